@@ -47,6 +47,20 @@ std::optional<QString> knowledgeRefusal(const std::optional<Envelope> &envelope)
     return std::nullopt;
 }
 
+// Says how a sent change went: the failure toast with its prefix (a refused envelope counts as failed), or the
+// success toast. True when it went through.
+template<class Outcome>
+bool reportKnowledgeChange(QWidget *page, const Outcome &outcome, const QString &failurePrefix, const QString &success)
+{
+    std::optional<QString> failure = outcome ? knowledgeRefusal(*outcome) : std::optional<QString>(outcome.describe());
+    if (failure) {
+        AppToast::error(page, failurePrefix + *failure);
+        return false;
+    }
+    AppToast::success(page, success);
+    return true;
+}
+
 QWidget *knowledgeCardBody(QWidget *parent, const QString &icon, QColor iconColour, QWidget *texts, QWidget *actions)
 {
     auto *content = new QWidget(parent);
@@ -628,13 +642,8 @@ QCoro::Task<> KnowledgeManagementPage::runAdd()
     if (!entry)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_repository.addKnowledge(std::move(*entry))));
-    std::optional<QString> failure = outcome ? knowledgeRefusal(*outcome) : std::optional<QString>(outcome.describe());
-    if (failure) {
-        AppToast::error(this, u"新增失敗: "_qs + *failure);
-        co_return;
-    }
-    AppToast::success(this, u"知識條目新增成功"_qs);
-    co_await reloadKnowledgeAndCounts();
+    if (reportKnowledgeChange(this, outcome, u"新增失敗: "_qs, u"知識條目新增成功"_qs))
+        co_await reloadKnowledgeAndCounts();
 }
 
 void KnowledgeManagementPage::deleteKnowledge(const api::KnowledgeResponse &entry)
@@ -655,13 +664,8 @@ QCoro::Task<> KnowledgeManagementPage::runDelete(api::KnowledgeResponse entry)
     if (!agreed || !entry.id)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_repository.deleteKnowledge(*entry.id)));
-    std::optional<QString> failure = outcome ? knowledgeRefusal(*outcome) : std::optional<QString>(outcome.describe());
-    if (failure) {
-        AppToast::error(this, u"刪除失敗: "_qs + *failure);
-        co_return;
-    }
-    AppToast::success(this, u"刪除成功"_qs);
-    co_await reloadKnowledgeAndCounts();
+    if (reportKnowledgeChange(this, outcome, u"刪除失敗: "_qs, u"刪除成功"_qs))
+        co_await reloadKnowledgeAndCounts();
 }
 
 void KnowledgeManagementPage::ignoreQuestion(const api::PendingQuestionResponse &question)
@@ -683,13 +687,8 @@ QCoro::Task<> KnowledgeManagementPage::runIgnore(api::PendingQuestionResponse qu
     if (!agreed || !question.id)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_repository.ignoreQuestion(*question.id)));
-    std::optional<QString> failure = outcome ? knowledgeRefusal(*outcome) : std::optional<QString>(outcome.describe());
-    if (failure) {
-        AppToast::error(this, u"操作失敗: "_qs + *failure);
-        co_return;
-    }
-    AppToast::success(this, u"問題已忽略"_qs);
-    co_await reloadPendingAndCounts();
+    if (reportKnowledgeChange(this, outcome, u"操作失敗: "_qs, u"問題已忽略"_qs))
+        co_await reloadPendingAndCounts();
 }
 
 void KnowledgeManagementPage::resolveQuestion(const api::PendingQuestionResponse &question)
@@ -709,13 +708,9 @@ QCoro::Task<> KnowledgeManagementPage::runResolve(api::PendingQuestionResponse q
         co_return;
     const bool kept = request->addToKnowledge.value_or(false);
     auto outcome = co_await m_actions.guard(attempt(m_repository.resolveQuestion(*question.id, std::move(*request))));
-    std::optional<QString> failure = outcome ? knowledgeRefusal(*outcome) : std::optional<QString>(outcome.describe());
-    if (failure) {
-        AppToast::error(this, u"回覆失敗: "_qs + *failure);
-        co_return;
-    }
-    AppToast::success(this, kept ? u"問題已回覆，並已加入知識庫"_qs : u"問題已回覆"_qs);
-    co_await reloadPendingAndCounts();
+    if (reportKnowledgeChange(this, outcome, u"回覆失敗: "_qs,
+                              kept ? u"問題已回覆，並已加入知識庫"_qs : u"問題已回覆"_qs))
+        co_await reloadPendingAndCounts();
 }
 
 } // namespace porlu::features::admin

@@ -71,12 +71,7 @@ class AdminAutoReplyTest : public QObject
 
     QList<porlu::test::RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &path) const
     {
-        QList<porlu::test::RecordedRequest> found;
-        for (const porlu::test::RecordedRequest &request : m_h.server.requests()) {
-            if (request.method == method && request.path == path)
-                found.append(request);
-        }
-        return found;
+        return porlu::test::recordedRequests(m_h.server, method, path);
     }
     void canned(qint64 total = 25, qint64 pages = 2)
     {
@@ -141,6 +136,19 @@ class AdminAutoReplyTest : public QObject
             field->lineEdit()->setText(text);
         else
             field->textEdit()->setPlainText(text);
+    }
+    // Opens the new-rule dialog, fills the three fields it asks for and sends it.
+    bool sendNewRule(const QString &name, const QString &keyword, const QString &reply)
+    {
+        click(m_page->findChild<QPushButton *>(u"autoReplyAddButton"_qs));
+        AutoReplyConfigDialog *dialog = ruleDialog();
+        if (!dialog)
+            return false;
+        fill(dialog->nameField(), name);
+        fill(dialog->keywordField(), keyword);
+        fill(dialog->replyField(), reply);
+        click(dialog->confirmButton());
+        return true;
     }
     Json lastBody(const QByteArray &method, const QByteArray &path) const
     {
@@ -413,13 +421,7 @@ private Q_SLOTS:
         m_h.server.onJson("POST", "/admin/auto-reply/configs", kRule);
         QVERIFY(open());
         m_h.server.clearRequests();
-        click(m_page->findChild<QPushButton *>(u"autoReplyAddButton"_qs));
-        AutoReplyConfigDialog *dialog = ruleDialog();
-        QVERIFY(dialog);
-        fill(dialog->nameField(), u"營業時間"_qs);
-        fill(dialog->keywordField(), u"幾點"_qs);
-        fill(dialog->replyField(), u"全天\n開放"_qs);
-        click(dialog->confirmButton());
+        QVERIFY(sendNewRule(u"營業時間"_qs, u"幾點"_qs, u"全天\n開放"_qs));
         QTRY_COMPARE(requestsTo("POST", "/admin/auto-reply/configs").size(), 1);
         const Json body = lastBody("POST", "/admin/auto-reply/configs");
         QCOMPARE(body.size(), size_t(11));
@@ -482,13 +484,7 @@ private Q_SLOTS:
         m_h.server.onJson("POST", "/admin/auto-reply/configs", R"({"message":"duplicate"})", 409);
         QVERIFY(open());
         m_h.server.clearRequests();
-        click(m_page->findChild<QPushButton *>(u"autoReplyAddButton"_qs));
-        AutoReplyConfigDialog *dialog = ruleDialog();
-        QVERIFY(dialog);
-        fill(dialog->nameField(), u"n"_qs);
-        fill(dialog->keywordField(), u"k"_qs);
-        fill(dialog->replyField(), u"r"_qs);
-        click(dialog->confirmButton());
+        QVERIFY(sendNewRule(u"n"_qs, u"k"_qs, u"r"_qs));
         QTRY_VERIFY(toastText().startsWith(u"創建失敗: "_qs));
         QVERIFY(toastText().contains(u"Failed to create auto reply config: "_qs));
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));

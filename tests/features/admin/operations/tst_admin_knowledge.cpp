@@ -61,12 +61,7 @@ class AdminKnowledgeTest : public QObject
 
     QList<porlu::test::RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &path) const
     {
-        QList<porlu::test::RecordedRequest> found;
-        for (const porlu::test::RecordedRequest &request : m_h.server.requests()) {
-            if (request.method == method && request.path == path)
-                found.append(request);
-        }
-        return found;
+        return porlu::test::recordedRequests(m_h.server, method, path);
     }
     void canned(qint64 knowledgeCount = 12, qint64 pendingCount = 1)
     {
