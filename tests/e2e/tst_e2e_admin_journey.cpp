@@ -24,6 +24,8 @@
 //   chain's directory and checks it against the source, and signs out.
 // - the administrator runs a scheduled job from the scheduler tab after its confirmation, which the sandbox logs,
 //   switches the seller entrance's maintenance on and back off from the maintenance tab, and signs out.
+// - the administrator answers a seeded waiting question on the knowledge tab, keeping the answer in the
+//   knowledge base, whose count grows by one, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -65,6 +67,8 @@
 #include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/members/review_management_page.h"
 #include "features/admin/operations/system_tabs.h"
+#include "features/admin/operations/knowledge_dialogs.h"
+#include "features/admin/operations/knowledge_management_page.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -78,6 +82,7 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -94,6 +99,8 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1083,6 +1090,53 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
     // ---- end of the pickup-store step ----
+
+    // The knowledge base: a seeded waiting question answered and kept as a new entry.
+    void adminAnswersAPendingQuestion()
+    {
+        using porlu::features::admin::AdminStatCard;
+        using porlu::features::admin::KnowledgeManagementPage;
+        using porlu::features::admin::ResolveQuestionDialog;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"usersEngagement"_qs, u"knowledgeManagement"_qs);
+        KnowledgeManagementPage *knowledge = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((knowledge = visible<KnowledgeManagementPage>(u"knowledgeManagementPage"_qs)), 10000);
+        const auto figure = [this](const QString &name) {
+            auto *card = visible<AdminStatCard>(name);
+            return card ? card->value() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(figure(u"knowledgeStatEntries"_qs), u"4"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(figure(u"knowledgeStatPending"_qs), u"3"_qs, 10000);
+        QTabBar *tabs = knowledge->tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTRY_COMPARE(knowledge->tabs()->currentIndex(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QToolButton>(u"pendingResolve_1"_qs), 10000);
+        click(visible<QToolButton>(u"pendingResolve_1"_qs));
+        ResolveQuestionDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<ResolveQuestionDialog *>(knowledge->openDialog())) && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTest::keyClicks(dialog->answerField()->textEdit(), u"Share the order number and we will ask the courier."_qs);
+        QCheckBox *keep = dialog->addToKnowledgeBox();
+        QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, keep->height() / 2));
+        QTRY_VERIFY(keep->isChecked());
+        click(dialog->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin answered pending question 1"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/admin/knowledge/pending/1/resolve -> 200"_qs),
+                 qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(figure(u"knowledgeStatEntries"_qs), u"5"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(figure(u"knowledgeStatPending"_qs), u"2"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(u"pendingResolve_1"_qs), 10000);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
 };
 
 QTEST_MAIN(EndToEndAdminJourneyTest)

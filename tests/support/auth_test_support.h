@@ -224,6 +224,18 @@ inline QList<RecordedRequest> requestsTo(const FakeMarketplaceServer &server, co
     return found;
 }
 
+// The requests of one method to one path.
+inline QList<RecordedRequest> recordedRequests(const FakeMarketplaceServer &server, const QByteArray &method,
+                                               const QByteArray &path)
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &r : server.requests()) {
+        if (r.method == method && r.path == path)
+            found.append(r);
+    }
+    return found;
+}
+
 inline QByteArray loginResultJson(qint64 userId, const QString &token, const QString &role,
                                   const QString &homePage = {})
 {

@@ -137,6 +137,34 @@ private:
     QHash<QString, qint64> m_partnerInviteTokens;
     qint64 m_nextPartnerId = 1;
 
+    // The knowledge base with its waiting questions and the auto-reply rules (sandbox_admin_operations.cpp),
+    // seeded from admin_operations.json.
+    bool loadAdminOperationsSeed(QString *error);
+    void addKnowledgeEntry(const QString &title, const QString &content, const api::Json &source);
+    Reply adminListKnowledge(const http::HttpRequest &request);
+    Reply adminSearchKnowledge(const http::HttpRequest &request);
+    Reply adminAddKnowledge(const http::HttpRequest &request);
+    Reply adminDeleteKnowledge(const http::HttpRequest &request);
+    Reply adminCountKnowledge(const http::HttpRequest &request);
+    Reply adminListPendingQuestions(const http::HttpRequest &request);
+    Reply adminCountPendingQuestions(const http::HttpRequest &request);
+    Reply adminResolvePendingQuestion(const http::HttpRequest &request);
+    Reply adminIgnorePendingQuestion(const http::HttpRequest &request);
+    Reply adminSearchAutoReplies(const http::HttpRequest &request);
+    // The rule's fields of a create or update body written into `rule`; the refusal when the body is not one.
+    std::optional<Reply> applyAutoReplyRequest(const api::Json &body, api::Json &rule);
+    Reply adminCreateAutoReply(const http::HttpRequest &request);
+    Reply adminUpdateAutoReply(const http::HttpRequest &request);
+    Reply adminToggleAutoReply(const http::HttpRequest &request);
+    Reply adminDeleteAutoReply(const http::HttpRequest &request);
+    Reply adminAutoReplyStats(const http::HttpRequest &request);
+    Reply adminResetAutoReplyStats(const http::HttpRequest &request);
+    api::Json m_knowledgeEntries = api::Json::array(); // KnowledgeResponse records
+    api::Json m_pendingQuestions = api::Json::array(); // PendingQuestionResponse records
+    api::Json m_autoReplyConfigs = api::Json::array(); // AutoReplyConfig records
+    qint64 m_nextKnowledgeId = 1;
+    qint64 m_nextAutoReplyId = 1;
+
     // Every product and the product reports, for the administrators (sandbox_admin_products.cpp).
     bool loadAdminReportSeed(QString *error);
     Reply adminSearchProducts(const http::HttpRequest &request);

@@ -19,6 +19,7 @@
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/review_management_page.h"
 #include "features/admin/operations/system_tabs.h"
+#include "features/admin/operations/operations_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -29,8 +30,10 @@
 #include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/data/repositories/admin_reports_repository.h"
 #include "core/data/repositories/customer_issue_repository.h"
+#include "core/data/repositories/knowledge_repository.h"
 #include "core/di/service_locator.h"
 #include "core/router/routes.h"
+#include "core/services/auto_reply_service.h"
 #include "core/ui_kit/product_preview_dialog.h"
 
 #include "porlu/api/api/admin_delivery_api.h"
@@ -39,6 +42,7 @@
 #include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/pickup_stores_api.h"
+#include "porlu/api/api/knowledge_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/promo_codes_api.h"
 #include "porlu/api/api/slot_api.h"
@@ -252,6 +256,19 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                                      .systemConfig = locator.get<api::AdminSystemConfigApi>()};
         },
         tabs);
+
+    // Operations: the knowledge base with its waiting questions ("/admin/knowledge") and the auto-reply rules.
+    {
+        if (!locator.isRegistered<KnowledgeRepository>()) {
+            locator.registerLazySingleton<KnowledgeRepository>(
+                [&locator] { return KnowledgeRepository::create(locator.get<api::KnowledgeApi>()); });
+        }
+        registerOperationsTabs(
+            OperationsServices{
+                .knowledge = [&locator]() -> KnowledgeRepository & { return locator.get<KnowledgeRepository>(); },
+                .autoReply = [&locator]() -> AutoReplyService & { return locator.get<AutoReplyService>(); }},
+            pages, tabs);
+    }
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

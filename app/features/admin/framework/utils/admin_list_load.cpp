@@ -37,12 +37,12 @@ AdminListLoad::Ticket::~Ticket()
         m_load->finish(m_generation);
 }
 
-AdminListLoad::Ticket AdminListLoad::begin()
+AdminListLoad::Ticket AdminListLoad::begin(bool showLoading)
 {
     m_scope.restart();
     ++m_generation;
     m_running = true;
-    if (m_state)
+    if (m_state && showLoading)
         m_state->setLoading(true);
     return Ticket(this, m_generation);
 }

@@ -58,8 +58,9 @@ public:
         std::shared_ptr<bool> m_alive;
     };
 
-    // A new load: drops the older one at its next await, sets the loading flag.
-    [[nodiscard]] Ticket begin();
+    // A new load: drops the older one at its next await, sets the loading flag (unless `showLoading` is false:
+    // a quiet reload such as a search keystroke; the flag is still cleared when it ends).
+    [[nodiscard]] Ticket begin(bool showLoading = true);
     // Awaits a step of the current load; resumes only while it is the newest and the page lives. A failure
     // shows as an error toast, the prefix followed by the failure's text, and comes back as the outcome.
     template<class T>

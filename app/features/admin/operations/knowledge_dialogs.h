@@ -1,0 +1,67 @@
+#pragma once
+
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+
+#include "porlu/api/model/knowledge_entry.h"
+#include "porlu/api/model/resolve_request.h"
+
+#include <optional>
+
+class QCheckBox;
+
+namespace porlu::core {
+class AppTextField;
+}
+
+namespace porlu::features::admin {
+
+// A new knowledge-base entry: title and content required (blanks count as text), the source optional.
+class KnowledgeEntryDialog : public AdminDialogFrame
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kFormWidth = 500;
+
+    explicit KnowledgeEntryDialog(QWidget *context);
+
+    core::AppTextField *titleField() const { return m_title; }
+    core::AppTextField *contentField() const { return m_content; }
+    core::AppTextField *sourceField() const { return m_source; }
+    // The entry as typed when the dialog was confirmed; an empty source is none.
+    const std::optional<api::KnowledgeEntry> &entry() const { return m_entry; }
+
+protected:
+    QCoro::Task<bool> runAction() override;
+
+private:
+    core::AppTextField *m_title;
+    core::AppTextField *m_content;
+    core::AppTextField *m_source;
+    std::optional<api::KnowledgeEntry> m_entry;
+};
+
+// The reply to a waiting question, optionally kept as a knowledge-base entry too.
+class ResolveQuestionDialog : public AdminDialogFrame
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kFormWidth = 520;
+
+    ResolveQuestionDialog(QWidget *context, const std::optional<QString> &question);
+
+    core::AppTextField *answerField() const { return m_answer; }
+    QCheckBox *addToKnowledgeBox() const { return m_addToKnowledge; }
+    const std::optional<api::ResolveRequest> &request() const { return m_request; }
+
+protected:
+    QCoro::Task<bool> runAction() override;
+
+private:
+    core::AppTextField *m_answer;
+    QCheckBox *m_addToKnowledge;
+    std::optional<api::ResolveRequest> m_request;
+};
+
+} // namespace porlu::features::admin
