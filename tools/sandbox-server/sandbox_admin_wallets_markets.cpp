@@ -3,8 +3,9 @@
 // unless in use and released from use; a refused change answers in the envelope with `success` false, as the
 // server does. The markets of markets.json, with the further markets and bets of admin_markets.json, are
 // searched; closing turns an OPEN market into CLOSED, settling a closed one pays its winning bets from the pool
-// (the others are lost) and cancelling an unsettled one refunds every bet. Only an account of role ADMIN gets
-// past the check (401 and 403 otherwise).
+// (the others are lost) and cancelling an unsettled one refunds every bet. The staking orders (the seeded ones of
+// admin_staking.json beside those members place) are searched, and the staking terms read, changed and used for
+// the estimate of the next payout. Only an account of role ADMIN gets past the check (401 and 403 otherwise).
 #include "sandbox_marketplace.h"
 
 #include "sandbox_pricing.h"
@@ -83,6 +84,20 @@ HttpReply walletsNoContent()
     return reply;
 }
 
+// The body's optional startDate and endDate in milliseconds; false when one is there and no date-time.
+bool walletsDateRange(const Json &body, std::optional<qint64> *from, std::optional<qint64> *until)
+{
+    for (const auto &[key, end] : {std::pair{"startDate", from}, std::pair{"endDate", until}}) {
+        if (!body.contains(key) || body[key].is_null())
+            continue;
+        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(body, key));
+        if (!at)
+            return false;
+        *end = at->millisecondsSinceEpoch();
+    }
+    return true;
+}
+
 double walletsRound(double value)
 {
     return std::round(value * 100) / 100;
@@ -110,11 +125,13 @@ bool SandboxMarketplace::loadAdminWalletsMarketsSeed(QString *error)
         m_nextColdWalletId = std::max(m_nextColdWalletId, *id + 1);
         m_coldWallets.push_back(wallet);
     }
-    std::optional<Json> interest = readSeedFile(m_options.seedDir + QStringLiteral("/admin_staking.json"), &reason);
-    if (!interest)
+    std::optional<Json> staking = readSeedFile(m_options.seedDir + QStringLiteral("/admin_staking.json"), &reason);
+    if (!staking)
+        return fail(reason);
+    if (!loadAdminStakingSeed(*staking, &reason))
         return fail(reason);
     m_interestRecords = Json::array();
-    for (const Json &record : *interest) {
+    for (const Json &record : (*staking)["interestRecords"]) {
         if (!record.is_object() || !integerOf(record, "transactionId")
             || !account(integerOf(record, "userId").value_or(0)))
             return fail(QStringLiteral("admin_staking.json: a payout without transactionId or a known userId"));
@@ -256,14 +273,8 @@ HttpReply SandboxMarketplace::adminInterestRecords(const HttpRequest &request)
     const QString staking = textOf(*body, "stakingId").trimmed();
     std::optional<qint64> from;
     std::optional<qint64> until;
-    for (const auto &[key, end] : {std::pair{"startDate", &from}, std::pair{"endDate", &until}}) {
-        if (!body->contains(key) || (*body)[key].is_null())
-            continue;
-        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(*body, key));
-        if (!at)
-            return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
-        *end = at->millisecondsSinceEpoch();
-    }
+    if (!walletsDateRange(*body, &from, &until))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
     Json matches = Json::array();
     for (const Json &record : m_interestRecords) {
         const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(record, "createdAt"));
@@ -430,6 +441,188 @@ HttpReply SandboxMarketplace::adminMarketBets(const HttpRequest &request)
             bets.push_back(*it);
     }
     return jsonReply(walletsPageOf(bets, *page, std::min<qint64>(*size, 100), 0));
+}
+
+// ---- Staking orders and terms ----------------------------------------------------------------------------------
+
+namespace {
+
+// A finite number from a JSON number or numeric text; none otherwise ("NaN" included).
+std::optional<double> stakingNumberOf(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end())
+        return std::nullopt;
+    double value = 0;
+    if (it->is_number()) {
+        value = it->get<double>();
+    } else if (it->is_string()) {
+        bool ok = false;
+        value = QString::fromStdString(it->get<std::string>()).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+double stakingRound6(double value)
+{
+    return std::round(value * 1e6) / 1e6;
+}
+
+} // namespace
+
+bool SandboxMarketplace::loadAdminStakingSeed(const Json &seed, QString *error)
+{
+    const bool wellFormed = seed.is_object() && seed.contains("config") && seed["config"].is_object()
+                            && seed.contains("orders") && seed["orders"].is_array() && seed.contains("interestRecords")
+                            && seed["interestRecords"].is_array();
+    if (!wellFormed) {
+        *error = QStringLiteral("admin_staking.json: needs config, orders and interestRecords");
+        return false;
+    }
+    m_stakingConfig = seed["config"];
+    for (const Json &order : seed["orders"]) {
+        const std::optional<qint64> user = order.is_object() ? integerOf(order, "userId") : std::nullopt;
+        if (!user || !account(*user) || textOf(order, "id").isEmpty()) {
+            *error = QStringLiteral("admin_staking.json: an order without id or a known userId");
+            return false;
+        }
+        // A running stake holds its amount as staked, as one a member places does.
+        if (textOf(order, "status") == u"STAKING") {
+            Json &owner = m_accounts.find(*user)->second.user;
+            const double amount = numberOf(order, "amount");
+            owner["stackingBalance"] = roundCents(numberOf(owner, "stackingBalance") + amount);
+            owner["totalAssets"] = roundCents(numberOf(owner, "totalAssets") + amount);
+        }
+        m_stakings.push_back(order);
+    }
+    return true;
+}
+
+double SandboxMarketplace::stakingAnnualRate() const
+{
+    return numberOf(m_stakingConfig, "annualInterestRate");
+}
+
+HttpReply SandboxMarketplace::adminSearchStakings(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const qint64 page = std::max<qint64>(1, integerOf(*body, "page").value_or(1));
+    const qint64 size = std::clamp<qint64>(integerOf(*body, "size").value_or(10), 1, 100);
+    const std::optional<qint64> user = integerOf(*body, "userId");
+    const QString id = textOf(*body, "stakingId").trimmed();
+    const QString status = textOf(*body, "status");
+    if (!status.isEmpty() && status != u"STAKING" && status != u"COMPLETED")
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("Unknown staking status %1").arg(status));
+    const QString currency = textOf(*body, "currency").trimmed();
+    std::optional<qint64> from;
+    std::optional<qint64> until;
+    if (!walletsDateRange(*body, &from, &until))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
+    // The next payout of a running stake: the coming midnight (UTC), a day's interest at the current rate.
+    const std::string nextSettle = isoTime((now() / 86400 + 1) * 86400);
+    const double dailyShare = stakingAnnualRate() / 100 / 365;
+    Json matches = Json::array();
+    for (auto it = m_stakings.rbegin(); it != m_stakings.rend(); ++it) {
+        const Json &order = *it;
+        const std::optional<api::WireDateTime> applied = api::WireDateTime::parse(textOf(order, "applyTime"));
+        const qint64 ms = applied ? applied->millisecondsSinceEpoch() : 0;
+        if ((user && integerOf(order, "userId") != user) || (!id.isEmpty() && textOf(order, "id") != id)
+            || (!status.isEmpty() && textOf(order, "status") != status)
+            || (!currency.isEmpty() && textOf(order, "currency").compare(currency, Qt::CaseInsensitive) != 0)
+            || (from && ms < *from) || (until && ms > *until))
+            continue;
+        Json shown = order;
+        if (textOf(order, "status") == u"STAKING") {
+            shown["nextExpectedSettleTime"] = nextSettle;
+            shown["expectedReward"] = stakingRound6(numberOf(order, "amount") * dailyShare);
+        }
+        matches.push_back(std::move(shown));
+    }
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const Json &a, const Json &b) { return textOf(a, "applyTime") > textOf(b, "applyTime"); });
+    return jsonReply(walletsPageOf(matches, page, size, 1));
+}
+
+HttpReply SandboxMarketplace::adminStakingConfig(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    return jsonReply(m_stakingConfig);
+}
+
+HttpReply SandboxMarketplace::adminUpdateStakingConfig(const HttpRequest &request)
+{
+    Reply refusal;
+    const Account *admin = adminAccount(request, &refusal);
+    if (!admin)
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const std::optional<double> rate = stakingNumberOf(*body, "annualInterestRate");
+    const std::optional<double> minimum = stakingNumberOf(*body, "minStakingAmount");
+    if (!rate || *rate < 0 || *rate > 100)
+        return errorReply(400, "INVALID_RATE", QStringLiteral("The annual rate must be a number from 0 to 100"));
+    if (!minimum || *minimum <= 0)
+        return errorReply(400, "INVALID_AMOUNT", QStringLiteral("The minimum stake must be a number above 0"));
+    const std::string stamp = isoTime(now());
+    m_stakingConfig["annualInterestRate"] =
+        (*body)["annualInterestRate"].is_number() ? (*body)["annualInterestRate"] : Json(*rate);
+    m_stakingConfig["minStakingAmount"] =
+        (*body)["minStakingAmount"].is_number() ? (*body)["minStakingAmount"] : Json(*minimum);
+    m_stakingConfig["isActive"] = true;
+    m_stakingConfig["effectiveFrom"] = stamp;
+    m_stakingConfig["updatedAt"] = stamp;
+    Q_EMIT logLine(QStringLiteral("  staking terms set by admin %1: %2 percent a year, minimum %3 USDT")
+                       .arg(admin->id)
+                       .arg(*rate)
+                       .arg(*minimum));
+    return jsonReply(m_stakingConfig);
+}
+
+HttpReply SandboxMarketplace::adminNextInterestEstimate(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const double rate = stakingAnnualRate();
+    Json details = Json::array();
+    double staked = 0;
+    double interest = 0;
+    for (const Json &order : m_stakings) {
+        if (textOf(order, "status") != u"STAKING")
+            continue;
+        const double amount = numberOf(order, "amount");
+        const double estimated = stakingRound6(amount * rate / 100 / 365);
+        staked += amount;
+        interest += estimated;
+        Json detail = Json::object();
+        detail["stakingId"] = order["id"];
+        detail["userId"] = order["userId"];
+        detail["stakingAmount"] = order["amount"];
+        detail["estimatedInterest"] = estimated;
+        details.push_back(std::move(detail));
+    }
+    Json estimate = Json::object();
+    estimate["nextSettlementTime"] = isoTime((now() / 86400 + 1) * 86400);
+    estimate["estimatedStakingCount"] = details.size();
+    estimate["totalEstimatedInterest"] = stakingRound6(interest);
+    estimate["averageEstimatedInterest"] = details.empty() ? 0.0 : stakingRound6(interest / double(details.size()));
+    estimate["totalStakedAmount"] = roundCents(staked);
+    estimate["annualInterestRate"] = rate;
+    estimate["dailyInterestRate"] = stakingRound6(rate / 365);
+    estimate["details"] = std::move(details);
+    return jsonReply(estimate);
 }
 
 } // namespace porlu::sandbox
