@@ -130,13 +130,6 @@ bool SandboxMarketplace::loadAdminWalletsMarketsSeed(QString *error)
         return fail(reason);
     if (!loadAdminStakingSeed(*staking, &reason))
         return fail(reason);
-    m_interestRecords = Json::array();
-    for (const Json &record : (*staking)["interestRecords"]) {
-        if (!record.is_object() || !integerOf(record, "transactionId")
-            || !account(integerOf(record, "userId").value_or(0)))
-            return fail(QStringLiteral("admin_staking.json: a payout without transactionId or a known userId"));
-        m_interestRecords.push_back(record);
-    }
     std::stable_sort(m_interestRecords.begin(), m_interestRecords.end(),
                      [](const Json &a, const Json &b) { return textOf(a, "createdAt") > textOf(b, "createdAt"); });
     std::optional<Json> markets = readSeedFile(m_options.seedDir + QStringLiteral("/admin_markets.json"), &reason);
@@ -447,26 +440,6 @@ HttpReply SandboxMarketplace::adminMarketBets(const HttpRequest &request)
 
 namespace {
 
-// A finite number from a JSON number or numeric text; none otherwise ("NaN" included).
-std::optional<double> stakingNumberOf(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end())
-        return std::nullopt;
-    double value = 0;
-    if (it->is_number()) {
-        value = it->get<double>();
-    } else if (it->is_string()) {
-        bool ok = false;
-        value = QString::fromStdString(it->get<std::string>()).trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
 double stakingRound6(double value)
 {
     return std::round(value * 1e6) / 1e6;
@@ -476,28 +449,29 @@ double stakingRound6(double value)
 
 bool SandboxMarketplace::loadAdminStakingSeed(const Json &seed, QString *error)
 {
-    const bool wellFormed = seed.is_object() && seed.contains("config") && seed["config"].is_object()
-                            && seed.contains("orders") && seed["orders"].is_array() && seed.contains("interestRecords")
-                            && seed["interestRecords"].is_array();
-    if (!wellFormed) {
-        *error = QStringLiteral("admin_staking.json: needs config, orders and interestRecords");
-        return false;
-    }
-    m_stakingConfig = seed["config"];
-    for (const Json &order : seed["orders"]) {
-        const std::optional<qint64> user = order.is_object() ? integerOf(order, "userId") : std::nullopt;
-        if (!user || !account(*user) || textOf(order, "id").isEmpty()) {
-            *error = QStringLiteral("admin_staking.json: an order without id or a known userId");
+    // Entries of three kinds, each with its record in the wire form: the terms, an order, a payout.
+    m_interestRecords = Json::array();
+    for (const Json &entry : seed) {
+        const QString kind = entry.is_object() ? textOf(entry, "kind") : QString();
+        const Json record = entry.is_object() && entry.contains("record") ? entry["record"] : Json();
+        const std::optional<qint64> user = record.is_object() ? integerOf(record, "userId") : std::nullopt;
+        if (kind == u"config" && record.is_object()) {
+            m_stakingConfig = record;
+        } else if (kind == u"order" && user && account(*user) && !textOf(record, "id").isEmpty()) {
+            // A running stake holds its amount as staked, as one a member places does.
+            if (textOf(record, "status") == u"STAKING") {
+                Json &owner = m_accounts.find(*user)->second.user;
+                const double amount = numberOf(record, "amount");
+                owner["stackingBalance"] = roundCents(numberOf(owner, "stackingBalance") + amount);
+                owner["totalAssets"] = roundCents(numberOf(owner, "totalAssets") + amount);
+            }
+            m_stakings.push_back(record);
+        } else if (kind == u"payout" && user && account(*user) && integerOf(record, "transactionId")) {
+            m_interestRecords.push_back(record);
+        } else {
+            *error = QStringLiteral("admin_staking.json: an entry that is no terms, order or payout of a known user");
             return false;
         }
-        // A running stake holds its amount as staked, as one a member places does.
-        if (textOf(order, "status") == u"STAKING") {
-            Json &owner = m_accounts.find(*user)->second.user;
-            const double amount = numberOf(order, "amount");
-            owner["stackingBalance"] = roundCents(numberOf(owner, "stackingBalance") + amount);
-            owner["totalAssets"] = roundCents(numberOf(owner, "totalAssets") + amount);
-        }
-        m_stakings.push_back(order);
     }
     return true;
 }
@@ -569,8 +543,8 @@ HttpReply SandboxMarketplace::adminUpdateStakingConfig(const HttpRequest &reques
     const std::optional<Json> body = objectBody(request);
     if (!body)
         return badBody();
-    const std::optional<double> rate = stakingNumberOf(*body, "annualInterestRate");
-    const std::optional<double> minimum = stakingNumberOf(*body, "minStakingAmount");
+    const std::optional<double> rate = finiteNumberOf(*body, "annualInterestRate");
+    const std::optional<double> minimum = finiteNumberOf(*body, "minStakingAmount");
     if (!rate || *rate < 0 || *rate > 100)
         return errorReply(400, "INVALID_RATE", QStringLiteral("The annual rate must be a number from 0 to 100"));
     if (!minimum || *minimum <= 0)

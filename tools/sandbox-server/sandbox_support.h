@@ -27,6 +27,8 @@ std::optional<api::Json> objectBody(const http::HttpRequest &request);
 QString textOf(const api::Json &object, const char *key);
 std::optional<qint64> integerOf(const api::Json &object, const char *key);
 double numberOf(const api::Json &object, const char *key);
+// A finite number from a JSON number or a numeric text; none otherwise ("NaN" and "Infinity" included).
+std::optional<double> finiteNumberOf(const api::Json &object, const char *key);
 std::string isoTime(qint64 secs);
 QString randomHex(int bytes);
 // Comparison that takes as long for a near miss as for a far one.

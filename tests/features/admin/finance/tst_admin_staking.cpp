@@ -221,6 +221,8 @@ private Q_SLOTS:
         QTest::addColumn<std::exception_ptr>("failure");
         QTest::newRow("format") << int(StakeLoadFailure::format)
                                 << std::make_exception_ptr(api::FormatException(u"bad"_qs));
+        QTest::newRow("record without a required member")
+            << int(StakeLoadFailure::format) << std::make_exception_ptr(api::NullCheckError(u"Staking.id"_qs));
         QTest::newRow("500 answer") << int(StakeLoadFailure::server)
                                     << std::make_exception_ptr(api::ApiException(500, u"{}"_qs));
         QTest::newRow("400 answer naming 500")
