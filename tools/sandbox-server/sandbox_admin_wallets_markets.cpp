@@ -84,20 +84,6 @@ HttpReply walletsNoContent()
     return reply;
 }
 
-// The body's optional startDate and endDate in milliseconds; false when one is there and no date-time.
-bool walletsDateRange(const Json &body, std::optional<qint64> *from, std::optional<qint64> *until)
-{
-    for (const auto &[key, end] : {std::pair{"startDate", from}, std::pair{"endDate", until}}) {
-        if (!body.contains(key) || body[key].is_null())
-            continue;
-        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(body, key));
-        if (!at)
-            return false;
-        *end = at->millisecondsSinceEpoch();
-    }
-    return true;
-}
-
 double walletsRound(double value)
 {
     return std::round(value * 100) / 100;
@@ -266,7 +252,7 @@ HttpReply SandboxMarketplace::adminInterestRecords(const HttpRequest &request)
     const QString staking = textOf(*body, "stakingId").trimmed();
     std::optional<qint64> from;
     std::optional<qint64> until;
-    if (!walletsDateRange(*body, &from, &until))
+    if (!dateRangeOf(*body, &from, &until))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
     Json matches = Json::array();
     for (const Json &record : m_interestRecords) {
@@ -499,7 +485,7 @@ HttpReply SandboxMarketplace::adminSearchStakings(const HttpRequest &request)
     const QString currency = textOf(*body, "currency").trimmed();
     std::optional<qint64> from;
     std::optional<qint64> until;
-    if (!walletsDateRange(*body, &from, &until))
+    if (!dateRangeOf(*body, &from, &until))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
     // The next payout of a running stake: the coming midnight (UTC), a day's interest at the current rate.
     const std::string nextSettle = isoTime((now() / 86400 + 1) * 86400);

@@ -1,6 +1,7 @@
 #include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
+#include "porlu/api/wire_values.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace porlu::sandbox {
 
@@ -78,6 +80,19 @@ std::optional<double> finiteNumberOf(const Json &object, const char *key)
         return std::nullopt;
     }
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+bool dateRangeOf(const Json &body, std::optional<qint64> *from, std::optional<qint64> *until)
+{
+    for (const auto &[key, end] : {std::pair{"startDate", from}, std::pair{"endDate", until}}) {
+        if (!body.contains(key) || body[key].is_null())
+            continue;
+        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(body, key));
+        if (!at)
+            return false;
+        *end = at->millisecondsSinceEpoch();
+    }
+    return true;
 }
 
 std::string isoTime(qint64 secs)
