@@ -36,6 +36,8 @@ public:
     QList<Toast> toasts;
     void showError(QString text, int durationMs) override { toasts.append({text, durationMs, false}); }
     void showSuccess(QString text, int durationMs) override { toasts.append({text, durationMs, true}); }
+    QList<std::pair<QString, int>> notices;
+    void showInfo(QString text, int durationMs) override { notices.append({text, durationMs}); }
 };
 
 ApiException businessError(const QString &body)
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void init()
     {
         m_presenter.toasts.clear();
+        m_presenter.notices.clear();
         ErrorDisplayHelper::clearRecentMessages();
         m_now = 1'000'000;
         g_warnings.clear();
@@ -239,6 +242,22 @@ private Q_SLOTS:
         QCOMPARE(m_presenter.toasts, (QList<Toast>{{QStringLiteral("已儲存"), 4000, false},
                                                    {QStringLiteral("已儲存"), 4000, true},
                                                    {QStringLiteral("另一則"), 4000, false}}));
+    }
+
+    // A notice is shown as information: never as an error or a success, repeats dropped like theirs.
+    void aNoticeIsShownAsInformation()
+    {
+        ErrorDisplayHelper::showInfoMessage(&m_page, QStringLiteral("尚未開放"));
+        ErrorDisplayHelper::showInfoMessage(&m_page, QStringLiteral("尚未開放"));
+        ErrorDisplayHelper::showSuccessMessage(&m_page, QStringLiteral("尚未開放"));
+        ErrorDisplayHelper::showInfoMessage(&m_page, QStringLiteral("第一行\n第二行"));
+        ErrorDisplayHelper::showInfoMessage(nullptr, QStringLiteral("無頁面"));
+        QCOMPARE(m_presenter.notices, (QList<std::pair<QString, int>>{{QStringLiteral("尚未開放"), 4000},
+                                                                      {QStringLiteral("第一行\n第二行"), 6000}}));
+        QCOMPARE(m_presenter.toasts, (QList<Toast>{{QStringLiteral("尚未開放"), 4000, true}}));
+        m_now += 2500;
+        ErrorDisplayHelper::showInfoMessage(&m_page, QStringLiteral("尚未開放"));
+        QCOMPARE(m_presenter.notices.size(), 3);
     }
 
     void displayTime_data()

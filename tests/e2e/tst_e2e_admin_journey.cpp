@@ -26,6 +26,8 @@
 //   switches the seller entrance's maintenance on and back off from the maintenance tab, and signs out.
 // - the administrator answers a seeded waiting question on the knowledge tab, keeping the answer in the
 //   knowledge base, whose count grows by one, and signs out.
+// - the administrator reads a seeded staking order's details, saves new staking terms and finds them again when
+//   the tab is opened anew, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -1137,6 +1139,70 @@ private Q_SLOTS:
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
+
+    // ---- staking orders and terms ----
+    // The seeded staking orders listed, the staking terms saved and read again after the tab is opened anew.
+    void adminReviewsStakingOrders()
+    {
+        using namespace porlu::features::admin;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()) || qobject_cast<AdminShellPage *>(page()), 10000);
+        if (qobject_cast<LoginPage *>(page())) {
+            QVERIFY(m_program.guardClock.passTheLoopWindow());
+            QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"finance"_qs, u"stakes"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::stakes);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"stakeDetail_STK1005A"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/staking/search -> 200"_qs), qPrintable(m_sandbox.tail()));
+        click(visible(u"stakeDetail_STK1005A"_qs));
+        QTRY_VERIFY(visible<MoneyFlowDetailDialog>(u"stakeDetailDialog"_qs));
+        auto *detail = visible<MoneyFlowDetailDialog>(u"stakeDetailDialog"_qs);
+        QVERIFY2(
+            detail->lineTexts().contains(porlu::l10n::catalogue().adminStakeAmountValue(u"12,000.00"_qs, u"USDT"_qs)),
+            qPrintable(detail->lineTexts().join(u" | "_qs)));
+        click(detail->closeButton());
+        QTRY_VERIFY(!visible(u"stakeDetailDialog"_qs));
+
+        const auto configPage = [this] {
+            auto *config = visible<AdminStakingConfigPage>(u"adminStakingConfigPage"_qs);
+            return config && config->config() && !config->isBusy() ? config : nullptr;
+        };
+        openConsoleTab(shell, u"finance"_qs, u"stakingConfig"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::stakingConfig);
+        QTRY_VERIFY_WITH_TIMEOUT(configPage(), 10000);
+        AdminStakingConfigPage *config = configPage();
+        QCOMPARE(config->rateField()->text(), u"5.5"_qs);
+        for (const auto &[field, typed] :
+             {std::pair{config->rateField(), u"6.25"_qs}, std::pair{config->minimumField(), u"15"_qs}}) {
+            field->lineEdit()->setFocus();
+            field->lineEdit()->selectAll();
+            QTest::keyClicks(field->lineEdit(), typed);
+        }
+        click(config->updateButton());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_sandbox.printed(u"staking terms set by admin 1004: 6.25 percent a year, minimum 15 USDT"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(config->configTexts().contains(u"質押利率 6.25%"_qs), 10000);
+
+        // Opened anew, the page reads the saved terms from the server.
+        openConsoleTab(shell, u"finance"_qs, u"stakes"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"stakeDetail_STK1005A"_qs), 10000);
+        openConsoleTab(shell, u"finance"_qs, u"stakingConfig"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(configPage() && configPage() != config, 10000);
+        config = configPage();
+        QCOMPARE(config->rateField()->text(), u"6.25"_qs);
+        QCOMPARE(config->minimumField()->text(), u"15"_qs);
+        QVERIFY(config->configTexts().contains(u"質押利率 6.25%"_qs));
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+    // ---- end of the staking step ----
 };
 
 QTEST_MAIN(EndToEndAdminJourneyTest)

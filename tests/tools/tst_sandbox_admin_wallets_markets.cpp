@@ -1,9 +1,12 @@
 // The sandbox's administrators' cold wallets and prediction markets: the seeded wallets listed, the one in use
 // released and a refused release or delete answered with `success` false; a market closed and then settled, its
-// bets won or lost and the winner paid; a cancel refunding every bet; and every other account refused.
+// bets won or lost and the winner paid; a cancel refunding every bet; the staking orders searched and the
+// staking terms changed and estimated; and every other account refused.
 #include "sandbox_test_support.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using porlu::api::Json;
 using porlu::test::SandboxAnswer;
@@ -84,7 +87,11 @@ private Q_SLOTS:
                                                           {"DELETE", u"/api/cold-wallet/2"_qs},
                                                           {"POST", u"/api/markets/search"_qs},
                                                           {"PUT", u"/api/markets/7/close"_qs},
-                                                          {"GET", u"/api/bets/market/7?page=0&size=10"_qs}};
+                                                          {"GET", u"/api/bets/market/7?page=0&size=10"_qs},
+                                                          {"POST", u"/api/staking/search"_qs},
+                                                          {"GET", u"/api/admin/staking/config"_qs},
+                                                          {"PUT", u"/api/admin/staking/config"_qs},
+                                                          {"GET", u"/api/admin/staking/next-interest-estimate"_qs}};
         for (const auto &[method, path] : calls) {
             QTest::newRow(qPrintable(u"buyer "_qs + path)) << QByteArray("buyer") << method << path << 403;
             QTest::newRow(qPrintable(u"nobody "_qs + path)) << QByteArray() << method << path << 401;
@@ -184,6 +191,58 @@ private Q_SLOTS:
                 .call("POST", u"/api/admin/staking/interest-records?page=1&size=10"_qs, "{}", m_session.signIn("buyer"))
                 .status,
             403);
+    }
+
+    void stakingOrdersAreSearchedNewestFirst()
+    {
+        const Json all = admin("POST", u"/api/staking/search"_qs, R"({"page":1,"size":10})").json();
+        QVERIFY(all["totalElements"] == Json(3));
+        QStringList ids;
+        for (const Json &order : all["content"]) {
+            ids.append(walletText(order, "id"));
+            // A running stake carries its next payout at the current rate.
+            const bool running = walletText(order, "status") == u"STAKING";
+            QCOMPARE(order.contains("nextExpectedSettleTime"), running);
+        }
+        QCOMPARE(ids, (QStringList{u"STK1006A"_qs, u"STK1005A"_qs, u"STK1001A"_qs}));
+        QVERIFY(all["content"][1]["expectedReward"] == Json(std::round(12000 * 5.5 / 36500 * 1e6) / 1e6));
+        const Json mine =
+            admin("POST", u"/api/staking/search"_qs, R"({"page":1,"size":10,"userId":1005,"currency":"usdt"})").json();
+        QVERIFY(mine["totalElements"] == Json(1));
+        QCOMPARE(walletText(mine["content"][0], "id"), u"STK1005A"_qs);
+        const Json done =
+            admin("POST", u"/api/staking/search"_qs, R"({"page":1,"size":10,"status":"COMPLETED"})").json();
+        QCOMPARE(walletText(done["content"][0], "id"), u"STK1001A"_qs);
+        QVERIFY(done["totalElements"] == Json(1));
+        QCOMPARE(admin("POST", u"/api/staking/search"_qs, R"({"status":"PAUSED"})").status, 400);
+        // The seeded running stake is held in its owner's staked balance.
+        const Json me = m_session.call("GET", u"/api/auth/me"_qs, {}, m_session.signIn("seller2")).json();
+        const Json &user = me.contains("data") ? me["data"] : me;
+        QVERIFY(user["stackingBalance"] == Json(12000));
+    }
+
+    void theStakingTermsAreChangedAndEstimated()
+    {
+        QVERIFY(admin("GET", u"/api/admin/staking/config"_qs).json()["annualInterestRate"] == Json(5.5));
+        for (const QByteArray &refused :
+             {QByteArray(R"({"annualInterestRate":"NaN","minStakingAmount":10})"),
+              QByteArray(R"({"annualInterestRate":100.5,"minStakingAmount":10})"),
+              QByteArray(R"({"annualInterestRate":5,"minStakingAmount":0})"), QByteArray(R"({"minStakingAmount":1})")})
+            QCOMPARE(admin("PUT", u"/api/admin/staking/config"_qs, refused).status, 400);
+        QVERIFY(admin("GET", u"/api/admin/staking/config"_qs).json()["annualInterestRate"] == Json(5.5));
+        const SandboxAnswer saved = admin("PUT", u"/api/admin/staking/config"_qs,
+                                          R"({"annualInterestRate":7.3,"minStakingAmount":20,"remark":null})");
+        QCOMPARE(saved.status, 200);
+        QVERIFY(saved.json()["annualInterestRate"] == Json(7.3));
+        const Json read = admin("GET", u"/api/admin/staking/config"_qs).json();
+        QVERIFY(read["minStakingAmount"] == Json(20));
+        QVERIFY(!walletText(read, "updatedAt").isEmpty());
+        const Json estimate = admin("GET", u"/api/admin/staking/next-interest-estimate"_qs).json();
+        QVERIFY(estimate["estimatedStakingCount"] == Json(2));
+        QVERIFY(estimate["totalStakedAmount"] == Json(12800.5));
+        QVERIFY(estimate["annualInterestRate"] == Json(7.3));
+        QCOMPARE(estimate["details"].size(), size_t(2));
+        QVERIFY(std::abs(estimate["totalEstimatedInterest"].get<double>() - 12800.5 * 7.3 / 36500) < 1e-5);
     }
 
     void theSearchFiltersAndPagesFromZero()

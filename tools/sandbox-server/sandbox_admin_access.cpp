@@ -67,6 +67,9 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/traffic/slot/overview", &SandboxMarketplace::adminSlotOverview},
         // Staking interest payouts (sandbox_admin_wallets_markets.cpp).
         {"POST", "/admin/staking/interest-records", &SandboxMarketplace::adminInterestRecords},
+        {"GET", "/admin/staking/config", &SandboxMarketplace::adminStakingConfig},
+        {"PUT", "/admin/staking/config", &SandboxMarketplace::adminUpdateStakingConfig},
+        {"GET", "/admin/staking/next-interest-estimate", &SandboxMarketplace::adminNextInterestEstimate},
         // The community partner programme.
         {"GET", "/admin/community-partners", &SandboxMarketplace::adminListPartners},
         {"POST", "/admin/community-partners/telegram-group", &SandboxMarketplace::adminUpsertPartner},

@@ -60,20 +60,6 @@ std::optional<QString> moneyFlowFilter(const Json &body, const char *key)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-// The instants of a range's ends; false when one is not an ISO-8601 date-time.
-bool moneyFlowRange(const Json &body, std::optional<qint64> *from, std::optional<qint64> *until)
-{
-    for (const auto &[key, end] : {std::pair{"startDate", from}, std::pair{"endDate", until}}) {
-        if (!body.contains(key) || body[key].is_null())
-            continue;
-        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(body, key));
-        if (!at)
-            return false;
-        *end = at->millisecondsSinceEpoch();
-    }
-    return true;
-}
-
 bool moneyFlowWithin(const Json &row, const std::optional<qint64> &from, const std::optional<qint64> &until)
 {
     if (!from && !until)
@@ -216,7 +202,7 @@ HttpReply SandboxMarketplace::adminSearchWithdraws(const HttpRequest &request)
         return badBody();
     std::optional<qint64> from;
     std::optional<qint64> until;
-    if (!moneyFlowRange(*body, &from, &until))
+    if (!dateRangeOf(*body, &from, &until))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
     const std::optional<qint64> user = integerOf(*body, "userId");
     const std::optional<QString> status = moneyFlowFilter(*body, "status");
@@ -309,7 +295,7 @@ HttpReply SandboxMarketplace::adminSearchRecharges(const HttpRequest &request)
         return badBody();
     std::optional<qint64> from;
     std::optional<qint64> until;
-    if (!moneyFlowRange(*body, &from, &until))
+    if (!dateRangeOf(*body, &from, &until))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
     expireRecharges();
     const std::optional<qint64> user = integerOf(*body, "userId");
@@ -401,7 +387,7 @@ HttpReply SandboxMarketplace::adminSearchTransactions(const HttpRequest &request
         return badBody();
     std::optional<qint64> from;
     std::optional<qint64> until;
-    if (!moneyFlowRange(*body, &from, &until))
+    if (!dateRangeOf(*body, &from, &until))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
     const std::optional<qint64> user = integerOf(*body, "userId");
     const std::optional<QString> token = moneyFlowFilter(*body, "token");

@@ -3,8 +3,9 @@
 // unless in use and released from use; a refused change answers in the envelope with `success` false, as the
 // server does. The markets of markets.json, with the further markets and bets of admin_markets.json, are
 // searched; closing turns an OPEN market into CLOSED, settling a closed one pays its winning bets from the pool
-// (the others are lost) and cancelling an unsettled one refunds every bet. Only an account of role ADMIN gets
-// past the check (401 and 403 otherwise).
+// (the others are lost) and cancelling an unsettled one refunds every bet. The staking orders (the seeded ones of
+// admin_staking.json beside those members place) are searched, and the staking terms read, changed and used for
+// the estimate of the next payout. Only an account of role ADMIN gets past the check (401 and 403 otherwise).
 #include "sandbox_marketplace.h"
 
 #include "sandbox_pricing.h"
@@ -110,16 +111,11 @@ bool SandboxMarketplace::loadAdminWalletsMarketsSeed(QString *error)
         m_nextColdWalletId = std::max(m_nextColdWalletId, *id + 1);
         m_coldWallets.push_back(wallet);
     }
-    std::optional<Json> interest = readSeedFile(m_options.seedDir + QStringLiteral("/admin_staking.json"), &reason);
-    if (!interest)
+    std::optional<Json> staking = readSeedFile(m_options.seedDir + QStringLiteral("/admin_staking.json"), &reason);
+    if (!staking)
         return fail(reason);
-    m_interestRecords = Json::array();
-    for (const Json &record : *interest) {
-        if (!record.is_object() || !integerOf(record, "transactionId")
-            || !account(integerOf(record, "userId").value_or(0)))
-            return fail(QStringLiteral("admin_staking.json: a payout without transactionId or a known userId"));
-        m_interestRecords.push_back(record);
-    }
+    if (!loadAdminStakingSeed(*staking, &reason))
+        return fail(reason);
     std::stable_sort(m_interestRecords.begin(), m_interestRecords.end(),
                      [](const Json &a, const Json &b) { return textOf(a, "createdAt") > textOf(b, "createdAt"); });
     std::optional<Json> markets = readSeedFile(m_options.seedDir + QStringLiteral("/admin_markets.json"), &reason);
@@ -256,14 +252,8 @@ HttpReply SandboxMarketplace::adminInterestRecords(const HttpRequest &request)
     const QString staking = textOf(*body, "stakingId").trimmed();
     std::optional<qint64> from;
     std::optional<qint64> until;
-    for (const auto &[key, end] : {std::pair{"startDate", &from}, std::pair{"endDate", &until}}) {
-        if (!body->contains(key) || (*body)[key].is_null())
-            continue;
-        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(*body, key));
-        if (!at)
-            return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
-        *end = at->millisecondsSinceEpoch();
-    }
+    if (!dateRangeOf(*body, &from, &until))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
     Json matches = Json::array();
     for (const Json &record : m_interestRecords) {
         const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(record, "createdAt"));
@@ -430,6 +420,169 @@ HttpReply SandboxMarketplace::adminMarketBets(const HttpRequest &request)
             bets.push_back(*it);
     }
     return jsonReply(walletsPageOf(bets, *page, std::min<qint64>(*size, 100), 0));
+}
+
+// ---- Staking orders and terms ----------------------------------------------------------------------------------
+
+namespace {
+
+double stakingRound6(double value)
+{
+    return std::round(value * 1e6) / 1e6;
+}
+
+} // namespace
+
+bool SandboxMarketplace::loadAdminStakingSeed(const Json &seed, QString *error)
+{
+    // Entries of three kinds, each with its record in the wire form: the terms, an order, a payout.
+    m_interestRecords = Json::array();
+    for (const Json &entry : seed) {
+        const QString kind = entry.is_object() ? textOf(entry, "kind") : QString();
+        const Json record = entry.is_object() && entry.contains("record") ? entry["record"] : Json();
+        const std::optional<qint64> user = record.is_object() ? integerOf(record, "userId") : std::nullopt;
+        if (kind == u"config" && record.is_object()) {
+            m_stakingConfig = record;
+        } else if (kind == u"order" && user && account(*user) && !textOf(record, "id").isEmpty()) {
+            // A running stake holds its amount as staked, as one a member places does.
+            if (textOf(record, "status") == u"STAKING") {
+                Json &owner = m_accounts.find(*user)->second.user;
+                const double amount = numberOf(record, "amount");
+                owner["stackingBalance"] = roundCents(numberOf(owner, "stackingBalance") + amount);
+                owner["totalAssets"] = roundCents(numberOf(owner, "totalAssets") + amount);
+            }
+            m_stakings.push_back(record);
+        } else if (kind == u"payout" && user && account(*user) && integerOf(record, "transactionId")) {
+            m_interestRecords.push_back(record);
+        } else {
+            *error = QStringLiteral("admin_staking.json: an entry that is no terms, order or payout of a known user");
+            return false;
+        }
+    }
+    return true;
+}
+
+double SandboxMarketplace::stakingAnnualRate() const
+{
+    return numberOf(m_stakingConfig, "annualInterestRate");
+}
+
+HttpReply SandboxMarketplace::adminSearchStakings(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const qint64 page = std::max<qint64>(1, integerOf(*body, "page").value_or(1));
+    const qint64 size = std::clamp<qint64>(integerOf(*body, "size").value_or(10), 1, 100);
+    const std::optional<qint64> user = integerOf(*body, "userId");
+    const QString id = textOf(*body, "stakingId").trimmed();
+    const QString status = textOf(*body, "status");
+    if (!status.isEmpty() && status != u"STAKING" && status != u"COMPLETED")
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("Unknown staking status %1").arg(status));
+    const QString currency = textOf(*body, "currency").trimmed();
+    std::optional<qint64> from;
+    std::optional<qint64> until;
+    if (!dateRangeOf(*body, &from, &until))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
+    // The next payout of a running stake: the coming midnight (UTC), a day's interest at the current rate.
+    const std::string nextSettle = isoTime((now() / 86400 + 1) * 86400);
+    const double dailyShare = stakingAnnualRate() / 100 / 365;
+    Json matches = Json::array();
+    for (auto it = m_stakings.rbegin(); it != m_stakings.rend(); ++it) {
+        const Json &order = *it;
+        const std::optional<api::WireDateTime> applied = api::WireDateTime::parse(textOf(order, "applyTime"));
+        const qint64 ms = applied ? applied->millisecondsSinceEpoch() : 0;
+        if ((user && integerOf(order, "userId") != user) || (!id.isEmpty() && textOf(order, "id") != id)
+            || (!status.isEmpty() && textOf(order, "status") != status)
+            || (!currency.isEmpty() && textOf(order, "currency").compare(currency, Qt::CaseInsensitive) != 0)
+            || (from && ms < *from) || (until && ms > *until))
+            continue;
+        Json shown = order;
+        if (textOf(order, "status") == u"STAKING") {
+            shown["nextExpectedSettleTime"] = nextSettle;
+            shown["expectedReward"] = stakingRound6(numberOf(order, "amount") * dailyShare);
+        }
+        matches.push_back(std::move(shown));
+    }
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const Json &a, const Json &b) { return textOf(a, "applyTime") > textOf(b, "applyTime"); });
+    return jsonReply(walletsPageOf(matches, page, size, 1));
+}
+
+HttpReply SandboxMarketplace::adminStakingConfig(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    return jsonReply(m_stakingConfig);
+}
+
+HttpReply SandboxMarketplace::adminUpdateStakingConfig(const HttpRequest &request)
+{
+    Reply refusal;
+    const Account *admin = adminAccount(request, &refusal);
+    if (!admin)
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const std::optional<double> rate = finiteNumberOf(*body, "annualInterestRate");
+    const std::optional<double> minimum = finiteNumberOf(*body, "minStakingAmount");
+    if (!rate || *rate < 0 || *rate > 100)
+        return errorReply(400, "INVALID_RATE", QStringLiteral("The annual rate must be a number from 0 to 100"));
+    if (!minimum || *minimum <= 0)
+        return errorReply(400, "INVALID_AMOUNT", QStringLiteral("The minimum stake must be a number above 0"));
+    const std::string stamp = isoTime(now());
+    m_stakingConfig["annualInterestRate"] =
+        (*body)["annualInterestRate"].is_number() ? (*body)["annualInterestRate"] : Json(*rate);
+    m_stakingConfig["minStakingAmount"] =
+        (*body)["minStakingAmount"].is_number() ? (*body)["minStakingAmount"] : Json(*minimum);
+    m_stakingConfig["isActive"] = true;
+    m_stakingConfig["effectiveFrom"] = stamp;
+    m_stakingConfig["updatedAt"] = stamp;
+    Q_EMIT logLine(QStringLiteral("  staking terms set by admin %1: %2 percent a year, minimum %3 USDT")
+                       .arg(admin->id)
+                       .arg(*rate)
+                       .arg(*minimum));
+    return jsonReply(m_stakingConfig);
+}
+
+HttpReply SandboxMarketplace::adminNextInterestEstimate(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const double rate = stakingAnnualRate();
+    Json details = Json::array();
+    double staked = 0;
+    double interest = 0;
+    for (const Json &order : m_stakings) {
+        if (textOf(order, "status") != u"STAKING")
+            continue;
+        const double amount = numberOf(order, "amount");
+        const double estimated = stakingRound6(amount * rate / 100 / 365);
+        staked += amount;
+        interest += estimated;
+        Json detail = Json::object();
+        detail["stakingId"] = order["id"];
+        detail["userId"] = order["userId"];
+        detail["stakingAmount"] = order["amount"];
+        detail["estimatedInterest"] = estimated;
+        details.push_back(std::move(detail));
+    }
+    Json estimate = Json::object();
+    estimate["nextSettlementTime"] = isoTime((now() / 86400 + 1) * 86400);
+    estimate["estimatedStakingCount"] = details.size();
+    estimate["totalEstimatedInterest"] = stakingRound6(interest);
+    estimate["averageEstimatedInterest"] = details.empty() ? 0.0 : stakingRound6(interest / double(details.size()));
+    estimate["totalStakedAmount"] = roundCents(staked);
+    estimate["annualInterestRate"] = rate;
+    estimate["dailyInterestRate"] = stakingRound6(rate / 365);
+    estimate["details"] = std::move(details);
+    return jsonReply(estimate);
 }
 
 } // namespace porlu::sandbox

@@ -406,6 +406,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/staking/apply", &SandboxMarketplace::applyStaking},
         {"GET", "/staking/active", &SandboxMarketplace::activeStakings},
         {"POST", "/staking/unfreeze", &SandboxMarketplace::unfreezeStaking},
+        {"POST", "/staking/search", &SandboxMarketplace::adminSearchStakings},
         {"POST", "/webrtc/offer", &SandboxMarketplace::postCallOffer},
         {"POST", "/webrtc/answer", &SandboxMarketplace::postCallAnswer},
         {"POST", "/webrtc/ice-candidate", &SandboxMarketplace::postCallIceCandidate},

@@ -570,6 +570,14 @@ private:
     Reply adminCancelMarket(const http::HttpRequest &request);
     Reply adminMarketBets(const http::HttpRequest &request);
     Reply adminInterestRecords(const http::HttpRequest &request);
+    // Staking orders and terms: the seeded orders join m_stakings, the terms of admin_staking.json.
+    bool loadAdminStakingSeed(const api::Json &seed, QString *error);
+    double stakingAnnualRate() const;
+    Reply adminSearchStakings(const http::HttpRequest &request);
+    Reply adminStakingConfig(const http::HttpRequest &request);
+    Reply adminUpdateStakingConfig(const http::HttpRequest &request);
+    Reply adminNextInterestEstimate(const http::HttpRequest &request);
+    api::Json m_stakingConfig = api::Json::object();  // StakingConfigDTO
     api::Json m_coldWallets = api::Json::array();     // ColdWallet records
     api::Json m_interestRecords = api::Json::array(); // InterestRecordDTO records, newest first
     qint64 m_nextColdWalletId = 1;

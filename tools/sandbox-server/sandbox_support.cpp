@@ -1,6 +1,7 @@
 #include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
+#include "porlu/api/wire_values.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace porlu::sandbox {
 
@@ -58,6 +61,38 @@ double numberOf(const Json &object, const char *key)
 {
     const auto it = object.find(key);
     return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+std::optional<double> finiteNumberOf(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end())
+        return std::nullopt;
+    double value = 0;
+    if (it->is_number()) {
+        value = it->get<double>();
+    } else if (it->is_string()) {
+        bool ok = false;
+        value = QString::fromStdString(it->get<std::string>()).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+bool dateRangeOf(const Json &body, std::optional<qint64> *from, std::optional<qint64> *until)
+{
+    for (const auto &[key, end] : {std::pair{"startDate", from}, std::pair{"endDate", until}}) {
+        if (!body.contains(key) || body[key].is_null())
+            continue;
+        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(body, key));
+        if (!at)
+            return false;
+        *end = at->millisecondsSinceEpoch();
+    }
+    return true;
 }
 
 std::string isoTime(qint64 secs)

@@ -27,6 +27,11 @@ std::optional<api::Json> objectBody(const http::HttpRequest &request);
 QString textOf(const api::Json &object, const char *key);
 std::optional<qint64> integerOf(const api::Json &object, const char *key);
 double numberOf(const api::Json &object, const char *key);
+// A finite number from a JSON number or a numeric text; none otherwise ("NaN" and "Infinity" included).
+std::optional<double> finiteNumberOf(const api::Json &object, const char *key);
+// The instants, in milliseconds, of a body's optional "startDate" and "endDate"; false when one is there and
+// is no ISO-8601 date-time.
+bool dateRangeOf(const api::Json &body, std::optional<qint64> *from, std::optional<qint64> *until);
 std::string isoTime(qint64 secs);
 QString randomHex(int bytes);
 // Comparison that takes as long for a near miss as for a far one.

@@ -46,23 +46,10 @@ qint64 fundsCents(double amount)
 // A positive finite amount from a JSON number or numeric text, in cents; none otherwise.
 std::optional<qint64> fundsAmountOf(const Json &body)
 {
-    const auto it = body.find("amount");
-    if (it == body.end())
+    const std::optional<double> value = finiteNumberOf(body, "amount");
+    if (!value || fundsCents(*value) <= 0)
         return std::nullopt;
-    double value = 0;
-    if (it->is_number()) {
-        value = it->get<double>();
-    } else if (it->is_string()) {
-        bool ok = false;
-        value = QString::fromStdString(it->get<std::string>()).trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    if (!std::isfinite(value) || fundsCents(value) <= 0)
-        return std::nullopt;
-    return fundsCents(value);
+    return fundsCents(*value);
 }
 
 double fundsUnits(qint64 cents)

@@ -62,4 +62,11 @@ void AppToastErrorPresenter::showSuccess(QString text, int durationMs)
                        u"check_circle"_qs);
 }
 
+void AppToastErrorPresenter::showInfo(QString text, int durationMs)
+{
+    if (QWidget *window = activeWindow())
+        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kInfoColor), durationMs, std::nullopt,
+                       u"info_outline"_qs);
+}
+
 } // namespace porlu::core

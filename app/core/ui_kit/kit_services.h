@@ -96,6 +96,7 @@ class AppToastErrorPresenter final : public IErrorPresenter
 public:
     void showError(QString text, int durationMs) override;
     void showSuccess(QString text, int durationMs) override;
+    void showInfo(QString text, int durationMs) override;
 };
 
 } // namespace porlu::core

@@ -76,6 +76,11 @@ void ErrorDisplayHelper::showSuccessMessage(const QObject *context, const QStrin
     showToast(context, text, kSuccessColor);
 }
 
+void ErrorDisplayHelper::showInfoMessage(const QObject *context, const QString &text)
+{
+    showToast(context, text, kInfoColor);
+}
+
 void ErrorDisplayHelper::setPresenter(IErrorPresenter *presenter)
 {
     state().presenter = presenter;
@@ -116,6 +121,8 @@ void ErrorDisplayHelper::showToast(const QObject *context, const QString &text, 
     const int durationMs = text.contains(QLatin1Char('\n')) ? kMultiLineDurationMs : kDurationMs;
     if (color == kSuccessColor)
         presenter->showSuccess(text, durationMs);
+    else if (color == kInfoColor)
+        presenter->showInfo(text, durationMs);
     else
         presenter->showError(text, durationMs);
 }

@@ -17,6 +17,13 @@ public:
     virtual ~IErrorPresenter() = default;
     virtual void showError(QString text, int durationMs) = 0;   // red toast, outlined error icon
     virtual void showSuccess(QString text, int durationMs) = 0; // green toast, check-mark icon
+    // Blue toast, information icon: a notice that is neither a failure nor a success. A presenter without
+    // one shows nothing.
+    virtual void showInfo(QString text, int durationMs)
+    {
+        (void)text;
+        (void)durationMs;
+    }
 };
 
 // Turns an error into the one line a user should read and shows it as a toast. The same text in the same
@@ -26,6 +33,7 @@ class ErrorDisplayHelper
 public:
     static constexpr QRgb kErrorColor = 0xFFF44336;
     static constexpr QRgb kSuccessColor = 0xFF4CAF50;
+    static constexpr QRgb kInfoColor = 0xFF2196F3;
     static constexpr int kDurationMs = 4000;
     static constexpr int kMultiLineDurationMs = 6000;
     static constexpr int kRepeatWindowMs = 2000;
@@ -45,6 +53,7 @@ public:
                           const QString &defaultMessage = QStringLiteral("操作失敗"));
     static void showErrorMessage(const QObject *context, const QString &text);
     static void showSuccessMessage(const QObject *context, const QString &text);
+    static void showInfoMessage(const QObject *context, const QString &text);
 
     // Until a presenter is set nothing is shown. The presenter must outlive its registration.
     static void setPresenter(IErrorPresenter *presenter);

@@ -34,6 +34,7 @@
 #include "core/di/service_locator.h"
 #include "core/router/routes.h"
 #include "core/services/auto_reply_service.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/product_preview_dialog.h"
 
 #include "porlu/api/api/admin_delivery_api.h"
@@ -63,6 +64,7 @@
 #include "porlu/api/api/community_partner_admin_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/reviews_api.h"
+#include "porlu/api/api/staking_api.h"
 
 namespace porlu::features::admin {
 
@@ -152,6 +154,14 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
             return WalletsTabServices{.coldWallets = locator.get<api::ColdWalletApi>(),
                                       .rateRanges = locator.get<AdminExchangeRateRangeRepository>(),
                                       .staking = locator.get<api::AdminStakingApi>()};
+        },
+        tabs);
+    // Staking orders and the staking terms.
+    registerStakingTabs(
+        [&locator] {
+            return StakingTabServices{.stakings = locator.get<api::StakingApi>(),
+                                      .staking = locator.get<api::AdminStakingApi>(),
+                                      .clock = KitClock::system()};
         },
         tabs);
     // Prediction markets and their bets.

@@ -2,6 +2,7 @@
 
 #include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/admin_page_layout.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
@@ -12,22 +13,35 @@
 #include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/async/attempt.h"
+#include "core/async/completer.h"
 #include "core/data/repositories/admin_exchange_rate_range_repository.h"
 #include "core/error/unified_403_handler.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
 
 #include "porlu/api/api/admin_staking_api.h"
 #include "porlu/api/api/cold_wallet_api.h"
+#include "porlu/api/api/staking_api.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
+#include "porlu/api/errors.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QFont>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace porlu::features::admin {
 
@@ -110,6 +124,46 @@ std::optional<QString> coldWalletEnvelopeFailure(const std::optional<bool> &succ
     if (success.value_or(true))
         return std::nullopt;
     return message.value_or(core::ErrorDisplayHelper::defaultMessage());
+}
+
+// One compact statistic card of a finance page.
+struct WalletsStatSpec {
+    QString icon;
+    QString title;
+    QString name;
+    QColor color;
+};
+
+// The cards, named `prefix` + their name and kept in `kept` for later values.
+QList<QWidget *> walletsStatCards(const QList<WalletsStatSpec> &specs, const QStringList &values, const QString &prefix,
+                                  QList<QPointer<AdminStatCard>> &kept, QWidget *parent)
+{
+    const bool dark = core::kitIsDark(parent);
+    kept.clear();
+    QList<QWidget *> cards;
+    for (int at = 0; at < specs.size(); ++at) {
+        const WalletsStatSpec &spec = specs[at];
+        auto *card = new AdminStatCard(AdminStatCard::Style::compact, spec.icon, spec.title, values.value(at),
+                                       spec.color, dark, parent);
+        card->setObjectName(prefix + spec.name);
+        kept.append(card);
+        cards.append(card);
+    }
+    return cards;
+}
+
+void walletsShowStatValues(const QList<QPointer<AdminStatCard>> &cards, const QStringList &values)
+{
+    for (int at = 0; at < cards.size() && at < values.size(); ++at) {
+        if (cards[at])
+            cards[at]->setValue(values[at]);
+    }
+}
+
+// The submit of a form whose save has no server call.
+QCoro::Task<> coldWalletNothingSent()
+{
+    co_return;
 }
 
 } // namespace
@@ -201,41 +255,19 @@ QStringList AdminColdWalletPage::statisticTexts()
 
 void AdminColdWalletPage::refreshStatistics()
 {
-    const QStringList values = statisticTexts();
-    for (int at = 0; at < m_cards.size() && at < values.size(); ++at) {
-        if (m_cards[at])
-            m_cards[at]->setValue(values[at]);
-    }
+    walletsShowStatValues(m_cards, statisticTexts());
 }
 
 QList<QWidget *> AdminColdWalletPage::statisticsCards(QWidget *parent)
 {
     const auto &l = l10n::catalogue();
-    const bool dark = core::kitIsDark(parent);
-    const QStringList values = statisticTexts();
-    struct CardSpec {
-        QString icon;
-        QString title;
-        QString name;
-        QColor color;
-    };
-    const QList<CardSpec> specs{
+    const QList<WalletsStatSpec> specs{
         {u"account_balance_wallet"_qs, l.txt793c7b3fbf(), u"total"_qs, MoneyFlowColors::blue()},
         {u"attach_money"_qs, l.adminColdWalletTotalTrxBalance(), u"trx"_qs, MoneyFlowColors::green()},
         {u"attach_money"_qs, l.adminColdWalletTotalUsdtBalance(), u"usdt"_qs, MoneyFlowColors::orange()},
         {u"check_circle"_qs, l.txtc41cfeed8c(), u"available"_qs, QColor(0x9C, 0x27, 0xB0)},
     };
-    m_cards.clear();
-    QList<QWidget *> cards;
-    for (int at = 0; at < specs.size(); ++at) {
-        const CardSpec &spec = specs[at];
-        auto *card = new AdminStatCard(AdminStatCard::Style::compact, spec.icon, spec.title, values.value(at),
-                                       spec.color, dark, parent);
-        card->setObjectName(u"coldWalletStat_"_qs + spec.name);
-        m_cards.append(card);
-        cards.append(card);
-    }
-    return cards;
+    return walletsStatCards(specs, statisticTexts(), u"coldWalletStat_"_qs, m_cards, parent);
 }
 
 QueryDateRangeSettings AdminColdWalletPage::rangeSettings()
@@ -355,6 +387,10 @@ QWidget *AdminColdWalletPage::buildActionButtons(const ColdWallet &row, QWidget 
                                 l.adminStakeViewDetails(), l.adminStakeViewDetails(), box);
     connect(detail, &QToolButton::clicked, this, [this, row] { showDetail(row); });
     line->addWidget(detail);
+    QToolButton *edit = makeMoneyFlowIconButton(u"coldWalletEdit_"_qs + id, u"edit"_qs, MoneyFlowColors::blue(),
+                                                l.edit(), l.edit(), box);
+    connect(edit, &QToolButton::clicked, this, [this, row] { startEdit(row); });
+    line->addWidget(edit);
     if (row.status == ColdWalletStatusEnum::IN_USE) {
         QToolButton *release =
             makeMoneyFlowIconButton(u"coldWalletRelease_"_qs + id, u"refresh"_qs, MoneyFlowColors::orange(),
@@ -453,6 +489,11 @@ void AdminColdWalletPage::startCreate()
     m_actions.launch(create(), u"AdminColdWalletPage.create"_qs);
 }
 
+void AdminColdWalletPage::startEdit(const ColdWallet &row)
+{
+    m_actions.launch(edit(row), u"AdminColdWalletPage.edit"_qs);
+}
+
 void AdminColdWalletPage::startDelete(const ColdWallet &row)
 {
     m_actions.launch(remove(row), u"AdminColdWalletPage.delete"_qs);
@@ -532,6 +573,53 @@ QCoro::Task<> AdminColdWalletPage::create()
     co_await m_actions.guard(showFormDialog(std::move(settings)));
 }
 
+QCoro::Task<> AdminColdWalletPage::edit(ColdWallet row)
+{
+    const auto &l = l10n::catalogue();
+    const auto balanceProblem = [](const QVariant &value) -> std::optional<QString> {
+        const QString typed = value.toString().trimmed();
+        if (typed.isEmpty())
+            return std::nullopt;
+        const std::optional<core::DecimalAmount> amount = readAdminDecimal(typed);
+        if (!amount)
+            return l10n::catalogue().adminColdWalletValidNumberRequired();
+        if (amount->isNegative())
+            return l10n::catalogue().adminColdWalletBalanceNonNegative();
+        return std::nullopt;
+    };
+    QList<FormMenuItem> statuses;
+    for (const QString &status : coldWalletPageStatuses())
+        statuses.append({status, coldWalletDialogStatusName(status)});
+    const ColdWalletProtocolEnumEnum protocol = row.protocolEnum;
+    QVariantMap initial{{u"address"_qs, row.address},
+                        {u"trxBalance"_qs, row.trxBalance.toString()},
+                        {u"usdtBalance"_qs, row.usdtBalance.toString()}};
+    if (coldWalletPageStatuses().contains(row.status.wireText()))
+        initial.insert(u"status"_qs, row.status.wireText());
+    FormDialogSettings settings{
+        .context = this,
+        .title = l.adminColdWalletEditTitle(),
+        .fields = {{.key = u"address"_qs,
+                    .label = l.adminColdWalletAddress(),
+                    .validator =
+                        [protocol](const QVariant &value) {
+                            return coldWalletAddressProblem(value.toString(), protocol);
+                        }},
+                   {.key = u"trxBalance"_qs, .label = l.adminColdWalletTrxBalance(), .validator = balanceProblem},
+                   {.key = u"usdtBalance"_qs, .label = l.adminColdWalletUsdtBalance(), .validator = balanceProblem},
+                   {.key = u"status"_qs, .label = l.status(), .type = FieldType::dropdown, .items = statuses}},
+        .initialValues = initial,
+        .onSubmit =
+            [this](const FormStateData &) {
+                // The server has no call that edits a wallet: nothing is sent, and the notice says so.
+                core::ErrorDisplayHelper::showInfoMessage(this, l10n::catalogue().adminColdWalletEditUnavailable());
+                m_load.launch(load(), u"AdminColdWalletPage.reload"_qs);
+                return coldWalletNothingSent();
+            },
+    };
+    co_await m_actions.guard(showFormDialog(std::move(settings)));
+}
+
 QCoro::Task<> AdminColdWalletPage::remove(ColdWallet row)
 {
     const auto &l = l10n::catalogue();
@@ -608,7 +696,9 @@ QCoro::Task<> AdminColdWalletPage::changeStatus(ColdWallet row)
         co_await release(row);
         co_return;
     }
-    // Any other change has no server call: nothing is sent and the list stays as it is.
+    // Any other change has no server call: nothing is sent, and the notice says so.
+    core::ErrorDisplayHelper::showInfoMessage(this, l.adminColdWalletStatusChangeUnavailable());
+    m_load.launch(load(), u"AdminColdWalletPage.reload"_qs);
 }
 
 namespace {
@@ -761,6 +851,887 @@ QCoro::Task<> AdminExchangeRateRangePage::load()
     refreshView();
 }
 
+namespace {
+
+// "#,##0" and exactly `decimals` digits after the point.
+QString walletsGroupedFixed(const core::DecimalAmount &value, int decimals)
+{
+    const QString fixed = AdminNumberText::fixed(value, decimals);
+    if (!value.isFinite())
+        return fixed;
+    const qsizetype point = fixed.indexOf(u'.');
+    QString whole = point < 0 ? fixed : fixed.left(point);
+    const bool negative = whole.startsWith(u'-');
+    if (negative)
+        whole.remove(0, 1);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    return (negative ? u"-"_qs : QString()) + whole + (point < 0 ? QString() : fixed.mid(point));
+}
+
+// A time as the server wrote it: UTC stays UTC, anything else is local; empty for none.
+QString walletsWireDateText(const std::optional<api::WireDateTime> &value, const QString &pattern)
+{
+    if (!value)
+        return QString();
+    const QDateTime at = value->toQDateTime();
+    return (value->isUtc() ? at.toUTC() : at.toLocalTime()).toString(pattern);
+}
+
+const QString kStakeDateTimeFormat = u"yyyy-MM-dd HH:mm:ss"_qs;
+
+QColor stakeStatusColor(api::StakingStatusEnum status)
+{
+    switch (status.value()) {
+    case api::StakingStatusEnum::STAKING: return MoneyFlowColors::green();
+    case api::StakingStatusEnum::COMPLETED: return MoneyFlowColors::blue();
+    default: return MoneyFlowColors::grey();
+    }
+}
+
+QLabel *stakeTextLabel(const QString &text, QColor color, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QStringList style;
+    if (color.isValid())
+        style.append(u"color: %1;"_qs.arg(core::cssColor(color)));
+    if (bold)
+        style.append(u"font-weight: bold;"_qs);
+    label->setStyleSheet(style.join(u' '));
+    return label;
+}
+
+bool stakeRewardPositive(const std::optional<api::Number> &value)
+{
+    return value && core::DecimalAmount::from(*value).isPositive();
+}
+
+// The next expected settlement of an order in progress, the unstake completion of any other.
+std::optional<api::WireDateTime> stakeStatusTime(const api::Staking &row)
+{
+    return row.status == api::StakingStatusEnum::STAKING ? row.nextExpectedSettleTime : row.unfreezeCompleteTime;
+}
+
+// Waits `ms` on the clock; false when the timer went with its owner first.
+QCoro::Task<bool> stakeRetryWait(core::KitClock *clock, int ms, QObject *owner)
+{
+    core::KitTimer *timer = clock->createTimer(owner);
+    core::Completer<bool> due;
+    QObject::connect(timer, &core::KitTimer::timeout, timer, [due, timer]() mutable {
+        due.complete(true);
+        timer->deleteLater();
+    });
+    QObject::connect(timer, &QObject::destroyed, [due]() mutable { due.complete(false); });
+    timer->start(ms);
+    const bool waited = co_await due.value();
+    co_return waited;
+}
+
+} // namespace
+
+StakeLoadFailure stakeLoadFailureOf(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return StakeLoadFailure::other;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const api::FormatException &) {
+        return StakeLoadFailure::format;
+    } catch (const api::NullCheckError &) {
+        // A record the answer lacks a required member of.
+        return StakeLoadFailure::format;
+    } catch (const api::TypeError &) {
+        // An answer of another shape than the record.
+        return StakeLoadFailure::format;
+    } catch (const api::ApiException &error) {
+        // An answer that could not be decoded carries what the decoder met; a connection failure carries the
+        // transport's own.
+        if (error.hasInner()) {
+            try {
+                std::rethrow_exception(error.innerException());
+            } catch (const api::TransportException &) {
+                return StakeLoadFailure::api;
+            } catch (...) {
+                return StakeLoadFailure::format;
+            }
+        }
+        return error.code() >= 500 ? StakeLoadFailure::server : StakeLoadFailure::api;
+    } catch (...) {
+        return StakeLoadFailure::other;
+    }
+}
+
+QString stakeLoadFailureText(const std::exception_ptr &failure)
+{
+    const auto &l = l10n::catalogue();
+    switch (stakeLoadFailureOf(failure)) {
+    case StakeLoadFailure::format: return l.adminStakeLoadFailed() + u": "_qs + l.adminStakeLoadFormatError();
+    case StakeLoadFailure::server: return l.adminStakeLoadFailed() + u": "_qs + l.adminStakeLoadServerError();
+    case StakeLoadFailure::api: return l.adminStakeLoadFailed() + u": "_qs + l.adminStakeLoadApiError();
+    case StakeLoadFailure::other: break;
+    }
+    return l.adminStakeLoadFailedWithError(api::describeFailure(failure));
+}
+
+StakeManagementPage::StakeManagementPage(const api::StakingApi &api, core::KitClock &clock, QWidget *parent,
+                                         std::shared_ptr<AdminPageState> state)
+    : BaseManagementPage<api::Staking>(parent, std::move(state))
+    , m_api(api)
+    , m_clock(clock)
+    , m_log(core::LoggerConfig::getLogger(u"StakeManagementPage"_qs))
+    , m_load(this, sharedPageState(), QString())
+{
+    setObjectName(u"stakeManagementPage"_qs);
+}
+
+StakeManagementPage::~StakeManagementPage() = default;
+
+QString StakeManagementPage::pageTitle() const
+{
+    return l10n::catalogue().adminPageStaking();
+}
+
+QStringList StakeManagementPage::statusList() const
+{
+    const auto &l = l10n::catalogue();
+    return {l.ratingAll(), l.deliveryInProgressTab(), l.completedOrdersCount()};
+}
+
+QString StakeManagementPage::statusText(api::StakingStatusEnum status)
+{
+    const auto &l = l10n::catalogue();
+    switch (status.value()) {
+    case api::StakingStatusEnum::STAKING: return l.deliveryInProgressTab();
+    case api::StakingStatusEnum::COMPLETED: return l.completedOrdersCount();
+    default: return status.wireText().section(u'.', -1);
+    }
+}
+
+QString StakeManagementPage::amountText(const api::Number &value)
+{
+    return walletsGroupedFixed(core::DecimalAmount::from(value), 2);
+}
+
+QString StakeManagementPage::rewardText(const std::optional<api::Number> &value)
+{
+    if (!value)
+        return u"0.00"_qs;
+    return walletsGroupedFixed(core::DecimalAmount::from(*value), 6);
+}
+
+QString StakeManagementPage::formatDate(const std::optional<api::WireDateTime> &value) const
+{
+    if (!value)
+        return l10n::catalogue().unknown();
+    return walletsWireDateText(value, kStakeDateTimeFormat);
+}
+
+api::StakingSearchParam StakeManagementPage::searchParam() const
+{
+    api::StakingSearchParam param;
+    param.page = pageState().currentPage();
+    param.size = pageState().pageSize();
+    if (m_form.startDate)
+        param.startDate = api::WireDateTime::fromQDateTime(m_form.startDate->toUTC());
+    if (m_form.endDate)
+        param.endDate = api::WireDateTime::fromQDateTime(m_form.endDate->toUTC());
+    param.userId = readAdminInteger(m_form.userId.trimmed());
+    if (!m_form.stakingId.isEmpty())
+        param.stakingId = m_form.stakingId;
+    if (m_form.status)
+        param.status = api::StakingSearchParamStatusEnum::fromWireText(*m_form.status);
+    param.currency = m_form.currency;
+    return param;
+}
+
+QStringList StakeManagementPage::statisticTexts()
+{
+    static const QStringList kinds{u"totalAmount"_qs, u"pendingCount"_qs, u"activeCount"_qs, u"completedCount"_qs,
+                                   u"cancelledCount"_qs};
+    if (!m_stats.isFresh()) {
+        qint64 total = 0;
+        qint64 active = 0;
+        qint64 completed = 0;
+        for (const api::Staking &row : std::as_const(m_rows)) {
+            total += moneyFlowWholeUnits(row.amount);
+            active += row.status == api::StakingStatusEnum::STAKING;
+            completed += row.status == api::StakingStatusEnum::COMPLETED;
+        }
+        // The server knows no pending or cancelled stake.
+        m_stats.store({{kinds[0], total}, {kinds[1], 0}, {kinds[2], active}, {kinds[3], completed}, {kinds[4], 0}});
+    }
+    QStringList texts;
+    for (const QString &kind : kinds)
+        texts.append(QString::number(m_stats.count(kind).value_or(0)));
+    return texts;
+}
+
+void StakeManagementPage::refreshStatistics()
+{
+    walletsShowStatValues(m_cards, statisticTexts());
+}
+
+QList<QWidget *> StakeManagementPage::statisticsCards(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    const QList<WalletsStatSpec> specs{
+        {u"attach_money"_qs, l.adminStakeTotalAmount(), u"totalAmount"_qs, MoneyFlowColors::blue()},
+        {u"pending"_qs, l.depositStatusPending(), u"pending"_qs, MoneyFlowColors::orange()},
+        {u"lock"_qs, l.deliveryInProgressTab(), u"active"_qs, MoneyFlowColors::green()},
+        {u"check_circle"_qs, l.completedOrdersCount(), u"completed"_qs, QColor(0x19, 0x76, 0xD2)},
+        {u"cancel"_qs, l.cancelledStatus(), u"cancelled"_qs, MoneyFlowColors::red()},
+    };
+    return walletsStatCards(specs, statisticTexts(), u"stakeStat_"_qs, m_cards, parent);
+}
+
+QList<QWidget *> StakeManagementPage::queryFormBar(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    auto *stake =
+        QueryFieldBuilder::buildTextField({.label = l.stakeId(),
+                                           .value = m_form.stakingId,
+                                           .onChanged = [this](const QString &text) { m_form.stakingId = text; },
+                                           .hint = l.enterStakingId()},
+                                          parent);
+    stake->setObjectName(u"stakeQueryStakingId"_qs);
+    auto *user = QueryFieldBuilder::buildTextField({.label = l.adminStakeUserId(),
+                                                    .value = m_form.userId,
+                                                    .onChanged = [this](const QString &text) { m_form.userId = text; },
+                                                    .hint = l.adminStakeUserIdHint()},
+                                                   parent);
+    user->setObjectName(u"stakeQueryUserId"_qs);
+    auto *currency =
+        QueryFieldBuilder::buildTextField({.label = l.currency(),
+                                           .value = m_form.currency,
+                                           .onChanged = [this](const QString &text) { m_form.currency = text; },
+                                           .hint = l.enterCurrencyCode()},
+                                          parent);
+    currency->setObjectName(u"stakeQueryCurrency"_qs);
+    auto *range = QueryFieldBuilder::buildDateRangeField(
+        QueryDateRangeSettings{
+            .label = l.stakeTime(),
+            .startDate = m_form.startDate,
+            .endDate = m_form.endDate,
+            .onChanged =
+                [this](const QDateTime &start, const QDateTime &end) {
+                    m_form.startDate = start;
+                    m_form.endDate = end;
+                },
+            .hintText = l.adminStakeDateRangeHint(),
+            .dateFormat = kStakeDateTimeFormat,
+        },
+        parent);
+    range->setObjectName(u"stakeQueryRange"_qs);
+    QList<std::pair<QString, QString>> statuses;
+    for (const api::StakingStatusEnum status : api::StakingStatusEnum::values())
+        statuses.append({status.wireText(), statusText(status)});
+    auto *status = QueryFieldBuilder::buildStatusField<QString>(
+        {.label = l.status(),
+         .value = m_form.status,
+         .options = statuses,
+         .onChanged = [this](const QString &value) { m_form.status = value; },
+         .hint = l.selectStakingStatus()},
+        parent);
+    status->setObjectName(u"stakeQueryStatus"_qs);
+    auto *bar = new QueryFormBar(
+        {stake, user, currency, range, status}, [this] { onSearch(); }, [this] { onClear(); }, {}, false, parent);
+    bar->setObjectName(u"stakeQueryBar"_qs);
+    return {bar};
+}
+
+QList<AdminDataTableColumn> StakeManagementPage::columns()
+{
+    const auto &l = l10n::catalogue();
+    const auto sorter = [this](int column, bool ascending) {
+        SortHelper::updateSort(
+            ascending, column, [this] { refreshView(); }, pageState());
+    };
+    QList<AdminDataTableColumn> columns;
+    for (const QString &label :
+         {l.adminStakeId(), l.adminStakeUserId(), l.adminStakeAmount(), l.status(), l.adminStakeEarnedRewards(),
+          l.adminStakeStartTime(), l.adminStakeLastSettleTime(), l.adminStakeStatusTime()})
+        columns.append({.label = label, .onSort = sorter, .sortable = true});
+    columns.append({.label = l.actions()});
+    return columns;
+}
+
+QList<api::Staking> StakeManagementPage::dataList() const
+{
+    static const SortHelper::ColumnFields fields{{0, u"id"_qs},
+                                                 {1, u"userId"_qs},
+                                                 {2, u"amount"_qs},
+                                                 {3, u"status"_qs},
+                                                 {4, u"earnedRewards"_qs},
+                                                 {5, u"startTime"_qs},
+                                                 {6, u"lastSettleTime"_qs},
+                                                 {7, u"statusTime"_qs}};
+    const auto valueOf = [this](const QString &field, const api::Staking &row) -> QString {
+        if (field == u"id")
+            return row.id;
+        if (field == u"userId")
+            return QString::number(row.userId);
+        if (field == u"amount")
+            return amountText(row.amount) + u" "_qs + row.currency;
+        if (field == u"status")
+            return statusText(row.status);
+        if (field == u"earnedRewards")
+            return rewardText(row.earnedRewards);
+        if (field == u"startTime")
+            return walletsWireDateText(row.startTime, u"yyyy-MM-dd"_qs);
+        if (field == u"lastSettleTime")
+            return formatDate(row.lastSettleTime);
+        if (field == u"statusTime")
+            return formatDate(stakeStatusTime(row));
+        return QString();
+    };
+    return SortHelper::sortData(fields, m_rows, valueOf, pageState());
+}
+
+QWidget *StakeManagementPage::statusChip(const api::Staking &row, const QString &prefix, QWidget *parent) const
+{
+    auto *box = new QWidget(parent);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(makeMoneyFlowChip(prefix + statusText(row.status), stakeStatusColor(row.status), box));
+    line->addStretch(1);
+    return box;
+}
+
+QList<AdminCell> StakeManagementPage::buildDataRowCells(const api::Staking &row)
+{
+    const bool staking = row.status == api::StakingStatusEnum::STAKING;
+    const QString statusTime = formatDate(stakeStatusTime(row));
+    const QString reward = rewardText(row.earnedRewards);
+    const bool rewarded = stakeRewardPositive(row.earnedRewards);
+    return {AdminCell::plain(row.id),
+            AdminCell::plain(QString::number(row.userId)),
+            AdminCell::plain(amountText(row.amount) + u" "_qs + row.currency),
+            AdminCell::widget([this, row](QWidget *parent) { return statusChip(row, QString(), parent); }),
+            AdminCell::widget([reward, rewarded](QWidget *parent) {
+                return stakeTextLabel(reward, rewarded ? MoneyFlowColors::green() : QColor(), rewarded, parent);
+            }),
+            AdminCell::plain(walletsWireDateText(row.startTime, u"yyyy-MM-dd"_qs)),
+            AdminCell::plain(formatDate(row.lastSettleTime)),
+            AdminCell::widget([statusTime, staking](QWidget *parent) {
+                return stakeTextLabel(statusTime, staking ? MoneyFlowColors::blue() : QColor(0x75, 0x75, 0x75), staking,
+                                      parent);
+            }),
+            AdminCell::widget([this, row](QWidget *parent) { return buildActionButtons(row, parent); })};
+}
+
+QWidget *StakeManagementPage::buildActionButtons(const api::Staking &row, QWidget *parent)
+{
+    const QString view = l10n::catalogue().adminStakeViewDetails();
+    auto *box = new QWidget(parent);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    QToolButton *detail = makeMoneyFlowIconButton(u"stakeDetail_"_qs + row.id, u"info_outline"_qs,
+                                                  MoneyFlowColors::blue(), view, view, box);
+    connect(detail, &QToolButton::clicked, this, [this, row] { showDetail(row); });
+    line->addWidget(detail);
+    line->addStretch(1);
+    return box;
+}
+
+QWidget *StakeManagementPage::buildCard(const api::Staking &row, QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    MoneyFlowCardSettings card{
+        .objectName = u"stakeCard_"_qs + row.id,
+        .id = row.id.left(1).toUpper(),
+        .statusColor = stakeStatusColor(row.status),
+        .title = l.adminStakeId() + u": "_qs + row.id,
+        .subtitle = l.adminStakeUserId() + u": "_qs + QString::number(row.userId),
+        .lines = {{l.adminStakeAmountValue(amountText(row.amount), row.currency), QString()},
+                  {l.adminStakeEarnedRewardsValue(rewardText(row.earnedRewards)), QString()},
+                  {l.adminStakeApplyTime(formatDate(row.applyTime)), QString()},
+                  {l.adminStakeStartTimeValue(formatDate(row.startTime)), QString()}},
+        .chipAfterLine = 0,
+        .chipText = l.status() + u": "_qs + statusText(row.status),
+    };
+    if (row.lastSettleTime)
+        card.lines.append({l.adminStakeLastSettleTimeValue(formatDate(row.lastSettleTime)), QString()});
+    if (row.status == api::StakingStatusEnum::STAKING) {
+        if (row.nextExpectedSettleTime)
+            card.lines.append({l.adminStakeNextSettle(formatDate(row.nextExpectedSettleTime)), QString()});
+        if (row.expectedReward)
+            card.lines.append({l.adminStakeExpectedReward(rewardText(row.expectedReward)), QString()});
+    } else if (row.unfreezeCompleteTime) {
+        card.lines.append({l.adminStakeUnfreezeTime(formatDate(row.unfreezeCompleteTime)), QString()});
+    }
+    if (row.remark && !row.remark->isEmpty())
+        card.lines.append({l.adminStakeRemark(*row.remark), QString()});
+    QPushButton *detail = makeMoneyFlowCardButton(u"stakeCardDetail_"_qs + row.id, u"info_outline"_qs, l.details(),
+                                                  MoneyFlowColors::blue(), l.details(), parent);
+    connect(detail, &QPushButton::clicked, this, [this, row] { showDetail(row); });
+    card.buttons.append(detail);
+    return makeMoneyFlowCard(card, parent);
+}
+
+void StakeManagementPage::showDetail(const api::Staking &row)
+{
+    const auto &l = l10n::catalogue();
+    QStringList texts{l.adminStakeId() + u": "_qs + row.id,
+                      l.adminStakeUserId() + u": "_qs + QString::number(row.userId),
+                      l.adminStakeAmountValue(amountText(row.amount), row.currency),
+                      l.deliveryHistoryOrderStatus(statusText(row.status))};
+    texts.append(row.earnedRewards ? l.adminStakeEarnedRewardsCurrencyValue(rewardText(row.earnedRewards), row.currency)
+                                   : l.adminStakeEarnedRewardsValue(rewardText(row.earnedRewards)));
+    if (row.lastSettleReward)
+        texts.append(l.adminStakeLastSettleReward(rewardText(row.lastSettleReward)));
+    if (row.expectedReward)
+        texts.append(l.adminStakeExpectedReward(rewardText(row.expectedReward)));
+    texts.append(l.adminStakeApplyTime(formatDate(row.applyTime)));
+    texts.append(l.adminStakeStartTimeValue(formatDate(row.startTime)));
+    if (row.lastSettleTime)
+        texts.append(l.adminStakeLastSettleTimeValue(formatDate(row.lastSettleTime)));
+    if (row.nextExpectedSettleTime)
+        texts.append(l.adminStakeNextExpectedSettle(formatDate(row.nextExpectedSettleTime)));
+    if (row.unfreezeRequestTime)
+        texts.append(l.adminStakeUnfreezeRequestTime(formatDate(row.unfreezeRequestTime)));
+    if (row.unfreezeCompleteTime)
+        texts.append(l.adminStakeUnfreezeCompleteTime(formatDate(row.unfreezeCompleteTime)));
+    if (row.endTime)
+        texts.append(l.adminStakeEndTimeValue(formatDate(row.endTime)));
+    if (row.remark && !row.remark->isEmpty())
+        texts.append(l.adminStakeRemark(*row.remark));
+    QList<MoneyFlowLine> lines;
+    for (const QString &text : std::as_const(texts))
+        lines.append({text, QString()});
+    showMoneyFlowDetail(this, u"stakeDetailDialog"_qs, l.adminStakeDetailTitle(), lines, l.close(), l.close());
+}
+
+QCoro::Task<> StakeManagementPage::onRefresh()
+{
+    return load();
+}
+
+QCoro::Task<> StakeManagementPage::load()
+{
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    const api::StakingSearchParam param = searchParam();
+    std::exception_ptr failure;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        auto reply = co_await m_load.awaitQuietly(m_api.searchStakings(param));
+        if (reply) {
+            m_rows = *reply ? (*reply)->content : QList<api::Staking>();
+            m_stats.clear();
+            const qint64 total = *reply && (*reply)->totalElements ? *(*reply)->totalElements : m_rows.size();
+            pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
+            refreshView();
+            refreshStatistics();
+            co_return;
+        }
+        failure = reply.failure();
+        m_log.warning(u"API call attempt %1 failed: %2"_qs.arg(attempt).arg(reply.describe()));
+        if (attempt == kAttempts)
+            break;
+        // Waits of the page's clock: a page closed meanwhile takes its timer along and tries no more.
+        auto waited = co_await m_load.awaitQuietly(stakeRetryWait(&m_clock, attempt * 1000, this));
+        if (!waited || !*waited)
+            co_return;
+    }
+    const QString described = api::describeFailure(failure);
+    m_log.warning(u"Failed to load staking orders: "_qs + described);
+    core::ErrorDisplayHelper::showErrorMessage(this, stakeLoadFailureText(failure));
+    m_log.warning(u"Detailed error: "_qs + described);
+    m_log.warning(u"Error stack: "_qs + described);
+}
+
+void StakeManagementPage::onSearch()
+{
+    pageState().updatePagination(AdminPageState::kFirstPage);
+    m_load.launch(load(), u"StakeManagementPage.search"_qs);
+}
+
+void StakeManagementPage::onClear()
+{
+    m_form = StakeQueryForm();
+    rebuildSections();
+    onSearch();
+}
+
+namespace {
+
+const QColor kStakingConfigGreen(0x4C, 0xAF, 0x50);
+
+// A card of the configuration page: a header with its icon and title, then its rows.
+core::RoundedPanel *stakingConfigCard(const QString &name, const QString &icon, const QString &title,
+                                      QWidget *headerEnd, QVBoxLayout **rows, QWidget *context)
+{
+    const auto &scheme = core::kitScheme(context);
+    auto *card = new core::RoundedPanel(scheme.surfaceContainerLow, scheme.outlineVariant, 12);
+    card->setObjectName(name);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto *header = new QHBoxLayout;
+    header->addWidget(new core::IconLabel(icon, 24, scheme.primary));
+    auto *heading = stakeTextLabel(title, scheme.onSurface, true, card);
+    header->addWidget(heading, 1);
+    if (headerEnd)
+        header->addWidget(headerEnd);
+    column->addLayout(header);
+    *rows = new QVBoxLayout;
+    (*rows)->setSpacing(8);
+    column->addLayout(*rows);
+    return card;
+}
+
+void stakingConfigClearRows(QVBoxLayout *rows)
+{
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+}
+
+// One information row: the label muted in three fifths of the width, the value in two.
+void stakingConfigAddRow(QVBoxLayout *rows, const QString &label, const QString &value, const QString &name,
+                         QWidget *context)
+{
+    const auto &scheme = core::kitScheme(context);
+    auto *row = new QWidget;
+    row->setObjectName(name);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(stakeTextLabel(label, scheme.onSurfaceVariant, false, row), 3);
+    QLabel *shown = stakeTextLabel(value, scheme.onSurface, false, row);
+    QFont font = shown->font();
+    font.setWeight(QFont::Medium);
+    shown->setFont(font);
+    line->addWidget(shown, 2);
+    rows->addWidget(row);
+}
+
+void stakingConfigAddNote(QVBoxLayout *rows, const QString &text, QWidget *context)
+{
+    rows->addWidget(stakeTextLabel(text, core::kitScheme(context).onSurfaceVariant, false, nullptr));
+}
+
+QStringList stakingConfigRowTexts(QVBoxLayout *rows)
+{
+    QStringList texts;
+    for (int at = 0; rows && at < rows->count(); ++at) {
+        QWidget *row = rows->itemAt(at)->widget();
+        if (!row)
+            continue;
+        QStringList parts;
+        if (auto *label = qobject_cast<QLabel *>(row))
+            parts.append(label->text());
+        for (QLabel *label : row->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            parts.append(label->text());
+        texts.append(parts.join(u' '));
+    }
+    return texts;
+}
+
+template<class T>
+QCoro::Task<T> stakingConfigWrapped(std::function<QCoro::Task<T>()> call)
+{
+    return core::ApiWrapper::wrap<T>(std::move(call));
+}
+
+} // namespace
+
+AdminStakingConfigPage::AdminStakingConfigPage(const api::AdminStakingApi &api, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_log(core::LoggerConfig::getLogger(u"AdminStakingConfigPage"_qs))
+{
+    setObjectName(u"adminStakingConfigPage"_qs);
+    const auto &l = l10n::catalogue();
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"stakingConfigScroll"_qs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(16);
+    m_spinner = new core::ProgressSpinner(36, 4, body);
+    m_spinner->setObjectName(u"stakingConfigSpinner"_qs);
+    column->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_cards = new QWidget(body);
+    auto *cards = new QVBoxLayout(m_cards);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(16);
+
+    auto *estimateEnd = new QWidget;
+    auto *estimateEndLine = new QHBoxLayout(estimateEnd);
+    estimateEndLine->setContentsMargins(0, 0, 0, 0);
+    m_estimateBusy = new core::ProgressSpinner(20, 2, estimateEnd);
+    m_estimateBusy->setObjectName(u"stakingEstimateSpinner"_qs);
+    estimateEndLine->addWidget(m_estimateBusy);
+    QToolButton *refreshEstimate =
+        makeMoneyFlowIconButton(u"stakingEstimateRefresh"_qs, u"refresh"_qs, MoneyFlowColors::blue(),
+                                l.refreshEstimate(), l.refreshEstimate(), estimateEnd);
+    connect(refreshEstimate, &QToolButton::clicked, this, &AdminStakingConfigPage::reloadEstimate);
+    m_estimateRefresh = refreshEstimate;
+    estimateEndLine->addWidget(refreshEstimate);
+    cards->addWidget(stakingConfigCard(u"stakingEstimateCard"_qs, u"trending_up"_qs, u"預估下次收益發放"_qs,
+                                       estimateEnd, &m_estimateRows, this));
+    cards->addWidget(
+        stakingConfigCard(u"stakingConfigCard"_qs, u"settings"_qs, u"當前質押配置"_qs, nullptr, &m_configRows, this));
+
+    QVBoxLayout *form = nullptr;
+    cards->addWidget(stakingConfigCard(u"stakingUpdateCard"_qs, u"edit"_qs, u"更新質押配置"_qs, nullptr, &form, this));
+    m_rate = new core::AppTextField({.label = l.stakingRatePercent(),
+                                     .hint = l.enterStakingRate(),
+                                     .keyboardType = core::KeyboardType::number,
+                                     .prefixIcon = core::AppTextField::prefixIcon(u"percent"_qs, this),
+                                     .validator = &AdminStakingConfigPage::rateProblem});
+    m_rate->setObjectName(u"stakingRateField"_qs);
+    form->addWidget(m_rate);
+    form->addWidget(stakeTextLabel(l.eG55Means(), core::kitScheme(this).onSurfaceVariant, false, nullptr));
+    m_minimum =
+        new core::AppTextField({.label = u"最低質押金額"_qs,
+                                .hint = l.enterMinStakingAmount(),
+                                .keyboardType = core::KeyboardType::number,
+                                .prefixIcon = core::AppTextField::prefixIcon(u"account_balance_wallet"_qs, this),
+                                .validator = &AdminStakingConfigPage::minimumProblem});
+    m_minimum->setObjectName(u"stakingMinimumField"_qs);
+    form->addWidget(m_minimum);
+    form->addWidget(stakeTextLabel(l.minStakeAmountRequired(), core::kitScheme(this).onSurfaceVariant, false, nullptr));
+    m_update = new QPushButton(core::kitIcon(u"save"_qs, Qt::white, 18), u"更新配置"_qs);
+    m_update->setObjectName(u"stakingUpdateButton"_qs);
+    m_update->setMinimumHeight(40);
+    m_update->setStyleSheet(
+        u"QPushButton { background: %1; color: white; border: none; border-radius: 8px; }"
+        " QPushButton:disabled { background: %2; }"_qs.arg(
+            core::cssColor(kStakingConfigGreen), core::cssColor(core::withOpacity(kStakingConfigGreen, 0.5))));
+    connect(m_update, &QPushButton::clicked, this, &AdminStakingConfigPage::submit);
+    form->addWidget(m_update);
+    column->addWidget(m_cards);
+    column->addStretch(1);
+    scroll->setWidget(body);
+
+    auto *refresh = makeMoneyFlowIconButton(u"stakingConfigRefresh"_qs, u"refresh"_qs, MoneyFlowColors::blue(),
+                                            u"刷新"_qs, u"刷新"_qs, nullptr);
+    connect(refresh, &QToolButton::clicked, this, &AdminStakingConfigPage::reload);
+    m_frame = new AdminPageBase(l.stakeManagement(), scroll, {refresh}, nullptr, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_frame);
+    showEstimate();
+    showConfig();
+    reload();
+}
+
+AdminStakingConfigPage::~AdminStakingConfigPage() = default;
+
+std::optional<QString> AdminStakingConfigPage::rateProblem(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return u"請輸入質押利率"_qs;
+    const std::optional<core::DecimalAmount> rate = readAdminDecimal(typed);
+    if (!rate)
+        return u"請輸入有效的數值"_qs;
+    if (rate->isNegative() || rate->compare(core::DecimalAmount(100)) > 0)
+        return u"利率必須在 0-100 之間"_qs;
+    return std::nullopt;
+}
+
+std::optional<QString> AdminStakingConfigPage::minimumProblem(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return u"請輸入最低質押金額"_qs;
+    const std::optional<core::DecimalAmount> minimum = readAdminDecimal(typed);
+    if (!minimum)
+        return u"請輸入有效的數值"_qs;
+    if (!minimum->isPositive())
+        return u"金額必須大於 0"_qs;
+    return std::nullopt;
+}
+
+QString AdminStakingConfigPage::rateText(const std::optional<api::Number> &rate)
+{
+    if (!rate)
+        return u"0%"_qs;
+    if (rate->isInteger())
+        return QString::number(rate->toInt()) + u"%"_qs;
+    return AdminNumberText::fixed(*rate, 2) + u"%"_qs;
+}
+
+QString AdminStakingConfigPage::currencyText(const std::optional<api::Number> &value)
+{
+    if (!value)
+        return u"0.00"_qs;
+    return walletsGroupedFixed(core::DecimalAmount::from(*value), 2);
+}
+
+QString AdminStakingConfigPage::dateText(const std::optional<api::WireDateTime> &value)
+{
+    if (!value)
+        return u"未知"_qs;
+    return value->toQDateTime().toLocalTime().toString(kStakeDateTimeFormat);
+}
+
+QStringList AdminStakingConfigPage::estimateTexts() const
+{
+    return stakingConfigRowTexts(m_estimateRows);
+}
+
+QStringList AdminStakingConfigPage::configTexts() const
+{
+    return stakingConfigRowTexts(m_configRows);
+}
+
+void AdminStakingConfigPage::reload()
+{
+    m_configLoad.launch(loadConfig(), u"AdminStakingConfigPage.loadConfig"_qs);
+    reloadEstimate();
+}
+
+void AdminStakingConfigPage::reloadEstimate()
+{
+    m_estimateLoad.launch(loadEstimate(), u"AdminStakingConfigPage.loadEstimate"_qs);
+}
+
+void AdminStakingConfigPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_update->setEnabled(!busy);
+    m_update->setText(busy ? u"更新中..."_qs : u"更新配置"_qs);
+    m_spinner->setVisible(busy && !m_config);
+    m_cards->setVisible(!(busy && !m_config));
+}
+
+void AdminStakingConfigPage::fillFields()
+{
+    if (!m_config)
+        return;
+    m_rate->setText(m_config->annualInterestRate ? m_config->annualInterestRate->toString() : QString());
+    m_minimum->setText(m_config->minStakingAmount ? m_config->minStakingAmount->toString() : QString());
+}
+
+void AdminStakingConfigPage::showEstimate()
+{
+    stakingConfigClearRows(m_estimateRows);
+    m_estimateBusy->setVisible(m_estimateLoading);
+    m_estimateRefresh->setVisible(!m_estimateLoading);
+    if (!m_estimate) {
+        if (!m_estimateLoading)
+            stakingConfigAddNote(m_estimateRows, u"暫無預估數據"_qs, this);
+        return;
+    }
+    const api::NextInterestEstimateDTO &estimate = *m_estimate;
+    stakingConfigAddRow(m_estimateRows, u"預計發放總收益"_qs, currencyText(estimate.totalEstimatedInterest),
+                        u"stakingEstimateTotal"_qs, this);
+    if (estimate.estimatedStakingCount)
+        stakingConfigAddRow(m_estimateRows, u"預計發放質押記錄數"_qs, QString::number(*estimate.estimatedStakingCount),
+                            u"stakingEstimateCount"_qs, this);
+    if (estimate.nextSettlementTime)
+        stakingConfigAddRow(m_estimateRows, u"下次結算時間"_qs, dateText(estimate.nextSettlementTime),
+                            u"stakingEstimateNext"_qs, this);
+    if (estimate.averageEstimatedInterest)
+        stakingConfigAddRow(m_estimateRows, u"平均每筆預計收益"_qs, currencyText(estimate.averageEstimatedInterest),
+                            u"stakingEstimateAverage"_qs, this);
+    if (estimate.totalStakedAmount)
+        stakingConfigAddRow(m_estimateRows, u"預計參與總質押金額"_qs, currencyText(estimate.totalStakedAmount),
+                            u"stakingEstimateStaked"_qs, this);
+}
+
+void AdminStakingConfigPage::showConfig()
+{
+    stakingConfigClearRows(m_configRows);
+    if (!m_config) {
+        stakingConfigAddNote(m_configRows, u"暫無配置數據"_qs, this);
+        return;
+    }
+    stakingConfigAddRow(m_configRows, u"質押利率"_qs, rateText(m_config->annualInterestRate), u"stakingConfigRate"_qs,
+                        this);
+    stakingConfigAddRow(m_configRows, u"最低質押金額"_qs, currencyText(m_config->minStakingAmount),
+                        u"stakingConfigMinimum"_qs, this);
+    if (m_config->updatedAt)
+        stakingConfigAddRow(m_configRows, u"最後更新時間"_qs, dateText(m_config->updatedAt), u"stakingConfigUpdated"_qs,
+                            this);
+}
+
+QCoro::Task<> AdminStakingConfigPage::loadConfig()
+{
+    m_configLoad.begin();
+    setBusy(true);
+    const api::AdminStakingApi *api = &m_api;
+    std::function<QCoro::Task<std::optional<api::StakingConfigDTO>>()> call = [api] { return api->getConfig(); };
+    auto reply = co_await m_configLoad.guard(
+        core::attempt(stakingConfigWrapped<std::optional<api::StakingConfigDTO>>(std::move(call))));
+    if (reply) {
+        m_config = *reply;
+        fillFields();
+        showConfig();
+    } else {
+        m_log.severe(u"Failed to load staking config: "_qs + reply.describe());
+        core::ErrorDisplayHelper::showErrorMessage(this, u"獲取質押配置失敗: "_qs + reply.describe());
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> AdminStakingConfigPage::loadEstimate()
+{
+    m_estimateLoad.begin();
+    m_estimateLoading = true;
+    showEstimate();
+    const api::AdminStakingApi *api = &m_api;
+    std::function<QCoro::Task<std::optional<api::NextInterestEstimateDTO>>()> call = [api] {
+        return api->getNextInterestEstimate();
+    };
+    auto reply = co_await m_estimateLoad.guard(
+        core::attempt(stakingConfigWrapped<std::optional<api::NextInterestEstimateDTO>>(std::move(call))));
+    if (reply) {
+        m_estimate = *reply;
+    } else {
+        m_log.severe(u"Failed to load next interest estimate: "_qs + reply.describe());
+        core::ErrorDisplayHelper::showErrorMessage(this, u"獲取預估收益失敗: "_qs + reply.describe());
+    }
+    m_estimateLoading = false;
+    showEstimate();
+}
+
+void AdminStakingConfigPage::submit()
+{
+    if (m_busy)
+        return;
+    const bool rateFits = m_rate->validate();
+    const bool minimumFits = m_minimum->validate();
+    if (!rateFits || !minimumFits)
+        return;
+    const std::optional<core::DecimalAmount> rate = readAdminDecimal(m_rate->text());
+    const std::optional<core::DecimalAmount> minimum = readAdminDecimal(m_minimum->text());
+    if (!rate || !minimum) {
+        core::ErrorDisplayHelper::showErrorMessage(this, u"請輸入有效的數值"_qs);
+        return;
+    }
+    m_actions.launch(update(rate->toNumber(), minimum->toNumber()), u"AdminStakingConfigPage.update"_qs);
+}
+
+QCoro::Task<> AdminStakingConfigPage::update(api::Number rate, api::Number minimum)
+{
+    setBusy(true);
+    api::StakingConfigUpdateParam param;
+    param.annualInterestRate = rate;
+    param.minStakingAmount = minimum;
+    const api::AdminStakingApi *api = &m_api;
+    std::function<QCoro::Task<std::optional<api::StakingConfigDTO>>()> call = [api, param] {
+        return api->updateStakingConfig(param);
+    };
+    auto reply = co_await m_actions.guard(
+        core::attempt(stakingConfigWrapped<std::optional<api::StakingConfigDTO>>(std::move(call))));
+    if (reply) {
+        m_config = *reply;
+        fillFields();
+        showConfig();
+        core::ErrorDisplayHelper::showSuccessMessage(this, u"質押配置更新成功"_qs);
+        reloadEstimate();
+    } else {
+        m_log.severe(u"Failed to update staking config: "_qs + reply.describe());
+        core::ErrorDisplayHelper::showErrorMessage(this, u"更新質押配置失敗: "_qs + reply.describe());
+    }
+    setBusy(false);
+}
+
 InterestRecord InterestRecord::fromInterestRecordDTO(const api::InterestRecordDTO &dto)
 {
     InterestRecord record;
@@ -796,8 +1767,7 @@ QString interestDateText(const std::optional<api::WireDateTime> &value)
 {
     if (!value)
         return u"未知"_qs;
-    const QDateTime at = value->toQDateTime();
-    return (value->isUtc() ? at.toUTC() : at.toLocalTime()).toString(u"yyyy-MM-dd HH:mm:ss"_qs);
+    return walletsWireDateText(value, kStakeDateTimeFormat);
 }
 
 } // namespace
@@ -832,16 +1802,7 @@ QString AdminInterestRecordsPage::amountText(const std::optional<api::Number> &v
 {
     if (!value)
         return u"0.00"_qs;
-    const QString grouped = AdminNumberText::fixed(*value, 2);
-    // "#,##0.00": group the whole part.
-    const qsizetype point = grouped.indexOf(u'.');
-    QString whole = grouped.left(point);
-    const bool negative = whole.startsWith(u'-');
-    if (negative)
-        whole.remove(0, 1);
-    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-        whole.insert(at, u',');
-    return (negative ? u"-"_qs : QString()) + whole + grouped.mid(point);
+    return walletsGroupedFixed(core::DecimalAmount::from(*value), 2);
 }
 
 api::InterestRecordSearchParam AdminInterestRecordsPage::searchParam() const
@@ -871,17 +1832,11 @@ QStringList AdminInterestRecordsPage::statisticTexts() const
 QList<QWidget *> AdminInterestRecordsPage::statisticsCards(QWidget *parent)
 {
     const auto &l = l10n::catalogue();
-    const bool dark = core::kitIsDark(parent);
-    const QStringList values = statisticTexts();
-    m_cards.clear();
-    auto *total = new AdminStatCard(AdminStatCard::Style::compact, u"attach_money"_qs, l.txtb4df44eb7b(),
-                                    values.value(0), MoneyFlowColors::blue(), dark, parent);
-    total->setObjectName(u"interestStat_total"_qs);
-    auto *count = new AdminStatCard(AdminStatCard::Style::compact, u"list"_qs, l.txte385c4b492(), values.value(1),
-                                    MoneyFlowColors::green(), dark, parent);
-    count->setObjectName(u"interestStat_count"_qs);
-    m_cards = {total, count};
-    return {total, count};
+    const QList<WalletsStatSpec> specs{
+        {u"attach_money"_qs, l.txtb4df44eb7b(), u"total"_qs, MoneyFlowColors::blue()},
+        {u"list"_qs, l.txte385c4b492(), u"count"_qs, MoneyFlowColors::green()},
+    };
+    return walletsStatCards(specs, statisticTexts(), u"interestStat_"_qs, m_cards, parent);
 }
 
 QList<QWidget *> AdminInterestRecordsPage::queryFormBar(QWidget *parent)
@@ -1036,11 +1991,7 @@ QCoro::Task<> AdminInterestRecordsPage::load()
     const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
     pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
     refreshView();
-    const QStringList values = statisticTexts();
-    for (int at = 0; at < m_cards.size(); ++at) {
-        if (m_cards[at])
-            m_cards[at]->setValue(values.value(at));
-    }
+    walletsShowStatValues(m_cards, statisticTexts());
 }
 
 void AdminInterestRecordsPage::onSearch()
@@ -1066,6 +2017,17 @@ void registerWalletsTabs(std::function<WalletsTabServices()> services, AdminTabR
     });
     tabs.registerTab(AdminNavType::interestRecords, [services](const AdminTabContext &, QWidget *parent) {
         return new AdminInterestRecordsPage(services().staking, parent);
+    });
+}
+
+void registerStakingTabs(std::function<StakingTabServices()> services, AdminTabRegistry &tabs)
+{
+    tabs.registerTab(AdminNavType::stakes, [services](const AdminTabContext &, QWidget *parent) {
+        const StakingTabServices found = services();
+        return new StakeManagementPage(found.stakings, found.clock, parent);
+    });
+    tabs.registerTab(AdminNavType::stakingConfig, [services](const AdminTabContext &, QWidget *parent) {
+        return new AdminStakingConfigPage(services().staking, parent);
     });
 }
 

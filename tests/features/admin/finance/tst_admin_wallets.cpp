@@ -1,7 +1,9 @@
 // The cold-wallet page with real widgets offscreen against the fake marketplace server: the address rule per
 // protocol, the list call, the statistics over the page, create, delete and release with their confirmations,
-// answers whose envelope says they failed, the change-status dialog, and renders light and dark.
+// answers whose envelope says they failed, the change-status dialog and the edit form with their notices, and
+// renders light and dark.
 #include "admin_test_support.h"
+#include "api_barrier.h"
 
 #include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/finance/wallets_tabs.h"
@@ -46,6 +48,8 @@ public:
     QStringList successes;
     void showError(QString text, int) override { errors.append(text); }
     void showSuccess(QString text, int) override { successes.append(text); }
+    QStringList notices;
+    void showInfo(QString text, int) override { notices.append(text); }
 };
 
 QByteArray walletJson(int id, const QByteArray &status, const QByteArray &trx, const QByteArray &usdt,
@@ -135,6 +139,7 @@ private Q_SLOTS:
         m_state = std::make_shared<AdminPageState>();
         m_presenter.errors.clear();
         m_presenter.successes.clear();
+        m_presenter.notices.clear();
         core::ErrorDisplayHelper::clearRecentMessages();
         m_h.server.onJson("GET", "/cold-wallet",
                           walletPage({walletJson(1, "IN_USE", "0.1", "100.00"), walletJson(2, "AVAILABLE", "0.2", "5"),
@@ -215,7 +220,8 @@ private Q_SLOTS:
         // A balance sent with a point keeps one decimal at least; the server's words are plain text.
         QCOMPARE(AdminColdWalletPage::balanceText(page->rows().first().usdtBalance, u"USDT"), u"100.0 USDT"_qs);
         QCOMPARE(AdminColdWalletPage::statusText(page->rows().at(2).status), l10n::catalogue().unknown());
-        QVERIFY(child<QToolButton>(page, u"coldWalletRelease_1"_qs));
+        // The row's buttons are made when the table lays its cells out.
+        QTRY_VERIFY(child<QToolButton>(page, u"coldWalletRelease_1"_qs));
         QVERIFY(!child<QToolButton>(page, u"coldWalletRelease_2"_qs));
         QVERIFY(!child<QToolButton>(page, u"coldWalletRelease_3"_qs));
         click(child<QToolButton>(page, u"coldWalletDetail_1"_qs));
@@ -395,8 +401,74 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialogNamed<AdminChoiceDialog>(u"adminChoiceDialog"_qs));
         QCoreApplication::processEvents();
         QVERIFY(!dialogNamed<AdminConfirmDialog>(u"adminConfirmDialog"_qs));
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(requestCount("POST", "/cold-wallet/" + QByteArray::number(wallet) + "/release"), 0);
         QVERIFY(m_presenter.successes.isEmpty());
+        // A change the server cannot make is said as information; keeping the status says nothing.
+        const bool kept = wallet == 1 && choice == 1;
+        QCOMPARE(m_presenter.notices,
+                 kept ? QStringList() : QStringList{l10n::catalogue().adminColdWalletStatusChangeUnavailable()});
+    }
+
+    void theEditFormChecksItsFieldsAndSendsNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("trx");
+        QTest::addColumn<QString>("usdt");
+        QTest::addColumn<QString>("problemField");
+        QTest::addColumn<QString>("problem");
+        const auto &l = l10n::catalogue();
+        QTest::newRow("balances") << kTronAddress << u"12.5"_qs << u"0"_qs << QString() << QString();
+        QTest::newRow("balances left empty")
+            << u" "_qs + kTronAddress << QString() << QString() << QString() << QString();
+        QTest::newRow("negative balance")
+            << kTronAddress << u"-1"_qs << u"1"_qs << u"trxBalance"_qs << l.adminColdWalletBalanceNonNegative();
+        QTest::newRow("words") << kTronAddress << u"1"_qs << u"abc"_qs << u"usdtBalance"_qs
+                               << l.adminColdWalletValidNumberRequired();
+        QTest::newRow("NaN") << kTronAddress << u"NaN"_qs << u"1"_qs << u"trxBalance"_qs
+                             << l.adminColdWalletValidNumberRequired();
+        QTest::newRow("address of blanks")
+            << u"   "_qs << u"1"_qs << u"1"_qs << u"address"_qs << l.adminColdWalletAddressRequired();
+        QTest::newRow("address of another protocol") << kEvmAddress << u"1"_qs << u"1"_qs << u"address"_qs << QString();
+    }
+    void theEditFormChecksItsFieldsAndSendsNothing()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, trx);
+        QFETCH(QString, usdt);
+        QFETCH(QString, problemField);
+        QFETCH(QString, problem);
+        AdminColdWalletPage *page = open();
+        QTRY_VERIFY(child<QToolButton>(page, u"coldWalletEdit_1"_qs));
+        click(child<QToolButton>(page, u"coldWalletEdit_1"_qs));
+        QTRY_VERIFY(dialogNamed<FormDialog>(u"adminFormDialog"_qs));
+        auto *dialog = dialogNamed<FormDialog>(u"adminFormDialog"_qs);
+        // Filled from the wallet: its address, balances as written and its status.
+        QCOMPARE(dialog->textField(u"address"_qs)->text(), page->rows().first().address);
+        QCOMPARE(dialog->textField(u"trxBalance"_qs)->text(), u"0.1"_qs);
+        QCOMPARE(dialog->textField(u"usdtBalance"_qs)->text(), u"100.0"_qs);
+        QCOMPARE(dialog->dropdown(u"status"_qs)->currentData().toString(), u"IN_USE"_qs);
+        dialog->textField(u"address"_qs)->setText(address);
+        dialog->textField(u"trxBalance"_qs)->setText(trx);
+        dialog->textField(u"usdtBalance"_qs)->setText(usdt);
+        const int loads = requestCount("GET", "/cold-wallet");
+        click(dialog->saveButton());
+        if (!problemField.isEmpty()) {
+            core::AppTextField *field = dialog->textField(problemField);
+            QTRY_VERIFY(field->errorText().has_value());
+            if (!problem.isEmpty())
+                QCOMPARE(*field->errorText(), problem);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(m_presenter.notices.isEmpty());
+        } else {
+            QTRY_COMPARE(m_presenter.notices, QStringList{l10n::catalogue().adminColdWalletEditUnavailable()});
+            QTRY_COMPARE(requestCount("GET", "/cold-wallet"), loads + 1);
+        }
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        for (const auto &request : m_h.server.requests())
+            QVERIFY2(request.method == "GET", request.method + ' ' + request.path);
+        QVERIFY(m_presenter.successes.isEmpty());
+        QVERIFY(m_presenter.errors.isEmpty());
     }
 
     void theRangesShowSixDecimalsAndEveryRow()
