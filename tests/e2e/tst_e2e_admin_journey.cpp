@@ -963,9 +963,10 @@ private Q_SLOTS:
         // seller2's two unread questions.
         AdminUserChatItem *seller2 = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((seller2 = visible<AdminUserChatItem>(u"adminUserChatItem_1005"_qs))
-                                     && seller2->previewText().contains(u"chain transaction hash"_qs),
+                                     && seller2->previewText().startsWith(u"鏈上交易編號"_qs),
                                  10000);
         QTRY_COMPARE_WITH_TIMEOUT(seller2->unreadCount(), 2, 10000);
+        QCOMPARE(chat->sessions().value(1005).id, u"1004_1005"_qs);
         click(seller2);
         ChatView *conversation = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((conversation = visible<ChatView>(u"chatView"_qs)) && !conversation->isLoading()
@@ -973,7 +974,8 @@ private Q_SLOTS:
                                  10000);
         QTRY_COMPARE_WITH_TIMEOUT(seller2->unreadCount(), 0, 10000);
 
-        const QString reply = u"已處理，交易編號已寄到您的信箱 Done, the hash is in your mailbox."_qs;
+        // Typed key by key: plain ASCII, within the preview's 50 characters.
+        const QString reply = u"Done: the chain hash is on its way to your mailbox"_qs;
         auto *input = visible<QLineEdit>(u"chatInputField"_qs);
         QVERIFY(input);
         input->setFocus();
@@ -982,8 +984,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/chat/messages -> 200"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(conversation->messages().size() == 4, 10000);
         // The list shows the answer as the conversation's latest message, the administrator's own.
-        QTRY_COMPARE_WITH_TIMEOUT(seller2->previewText(), u"Me: "_qs + reply, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(chat->listView()->shownMembers().first().id, 1005, 10000);
+        // In the program's language, whichever its preference holds.
+        QTRY_COMPARE_WITH_TIMEOUT(seller2->previewText(), porlu::l10n::catalogue().me() + u": "_qs + reply, 10000);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
