@@ -143,29 +143,15 @@ QList<AdminMemberResponse> AdminMessagePage::filteredMembers() const
 
 QueryDateRangeSettings AdminMessagePage::rangeSettings()
 {
-    const auto &l = l10n::catalogue();
-    return QueryDateRangeSettings{
-        .label = l.registrationDate(),
-        .startDate = m_filters.startDate,
-        .endDate = m_filters.endDate,
-        .onChanged = [this](const QDateTime &start, const QDateTime &end) { rangeChosen(start, end); },
-        .hintText = l.selectDateRangeHint(),
-        .dateFormat = kDateFormat.toString(),
-    };
+    return memberRegistrationRange(m_filters.startDate, m_filters.endDate,
+                                   [this](const QDateTime &start, const QDateTime &end) { rangeChosen(start, end); });
 }
 
 void AdminMessagePage::rangeChosen(const QDateTime &start, const QDateTime &end)
 {
     m_filters.startDate = start;
     m_filters.endDate = end;
-    // Not from inside the field's own callback, which the new settings replace.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_rangeField)
-                m_rangeField->rebuild(rangeSettings());
-        },
-        Qt::QueuedConnection);
+    rebuildRangeFieldLater(this, m_rangeField, [this] { return rangeSettings(); });
 }
 
 void AdminMessagePage::buildQueryBar()

@@ -71,7 +71,6 @@ class AdminMessagePage : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr QStringView kDateFormat = u"yyyy-MM-dd HH:mm:ss";
     static constexpr int kTabletPanelWidth = 320;
     static constexpr int kDesktopPanelWidth = 380;
 
