@@ -28,6 +28,8 @@
 //   knowledge base, whose count grows by one, and signs out.
 // - the administrator reads a seeded staking order's details, saves new staking terms and finds them again when
 //   the tab is opened anew, and signs out.
+// - the administrator opens the chat tab, reads seller2's seeded conversation and answers it, which the member
+//   list then shows as the latest message, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -65,6 +67,8 @@
 #include "features/admin/games/slot_paytable_management_page.h"
 #include "features/admin/games/slot_revenue_page.h"
 #include "features/admin/games/tg_activity_management_page.h"
+#include "features/admin/members/chat_page.h"
+#include "features/admin/members/chat_widgets.h"
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/members/review_management_page.h"
@@ -74,6 +78,7 @@
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/chat/presentation/widgets/chat/chat_view.h"
 #include "features/community_partner/presentation/centre_form_dialog.h"
 #include "features/community_partner/presentation/tg_group_admin_page.h"
 #include "features/home/presentation/user_home_page.h"
@@ -1203,6 +1208,56 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
     // ---- end of the staking step ----
+
+    // The administrators' chat: a seeded conversation read and answered.
+    void adminReadsAndAnswersAConversation()
+    {
+        using porlu::features::admin::AdminMessagePage;
+        using porlu::features::admin::AdminUserChatItem;
+        using porlu::features::chat::ChatView;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"usersEngagement"_qs, u"messages"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::messages);
+        AdminMessagePage *chat = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chat = visible<AdminMessagePage>(u"adminMessagePage"_qs)), 10000);
+        // seller2's two unread questions.
+        AdminUserChatItem *seller2 = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((seller2 = visible<AdminUserChatItem>(u"adminUserChatItem_1005"_qs))
+                                     && seller2->previewText().startsWith(u"鏈上交易編號"_qs),
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(seller2->unreadCount(), 2, 10000);
+        QCOMPARE(chat->sessions().value(1005).id, u"1004_1005"_qs);
+        click(seller2);
+        ChatView *conversation = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((conversation = visible<ChatView>(u"chatView"_qs)) && !conversation->isLoading()
+                                     && conversation->messages().size() == 3,
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(seller2->unreadCount(), 0, 10000);
+
+        // Typed key by key: plain ASCII, within the preview's 50 characters.
+        const QString reply = u"Done: the chain hash is on its way to your mailbox"_qs;
+        auto *input = visible<QLineEdit>(u"chatInputField"_qs);
+        QVERIFY(input);
+        input->setFocus();
+        QTest::keyClicks(input, reply);
+        click(visible(u"chatInputSendButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/chat/messages -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(conversation->messages().size() == 4, 10000);
+        // The list shows the answer as the conversation's latest message, the administrator's own.
+        // In the program's language, whichever its preference holds.
+        QTRY_COMPARE_WITH_TIMEOUT(seller2->previewText(), porlu::l10n::catalogue().me() + u": "_qs + reply, 10000);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
 };
 
 QTEST_MAIN(EndToEndAdminJourneyTest)

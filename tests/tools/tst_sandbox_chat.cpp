@@ -221,6 +221,25 @@ private Q_SLOTS:
             400);
     }
 
+    // The administrator's seeded conversations with members: seller2's unread questions, seller3's answered one.
+    void theAdministratorsConversationsAreSeeded()
+    {
+        const QString admin = m_session.signIn("admin");
+        QCOMPARE(idsOf(list(admin)), (QStringList{u"1004_1005"_qs, u"1004_1006"_qs}));
+        const SandboxAnswer opened = m_session.call("GET", u"/api/chat/sessions/receiver/1005"_qs, {}, admin);
+        QCOMPARE(opened.status, 200);
+        const std::optional<ChatSession> session = ChatSession::fromJson(opened.json());
+        QVERIFY(session && session->id == u"1004_1005"_qs && session->messages);
+        QCOMPARE(session->userUnreadCount, 2);
+        QCOMPARE(session->messages->content.size(), 3);
+        QVERIFY(session->latestMessageContent->contains(u"chain transaction hash"_qs));
+        // Both of the member's messages are unread: the administrator has marked nothing read here yet.
+        QVERIFY(!session->userReadMessageId);
+        const std::optional<ChatSession> answered = find(list(admin), u"1004_1006"_qs);
+        QVERIFY(answered && answered->userUnreadCount == 0 && answered->latestMessageId > answered->userReadMessageId);
+        QCOMPARE(find(list(m_session.signIn("seller2")), u"1004_1005"_qs)->partnerUnreadCount, 2);
+    }
+
     void theReadMarkClearsTheCountAndTellsThePartner()
     {
         const QString buyer = m_session.signIn("buyer");

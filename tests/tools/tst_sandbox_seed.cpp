@@ -524,11 +524,13 @@ private Q_SLOTS:
         QVERIFY(seller->validFrom && seller->validTo);
     }
 
-    // Chat: sessions between seeded accounts, messages of every kind in wire form, and unread counts that add up
-    // to each account's unreadMessageCount.
+    // Chat: sessions between seeded accounts (the administrator's too), messages of every kind in wire form, and
+    // unread counts that add up to each account's unreadMessageCount.
     void chatSessionsAgreeWithTheAccounts()
     {
-        const Json chat = readSeed(QStringLiteral("chat.json"));
+        Json chat = readSeed(QStringLiteral("chat.json"));
+        for (const Json &adminSession : readSeed(QStringLiteral("admin_chat.json")))
+            chat.push_back(adminSession);
         QHash<qint64, qint64> unread;
         QSet<QString> sessions;
         QList<Json> messages;

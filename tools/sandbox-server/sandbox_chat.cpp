@@ -1,4 +1,4 @@
-// Chat between the seeded accounts, seeded from chat.json: GET /chat/sessions (the signed-in account's
+// Chat between the seeded accounts, seeded from chat.json and the administrator's from admin_chat.json: GET /chat/sessions (the signed-in account's
 // sessions, pinned first, then by their latest message; its queryParam in the record's text form), PUT
 // /chat/sessions/{sessionId}/pin, DELETE /chat/sessions/{sessionId}/messages and /chat/sessions/{sessionId} (for the
 // account's own view), and POST /chat/messages (stored; the receiver's unread count follows and NEW_MESSAGE goes to
@@ -144,10 +144,17 @@ bool SandboxMarketplace::loadChatSeed(QString *error)
     };
     if (!seed || !seed->is_array())
         return fail(seed ? QStringLiteral("chat.json is not a list of sessions") : reason);
+    // The administrator's conversations with members, in the same form, after the members' own.
+    const std::optional<Json> adminSeed = readSeedFile(m_options.seedDir + QStringLiteral("/admin_chat.json"), &reason);
+    if (!adminSeed || !adminSeed->is_array())
+        return fail(adminSeed ? QStringLiteral("admin_chat.json is not a list of sessions") : reason);
+    Json entries = *seed;
+    for (const Json &entry : *adminSeed)
+        entries.push_back(entry);
     m_chats.clear();
     m_chatMessages = Json::array();
     m_nextChatMessageId = 1;
-    for (const Json &entry : *seed) {
+    for (const Json &entry : entries) {
         const QString id = entry.is_object() ? textOf(entry, "id") : QString();
         const QStringList members = id.split(u'_');
         bool okA = false;

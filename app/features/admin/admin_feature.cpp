@@ -16,6 +16,7 @@
 #include "features/admin/games/markets_tabs.h"
 #include "features/admin/games/slot_bet_records_tabs.h"
 #include "features/admin/games/slot_group_games_tabs.h"
+#include "features/admin/members/chat_page.h"
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/review_management_page.h"
 #include "features/admin/operations/system_tabs.h"
@@ -35,6 +36,9 @@
 #include "core/router/routes.h"
 #include "core/services/auto_reply_service.h"
 #include "core/ui_kit/kit_clock.h"
+#include "core/services/chat/chat_conversation_views.h"
+#include "core/services/sse/chat_unread_state_manager.h"
+#include "core/services/sse/sse_service.h"
 #include "core/ui_kit/product_preview_dialog.h"
 
 #include "porlu/api/api/admin_delivery_api.h"
@@ -60,6 +64,7 @@
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/betting_api.h"
 #include "porlu/api/api/betting_markets_api.h"
+#include "porlu/api/api/chat_api.h"
 #include "porlu/api/api/cold_wallet_api.h"
 #include "porlu/api/api/community_partner_admin_api.h"
 #include "porlu/api/api/default_api.h"
@@ -141,6 +146,17 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
         [&locator] {
             return UserManagementServices{.members = locator.get<api::AdminMembersApi>(),
                                           .auth = locator.get<api::AuthApi>()};
+        },
+        pages, tabs);
+    // The administrators' chat: the messages tab and "/admin/messages".
+    registerAdminChatTab(
+        [&locator](AppRouter &router) {
+            return AdminMessageServices{.members = locator.get<api::AdminMembersApi>(),
+                                        .chat = locator.get<api::ChatApi>(),
+                                        .events = locator.tryGet<SseService>(),
+                                        .unread = locator.tryGet<ChatUnreadStateManager>(),
+                                        .conversations = locator.tryGet<IChatConversationViews>(),
+                                        .router = &router};
         },
         pages, tabs);
     // Receiving cold wallets.

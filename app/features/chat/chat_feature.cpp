@@ -9,6 +9,7 @@
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/call/call_manager.h"
+#include "core/services/chat/chat_conversation_views.h"
 #include "core/services/chat/quick_message_store.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/sse/chat_unread_state_manager.h"
@@ -21,6 +22,7 @@
 #include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/pages/chat_session_list_page.h"
 #include "features/chat/presentation/widgets/chat/chat_message_list.h"
+#include "features/chat/presentation/widgets/chat/chat_view.h"
 
 #include "porlu/api/api/chat_api.h"
 
@@ -56,6 +58,29 @@ ChatViewServices chatViewServices(ServiceLocator &locator, AppRouter &router)
         .router = &router,
     };
 }
+
+// The conversation view as other areas embed it: an existing conversation, opened with its record.
+class EmbeddedChatConversationViews final : public IChatConversationViews
+{
+public:
+    explicit EmbeddedChatConversationViews(ServiceLocator &locator)
+        : m_locator(locator)
+    {}
+
+    QWidget *conversationView(AppRouter &router, const api::ChatSession &session, qint64 receiverId,
+                              std::function<void(const api::ChatSession &)> onSessionLoaded, QWidget *parent) override
+    {
+        ChatViewOptions options;
+        options.sessionId = session.id;
+        options.receiverId = receiverId;
+        options.initialSession = session;
+        options.onSessionLoaded = std::move(onSessionLoaded);
+        return new ChatView(chatViewServices(m_locator, router), std::move(options), parent);
+    }
+
+private:
+    ServiceLocator &m_locator;
+};
 
 void clearChatUserState()
 {
@@ -98,6 +123,10 @@ void registerChat(ServiceLocator &locator, PageRegistry &pages)
     if (!locator.isRegistered<ICallerDirectory>()) {
         locator.registerLazySingleton<ICallerDirectory>(
             [&locator] { return std::make_unique<ChatCallerDirectory>(locator.get<ChatSessionService>()); });
+    }
+    if (!locator.isRegistered<IChatConversationViews>()) {
+        locator.registerLazySingleton<IChatConversationViews>(
+            [&locator] { return std::make_unique<EmbeddedChatConversationViews>(locator); });
     }
     watchChatUser(locator);
     pages.registerPage<ChatRoute>(

@@ -37,6 +37,16 @@ void AdminPageState::updateSortColumn(int columnIndex, bool ascending)
     updateSort(ascending, columnIndex);
 }
 
+void AdminPageState::resetForOpening(const QStringList &statusList)
+{
+    if (!statusList.isEmpty() && !statusList.contains(m_selectedStatus))
+        updateSelectedStatus(statusList.first());
+    if (m_currentPage != kFirstPage)
+        updatePagination(kFirstPage);
+    if (m_sortColumnIndex != 0 || !m_sortAscending)
+        updateSort(true, 0);
+}
+
 std::shared_ptr<AdminPageState> AdminPageStateProvider::read()
 {
     if (std::shared_ptr<AdminPageState> shared = m_watched.lock())

@@ -306,31 +306,43 @@ QList<QWidget *> UserManagementPage::statisticsCards(QWidget *parent)
     return cards;
 }
 
-QueryDateRangeSettings UserManagementPage::rangeSettings()
+QueryDateRangeSettings memberRegistrationRange(std::optional<QDateTime> start, std::optional<QDateTime> end,
+                                               std::function<void(const QDateTime &, const QDateTime &)> onChosen)
 {
     const auto &l = l10n::catalogue();
     return QueryDateRangeSettings{
         .label = l.registrationDate(),
-        .startDate = m_form.startDate,
-        .endDate = m_form.endDate,
-        .onChanged = [this](const QDateTime &start, const QDateTime &end) { rangeChosen(start, end); },
+        .startDate = std::move(start),
+        .endDate = std::move(end),
+        .onChanged = std::move(onChosen),
         .hintText = l.selectDateRangeHint(),
-        .dateFormat = kDateFormat.toString(),
+        .dateFormat = UserManagementPage::kDateFormat.toString(),
     };
+}
+
+void rebuildRangeFieldLater(QObject *context, QPointer<DateRangePickerField> field,
+                            std::function<QueryDateRangeSettings()> settings)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [field, settings = std::move(settings)] {
+            if (field)
+                field->rebuild(settings());
+        },
+        Qt::QueuedConnection);
+}
+
+QueryDateRangeSettings UserManagementPage::rangeSettings()
+{
+    return memberRegistrationRange(m_form.startDate, m_form.endDate,
+                                   [this](const QDateTime &start, const QDateTime &end) { rangeChosen(start, end); });
 }
 
 void UserManagementPage::rangeChosen(const QDateTime &start, const QDateTime &end)
 {
     m_form.startDate = start;
     m_form.endDate = end;
-    // Not from inside the field's own callback, which the new settings replace.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_rangeField)
-                m_rangeField->rebuild(rangeSettings());
-        },
-        Qt::QueuedConnection);
+    rebuildRangeFieldLater(this, m_rangeField, [this] { return rangeSettings(); });
 }
 
 QList<QWidget *> UserManagementPage::queryFormBar(QWidget *parent)

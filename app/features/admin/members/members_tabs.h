@@ -141,6 +141,13 @@ private:
     QPointer<StatusDropdownField> m_statusField;
 };
 
+// The registration-time field of the member searches over the chosen dates; a choice reaches `onChosen`.
+QueryDateRangeSettings memberRegistrationRange(std::optional<QDateTime> start, std::optional<QDateTime> end,
+                                               std::function<void(const QDateTime &, const QDateTime &)> onChosen);
+// Gives the field what `settings` makes once the field's own callback has returned (its settings are replaced).
+void rebuildRangeFieldLater(QObject *context, QPointer<DateRangePickerField> field,
+                            std::function<QueryDateRangeSettings()> settings);
+
 // The members tab and the page of "/admin/users"; `services` gives the endpoint objects when a page is built.
 void registerMembersTabs(std::function<UserManagementServices()> services, core::PageRegistry &pages,
                          AdminTabRegistry &tabs);

@@ -228,14 +228,7 @@ void BaseManagementPageFrame::resetSharedState()
     if (m_resetDone)
         return;
     m_resetDone = true;
-    AdminPageState &state = *m_pageState;
-    const QStringList statuses = statusList();
-    if (!statuses.isEmpty() && !statuses.contains(state.selectedStatus()))
-        state.updateSelectedStatus(statuses.first());
-    if (state.currentPage() != AdminPageState::kFirstPage)
-        state.updatePagination(AdminPageState::kFirstPage);
-    if (state.sortColumnIndex() != 0 || !state.sortAscending())
-        state.updateSort(true, 0);
+    m_pageState->resetForOpening(statusList());
 }
 
 void BaseManagementPageFrame::assemble()
