@@ -136,6 +136,23 @@ private Q_SLOTS:
         QVERIFY(!page->findChild<QPushButton *>(u"promoBatchButton"_qs)->isVisible());
     }
 
+    void theChosenChipIsDrawnChosen()
+    {
+        AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "PENDING")}));
+        QVERIFY(page);
+        const auto fillOf = [page](const char *name) {
+            auto *chip = page->findChild<QPushButton *>(QString::fromLatin1(name));
+            return chip->grab().toImage().pixelColor(8, chip->height() / 2);
+        };
+        QVERIFY(page->findChild<QPushButton *>(u"promoFilter_PENDING"_qs)->isChecked());
+        QVERIFY(fillOf("promoFilter_PENDING") != fillOf("promoFilter_APPROVED"));
+        QCOMPARE(fillOf("promoFilter_APPROVED"), fillOf("promoFilter_ALL"));
+        page->findChild<QPushButton *>(u"promoFilter_APPROVED"_qs)->click();
+        QVERIFY(!page->findChild<QPushButton *>(u"promoFilter_PENDING"_qs)->isChecked());
+        QVERIFY(fillOf("promoFilter_APPROVED") != fillOf("promoFilter_PENDING"));
+        QCOMPARE(fillOf("promoFilter_PENDING"), fillOf("promoFilter_ALL"));
+    }
+
     void theBatchCounts_data()
     {
         QTest::addColumn<QByteArray>("answer");
