@@ -300,6 +300,8 @@ void ActivityBannerManagementPage::render()
         card->setPadding(QMargins(24, 24, 24, 24));
         column->addWidget(card);
     }
+    // Room below the last card, so the floating button never covers its buttons.
+    column->addSpacing(72);
     column->addStretch(1);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"bannerScroll"_qs);

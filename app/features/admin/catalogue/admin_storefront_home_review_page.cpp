@@ -35,54 +35,30 @@ QString homeSellerText(const api::StorefrontHomeResponse &home)
     return home.sellerId ? QString::number(*home.sellerId) : u"-"_qs;
 }
 
-QString homeActionLabel(Action action)
-{
-    switch (action) {
-    case Action::approve: return u"通過發布"_qs;
-    case Action::reject: return u"退回"_qs;
-    case Action::disable: return u"停用"_qs;
-    }
-    return {};
-}
+// What each review action shows and sends.
+struct HomeActionTexts {
+    QString label;
+    QString icon;
+    QString name;
+    QString defaultNote;
+    QString success;
+    QString failure;
+};
 
-QString homeActionIcon(Action action)
+const HomeActionTexts &homeActionTexts(Action action)
 {
+    static const HomeActionTexts approve{u"通過發布"_qs, u"check"_qs,        u"approve"_qs,
+                                         u"approved"_qs, u"已通過並發布"_qs, u"通過失敗"_qs};
+    static const HomeActionTexts reject{u"退回"_qs,     u"close"_qs,      u"reject"_qs,
+                                        u"rejected"_qs, u"已退回草稿"_qs, u"退回失敗"_qs};
+    static const HomeActionTexts disable{u"停用"_qs,     u"visibility_off"_qs, u"disable"_qs,
+                                         u"disabled"_qs, u"已停用首頁"_qs,     u"停用失敗"_qs};
     switch (action) {
-    case Action::approve: return u"check"_qs;
-    case Action::reject: return u"close"_qs;
-    case Action::disable: return u"visibility_off"_qs;
+    case Action::reject: return reject;
+    case Action::disable: return disable;
+    case Action::approve: break;
     }
-    return {};
-}
-
-QString homeActionName(Action action)
-{
-    switch (action) {
-    case Action::approve: return u"approve"_qs;
-    case Action::reject: return u"reject"_qs;
-    case Action::disable: return u"disable"_qs;
-    }
-    return {};
-}
-
-QString homeActionSuccess(Action action)
-{
-    switch (action) {
-    case Action::approve: return u"已通過並發布"_qs;
-    case Action::reject: return u"已退回草稿"_qs;
-    case Action::disable: return u"已停用首頁"_qs;
-    }
-    return {};
-}
-
-QString homeActionFailure(Action action)
-{
-    switch (action) {
-    case Action::approve: return u"通過失敗"_qs;
-    case Action::reject: return u"退回失敗"_qs;
-    case Action::disable: return u"停用失敗"_qs;
-    }
-    return {};
+    return approve;
 }
 
 // The HTML the review is about: the draft, else what is published, else nothing.
@@ -156,12 +132,7 @@ AdminStorefrontHomeReviewPage::AdminStorefrontHomeReviewPage(AdminStorefrontHome
 
 QString AdminStorefrontHomeReviewPage::defaultNote(ReviewAction action)
 {
-    switch (action) {
-    case Action::approve: return u"approved"_qs;
-    case Action::reject: return u"rejected"_qs;
-    case Action::disable: return u"disabled"_qs;
-    }
-    return {};
+    return homeActionTexts(action).defaultNote;
 }
 
 QString AdminStorefrontHomeReviewPage::statusLabel(const std::optional<api::StorefrontHomeResponseStatusEnum> &status)
@@ -260,7 +231,8 @@ void AdminStorefrontHomeReviewPage::setActing(bool acting)
         return;
     m_approveSpinner->setVisible(acting);
     if (QPushButton *approve = m_actionButtons.value(2)) {
-        approve->setIcon(acting ? QIcon() : kitIcon(homeActionIcon(Action::approve), kitScheme(this).onPrimary, 18));
+        approve->setIcon(acting ? QIcon()
+                                : kitIcon(homeActionTexts(Action::approve).icon, kitScheme(this).onPrimary, 18));
     }
 }
 
@@ -426,10 +398,11 @@ QWidget *AdminStorefrontHomeReviewPage::buildDetailPanel()
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setAlignment(Qt::AlignRight);
     for (Action action : {Action::reject, Action::disable, Action::approve}) {
-        QPushButton *button = action == Action::approve
-                                  ? makeFilledButton(homeActionLabel(action), this, homeActionIcon(action))
-                                  : makeOutlinedButton(homeActionLabel(action), this, homeActionIcon(action));
-        button->setObjectName(u"storefrontReview_"_qs + homeActionName(action));
+        QPushButton *button =
+            action == Action::approve
+                ? makeFilledButton(homeActionTexts(action).label, this, homeActionTexts(action).icon)
+                : makeOutlinedButton(homeActionTexts(action).label, this, homeActionTexts(action).icon);
+        button->setObjectName(u"storefrontReview_"_qs + homeActionTexts(action).name);
         connect(button, &QPushButton::clicked, this, [this, action] { runReviewAction(action); });
         if (action == Action::approve) {
             // While the action runs, a spinner stands where the icon was.
@@ -481,14 +454,14 @@ QCoro::Task<> AdminStorefrontHomeReviewPage::sendReviewAction(ReviewAction actio
 {
     auto reply = co_await m_actions.guard(attempt(homeReviewCall(m_repository, action, sellerId, std::move(note))));
     if (!reply) {
-        AppToast::error(this, homeActionFailure(action) + u"："_qs + reply.describe());
+        AppToast::error(this, homeActionTexts(action).failure + u"："_qs + reply.describe());
         setActing(false);
         co_return;
     }
     m_note.clear();
     if (m_noteField)
         m_noteField->clear();
-    AppToast::success(this, homeActionSuccess(action));
+    AppToast::success(this, homeActionTexts(action).success);
     // The acting flag covers the reload too; a newer load overtaking it still ends the action.
     QPointer<AdminStorefrontHomeReviewPage> self(this);
     try {
