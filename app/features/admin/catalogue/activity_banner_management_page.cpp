@@ -1,6 +1,7 @@
 #include "features/admin/catalogue/activity_banner_management_page.h"
 
 #include "features/admin/catalogue/activity_banner_item_dialog.h"
+#include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
 
 #include "core/async/attempt.h"
@@ -308,15 +309,7 @@ void ActivityBannerManagementPage::render()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    if (m_body) {
-        m_bodyHost->removeWidget(m_body);
-        m_body->hide();
-        // Out of the page at once, so nothing finds the old views; deleted once the event that led here ends.
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = scroll;
-    m_bodyHost->addWidget(m_body, 1);
+    taxonomy::replaceBody(m_bodyHost, m_body, scroll);
     updateButtons();
 }
 

@@ -206,16 +206,7 @@ void AdminStorefrontHomeReviewPage::select(const api::StorefrontHomeResponse &ho
 
 void AdminStorefrontHomeReviewPage::render()
 {
-    QWidget *next = buildBody();
-    if (m_body) {
-        m_bodyHost->removeWidget(m_body);
-        m_body->hide();
-        // Out of the page at once, so nothing finds the old views; deleted once the event that led here ends.
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = next;
-    m_bodyHost->addWidget(m_body, 1);
+    taxonomy::replaceBody(m_bodyHost, m_body, buildBody());
     setActing(m_acting);
 }
 
