@@ -42,8 +42,10 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "features/admin/catalogue/activity_banner_management_page.h"
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
 #include "features/admin/catalogue/admin_promo_codes_page.h"
+#include "features/admin/catalogue/admin_storefront_home_review_page.h"
 #include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/commerce/pickup_stores_tabs.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
@@ -1250,6 +1252,64 @@ private Q_SLOTS:
         // The list shows the answer as the conversation's latest message, the administrator's own.
         // In the program's language, whichever its preference holds.
         QTRY_COMPARE_WITH_TIMEOUT(seller2->previewText(), porlu::l10n::catalogue().me() + u": "_qs + reply, 10000);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Storefront governance: a storefront home in review approved, and an activity banner switched off, each
+    // seen again after the page loads afresh.
+    void adminReviewsTheStorefrontAndBanners()
+    {
+        using porlu::features::admin::ActivityBannerManagementPage;
+        using porlu::features::admin::AdminStorefrontHomeReviewPage;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+
+        openConsoleTab(shell, u"commerce"_qs, u"storefrontHomes"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::storefrontHomes);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"storefrontReviewTile_1007"_qs), 10000);
+        // The seller's HTML stands as its source text, script and all.
+        QLabel *source = visible<QLabel>(u"storefrontHtmlPreviewText"_qs);
+        QVERIFY(source);
+        QVERIFY(source->text().contains(u"<script>"_qs));
+        QCOMPARE(source->textFormat(), Qt::PlainText);
+        QTest::keyClicks(visible<QPlainTextEdit>(u"storefrontReviewNote"_qs), u"Looks good"_qs);
+        click(visible<QPushButton>(u"storefrontReview_approve"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/admin/storefront-homes/1007/approve -> 200"_qs), 10000);
+        // Reloaded: nothing waits for review any more.
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"storefrontReviewEmpty"_qs), 10000);
+
+        openConsoleTab(shell, u"commerce"_qs, u"activityBanners"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::activityBanners);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"bannerToggle_community"_qs), 10000);
+        QCOMPARE(visible<QPushButton>(u"bannerToggle_community"_qs)->text(), u"停用"_qs);
+        click(visible<QPushButton>(u"bannerToggle_community"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_sandbox.printed(u"PATCH /api/admin/marketplace-ui/product-list-carousel/items/status -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"bannerToggle_community"_qs)
+                                     && visible<QPushButton>(u"bannerToggle_community"_qs)->text() == u"啟用"_qs,
+                                 10000);
+        // Away and back: the tab loads the carousel afresh and the banner stays off.
+        openConsoleTab(shell, u"commerce"_qs, u"storefrontHomes"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"storefrontReviewEmpty"_qs), 10000);
+        openConsoleTab(shell, u"commerce"_qs, u"activityBanners"_qs);
+        ActivityBannerManagementPage *banners = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((banners = visible<ActivityBannerManagementPage>(u"activityBannerManagementPage"_qs))
+                                     && banners->carousel() && !banners->isLoading(),
+                                 10000);
+        QTRY_VERIFY(visible<QPushButton>(u"bannerToggle_community"_qs));
+        QCOMPARE(visible<QPushButton>(u"bannerToggle_community"_qs)->text(), u"啟用"_qs);
+        QLabel *status = visible<QWidget>(u"bannerCard_community"_qs)->findChild<QLabel *>(u"bannerStatus"_qs);
+        QVERIFY(status);
+        QCOMPARE(status->text(), u"已停用"_qs);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

@@ -1,7 +1,8 @@
 // The sandbox's catalogue governance for the administrators: the suggestions by status and product, an applied
 // suggestion changing the product everyone sees, an override carrying its own category, the low-confidence
 // refusal, the proposals with and without the test records, review and implemented, the dry run changing
-// nothing, and the buyer refused.
+// nothing, an approved storefront home published, a carousel change seen in the buyer's "/auth/me", and the
+// buyer refused.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/json.h"
@@ -186,6 +187,81 @@ private Q_SLOTS:
         QCOMPARE(
             m_session.call("POST", u"/api/promo-codes/RETROLENS/review"_qs, R"({"status":"PENDING"})", buyer).status,
             403);
+    }
+
+    // ---- storefront homes in review and the product list's carousel ----
+
+    void anApprovedHomeIsPublished()
+    {
+        QCOMPARE(m_session.call("GET", u"/api/storefront/home/1007"_qs).status, 404);
+        const Json reviewing =
+            catalogueJson(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, m_admin));
+        QCOMPARE(reviewing.size(), std::size_t(1));
+        QCOMPARE(reviewing[0]["sellerId"].get<qint64>(), 1007);
+        const std::string draft = reviewing[0]["draftHtml"].get<std::string>();
+        const SandboxAnswer approved = m_session.call("POST", u"/api/admin/storefront-homes/1007/approve"_qs,
+                                                      R"({"reviewNote":"approved"})", m_admin);
+        QCOMPARE(approved.status, 200);
+        QVERIFY(catalogueJson(approved)["status"] == Json("PUBLISHED"));
+        const SandboxAnswer published = m_session.call("GET", u"/api/storefront/home/1007"_qs);
+        QCOMPARE(published.status, 200);
+        QVERIFY(catalogueJson(published)["html"].get<std::string>() == draft);
+        QVERIFY(catalogueJson(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, m_admin)).empty());
+        // Decided once: a second approval or a rejection of a published home is refused.
+        QCOMPARE(m_session.call("POST", u"/api/admin/storefront-homes/1007/reject"_qs, "{}", m_admin).status, 409);
+        QCOMPARE(m_session.call("POST", u"/api/admin/storefront-homes/1007/disable"_qs, "{}", m_admin).status, 200);
+        QCOMPARE(m_session.call("GET", u"/api/storefront/home/1007"_qs).status, 404);
+        QCOMPARE(m_session.call("POST", u"/api/admin/storefront-homes/4242/approve"_qs, "{}", m_admin).status, 404);
+    }
+
+    void aCarouselChangeReachesTheBuyer()
+    {
+        const auto buyerItems = [this](const QString &token) {
+            QStringList ids;
+            const Json me = catalogueJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token));
+            for (const Json &item : me["marketplaceUi"]["productListCarousel"]["items"])
+                ids.append(QString::fromStdString(item["id"].get<std::string>()));
+            return ids;
+        };
+        const QString buyer = m_session.signIn("buyer");
+        const QStringList before = buyerItems(buyer);
+        QVERIFY(before.contains(u"community"_qs));
+        const Json carousel =
+            catalogueJson(m_session.call("GET", u"/api/admin/marketplace-ui/product-list-carousel"_qs, {}, m_admin));
+        QCOMPARE(carousel["buyerPreview"]["productListCarousel"]["items"].size(), std::size_t(before.size()));
+        const SandboxAnswer switched =
+            m_session.call("PATCH", u"/api/admin/marketplace-ui/product-list-carousel/items/status"_qs,
+                           R"({"placementKey":"community","status":"DISABLED"})", m_admin);
+        QCOMPARE(switched.status, 200);
+        QVERIFY(!buyerItems(buyer).contains(u"community"_qs));
+        const SandboxAnswer saved = m_session.call(
+            "PUT", u"/api/admin/marketplace-ui/product-list-carousel/items"_qs,
+            R"({"placementKey":"new-arrivals","status":"ENABLED","placementType":"ACTIVITY_ENTRY","title":"New",)"
+            R"("subtitle":null,"imageUrl":null,"actionType":"INTERNAL_PATH","actionValue":"/products","priority":0,)"
+            R"("startsAt":"2020-01-01T00:00:00.000Z","endsAt":null,"metadataJson":null})",
+            m_admin);
+        QCOMPARE(saved.status, 200);
+        QCOMPARE(buyerItems(buyer).first(), u"new-arrivals"_qs);
+        // Refused: a path of two slashes, a bad priority, metadata that is no JSON.
+        const QByteArray twoSlashes(2, '/');
+        const QList<QByteArray> refused{
+            "{\"placementKey\":\"x\",\"status\":\"ENABLED\",\"title\":\"X\",\"actionType\":\"INTERNAL_PATH\","
+            "\"actionValue\":\""
+                + twoSlashes + "a\",\"priority\":1}",
+            R"({"placementKey":"x","status":"ENABLED","title":"X","actionType":"NONE","priority":100001})",
+            R"({"placementKey":"x","status":"ENABLED","title":"X","actionType":"NONE","priority":1,"metadataJson":"not json"})"};
+        for (const QByteArray &body : refused) {
+            const SandboxAnswer answer =
+                m_session.call("PUT", u"/api/admin/marketplace-ui/product-list-carousel/items"_qs, body, m_admin);
+            QCOMPARE(answer.status, 400);
+        }
+        QCOMPARE(m_session
+                     .call("PATCH", u"/api/admin/marketplace-ui/product-list-carousel/items/status"_qs,
+                           R"({"placementKey":"nothing","status":"ENABLED"})", m_admin)
+                     .status,
+                 404);
+        QCOMPARE(m_session.call("GET", u"/api/admin/marketplace-ui/product-list-carousel"_qs, {}, buyer).status, 403);
+        QCOMPARE(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, buyer).status, 403);
     }
 
     void theBuyerIsRefused()

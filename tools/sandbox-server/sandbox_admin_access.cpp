@@ -133,6 +133,15 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/system-config/maintenance", &SandboxMarketplace::adminMaintenanceStatus},
         {"PUT", "/admin/system-config/maintenance/seller", &SandboxMarketplace::adminSetSellerMaintenance},
         {"PUT", "/admin/system-config/maintenance/delivery", &SandboxMarketplace::adminSetDeliveryMaintenance},
+        // Storefront homes in review and the product list's carousel (sandbox_admin_storefront.cpp).
+        {"GET", "/admin/storefront-homes/reviewing", &SandboxMarketplace::adminReviewingStorefrontHomes},
+        {"POST", "/admin/storefront-homes/{sellerId}/approve", &SandboxMarketplace::adminReviewStorefrontHome},
+        {"POST", "/admin/storefront-homes/{sellerId}/reject", &SandboxMarketplace::adminReviewStorefrontHome},
+        {"POST", "/admin/storefront-homes/{sellerId}/disable", &SandboxMarketplace::adminReviewStorefrontHome},
+        {"GET", "/admin/marketplace-ui/product-list-carousel", &SandboxMarketplace::adminProductListCarousel},
+        {"PATCH", "/admin/marketplace-ui/product-list-carousel/items/status",
+         &SandboxMarketplace::adminCarouselItemStatus},
+        {"PUT", "/admin/marketplace-ui/product-list-carousel/items", &SandboxMarketplace::adminUpsertCarouselItem},
     };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))

@@ -594,6 +594,9 @@ HttpReply SandboxMarketplace::currentUser(const HttpRequest &request)
     if (!owner)
         return unauthorized();
     Json user = withOrigin(owner->user);
+    // The carousel as the administrators left it.
+    if (user.contains("marketplaceUi"))
+        user["marketplaceUi"] = buyerCarouselPreview();
     user["queryTime"] = isoTime(now());
     user["tgPartnerSummary"] = partnerStandingOf(owner->id);
     // The entrances' maintenance switches as the administrators last set them.

@@ -186,6 +186,20 @@ private:
     Reply adminDryRunRecategorization(const http::HttpRequest &request);
     api::Json m_classificationSuggestions = api::Json::array();
     api::Json m_taxonomyProposals = api::Json::array();
+    // Storefront governance for the administrators (sandbox_admin_storefront.cpp): the storefront homes in
+    // review, and the product list's carousel, whose enabled items "/auth/me" hands the seeded accounts.
+    Reply adminReviewingStorefrontHomes(const http::HttpRequest &request);
+    Reply adminReviewStorefrontHome(const http::HttpRequest &request);
+    Reply adminProductListCarousel(const http::HttpRequest &request);
+    Reply adminCarouselItemStatus(const http::HttpRequest &request);
+    Reply adminUpsertCarouselItem(const http::HttpRequest &request);
+    const api::Json &carouselPlacements();
+    bool carouselVisibleNow(const api::Json &placement) const;
+    api::Json buyerCarouselPreview();
+    Reply carouselAdminAnswer();
+    bool m_carouselLoaded = false;
+    api::Json m_carouselPlacements = api::Json::array();
+    api::Json m_carouselSettings = api::Json::object();
     // The review of the members' promo codes, for the administrators (sandbox_admin_catalogue.cpp).
     Reply adminSearchPromoCodes(const http::HttpRequest &request);
     Reply adminReviewPromoCode(const http::HttpRequest &request);

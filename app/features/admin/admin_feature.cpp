@@ -5,6 +5,7 @@
 #include "features/admin/orders/orders_tabs.h"
 
 #include "features/admin/catalogue/catalogue_tabs.h"
+#include "features/admin/catalogue/storefront_tabs.h"
 #include "features/admin/commerce/ai_draft_dialog.h"
 #include "features/admin/commerce/pickup_stores_tabs.h"
 #include "features/admin/commerce/products_tabs.h"
@@ -30,6 +31,7 @@
 #include "core/data/repositories/admin_exchange_rate_range_repository.h"
 #include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/data/repositories/admin_reports_repository.h"
+#include "core/data/repositories/admin_storefront_home_repository.h"
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/data/repositories/knowledge_repository.h"
 #include "core/di/service_locator.h"
@@ -42,8 +44,10 @@
 #include "core/ui_kit/product_preview_dialog.h"
 
 #include "porlu/api/api/admin_delivery_api.h"
+#include "porlu/api/api/admin_marketplace_ui_api.h"
 #include "porlu/api/api/admin_product_taxonomy_api.h"
 #include "porlu/api/api/admin_products_api.h"
+#include "porlu/api/api/admin_storefront_homes_api.h"
 #include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/pickup_stores_api.h"
@@ -270,6 +274,24 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                               },
                           },
                           pages, tabs);
+
+    // Storefront governance: the storefront homes in review and the product list's activity banners.
+    {
+        if (!locator.isRegistered<AdminStorefrontHomeRepository>()) {
+            locator.registerLazySingleton<AdminStorefrontHomeRepository>([&locator] {
+                return AdminStorefrontHomeRepository::create(locator.get<api::AdminStorefrontHomesApi>());
+            });
+        }
+        registerStorefrontTabs(StorefrontTabServices{
+                                   .storefrontHomes = [&locator]() -> AdminStorefrontHomeRepository & {
+                                       return locator.get<AdminStorefrontHomeRepository>();
+                                   },
+                                   .marketplaceUi = [&locator]() -> const api::AdminMarketplaceUiApi & {
+                                       return locator.get<api::AdminMarketplaceUiApi>();
+                                   },
+                               },
+                               tabs);
+    }
 
     // Community partners: the programme for Telegram group owners, a console tab only.
     registerCommunityPartnerTabs(

@@ -69,6 +69,20 @@ ColorFamily promoStatusFamily(const QString &status)
     return ColorFamily::blueGrey();
 }
 
+// A checkable chip that shows when it is the chosen one: tinted with its colour and bordered in it.
+QPushButton *promoChip(const QString &label, QColor colour, QWidget *context)
+{
+    QPushButton *chip = makeOutlinedButton(label, context);
+    chip->setCheckable(true);
+    const AppColorScheme &scheme = kitScheme(context);
+    chip->setStyleSheet(u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
+                        " padding: 6px 14px; font-weight: 600; }"
+                        " QPushButton:checked { background: %3; color: %4; border: 1px solid %5; }"_qs.arg(
+                            cssColor(scheme.onSurfaceVariant), cssColor(scheme.outline),
+                            cssColor(withOpacity(colour, 0.2)), cssColor(scheme.onSurface), cssColor(colour)));
+    return chip;
+}
+
 QString promoStatusText(const api::PromoCode &code)
 {
     if (code.status.value() == api::PromoCodeStatusEnum::unknown_default_open_api)
@@ -99,9 +113,8 @@ AdminPromoCodesPage::AdminPromoCodesPage(AdminPromoCodeRepository &repository, Q
     auto *chipRow = new FlowLayout(chips, 8, 8, false);
     chipRow->setContentsMargins(16, 8, 16, 8);
     for (const QString &status : kFilters) {
-        QPushButton *chip = makeOutlinedButton(promoFilterLabel(status), this);
+        QPushButton *chip = promoChip(promoFilterLabel(status), kitScheme(this).primary, this);
         chip->setObjectName(u"promoFilter_"_qs + (status.isEmpty() ? u"ALL"_qs : status));
-        chip->setCheckable(true);
         chip->setChecked(status == m_status);
         connect(chip, &QPushButton::clicked, this, [this, status] { chooseFilter(status); });
         chipRow->addWidget(chip);
@@ -307,9 +320,8 @@ QCoro::Task<std::optional<AdminPromoCodesPage::ReviewAnswer>> AdminPromoCodesPag
     chipRow->setContentsMargins(0, 0, 0, 0);
     QList<QPushButton *> chips;
     for (const QString &value : {u"APPROVED"_qs, u"REJECTED"_qs, u"DISABLED"_qs, u"PENDING"_qs}) {
-        QPushButton *chip = makeOutlinedButton(promoDecisionLabel(value), dialog);
+        QPushButton *chip = promoChip(promoDecisionLabel(value), promoStatusFamily(value).shade700, dialog);
         chip->setObjectName(u"promoDecision_"_qs + value);
-        chip->setCheckable(true);
         chip->setChecked(value == *chosen);
         chips.append(chip);
         chipRow->addWidget(chip);

@@ -21,8 +21,8 @@ struct CatalogueServices {
     std::function<core::AdminPromoCodeRepository &()> promoCodes;
 };
 
-// The catalogue's governance tabs of the console: the AI's classification suggestions the taxonomy proposals with
-// their recategorisation dry run, and the review of the members' promo codes.
+// The catalogue's governance tabs of the console: the AI's classification suggestions, the taxonomy proposals with
+// their recategorisation dry run, and the review of the members' promo codes, also the page of "/admin/promo-codes".
 void registerCatalogueTabs(CatalogueServices services, core::PageRegistry &pages, AdminTabRegistry &tabs);
 
 } // namespace porlu::features::admin

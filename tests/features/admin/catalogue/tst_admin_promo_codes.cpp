@@ -3,6 +3,7 @@
 // deletion confirmed and cancelled; rendered light and dark, wide and narrow.
 #include "admin_test_support.h"
 
+#include "features/admin/catalogue/admin_promo_codes_entry_page.h"
 #include "features/admin/catalogue/admin_promo_codes_page.h"
 
 #include "core/data/repositories/admin_promo_code_repository.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrlQuery>
@@ -134,6 +136,43 @@ private Q_SLOTS:
         QCOMPARE(second.queryItemValue(u"status"_qs), status);
         QVERIFY(page->selection().isEmpty());
         QVERIFY(!page->findChild<QPushButton *>(u"promoBatchButton"_qs)->isVisible());
+    }
+
+    void theChosenChipIsDrawnChosen()
+    {
+        AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "PENDING")}));
+        QVERIFY(page);
+        const auto fillOf = [page](const char *name) {
+            auto *chip = page->findChild<QPushButton *>(QString::fromLatin1(name));
+            return chip->grab().toImage().pixelColor(8, chip->height() / 2);
+        };
+        QVERIFY(page->findChild<QPushButton *>(u"promoFilter_PENDING"_qs)->isChecked());
+        QVERIFY(fillOf("promoFilter_PENDING") != fillOf("promoFilter_APPROVED"));
+        QCOMPARE(fillOf("promoFilter_APPROVED"), fillOf("promoFilter_ALL"));
+        page->findChild<QPushButton *>(u"promoFilter_APPROVED"_qs)->click();
+        QVERIFY(!page->findChild<QPushButton *>(u"promoFilter_PENDING"_qs)->isChecked());
+        QVERIFY(fillOf("promoFilter_APPROVED") != fillOf("promoFilter_PENDING"));
+        QCOMPARE(fillOf("promoFilter_PENDING"), fillOf("promoFilter_ALL"));
+    }
+
+    void theEntryPageShowsItsScaffoldFirst()
+    {
+        m_h.server.onJson("GET", "/promo-codes/search", promoPage({promoJson("A1", "PENDING")}));
+        QVERIFY(m_h.start());
+        m_repository = core::AdminPromoCodeRepository::create(m_h.locator().get<api::PromoCodesApi>());
+        features::admin::AdminPromoCodesEntryPage entry(*m_repository);
+        QVERIFY(!entry.isReady());
+        QVERIFY(!entry.reviewPage());
+        bool titled = false;
+        for (QLabel *label : entry.findChildren<QLabel *>())
+            titled = titled || label->text() == u"推廣碼審核"_qs;
+        QVERIFY(titled);
+        QTRY_VERIFY(entry.isReady() && entry.reviewPage());
+        QTRY_VERIFY(entry.reviewPage()->findChild<QWidget *>(u"promoTile_A1"_qs));
+        // The route opens the same page.
+        m_h.open(core::AdminPromoCodesEntryRoute());
+        QTRY_COMPARE(test::currentPath(), u"/admin/promo-codes"_qs);
+        QTRY_VERIFY(qobject_cast<features::admin::AdminPromoCodesEntryPage *>(m_h.currentPage()));
     }
 
     void theBatchCounts_data()

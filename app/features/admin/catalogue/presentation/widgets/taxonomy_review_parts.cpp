@@ -10,6 +10,7 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -271,6 +272,18 @@ void showMessage(QWidget *page, const QString &text, bool isError)
         AppToast::error(page, text);
     else
         AppToast::info(page, text);
+}
+
+void replaceBody(QBoxLayout *host, QWidget *&current, QWidget *next)
+{
+    if (current) {
+        host->removeWidget(current);
+        current->hide();
+        current->setParent(nullptr);
+        current->deleteLater();
+    }
+    current = next;
+    host->addWidget(current, 1);
 }
 
 } // namespace porlu::features::admin::taxonomy

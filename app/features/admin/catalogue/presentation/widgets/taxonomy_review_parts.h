@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+
 namespace porlu::features::admin::taxonomy {
 
 // A palette colour with the shades the review views use (50 lightest, 900 darkest).
@@ -150,6 +152,9 @@ std::optional<Enum> exactWireValueOf(const QString &text)
 
 QString formatPercent(const std::optional<api::Number> &value);
 QString formatDate(const std::optional<api::WireDateTime> &value);
+// Puts `next` in the host in place of `current`, which leaves the page at once (nothing finds its old views) and
+// is deleted once the event that led here ends.
+void replaceBody(QBoxLayout *host, QWidget *&current, QWidget *next);
 // A toast over the page's window; nothing once the page is gone (a null context).
 void showMessage(QWidget *page, const QString &text, bool isError = false);
 
