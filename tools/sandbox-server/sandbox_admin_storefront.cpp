@@ -9,6 +9,7 @@
 #include "porlu/api/json_parse.h"
 #include "porlu/api/wire_values.h"
 
+#include <QDebug>
 #include <QUrl>
 
 #include <algorithm>
@@ -179,6 +180,9 @@ const Json &SandboxMarketplace::carouselPlacements()
     QString reason;
     const std::optional<Json> extra =
         readSeedFile(m_options.seedDir + QStringLiteral("/admin_marketplace_ui.json"), &reason);
+    if (!extra || !extra->is_object())
+        qWarning().noquote() << "admin_marketplace_ui.json is not read:"
+                             << (extra ? QStringLiteral("not an object") : reason);
     if (extra && extra->is_object()) {
         for (Json placement : extra->value("placements", Json::array())) {
             if (!placement.is_object() || textOf(placement, "placementKey").isEmpty())
