@@ -82,6 +82,12 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/community-partners/group-evaluations", &SandboxMarketplace::adminListGroupEvaluations},
         {"POST", "/admin/community-partners/group-evaluations", &SandboxMarketplace::adminEvaluateGroup},
         {"POST", "/admin/community-partners/{partnerId}/status", &SandboxMarketplace::adminPartnerStatus},
+        // The Telegram group monitor (sandbox_admin_tg_groups.cpp).
+        {"GET", "/admin/telegram-monitor/groups", &SandboxMarketplace::adminTgGroups},
+        {"GET", "/admin/telegram-monitor/routing-status", &SandboxMarketplace::adminTgRoutingStatus},
+        {"GET", "/admin/telegram-monitor/groups/{groupId}/detail", &SandboxMarketplace::adminTgGroupDetail},
+        {"POST", "/admin/telegram-monitor/groups/{groupId}/edit", &SandboxMarketplace::adminTgEditGroup},
+        {"POST", "/admin/telegram-monitor/groups/{groupId}/ai-simulate", &SandboxMarketplace::adminTgSimulate},
         // Products and product reports.
         {"POST", "/admin/products/search", &SandboxMarketplace::adminSearchProducts},
         {"POST", "/admin/products/{productId}/update", &SandboxMarketplace::adminUpdateProduct},

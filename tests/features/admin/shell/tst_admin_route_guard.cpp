@@ -72,6 +72,7 @@ private Q_SLOTS:
         QVERIFY(registered.contains(u"BettingMarketsManagementRoute"_qs));
         QVERIFY(registered.contains(u"StoreManagementRoute"_qs));
         QVERIFY(registered.contains(u"DeliveryManagementRoute"_qs));
+        QVERIFY(registered.contains(u"TGGroupMonitorRoute"_qs));
         for (const QString &name : registered) {
             const RouteEntry *entry = entryForRoute(name);
             QVERIFY2(entry, qPrintable(name + u" has no entry in the route table"_qs));
