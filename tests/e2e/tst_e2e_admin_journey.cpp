@@ -29,7 +29,6 @@
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
-#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
 #include "features/admin/catalogue/admin_promo_codes_page.h"
@@ -949,6 +948,11 @@ private Q_SLOTS:
     void adminMonitorsAGroupAndSavesItsAiSettings()
     {
         using porlu::features::admin::TGGroupMonitorPage;
+        // A label rebuilt by the page shows a turn after it is made: read it once it does.
+        const auto shownText = [this](const QString &name) {
+            const QLabel *label = visible<QLabel>(name);
+            return label ? label->text() : QString();
+        };
         QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
         QVERIFY(m_program.guardClock.passTheLoopWindow());
         QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
@@ -963,8 +967,8 @@ private Q_SLOTS:
         for (int i = 1; i < byActivity.size(); ++i)
             QVERIFY(visible(u"groupMonitorRow_"_qs + byActivity.at(i - 1))->y()
                     < visible(u"groupMonitorRow_"_qs + byActivity.at(i))->y());
-        QCOMPARE(visible<QLabel>(u"groupMonitorSummaryChipValue"_qs)->text(), u"5/5"_qs);
-        QTRY_COMPARE(visible<QLabel>(u"routingHealthChip"_qs)->text(), u"HEALTHY"_qs);
+        QTRY_COMPARE(shownText(u"groupMonitorSummaryChipValue"_qs), u"5/5"_qs);
+        QTRY_COMPARE(shownText(u"routingHealthChip"_qs), u"HEALTHY"_qs);
 
         const auto openGroup = [this](const QString &id) {
             QWidget *row = visible(u"groupMonitorRow_"_qs + id);
@@ -977,7 +981,7 @@ private Q_SLOTS:
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
         };
         openGroup(u"-1001100000004"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(visible<QLabel>(u"groupDetailTitle"_qs)->text(), u"高雄生活好康"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(u"groupDetailTitle"_qs), u"高雄生活好康"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"groupActivityCard_0"_qs), 10000);
         showTab(TGGroupMonitorPage::kActiveUsersTab);
         QTRY_VERIFY(visible(u"groupUserRow_0"_qs));
@@ -990,40 +994,41 @@ private Q_SLOTS:
         visible<QCheckBox>(u"aiChatSwitch"_qs)->click();
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin changed the settings of monitored group -1001100000004"_qs),
                                  10000);
-        QTRY_COMPARE(visible<QLabel>(u"aiStatusChipValue"_qs)->text(), u"啟用"_qs);
-        QTRY_VERIFY(visible<QCheckBox>(u"aiChatSwitch"_qs)->isEnabled());
+        QTRY_COMPARE(shownText(u"aiStatusChipValue"_qs), u"啟用"_qs);
+        QTRY_VERIFY(visible<QCheckBox>(u"aiChatSwitch"_qs) && visible<QCheckBox>(u"aiChatSwitch"_qs)->isEnabled());
         click(visible(u"aiReplyMode_ACTIVE"_qs));
         QTRY_VERIFY(visible<QLineEdit>(u"aiThresholdField"_qs));
         QTest::keyClicks(visible<QLineEdit>(u"aiThresholdField"_qs), u"15"_qs);
         QTest::keyClicks(visible<QLineEdit>(u"aiIntervalField"_qs), u"10"_qs);
         click(visible(u"aiPersonality_HUMOROUS"_qs));
         click(visible(u"aiSaveConfigButton"_qs));
-        const auto notice = [this] {
-            const porlu::core::AppToastWidget *toast = porlu::core::AppToast::current(m_program.window.data());
-            return toast ? toast->message() : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(notice(), u"Settings saved"_qs, 10000);
-        QCOMPARE(visible<QLabel>(u"groupDetailChipModeValue"_qs)->text(), u"主動"_qs);
+        // The switch and then the save reached the server.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_sandbox.tail().count(u"admin changed the settings of monitored group -1001100000004"_qs) >= 2, 10000);
+        QTRY_VERIFY(visible<QPushButton>(u"aiSaveConfigButton"_qs)
+                    && visible<QPushButton>(u"aiSaveConfigButton"_qs)->isEnabled());
+        QTRY_COMPARE(shownText(u"groupDetailChipModeValue"_qs), u"主動"_qs);
 
         // Back on the list, reloaded from the server, the group opens with what was saved.
         click(visible(u"groupDetailBackButton"_qs));
         QTRY_VERIFY(visible(u"groupMonitorRefreshButton"_qs));
         click(visible(u"groupMonitorRefreshButton"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"groupMonitorRefreshButton"_qs)->isEnabled()
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"groupMonitorRefreshButton"_qs)
+                                     && visible<QPushButton>(u"groupMonitorRefreshButton"_qs)->isEnabled()
                                      && visible(u"groupMonitorRow_-1001100000004"_qs),
                                  10000);
         openGroup(u"-1001100000004"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(visible<QLabel>(u"groupDetailChipModeValue"_qs)->text(), u"主動"_qs, 10000);
-        QCOMPARE(visible<QLabel>(u"groupDetailChipPersonalityValue"_qs)->text(), u"幽默"_qs);
-        QCOMPARE(visible<QLabel>(u"groupDetailChipAiValue"_qs)->text(), u"開"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(u"groupDetailChipModeValue"_qs), u"主動"_qs, 10000);
+        QTRY_COMPARE(shownText(u"groupDetailChipPersonalityValue"_qs), u"幽默"_qs);
+        QTRY_COMPARE(shownText(u"groupDetailChipAiValue"_qs), u"開"_qs);
         QTRY_VERIFY(visible<QLineEdit>(u"aiThresholdField"_qs));
-        QCOMPARE(visible<QLineEdit>(u"aiThresholdField"_qs)->text(), u"15"_qs);
+        QTRY_COMPARE(visible<QLineEdit>(u"aiThresholdField"_qs)->text(), u"15"_qs);
 
         // A simulated reply, made by the sandbox from the group's messages and the trigger.
-        QTest::keyClicks(visible<QLineEdit>(u"aiTriggerTextfield"_qs), u"週末活動？"_qs);
+        QTest::keyClicks(visible<QLineEdit>(u"aiTriggerTextfield"_qs), u"weekend plans?"_qs);
         click(visible(u"aiSimulateButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"aiSimulationResultCard"_qs), 10000);
-        QVERIFY(visible<QLabel>(u"aiGeneratedText"_qs)->text().contains(u"週末活動？"_qs));
+        QTRY_VERIFY(shownText(u"aiGeneratedText"_qs).contains(u"weekend plans?"_qs));
         QVERIFY(visible(u"aiPromptPreviewCard"_qs));
 
         click(visible(u"adminLogoutButton"_qs));
