@@ -50,6 +50,7 @@
 #include "features/admin/commerce/pickup_stores_tabs.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/community/community_partner_management_page.h"
+#include "features/admin/community/group_monitor_tabs.h"
 #include "features/admin/community/partner_form_dialog.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"
@@ -92,6 +93,7 @@
 #include "localizations_scope.h"
 
 #include <QCheckBox>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -110,6 +112,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1310,6 +1313,102 @@ private Q_SLOTS:
         QLabel *status = visible<QWidget>(u"bannerCard_community"_qs)->findChild<QLabel *>(u"bannerStatus"_qs);
         QVERIFY(status);
         QCOMPARE(status->text(), u"已停用"_qs);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The Telegram group monitor: the seeded groups by last activity, one group's tabs, its AI chat switched on
+    // and a reply mode saved that the group shows again after the list is reloaded, and the sandbox's reply.
+    void adminMonitorsAGroupAndSavesItsAiSettings()
+    {
+        using porlu::features::admin::TGGroupMonitorPage;
+        // A label rebuilt by the page shows a turn after it is made: read it once it does.
+        const auto shownText = [this](const QString &name) {
+            const QLabel *label = visible<QLabel>(name);
+            return label ? label->text() : QString();
+        };
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"telegram"_qs, u"tgGroupMonitor"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::tgGroupMonitor);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"groupMonitorRow_-1001100000005"_qs), 10000);
+        // Latest activity first; the group without messages by the day it was first seen.
+        const QStringList byActivity{u"-1001100000002"_qs, u"-1001100000001"_qs, u"-1001100000003"_qs,
+                                     u"-1001100000004"_qs, u"-1001100000005"_qs};
+        for (int i = 1; i < byActivity.size(); ++i)
+            QVERIFY(visible(u"groupMonitorRow_"_qs + byActivity.at(i - 1))->y()
+                    < visible(u"groupMonitorRow_"_qs + byActivity.at(i))->y());
+        QTRY_COMPARE(shownText(u"groupMonitorSummaryChipValue"_qs), u"5/5"_qs);
+        QTRY_COMPARE(shownText(u"routingHealthChip"_qs), u"HEALTHY"_qs);
+
+        const auto openGroup = [this](const QString &id) {
+            QWidget *row = visible(u"groupMonitorRow_"_qs + id);
+            QVERIFY(row);
+            QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(6, 6));
+        };
+        const auto showTab = [this](int index) {
+            auto *tabs = visible<QTabBar>(u"groupDetailTabs"_qs);
+            QVERIFY(tabs);
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        };
+        openGroup(u"-1001100000004"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(u"groupDetailTitle"_qs), u"高雄生活好康"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"groupActivityCard_0"_qs), 10000);
+        showTab(TGGroupMonitorPage::kActiveUsersTab);
+        QTRY_VERIFY(visible(u"groupUserRow_0"_qs));
+        showTab(TGGroupMonitorPage::kMessagesTab);
+        QTRY_VERIFY(visible(u"groupMessageRow_1"_qs));
+
+        showTab(TGGroupMonitorPage::kAiTab);
+        QTRY_VERIFY(visible<QCheckBox>(u"aiChatSwitch"_qs));
+        QVERIFY(!visible<QCheckBox>(u"aiChatSwitch"_qs)->isChecked());
+        visible<QCheckBox>(u"aiChatSwitch"_qs)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin changed the settings of monitored group -1001100000004"_qs),
+                                 10000);
+        QTRY_COMPARE(shownText(u"aiStatusChipValue"_qs), u"啟用"_qs);
+        QTRY_VERIFY(visible<QCheckBox>(u"aiChatSwitch"_qs) && visible<QCheckBox>(u"aiChatSwitch"_qs)->isEnabled());
+        click(visible(u"aiReplyMode_ACTIVE"_qs));
+        QTRY_VERIFY(visible<QLineEdit>(u"aiThresholdField"_qs));
+        QTest::keyClicks(visible<QLineEdit>(u"aiThresholdField"_qs), u"15"_qs);
+        QTest::keyClicks(visible<QLineEdit>(u"aiIntervalField"_qs), u"10"_qs);
+        click(visible(u"aiPersonality_HUMOROUS"_qs));
+        click(visible(u"aiSaveConfigButton"_qs));
+        // The switch and then the save reached the server.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_sandbox.tail().count(u"admin changed the settings of monitored group -1001100000004"_qs) >= 2, 10000);
+        QTRY_VERIFY(visible<QPushButton>(u"aiSaveConfigButton"_qs)
+                    && visible<QPushButton>(u"aiSaveConfigButton"_qs)->isEnabled());
+        QTRY_COMPARE(shownText(u"groupDetailChipModeValue"_qs), u"主動"_qs);
+
+        // Back on the list, reloaded from the server, the group opens with what was saved.
+        click(visible(u"groupDetailBackButton"_qs));
+        QTRY_VERIFY(visible(u"groupMonitorRefreshButton"_qs));
+        click(visible(u"groupMonitorRefreshButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"groupMonitorRefreshButton"_qs)
+                                     && visible<QPushButton>(u"groupMonitorRefreshButton"_qs)->isEnabled()
+                                     && visible(u"groupMonitorRow_-1001100000004"_qs),
+                                 10000);
+        openGroup(u"-1001100000004"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(u"groupDetailChipModeValue"_qs), u"主動"_qs, 10000);
+        QTRY_COMPARE(shownText(u"groupDetailChipPersonalityValue"_qs), u"幽默"_qs);
+        QTRY_COMPARE(shownText(u"groupDetailChipAiValue"_qs), u"開"_qs);
+        QTRY_VERIFY(visible<QLineEdit>(u"aiThresholdField"_qs));
+        QTRY_COMPARE(visible<QLineEdit>(u"aiThresholdField"_qs)->text(), u"15"_qs);
+
+        // A simulated reply, made by the sandbox from the group's messages and the trigger.
+        QTest::keyClicks(visible<QLineEdit>(u"aiTriggerTextfield"_qs), u"weekend plans?"_qs);
+        click(visible(u"aiSimulateButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"aiSimulationResultCard"_qs), 10000);
+        QTRY_VERIFY(shownText(u"aiGeneratedText"_qs).contains(u"weekend plans?"_qs));
+        QVERIFY(visible(u"aiPromptPreviewCard"_qs));
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

@@ -102,6 +102,12 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"DELETE", "/admin/auto-reply/configs/{id}", &SandboxMarketplace::adminDeleteAutoReply},
         {"GET", "/admin/auto-reply/stats", &SandboxMarketplace::adminAutoReplyStats},
         {"POST", "/admin/auto-reply/stats/reset", &SandboxMarketplace::adminResetAutoReplyStats},
+        // The Telegram group monitor (sandbox_admin_tg_groups.cpp).
+        {"GET", "/admin/telegram-monitor/groups", &SandboxMarketplace::adminTgGroups},
+        {"GET", "/admin/telegram-monitor/routing-status", &SandboxMarketplace::adminTgRoutingStatus},
+        {"GET", "/admin/telegram-monitor/groups/{groupId}/detail", &SandboxMarketplace::adminTgGroupDetail},
+        {"POST", "/admin/telegram-monitor/groups/{groupId}/edit", &SandboxMarketplace::adminTgEditGroup},
+        {"POST", "/admin/telegram-monitor/groups/{groupId}/ai-simulate", &SandboxMarketplace::adminTgSimulate},
         // Products and product reports.
         {"POST", "/admin/products/search", &SandboxMarketplace::adminSearchProducts},
         {"POST", "/admin/products/{productId}/update", &SandboxMarketplace::adminUpdateProduct},

@@ -137,6 +137,18 @@ private:
     QHash<QString, qint64> m_partnerInviteTokens;
     qint64 m_nextPartnerId = 1;
 
+    // The Telegram group monitor (sandbox_admin_tg_groups.cpp).
+    bool loadAdminTgGroupsSeed(QString *error);
+    api::Json *tgGroupById(qint64 groupId);
+    Reply adminTgGroups(const http::HttpRequest &request);
+    Reply adminTgRoutingStatus(const http::HttpRequest &request);
+    Reply adminTgGroupDetail(const http::HttpRequest &request);
+    Reply adminTgEditGroup(const http::HttpRequest &request);
+    Reply adminTgSimulate(const http::HttpRequest &request);
+    api::Json m_tgGroups = api::Json::array();
+    QHash<qint64, api::Json> m_tgGroupMessages; // newest first
+    QString m_tgChannelId;
+
     // The knowledge base with its waiting questions and the auto-reply rules (sandbox_admin_operations.cpp),
     // seeded from admin_operations.json.
     bool loadAdminOperationsSeed(QString *error);

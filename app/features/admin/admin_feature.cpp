@@ -10,6 +10,7 @@
 #include "features/admin/commerce/pickup_stores_tabs.h"
 #include "features/admin/commerce/products_tabs.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
+#include "features/admin/community/group_monitor_tabs.h"
 #include "features/admin/community/partners_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
@@ -55,6 +56,7 @@
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/promo_codes_api.h"
 #include "porlu/api/api/slot_api.h"
+#include "porlu/api/api/telegram_api.h"
 #include "porlu/api/api/tg_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
@@ -317,6 +319,10 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                 .autoReply = [&locator]() -> AutoReplyService & { return locator.get<AutoReplyService>(); }},
             pages, tabs);
     }
+
+    // The Telegram group monitor: the console's tab and the page of "/admin/tg/group-monitor".
+    registerGroupMonitorTabs([&locator] { return GroupMonitorServices{.telegram = &locator.get<api::TelegramApi>()}; },
+                             pages, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

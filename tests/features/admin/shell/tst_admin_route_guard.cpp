@@ -75,6 +75,7 @@ private Q_SLOTS:
         QVERIFY(registered.contains(u"KnowledgeManagementRoute"_qs));
         QVERIFY(registered.contains(u"AdminMessageRoute"_qs));
         QVERIFY(registered.contains(u"AdminPromoCodesEntryRoute"_qs));
+        QVERIFY(registered.contains(u"TGGroupMonitorRoute"_qs));
         for (const QString &name : registered) {
             const RouteEntry *entry = entryForRoute(name);
             QVERIFY2(entry, qPrintable(name + u" has no entry in the route table"_qs));

@@ -1,0 +1,299 @@
+#pragma once
+
+#include "core/async/coroutine_scope.h"
+
+#include "porlu/api/model/group_active_user_dto.h"
+#include "porlu/api/model/group_activity_stats_dto.h"
+#include "porlu/api/model/group_ai_prompt_preview_dto.h"
+#include "porlu/api/model/group_ai_simulation_request.h"
+#include "porlu/api/model/group_ai_simulation_response_dto.h"
+#include "porlu/api/model/group_edit_request.h"
+#include "porlu/api/model/group_message_dto.h"
+#include "porlu/api/model/monitored_group_dto.h"
+#include "porlu/api/model/telegram_group_routing_status_dto.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QVBoxLayout;
+
+namespace porlu::api {
+class TelegramApi;
+}
+
+namespace porlu::core {
+class KitClock;
+class KitTimer;
+class LazyListView;
+class PageRegistry;
+} // namespace porlu::core
+
+namespace porlu::features::admin {
+
+class AdminTabRegistry;
+
+struct GroupMonitorServices {
+    api::TelegramApi *telegram = nullptr;
+    core::KitClock *clock = nullptr;     // none: the system clock (the auto refresh's timer)
+    std::function<QDateTime()> now = {}; // none: the computer's local time (the age and health texts)
+};
+
+// The reply settings as the AI tab holds them, saved or not.
+struct GroupAiDrafts {
+    std::optional<QString> replyMode;
+    std::optional<qint64> messageCountThreshold;
+    std::optional<qint64> minIntervalMinutes;
+    std::optional<QString> personality;
+    QString customPrompt;
+};
+// The whole set of reply settings a save sends: thresholds only with ACTIVE, the trimmed prompt only with
+// CUSTOM; the AI switch, purpose and moderation unset.
+api::GroupEditRequest groupSettingsRequest(const GroupAiDrafts &drafts);
+
+// The console's page of the Telegram groups the bot monitors: the list with its routing diagnosis, and one
+// group's detail (activity, active users, messages, AI reply settings) in its place while a group is open.
+class TGGroupMonitorPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kAutoRefreshMs = 30000;
+    static constexpr int kActiveUsersTab = 1;
+    static constexpr int kMessagesTab = 2;
+    static constexpr int kAiTab = 3;
+
+    explicit TGGroupMonitorPage(GroupMonitorServices services, QWidget *parent = nullptr);
+    ~TGGroupMonitorPage() override;
+
+    QString pageTitle() const;
+    const QList<api::MonitoredGroupDTO> &groups() const { return m_groups; }
+    const QList<api::MonitoredGroupDTO> &filteredGroups() const { return m_filteredGroups; }
+    const std::optional<api::MonitoredGroupDTO> &selectedGroup() const { return m_selectedGroup; }
+    const std::optional<api::TelegramGroupRoutingStatusDTO> &routingStatus() const { return m_routingStatus; }
+    const QList<api::GroupMessageDTO> &messages() const { return m_messages; }
+    const QList<int> &visibleMessages() const { return m_visibleMessages; }
+    const std::optional<api::GroupAiPromptPreviewDTO> &promptPreview() const { return m_promptPreview; }
+    const std::optional<api::GroupAiSimulationResponseDTO> &simulationResult() const { return m_simulationResult; }
+    const GroupAiDrafts &drafts() const { return m_drafts; }
+    bool aiEnabledDraft() const { return m_aiEnabledDraft; }
+    bool isLoadingGroups() const { return m_loadingGroups; }
+    bool isLoadingRouting() const { return m_loadingRoutingStatus; }
+    bool isLoadingDetail() const { return m_loadingActivity || m_loadingActiveUsers || m_loadingMessages; }
+    bool isBusy() const;
+    bool autoRefreshEnabled() const { return m_autoRefreshEnabled; }
+    bool hasAutoRefreshTimer() const { return m_autoRefreshTimer != nullptr; }
+    int currentTab() const;
+    QStringList groupTypes() const;
+    QStringList messageTypes() const;
+    QList<api::GroupActiveUserDTO> sortedActiveUsers() const;
+    bool canSaveGroupConfig() const;
+    std::optional<QString> customPromptValidationText() const;
+
+    void loadGroups();
+    void loadRoutingStatus();
+    void selectGroup(const api::MonitoredGroupDTO &group);
+    void closeGroup();
+    void setAutoRefresh(bool on);
+    void reloadDetail();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<> runLoadGroups();
+    QCoro::Task<> runLoadRouting();
+    QCoro::Task<> runLoadSelectedGroupDetails();
+    QCoro::Task<> runLoadGroupDetail();
+    QCoro::Task<> runSaveGroupConfig();
+    QCoro::Task<> runUpdateAiEnabled(bool value);
+    QCoro::Task<> runPromptPreview();
+    QCoro::Task<> runSimulation();
+    void autoRefreshTick();
+    void applyGroupFilters();
+    void clearGroupFilters();
+    void syncAiConfigFromGroup(const api::MonitoredGroupDTO &group);
+    void resetAiDraftsFromSelectedGroup();
+    void replaceGroupInCollections(const api::MonitoredGroupDTO &group, bool isOpen);
+    void copyToClipboard(const QString &text, const QString &notice);
+    void showNotice(const QString &text);
+    void showMessageDetailDialog(const api::GroupMessageDTO &message);
+    QString triggerText() const;
+    // The trigger (trimmed, none when blank) and the count; previewOnly set only for a preview.
+    api::GroupAiSimulationRequest aiSimulationRequest(int contextLimit, bool previewOnly) const;
+    bool isOpen(qint64 groupId) const;
+    QDateTime now() const;
+
+    // The views: built once, refreshed from the fields.
+    void buildListView();
+    void buildDetailView();
+    QWidget *buildQueryBar();
+    QWidget *buildActiveUsersTab();
+    QWidget *buildMessagesTab();
+    QWidget *buildAiTab();
+    QWidget *buildAiToggleCard();
+    QWidget *buildAiConfigCard();
+    QWidget *buildAiSimulationCard();
+    void refreshAll();
+    void refreshList();
+    void refreshQueryBar();
+    void refreshGroupRows();
+    void refreshRouting();
+    void refreshHeader();
+    void refreshActivity();
+    void refreshActiveUsers();
+    void refreshMessages();
+    void refreshMessageRows();
+    void refreshAi();
+    void refreshAiResults();
+    QWidget *buildGroupRow(const api::MonitoredGroupDTO &group);
+    QWidget *buildRoutingGroupSection(const QString &key, const QString &title, const QString &description,
+                                      const QList<api::MonitoredGroupDTO> &groups, const QString &emptyText,
+                                      bool emphasised);
+    QWidget *buildRoutingGroupCard(const api::MonitoredGroupDTO &group);
+    QWidget *buildRoutingCodeChips(const QString &key, const QString &title, const QStringList &codes, QColor colour);
+    QWidget *buildUserRow(int index);
+    QWidget *buildMessageRow(int index);
+    QWidget *buildPromptPreviewCard(const api::GroupAiPromptPreviewDTO &preview);
+    QWidget *buildSimulationResultCard(const api::GroupAiSimulationResponseDTO &result);
+    void followWidth();
+
+    GroupMonitorServices m_services;
+    core::KitClock *m_clock;
+
+    // The list.
+    QList<api::MonitoredGroupDTO> m_groups;
+    QList<api::MonitoredGroupDTO> m_filteredGroups;
+    std::optional<api::MonitoredGroupDTO> m_selectedGroup;
+    std::optional<QString> m_selectedGroupType;
+    std::optional<QString> m_groupsError;
+    std::optional<QDateTime> m_groupsUpdatedAt;
+    bool m_loadingGroups = false;
+    bool m_autoRefreshEnabled = false;
+    core::KitTimer *m_autoRefreshTimer = nullptr;
+
+    // The routing diagnosis.
+    std::optional<api::TelegramGroupRoutingStatusDTO> m_routingStatus;
+    std::optional<QString> m_routingStatusError;
+    std::optional<QDateTime> m_routingStatusUpdatedAt;
+    bool m_loadingRoutingStatus = false;
+
+    // The open group's detail.
+    std::optional<api::GroupActivityStatsDTO> m_activityStats;
+    QList<api::GroupActiveUserDTO> m_activeUsers;
+    QList<api::GroupMessageDTO> m_messages;
+    QList<int> m_visibleMessages;
+    QList<api::GroupActiveUserDTO> m_shownUsers;
+    std::optional<QString> m_activityError;
+    std::optional<QString> m_activeUsersError;
+    std::optional<QString> m_messagesError;
+    std::optional<QDateTime> m_activityUpdatedAt;
+    std::optional<QDateTime> m_messagesUpdatedAt;
+    bool m_loadingActivity = false;
+    bool m_loadingActiveUsers = false;
+    bool m_loadingMessages = false;
+    int m_activeUserLimit = 20;
+    int m_messageLimit = 100;
+    QString m_messageTypeFilter = u"All"_qs;
+    bool m_sortActiveUsersDescending = true;
+
+    // The AI settings, preview and simulation.
+    bool m_aiEnabledDraft = false;
+    GroupAiDrafts m_drafts;
+    bool m_updatingAiEnabled = false;
+    bool m_savingGroupConfig = false;
+    bool m_loadingPromptPreview = false;
+    bool m_simulating = false;
+    int m_previewContextLimit = 5;
+    int m_simulationContextLimit = 5;
+    std::optional<api::GroupAiPromptPreviewDTO> m_promptPreview;
+    std::optional<api::GroupAiSimulationResponseDTO> m_simulationResult;
+    std::optional<QString> m_promptPreviewError;
+    std::optional<QString> m_simulationError;
+    std::optional<QString> m_aiConfigError;
+
+    // Widgets.
+    QStackedWidget *m_views = nullptr;
+    QWidget *m_listView = nullptr;
+    QWidget *m_detailView = nullptr;
+    QVBoxLayout *m_listColumn = nullptr;
+    QVBoxLayout *m_detailColumn = nullptr;
+    QVBoxLayout *m_summaryHost = nullptr;
+    QVBoxLayout *m_routingHost = nullptr;
+    QVBoxLayout *m_metricsHost = nullptr;
+    QVBoxLayout *m_groupRowsHost = nullptr;
+    QLabel *m_groupCount = nullptr;
+    QLineEdit *m_groupSearch = nullptr;
+    QAbstractButton *m_groupSearchClear = nullptr;
+    QComboBox *m_groupType = nullptr;
+    QPushButton *m_refreshButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
+    QPushButton *m_autoRefreshChip = nullptr;
+    QVBoxLayout *m_listAgeHost = nullptr;
+    QLabel *m_detailTitle = nullptr;
+    QLabel *m_detailSubtitle = nullptr;
+    QPushButton *m_detailRefresh = nullptr;
+    QVBoxLayout *m_detailChipsHost = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QStackedWidget *m_tabPages = nullptr;
+    QVBoxLayout *m_activityHost = nullptr;
+    QVBoxLayout *m_usersHost = nullptr;
+    QWidget *m_messagesToolbar = nullptr;
+    QVBoxLayout *m_messagesStateHost = nullptr;
+    QComboBox *m_messageLimitField = nullptr;
+    QComboBox *m_messageTypeField = nullptr;
+    QLineEdit *m_messageSearch = nullptr;
+    core::LazyListView *m_messageList = nullptr;
+    QLabel *m_messagesEmpty = nullptr;
+    QCheckBox *m_aiSwitch = nullptr;
+    QVBoxLayout *m_aiStatusHost = nullptr;
+    QButtonGroup *m_replyModeGroup = nullptr;
+    QButtonGroup *m_personalityGroup = nullptr;
+    QLabel *m_modeDescription = nullptr;
+    QLabel *m_personalityDescription = nullptr;
+    QWidget *m_activeSection = nullptr;
+    QLineEdit *m_thresholdField = nullptr;
+    QLineEdit *m_intervalField = nullptr;
+    QWidget *m_customSection = nullptr;
+    QPlainTextEdit *m_manualPromptField = nullptr;
+    QLabel *m_customPromptProblem = nullptr;
+    QPushButton *m_clearPromptButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QLabel *m_aiConfigErrorLabel = nullptr;
+    QComboBox *m_previewLimitField = nullptr;
+    QComboBox *m_simulationLimitField = nullptr;
+    QLineEdit *m_triggerField = nullptr;
+    QPushButton *m_clearTriggerButton = nullptr;
+    QPushButton *m_previewButton = nullptr;
+    QPushButton *m_simulateButton = nullptr;
+    QVBoxLayout *m_aiChipsHost = nullptr;
+    QLabel *m_previewErrorLabel = nullptr;
+    QLabel *m_simulationErrorLabel = nullptr;
+    QVBoxLayout *m_aiResultsHost = nullptr;
+    bool m_syncing = false;
+
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    core::CoroutineScope m_scope;
+    // The open group's detail load: a newer one drops the older at its await.
+    core::CoroutineScope m_detailLoad;
+};
+
+// The console's tab of the group monitor and the page of its route.
+void registerGroupMonitorTabs(std::function<GroupMonitorServices()> services, core::PageRegistry &pages,
+                              AdminTabRegistry &tabs);
+
+} // namespace porlu::features::admin
