@@ -16,6 +16,7 @@
 #include "features/admin/games/slot_group_games_tabs.h"
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/review_management_page.h"
+#include "features/admin/operations/files_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -28,6 +29,8 @@
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/di/service_locator.h"
 #include "core/router/routes.h"
+#include "core/services/file_upload_service.h"
+#include "core/services/user_preferences.h"
 #include "core/ui_kit/product_preview_dialog.h"
 
 #include "porlu/api/api/admin_delivery_api.h"
@@ -35,10 +38,12 @@
 #include "porlu/api/api/admin_products_api.h"
 #include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/file_management_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/promo_codes_api.h"
 #include "porlu/api/api/slot_api.h"
 #include "porlu/api/api/tg_api.h"
+#include "porlu/api/api/tovin_deployment_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -229,6 +234,22 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Community partners: the programme for Telegram group owners, a console tab only.
     registerCommunityPartnerTabs(
         [&locator]() -> api::CommunityPartnerAdminApi & { return locator.get<api::CommunityPartnerAdminApi>(); }, tabs);
+
+    // Stored files: the files tab and "/admin/files"; the app versions tab.
+    registerFilesTabs(FilesTabServices{
+                          .files =
+                              [&locator] {
+                                  return FileManagementServices{.files = locator.get<api::FileManagementApi>(),
+                                                                .preferences = locator.get<UserPreferences>(),
+                                                                .uploads = locator.tryGet<FileUploadService>()};
+                              },
+                          .versions =
+                              [&locator] {
+                                  return AppVersionServices{.deployments = locator.get<api::TovinDeploymentApi>(),
+                                                            .preferences = locator.get<UserPreferences>()};
+                              },
+                      },
+                      pages, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

@@ -21,7 +21,7 @@ class AdminRouteGuardTest : public QObject
     bool adminRequestSent() const
     {
         for (const porlu::test::RecordedRequest &request : m_h.server.requests()) {
-            if (request.path.startsWith("/admin"))
+            if (request.path.startsWith("/admin") || request.path.startsWith("/files/"))
                 return true;
         }
         return false;
@@ -72,6 +72,7 @@ private Q_SLOTS:
         QVERIFY(registered.contains(u"BettingMarketsManagementRoute"_qs));
         QVERIFY(registered.contains(u"StoreManagementRoute"_qs));
         QVERIFY(registered.contains(u"DeliveryManagementRoute"_qs));
+        QVERIFY(registered.contains(u"FileManagementRoute"_qs));
         for (const QString &name : registered) {
             const RouteEntry *entry = entryForRoute(name);
             QVERIFY2(entry, qPrintable(name + u" has no entry in the route table"_qs));
