@@ -46,24 +46,6 @@ const QColor kVersionGreen{0x4C, 0xAF, 0x50};
 const QColor kVersionGrey{0x9E, 0x9E, 0x9E};
 const QColor kVersionRed{0xF4, 0x43, 0x36};
 
-QString appVersionTime(const api::WireDateTime &at)
-{
-    return at.toQDateTime().toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
-}
-
-QToolButton *appVersionButton(const QString &icon, const QColor &color, const QString &tooltip,
-                              const QString &accessible, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(kitIcon(icon, color, 16));
-    button->setIconSize(QSize(16, 16));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(accessible);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
 
 QString appVersionPlatformIcon(const QString &platform)
@@ -101,8 +83,8 @@ QList<std::pair<QString, QString>> appVersionDetailRows(const AppVersion &versio
     if (version.description && !version.description->isEmpty())
         rows.append({u"描述"_qs, *version.description});
     if (version.releaseTime)
-        rows.append({u"釋出時間"_qs, appVersionTime(*version.releaseTime)});
-    rows.append({u"创建时间"_qs, appVersionTime(version.createdAt)});
+        rows.append({u"釋出時間"_qs, fileLocalTime(*version.releaseTime)});
+    rows.append({u"创建时间"_qs, fileLocalTime(version.createdAt)});
     if (!version.downloadUrl.isEmpty())
         rows.append({u"下载链接"_qs, version.downloadUrl});
     return rows;
@@ -138,7 +120,7 @@ bool AppVersionManagementPage::isLoading() const
 QList<QWidget *> AppVersionManagementPage::actions(QWidget *parent)
 {
     auto *refresh =
-        appVersionButton(u"refresh"_qs, kitScheme(parent).onSurface, u"刷新"_qs, u"重新整理版本列表"_qs, parent);
+        fileIconButton(u"refresh"_qs, kitScheme(parent).onSurface, u"刷新"_qs, u"重新整理版本列表"_qs, parent);
     refresh->setObjectName(u"appVersionRefresh"_qs);
     refresh->setEnabled(!isLoading());
     connect(refresh, &QToolButton::clicked, this,
@@ -251,8 +233,8 @@ QList<AdminCell> AppVersionManagementPage::buildDataRowCells(const AppVersion &r
             return name;
         }),
         AdminCell::plain(formatFileSize(row.fileSize)),
-        AdminCell::plain(row.releaseTime ? appVersionTime(*row.releaseTime) : u"N/A"_qs),
-        AdminCell::plain(appVersionTime(row.createdAt)),
+        AdminCell::plain(row.releaseTime ? fileLocalTime(*row.releaseTime) : u"N/A"_qs),
+        AdminCell::plain(fileLocalTime(row.createdAt)),
         AdminCell::widget([this, row](QWidget *parent) { return buildActionButtons(row, parent); }),
     };
 }
@@ -267,18 +249,18 @@ QWidget *AppVersionManagementPage::buildActionButtons(const AppVersion &row, QWi
     const AppColorScheme &scheme = kitScheme(parent);
     if (!row.downloadUrl.isEmpty()) {
         QToolButton *download =
-            appVersionButton(u"download"_qs, scheme.onSurfaceVariant, l.download(), u"下載版本檔案"_qs, box);
+            fileIconButton(u"download"_qs, scheme.onSurfaceVariant, l.download(), u"下載版本檔案"_qs, box);
         download->setObjectName(u"appVersionDownload_%1"_qs.arg(row.id));
         connect(
             download, &QToolButton::clicked, this, [this, row] { showDownloadLink(row); }, Qt::QueuedConnection);
         line->addWidget(download);
     }
-    QToolButton *details = appVersionButton(u"info"_qs, scheme.onSurfaceVariant, l.details3(), u"查看版本詳情"_qs, box);
+    QToolButton *details = fileIconButton(u"info"_qs, scheme.onSurfaceVariant, l.details3(), u"查看版本詳情"_qs, box);
     details->setObjectName(u"appVersionDetails_%1"_qs.arg(row.id));
     connect(
         details, &QToolButton::clicked, this, [this, row] { showVersionDetail(row); }, Qt::QueuedConnection);
     line->addWidget(details);
-    QToolButton *remove = appVersionButton(u"delete"_qs, kVersionRed, l.delete_(), u"刪除版本"_qs, box);
+    QToolButton *remove = fileIconButton(u"delete"_qs, kVersionRed, l.delete_(), u"刪除版本"_qs, box);
     remove->setObjectName(u"appVersionDelete_%1"_qs.arg(row.id));
     remove->setEnabled(!isLoading());
     m_busyButtons.append(remove);
@@ -318,7 +300,7 @@ QWidget *AppVersionManagementPage::buildCard(const AppVersion &row, QWidget *par
     if (row.description && !row.description->isEmpty())
         texts->addWidget(new ElidedLabel(u"描述: "_qs + *row.description, 2, card));
     texts->addWidget(
-        new ElidedLabel(u"釋出時間: "_qs + (row.releaseTime ? appVersionTime(*row.releaseTime) : QString()), 1, card));
+        new ElidedLabel(u"釋出時間: "_qs + (row.releaseTime ? fileLocalTime(*row.releaseTime) : QString()), 1, card));
     line->addLayout(texts, 1);
     line->addWidget(buildActionButtons(row, card), 0, Qt::AlignBottom);
     return card;

@@ -64,24 +64,6 @@ const QColor kFileGrey{0x9E, 0x9E, 0x9E};
 
 constexpr int kFileReloadDelayMs = 2000;
 
-QString fileRecordTime(const api::WireDateTime &at)
-{
-    return at.toQDateTime().toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
-}
-
-QToolButton *fileIconButton(const QString &icon, const QColor &color, const QString &tooltip,
-                            const QString &accessibleName, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(kitIcon(icon, color, 16));
-    button->setIconSize(QSize(16, 16));
-    button->setToolTip(tooltip);
-    button->setAccessibleName(accessibleName);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 QWidget *fileLabelled(const QString &label, QWidget *field, QWidget *parent)
 {
     auto *box = new QWidget(parent);
@@ -112,6 +94,24 @@ QString fileLabelOf(const QList<std::pair<QString, QString>> &table, const QStri
 }
 
 } // namespace
+
+QString fileLocalTime(const api::WireDateTime &at)
+{
+    return at.toQDateTime().toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
+}
+
+QToolButton *fileIconButton(const QString &icon, const QColor &color, const QString &tooltip,
+                            const QString &accessibleName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(kitIcon(icon, color, 16));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(accessibleName);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
 
 // ---- sizes, types and addresses ----------------------------------------------------------------------
 
@@ -915,7 +915,7 @@ QList<AdminCell> FileManagementPage::buildDataRowCells(const FileRecord &row)
         }),
         AdminCell::plain(fileRecordSizeText(row)),
         AdminCell::plain(row.uploaderName.value_or(u"N/A"_qs)),
-        AdminCell::plain(fileRecordTime(row.uploadTime)),
+        AdminCell::plain(fileLocalTime(row.uploadTime)),
         AdminCell::widget([this, row](QWidget *parent) { return buildActionButtons(row, parent); }),
     };
 }
@@ -969,7 +969,7 @@ QWidget *FileManagementPage::buildCard(const FileRecord &row, QWidget *parent)
     title->setObjectName(u"fileCardTitle"_qs);
     texts->addWidget(title);
     auto *subtitle = new ElidedLabel(row.contentType.value_or(u"N/A"_qs) + u" - "_qs + fileRecordSizeText(row)
-                                         + u" - "_qs + fileRecordTime(row.uploadTime),
+                                         + u" - "_qs + fileLocalTime(row.uploadTime),
                                      1, card);
     subtitle->setObjectName(u"fileCardSubtitle"_qs);
     texts->addWidget(subtitle);

@@ -20,6 +20,7 @@
 #include <optional>
 
 class QComboBox;
+class QToolButton;
 class QLineEdit;
 
 namespace porlu::api {
@@ -54,6 +55,11 @@ QString fileIconFor(const std::optional<QString> &contentType);
 QString fileAddressForLog(const QString &address);
 // Whether an address may be loaded as a picture: http or https only.
 bool isFileWebAddress(const QString &address);
+// A date-time in local time, "yyyy-MM-dd HH:mm:ss".
+QString fileLocalTime(const api::WireDateTime &at);
+// A small icon button of the file pages' rows (16 px).
+QToolButton *fileIconButton(const QString &icon, const QColor &color, const QString &tooltip,
+                            const QString &accessibleName, QWidget *parent);
 
 // A square of `size`: an image record's picture under a veil with a zoom icon (a tap runs `onTap`), or the
 // type icon on a tint of the type colour (no tap). The picture is decoded at the square's size.
