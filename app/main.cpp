@@ -98,6 +98,10 @@ int main(int argc, char *argv[])
         QStringLiteral(
             "Web site of the retailer whose product files the import converts; relative links resolve to it."),
         QStringLiteral("url"));
+    const QCommandLineOption fileServing(
+        QStringLiteral("file-serving-url"),
+        QStringLiteral("Prefix, ending in /files/, of stored images without their own address."),
+        QStringLiteral("url"));
     const QCommandLineOption carrierHost(QStringLiteral("carrier-host"),
                                          QStringLiteral("Web host of a carrier's tracking page (repeatable)."),
                                          QStringLiteral("CARRIER=HOST"));
@@ -129,6 +133,7 @@ int main(int argc, char *argv[])
     parser.addOption(contactEmail);
     parser.addOption(mapTiles);
     parser.addOption(retailerWeb);
+    parser.addOption(fileServing);
     parser.addOption(carrierHost);
     parser.addOption(firstFrame);
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An address handed over by the system."));
@@ -158,6 +163,8 @@ int main(int argc, char *argv[])
         ServiceSettings::setMapTileUrl(parser.value(mapTiles));
     if (parser.isSet(retailerWeb))
         ServiceSettings::setRetailerWebUrl(parser.value(retailerWeb));
+    if (parser.isSet(fileServing))
+        ServiceSettings::setFileServingUrl(parser.value(fileServing));
     for (const QString &assignment : parser.values(carrierHost)) {
         if (!ServiceSettings::applyCarrierHostOption(assignment)) {
             QTextStream(stderr) << "Unknown carrier or host in --carrier-host " << assignment << Qt::endl;

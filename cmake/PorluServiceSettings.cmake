@@ -18,6 +18,8 @@ set(PORLU_CONTACT_EMAIL "support@porlumarket.com" CACHE STRING
     "Shipped default of the contact e-mail address shown on the about page")
 set(PORLU_RETAILER_WEB_URL "https://www.costco.com.tw" CACHE STRING
     "Shipped default of the retailer's web site, against which the built-in import converter resolves relative links")
+set(PORLU_FILE_SERVING_URL "" CACHE STRING
+    "Shipped default of the prefix, ending in /files/, of stored images without their own address; empty: the API base URL followed by /files/")
 set(PORLU_MAP_TILE_URL "https://tile.openstreetmap.org/{z}/{x}/{y}.png" CACHE STRING
     "Shipped default of the map tile address template ({z}, {x} and {y} are replaced)")
 set(PORLU_CARRIER_HOST_BLACK_CAT "www.t-cat.com.tw" CACHE STRING "Web host of T-Cat's tracking page")
@@ -40,6 +42,7 @@ function(porlu_service_settings target)
     PORLU_DEFAULT_CHAT_BUYER_AVATAR_URL="${PORLU_CHAT_BUYER_AVATAR_URL}"
     PORLU_DEFAULT_CHAT_SELLER_AVATAR_URL="${PORLU_CHAT_SELLER_AVATAR_URL}"
     PORLU_DEFAULT_MAP_TILE_URL="${PORLU_MAP_TILE_URL}"
+    PORLU_DEFAULT_FILE_SERVING_URL="${PORLU_FILE_SERVING_URL}"
     PORLU_DEFAULT_CONTACT_EMAIL="${PORLU_CONTACT_EMAIL}"
     PORLU_DEFAULT_RETAILER_WEB_URL="${PORLU_RETAILER_WEB_URL}"
     PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT="${PORLU_CARRIER_HOST_BLACK_CAT}"

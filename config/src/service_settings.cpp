@@ -1,5 +1,7 @@
 #include "porlu/config/service_settings.h"
 
+#include "porlu/config/app_settings.h"
+
 #include <QHash>
 #include <QtGlobal>
 
@@ -29,6 +31,9 @@
 #endif
 #ifndef PORLU_DEFAULT_RETAILER_WEB_URL
 #define PORLU_DEFAULT_RETAILER_WEB_URL "https://www.costco.com.tw"
+#endif
+#ifndef PORLU_DEFAULT_FILE_SERVING_URL
+#define PORLU_DEFAULT_FILE_SERVING_URL ""
 #endif
 #ifndef PORLU_DEFAULT_MAP_TILE_URL
 #define PORLU_DEFAULT_MAP_TILE_URL "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
@@ -77,6 +82,7 @@ struct Overrides {
     std::optional<QString> chatSellerAvatarUrl;
     std::optional<QString> contactEmail;
     std::optional<QString> retailerWebUrl;
+    std::optional<QString> fileServingUrl;
     QHash<QString, QString> carrierHosts;
 };
 
@@ -284,6 +290,19 @@ QString ServiceSettings::retailerWebUrl()
 void ServiceSettings::setRetailerWebUrl(std::optional<QString> url)
 {
     overrides().retailerWebUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::fileServingUrl()
+{
+    QString url = resolve(overrides().fileServingUrl, "PORLU_FILE_SERVING_URL", PORLU_DEFAULT_FILE_SERVING_URL);
+    if (url.isEmpty())
+        url = withoutTrailingSlash(AppSettings::apiBaseUrl()) + QStringLiteral("/files");
+    return withoutTrailingSlash(url) + u'/';
+}
+
+void ServiceSettings::setFileServingUrl(std::optional<QString> url)
+{
+    overrides().fileServingUrl = normalised(std::move(url));
 }
 
 void ServiceSettings::resetOverrides()

@@ -78,6 +78,7 @@
 #include "features/admin/operations/system_tabs.h"
 #include "features/admin/operations/knowledge_dialogs.h"
 #include "features/admin/operations/knowledge_management_page.h"
+#include "features/admin/operations/files_tabs.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -1409,6 +1410,80 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"aiSimulationResultCard"_qs), 10000);
         QTRY_VERIFY(shownText(u"aiGeneratedText"_qs).contains(u"weekend plans?"_qs));
         QVERIFY(visible(u"aiPromptPreviewCard"_qs));
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+    // Stored files and app versions: the seeded records with their statistics, one deleted after its
+    // confirmation, a clean-up previewed; a seeded app version deleted and gone from the versions listed.
+    void adminDeletesAFileAndAnAppVersion()
+    {
+        using porlu::features::admin::AdminConfirmDialog;
+        using porlu::features::admin::AppVersionManagementPage;
+        using porlu::features::admin::FileManagementPage;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"system"_qs, u"files"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<FileManagementPage>(u"fileManagementPage"_qs), 10000);
+        auto *files = visible<FileManagementPage>(u"fileManagementPage"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(files->records().size(), 8, 10000);
+        QTRY_VERIFY(visible<porlu::features::admin::AdminStatCard>(u"fileStat_0"_qs));
+        QCOMPARE(visible<porlu::features::admin::AdminStatCard>(u"fileStat_0"_qs)->value(), u"8"_qs);
+        const auto rowOf = [files](const QString &name) {
+            for (qsizetype at = 0; at < files->records().size(); ++at) {
+                if (files->records()[at].objectName == name)
+                    return int(at);
+            }
+            return -1;
+        };
+        const int row = rowOf(u"order/SO20279/invoice.pdf"_qs);
+        QVERIFY(row >= 0);
+        QList<QToolButton *> deletes;
+        QTRY_VERIFY((deletes = files->findChildren<QToolButton *>(u"fileDelete"_qs)).size() == 8);
+        click(deletes[row]);
+        AdminConfirmDialog *confirm = nullptr;
+        QTRY_VERIFY((confirm = visible<AdminConfirmDialog>(QString())));
+        click(confirm->confirmButton());
+        QVERIFY2(m_sandbox.printed(u"admin deleted file record order/SO20279/invoice.pdf"_qs),
+                 qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(files->records().size(), 7, 10000);
+        QCOMPARE(rowOf(u"order/SO20279/invoice.pdf"_qs), -1);
+        // The clean-up previewed: the result lists the unused files and the list keeps them.
+        QTRY_VERIFY(visible<QPushButton>(u"fileCleanupButton"_qs)->isEnabled());
+        click(visible<QPushButton>(u"fileCleanupButton"_qs));
+        QTRY_VERIFY(visible<QPushButton>(u"fileSyncPreview"_qs));
+        click(visible<QPushButton>(u"fileSyncPreview"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QDialog>(u"fileSyncResultDialog"_qs), 10000);
+        QDialog *result = visible<QDialog>(u"fileSyncResultDialog"_qs);
+        QStringList listed;
+        for (const QLabel *label : result->findChildren<QLabel *>(u"fileSyncFileName"_qs))
+            listed.append(label->text());
+        QCOMPARE(listed, (QStringList{u"temp/old-banner.png"_qs, u"temp/draft-notes.txt"_qs}));
+        click(result->findChild<QPushButton *>(u"fileSyncResultClose"_qs));
+        QTRY_VERIFY(!visible<QDialog>(u"fileSyncResultDialog"_qs));
+        QCOMPARE(files->records().size(), 7);
+
+        openConsoleTab(shell, u"system"_qs, u"appVersions"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<AppVersionManagementPage>(u"appVersionManagementPage"_qs), 10000);
+        auto *versions = visible<AppVersionManagementPage>(u"appVersionManagementPage"_qs);
+        const auto listedVersion = [versions](qint64 id) {
+            return std::any_of(versions->versions().begin(), versions->versions().end(),
+                               [id](const porlu::api::AppVersion &version) { return version.id == id; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listedVersion(302), 10000);
+        QTRY_VERIFY(visible<QToolButton>(u"appVersionDelete_302"_qs));
+        click(visible<QToolButton>(u"appVersionDelete_302"_qs));
+        QTRY_VERIFY((confirm = visible<AdminConfirmDialog>(QString())));
+        click(confirm->confirmButton());
+        QVERIFY2(m_sandbox.printed(u"admin deleted app version 1.0.4"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY_WITH_TIMEOUT(!listedVersion(302) && !versions->versions().isEmpty(), 10000);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

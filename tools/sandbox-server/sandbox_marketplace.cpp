@@ -146,7 +146,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         m_notifications[id] = Json::array({notice});
     }
     // The orders name the checkout's addresses.
-    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error) && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error) && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error) && loadAdminSystemSeed(error) && loadAdminOperationsSeed(error) && loadAdminTgGroupsSeed(error);
+    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error) && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error) && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error) && loadAdminSystemSeed(error) && loadAdminOperationsSeed(error) && loadAdminTgGroupsSeed(error) && loadAdminFilesSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -262,6 +262,11 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/auth/change-password", &SandboxMarketplace::changePassword},
         {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
         {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
+        // The administrators' stored files and app versions.
+        {"POST", "/files/records/search", &SandboxMarketplace::adminSearchFileRecords},
+        {"POST", "/files/auto-clean", &SandboxMarketplace::adminAutoCleanFiles},
+        {"DELETE", "/files/{objectName}", &SandboxMarketplace::adminDeleteFileRecord},
+        {"DELETE", "/tovin/deployment/versions/{versionId}", &SandboxMarketplace::adminDeleteAppVersion},
         {"POST", "/products/create", &SandboxMarketplace::createSellerProduct},
         {"POST", "/products/update", &SandboxMarketplace::updateSellerProduct},
         {"POST", "/products/batch-create", &SandboxMarketplace::batchCreateSellerProducts},

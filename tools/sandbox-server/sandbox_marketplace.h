@@ -80,6 +80,20 @@ private:
     // role "ADMIN", else the refusal (401 without a live sign-in, 403 for any other role).
     const Account *adminAccount(const http::HttpRequest &request, Reply *refusal) const;
     Reply routeAdmin(const http::HttpRequest &request, const QByteArray &path);
+    // Stored file records and app versions (sandbox_admin_files.cpp): the seeded records with every upload since
+    // the start, and the published versions kept in memory from their first use.
+    bool loadAdminFilesSeed(QString *error);
+    void recordUploadedFile(const api::Json &upload, qint64 uploaderId, const QString &uploaderName,
+                            const QString &description, const QString &tags);
+    Reply adminSearchFileRecords(const http::HttpRequest &request);
+    Reply adminDeleteFileRecord(const http::HttpRequest &request);
+    Reply adminAutoCleanFiles(const http::HttpRequest &request);
+    Reply adminDeleteAppVersion(const http::HttpRequest &request);
+    const api::Json *appVersions(QString *reason);
+    api::Json m_fileRecords = api::Json::array();
+    qint64 m_nextFileRecordId = 1;
+    std::optional<api::Json> m_appVersions;
+
     // Registration and slot-game traffic (sandbox_admin_traffic.cpp), seeded from admin_traffic.json by day
     // offset from the sandbox's today.
     bool loadAdminTrafficSeed(QString *error);

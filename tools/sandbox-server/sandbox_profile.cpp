@@ -152,6 +152,8 @@ HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
         return uploadRefused(400, "400", QStringLiteral("The request is not a multipart form"));
     const FormPart *file = nullptr;
     QByteArray businessType;
+    QByteArray description;
+    QByteArray tags;
     bool isPublic = true;
     for (const FormPart &part : *parts) {
         if (part.name == "file")
@@ -160,15 +162,36 @@ HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
             businessType = part.body.trimmed();
         else if (part.name == "isPublic")
             isPublic = part.body.trimmed() != "false";
+        else if (part.name == "description")
+            description = part.body;
+        else if (part.name == "tags")
+            tags = part.body;
     }
     if (!file || file->body.isEmpty() || businessType.isEmpty())
         return uploadRefused(400, "400", QStringLiteral("A file and its business type are required"));
-    const QByteArray type = imageType(file->body);
+    if (file->body.size() > kMaxUploadBytes)
+        return uploadRefused(413, "413", QStringLiteral("The file is larger than 10 MB"));
+    QByteArray type = imageType(file->body);
+    // An administrator's file of any type is kept as it came; its extension is taken from a fixed list.
+    const Account *uploader = account(claims->userId);
+    const bool byAdmin = uploader && uploader->role == u"ADMIN";
+    QByteArray extension = extensionOf(type);
+    if (type.isEmpty() && byAdmin) {
+        static const QRegularExpression plainExtension(QStringLiteral("^[a-z0-9]{1,8}$"));
+        const QString own = QString::fromUtf8(file->fileName).section(u'.', -1).toLower();
+        extension = own != QString::fromUtf8(file->fileName).toLower() && plainExtension.match(own).hasMatch()
+                        ? own.toLatin1()
+                        : QByteArray("bin");
+        type = extension == "pdf"   ? QByteArray("application/pdf")
+               : extension == "txt" ? QByteArray("text/plain")
+               : extension == "zip" ? QByteArray("application/zip")
+                                    : QByteArray("application/octet-stream");
+    }
     if (type.isEmpty())
         return uploadRefused(400, "400", QStringLiteral("The sandbox keeps pictures only (PNG, JPEG, GIF, WebP)"));
     // The stored name is ours, so the uploader's file name never reaches a path.
     const QString objectName =
-        QStringLiteral("%1-%2.%3").arg(claims->userId).arg(m_nextUploadId++).arg(QLatin1String(extensionOf(type)));
+        QStringLiteral("%1-%2.%3").arg(claims->userId).arg(m_nextUploadId++).arg(QString::fromLatin1(extension));
     const QString path = QStringLiteral("/images/uploads/") + objectName;
     m_uploads.insert(path, {file->body, type});
     Json data = Json::object();
@@ -180,6 +203,8 @@ HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
     data["businessType"] = businessType.toStdString();
     data["isPublic"] = isPublic;
     data["uploadTime"] = isoTime(now());
+    recordUploadedFile(data, claims->userId, uploader ? uploader->username : QString(), QString::fromUtf8(description),
+                       QString::fromUtf8(tags));
     Json envelope = Json::object();
     envelope["success"] = true;
     envelope["code"] = "200";

@@ -63,8 +63,8 @@ HttpReply SandboxMarketplace::registerRider(const HttpRequest &request)
 HttpReply SandboxMarketplace::publishedApps(const HttpRequest &request)
 {
     QString reason;
-    std::optional<Json> versions = readSeedFile(m_options.seedDir + QStringLiteral("/app_versions.json"), &reason);
-    if (!versions || !versions->is_array())
+    const Json *versions = appVersions(&reason);
+    if (!versions)
         return errorReply(500, "INTERNAL_ERROR", QStringLiteral("No published versions: %1").arg(reason));
     const std::optional<QString> platform = queryValue(request, "platform");
     const bool latestOnly = queryValue(request, "latest").value_or(QString()) == QStringLiteral("true");

@@ -23,6 +23,7 @@
 #include "features/admin/members/review_management_page.h"
 #include "features/admin/operations/system_tabs.h"
 #include "features/admin/operations/operations_tabs.h"
+#include "features/admin/operations/files_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -42,6 +43,8 @@
 #include "core/services/chat/chat_conversation_views.h"
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/services/sse/sse_service.h"
+#include "core/services/file_upload_service.h"
+#include "core/services/user_preferences.h"
 #include "core/ui_kit/product_preview_dialog.h"
 
 #include "porlu/api/api/admin_delivery_api.h"
@@ -53,11 +56,13 @@
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/pickup_stores_api.h"
 #include "porlu/api/api/knowledge_api.h"
+#include "porlu/api/api/file_management_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/promo_codes_api.h"
 #include "porlu/api/api/slot_api.h"
 #include "porlu/api/api/telegram_api.h"
 #include "porlu/api/api/tg_api.h"
+#include "porlu/api/api/tovin_deployment_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -323,6 +328,22 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // The Telegram group monitor: the console's tab and the page of "/admin/tg/group-monitor".
     registerGroupMonitorTabs([&locator] { return GroupMonitorServices{.telegram = &locator.get<api::TelegramApi>()}; },
                              pages, tabs);
+
+    // Stored files: the files tab and "/admin/files"; the app versions tab.
+    registerFilesTabs(FilesTabServices{
+                          .files =
+                              [&locator] {
+                                  return FileManagementServices{.files = locator.get<api::FileManagementApi>(),
+                                                                .preferences = locator.get<UserPreferences>(),
+                                                                .uploads = locator.tryGet<FileUploadService>()};
+                              },
+                          .versions =
+                              [&locator] {
+                                  return AppVersionServices{.deployments = locator.get<api::TovinDeploymentApi>(),
+                                                            .preferences = locator.get<UserPreferences>()};
+                              },
+                      },
+                      pages, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

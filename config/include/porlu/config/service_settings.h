@@ -24,6 +24,7 @@ namespace porlu::config {
 //   chat's fixed seller (3) --chat-seller-avatar-url URL   PORLU_CHAT_SELLER_AVATAR_URL (empty: the initial)
 //   contact e-mail address  --contact-email ADDRESS    PORLU_CONTACT_EMAIL
 //   the retailer's web site --retailer-web-url URL     PORLU_RETAILER_WEB_URL
+//   stored files' endpoint  --file-serving-url URL     PORLU_FILE_SERVING_URL (empty: API base URL + "/files/")
 //   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
 class ServiceSettings
 {
@@ -64,6 +65,10 @@ public:
     // relative links of that data are resolved against it. Without trailing "/".
     static QString retailerWebUrl();
     static void setRetailerWebUrl(std::optional<QString> url);
+
+    // The prefix from which a stored image without its own address is shown; ends in "/files/".
+    static QString fileServingUrl();
+    static void setFileServingUrl(std::optional<QString> url);
 
     // The tile address template with "{z}", "{x}" and "{y}" placeholders.
     static QString mapTileUrl();

@@ -21,7 +21,7 @@ class AdminRouteGuardTest : public QObject
     bool adminRequestSent() const
     {
         for (const porlu::test::RecordedRequest &request : m_h.server.requests()) {
-            if (request.path.startsWith("/admin"))
+            if (request.path.startsWith("/admin") || request.path.startsWith("/files/"))
                 return true;
         }
         return false;
@@ -76,6 +76,7 @@ private Q_SLOTS:
         QVERIFY(registered.contains(u"AdminMessageRoute"_qs));
         QVERIFY(registered.contains(u"AdminPromoCodesEntryRoute"_qs));
         QVERIFY(registered.contains(u"TGGroupMonitorRoute"_qs));
+        QVERIFY(registered.contains(u"FileManagementRoute"_qs));
         for (const QString &name : registered) {
             const RouteEntry *entry = entryForRoute(name);
             QVERIFY2(entry, qPrintable(name + u" has no entry in the route table"_qs));

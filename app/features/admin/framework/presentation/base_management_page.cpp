@@ -193,6 +193,12 @@ QString BaseManagementPageFrame::formatDate(const std::optional<api::WireDateTim
     return adminFormatDate(value);
 }
 
+void BaseManagementPageFrame::replacePager(QWidget *pager)
+{
+    m_ownPager = pager;
+    m_pager->hide();
+}
+
 void BaseManagementPageFrame::firstLoad()
 {
     launchRefresh();
@@ -322,6 +328,8 @@ void BaseManagementPageFrame::arrange(bool narrow)
     }
     m_dataView->setParent(this);
     m_pager->setParent(this);
+    if (m_ownPager)
+        m_ownPager->setParent(this);
     delete m_frame.data();
 
     auto *content = new QWidget;
@@ -408,8 +416,9 @@ void BaseManagementPageFrame::arrange(bool narrow)
                                         : AdminDataView::RefreshAction([this] { return onRefresh(); }));
     column->addWidget(m_dataView);
     m_dataView->show();
-    column->addWidget(m_pager);
-    m_pager->show();
+    QWidget *pagerView = m_ownPager ? m_ownPager.data() : static_cast<QWidget *>(m_pager);
+    column->addWidget(pagerView);
+    pagerView->show();
     column->addStretch(1);
 
     auto *scroller = new QScrollArea;

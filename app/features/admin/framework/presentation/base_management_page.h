@@ -91,6 +91,8 @@ public:
 protected:
     // The page's first load, run once after the reset; by default onRefresh().
     virtual void firstLoad();
+    // A pager of the page's own under the data view in place of the frame's (before the page is first shown).
+    void replacePager(QWidget *pager);
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -118,6 +120,7 @@ private:
     QList<QPointer<QWidget>> m_queryViews;
     AdminDataView *m_dataView;
     AdminPager *m_pager;
+    QPointer<QWidget> m_ownPager;
     QPointer<QWidget> m_frame;
     QPointer<core::RefreshIndicator> m_pull;
     QPointer<QScrollArea> m_scroller;
