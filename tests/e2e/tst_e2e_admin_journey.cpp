@@ -40,7 +40,6 @@
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
-#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "features/admin/catalogue/activity_banner_management_page.h"
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
@@ -75,10 +74,10 @@
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/members/review_management_page.h"
-#include "features/admin/operations/system_tabs.h"
+#include "features/admin/operations/files_tabs.h"
 #include "features/admin/operations/knowledge_dialogs.h"
 #include "features/admin/operations/knowledge_management_page.h"
-#include "features/admin/operations/files_tabs.h"
+#include "features/admin/operations/system_tabs.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -93,7 +92,6 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
-#include <QCheckBox>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -113,7 +111,6 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
