@@ -181,6 +181,27 @@ class EndToEndAdminJourneyTest : public QObject
         QTRY_VERIFY(shell->tabPage());
     }
 
+    // Signs the administrator in from the sign-in page the step before left; a second trip to the console in
+    // quick succession would look like a navigation loop to the guard, so its window is passed first.
+    void signInToTheConsole()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+    }
+
+    // Every step ends signed out by the logout confirmation, with no script error on the way.
+    void signOutByTheConfirmation()
+    {
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -232,10 +253,7 @@ private Q_SLOTS:
         QCOMPARE(shell->currentTab(), AdminNavType::orders);
         QCOMPARE(visible<QLabel>(u"adminBreadcrumb"_qs)->text(), breadcrumbOf(AdminNavType::orders));
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        signOutByTheConfirmation();
         QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
         QVERIFY2(m_sandbox.printed(u"POST /api/auth/logout -> 200"_qs), qPrintable(m_sandbox.tail()));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
@@ -311,10 +329,7 @@ private Q_SLOTS:
         QVERIFY(!issues->issues().isEmpty());
         QVERIFY2(m_sandbox.printed(u"issue CI20260002 answered by admin"_qs), qPrintable(m_sandbox.tail()));
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        signOutByTheConfirmation();
     }
 
     // ---- the statistics dashboard and the registration traffic analysis ----
@@ -444,22 +459,16 @@ private Q_SLOTS:
         QCOMPARE(changes->rows().first().amount.toDouble(), 25.0);
         QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3275.0);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // The slot game's paytable and revenue, then the Telegram group game's running activity.
     void adminSavesASlotPaytableAndEndsATgActivity()
     {
         using porlu::features::admin::SlotPaytableManagementPage;
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"games"_qs, u"slotPaytableConfig"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(visible<SlotPaytableManagementPage>(u"slotPaytablePage"_qs), 10000);
         auto *paytable = visible<SlotPaytableManagementPage>(u"slotPaytablePage"_qs);
@@ -518,12 +527,7 @@ private Q_SLOTS:
         QTRY_VERIFY(visible<QPushButton>(u"tgActivityEnd"_qs)
                     && !visible<QPushButton>(u"tgActivityEnd"_qs)->isEnabled());
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // Stores and riders: the seeded stores listed, one disabled through the status choice and shown so after the
@@ -532,10 +536,9 @@ private Q_SLOTS:
     {
         using porlu::features::admin::AdminChoiceDialog;
         using porlu::features::admin::StoreManagementPage;
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
         openConsoleTab(shell, u"commerce"_qs, u"stores"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(visible<StoreManagementPage>(u"storeManagementPage"_qs), 10000);
@@ -581,12 +584,7 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.printed(u"admin set rider 1003 enabled false"_qs), qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(riderOn(1003), std::optional<bool>(false), 10000);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // Products and product reports.
@@ -594,10 +592,9 @@ private Q_SLOTS:
     {
         using porlu::features::admin::AdminProductManagementPage;
         using porlu::features::admin::FormDialog;
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY(visible(u"adminCollapsedGroup_commerce"_qs));
         click(visible(u"adminCollapsedGroup_commerce"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(visible<AdminProductManagementPage>(u"adminProductManagementPage"_qs), 10000);
@@ -737,12 +734,7 @@ private Q_SLOTS:
                                  10000);
         QCOMPARE(reviews->rows().size(), before);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // Cold wallets, prediction markets and their bets.
@@ -804,12 +796,7 @@ private Q_SLOTS:
         QVERIFY(states.value(511) == porlu::api::BetResponseStatusEnum::WON);
         QVERIFY(states.value(512) == porlu::api::BetResponseStatusEnum::LOST);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // Catalogue governance: a pending suggestion applied from its tab.
@@ -819,15 +806,11 @@ private Q_SLOTS:
         // The step before may end on the console: leave it by the logout confirmation first.
         QTRY_VERIFY(qobject_cast<LoginPage *>(page()) || qobject_cast<AdminShellPage *>(page()));
         if (qobject_cast<AdminShellPage *>(page())) {
-            click(visible(u"adminLogoutButton"_qs));
-            QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-            click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+            signOutByTheConfirmation();
         }
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
 
         openConsoleTab(shell, u"commerce"_qs, u"classificationSuggestions"_qs);
@@ -859,12 +842,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin reviewed promo code RETROLENS: APPROVED"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!visible(u"promoTile_RETROLENS"_qs), 10000);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // Community partners: an invitation created on the console, accepted by the buyer in the partner centre.
@@ -880,10 +858,9 @@ private Q_SLOTS:
             QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
             click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"commerce"_qs, u"communityPartners"_qs);
         CommunityPartnerManagementPage *partners = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -972,10 +949,9 @@ private Q_SLOTS:
     {
         using porlu::features::admin::MaintenanceControlPage;
         using porlu::features::admin::SchedulerManagementPage;
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
 
         openConsoleTab(shell, u"system"_qs, u"scheduler"_qs);
@@ -1036,10 +1012,9 @@ private Q_SLOTS:
     void adminSyncsAndChecksPickupStores()
     {
         using porlu::features::admin::PickupStoreManagementPage;
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
         openConsoleTab(shell, u"commerce"_qs, u"pickupStores"_qs);
         PickupStoreManagementPage *stores = nullptr;
@@ -1092,12 +1067,7 @@ private Q_SLOTS:
         click(stores->openDialog()->findChild<QPushButton *>(u"pickupSyncStatusDialogClose"_qs));
         QTRY_VERIFY(!stores->openDialog());
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
     // ---- end of the pickup-store step ----
 
@@ -1107,10 +1077,9 @@ private Q_SLOTS:
         using porlu::features::admin::AdminStatCard;
         using porlu::features::admin::KnowledgeManagementPage;
         using porlu::features::admin::ResolveQuestionDialog;
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"usersEngagement"_qs, u"knowledgeManagement"_qs);
         KnowledgeManagementPage *knowledge = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((knowledge = visible<KnowledgeManagementPage>(u"knowledgeManagementPage"_qs)), 10000);
@@ -1140,12 +1109,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(figure(u"knowledgeStatPending"_qs), u"2"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!visible(u"pendingResolve_1"_qs), 10000);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // ---- staking orders and terms ----
@@ -1203,12 +1167,7 @@ private Q_SLOTS:
         QCOMPARE(config->minimumField()->text(), u"15"_qs);
         QVERIFY(config->configTexts().contains(u"質押利率 6.25%"_qs));
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
     // ---- end of the staking step ----
 
@@ -1218,10 +1177,9 @@ private Q_SLOTS:
         using porlu::features::admin::AdminMessagePage;
         using porlu::features::admin::AdminUserChatItem;
         using porlu::features::chat::ChatView;
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
         openConsoleTab(shell, u"usersEngagement"_qs, u"messages"_qs);
         QCOMPARE(shell->currentTab(), AdminNavType::messages);
@@ -1254,12 +1212,7 @@ private Q_SLOTS:
         // In the program's language, whichever its preference holds.
         QTRY_COMPARE_WITH_TIMEOUT(seller2->previewText(), porlu::l10n::catalogue().me() + u": "_qs + reply, 10000);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // Storefront governance: a storefront home in review approved, and an activity banner switched off, each
@@ -1268,10 +1221,9 @@ private Q_SLOTS:
     {
         using porlu::features::admin::ActivityBannerManagementPage;
         using porlu::features::admin::AdminStorefrontHomeReviewPage;
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
 
         openConsoleTab(shell, u"commerce"_qs, u"storefrontHomes"_qs);
@@ -1312,12 +1264,7 @@ private Q_SLOTS:
         QVERIFY(status);
         QCOMPARE(status->text(), u"已停用"_qs);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 
     // The Telegram group monitor: the seeded groups by last activity, one group's tabs, its AI chat switched on
@@ -1330,10 +1277,9 @@ private Q_SLOTS:
             const QLabel *label = visible<QLabel>(name);
             return label ? label->text() : QString();
         };
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
         openConsoleTab(shell, u"telegram"_qs, u"tgGroupMonitor"_qs);
         QCOMPARE(shell->currentTab(), AdminNavType::tgGroupMonitor);
@@ -1408,12 +1354,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shownText(u"aiGeneratedText"_qs).contains(u"weekend plans?"_qs));
         QVERIFY(visible(u"aiPromptPreviewCard"_qs));
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
     // Stored files and app versions: the seeded records with their statistics, one deleted after its
     // confirmation, a clean-up previewed; a seeded app version deleted and gone from the versions listed.
@@ -1422,10 +1363,9 @@ private Q_SLOTS:
         using porlu::features::admin::AdminConfirmDialog;
         using porlu::features::admin::AppVersionManagementPage;
         using porlu::features::admin::FileManagementPage;
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        signInToTheConsole();
+        if (QTest::currentTestFailed())
+            return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
         openConsoleTab(shell, u"system"_qs, u"files"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(visible<FileManagementPage>(u"fileManagementPage"_qs), 10000);
@@ -1482,12 +1422,7 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.printed(u"admin deleted app version 1.0.4"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(!listedVersion(302) && !versions->versions().isEmpty(), 10000);
 
-        click(visible(u"adminLogoutButton"_qs));
-        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
-        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        signOutByTheConfirmation();
     }
 };
 
