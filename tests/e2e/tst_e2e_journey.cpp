@@ -428,7 +428,16 @@ class EndToEndJourneyTest : public QObject
         return nullptr;
     }
 
-    static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // A widget added in this turn is shown and laid out a turn later: a click at the centre of its still empty
+    // rectangle would be no click at all.
+    static void click(QWidget *widget)
+    {
+        QPointer<QWidget> target(widget);
+        if (!QTest::qWaitFor([&] { return !target || (target->isVisible() && !target->rect().isEmpty()); }, 5000))
+            qWarning("clicking a widget that was never shown with a size");
+        if (target)
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    }
 
     // A JSON request straight to the sandbox, beside the program, as another person's client sends it.
     static std::pair<int, Json> postJson(const QString &url, const QByteArray &body, const QString &token = {})
@@ -3502,7 +3511,10 @@ private Q_SLOTS:
               "GET /api/mcp/user/connector/grants -> 200"})
             QVERIFY2(m_sandbox.printed(QString::fromLatin1(path)), qPrintable(m_sandbox.tail()));
         QToolButton *revoke = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((revoke = guide->findChild<QToolButton *>(u"mcpRevokeGrant_grant-buyer-chatgpt"_qs)),
+        // Shown and laid out: a button found in the same turn the list was rendered has no size yet, and a click
+        // at the centre of an empty rectangle is no click.
+        QTRY_VERIFY_WITH_TIMEOUT((revoke = guide->findChild<QToolButton *>(u"mcpRevokeGrant_grant-buyer-chatgpt"_qs))
+                                     && revoke->isVisible() && !revoke->rect().isEmpty(),
                                  10000);
         QCOMPARE(guide->findChild<QLabel *>(u"mcpProductImportRowBadge"_qs)->text(),
                  porlu::test::catalog().mcpProductImportScopeReadyBadge());
