@@ -22,6 +22,23 @@
 
 namespace porlu::test {
 
+// A click on a control once it is shown with a size and enabled: one added this turn is laid out a turn later,
+// one on a loading page is disabled, and either takes no click. A control that is ready is clicked at once,
+// with no turn of the event loop in between that could rebuild it.
+inline void clickWhenReady(QWidget *widget)
+{
+    QPointer<QWidget> target(widget);
+    if (!QTest::qWaitFor(
+            [&] { return !target || (target->isVisible() && !target->rect().isEmpty() && target->isEnabled()); },
+            5000))
+        qWarning("clicking a widget that was never shown enabled with a size");
+    if (!target) {
+        qWarning("the widget to click was deleted before the click");
+        return;
+    }
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+}
+
 inline core::LocatorStores memoryStores()
 {
     core::LocatorStores stores;
