@@ -444,9 +444,10 @@ private Q_SLOTS:
         m_page->reload();
         QVERIFY(loaded());
         QTRY_COMPARE(m_page->ledger().size(), 20);
+        porlu::test::ApiReplies replies;
         m_h.server.releaseHeldReplies();
-        QTRY_COMPARE(requestsTo("/community-partners/me/ledgers").size(), 3);
-        QTest::qWait(50);
+        QVERIFY(replies.waitFor("/community-partners/me/ledgers"));
+        QCOMPARE(requestsTo("/community-partners/me/ledgers").size(), 3);
         QCOMPARE(m_page->ledger().size(), 20);
         QCOMPARE(m_page->ledgerPage(), 0);
         QVERIFY(!m_page->isLoadingMore());
@@ -488,9 +489,10 @@ private Q_SLOTS:
         m_h.server.onJson("GET", "/auth/me", meJson(standingJson("PENDING_REVIEW")));
         m_page->reload();
         QTRY_VERIFY(!m_page->isLoading());
+        porlu::test::ApiReplies replies;
         m_h.server.releaseHeldReplies();
-        QTRY_COMPARE(requestsTo("/auth/me").size(), 2);
-        QTest::qWait(50);
+        QVERIFY(replies.waitFor("/auth/me"));
+        QCOMPARE(requestsTo("/auth/me").size(), 2);
         QCOMPARE(labelText(u"tgPartnerAccessTitle"_qs), u"群主功能審核中"_qs);
         QVERIFY(requestsTo("/community-partners/me/summary").isEmpty());
     }

@@ -3,6 +3,7 @@
 // held, the four body states, the figures and trend chips, the header buttons that switch the console's tab,
 // no animation left running, and renders of a month of data.
 #include "admin_test_support.h"
+#include "api_barrier.h"
 #include "dashboard_test_support.h"
 
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
@@ -423,8 +424,9 @@ private Q_SLOTS:
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QTRY_COMPARE(requestsTo(kSlot).size(), 1);
         m_page.reset();
+        porlu::test::ApiReplies replies;
         m_h.server.releaseHeldReplies();
-        QTest::qWait(50);
+        QVERIFY(replies.waitFor(kRegistrations));
         QVERIFY(m_errors.errors.isEmpty());
     }
 

@@ -90,6 +90,9 @@ QByteArray stubPageJson(int first, int count, int total)
     return "{\"content\":[" + items + "],\"total\":" + QByteArray::number(total) + "}";
 }
 
+// Answers stubGet has had, late ones included: a check that a stale answer changed nothing waits for it.
+int g_stubAnswers = 0;
+
 QCoro::Task<QByteArray> stubGet(QString base, int page, int size, QString status)
 {
     api::ApiClient client(base);
@@ -100,6 +103,7 @@ QCoro::Task<QByteArray> stubGet(QString base, int page, int size, QString status
     const api::HttpResponse response =
         co_await client.invokeAPI(u"/admin/stubs"_qs, u"GET"_qs, std::move(query), std::nullopt, api::HeaderMap(),
                                   api::HeaderMap(), std::nullopt);
+    ++g_stubAnswers;
     if (response.statusCode != 200)
         throw std::runtime_error(std::string("status ") + std::to_string(response.statusCode));
     co_return response.bodyBytes;
@@ -700,9 +704,10 @@ private Q_SLOTS:
         QTRY_COMPARE(page.dataView()->rowCount(), 7);
         QCOMPARE(state->totalCount(), 77);
         QVERIFY(!state->isLoading());
+        const int answers = g_stubAnswers;
         m_h.server.releaseHeldReplies();
-        QTRY_COMPARE(m_h.server.requests().size(), 2);
-        QTest::qWait(100);
+        QTRY_VERIFY(g_stubAnswers > answers);
+        QCOMPARE(m_h.server.requests().size(), 2);
         QCOMPARE(page.dataView()->rowCount(), 7);
         QCOMPARE(page.shownRows().first().id, 500);
         QCOMPARE(state->totalCount(), 77);
@@ -722,8 +727,9 @@ private Q_SLOTS:
         QVERIFY(state->isLoading());
         page.reset();
         QVERIFY(!state->isLoading());
+        const int answers = g_stubAnswers;
         m_h.server.releaseHeldReplies();
-        QTest::qWait(50);
+        QTRY_VERIFY(g_stubAnswers > answers);
         QVERIFY(!state->isLoading());
         QCOMPARE(state->totalCount(), 0);
     }
