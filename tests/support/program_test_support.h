@@ -29,8 +29,7 @@ inline void clickWhenReady(QWidget *widget)
 {
     QPointer<QWidget> target(widget);
     if (!QTest::qWaitFor(
-            [&] { return !target || (target->isVisible() && !target->rect().isEmpty() && target->isEnabled()); },
-            5000))
+            [&] { return !target || (target->isVisible() && !target->rect().isEmpty() && target->isEnabled()); }, 5000))
         qWarning("clicking a widget that was never shown enabled with a size");
     if (!target) {
         qWarning("the widget to click was deleted before the click");
