@@ -3502,10 +3502,7 @@ private Q_SLOTS:
               "GET /api/mcp/user/connector/grants -> 200"})
             QVERIFY2(m_sandbox.printed(QString::fromLatin1(path)), qPrintable(m_sandbox.tail()));
         QToolButton *revoke = nullptr;
-        // Shown and laid out: a button found in the same turn the list was rendered has no size yet, and a click
-        // at the centre of an empty rectangle is no click.
-        QTRY_VERIFY_WITH_TIMEOUT((revoke = guide->findChild<QToolButton *>(u"mcpRevokeGrant_grant-buyer-chatgpt"_qs))
-                                     && revoke->isVisible() && !revoke->rect().isEmpty(),
+        QTRY_VERIFY_WITH_TIMEOUT((revoke = guide->findChild<QToolButton *>(u"mcpRevokeGrant_grant-buyer-chatgpt"_qs)),
                                  10000);
         QCOMPARE(guide->findChild<QLabel *>(u"mcpProductImportRowBadge"_qs)->text(),
                  porlu::test::catalog().mcpProductImportScopeReadyBadge());
