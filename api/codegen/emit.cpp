@@ -318,6 +318,9 @@ std::string recordHeader(const Api &api, const Record &r)
     h << "    size_t hashCode() const;\n";
     h << "    friend bool operator==(const " << r.name << " &, const " << r.name << " &) = default;\n";
     h << "};\n\n} // namespace porlu::api\n";
+    // Every field type is moved in memory as well as by its move constructor (Qt's values, the wire values,
+    // the JSON library's value): lists of records grow by moving bytes, which is faster and much less code.
+    h << "\nQ_DECLARE_TYPEINFO(porlu::api::" << r.name << ", Q_RELOCATABLE_TYPE);\n";
     (void)api;
     return h.str();
 }

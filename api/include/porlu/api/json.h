@@ -8,6 +8,10 @@
 
 #include <string_view>
 
+// Generated records are declared relocatable (moved in memory by their bytes), and some hold a JSON value:
+// that holds only while a value keeps no pointer to its parent, as the library's diagnostics mode would.
+static_assert(JSON_DIAGNOSTICS == 0, "records holding a Json value are relocatable only without JSON_DIAGNOSTICS");
+
 namespace porlu::api {
 
 // Parses wire text; malformed JSON raises FormatException.
