@@ -75,7 +75,7 @@ bool isKeyword(const std::string &s)
     static const std::set<std::string> taken = {
         "signals", "slots", "emit",          "foreach",        "forever",    "localeName",   "rawText", "indexOf",
         "keyAt",   "of",    "messageCount",  "missingTexts",   "min",        "max",          "ERROR",   "DELETE",
-        "IN",      "OUT",   "NamedAccessor", "namedAccessors", "staticText", "formatMessage"};
+        "IN",      "OUT",   "NamedAccessor", "namedAccessors", "staticText", "formatMessage", "textAt"};
     return porlu::codegen_support::isCppKeyword(s) || taken.count(s) > 0;
 }
 
@@ -530,38 +530,48 @@ int main(int argc, char **argv)
          "        QString (AppLocalizations::*digest)() const;\n"
          "        QString (AppLocalizations::*readable)() const;\n    };\n"
          "    static QList<NamedAccessor> namedAccessors();\n\n";
+    // Accessors are declared here and defined in the source: a page parses thousands of declarations, not
+    // thousands of bodies, and a text's call costs one function call.
+    std::ostringstream bodies;
     for (size_t i = 0; i < messages.size(); ++i) {
         const Message &m = messages[i];
         h << "    // " << commentOf(tables["en"][i]) << "\n";
         if (m.args.empty()) {
-            h << "    QString " << m.accessor << "() const { return staticText(m_texts[" << i << "]); }\n";
-            if (names.count(m.key))
-                h << "    QString " << names[m.key] << "() const { return staticText(m_texts[" << i << "]); }\n";
+            h << "    QString " << m.accessor << "() const;\n";
+            bodies << "QString AppLocalizations::" << m.accessor << "() const { return textAt(" << i << "); }\n";
+            if (names.count(m.key)) {
+                h << "    QString " << names[m.key] << "() const;\n";
+                bodies << "QString AppLocalizations::" << names[m.key] << "() const { return textAt(" << i << "); }\n";
+            }
             continue;
         }
-        h << "    QString " << m.accessor << "(";
+        std::string parameters;
         std::string call;
         for (size_t a = 0; a < m.args.size(); ++a) {
             const std::string name = "a" + std::to_string(a + 1);
             if (a) {
-                h << ", ";
+                parameters += ", ";
                 call += ", ";
             }
             if (m.args[a].type == "int") {
-                h << "qint64 " << name;
+                parameters += "qint64 " + name;
                 call += "QString::number(" + name + ")";
             } else if (m.args[a].type == "any") {
-                h << "const QVariant &" << name;
+                parameters += "const QVariant &" + name;
                 call += name + ".toString()";
             } else {
-                h << "const QString &" << name;
+                parameters += "const QString &" + name;
                 call += name;
             }
         }
-        h << ") const { return formatMessage(m_texts[" << i << "], {" << call << "}); }\n";
+        h << "    QString " << m.accessor << "(" << parameters << ") const;\n";
+        bodies << "QString AppLocalizations::" << m.accessor << "(" << parameters
+               << ") const { return formatMessage(m_texts[" << i << "], {" << call << "}); }\n";
     }
     h << "\nprotected:\n    AppLocalizations(const QStringView *texts, QString localeName)\n"
          "        : m_texts(texts), m_localeName(std::move(localeName)) {}\n\nprivate:\n"
+         "    // One shared body for every fixed text: thousands of accessors stay a call each.\n"
+         "    QString textAt(int index) const;\n\n"
          "    const QStringView *m_texts;\n    QString m_localeName;\n};\n\n";
     for (const auto &locale : kLocales) {
         const std::string cls = className(locale);
@@ -606,6 +616,8 @@ int main(int argc, char **argv)
         c << cls << "::" << cls << "() : " << base << "(" << tableName(locale) << ", QStringLiteral(\"" << locale
           << "\")) {}\n";
     }
+    c << "\nQString AppLocalizations::textAt(int index) const\n{\n    return staticText(m_texts[index]);\n}\n\n"
+      << bodies.str();
     c << "\nint AppLocalizations::indexOf(QStringView key)\n{\n"
          "    static const QHash<QString, int> byKey = [] {\n        QHash<QString, int> h;\n"
          "        h.reserve(messageCount);\n        for (int i = 0; i < messageCount; ++i)\n"
