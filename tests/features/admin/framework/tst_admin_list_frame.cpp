@@ -493,6 +493,36 @@ private Q_SLOTS:
                      int(table->rowsWithWidgets().size()));
     }
 
+    void actionWidgetsSitInTheirCellsAtTheirOwnSize()
+    {
+        auto holder = window(1000, 400);
+        auto *table = new AdminDataTable(holder.get());
+        (new QVBoxLayout(holder.get()))->addWidget(table);
+        table->setColumns(stubColumns(5, std::nullopt));
+        table->setRows(stubTextRows(3, 5, 4));
+        holder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+        QTRY_VERIFY(table->rowsWithWidgets().count(1));
+        auto *button = qobject_cast<QPushButton *>(table->view()->indexWidget(table->model()->index(1, 4)));
+        QVERIFY(button);
+        const auto placedInItsCell = [table, button] {
+            const QRect cell = table->view()->visualRect(table->model()->index(1, 4));
+            const QRect placed = button->geometry();
+            return cell.contains(placed) && placed.left() > cell.left() && placed.width() < cell.width()
+                   && qAbs(placed.center().y() - cell.center().y()) <= 1
+                   && placed.width() == qMin(button->sizeHint().width(), cell.width() - 12);
+        };
+        QTRY_VERIFY(placedInItsCell());
+        // A longer text asks for more room: the button grows in place.
+        const int before = button->width();
+        button->setText(u"Edit this row's details"_qs);
+        QTRY_VERIFY(button->width() > before);
+        QVERIFY(placedInItsCell());
+        // A wider column moves nothing out of its cell.
+        table->header()->resizeSection(3, table->header()->sectionSize(3) + 40);
+        QTRY_VERIFY(placedInItsCell());
+    }
+
     void headerTapsToggleTheDirection()
     {
         auto holder = window(1000, 400);

@@ -157,6 +157,13 @@ private Q_SLOTS:
             << QStringList{u"010"_qs, u"9"_qs} << true << QStringList{u"9"_qs, u"010"_qs};
         QTest::newRow("decimals") << QStringList{u"1.5"_qs, u"-2"_qs, u"1.25"_qs} << true
                                   << QStringList{u"-2"_qs, u"1.25"_qs, u"1.5"_qs};
+        // Numbers one double cannot tell apart still sort by their exact values.
+        QTest::newRow("integers beyond a double's precision")
+            << QStringList{u"9007199254740993"_qs, u"9007199254740992"_qs} << true
+            << QStringList{u"9007199254740992"_qs, u"9007199254740993"_qs};
+        QTest::newRow("decimals beyond a double's precision")
+            << QStringList{u"0.30000000000000001"_qs, u"0.3"_qs, u"-0.30000000000000001"_qs} << true
+            << QStringList{u"-0.30000000000000001"_qs, u"0.3"_qs, u"0.30000000000000001"_qs};
         QTest::newRow("dates") << QStringList{u"2024-01-02"_qs, u"2023-12-31"_qs} << true
                                << QStringList{u"2023-12-31"_qs, u"2024-01-02"_qs};
         QTest::newRow("date-times") << QStringList{u"2024-01-02T10:00:00Z"_qs, u"2024-01-02T09:00:00Z"_qs} << true

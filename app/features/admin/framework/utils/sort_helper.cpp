@@ -14,17 +14,23 @@ SortHelper::SortKey SortHelper::sortKey(const QString &text)
     SortKey key;
     key.text = text;
     key.number = readAdminDecimal(text);
-    if (!key.number) {
-        if (const std::optional<api::WireDateTime> when = api::WireDateTime::parse(text))
-            key.microseconds = when->microsecondsSinceEpoch();
+    if (key.number) {
+        key.approximate = key.number->toDouble();
+    } else if (const std::optional<api::WireDateTime> when = api::WireDateTime::parse(text)) {
+        key.microseconds = when->microsecondsSinceEpoch();
     }
     return key;
 }
 
 int SortHelper::compareKeys(const SortKey &a, const SortKey &b)
 {
-    if (a.number && b.number)
+    if (a.number && b.number) {
+        if (a.approximate < b.approximate)
+            return -1;
+        if (a.approximate > b.approximate)
+            return 1;
         return a.number->compare(*b.number);
+    }
     if (a.microseconds && b.microseconds)
         return *a.microseconds < *b.microseconds ? -1 : (*a.microseconds > *b.microseconds ? 1 : 0);
     // Character codes, as the texts stand (no locale collation).

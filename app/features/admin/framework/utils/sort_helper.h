@@ -35,6 +35,9 @@ public:
     // is a text), else a date-time when it is ISO-8601, else the text.
     struct SortKey {
         std::optional<core::DecimalAmount> number;
+        // The number's nearest double: correctly rounded, so a strict order between two of them is the exact
+        // order, and only equal ones need the exact comparison.
+        double approximate = 0;
         std::optional<qint64> microseconds;
         QString text;
     };

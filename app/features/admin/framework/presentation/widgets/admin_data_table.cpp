@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -40,6 +42,51 @@ int tableEdgeInset(int column, int columns)
         inset += int(AdminTableWidths::kOuterMargin / 2);
     Q_UNUSED(columns);
     return inset;
+}
+
+// A row widget in its cell: as wide as it asks within the cell's insets, left-aligned, vertically centred,
+// 2 px clear of the row's edges.
+QRect tableWidgetArea(const QWidget &widget, const QRect &cell, int column, int columns)
+{
+    const QRect area = cell.adjusted(tableEdgeInset(column, columns), 2, -kTableCellInset, -2);
+    const QSize hint = widget.sizeHint().expandedTo(widget.minimumSizeHint()).expandedTo(widget.minimumSize());
+    const QSize size = hint.boundedTo(widget.maximumSize()).boundedTo(area.size()).expandedTo(QSize(0, 0));
+    return QRect(QPoint(area.left(), area.top() + (area.height() - size.height()) / 2), size);
+}
+
+// A chip as painted once: the pill and its text. Statuses repeat down a column, so a screen of chips is mostly
+// copies of a few pictures; an antialiased rounded rectangle and a shaped text per cell cost several times a copy.
+QPixmap tableChipPicture(const QString &text, const QColor &colour, const QFont &font, int room, qreal pixelRatio)
+{
+    const QString key = u"adminTableChip|%1|%2|%3|%4|%5"_qs.arg(text)
+                            .arg(colour.rgba())
+                            .arg(font.key())
+                            .arg(room)
+                            .arg(pixelRatio);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    // Cut only when the text does not fit the cell; the width is read unrounded, so a text that fits is never
+    // cut by a pixel's rounding.
+    const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    const bool fits = advance <= room;
+    const QSize size((fits ? advance : room) + 16, 24);
+    picture = QPixmap(size * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(colour, 0.15));
+        painter.drawRoundedRect(QRect(QPoint(0, 0), size), 12, 12);
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QRect(QPoint(0, 0), size).adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         fits ? text : QFontMetrics(font).elidedText(text, Qt::ElideRight, room));
+    }
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 QFont tableCellFont(const QWidget *widget, bool header)
@@ -198,25 +245,24 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QFontMetrics metrics(font);
     if (kind == AdminCell::Kind::chip) {
         const QColor colour = index.data(AdminTableModel::colorRole).value<QColor>();
-        // Cut only when the text does not fit the cell; the width is read unrounded, so a text that fits is
-        // never cut by a pixel's rounding.
-        const int room = qMax(area.width() - 16, 0);
-        const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
-        const bool fits = advance <= room;
-        const QRect pill(area.left(), area.center().y() - 12, (fits ? advance : room) + 16, 24);
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(withOpacity(colour, 0.15));
-        painter->drawRoundedRect(pill, 12, 12);
-        painter->setPen(colour);
-        painter->drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
+        const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(QPoint(area.left(), area.center().y() - 12),
+                            tableChipPicture(text, colour, font, qMax(area.width() - 16, 0), pixelRatio));
     } else {
+        // One line on its baseline, centred as a vertically centred line would be: the text is shaped once
+        // for the cut, once for the drawing, and never laid out as a paragraph.
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(text, Qt::ElideRight, area.width()));
+        const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        painter->drawText(QPoint(area.left(), baseline), metrics.elidedText(text, Qt::ElideRight, area.width()));
     }
     painter->restore();
+}
+
+void AdminCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                             const QModelIndex &index) const
+{
+    if (editor)
+        editor->setGeometry(tableWidgetArea(*editor, option.rect, index.column(), index.model()->columnCount()));
 }
 
 QSize AdminCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -746,6 +792,9 @@ bool AdminDataTable::eventFilter(QObject *watched, QEvent *event)
     // scrolls, and each newly shown part is painted.
     if (watched == m_view->viewport() && event->type() == QEvent::Paint && !m_scrollVertically)
         scheduleRowWidgets();
+    // A row widget that asks for another size (a new text) posts a layout request to the viewport it sits on.
+    if (watched == m_view->viewport() && event->type() == QEvent::LayoutRequest)
+        placeRowWidgets();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -843,6 +892,18 @@ void AdminDataTable::scheduleRowWidgets()
     });
 }
 
+void AdminDataTable::placeRowWidgets()
+{
+    const int columns = m_model->columnCount();
+    for (const int row : m_widgetRows) {
+        for (int column = 0; column < columns; ++column) {
+            const QModelIndex index = m_model->index(row, column);
+            if (QWidget *widget = m_view->indexWidget(index))
+                widget->setGeometry(tableWidgetArea(*widget, m_view->visualRect(index), column, columns));
+        }
+    }
+}
+
 void AdminDataTable::updateRowWidgets()
 {
     std::set<int> wanted;
@@ -882,15 +943,14 @@ void AdminDataTable::updateRowWidgets()
             const AdminCell *cell = m_model->cell(row, column);
             if (!cell || cell->kind != AdminCell::Kind::widget || !cell->makeWidget)
                 continue;
-            auto *holder = new QWidget;
-            auto *line = new QHBoxLayout(holder);
-            line->setContentsMargins(tableEdgeInset(column, m_model->columnCount()), 2, kTableCellInset, 2);
-            line->setSpacing(0);
-            if (QWidget *content = cell->makeWidget(holder))
-                line->addWidget(content, 0, Qt::AlignLeft | Qt::AlignVCenter);
-            line->addStretch(1);
-            holder->setAutoFillBackground(false);
-            m_view->setIndexWidget(m_model->index(row, column), holder);
+            // The widget itself is the cell's index widget, placed by the delegate: no holder and layout per
+            // cell, which were most of what a screen of new rows cost.
+            QWidget *content = cell->makeWidget(m_view->viewport());
+            if (!content)
+                continue;
+            const QModelIndex index = m_model->index(row, column);
+            m_view->setIndexWidget(index, content);
+            content->setGeometry(tableWidgetArea(*content, m_view->visualRect(index), column, m_model->columnCount()));
         }
         m_widgetRows.insert(row);
     }

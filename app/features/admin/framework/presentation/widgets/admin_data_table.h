@@ -129,6 +129,9 @@ class AdminCellDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Row widgets sit at their sizes in their cells, as the painted cells' texts do.
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
@@ -264,6 +267,7 @@ private:
     void applyColumnWidths();
     void updateScrollState();
     void updateRowWidgets();
+    void placeRowWidgets();
     void scheduleRowWidgets();
     void fitHeight();
     void showError(bool error);
