@@ -806,8 +806,11 @@ void TestAppLocalizations::generatorNamesDigestKeysStably()
     run = runGenerator({QStringLiteral("--data"), dir.path(), QStringLiteral("--out"), out});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     const QByteArray header = readBytes(out + QStringLiteral("/app_localizations.h"));
-    QVERIFY(header.contains("QString txt0000000001() const { return staticText(m_texts[2]); }"));
-    QVERIFY(header.contains("QString productStatus2() const { return staticText(m_texts[2]); }"));
+    QVERIFY(header.contains("QString txt0000000001() const;"));
+    QVERIFY(header.contains("QString productStatus2() const;"));
+    const QByteArray source = readBytes(out + QStringLiteral("/app_localizations.cpp"));
+    QVERIFY(source.contains("QString AppLocalizations::txt0000000001() const { return textAt(2); }"));
+    QVERIFY(source.contains("QString AppLocalizations::productStatus2() const { return textAt(2); }"));
 }
 
 void TestAppLocalizations::generatorRefusesUnnamedDigestKeys()
