@@ -13,9 +13,10 @@ SortHelper::SortKey SortHelper::sortKey(const QString &text)
 {
     SortKey key;
     key.text = text;
-    key.number = readAdminDecimal(text);
-    if (key.number) {
-        key.approximate = key.number->toDouble();
+    if (const std::optional<AdminNumber> number = readAdminNumber(text)) {
+        key.number = number->decimal;
+        // A whole number converts to its nearest double directly, as rounded as the decimal's own conversion.
+        key.approximate = number->integer ? double(*number->integer) : number->decimal.toDouble();
     } else if (const std::optional<api::WireDateTime> when = api::WireDateTime::parse(text)) {
         key.microseconds = when->microsecondsSinceEpoch();
     }
