@@ -154,7 +154,10 @@ private Q_SLOTS:
             QVERIFY(second.ok());
         }
         QCOMPARE(arrivals.size(), 2);
-        QVERIFY2(arrivals.at(1) - arrivals.at(0) >= 590, qPrintable(QString::number(arrivals.at(1) - arrivals.at(0))));
+        // The limiter spaces the moments requests are sent, the first no earlier than the clock's start; the
+        // first's own way to the server may take longer than the second's, so arrivals alone can be closer.
+        QVERIFY2(arrivals.at(1) >= 600, qPrintable(QString::number(arrivals.at(1))));
+        QVERIFY(arrivals.at(0) < arrivals.at(1));
     }
 
     void defaultLimiterIsOneSecond() { QCOMPARE(GeocoderRateLimiter().interval(), std::chrono::milliseconds(1000)); }
