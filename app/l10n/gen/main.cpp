@@ -73,8 +73,8 @@ bool isKeyword(const std::string &s)
     // Qt's keywords, what the class itself declares and the helpers its accessors call, besides the
     // language's own.
     static const std::set<std::string> taken = {
-        "signals", "slots", "emit",          "foreach",        "forever",    "localeName",   "rawText", "indexOf",
-        "keyAt",   "of",    "messageCount",  "missingTexts",   "min",        "max",          "ERROR",   "DELETE",
+        "signals", "slots", "emit",          "foreach",        "forever",    "localeName",    "rawText", "indexOf",
+        "keyAt",   "of",    "messageCount",  "missingTexts",   "min",        "max",           "ERROR",   "DELETE",
         "IN",      "OUT",   "NamedAccessor", "namedAccessors", "staticText", "formatMessage", "textAt"};
     return porlu::codegen_support::isCppKeyword(s) || taken.count(s) > 0;
 }

@@ -58,11 +58,8 @@ QRect tableWidgetArea(const QWidget &widget, const QRect &cell, int column, int 
 // copies of a few pictures; an antialiased rounded rectangle and a shaped text per cell cost several times a copy.
 QPixmap tableChipPicture(const QString &text, const QColor &colour, const QFont &font, int room, qreal pixelRatio)
 {
-    const QString key = u"adminTableChip|%1|%2|%3|%4|%5"_qs.arg(text)
-                            .arg(colour.rgba())
-                            .arg(font.key())
-                            .arg(room)
-                            .arg(pixelRatio);
+    const QString key =
+        u"adminTableChip|%1|%2|%3|%4|%5"_qs.arg(text).arg(colour.rgba()).arg(font.key()).arg(room).arg(pixelRatio);
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
