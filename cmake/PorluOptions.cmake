@@ -7,7 +7,11 @@ target_compile_options(porlu_warnings INTERFACE
   # Designated initializers leave members at their defaults on purpose.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
 if(PORLU_ASAN)
-  target_compile_options(porlu_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  # A target with PORLU_WITHOUT_UBSAN set (a test program's own code) compiles without UBSan's checks; what
+  # it links keeps them, and the runtime comes with the link either way.
+  target_compile_options(porlu_warnings INTERFACE
+    $<IF:$<BOOL:$<TARGET_PROPERTY:PORLU_WITHOUT_UBSAN>>,-fsanitize=address,-fsanitize=address$<COMMA>undefined>
+    -fno-omit-frame-pointer)
   target_link_options(porlu_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -116,4 +120,25 @@ set(PORLU_PRECOMPILED_WIDGETS <QWidget> <QLabel> <QPushButton> <QToolButton> <QV
 function(porlu_precompile_library target)
   target_precompile_headers(${target} PRIVATE ${PORLU_PRECOMPILED_STD} ${PORLU_PRECOMPILED_CORE}
     ${PORLU_PRECOMPILED_WIDGETS})
+endfunction()
+
+# porlu_autogen_after_generators(<dir>): every moc below <dir> runs after the generated records and the
+# message catalogue are written. moc reads the headers a header includes, and the generators write theirs
+# in place, so a moc running beside them could read half a file. The generators themselves use no Qt.
+function(porlu_autogen_after_generators dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY" OR target STREQUAL "porlu-codegen" OR target STREQUAL "porlu-l10n-gen")
+      continue()
+    endif()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS porlu_api_generate porlu_l10n_generate)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    porlu_autogen_after_generators("${subdir}")
+  endforeach()
 endfunction()
