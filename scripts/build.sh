@@ -8,16 +8,23 @@ shift
 # the sloppiness lets it cache the sources compiled against a precompiled header.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
-cmake -S "$here" -B "$build" -G Ninja "$@" >/dev/null
-# One compile of the sanitized build takes up to 2 GB, of the Release build up to 1.5 GB (PORLU_COMPILE_MEMORY_MB
-# says which): as many at once as the cores allow and the memory holds, so that a machine with many cores and
-# little memory does not lose a compile to the out-of-memory killer.
-jobs=$(nproc)
-per_compile_kb=$((${PORLU_COMPILE_MEMORY_MB:-2048} * 1024))
+# As many compiles at once as the cores allow and the memory holds, so that a machine with many cores and little
+# memory does not lose a compile to the out-of-memory killer. A library's compile (a batch of eight sources) takes
+# up to PORLU_LIBRARY_COMPILE_MB (2 GB sanitized; the run command says 1.5 GB for Release); a test program's takes
+# PORLU_TEST_COMPILE_MB (the test command says 1 GB), so the tests fill the cores the libraries leave.
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
-if [ -n "$available_kb" ]; then
-  fit=$((available_kb / per_compile_kb))
-  [ "$fit" -ge 1 ] || fit=1
-  [ "$fit" -ge "$jobs" ] || jobs=$fit
-fi
+fitting() {
+  local count=$(nproc)
+  if [ -n "$available_kb" ]; then
+    local fit=$((available_kb / ($1 * 1024)))
+    [ "$fit" -ge 1 ] || fit=1
+    [ "$fit" -ge "$count" ] || count=$fit
+  fi
+  echo "$count"
+}
+library_mb=${PORLU_LIBRARY_COMPILE_MB:-2048}
+library_jobs=$(fitting "$library_mb")
+jobs=$(fitting "${PORLU_TEST_COMPILE_MB:-$library_mb}")
+[ "$library_jobs" -le "$jobs" ] || library_jobs=$jobs
+cmake -S "$here" -B "$build" -G Ninja "$@" "-DPORLU_LIBRARY_COMPILE_JOBS=$library_jobs" >/dev/null
 cmake --build "$build" --parallel "$jobs"

@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/setup-deps.sh"
 build="$here/build/release"
-PORLU_COMPILE_MEMORY_MB=1536 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DPORLU_BUILD_TESTS=OFF
+PORLU_LIBRARY_COMPILE_MB=1536 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DPORLU_BUILD_TESTS=OFF
 program="$build/app/porlu-market"
 
 for arg in "$@"; do

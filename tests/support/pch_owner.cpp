@@ -1,5 +1,1 @@
-// Compiles the tests' precompiled headers with the tests' own flags; the program does nothing.
-int main()
-{
-    return 0;
-}
+// Compiles the tests' precompiled header with the tests' own flags; nothing else is in this library.
