@@ -142,3 +142,21 @@ function(porlu_autogen_after_generators dir)
     porlu_autogen_after_generators("${subdir}")
   endforeach()
 endfunction()
+
+# porlu_add_resources(<target> <name> <qt_add_resources arguments>...): qt_add_resources, except that in the
+# shared-library tree the resources compile in an object library of their own. CMake makes a target's custom
+# commands (the resource compiler's among them) wait for every library the target links to be built, and the
+# target's compiles wait for its custom commands: the core would not start compiling before the REST client was
+# linked, nor the features before the core. The static tree keeps Qt's own handling, which already does this.
+function(porlu_add_resources target name)
+  if(PORLU_SHARED_LIBS)
+    set(holder ${target}_${name})
+    add_library(${holder} OBJECT)
+    target_link_libraries(${holder} PRIVATE Qt6::Core)
+    set_target_properties(${holder} PROPERTIES AUTOMOC OFF)
+    qt_add_resources(${holder} ${name} ${ARGN})
+    target_link_libraries(${target} PRIVATE ${holder})
+  else()
+    qt_add_resources(${target} ${name} ${ARGN})
+  endif()
+endfunction()

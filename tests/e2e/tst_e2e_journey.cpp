@@ -3082,7 +3082,9 @@ private Q_SLOTS:
         m_program.productFilePicker.answerPath(file);
         click(workbench->findChild<QPushButton *>(u"pcEmptySelectFileButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(workbench->products() && workbench->products()->size() == 60, 20000);
-        QCOMPARE(workbench->table()->headerText(), porlu::l10n::catalogue().productImportPreviewHeader(60, 60));
+        // The preview table takes the converted rows a turn after the page holds them.
+        QTRY_COMPARE_WITH_TIMEOUT(workbench->table()->headerText(),
+                                  porlu::l10n::catalogue().productImportPreviewHeader(60, 60), 10000);
         QCOMPARE(workbench->originalPrices().size(), 60);
 
         click(workbench->findChild<QToolButton *>(u"pcImportTemplateButton"_qs));
