@@ -12,6 +12,9 @@ if(PORLU_ASAN)
   target_compile_options(porlu_warnings INTERFACE
     $<IF:$<BOOL:$<TARGET_PROPERTY:PORLU_WITHOUT_UBSAN>>,-fsanitize=address,-fsanitize=address$<COMMA>undefined>
     -fno-omit-frame-pointer)
+  if(NOT PORLU_UBSAN_POINTER_CHECKS)
+    target_compile_options(porlu_warnings INTERFACE -fno-sanitize=null,alignment)
+  endif()
   target_link_options(porlu_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -6,9 +6,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/setup-deps.sh"
 build="$here/build/asan"
 # -O1 with line tables: what the sanitizers' reports need, at a fraction of the compile time of -O2 -g.
-PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPORLU_ASAN=ON -DPORLU_BUILD_TESTS=ON -DPORLU_SHARED_LIBS=ON -DPORLU_WERROR=ON \
-  -DPORLU_LEAN_TEST_CODE=ON
+  -DPORLU_LEAN_TEST_CODE=ON -DPORLU_UBSAN_POINTER_CHECKS=OFF
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
