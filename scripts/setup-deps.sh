@@ -8,7 +8,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache="${PORLU_DEPS_CACHE:-$here/.deps}"
 
 packages=(
-  cmake ninja-build ccache g++ clang libclang-rt-14-dev clang-format pkg-config
+  cmake ninja-build ccache g++ lld clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-dev qt6-charts-dev qt6-positioning-dev
   qt6-image-formats-plugins qt6-l10n-tools qtkeychain-qt6-dev qcoro-qt6-dev
   nlohmann-json3-dev libsimdjson-dev libyaml-cpp-dev libicu-dev libbenchmark-dev libqrencode-dev

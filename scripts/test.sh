@@ -5,8 +5,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/setup-deps.sh"
 build="$here/build/asan"
-# -O1 with line tables: what the sanitizers' reports need, at a fraction of the compile time of -O2 -g.
-PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+# Line tables, what the sanitizers' reports need. The C++ unoptimised: a sanitized library compiles in half the time
+# of -O1 and the suite runs 8 % longer (its time is the toolkit's and the fake servers'); QuickJS (C) keeps -O1, as
+# the import tests run scripts in it. The build type keeps Qt's release defines, as the shipped program has them.
+PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPORLU_ASAN=ON -DPORLU_BUILD_TESTS=ON -DPORLU_SHARED_LIBS=ON -DPORLU_WERROR=ON \
   -DPORLU_LEAN_TEST_CODE=ON -DPORLU_UBSAN_POINTER_CHECKS=OFF
 export QT_QPA_PLATFORM=offscreen
