@@ -27,6 +27,28 @@ inline QString toneSource(double frequency)
     return QStringLiteral("audiotestsrc is-live=true wave=sine volume=0.3 freq=%1").arg(frequency);
 }
 
+// Whether a GStreamer object has been finalised; safe to ask while another thread drops the last reference.
+class ReleaseWatch
+{
+public:
+    explicit ReleaseWatch(gpointer object) { g_weak_ref_init(&m_ref, object); }
+    ~ReleaseWatch() { g_weak_ref_clear(&m_ref); }
+    ReleaseWatch(const ReleaseWatch &) = delete;
+    ReleaseWatch &operator=(const ReleaseWatch &) = delete;
+
+    bool released()
+    {
+        gpointer object = g_weak_ref_get(&m_ref);
+        if (!object)
+            return true;
+        g_object_unref(object);
+        return false;
+    }
+
+private:
+    GWeakRef m_ref;
+};
+
 class MediaParty
 {
 public:
@@ -62,11 +84,13 @@ public:
             qWarning("The call engine still has %d tasks running", service->tasksInFlight());
     }
 
-    HeardAudio listen()
+    GstElement *pipeline() const
     {
         auto *connection = dynamic_cast<features::call::GstPeerConnection *>(service->peerConnection());
-        return ear.listen(connection ? connection->pipeline() : nullptr);
+        return connection ? connection->pipeline() : nullptr;
     }
+
+    HeardAudio listen() { return ear.listen(pipeline()); }
 
     FakeMarketplaceServer server;
     std::unique_ptr<api::ApiClient> client;

@@ -7,6 +7,7 @@
 
 #include "coro_test.h"
 #include "gst_media_party.h"
+#include "gst_thread_drain.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -59,6 +60,8 @@ private Q_SLOTS:
         gst_object_unref(webrtcbin);
     }
 
+    void cleanupTestCase() { test::drainGStreamerThreads(); }
+
     void sdpLinesAndMids()
     {
         const QString sdp =
@@ -100,6 +103,7 @@ private Q_SLOTS:
                                                   .loopbackOnly = true,
                                                   .voiceProcessing = false});
         auto connection = engine.createPeerConnection(Json::object());
+        test::ReleaseWatch pipeline(static_cast<GstPeerConnection *>(connection.get())->pipeline());
         const auto track = connection->addLocalAudioTrack(Json::object());
         const auto offer = test::runTask(connection->createOffer(), kMediaTimeoutMs);
         QVERIFY2(offer.ok(), qPrintable(offer.errorText()));
@@ -112,6 +116,8 @@ private Q_SLOTS:
         QVERIFY2(stopping.elapsed() < 50, qPrintable(QString::number(stopping.elapsed())));
         QVERIFY(test::runTask(connection->close(), kMediaTimeoutMs).ok());
         QTRY_COMPARE_WITH_TIMEOUT(engine.liveCaptures(), 0, kMediaTimeoutMs);
+        // Closed, the connection lets go of its pipeline, and with it the ICE agent's threads and sockets.
+        QTRY_VERIFY_WITH_TIMEOUT(pipeline.released(), kMediaTimeoutMs);
     }
 
     void theCalleeHearsTheCaller_data()
@@ -145,6 +151,8 @@ private Q_SLOTS:
                  qPrintable(callee.states.join(u' ')));
         QCOMPARE(caller.engine.liveCaptures(), 1);
         QCOMPARE(callee.engine.liveCaptures(), 1);
+        test::ReleaseWatch callerPipeline(caller.pipeline());
+        test::ReleaseWatch calleePipeline(callee.pipeline());
 
         if (voiceProcessing) {
             // Noise suppression takes a steady tone for noise; what matters is that sound arrives.
@@ -173,6 +181,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(caller.engine.liveCaptures(), 0, kMediaTimeoutMs);
         QVERIFY(!caller.service->peerConnection());
         QVERIFY(!callee.service->peerConnection());
+        // What the call's messages held (its pipeline and everything in it) goes with the call.
+        QTRY_VERIFY_WITH_TIMEOUT(callerPipeline.released(), kMediaTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(calleePipeline.released(), kMediaTimeoutMs);
         qInfo("connected %lld ms after the parties were made; placed, heard and ended in %lld ms", connectedMs,
               clock.elapsed());
     }

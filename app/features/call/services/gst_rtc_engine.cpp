@@ -265,6 +265,9 @@ GstBusSyncReply gstOnBusMessage(GstBus *, GstMessage *message, gpointer)
                 gstEngineLog().warning(QStringLiteral("⚠️ ") + line);
         });
     }
+    // A sync handler that drops a message owns it. A message kept holds its source, and through it the whole
+    // pipeline: webrtcbin, its ICE agent's threads and sockets would outlive every call.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
