@@ -224,6 +224,35 @@ private Q_SLOTS:
         QCOMPARE(textIn(lastHeartbeat(*m_buyerStream), "callState"), u"idle"_qs);
     }
 
+    void anEndedCallLeavesNothingForAPartyOffline()
+    {
+        m_sellerStream.reset();
+        QTRY_COMPARE(m_session.marketplace().openStreamCount(), 1);
+        const auto callSeller = [this] {
+            const auto answer =
+                m_session.call("POST", u"/api/webrtc/offer"_qs, wireOf(offerBody(kBuyerId, kSellerId)), m_buyer);
+            return answer.status == 200 ? textIn(answer.json(), "callId") : QString();
+        };
+        const QString ended = callSeller();
+        QVERIFY(!ended.isEmpty());
+        const Json hangup{{"toUserId", kSellerId}, {"reason", "user_hangup"}, {"timestamp", 1}, {"duration", nullptr}};
+        QCOMPARE(m_session.call("POST", u"/api/webrtc/hangup"_qs, wireOf(hangup), m_buyer).status, 200);
+        const QString ringing = callSeller();
+        QVERIFY(!ringing.isEmpty());
+
+        // Signed in again, the seller hears of the call that still rings, and of nothing of the one that ended.
+        m_seller = m_session.signIn("seller");
+        m_sellerStream = openStream(kSellerId, m_seller);
+        QVERIFY(m_sellerStream);
+        QTRY_COMPARE(m_sellerStream->events("WEBRTC_OFFER").size(), std::size_t(1));
+        QCOMPARE(textIn(m_sellerStream->events("WEBRTC_OFFER").at(0), "callId"), ringing);
+        for (const QByteArray type : {"WEBRTC_CALL_INITIATED", "WEBRTC_CALL_ENDED"}) {
+            for (const Json &event : m_sellerStream->events(type))
+                QCOMPARE(textIn(event, "callId"), ringing);
+        }
+        QCOMPARE(m_sellerStream->events("WEBRTC_CALL_INITIATED").size(), std::size_t(1));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("path");

@@ -1,7 +1,8 @@
 // Call signalling between two signed-in accounts: POST /webrtc/offer (a new call; the offer to the callee,
 // then WEBRTC_CALL_INITIATED to both), /webrtc/answer (WEBRTC_ANSWER and WEBRTC_CALL_ACCEPTED or
 // WEBRTC_CALL_REJECTED to the caller), /webrtc/ice-candidate (relayed to the other party) and /webrtc/hangup
-// (WEBRTC_CALL_ENDED to the other party). Only the two parties of a call may signal on it.
+// (WEBRTC_CALL_ENDED to the other party). Only the two parties of a call may signal on it; what of a call
+// waits for a party offline goes once the call is over.
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
@@ -128,6 +129,8 @@ HttpReply SandboxMarketplace::postCallAnswer(const HttpRequest &request)
     outcome["timestamp"] = callEventTime();
     pushEvent(call.caller, accepted ? QStringLiteral("WEBRTC_CALL_ACCEPTED") : QStringLiteral("WEBRTC_CALL_REJECTED"),
               outcome);
+    if (!accepted)
+        dropQueuedCallEvents(call.id);
 
     Json reply = callSuccess(accepted ? QStringLiteral("Call accepted") : QStringLiteral("Call rejected"), call.id);
     reply["toUserId"] = call.caller;
@@ -209,6 +212,8 @@ HttpReply SandboxMarketplace::postCallHangup(const HttpRequest &request)
     ended["reason"] = reason != body->end() && reason->is_string() ? *reason : Json("user_hangup");
     ended["timestamp"] = callEventTime();
     pushEvent(*to, QStringLiteral("WEBRTC_CALL_ENDED"), ended);
+    // What of the call waits for a party offline (the end too) goes with it.
+    dropQueuedCallEvents(callId);
 
     Json reply = callSuccess(QStringLiteral("Call ended"), callId);
     reply["reason"] = ended["reason"];

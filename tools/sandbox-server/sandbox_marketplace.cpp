@@ -1035,8 +1035,11 @@ void SandboxMarketplace::pushEvent(qint64 userId, const QString &type, Json data
         m_http.pushToStream(id, frame);
     const bool sent = !streams.isEmpty();
     if (!sent) {
-        QList<QByteArray> &queue = m_queuedEvents[userId];
-        queue.append(frame);
+        QList<QueuedEvent> &queue = m_queuedEvents[userId];
+        const auto callId = data.find("callId");
+        queue.append({frame, type.startsWith(u"WEBRTC_") && callId != data.end() && callId->is_string()
+                                 ? QString::fromStdString(callId->get<std::string>())
+                                 : QString()});
         while (queue.size() > kMaxQueuedEvents)
             queue.removeFirst();
     }
@@ -1071,12 +1074,19 @@ void SandboxMarketplace::streamClosed(int id)
 
 void SandboxMarketplace::sendQueued(qint64 userId)
 {
-    const QList<QByteArray> queue = m_queuedEvents.contains(userId) ? m_queuedEvents[userId] : QList<QByteArray>();
+    const QList<QueuedEvent> queue = m_queuedEvents.contains(userId) ? m_queuedEvents[userId] : QList<QueuedEvent>();
     m_queuedEvents.erase(userId);
-    for (const QByteArray &frame : queue) {
+    for (const QueuedEvent &event : queue) {
         for (int id : streamsOf(userId))
-            m_http.pushToStream(id, frame);
+            m_http.pushToStream(id, event.frame);
     }
+}
+
+// A user who comes online after a call is over must not ring for it, nor take it for their own.
+void SandboxMarketplace::dropQueuedCallEvents(const QString &callId)
+{
+    for (auto &[userId, queue] : m_queuedEvents)
+        queue.removeIf([&callId](const QueuedEvent &event) { return event.callId == callId; });
 }
 
 void SandboxMarketplace::heartbeat()

@@ -791,6 +791,7 @@ private:
     void streamOpened(int id);
     void streamClosed(int id);
     void sendQueued(qint64 userId);
+    void dropQueuedCallEvents(const QString &callId);
     void heartbeat();
     QList<int> streamsOf(qint64 userId) const;
     qint64 now() const;
@@ -810,7 +811,11 @@ private:
     QHash<QString, PendingCode> m_emailCodes;            // by lower-case e-mail
     QHash<QString, Session> m_sessions;                  // by session id; gone at sign-out
     std::map<int, std::pair<qint64, QString>> m_streams; // stream id -> user id, session
-    std::map<qint64, QList<QByteArray>> m_queuedEvents;  // per user, frames not sent yet
+    struct QueuedEvent {
+        QByteArray frame;
+        QString callId; // the call a signalling event belongs to; empty for any other event
+    };
+    std::map<qint64, QList<QueuedEvent>> m_queuedEvents; // per user, frames not sent yet
     QHash<QString, QByteArray> m_images;                 // drawn PNGs by path
     QHash<QString, QString> m_imageCaptions;             // image path -> caption
     qint64 m_nextEventId = 1;
