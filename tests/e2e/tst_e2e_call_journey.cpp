@@ -35,6 +35,7 @@
 #include "call_audio_probe.h"
 #include "call_test_peer.h"
 #include "coro_test.h"
+#include "gst_thread_drain.h"
 #include "localizations_scope.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
@@ -103,6 +104,7 @@ private Q_SLOTS:
         porlu::test::MessageCapture::uninstall();
         m_program.stop();
         m_sandbox.stop();
+        porlu::test::drainGStreamerThreads();
     }
 
     void anOfferReachesTheEngineAndEnds()
@@ -131,8 +133,10 @@ private Q_SLOTS:
         int heartbeats = 0;
         EventSubscription onBeat = bus.on(u"HEARTBEAT"_qs).listen([&heartbeats](const Json &) { ++heartbeats; });
         std::vector<Json> announced;
-        const auto onIncoming = QObject::connect(engine, &IWebRTCService::incomingCallStream, engine,
-                                                 [&announced](const Json &call) { announced.push_back(call); });
+        // Later steps ring again; the list is this step's own, and a failed check leaves nothing behind.
+        QObject listening;
+        QObject::connect(engine, &IWebRTCService::incomingCallStream, &listening,
+                         [&announced](const Json &call) { announced.push_back(call); });
 
         // The seller's own client places the call over REST.
         const QString seller = porlu::test::sandboxTokenOf(apiBase(), u"seller"_qs, m_password);
@@ -173,8 +177,6 @@ private Q_SLOTS:
         QVERIFY(!engine->isCallActive());
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
-        // Later steps ring again; the list is this step's own.
-        QObject::disconnect(onIncoming);
     }
 
     void theProgramCallsATestPeerThatHearsIt()
@@ -188,10 +190,10 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<porlu::features::call::GstRtcEngine *>(&locator.get<IRtcEngine>()));
         QTRY_COMPARE_WITH_TIMEOUT(engine->currentUserId().value_or(QString()), u"1001"_qs, 10000);
         QStringList states;
-        const auto onState =
-            QObject::connect(engine, &IWebRTCService::callStateStream, engine, [&states](const Json &change) {
-                states << QString::fromStdString(change.value("state", std::string()));
-            });
+        QObject listening; // ends the connection before `states` goes, when a check fails too
+        QObject::connect(engine, &IWebRTCService::callStateStream, &listening, [&states](const Json &change) {
+            states << QString::fromStdString(change.value("state", std::string()));
+        });
 
         const QString seller = porlu::test::sandboxTokenOf(apiBase(), u"seller"_qs, m_password);
         QVERIFY(!seller.isEmpty());
@@ -219,7 +221,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"ended"_qs), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(peer.engine().liveCaptures(), 0, 20000);
         QVERIFY(!engine->peerConnection());
-        QObject::disconnect(onState);
     }
 
     void buyerCallsFromAConversationAndAnswersACall()
