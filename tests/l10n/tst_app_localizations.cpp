@@ -2,8 +2,9 @@
 // that hold across the data (every text present, placeholders, digest keys and their readable accessors, the
 // generator's naming of them, the texts the two Chinese
 // catalogues share or keep apart, each catalogue's script, punctuation and words, texts pages map back to
-// values). The Chinese rules are data in message_rules.json next to this file; the texts kept as given
-// although they step outside those rules are listed in verbatim_keys.json beside the catalogue.
+// values, the glossary's barred forms, Thai numbers set apart from words). The Chinese rules are data in
+// message_rules.json next to this file; the texts kept as given although they step outside those rules are
+// listed in verbatim_keys.json beside the catalogue, and their texts in kept_texts.json here.
 #include "app_localizations.h"
 #include "localizations_scope.h"
 #include "message_format.h"
@@ -90,6 +91,57 @@ QStringList keptAsGiven(const char *locale)
     for (const auto &v : doc.object().value(QLatin1String(locale)).toArray())
         out.append(v.toString());
     return out;
+}
+
+// The glossary beside the catalogue: the domain's words per language and the forms the program's own texts
+// do not use.
+const QJsonObject &glossary()
+{
+    static const QJsonObject g = readData(QStringLiteral("glossary.json"));
+    return g;
+}
+
+// The barred forms of the glossary that a text of the locale holds; a form inside one of its except words
+// does not count.
+QStringList barredFormsIn(const QString &locale, const QString &text)
+{
+    QStringList found;
+    for (const auto &v : glossary().value(QStringLiteral("forbidden")).toObject().value(locale).toArray()) {
+        const QJsonObject entry = v.toObject();
+        QString rest = text;
+        for (const auto &allowed : entry.value(QStringLiteral("except")).toArray())
+            rest.remove(allowed.toString());
+        const QString form = entry.value(QStringLiteral("form")).toString();
+        if (rest.contains(form))
+            found.append(form);
+    }
+    return found;
+}
+
+// A placeholder or a digit written against a Thai letter, with no blank between.
+bool gluesANumberToAThaiWord(QStringView text)
+{
+    static const QRegularExpression glued(
+        QStringLiteral("(\\{[0-9]+\\}|[0-9])[\\x{0E01}-\\x{0E4F}]|[\\x{0E01}-\\x{0E4F}](\\{[0-9]+\\}|[0-9])"));
+    return glued.match(text).hasMatch();
+}
+
+// Whether the locale's text of the key is the program's own translation, held to the glossary: not kept as
+// given, not the text a confirmed digest key was made from (which the Taiwan catalogue shows too unless it
+// has its own), and for Simplified Chinese not one of the texts both catalogues share in Traditional
+// characters (those are held to the Taiwan forms).
+bool isOwnText(const QString &locale, const QString &key)
+{
+    static const QJsonObject taiwanOwn = readData(QStringLiteral("messages.zh_TW.json"));
+    static const QStringList confirmed = confirmedTxtKeys();
+    static const QStringList shared = ruleKeys("sharedChinese") + sharedByPrefix();
+    if (keptAsGiven(qPrintable(locale)).contains(key))
+        return false;
+    if (locale == u"zh_TW")
+        return !(confirmed.contains(key) && !taiwanOwn.contains(key));
+    if (locale == u"zh")
+        return !confirmed.contains(key) && !shared.contains(key);
+    return true;
 }
 
 // Common characters that the two Chinese scripts write apart, as (Simplified, Traditional) pairs. The
@@ -384,6 +436,14 @@ private Q_SLOTS:
     void mappedTextsDifferWithinEachLanguage_data();
     void mappedTextsDifferWithinEachLanguage();
     void scopeTellsPagesOfLocaleChanges();
+    void glossaryNamesEveryTermInEveryLanguage();
+    void barredFormsAreFoundOutsideTheirExceptWords_data();
+    void barredFormsAreFoundOutsideTheirExceptWords();
+    void ownTextsAvoidTheGlossarysBarredForms_data();
+    void ownTextsAvoidTheGlossarysBarredForms();
+    void thaiNumbersStandApartFromWords();
+    void textsKeptAsGivenStayAsRecorded_data();
+    void textsKeptAsGivenStayAsRecorded();
 };
 
 void TestAppLocalizations::localeResolution_data()
@@ -1144,19 +1204,20 @@ void TestAppLocalizations::carriersGoByTheirTradeNames_data()
         QTest::newRow(key) << QString::fromLatin1(key) << QString::fromUtf8(english) << QString::fromUtf8(simplified)
                            << QString::fromUtf8(taiwan) << QString::fromUtf8(thai);
     };
-    // The return form's carriers and pickup stores. T-Join is not Pelican (Home Delivery Express).
+    // The return form's carriers and pickup stores. T-Join is not Pelican (Home Delivery Express, 宅配通); Kerry
+    // is Kerry TJ. The seller's Chunghwa Post label keeps its given Thai name.
     row("shippingCompanyBlackCat", "Black Cat Express", "黑猫宅急便", "黑貓宅急便", "Black Cat Express");
     row("shippingCompanyHCT", "HCT Logistics", "新竹物流", "新竹物流", "HCT Logistics");
     row("shippingCompanyTJoin", "T-Join Freight", "大荣货运", "大榮貨運", "T-Join Freight");
-    row("shippingCompanyKerry", "Kerry Logistics", "嘉里大荣物流", "嘉里大榮物流", "Kerry Logistics");
+    row("shippingCompanyKerry", "Kerry Logistics", "嘉里大荣物流", "嘉里大榮物流", "Kerry TJ Logistics");
     row("shippingCompanySFExpress", "SF Express", "顺丰速运", "順豐速運", "SF Express");
-    row("shippingCompanyChunghwaPost", "Chunghwa Post", "中华邮政", "中華郵政", "ชองฮวาโพสต์");
+    row("shippingCompanyChunghwaPost", "Chunghwa Post", "中华邮政", "中華郵政", "ไปรษณีย์ไต้หวัน (Chunghwa Post)");
     row("sellerShippingCompanyChunghwaPost", "Chunghwa Post", "中华邮政", "中華郵政", "ชองฮวาโพสต์");
     row("familyMart", "FamilyMart", "全家便利商店", "全家便利商店", "แฟมิลี่มาร์ท");
     row("sevenEleven", "7-ELEVEN", "7-ELEVEN", "7-ELEVEN", "เซเว่น-อีเลฟเว่น");
     row("hilife", "Hi-Life", "莱尔富", "萊爾富", "ไฮ-ไลฟ์");
     row("okMart", "OK Mart", "OK超商", "OK超商", "โอเค มาร์ท");
-    row("shippingCompanyHomeDeliveryExpress", "Home Delivery Express", "宅配通", "宅配通", "Home Delivery Express");
+    row("shippingCompanyHomeDeliveryExpress", "Home Delivery Express", "宅配通", "宅配通", "Pelican Express");
     row("shippingCompanyTaiwanHomeDelivery", "Taiwan Home Delivery", "台湾宅配", "台灣宅配", "Taiwan Home Delivery");
 }
 
@@ -1240,6 +1301,136 @@ void TestAppLocalizations::scopeTellsPagesOfLocaleChanges()
     QVERIFY_THROWS_EXCEPTION(UnsupportedLocaleError, scope.setLocale(u"he"));
     QCOMPARE(AppLocalizations::of()->localeName(), QStringLiteral("th"));
     QCOMPARE(spy.count(), 2);
+}
+
+void TestAppLocalizations::glossaryNamesEveryTermInEveryLanguage()
+{
+    const QJsonArray terms = glossary().value(QStringLiteral("terms")).toArray();
+    QVERIFY(terms.size() >= 40);
+    QSet<QString> names;
+    for (const auto &v : terms) {
+        const QJsonObject term = v.toObject();
+        const QString name = term.value(QStringLiteral("term")).toString();
+        QVERIFY2(!name.isEmpty() && !names.contains(name), qPrintable(name));
+        names.insert(name);
+        for (const char *locale : {"en", "th", "zh", "zh_TW"}) {
+            const QString word = term.value(QLatin1String(locale)).toString();
+            QVERIFY2(!word.trimmed().isEmpty(), qPrintable(name + QLatin1Char(' ') + QLatin1String(locale)));
+            // The glossary's own word is never one it bars.
+            if (qstrcmp(locale, "en") != 0)
+                QVERIFY2(barredFormsIn(QLatin1String(locale), word).isEmpty(), qPrintable(word));
+        }
+    }
+    for (const char *locale : {"th", "zh", "zh_TW"}) {
+        const QJsonArray barred =
+            glossary().value(QStringLiteral("forbidden")).toObject().value(QLatin1String(locale)).toArray();
+        QVERIFY2(!barred.isEmpty(), locale);
+        for (const auto &v : barred) {
+            const QJsonObject entry = v.toObject();
+            const QString form = entry.value(QStringLiteral("form")).toString();
+            const QString use = entry.value(QStringLiteral("use")).toString();
+            QVERIFY2(!form.isEmpty() && !use.isEmpty() && !use.contains(form), qPrintable(form));
+        }
+    }
+}
+
+void TestAppLocalizations::barredFormsAreFoundOutsideTheirExceptWords_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("forms");
+    QTest::newRow("Taiwan fetch") << "zh_TW" << QString::fromUtf8("無法獲取位置")
+                                  << QStringList{QString::fromUtf8("獲取")};
+    QTest::newRow("Taiwan merge is no slip") << "zh_TW" << QString::fromUtf8("合併訂單") << QStringList{};
+    QTest::newRow("Taiwan conjunction slip")
+        << "zh_TW" << QString::fromUtf8("提交併公開後合併") << QStringList{QString::fromUtf8("併")};
+    QTest::newRow("Taiwan news is no message") << "zh_TW" << QString::fromUtf8("好消息") << QStringList{};
+    QTest::newRow("mainland deposit") << "zh" << QString::fromUtf8("储值金额")
+                                      << QStringList{QString::fromUtf8("储值")};
+    QTest::newRow("carrier's name") << "zh" << QString::fromUtf8("宅配通") << QStringList{};
+    QTest::newRow("Thai staking") << "th" << QString::fromUtf8("จำนวนเงินปักหลัก")
+                                  << QStringList{QString::fromUtf8("ปักหลัก")};
+}
+
+void TestAppLocalizations::barredFormsAreFoundOutsideTheirExceptWords()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QStringList, forms);
+    QCOMPARE(barredFormsIn(locale, text), forms);
+}
+
+void TestAppLocalizations::ownTextsAvoidTheGlossarysBarredForms_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"th", "zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestAppLocalizations::ownTextsAvoidTheGlossarysBarredForms()
+{
+    QFETCH(QString, locale);
+    // What a user of the locale sees: for Taiwan also the Simplified texts it takes over.
+    const AppLocalizations &l = catalogue(locale);
+    QStringList wrong;
+    int checked = 0;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (!isOwnText(locale, key))
+            continue;
+        ++checked;
+        const QStringList forms = barredFormsIn(locale, l.rawText(i).toString());
+        if (!forms.isEmpty())
+            wrong.append(key + QLatin1Char(' ') + forms.join(QLatin1Char('/')));
+    }
+    QVERIFY(checked > 2500);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::thaiNumbersStandApartFromWords()
+{
+    QVERIFY(gluesANumberToAThaiWord(u"ภายใน{1}วัน"));
+    QVERIFY(gluesANumberToAThaiWord(QString::fromUtf8("ภายใน 24ชั่วโมง")));
+    QVERIFY(!gluesANumberToAThaiWord(QString::fromUtf8("ภายใน {1} วัน (24 ชั่วโมง) ราคา:{2}")));
+    const AppLocalizations &th = catalogue(u"th");
+    QStringList glued;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (isOwnText(QStringLiteral("th"), key) && gluesANumberToAThaiWord(th.rawText(i)))
+            glued.append(key);
+    }
+    QVERIFY2(glued.isEmpty(), qPrintable(glued.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::textsKeptAsGivenStayAsRecorded_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"th", "zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestAppLocalizations::textsKeptAsGivenStayAsRecorded()
+{
+    QFETCH(QString, locale);
+    // Every text let off the rules is held to its given wording instead.
+    const QJsonObject recorded =
+        readDocument(porlu::test::folderFromEnvironment("PORLU_L10N_TEST_DIR") + QStringLiteral("/kept_texts.json"))
+            .object()
+            .value(locale)
+            .toObject();
+    const QStringList kept = keptAsGiven(qPrintable(locale));
+    QVERIFY(!kept.isEmpty());
+    QStringList unrecorded;
+    QStringList changed;
+    for (const QString &key : kept) {
+        if (!recorded.contains(key))
+            unrecorded.append(key);
+        else if (textOf(locale, key) != recorded.value(key).toString())
+            changed.append(key);
+    }
+    QVERIFY2(unrecorded.isEmpty(), qPrintable(unrecorded.join(QStringLiteral(", "))));
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral(", "))));
+    QCOMPARE(recorded.size(), kept.size());
 }
 
 QTEST_GUILESS_MAIN(TestAppLocalizations)
