@@ -135,7 +135,10 @@ bool isOwnText(const QString &locale, const QString &key)
     static const QJsonObject taiwanOwn = readData(QStringLiteral("messages.zh_TW.json"));
     static const QStringList confirmed = confirmedTxtKeys();
     static const QStringList shared = ruleKeys("sharedChinese") + sharedByPrefix();
-    if (keptAsGiven(qPrintable(locale)).contains(key))
+    static QHash<QString, QStringList> kept;
+    if (!kept.contains(locale))
+        kept.insert(locale, keptAsGiven(qPrintable(locale)));
+    if (kept.value(locale).contains(key))
         return false;
     if (locale == u"zh_TW")
         return !(confirmed.contains(key) && !taiwanOwn.contains(key));
