@@ -445,6 +445,8 @@ private Q_SLOTS:
     void ownTextsAvoidTheGlossarysBarredForms_data();
     void ownTextsAvoidTheGlossarysBarredForms();
     void thaiNumbersStandApartFromWords();
+    void ownTextsKeepTheNamesProgramsRead_data();
+    void ownTextsKeepTheNamesProgramsRead();
     void textsKeptAsGivenStayAsRecorded_data();
     void textsKeptAsGivenStayAsRecorded();
 };
@@ -1403,6 +1405,44 @@ void TestAppLocalizations::thaiNumbersStandApartFromWords()
             glued.append(key);
     }
     QVERIFY2(glued.isEmpty(), qPrintable(glued.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::ownTextsKeepTheNamesProgramsRead_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"th", "zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestAppLocalizations::ownTextsKeepTheNamesProgramsRead()
+{
+    QFETCH(QString, locale);
+    // Tool, field and parameter names (previewMyProductImport, sellerUserId) are read by programs such as an
+    // outside assistant, so a translation carries them exactly as the English text does.
+    static const QRegularExpression name(QStringLiteral("\\b[a-z]+[A-Z][A-Za-z0-9]*\\b"));
+    const AppLocalizations &en = catalogue(u"en");
+    const AppLocalizations &l = catalogue(locale);
+    QStringList wrong;
+    int named = 0;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (!isOwnText(locale, key))
+            continue;
+        const QString text = l.rawText(i).toString();
+        auto it = name.globalMatch(en.rawText(i));
+        bool hasName = false;
+        while (it.hasNext()) {
+            const QString found = it.next().captured();
+            hasName = true;
+            if (!text.contains(found)) {
+                wrong.append(key + QLatin1Char(' ') + found);
+                break;
+            }
+        }
+        named += hasName ? 1 : 0;
+    }
+    QVERIFY(named >= 10);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
 void TestAppLocalizations::textsKeptAsGivenStayAsRecorded_data()
