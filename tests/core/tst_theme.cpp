@@ -137,7 +137,8 @@ void TestTheme::themeColours_data()
     QTest::newRow("app bar tint") << u"appBarSurfaceTint"_qs << qRgba(0, 0, 0, 0) << qRgba(0, 0, 0, 0);
     QTest::newRow("card colour") << u"cardColor"_qs << QRgb(0xFFFFFFFF) << QRgb(0xFF1E1E1E);
     QTest::newRow("card border") << u"cardBorder"_qs << QRgb(0xFFEEEEEE) << QRgb(0xFF2E2E2E);
-    QTest::newRow("filled background") << u"filledBackground"_qs << QRgb(0xFF1565C0) << QRgb(0xFF1E88E5);
+    // The dark theme's filled blue carries white text at 4.5:1 (the lighter 0xFF1E88E5 read at 3.7:1).
+    QTest::newRow("filled background") << u"filledBackground"_qs << QRgb(0xFF1565C0) << QRgb(0xFF1976D2);
     QTest::newRow("filled text") << u"filledForeground"_qs << QRgb(0xFFFFFFFF) << QRgb(0xFFFFFFFF);
     QTest::newRow("outlined text") << u"outlinedForeground"_qs << QRgb(0xFF1565C0) << QRgb(0xFF64B5F6);
     QTest::newRow("outlined border") << u"outlinedBorder"_qs << qRgba(0x15, 0x65, 0xC0, 128) << QRgb(0xFF3D5A80);
@@ -268,8 +269,9 @@ void TestTheme::textStyles_data()
                                  << QRgb(0xFFD0D0D0);
     QTest::newRow("label medium") << TextStyle::labelMedium << 12.0 << 500 << 0.3 << d << QRgb(0xFF6B7280)
                                   << QRgb(0xFF9CA3AF);
-    QTest::newRow("label small") << TextStyle::labelSmall << 11.0 << 400 << 0.4 << d << QRgb(0xFF9CA3AF)
-                                 << QRgb(0xFF6B7280);
+    // The faint tone reads at 4.5:1 on every surface of its theme, as small text must.
+    QTest::newRow("label small") << TextStyle::labelSmall << 11.0 << 400 << 0.4 << d << QRgb(0xFF6B7280)
+                                 << QRgb(0xFF8B929F);
 }
 
 void TestTheme::textStyles()
@@ -315,7 +317,7 @@ void TestTheme::paletteFollowsTheTheme()
     QCOMPARE(dark.color(QPalette::Base).rgba(), QRgb(0xFF1E1E1E));
     QCOMPARE(light.color(QPalette::Text).rgba(), QRgb(0xFF1A1A1A));
     QCOMPARE(dark.color(QPalette::Text).rgba(), QRgb(0xFFF0F0F0));
-    QCOMPARE(dark.color(QPalette::Highlight).rgba(), QRgb(0xFF1E88E5));
+    QCOMPARE(dark.color(QPalette::Highlight).rgba(), QRgb(0xFF1976D2));
 }
 
 void TestTheme::styleSheetPaintsButtonVariants_data()
@@ -326,7 +328,7 @@ void TestTheme::styleSheetPaintsButtonVariants_data()
     QTest::addColumn<QRgb>("border"); // the top edge; 0: no border of its own
 
     QTest::newRow("light filled") << false << u"filled"_qs << QRgb(0xFF1565C0) << QRgb(0xFF1565C0);
-    QTest::newRow("dark filled") << true << u"filled"_qs << QRgb(0xFF1E88E5) << QRgb(0xFF1E88E5);
+    QTest::newRow("dark filled") << true << u"filled"_qs << QRgb(0xFF1976D2) << QRgb(0xFF1976D2);
     QTest::newRow("dark outlined") << true << u"outlined"_qs << QRgb(0xFF0A0A0A) << QRgb(0xFF3D5A80);
     QTest::newRow("light text") << false << u"text"_qs << QRgb(0xFFF8F9FA) << QRgb(0xFFF8F9FA);
 }
@@ -531,13 +533,16 @@ void TestTheme::dialogRowsShowCatalogueTitlesAndKeys()
     QCOMPARE(radio(&dialog, u"dark"_qs)->text(), l->darkThemeDisplay());
     QCOMPARE(dialog.findChild<QPushButton *>(u"themeDialogCancelButton"_qs)->text(), l->cancel());
 
-    // Rows in the list's order, each with its key as subtitle.
+    // Rows in the list's order, each described in the user's language, never by its bare key.
     QStringList order;
     for (QRadioButton *button : dialog.findChildren<QRadioButton *>())
         order.append(button->objectName());
     QCOMPARE(order, (QStringList{u"themeOption_system"_qs, u"themeOption_light"_qs, u"themeOption_dark"_qs}));
+    QCOMPARE(dialog.findChild<QLabel *>(u"themeOptionSubtitle_system"_qs)->text(), l->followSystemSettings());
+    QCOMPARE(dialog.findChild<QLabel *>(u"themeOptionSubtitle_light"_qs)->text(), l->themeOptionLightDescription());
+    QCOMPARE(dialog.findChild<QLabel *>(u"themeOptionSubtitle_dark"_qs)->text(), l->themeOptionDarkDescription());
     for (const QString &key : {u"system"_qs, u"light"_qs, u"dark"_qs})
-        QCOMPARE(dialog.findChild<QLabel *>(u"themeOptionSubtitle_"_qs + key)->text(), key);
+        QVERIFY(dialog.findChild<QLabel *>(u"themeOptionSubtitle_"_qs + key)->text() != key);
 }
 
 void TestTheme::choosingStoresFlagsAndCloses_data()

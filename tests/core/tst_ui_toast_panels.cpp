@@ -72,11 +72,10 @@ private Q_SLOTS:
         QCOMPARE(toast->durationMs(), duration);
         QCOMPARE(toast->iconName(), icon);
         QVERIFY(!toast->isPersistent());
-        const AppColorScheme &scheme = kitScheme(&window);
-        const QColor expected = kind == 0   ? QColor::fromRgba(0xFF388E3C)
-                                : kind == 1 ? scheme.error
-                                : kind == 2 ? QColor::fromRgba(0xFFF57C00)
-                                            : scheme.primary;
+        const QColor expected = kind == 0   ? QColor::fromRgba(AppToast::kSuccessColor)
+                                : kind == 1 ? QColor::fromRgba(AppToast::kErrorColor)
+                                : kind == 2 ? QColor::fromRgba(AppToast::kWarningColor)
+                                            : QColor::fromRgba(AppToast::kInfoColor);
         QCOMPARE(toast->background(), expected);
         auto *label = toast->findChild<QLabel *>(u"appToastMessage"_qs);
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -97,7 +96,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
     }
 
-    void errorColourFollowsTheme()
+    // The dark scheme's pale error and primary did not carry white text: the kinds keep one look in both themes.
+    void kindsLookAlikeInBothThemes()
     {
         QWidget light;
         light.setPalette(paletteFor(false));
@@ -105,7 +105,11 @@ private Q_SLOTS:
         dark.setPalette(paletteFor(true));
         AppToast::error(&light, u"x"_qs);
         AppToast::error(&dark, u"x"_qs);
-        QVERIFY(AppToast::current(&light)->background() != AppToast::current(&dark)->background());
+        QCOMPARE(AppToast::current(&light)->background(), AppToast::current(&dark)->background());
+        AppToast::info(&light, u"x"_qs);
+        AppToast::info(&dark, u"x"_qs);
+        QCOMPARE(AppToast::current(&light)->background(), AppToast::current(&dark)->background());
+        QVERIFY(contrastRatio(Qt::white, AppToast::current(&dark)->background()) >= kMinimumTextContrast);
     }
 
     void newestReplacesWithoutQueue()

@@ -323,11 +323,12 @@ QString textOf(QStringView localeName, const QString &key)
 
 QStringList placeholdersOf(QStringView text)
 {
-    static const QRegularExpression marker(QStringLiteral("\\{[0-9]+\\}"));
+    // "{1}" and the "{1, plural, ...}" choice both place the first argument.
+    static const QRegularExpression marker(QStringLiteral("\\{([0-9]+)(?:\\}|\\s*,\\s*plural\\s*,)"));
     QStringList out;
     auto it = marker.globalMatch(text);
     while (it.hasNext())
-        out.append(it.next().captured());
+        out.append(u'{' + it.next().captured(1) + u'}');
     out.sort();
     return out;
 }

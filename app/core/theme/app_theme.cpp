@@ -127,11 +127,12 @@ constexpr std::nullopt_t kDefault = std::nullopt;
 
 std::array<TextStyleSpec, kTextStyleCount> textStyles(bool dark)
 {
-    // Light / dark colours of the four text tones.
+    // Light / dark colours of the four text tones. Even the faint tone carries small text, so it keeps the 4.5:1
+    // of body text on every surface of its theme; in the light theme that leaves it at the muted grey.
     const QRgb strong = dark ? 0xFFF0F0F0 : 0xFF1A1A1A;
     const QRgb medium = dark ? 0xFFD0D0D0 : 0xFF374151;
     const QRgb muted = dark ? 0xFF9CA3AF : 0xFF6B7280;
-    const QRgb faint = dark ? 0xFF6B7280 : 0xFF9CA3AF;
+    const QRgb faint = dark ? 0xFF8B929F : 0xFF6B7280;
     return {
         style(32, 700, -1.0, 1.1, strong),          // headline large
         style(24, 700, -0.5, 1.2, strong),          // headline medium
@@ -176,7 +177,8 @@ AppThemeData buildTheme(bool dark)
     t.cardBorder = argb(dark ? 0xFF2E2E2E : 0xFFEEEEEE);
     t.cardClipAntiAlias = true;
 
-    t.filledButton.background = argb(dark ? 0xFF1E88E5 : 0xFF1565C0);
+    // White on the lighter blue of the dark theme read at 3.7:1 and looked disabled.
+    t.filledButton.background = argb(dark ? 0xFF1976D2 : 0xFF1565C0);
     t.filledButton.foreground = argb(0xFFFFFFFF);
     t.filledButton.radius = 12;
     t.filledButton.elevation = 0;
@@ -596,6 +598,18 @@ QString ThemeSwitchDialog::optionTitle(const ThemeOption &option)
     return option.name;
 }
 
+QString ThemeSwitchDialog::optionDescription(const ThemeOption &option)
+{
+    const auto &l = l10n::catalogue();
+    if (option.key == u"system")
+        return l.followSystemSettings();
+    if (option.key == u"light")
+        return l.themeOptionLightDescription();
+    if (option.key == u"dark")
+        return l.themeOptionDarkDescription();
+    return option.description;
+}
+
 QString ThemeSwitchDialog::currentKey() const
 {
     if (m_followSystem)
@@ -608,6 +622,8 @@ void ThemeSwitchDialog::setUp()
     const AppThemeData theme = ThemeHelper::themeOf(parentWidget());
     setWindowTitle(l10n::catalogue().selectTheme());
     setModal(true);
+    // Wide enough that no option's title or description wraps, in any language.
+    setMinimumWidth(360);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
@@ -634,7 +650,8 @@ void ThemeSwitchDialog::setUp()
         row->setRadio(radio);
         rowLayout->addWidget(radio);
 
-        auto *subtitle = new QLabel(option.key, row);
+        // Said in the user's language: the bare keys read as program text.
+        auto *subtitle = new QLabel(optionDescription(option), row);
         subtitle->setObjectName(u"themeOptionSubtitle_"_qs + option.key);
         subtitle->setProperty("textStyle", u"bodySmall"_qs);
         subtitle->setFont(subtitleFont);

@@ -297,6 +297,7 @@ private:
     void choose(const QString &key);
     QCoro::Task<> readFlags();
     static QString optionTitle(const ThemeOption &option);
+    static QString optionDescription(const ThemeOption &option);
 
     UserPreferences &m_preferences;
     bool m_followSystem = true;

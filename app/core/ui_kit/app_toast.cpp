@@ -3,6 +3,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -45,10 +46,13 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 8, 14);
     row->setSpacing(8);
+    // The snack bar's default text colour is the inverse surface's text; an icon asks for white. Either gives way
+    // to the ink that reads on the caller's colour.
+    m_textColor = readableInk(m_background, m_icon ? QColor(Qt::white) : kitScheme(window).onInverseSurface);
     if (m_icon) {
         auto *iconLabel = new QLabel(this);
         iconLabel->setObjectName(u"appToastIcon"_qs);
-        iconLabel->setPixmap(kitIconPixmap(*m_icon, Qt::white, 20, devicePixelRatioF()));
+        iconLabel->setPixmap(kitIconPixmap(*m_icon, m_textColor, 20, devicePixelRatioF()));
         iconLabel->setFixedSize(20, 20);
         row->addWidget(iconLabel, 0, Qt::AlignTop);
     }
@@ -58,8 +62,7 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
     text->setWordWrap(true);
     text->setText(message);
     QPalette textPalette = text->palette();
-    // The snack bar's default text colour is the inverse surface's text; an icon forces white.
-    textPalette.setColor(QPalette::WindowText, m_icon ? QColor(Qt::white) : kitScheme(window).onInverseSurface);
+    textPalette.setColor(QPalette::WindowText, m_textColor);
     text->setPalette(textPalette);
     row->addWidget(text, 1);
     if (action) {
@@ -105,13 +108,26 @@ void AppToastWidget::reposition()
         return;
     const int width = qMax(0, window->width() - 2 * kMargin);
     const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
-    setGeometry(kMargin, window->height() - kMargin - height, width, height);
+    // A dialog keeps its buttons at the bottom: a toast about it sits along its top edge instead.
+    const bool overDialog = qobject_cast<QDialog *>(window) != nullptr;
+    setGeometry(kMargin, overDialog ? kMargin : window->height() - kMargin - height, width, height);
+}
+
+void AppToastWidget::setOwner(QWidget *owner)
+{
+    if (!m_persistent || !owner || owner == parentWidget())
+        return;
+    m_owner = owner;
+    owner->installEventFilter(this);
+    connect(owner, &QObject::destroyed, this, &AppToastWidget::dismiss);
 }
 
 bool AppToastWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         reposition();
+    if (m_owner && watched == m_owner.data() && event->type() == QEvent::Hide)
+        dismiss();
     return QFrame::eventFilter(watched, event);
 }
 
@@ -171,7 +187,9 @@ void AppToast::show(QWidget *context, const QString &message, QColor color, int 
     const auto toasts = window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (auto *toast : toasts)
         toast->dismiss();
-    new AppToastWidget(window, message, color, durationMs, std::move(action), std::move(icon), ToastKind::custom);
+    auto *toast =
+        new AppToastWidget(window, message, color, durationMs, std::move(action), std::move(icon), ToastKind::custom);
+    toast->setOwner(context);
 }
 
 void AppToast::showKind(QWidget *context, const QString &message, ToastKind kind, std::optional<ToastAction> action)
@@ -188,7 +206,7 @@ void AppToast::showKind(QWidget *context, const QString &message, ToastKind kind
         icon = u"check_circle"_qs;
         break;
     case ToastKind::error:
-        colour = kitScheme(window).error;
+        colour = QColor::fromRgba(kErrorColor);
         icon = u"error_outline"_qs;
         duration = kLongMs;
         break;
@@ -199,14 +217,15 @@ void AppToast::showKind(QWidget *context, const QString &message, ToastKind kind
         break;
     case ToastKind::info:
     case ToastKind::custom:
-        colour = kitScheme(window).primary;
+        colour = QColor::fromRgba(kInfoColor);
         icon = u"info_outline"_qs;
         break;
     }
     const auto toasts = window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (auto *toast : toasts)
         toast->dismiss();
-    new AppToastWidget(window, message, colour, duration, std::move(action), icon, kind);
+    auto *toast = new AppToastWidget(window, message, colour, duration, std::move(action), icon, kind);
+    toast->setOwner(context);
 }
 
 void AppToast::success(QWidget *c, const QString &m, std::optional<ToastAction> a)

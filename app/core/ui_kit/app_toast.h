@@ -51,6 +51,10 @@ public:
 
     void dismiss(); // exit animation, then gone
     void reposition();
+    // The widget that raised the toast: a toast that waits for its action leaves with it (hidden or gone),
+    // so it never stays on the pages that follow.
+    void setOwner(QWidget *owner);
+    QColor textColor() const { return m_textColor; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -58,6 +62,8 @@ protected:
 
 private:
     QColor m_background;
+    QColor m_textColor;
+    QPointer<QWidget> m_owner;
     int m_durationMs = 0;
     bool m_persistent = false;
     bool m_leaving = false;
@@ -72,8 +78,12 @@ class AppToast
 public:
     static constexpr int kShortMs = 3000;
     static constexpr int kLongMs = 5000;
-    static constexpr QRgb kSuccessColor = 0xFF388E3C;
-    static constexpr QRgb kWarningColor = 0xFFF57C00;
+    // One look in both themes: white text on each kind's colour reads at 5:1 or more (the Material 700 green
+    // and orange, and the dark scheme's pale error and primary, did not carry white text).
+    static constexpr QRgb kSuccessColor = 0xFF2E7D32;
+    static constexpr QRgb kWarningColor = 0xFFB45309;
+    static constexpr QRgb kErrorColor = 0xFFBA1A1A;
+    static constexpr QRgb kInfoColor = 0xFF405F90;
 
     static void success(QWidget *context, const QString &message, std::optional<ToastAction> action = std::nullopt);
     static void error(QWidget *context, const QString &message, std::optional<ToastAction> action = std::nullopt);

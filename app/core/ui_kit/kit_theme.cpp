@@ -9,6 +9,8 @@
 #include <QtMath>
 #include <qdrawutil.h>
 
+#include <cmath>
+
 namespace porlu::core {
 
 bool kitIsDark(const QWidget *widget)
@@ -42,6 +44,33 @@ QColor blendOver(const QColor &base, const QColor &over)
     return QColor::fromRgbF(static_cast<float>(base.redF() * (1 - a) + over.redF() * a),
                             static_cast<float>(base.greenF() * (1 - a) + over.greenF() * a),
                             static_cast<float>(base.blueF() * (1 - a) + over.blueF() * a), base.alphaF());
+}
+
+namespace {
+qreal relativeLuminance(const QColor &colour)
+{
+    const auto channel = [](float value) {
+        const qreal c = value;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+} // namespace
+
+qreal contrastRatio(const QColor &a, const QColor &b)
+{
+    const qreal la = relativeLuminance(a);
+    const qreal lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor readableInk(const QColor &background, const QColor &preferred)
+{
+    if (contrastRatio(preferred, background) >= kMinimumTextContrast)
+        return preferred;
+    const QColor white(Qt::white);
+    const QColor ink = QColor::fromRgba(0xFF1A1A1A);
+    return contrastRatio(white, background) >= contrastRatio(ink, background) ? white : ink;
 }
 
 QString cssColor(const QColor &colour)

@@ -27,6 +27,13 @@ inline const AppColorScheme &kitScheme(const QWidget *widget)
 QColor withOpacity(QColor colour, qreal opacity);
 // `over` blended on top of `base` by over's alpha.
 QColor blendOver(const QColor &base, const QColor &over);
+// The WCAG contrast ratio of two opaque colours, 1 to 21.
+qreal contrastRatio(const QColor &a, const QColor &b);
+// `preferred` when it reads on `background` at the 4.5:1 that body text needs, else white or the kit's dark ink,
+// whichever reads better.
+QColor readableInk(const QColor &background, const QColor &preferred);
+inline constexpr qreal kMinimumTextContrast = 4.5;
+
 // "rgba(r, g, b, a)" for style sheets.
 QString cssColor(const QColor &colour);
 

@@ -2,9 +2,22 @@
 
 #include "core/ui_kit/kit_theme.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QHelpEvent>
+#include <QLayout>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QVariantAnimation>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace porlu::core {
 
@@ -83,12 +96,16 @@ static QPushButton *makeButton(const QString &label, QWidget *context, const QSt
                   cssColor(withOpacity(scheme.onSurface, 0.38)));
     } else if (kind == 1) {
         fg = scheme.primary;
+        // Greyed when disabled, as a filled button is: in the primary colour it looked ready to press.
         css = u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
-              " padding: 10px 20px; font-weight: 600; }"_qs.arg(cssColor(fg), cssColor(scheme.outline));
+              " padding: 10px 20px; font-weight: 600; } QPushButton:disabled { color: %3; border-color: %4; }"_qs.arg(
+                  cssColor(fg), cssColor(scheme.outline), cssColor(withOpacity(scheme.onSurface, 0.38)),
+                  cssColor(withOpacity(scheme.onSurface, 0.12)));
     } else {
         fg = scheme.primary;
         css = u"QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
-              " padding: 8px 12px; font-weight: 600; }"_qs.arg(cssColor(fg));
+              " padding: 8px 12px; font-weight: 600; } QPushButton:disabled { color: %2; }"_qs.arg(
+                  cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.38)));
     }
     button->setStyleSheet(css);
     if (!icon.isEmpty()) {
@@ -97,6 +114,72 @@ static QPushButton *makeButton(const QString &label, QWidget *context, const QSt
         button->setProperty("iconName", icon);
     }
     return button;
+}
+
+namespace {
+
+// The widest word a wrapping label cannot break (what plain word wrap would push out past the edge).
+int widestUnbrokenWord(const QWidget *body)
+{
+    int widest = 0;
+    for (const QLabel *label : body->findChildren<QLabel *>()) {
+        if (!label->wordWrap() || label->isHidden())
+            continue;
+        const QFontMetrics metrics(label->font());
+        const QStringList words = label->text().split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
+        for (const QString &word : words)
+            widest = qMax(widest, metrics.horizontalAdvance(word) + label->contentsMargins().left()
+                                      + label->contentsMargins().right());
+    }
+    return widest;
+}
+
+} // namespace
+
+void fitDialogToContent(QDialog *dialog, QScrollArea *scroll)
+{
+    QWidget *body = scroll->widget();
+    if (!body)
+        return;
+    // A part added to a shown body shows only at the next turn of the event loop, and until then its layout
+    // counts it as empty: measured then, a rebuilt body (a picked picture) read a third too short.
+    for (QWidget *holder : {static_cast<QWidget *>(dialog), body}) {
+        for (QWidget *part : holder->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (dialog->isVisible() && part->isHidden() && !part->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                part->show();
+        }
+    }
+    const QWidget *over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    // The window it opens over, else the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(1280, 800);
+    const QSize room = (over ? over->size() : available) - QSize(48, 48);
+    const int scrollBar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    // What the dialog spends across beside the scroll's viewport (its body sits in the dialog's own layout).
+    const QMargins outer = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+    const int chromeWidth = outer.left() + outer.right() + 2 * scroll->frameWidth();
+    int width = dialog->width();
+    if (dialog->minimumWidth() != dialog->maximumWidth()) {
+        const int bodyMargins =
+            body->layout() ? body->layout()->contentsMargins().left() + body->layout()->contentsMargins().right() : 0;
+        const int wanted = std::max({dialog->minimumWidth(), dialog->sizeHint().width(),
+                                     widestUnbrokenWord(body) + bodyMargins + chromeWidth + scrollBar});
+        width = qMin(wanted, qMax(dialog->minimumWidth(), room.width()));
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    // Measured as if the vertical scroll bar showed: a body measured without it wrapped one line more once the bar
+    // appeared, and needed the bar it had made room for.
+    const int viewportWidth = qMax(1, width - chromeWidth - scrollBar);
+    if (body->layout())
+        body->layout()->activate();
+    const int contentHeight =
+        body->hasHeightForWidth() ? body->heightForWidth(viewportWidth) : body->sizeHint().height();
+    const int scrollShare = qMax(scroll->sizeHint().height(), scroll->minimumHeight());
+    const int chromeHeight = qMax(0, dialog->sizeHint().height() - scrollShare);
+    const int roomForBody = qMax(120, room.height() - chromeHeight);
+    scroll->setMinimumHeight(qMin(contentHeight, qMin(roomForBody, dialog->maximumHeight() - chromeHeight)));
+    dialog->adjustSize();
+    dialog->resize(width, qMin(dialog->height(), room.height()));
 }
 
 QPushButton *makeFilledButton(const QString &l, QWidget *c, const QString &i)
@@ -180,6 +263,30 @@ QStringList ElidedLabel::linesFor(int width) const
     }
     layout.endLayout();
     return lines;
+}
+
+bool ElidedLabel::isElided() const
+{
+    const QStringList lines = linesFor(width());
+    QString shown = lines.join(QString());
+    shown.remove(QRegularExpression(u"\\s+"_qs));
+    QString whole = m_text;
+    whole.remove(QRegularExpression(u"\\s+"_qs));
+    return shown != whole;
+}
+
+bool ElidedLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        if (!toolTip().isEmpty())
+            return QWidget::event(event);
+        if (isElided())
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), Qt::convertFromPlainText(m_text), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 int ElidedLabel::heightForWidth(int width) const

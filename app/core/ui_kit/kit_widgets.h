@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+class QDialog;
+class QScrollArea;
 class QVariantAnimation;
 
 namespace porlu::core {
@@ -52,6 +54,12 @@ private:
 QPushButton *makeFilledButton(const QString &label, QWidget *context, const QString &icon = QString());
 QPushButton *makeOutlinedButton(const QString &label, QWidget *context, const QString &icon = QString());
 QPushButton *makeTextButton(const QString &label, QWidget *context, const QString &icon = QString());
+
+// Sizes a dialog whose body scrolls to what it shows, within the window it opens over: wide enough for the longest
+// unbroken word of its wrapping labels (a hash, an address) unless its width is fixed, and as tall as its body
+// at that width, so that only what the window cannot hold scrolls and the buttons stay in view. Call it again
+// when the body changes.
+void fitDialogToContent(QDialog *dialog, QScrollArea *scroll);
 
 // A disc (circle) of a colour holding an icon.
 class IconDisc : public QWidget
@@ -118,8 +126,11 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Whether the text is cut at the label's width; a cut text shows whole in the label's tooltip.
+    bool isElided() const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

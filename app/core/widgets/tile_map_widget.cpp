@@ -1,5 +1,6 @@
 #include "core/widgets/tile_map_widget.h"
 
+#include "core/ui_kit/kit_theme.h"
 #include "core/utils/logger_config.h"
 #include "localizations_scope.h"
 
@@ -396,8 +397,18 @@ void TileMapWidget::paintEvent(QPaintEvent *)
         polygon.reserve(line.points.size());
         for (const GeoPosition &point : line.points)
             polygon.append(pixelForCoordinate(point));
-        painter.setPen(line.pen);
         painter.setBrush(Qt::NoBrush);
+        // A casing under the line keeps it visible on any tiles: a pale line (a dark theme's colours) on a pale
+        // map, or a dark one on a dark map, was lost in them.
+        QPen casing = line.pen;
+        casing.setWidthF(line.pen.widthF() + 3);
+        const QColor opaque(line.pen.color().red(), line.pen.color().green(), line.pen.color().blue());
+        casing.setColor(contrastRatio(opaque, Qt::white) >= contrastRatio(opaque, QColor(0x26, 0x32, 0x38))
+                            ? QColor(255, 255, 255, 230)
+                            : QColor(0x26, 0x32, 0x38, 230));
+        painter.setPen(casing);
+        painter.drawPolyline(polygon);
+        painter.setPen(line.pen);
         painter.drawPolyline(polygon);
     }
     for (int i = 0; i < m_markers.size(); ++i)

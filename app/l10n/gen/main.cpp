@@ -566,7 +566,7 @@ int main(int argc, char **argv)
         }
         h << "    QString " << m.accessor << "(" << parameters << ") const;\n";
         bodies << "QString AppLocalizations::" << m.accessor << "(" << parameters
-               << ") const { return formatMessage(m_texts[" << i << "], {" << call << "}); }\n";
+               << ") const { return formatMessage(m_texts[" << i << "], {" << call << "}, m_localeName); }\n";
     }
     h << "\nprotected:\n    AppLocalizations(const QStringView *texts, QString localeName)\n"
          "        : m_texts(texts), m_localeName(std::move(localeName)) {}\n\nprivate:\n"

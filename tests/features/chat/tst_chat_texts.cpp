@@ -241,38 +241,57 @@ private Q_SLOTS:
         QCOMPARE(ChatSessionItem::getDisplayMessage(session), preview);
     }
 
+    // As people write them, in each language: a count with its plural form and a blank in English and Thai,
+    // the words joined in Chinese; a date after a week.
     void times_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<qint64>("secondsAgo");
         QTest::addColumn<QString>("shown");
-        const auto &l = texts();
-        QTest::newRow("59 s") << qint64(59) << l.chatJustNow();
-        QTest::newRow("60 s") << qint64(60) << u"1"_qs + l.chatMinutesAgo();
-        QTest::newRow("59 min") << qint64(59 * 60 + 59) << u"59"_qs + l.chatMinutesAgo();
-        QTest::newRow("1 h") << qint64(3600) << u"1"_qs + l.chatHoursAgo();
-        QTest::newRow("23 h 59 min") << qint64(24 * 3600 - 1) << u"23"_qs + l.chatHoursAgo();
-        QTest::newRow("1 day") << qint64(24 * 3600) << u"1"_qs + l.chatDaysAgo();
-        QTest::newRow("7 days 23 h") << qint64(8 * 24 * 3600 - 1) << u"7"_qs + l.chatDaysAgo();
-        // 8 days before 2026-03-05 17:07 in UTC+8.
-        QTest::newRow("8 days: the local date")
-            << qint64(8 * 24 * 3600) << u"2"_qs + l.chatMonth() + u"25"_qs + l.chatDay();
-        // The local date differs from the UTC date: 2026-02-20 23:30 UTC is 21 February in UTC+8.
-        QTest::newRow("date in the local zone")
-            << (kNow.millisecondsSinceEpoch()
-                - WireDateTime::fromFields(2026, 2, 20, 23, 30, 0, 0, 0, true).millisecondsSinceEpoch())
-                   / 1000
-            << u"2"_qs + l.chatMonth() + u"21"_qs + l.chatDay();
-        QTest::newRow("in the future") << qint64(-3600) << l.chatJustNow();
+        const struct {
+            const char *name;
+            qint64 seconds;
+            QString en, th, zh, zhTw;
+        } rows[] = {
+            {"59 s", 59, u"Just now"_qs, u"เมื่อสักครู่"_qs, u"刚刚"_qs, u"剛剛"_qs},
+            {"60 s", 60, u"1 minute ago"_qs, u"1 นาทีที่แล้ว"_qs, u"1分钟前"_qs, u"1分鐘前"_qs},
+            {"2 min", 120, u"2 minutes ago"_qs, u"2 นาทีที่แล้ว"_qs, u"2分钟前"_qs, u"2分鐘前"_qs},
+            {"59 min", 59 * 60 + 59, u"59 minutes ago"_qs, u"59 นาทีที่แล้ว"_qs, u"59分钟前"_qs, u"59分鐘前"_qs},
+            {"1 h", 3600, u"1 hour ago"_qs, u"1 ชั่วโมงที่แล้ว"_qs, u"1小时前"_qs, u"1小時前"_qs},
+            {"21 h", 21 * 3600, u"21 hours ago"_qs, u"21 ชั่วโมงที่แล้ว"_qs, u"21小时前"_qs, u"21小時前"_qs},
+            {"23 h 59 min", 24 * 3600 - 1, u"23 hours ago"_qs, u"23 ชั่วโมงที่แล้ว"_qs, u"23小时前"_qs, u"23小時前"_qs},
+            {"1 day", 24 * 3600, u"1 day ago"_qs, u"1 วันที่แล้ว"_qs, u"1天前"_qs, u"1天前"_qs},
+            {"5 days", 5 * 24 * 3600, u"5 days ago"_qs, u"5 วันที่แล้ว"_qs, u"5天前"_qs, u"5天前"_qs},
+            {"7 days 23 h", 8 * 24 * 3600 - 1, u"7 days ago"_qs, u"7 วันที่แล้ว"_qs, u"7天前"_qs, u"7天前"_qs},
+            // 8 days before 2026-03-05 17:07 in UTC+8.
+            {"8 days: the local date", 8 * 24 * 3600, u"Feb 25"_qs, u"25 ก.พ."_qs, u"2月25日"_qs, u"2月25日"_qs},
+            // The local date differs from the UTC date: 2026-02-20 23:30 UTC is 21 February in UTC+8.
+            {"date in the local zone",
+             (kNow.millisecondsSinceEpoch()
+              - WireDateTime::fromFields(2026, 2, 20, 23, 30, 0, 0, 0, true).millisecondsSinceEpoch())
+                 / 1000,
+             u"Feb 21"_qs, u"21 ก.พ."_qs, u"2月21日"_qs, u"2月21日"_qs},
+            {"in the future", -3600, u"Just now"_qs, u"เมื่อสักครู่"_qs, u"刚刚"_qs, u"剛剛"_qs},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("en %s", row.name) << u"en"_qs << row.seconds << row.en;
+            QTest::addRow("th %s", row.name) << u"th"_qs << row.seconds << row.th;
+            QTest::addRow("zh %s", row.name) << u"zh"_qs << row.seconds << row.zh;
+            QTest::addRow("zh_TW %s", row.name) << u"zh_TW"_qs << row.seconds << row.zhTw;
+        }
     }
     void times()
     {
+        QFETCH(QString, locale);
         QFETCH(qint64, secondsAgo);
         QFETCH(QString, shown);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         DateTimeFormatter::setTimeZone(QTimeZone(8 * 3600));
         DateTimeFormatter::setClock([] { return kNow; });
         QCOMPARE(ChatSessionItem::formatTime(before(secondsAgo)), shown);
         // A local value of the same instant reads the same.
         QCOMPARE(ChatSessionItem::formatTime(before(secondsAgo).toLocal()), shown);
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en");
     }
 
     void imageAddresses_data()

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(cardText(u"SO3"_qs, u"historyOrderStatus"_qs), u"Status: Canceled"_qs);
         QCOMPARE(cardText(u"SO4"_qs, u"historyOrderStatus"_qs), u"Status: Pending"_qs);
         // Local time by the formatter's zone (UTC here).
-        QCOMPARE(cardText(u"SO1"_qs, u"historyOrderCreatedAt"_qs), u"2026/03/01 09:00"_qs);
+        QCOMPARE(cardText(u"SO1"_qs, u"historyOrderCreatedAt"_qs), u"2026-03-01 09:00"_qs);
         const auto *card = m_page->content()->findChild<FrontstageCard *>(u"historyOrderCard_SO1"_qs);
         QVERIFY(!card->isTappable());
         QCOMPARE(card->accessibleName(), u"Delivery history order SO1"_qs);

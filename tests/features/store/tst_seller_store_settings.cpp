@@ -654,31 +654,58 @@ private Q_SLOTS:
 
     void theUploadDialogFitsWhatItShows_data()
     {
+        QTest::addColumn<QString>("image");
         QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("pick");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("a tall window: no scrolling") << 900 << false;
-        QTest::newRow("a short window: within it") << 420 << true;
+        QTest::newRow("a tall window: no scrolling") << u"logo"_qs << 900 << false << false;
+        QTest::newRow("a short window: within it") << u"logo"_qs << 420 << false << true;
+        // A picked picture adds its preview and the upload button: the dialog grows to hold them.
+        QTest::newRow("cover picked, tall window") << u"cover"_qs << 950 << true << true;
+        QTest::newRow("avatar picked, tall window") << u"logo"_qs << 950 << true << false;
+        QTest::newRow("cover picked, short window") << u"cover"_qs << 500 << true << true;
     }
     void theUploadDialogFitsWhatItShows()
     {
+        QFETCH(QString, image);
         QFETCH(int, windowHeight);
+        QFETCH(bool, pick);
         QFETCH(bool, scrolls);
         SellerStoreSettingsPage *page = openPage();
-        m_window->resize(900, windowHeight);
+        m_window->resize(1000, windowHeight);
         QVERIFY(loaded(page));
-        QTest::mouseClick(row(page, u"logo"_qs), Qt::LeftButton);
+        QTest::mouseClick(row(page, image), Qt::LeftButton);
         QPointer<QDialog> dialog = page->openDialog();
         QVERIFY(dialog && qobject_cast<StoreImageUploadDialog *>(dialog));
         QTRY_VERIFY(dialog->isVisible());
         auto *scroll = findNamed<QScrollArea>(dialog, u"storeImageUploadScroll"_qs);
         QVERIFY(scroll);
         QTRY_VERIFY(scroll->widget()->height() > 0);
+        const int before = dialog->height();
+        if (pick) {
+            m_picker.answer = QStringList{writePng(m_files, image + u"-fit.png"_qs, 400)};
+            QTest::mouseClick(findNamed<QPushButton>(dialog, u"storeImageSelectButton"_qs), Qt::LeftButton);
+            QTRY_VERIFY(findNamed<QPushButton>(dialog, u"storeImageConfirmButton"_qs));
+            QTRY_VERIFY(scroll->widget()->height() > 0);
+            QVERIFY2(dialog->height() >= before, qPrintable(u"%1 -> %2"_qs.arg(before).arg(dialog->height())));
+        }
         QVERIFY(dialog->height() <= windowHeight);
         QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
-        if (!scrolls) {
-            // Everything, the actions among them, shows at once.
-            auto *cancel = findNamed<QPushButton>(dialog, u"storeImageCancelButton"_qs);
-            const QRect shown = QRect(cancel->mapTo(scroll->viewport(), QPoint()), cancel->size());
+        // The actions are in view however much the body scrolls.
+        for (const QString &name : {u"storeImageCancelButton"_qs, u"storeImageConfirmButton"_qs}) {
+            auto *button = findNamed<QPushButton>(dialog, name);
+            if (!button) {
+                QVERIFY(!pick);
+                continue;
+            }
+            QVERIFY(button->isVisible());
+            const QRect shown = QRect(button->mapTo(dialog, QPoint()), button->size());
+            QVERIFY2(dialog->rect().contains(shown), qPrintable(name));
+        }
+        if (!scrolls && pick) {
+            auto *preview = findNamed<QWidget>(dialog, u"storeImageSelectedPreview"_qs);
+            QVERIFY(preview);
+            const QRect shown = QRect(preview->mapTo(scroll->viewport(), QPoint()), preview->size());
             QVERIFY(scroll->viewport()->rect().contains(shown));
         }
         dialog->reject();

@@ -528,7 +528,9 @@ private Q_SLOTS:
         QTest::newRow("UNSTAKING") << Kind(Kind::UNSTAKING) << u"Unstake"_qs << u"Unstaking"_qs;
         QTest::newRow("BET_WIN") << Kind(Kind::BET_WIN) << u"Bet Win"_qs << u"Bet Win"_qs;
         QTest::newRow("PARTNER_COMMISSION")
-            << Kind(Kind::PARTNER_COMMISSION) << u"Transaction type pending"_qs << u"Transaction type pending"_qs;
+            << Kind(Kind::PARTNER_COMMISSION) << u"Partner commission"_qs << u"Partner commission"_qs;
+        QTest::newRow("unknown") << Kind(Kind::unknown_default_open_api) << u"Transaction type pending"_qs
+                                 << u"Transaction type pending"_qs;
     }
 
     void labelsOfHistoryAndDetail()
@@ -539,16 +541,17 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         QCOMPARE(transactionHistoryLabel(kind), history);
         QCOMPARE(transactionDetailLabel(kind), detail);
-        QCOMPARE(transactionFilterTypes().contains(kind), kind != Kind::PARTNER_COMMISSION);
+        QCOMPARE(transactionFilterTypes().contains(kind),
+                 kind != Kind::PARTNER_COMMISSION && kind != Kind::unknown_default_open_api);
     }
 
-    void aPartnerCommissionRowReadsPending()
+    void aPartnerCommissionRowReadsItsName()
     {
         m_server.onJson("POST", kList, pageWire({txWire(9, "PARTNER_COMMISSION", "3")}, true));
         QVERIFY(openHistory());
         QWidget *row = nullptr;
         QTRY_VERIFY((row = find(u"transactionRow_9"_qs)));
-        QCOMPARE(text(row, u"transactionRowLabel"_qs), u"Transaction type pending"_qs);
+        QCOMPARE(text(row, u"transactionRowLabel"_qs), u"Partner commission"_qs);
         QVERIFY(!find(u"transactionFilterType_PARTNER_COMMISSION"_qs));
     }
 

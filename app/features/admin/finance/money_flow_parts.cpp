@@ -188,6 +188,9 @@ MoneyFlowDetailDialog::MoneyFlowDetailDialog(QWidget *context, const QString &ob
     actions->addWidget(m_close);
     outer->addLayout(actions);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    // Wide enough for a hash or an address on one line and as tall as its lines: it opened a few lines high with
+    // both scroll bars, the hash cut at its edge.
+    fitDialogToContent(this, scroller);
 }
 
 QStringList MoneyFlowDetailDialog::lineTexts() const

@@ -92,6 +92,7 @@ QString TransactionManagementPage::typeText(TransactionTypeEnum type)
     case TransactionTypeEnum::SLOT_BET: return l.transactionSlotBet();
     case TransactionTypeEnum::SLOT_WIN: return l.transactionSlotWin();
     case TransactionTypeEnum::MANUAL_ADJUST: return l.transactionManualAdjust();
+    case TransactionTypeEnum::PARTNER_COMMISSION: return l.transactionPartnerCommission();
     default: return l.transactionUnknown();
     }
 }

@@ -6,8 +6,11 @@
 #include "localizations_scope.h"
 
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace porlu::features::admin {
@@ -106,14 +109,77 @@ void AdminNavEntry::paintEvent(QPaintEvent *)
         painter.restore();
         right -= 22;
     }
+    painter.setFont(labelFont());
+    painter.setPen(accented ? AdminNavColours::accent() : QColor(Qt::white));
+    bool whole = false;
+    const QString shown = shownLabel(&whole);
+    painter.drawText(labelBox(), Qt::AlignVCenter | Qt::AlignLeft | (whole ? Qt::TextWordWrap : 0), shown);
+}
+
+int AdminNavEntry::heightForWidth(int width) const
+{
+    const int oneLine = sizeHint().height();
+    const QFontMetrics metrics(labelFont());
+    const int textWidth = width - 2 * kNavItemMarginX - 12 - m_look.iconSize - 12 - 8 - (m_look.chevron ? 22 : 0);
+    if (textWidth <= 0 || metrics.horizontalAdvance(m_label) <= textWidth)
+        return oneLine;
+    // Room for a second line, so that a label too long for one is wrapped rather than cut.
+    return qMax(oneLine, 2 * metrics.lineSpacing() + 8 + 2 * kNavItemMarginY);
+}
+
+QFont AdminNavEntry::labelFont() const
+{
     QFont font = this->font();
     font.setPixelSize(kNavLabelPixels);
+    const bool accented = isChecked() || m_emphasised;
     font.setWeight(accented ? QFont::DemiBold : (m_look.chevron ? QFont::Medium : QFont::Normal));
-    painter.setFont(font);
-    painter.setPen(accented ? AdminNavColours::accent() : QColor(Qt::white));
-    const QRectF textBox(left + m_look.iconSize + 12, box.top(), right - (left + m_look.iconSize + 12), box.height());
-    const QString shown = painter.fontMetrics().elidedText(m_label, Qt::ElideRight, int(textBox.width()));
-    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    return font;
+}
+
+QRectF AdminNavEntry::labelBox() const
+{
+    const QRectF box = QRectF(rect()).adjusted(kNavItemMarginX, kNavItemMarginY, -kNavItemMarginX, -kNavItemMarginY);
+    const qreal left = box.left() + 12 + m_look.iconSize + 12;
+    const qreal right = box.right() - 8 - (m_look.chevron ? 22 : 0);
+    return QRectF(left, box.top(), qMax<qreal>(0, right - left), box.height());
+}
+
+QString AdminNavEntry::shownLabel(bool *whole) const
+{
+    const QFontMetrics metrics(labelFont());
+    const QRect box = labelBox().toRect();
+    const QRect wrapped = metrics.boundingRect(QRect(box.topLeft(), QSize(box.width(), 10000)),
+                                               Qt::AlignLeft | Qt::TextWordWrap, m_label);
+    // Lines counted from the wrapped height, which carries the font's leading beyond the line spacing.
+    const int lines = qRound(double(wrapped.height()) / qMax(1, metrics.lineSpacing()));
+    const bool fits = wrapped.width() <= box.width() && lines <= 2 && lines * metrics.lineSpacing() <= box.height();
+    if (whole)
+        *whole = fits;
+    return fits ? m_label : metrics.elidedText(m_label, Qt::ElideRight, box.width());
+}
+
+bool AdminNavEntry::labelShownWhole() const
+{
+    if (m_look.iconOnly)
+        return false;
+    bool whole = false;
+    shownLabel(&whole);
+    return whole;
+}
+
+bool AdminNavEntry::event(QEvent *event)
+{
+    // An entry showing its whole label needs no tooltip; a cut one shows the rest on hover.
+    if (event->type() == QEvent::ToolTip && !m_look.iconOnly) {
+        if (labelShownWhole()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), Qt::convertFromPlainText(m_label), this);
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 AdminSidebarNavItem::AdminSidebarNavItem(AdminNavType tab, bool selected, std::function<void()> onTap, QWidget *parent)

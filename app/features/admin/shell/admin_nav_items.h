@@ -46,14 +46,25 @@ public:
     // A group header's open look: the title semi-bold in the accent, the arrow turned up.
     void setEmphasised(bool emphasised);
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return !m_look.iconOnly; }
+    int heightForWidth(int width) const override;
+    // Whether the label shows whole at the entry's width (wrapped on to a second line where it needs one);
+    // a label that is cut shows whole in its tooltip.
+    bool labelShownWhole() const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void nextCheckState() override {}
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
+    QFont labelFont() const;
+    QRectF labelBox() const;
+    // The label as drawn in the box: whole and wrapped when two lines hold it, else one line cut at its end.
+    QString shownLabel(bool *whole = nullptr) const;
+
     QString m_icon;
     QString m_label;
     Look m_look;

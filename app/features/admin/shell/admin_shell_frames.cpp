@@ -130,6 +130,11 @@ AdminSidebar::AdminSidebar(AdminShellPage &shell, QWidget *parent)
     m_toggle->setAutoRaise(true);
     m_toggle->setCursor(Qt::PointingHandCursor);
     m_toggle->setIconSize(QSize(22, 22));
+    // The panel is dark in both themes: the style's own hover (a light panel in the light theme) hid the white
+    // arrow in a blank square, so the hover is a faint white wash like the menu entries'.
+    m_toggle->setStyleSheet(u"QToolButton { background: transparent; border: none; border-radius: 8px; padding: 4px; }"
+                            "QToolButton:hover { background: rgba(255, 255, 255, 38); }"
+                            "QToolButton:pressed { background: rgba(255, 255, 255, 64); }"_qs);
     row->addWidget(m_toggle, 0, Qt::AlignCenter);
     column->addWidget(toggleRow);
     m_menus = new QStackedWidget(this);

@@ -35,7 +35,6 @@ using namespace core;
 namespace {
 
 constexpr int kPromoRowLabelWidth = 90;
-constexpr int kPlainMessageMs = 4000;
 
 // The blue of the code and its box; a lighter one on the dark theme keeps it readable.
 QColor promoBlue(const QWidget *context)
@@ -331,7 +330,9 @@ void MyPromoCodePage::copyCode(const QString &code)
 
 void MyPromoCodePage::showPlainMessage(const QString &text)
 {
-    AppToast::show(this, text, kitScheme(this).inverseSurface, kPlainMessageMs);
+    // Each of these tells of a step that went through: the success look every other page gives that, with its
+    // icon, where a plain grey bar stood out from all the rest.
+    AppToast::success(this, text);
 }
 
 PromoCodeEditDialog *MyPromoCodePage::editDialog()

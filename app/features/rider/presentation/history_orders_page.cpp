@@ -1,5 +1,6 @@
 #include "features/rider/presentation/history_orders_page.h"
 
+#include "features/rider/domain/delivery_order_helpers.h"
 #include "features/rider/domain/delivery_status_copy.h"
 
 #include "app_localizations.h"
@@ -232,7 +233,8 @@ QWidget *HistoryOrdersPage::buildCard(const api::DeliveryDetail &order)
     pickup->setObjectName(u"historyOrderPickup"_qs);
     texts->addWidget(pickup);
     row->addLayout(texts, 1);
-    QLabel *created = makePlainLabel(DateTimeFormatter::format(order.createdAt, DateTimeFormatType::dateTime),
+    // The same layout as the rider's other pages (2026-03-01 09:00).
+    QLabel *created = makePlainLabel(formatDeliveryDateTime(order.createdAt),
                                      themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     created->setObjectName(u"historyOrderCreatedAt"_qs);
     row->addWidget(created, 0, Qt::AlignTop);

@@ -690,8 +690,10 @@ private Q_SLOTS:
         QFETCH(QString, status);
         const api::TransactionTypeEnum type = *api::TransactionTypeEnum::fromWireText(wire);
         QCOMPARE(TransactionManagementPage::cardStatus(type), status);
-        QCOMPARE(TransactionManagementPage::typeText(type) == l10n::catalogue().transactionUnknown(),
-                 wire == u"PARTNER_COMMISSION");
+        // Every kind has its name, a partner's commission too; only a kind the program does not know is pending.
+        QVERIFY(TransactionManagementPage::typeText(type) != l10n::catalogue().transactionUnknown());
+        if (wire == u"PARTNER_COMMISSION")
+            QCOMPARE(TransactionManagementPage::typeText(type), l10n::catalogue().transactionPartnerCommission());
     }
 
     void aMemberHandedOverIsLoadedOncePerNewId()

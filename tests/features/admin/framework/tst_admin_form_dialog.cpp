@@ -605,6 +605,9 @@ private Q_SLOTS:
             u"test reason"_qs);
         auto *dialog = openDialog<AdminReasonDialog>(&m_window);
         QVERIFY(dialog);
+        // Nothing typed yet: no error for what the user has not done, only the disabled confirm button.
+        QVERIFY(!dialog->confirmButton()->isEnabled());
+        QVERIFY(!dialog->requiredLabel()->isVisible());
         QTest::keyClicks(dialog->editor(), u"   "_qs);
         QTest::keyClick(dialog->editor(), Qt::Key_Return);
         QVERIFY(!dialog->confirmButton()->isEnabled());

@@ -13,6 +13,7 @@
 #include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
+#include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/logger_config.h"
 
@@ -20,12 +21,16 @@
 #include "porlu/api/api_helper.h"
 #include "porlu/api/json.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -643,7 +648,22 @@ private Q_SLOTS:
         QVERIFY(compact.height() <= AdminStatCard::kCompactMaxHeight);
         QCOMPARE(tall.width(), AdminStatCard::kTallWidth);
         QVERIFY(tall.height() >= AdminStatCard::kTallMinHeight);
-        QVERIFY(compact.findChild<QLabel *>(u"adminStatCardTitle"_qs)->text().endsWith(u"…"_qs));
+        // A title takes two lines before it is cut, and a cut one is whole in its tooltip.
+        auto *title = compact.findChild<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs);
+        QVERIFY(title);
+        QVERIFY(!title->isElided());
+        AdminStatCard longer(AdminStatCard::Style::compact, u"search"_qs,
+                             u"A very long title that does not fit on two lines of a compact card at all"_qs, u"1"_qs,
+                             Qt::blue, false);
+        longer.show();
+        auto *cut = longer.findChild<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs);
+        QVERIFY(cut && cut->isElided());
+        QVERIFY(cut->linesFor(cut->width()).size() == 2);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), cut->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(cut, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(cut->text()));
+        QToolTip::hideText();
         QCOMPARE(compact.elevation(), 1);
         QCOMPARE(tall.elevation(), 2);
         tall.setValue(u"13"_qs);

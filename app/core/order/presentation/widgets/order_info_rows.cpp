@@ -25,7 +25,10 @@ QWidget *orderInfoLabelBox(QWidget *context, const QString &label, int width, in
     auto *text = new ElidedLabel(label, 2);
     text->setObjectName(u"orderInfoRowLabel"_qs);
     applyTextStyle(text, themeTextStyle(context, TextStyle::bodyMedium, weight, kitScheme(context).onSurfaceVariant));
-    text->setFixedWidth(width);
+    // The column widens, up to twice its width, for a label one line of it cannot hold ("Actual refund amount",
+    // "Deposit Order Number:"): cut or broken over two lines, such labels read as something else.
+    const int oneLine = QFontMetrics(text->font()).horizontalAdvance(label) + 8;
+    text->setFixedWidth(qMax(width, qMin(oneLine, 2 * width)));
     return text;
 }
 

@@ -357,9 +357,10 @@ void BaseManagementPageFrame::arrange(bool narrow)
             }
             column->addWidget(cards);
         } else {
-            auto *row = new QHBoxLayout(cards);
+            // Cards that do not fit the width go on to a second row, where a strip of their own ran off the page's
+            // right edge behind a scroll bar of its own.
+            auto *row = new FlowLayout(cards, 16, 16, false);
             row->setContentsMargins(0, 0, 0, 4);
-            row->setSpacing(16);
             for (const QPointer<QWidget> &card : std::as_const(m_statistics)) {
                 if (const QVariant widths = card->property(kBaseCardWidths); widths.isValid()) {
                     card->setMinimumWidth(widths.toSize().width());
@@ -367,8 +368,7 @@ void BaseManagementPageFrame::arrange(bool narrow)
                 }
                 row->addWidget(card);
             }
-            row->addStretch(1);
-            column->addWidget(baseHorizontalStrip(cards));
+            column->addWidget(cards);
         }
     }
     if (!m_actionButtons.isEmpty()) {

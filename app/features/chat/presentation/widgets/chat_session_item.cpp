@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -338,15 +339,30 @@ QString ChatSessionItem::formatTime(const api::WireDateTime &time)
         const QDate date =
             QDateTime::fromMSecsSinceEpoch(local.millisecondsSinceEpoch(), core::DateTimeFormatter::localTimeZone())
                 .date();
-        return QString::number(date.month()) + l.chatMonth() + QString::number(date.day()) + l.chatDay();
+        return sessionDateText(date, l.localeName());
     }
+    // Counted with the language's plural forms and spacing ("5 minutes ago", "1 hour ago", "5 นาทีที่แล้ว",
+    // "5分钟前"): the bare words joined to the digits read "5minutes ago" in English and Thai.
     if (days >= 1)
-        return QString::number(days) + l.chatDaysAgo();
+        return l.chatDaysAgoCount(days);
     if (hours >= 1)
-        return QString::number(hours) + l.chatHoursAgo();
+        return l.chatHoursAgoCount(hours);
     if (minutes < 1)
         return l.chatJustNow();
-    return QString::number(minutes) + l.chatMinutesAgo();
+    return l.chatMinutesAgoCount(minutes);
+}
+
+QString ChatSessionItem::sessionDateText(const QDate &date, const QString &localeName)
+{
+    // Chinese writes the month and day with their own words ("1月27日"); English and Thai write a date as
+    // their readers do ("Jan 27", "27 ม.ค."), where "1Month27Day" read as neither.
+    if (localeName.startsWith(u"zh")) {
+        const auto &l = l10n::catalogue();
+        return QString::number(date.month()) + l.chatMonth() + QString::number(date.day()) + l.chatDay();
+    }
+    if (localeName.startsWith(u"th"))
+        return QLocale(QLocale::Thai, QLocale::Thailand).toString(date, u"d MMM"_qs);
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, u"MMM d"_qs);
 }
 
 // --- the row ---

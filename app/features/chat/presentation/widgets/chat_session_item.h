@@ -16,6 +16,8 @@
 
 class QLabel;
 
+class QDate;
+
 namespace porlu::api {
 class ChatApi;
 }
@@ -93,6 +95,8 @@ public:
     static QString getDisplayMessage(const api::ChatSession &session);
     static bool isLastMessageFromCurrentUser(const api::ChatSession &session);
     static QString formatTime(const api::WireDateTime &time);
+    // A last message more than a week old: its month and day as the locale writes them.
+    static QString sessionDateText(const QDate &date, const QString &localeName);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -45,12 +45,16 @@ Logger &logger()
     return instance;
 }
 
-QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column)
+// The settings section keeps this inset itself; the role cards, the role's shortcuts and the logout button take
+// it here, so that every section lines up with the one inset instead of running against the edges.
+constexpr int kProfileSectionInset = 20;
+
+QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column, int inset = kProfileSectionInset)
 {
     auto *holder = new QWidget(parent);
     holder->setObjectName(name);
     auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(inset, 0, inset, 0);
     column->addWidget(holder);
     return layout;
 }
@@ -98,7 +102,7 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
     column->addSpacing(24);
     m_roleContextPlace = place(content, u"roleContextPlace"_qs, column);
     column->addSpacing(24);
-    m_settingsPlace = place(content, u"settingsPlace"_qs, column);
+    m_settingsPlace = place(content, u"settingsPlace"_qs, column, 0);
     m_logoutPlace = place(content, u"logoutPlace"_qs, column);
     column->addStretch(1);
     m_scroll->setWidget(content);

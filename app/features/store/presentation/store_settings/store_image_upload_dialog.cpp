@@ -219,7 +219,7 @@ StoreImageUploadDialog::StoreImageUploadDialog(std::optional<QString> currentIma
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget;
     m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(24, 24, 24, 16);
+    m_column->setContentsMargins(24, 24, 24, 8);
     m_scroll->setWidget(body);
     outer->addWidget(m_scroll);
     rebuild();
@@ -274,10 +274,12 @@ QWidget *StoreImageUploadDialog::buildCurrentPreview()
 
 void StoreImageUploadDialog::rebuild()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
+    for (QPointer<QWidget> *old : {&m_content, &m_actionBar}) {
+        if (*old) {
+            (*old)->hide();
+            (*old)->setParent(nullptr);
+            (*old)->deleteLater();
+        }
     }
     const auto &l = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(this);
@@ -347,15 +349,18 @@ void StoreImageUploadDialog::rebuild()
         column->addWidget(box);
     }
 
-    auto *actions = new QHBoxLayout;
+    m_actionBar = new QWidget(this);
+    m_actionBar->setObjectName(u"storeImageUploadActions"_qs);
+    auto *actions = new QHBoxLayout(m_actionBar);
+    actions->setContentsMargins(24, 8, 24, 16);
     actions->addStretch(1);
-    QPushButton *cancel = makeTextButton(l.adminCancel(), m_content);
+    QPushButton *cancel = makeTextButton(l.adminCancel(), m_actionBar);
     cancel->setObjectName(u"storeImageCancelButton"_qs);
     cancel->setAccessibleName(cancel->text());
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     actions->addWidget(cancel);
     if (m_selected) {
-        QPushButton *confirm = makeFilledButton(m_uploading ? l.avatarUploading() : l.upload(), m_content);
+        QPushButton *confirm = makeFilledButton(m_uploading ? l.avatarUploading() : l.upload(), m_actionBar);
         confirm->setObjectName(u"storeImageConfirmButton"_qs);
         confirm->setAccessibleName(confirm->text());
         confirm->setEnabled(!m_uploading);
@@ -363,14 +368,12 @@ void StoreImageUploadDialog::rebuild()
                 [this] { m_actions.launch(uploadImage(), u"StoreImageUploadDialog.upload"_qs); });
         actions->addWidget(confirm);
     }
-    column->addLayout(actions);
     m_column->addWidget(m_content);
-    // As tall as what it shows, within the window it opens over and its own bound; only the rest scrolls (a
-    // scroll area alone would ask for a few lines and hide the actions).
-    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
-    const int room = over ? qMax(240, over->height() - 48) : maximumHeight();
-    m_scroll->setMinimumHeight(qMin(m_scroll->widget()->sizeHint().height(), qMin(room, maximumHeight())));
-    adjustSize();
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_actionBar);
+    // As tall as what it shows at its width, within the window it opens over and its own bound; only the rest
+    // scrolls. Measured at the dialog's width: the wrapped guidance and the picked picture's preview made the
+    // body's own size hint too short once a picture was picked, and the actions went behind the scroll bar.
+    fitDialogToContent(this, m_scroll);
 }
 
 QCoro::Task<> StoreImageUploadDialog::pickImage()

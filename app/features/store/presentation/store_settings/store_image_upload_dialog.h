@@ -95,6 +95,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_content;
+    QPointer<QWidget> m_actionBar; // below the scrolling body, so that Cancel and Upload are always in view
     core::KitTimer *m_closeTimer = nullptr;
     core::CoroutineScope m_actions; // picking and uploading
 };

@@ -146,8 +146,14 @@ StoreFlexibleSpace::StoreFlexibleSpace(api::StoreResponseDTO store, QWidget *par
     m_status->setFont(small);
     m_status->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(statusColour)));
     row->addWidget(m_status);
-    if (hasCover())
-        addShadow(statusRow);
+    if (hasCover()) {
+        // Over a picture the coloured status could not be read (dark on teal or brown covers): it sits on a dark
+        // chip in white, which reads at 4.5:1 over any picture, the dot keeping its colour.
+        statusRow->setAttribute(Qt::WA_StyledBackground, true);
+        statusRow->setStyleSheet(u"#storeStatus { background: rgba(0, 0, 0, 153); border-radius: 10px; }"_qs);
+        row->setContentsMargins(8, 3, 10, 3);
+        m_status->setStyleSheet(u"color: white;"_qs);
+    }
     column->addWidget(statusRow, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }

@@ -234,7 +234,10 @@ QWidget *walletInfoRow(const QString &label, const QString &value, const QString
     line->setSpacing(8);
     QLabel *caption =
         makePlainLabel(label + u':', themeTextStyle(context, TextStyle::bodyMedium, 500, scheme.onSurfaceVariant));
-    caption->setFixedWidth(labelWidth);
+    // Wider, up to twice the column, for a label one line of it cannot hold: "Deposit Order Number:" and
+    // "Expire Time:" broke over two lines.
+    caption->setFixedWidth(
+        qMax(labelWidth, qMin(caption->fontMetrics().horizontalAdvance(caption->text()) + 4, 2 * labelWidth)));
     caption->setWordWrap(true);
     line->addWidget(caption, 0, Qt::AlignTop);
     QColor shown = colour.value_or(scheme.onSurface);

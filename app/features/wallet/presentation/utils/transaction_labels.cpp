@@ -52,7 +52,8 @@ QString transactionHistoryLabel(api::TransactionTypeEnum type)
     case Kind::SLOT_BET: return l.transactionSlotBet();
     case Kind::SLOT_WIN: return l.transactionSlotWin();
     case Kind::MANUAL_ADJUST: return l.transactionManualAdjust();
-    case Kind::PARTNER_COMMISSION:
+    // A commission is a known kind of its own: "type pending" told the partner it was not understood.
+    case Kind::PARTNER_COMMISSION: return l.transactionPartnerCommission();
     case Kind::unknown_default_open_api: break;
     }
     return l.transactionUnknown();
@@ -76,7 +77,8 @@ bool transactionHistoryArrowUp(api::TransactionTypeEnum type)
     case Kind::RECEIVE:
     case Kind::REFUND:
     case Kind::UNSTAKING:
-    case Kind::INTEREST: return true;
+    case Kind::INTEREST:
+    case Kind::PARTNER_COMMISSION: return true; // money the partner earns
     default: return false;
     }
 }

@@ -8,17 +8,21 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QAbstractItemView>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -253,6 +257,33 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->drawText(QPoint(area.left(), baseline), metrics.elidedText(text, Qt::ElideRight, area.width()));
     }
     painter->restore();
+}
+
+bool AdminCellDelegate::isCellTextCut(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto kind = AdminCell::Kind(index.data(AdminTableModel::kindRole).toInt());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (kind == AdminCell::Kind::widget || text.isEmpty())
+        return false;
+    const int inset = tableEdgeInset(index.column(), index.model()->columnCount());
+    const QRect area = option.rect.adjusted(inset, 0, -kTableCellInset, 0);
+    const int room = kind == AdminCell::Kind::chip ? qMax(area.width() - 16, 0) : area.width();
+    return int(std::ceil(QFontMetricsF(tableCellFont(option.widget, false)).horizontalAdvance(text))) > room;
+}
+
+bool AdminCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+        if (isCellTextCut(option, index)) {
+            QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(index.data(Qt::DisplayRole).toString()),
+                               view, view->visualRect(index));
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void AdminCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -133,6 +133,10 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A text or chip cut at its cell's width shows whole in its tooltip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    static bool isCellTextCut(const QStyleOptionViewItem &option, const QModelIndex &index);
 };
 
 // The header row: light grey (dark grey in the dark theme), semi-bold labels, the sort arrow on the sorted column.

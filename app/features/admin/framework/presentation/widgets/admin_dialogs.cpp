@@ -186,7 +186,10 @@ AdminReasonDialog::AdminReasonDialog(AdminReasonSettings settings)
         footer->addWidget(m_counter);
     }
     body()->addLayout(footer);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, &AdminReasonDialog::edited);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        m_edited = true;
+        edited();
+    });
     edited();
 }
 
@@ -210,8 +213,10 @@ void AdminReasonDialog::edited()
     }
     if (m_counter)
         m_counter->setText(u"%1/%2"_qs.arg(m_editor->toPlainText().size()).arg(*m_settings.maxLength));
+    // The reminder waits until the reason was typed and cleared again: shown the moment the dialog opened, it read
+    // as an error for something the user had not done yet (the disabled confirm button says the rest).
     if (m_required)
-        m_required->setVisible(!readyToConfirm());
+        m_required->setVisible(m_edited && !readyToConfirm());
     updateConfirm();
 }
 

@@ -137,6 +137,7 @@ private:
     QLabel *m_required = nullptr;
     QLabel *m_counter = nullptr;
     QString m_confirmed;
+    bool m_edited = false; // typed into since it opened
 };
 
 struct AdminChoice {

@@ -76,7 +76,9 @@ AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &ti
         line->addWidget(new IconLabel(icon, 28, color, this), 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *heading = new StatCardLine(title, this);
+        // The title may take a second line ("Period Total Registrations" was cut to "Period Total Regist…");
+        // what two lines cannot hold shows whole in its tooltip.
+        auto *heading = new ElidedLabel(title, 2, this);
         heading->setObjectName(u"adminStatCardTitle"_qs);
         applyTextStyle(heading, UIText::bodyMedium(this));
         statCardColour(heading, muted);

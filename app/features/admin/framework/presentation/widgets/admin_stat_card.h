@@ -14,8 +14,8 @@ class IconLabel;
 namespace porlu::features::admin {
 
 // A figure card at the top of an admin page. Each page uses one style for all its cards:
-// - compact: 220 wide, at most 84 high; the icon (28) beside the title over the value, both one line, cut
-//   with an ellipsis;
+// - compact: 220 wide, at most 100 high; the icon (28) beside the title (up to two lines) over the value (one
+//   line), cut with an ellipsis and whole in the tooltip;
 // - tall: a box 280 wide and at least 90 high; the icon (18) and a title of at most two lines at the top, the
 //   value (22, bold, never cut, wrapping) at the bottom.
 // The icon and the value take the card's colour. A card in the dark theme is raised a little higher; nothing
@@ -30,7 +30,7 @@ public:
         tall,
     };
     static constexpr int kCompactWidth = 220;
-    static constexpr int kCompactMaxHeight = 84;
+    static constexpr int kCompactMaxHeight = 100;
     static constexpr int kTallWidth = 280;
     static constexpr int kTallMinHeight = 90;
 

@@ -21,6 +21,10 @@ QDialog *makeDialog(QWidget *context, const QString &objectName, const QString &
     dialog->setModal(true);
     dialog->setWindowTitle(title);
     auto *layout = new QVBoxLayout(dialog);
+    // The kit's dialog inset, so that the text never runs against the dialog's edges.
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    dialog->setMinimumWidth(320);
     auto *heading = new QLabel(title, dialog);
     heading->setObjectName(u"dialogTitle"_qs);
     heading->setTextFormat(Qt::PlainText);

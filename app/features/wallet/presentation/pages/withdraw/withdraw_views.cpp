@@ -194,8 +194,9 @@ NetworkSelector::NetworkSelector(const QList<WithdrawNetwork> &networks, const Q
         auto *card = new FrontstageCard(inner);
         card->setObjectName(u"withdrawNetwork_"_qs + network.id);
         card->setPadding(QMargins(12, 12, 12, 12));
-        // At least 300 wide, wider when the terms need it, so the minimum and the fee are never cut.
-        card->setMinimumWidth(300);
+        // At least 300 wide, wider when the terms need it, so the minimum and the fee are never cut (a bare 300
+        // overrode what the content needs, and a narrow window cut "Minimum Withdraw：10.00 USDT").
+        card->setMinimumWidth(qMax(300, card->minimumSizeHint().width()));
         card->setSemanticLabel(l.withdrawSelectNetworkSemantics(network.name));
         card->setSelected(selected);
         QColor tint = scheme.primary;

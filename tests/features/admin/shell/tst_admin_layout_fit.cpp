@@ -1,0 +1,204 @@
+// Texts of the console that must be read whole: the expanded sidebar's labels (wrapped on to a second line, or
+// whole in their tooltip), the statistic cards of a list page (wrapping on to a second row inside the page), and
+// the money-flow detail dialog (a hash on one line, its close button in view). English and Thai, both themes,
+// 1000 and 1400 wide.
+#include "admin_test_support.h"
+
+#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/shell/admin_nav_items.h"
+#include "features/admin/shell/admin_shell_frames.h"
+
+#include "core/ui_kit/kit_widgets.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QHelpEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QToolTip>
+
+using namespace porlu;
+using namespace porlu::features::admin;
+using porlu::test::AdminHarness;
+
+namespace {
+
+QByteArray disputeJson(const char *id)
+{
+    return QByteArray(R"({"disputeId":")") + id
+           + R"(","orderId":"SO1","buyerId":2,"sellerId":3,"status":"PENDING","reason":"late","createdAt":"2026-01-02T03:04:05Z"})";
+}
+
+} // namespace
+
+class AdminLayoutFitTest : public QObject
+{
+    Q_OBJECT
+
+    AdminHarness m_h;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_h.initialise()); }
+    void cleanup()
+    {
+        AdminHarness::useTheme(false);
+        m_h.stop();
+        l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const char *locale : {"en", "th"})
+            for (bool dark : {false, true})
+                for (int width : {1000, 1400})
+                    QTest::addRow("%s %s %d", locale, dark ? "dark" : "light", width)
+                        << QString::fromLatin1(locale) << dark << width;
+    }
+
+    void sidebarLabelsReadWhole_data() { rows_data(); }
+    void sidebarLabelsReadWhole()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        AdminHarness::useTheme(dark);
+        QVERIFY(m_h.start(u"ADMIN"_qs, width, 800));
+        l10n::LocalizationsScope::instance().setLocale(locale);
+        AdminShellPage *shell = m_h.openShell();
+        QVERIFY(shell);
+        QWidget *sidebar = nullptr;
+        if (shell->isWide()) {
+            if (shell->isSidebarCollapsed())
+                shell->toggleSidebar();
+            sidebar = shell->findChild<AdminSidebar *>(u"adminSidebar"_qs);
+            QVERIFY(sidebar);
+            QTRY_COMPARE(sidebar->width(), AdminShellPage::kExpandedSidebarWidth);
+        } else {
+            // A narrower window holds the menu in its drawer.
+            shell->openDrawer();
+            QVERIFY(shell->isDrawerOpen());
+            sidebar = shell;
+        }
+        // Every group open, so that every tab's entry is laid out.
+        for (AdminSidebarNavGroup *group : sidebar->findChildren<AdminSidebarNavGroup *>())
+            group->setExpanded(true);
+        // Until the groups have opened to their full height.
+        QTRY_VERIFY([&] {
+            for (AdminNavEntry *entry : sidebar->findChildren<AdminNavEntry *>())
+                if (entry->isVisibleTo(sidebar) && entry->width() > 70 && entry->height() < entry->sizeHint().height())
+                    return false;
+            return true;
+        }());
+        QStringList cut;
+        int entries = 0;
+        for (AdminNavEntry *entry : sidebar->findChildren<AdminNavEntry *>()) {
+            if (!entry->isVisibleTo(sidebar) || entry->label().isEmpty() || entry->width() <= 70)
+                continue;
+            ++entries;
+            if (entry->labelShownWhole())
+                continue;
+            // Cut: its tooltip shows the whole label.
+            QHelpEvent hover(QEvent::ToolTip, entry->rect().center(), entry->mapToGlobal(entry->rect().center()));
+            QApplication::sendEvent(entry, &hover);
+            if (!QToolTip::isVisible() || QToolTip::text() != Qt::convertFromPlainText(entry->label()))
+                cut << entry->label();
+            QToolTip::hideText();
+        }
+        QVERIFY(entries > 10);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_qs)));
+    }
+
+    void statisticCardsStayInsideThePage_data() { rows_data(); }
+    void statisticCardsStayInsideThePage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        AdminHarness::useTheme(dark);
+        m_h.server.onJson("POST", "/admin/disputes/search",
+                          "{\"content\":[" + disputeJson("D1")
+                              + "],\"totalElements\":1,\"totalPages\":1,\"number\":0,"
+                                "\"size\":10}");
+        m_h.server.onJson("GET", "/admin/disputes/statistics",
+                          R"({"totalDisputes":8,"disputesByStatus":{"PENDING":5,"COMPLETED":3}})");
+        QVERIFY(m_h.start(u"ADMIN"_qs, width, 800));
+        l10n::LocalizationsScope::instance().setLocale(locale);
+        AdminShellPage *shell = m_h.openShell();
+        QVERIFY(shell);
+        shell->switchToTab(AdminNavType::disputes);
+        QWidget *cards = nullptr;
+        QTRY_VERIFY((cards = shell->findChild<QWidget *>(u"adminStatisticsCards"_qs)) && cards->isVisible());
+        QTRY_VERIFY(cards->findChildren<AdminStatCard *>().size() >= 4);
+        QTest::qWait(0);
+        // No strip of their own: the cards sit in the page, each wholly inside its width.
+        for (QWidget *up = cards->parentWidget(); up && up != shell; up = up->parentWidget()) {
+            if (auto *strip = qobject_cast<QScrollArea *>(up))
+                QVERIFY2(!strip->horizontalScrollBar()->isVisible(), "a scroll bar of their own");
+        }
+        const QRect page = cards->parentWidget()->rect();
+        for (AdminStatCard *card : cards->findChildren<AdminStatCard *>()) {
+            const QRect at(card->mapTo(cards->parentWidget(), QPoint()), card->size());
+            QVERIFY2(page.contains(at), qPrintable(card->objectName()));
+            // A title cut at the card's width is whole in its tooltip.
+            for (auto *title : card->findChildren<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs)) {
+                if (!title->isElided())
+                    continue;
+                QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), title->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(title, &hover);
+                QVERIFY2(QToolTip::isVisible() && QToolTip::text() == Qt::convertFromPlainText(card->title()),
+                         qPrintable(card->title()));
+                QToolTip::hideText();
+            }
+        }
+    }
+
+    // A hash or an address shows on one line, and the close button is in view.
+    void detailDialogHoldsALongHash_data() { rows_data(); }
+    void detailDialogHoldsALongHash()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        AdminHarness::useTheme(dark);
+        l10n::LocalizationsScope::instance().setLocale(locale);
+        QWidget window;
+        window.resize(width, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString hash = u"0x9f2c4e7a1b3d5f60718293a4b5c6d7e8f90112233445566778899aabbccddeeff"_qs;
+        QList<MoneyFlowLine> lines;
+        for (int i = 0; i < 9; ++i)
+            lines.append({u"Line %1: "_qs.arg(i), u"value %1"_qs.arg(i)});
+        lines.append({u"Hash: "_qs, hash});
+        lines.append({u"Address: "_qs, u"TNPeeaaFB7K9cmo4uQpcU32zGK8G1NYqeL"_qs});
+        auto *dialog = showMoneyFlowDetail(&window, u"withdrawDetailDialog"_qs, u"Withdrawal details"_qs, lines,
+                                           u"Close"_qs, u"Close"_qs);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->widget()->height() > 0);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QVERIFY(dialog->width() <= width);
+        for (QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
+            if (!label->text().contains(hash))
+                continue;
+            const int hashWidth = label->fontMetrics().horizontalAdvance(hash);
+            QVERIFY2(label->width() >= hashWidth, qPrintable(u"%1 < %2"_qs.arg(label->width()).arg(hashWidth)));
+            QVERIFY(
+                scroll->viewport()->rect().contains(QRect(label->mapTo(scroll->viewport(), QPoint()), label->size())));
+        }
+        QVERIFY(dialog->rect().contains(
+            QRect(dialog->closeButton()->mapTo(dialog, QPoint()), dialog->closeButton()->size())));
+        dialog->close();
+    }
+};
+
+QTEST_MAIN(AdminLayoutFitTest)
+#include "tst_admin_layout_fit.moc"
