@@ -1,5 +1,6 @@
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
+#include "core/error/guarded_application.h"
 #include "core/services/deep_link_channel.h"
 #include "core/services/launch_address.h"
 #include "porlu/config/app_settings.h"
@@ -45,7 +46,8 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QApplication app(argc, argv);
+    // What an event handler throws is reported and the program goes on.
+    porlu::core::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Porlu Market"));
     QApplication::setOrganizationName(QStringLiteral("Porlu Market"));
     QApplication::setApplicationVersion(QStringLiteral(PORLU_APP_VERSION));

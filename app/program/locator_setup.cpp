@@ -150,11 +150,6 @@ void registerLazyApis(ServiceLocator &locator, const std::optional<QString> &sta
     registerApi<api::KnowledgeApi>(locator, Kind::Bearer, startupToken, u"KnowledgeApi"_qs);
     registerApi<api::SseTestApi>(locator, Kind::Bearer, startupToken, u"SseTestApi"_qs);
     // FileUploadApi comes with the core services, over DefaultApi's client.
-    locator.registerLazyReference<PwaLogUploadService>([]() -> PwaLogUploadService & {
-        PwaLogUploadService &ring = PwaLogUploadService::instance();
-        LoggerConfig::setLogRing(&ring);
-        return ring;
-    });
     registerApi<api::WebpushApi>(locator, Kind::Bearer, startupToken, u"WebpushApi"_qs);
     locator.registerLazySingleton<IWebPushService>([] { return std::make_unique<WebPushService>(); });
     locator.registerLazyReference<WebPushService>(
@@ -289,6 +284,12 @@ void applyCurrentAuthHeader(ServiceLocator &locator, api::ApiClient &client, con
 
 QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
 {
+    // The in-app log ring first, so that it holds every warning of the start-up (an expired token, a
+    // service that could not start), not only those after some page first asked for it.
+    if (!locator.isRegistered<PwaLogUploadService>())
+        locator.registerLazyReference<PwaLogUploadService>(
+            []() -> PwaLogUploadService & { return PwaLogUploadService::instance(); });
+    LoggerConfig::setLogRing(&locator.get<PwaLogUploadService>());
     locatorLog().info(u"開始初始化依賴注入..."_qs);
 
     // The stores live in the locator, so they outlive everything built over them. A store registered

@@ -6,6 +6,7 @@
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
 #include "porlu/config/app_settings.h"
 #include "program/locator_setup.h"
 
@@ -81,7 +82,11 @@ private Q_SLOTS:
         porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
     }
 
-    void cleanupTestCase() { ServiceLocator::instance().reset(); }
+    void cleanupTestCase()
+    {
+        ServiceLocator::instance().reset();
+        LoggerConfig::setLogRing(nullptr);
+    }
 
     void expiredTokenIsPurgedBeforeAnyRequest()
     {
@@ -90,6 +95,21 @@ private Q_SLOTS:
         QVERIFY(!m_secure->contains(u"refresh_token"_qs));
         QVERIFY(!ServiceLocator::instance().get<UserPreferences>().getTokenSync().has_value());
         QCOMPARE(authorizationOfFirstRequest(), QByteArray());
+    }
+
+    // The in-app log ring is attached when the locator is set up: the start-up's warnings are in it before any
+    // page asks for it, and so is every later warning.
+    void theLogRingHoldsTheStartupWarnings()
+    {
+        LoggerConfig::configure();
+        LoggerConfig::setLogRing(nullptr);
+        PwaLogUploadService::instance().clearLogs();
+        setUp(tokenExpiringIn(-60));
+        const QString ring = PwaLogUploadService::instance().lines().join(u'\n');
+        QVERIFY2(ring.contains(u"[WARNING][locator] 🔧 检测到过期token"_qs), qPrintable(ring));
+        LoggerConfig::getLogger(u"ProfileTab"_qs).warning(u"avatar failed"_qs);
+        QVERIFY(PwaLogUploadService::instance().lines().last().endsWith(u"[WARNING][ProfileTab] avatar failed"_qs));
+        QCOMPARE(&ServiceLocator::instance().get<PwaLogUploadService>(), &PwaLogUploadService::instance());
     }
 
     void validTokenIsInstalledOnFirstUse()

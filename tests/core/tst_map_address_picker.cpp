@@ -308,6 +308,36 @@ private Q_SLOTS:
         QCOMPARE(f.picked.position.longitude, expected.longitude);
     }
 
+    // A position whose address is not found keeps the address the picker was showing or opened with.
+    void aFailedLookupKeepsTheAddressThatWasThere_data()
+    {
+        QTest::addColumn<bool>("withLocation");
+        QTest::newRow("opened with an address and its position") << true;
+        QTest::newRow("opened with an address only") << false;
+    }
+    void aFailedLookupKeepsTheAddressThatWasThere()
+    {
+        QFETCH(bool, withLocation);
+        MapAddressPicker::Options options;
+        options.initialAddress = QString::fromUtf8("台北市中正區重慶南路一段122號");
+        if (withLocation)
+            options.initialLocation = GeoPosition{25.04, 121.51};
+        Fixture f(m_forward, m_noReverse, options);
+        const QPoint at(160, 110);
+        const GeoPosition tapped = f.picker->map()->coordinateAtPixel(at);
+        QTest::mouseClick(f.picker->map(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(f.picker->error(), std::optional<QString>(u"Failed to get address information"_qs));
+        QVERIFY(!f.picker->isLoading());
+        QCOMPARE(f.picker->selectedAddress(), options.initialAddress);
+        QCOMPARE(f.picker->addressLabel()->text(), *options.initialAddress);
+
+        QTest::mouseClick(f.picker->confirmButton(), Qt::LeftButton);
+        QCOMPARE(f.picked.calls, 1);
+        QCOMPARE(f.picked.address, *options.initialAddress);
+        QCOMPARE(f.picked.position.latitude, tapped.latitude);
+        QCOMPARE(f.picked.position.longitude, tapped.longitude);
+    }
+
     void pinDrag_data()
     {
         QTest::addColumn<bool>("selected");

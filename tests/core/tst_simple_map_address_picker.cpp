@@ -270,27 +270,37 @@ private Q_SLOTS:
         QVERIFY(f.changes.isEmpty());
     }
 
-    // A position whose address cannot be found keeps its coordinates; the street is left for the buyer to
-    // write, never filled with the failure's words nor kept from the old position.
-    void aFailedReverseLookupLeavesTheStreetEmpty_data()
+    // A position whose address cannot be found takes its coordinates and keeps the address that was written
+    // (with or without coordinates before), never the failure's words.
+    void aFailedReverseLookupKeepsTheWrittenAddress_data()
     {
         QTest::addColumn<int>("status"); // 0: no geocoder configured
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("the geocoder fails") << 500 << QByteArray(R"({"error":"busy"})");
-        QTest::newRow("the geocoder finds no place") << 200 << QByteArray(R"({"error":"Unable to geocode"})");
-        QTest::newRow("no geocoder") << 0 << QByteArray();
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("located");
+        const QString street = u"市府路1號"_qs;
+        QTest::newRow("the geocoder fails") << 500 << QByteArray(R"({"error":"busy"})") << street << true;
+        QTest::newRow("the geocoder finds no place")
+            << 200 << QByteArray(R"({"error":"Unable to geocode"})") << street << true;
+        QTest::newRow("no geocoder") << 0 << QByteArray() << street << true;
+        QTest::newRow("no geocoder, an address without coordinates") << 0 << QByteArray() << street << false;
+        QTest::newRow("no geocoder, nothing written") << 0 << QByteArray() << QString() << true;
     }
-    void aFailedReverseLookupLeavesTheStreetEmpty()
+    void aFailedReverseLookupKeepsTheWrittenAddress()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(QString, written);
+        QFETCH(bool, located);
         FakeMarketplaceServer server;
         server.onJson("GET", "/reverse", body, status);
         HttpReverseGeocoder http(server.baseUrl(), 5s, std::make_shared<GeocoderRateLimiter>(1ms));
         Form f(status ? static_cast<IReverseGeocoder &>(http) : m_noReverse);
-        f.address.setText(u"市府路1號"_qs);
-        f.latitude.setText(u"25.5"_qs);
-        f.longitude.setText(u"121"_qs);
+        f.address.setText(written);
+        if (located) {
+            f.latitude.setText(u"25.5"_qs);
+            f.longitude.setText(u"121"_qs);
+        }
         QTest::mouseClick(f.field->chooseOnMapButton(), Qt::LeftButton);
         MapAddressPicker *picker = f.field->mapPicker();
         QVERIFY(picker);
@@ -298,15 +308,16 @@ private Q_SLOTS:
         const GeoPosition tapped = picker->map()->coordinateAtPixel(at);
         QTest::mouseClick(picker->map(), Qt::LeftButton, {}, at);
         QTRY_COMPARE(picker->error(), std::optional<QString>(u"Failed to get address information"_qs));
+        QTRY_VERIFY(!picker->isLoading());
         if (status)
             QCOMPARE(server.requests().size(), 1);
-        QCOMPARE(picker->addressLabel()->text(), QString());
+        QCOMPARE(picker->addressLabel()->text(), written);
         QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
-        QCOMPARE(f.address.text(), QString());
+        QCOMPARE(f.address.text(), written);
         QCOMPARE(f.latitude.text(), SimpleMapAddressPicker::decimalText(tapped.latitude));
         QCOMPARE(f.longitude.text(), SimpleMapAddressPicker::decimalText(tapped.longitude));
         QCOMPARE(f.changes.size(), 1);
-        QCOMPARE(f.changes.at(0).address, QString());
+        QCOMPARE(f.changes.at(0).address, written);
         QCOMPARE(f.changes.at(0).latitude, tapped.latitude);
     }
 

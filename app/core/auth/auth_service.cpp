@@ -536,9 +536,15 @@ QCoro::Task<LoginResponse> AuthService::emailCodeLogin(QString email, QString co
         m_log.warning(u"⚠️ [EMAIL_LOGIN] 登入失敗: 響應中缺少 token"_qs);
         throw AuthException(u"Login failed: token is missing from the response"_qs);
     }
+    // Without the account's id the tokens could not be checked against it: nothing is stored, the sign-in
+    // fails.
+    if (!result->userId || *result->userId <= 0) {
+        m_log.warning(u"⚠️ [EMAIL_LOGIN] 登入失敗: 響應中缺少 userId"_qs);
+        throw AuthException(u"Login failed: userId is missing from the response"_qs);
+    }
     const QString token = *result->token;
     co_await handOver(token, result->refreshToken);
-    const qint64 userId = result->userId.value_or(0);
+    const qint64 userId = *result->userId;
     co_await m_preferences.setUserId(userId);
     const QString id = QString::number(userId);
     initializeBackgroundServicesAsync(token, id);

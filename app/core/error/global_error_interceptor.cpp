@@ -8,7 +8,6 @@
 
 #include <QCryptographicHash>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
@@ -40,6 +39,13 @@ GlobalErrorInterceptor::GlobalErrorInterceptor(ErrorLogUploadService &upload, Pw
     , m_ring(ring)
 {}
 
+GlobalErrorInterceptor::~GlobalErrorInterceptor()
+{
+    // The handler refers to this instance.
+    if (m_hookInstalled)
+        setToolkitErrorHandler({});
+}
+
 QString GlobalErrorInterceptor::errorKey(const QString &source, const QString &text)
 {
     const QByteArray hash = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
@@ -70,6 +76,7 @@ QCoro::Task<> GlobalErrorInterceptor::initialize()
     try {
         m_log.info(u"🚀 初始化全局錯誤攔截器"_qs);
         co_await m_upload.initialize();
+        setToolkitErrorHandler([this](const ToolkitErrorReport &report) { onToolkitError(report); });
         m_hookInstalled = true;
         m_initialized = true;
         m_log.info(u"✅ 全局錯誤攔截器初始化完成"_qs);
@@ -101,13 +108,10 @@ void GlobalErrorInterceptor::onToolkitError(const ToolkitErrorReport &report)
     m_log.severe(QStringLiteral("🎨 Tovin錯誤: ") + report.exception);
     auto task = uploadToolkitError(report); // never fails; not awaited
     Q_UNUSED(task);
-    if (m_presenter) {
+    if (m_presenter)
         m_presenter(report);
-    } else {
-        std::fprintf(stderr, "%s\n", report.exception.toLocal8Bit().constData());
-        if (report.stack)
-            std::fprintf(stderr, "%s\n", report.stack->toLocal8Bit().constData());
-    }
+    else
+        presentToolkitError(report);
 }
 
 QCoro::Task<> GlobalErrorInterceptor::uploadToolkitError(ToolkitErrorReport report)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/toolkit_error_hook.h"
+
 #include <QCoroTask>
 
 #include <QDateTime>
@@ -16,16 +18,6 @@ class ErrorLogUploadService;
 class Logger;
 class PwaLogUploadService;
 
-// An error the toolkit caught itself (while building, laying out or painting a view), as the
-// application's event filter reports it.
-struct ToolkitErrorReport {
-    QString exception;
-    std::optional<QString> library;
-    std::optional<QString> context;
-    std::optional<QString> information;
-    std::optional<QString> stack;
-};
-
 // The text and type name of a caught failure.
 struct ErrorDescription {
     QString text;
@@ -39,10 +31,14 @@ class GlobalErrorInterceptor
 {
 public:
     GlobalErrorInterceptor(ErrorLogUploadService &upload, PwaLogUploadService &ring);
+    ~GlobalErrorInterceptor();
+    GlobalErrorInterceptor(const GlobalErrorInterceptor &) = delete;
+    GlobalErrorInterceptor &operator=(const GlobalErrorInterceptor &) = delete;
 
     QCoro::Task<> initialize();
     QCoro::Task<> handleGeneralError(ErrorDescription error, QString stackTrace);
-    // The hook installed by initialize: log, upload without waiting, then the default presentation.
+    // The hook initialize installs as the toolkit-error handler: log, upload without waiting, then the
+    // default presentation.
     void onToolkitError(const ToolkitErrorReport &report);
     QCoro::Task<> uploadToolkitError(ToolkitErrorReport report);
 

@@ -19,6 +19,8 @@ FrontstageCard::FrontstageCard(QWidget *child, QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
 {
+    static const bool accessible = (registerTappableAccessible(staticMetaObject), true);
+    Q_UNUSED(accessible)
     setObjectName(u"frontstageCard"_qs);
     m_layout->setSpacing(0);
     updateMargins();
@@ -58,14 +60,30 @@ void FrontstageCard::updateMargins()
 
 void FrontstageCard::setOnTap(std::function<void()> onTap)
 {
+    const bool was = isTappable();
     m_onTap = std::move(onTap);
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
+    if (was != isTappable())
+        announceTappableStateChange(this, true, false);
 }
 
 void FrontstageCard::setSemanticLabel(const QString &label)
 {
     setAccessibleName(label);
+}
+
+bool FrontstageCard::reportsNode() const
+{
+    return isTappable() || !accessibleName().isEmpty();
+}
+
+void FrontstageCard::tapNow()
+{
+    if (const auto onTap = m_onTap) {
+        Q_EMIT tapped();
+        onTap();
+    }
 }
 
 void FrontstageCard::setBackgroundColor(std::optional<QColor> colour)
@@ -82,9 +100,12 @@ void FrontstageCard::setBorderColor(std::optional<QColor> colour)
 
 void FrontstageCard::setSelected(bool selected)
 {
+    const bool changed = m_selected != selected;
     m_selected = selected;
     setProperty("selected", selected);
     update();
+    if (changed)
+        announceTappableStateChange(this, false, true);
 }
 
 QColor FrontstageCard::effectiveBackground() const
@@ -168,9 +189,7 @@ void FrontstageCard::leaveEvent(QEvent *event)
 void FrontstageCard::keyPressEvent(QKeyEvent *event)
 {
     if (m_onTap && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        const auto onTap = m_onTap;
-        Q_EMIT tapped();
-        onTap();
+        tapNow();
         return;
     }
     QWidget::keyPressEvent(event);

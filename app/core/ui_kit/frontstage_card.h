@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/tappable_view.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QString>
@@ -13,8 +15,11 @@ class QVBoxLayout;
 namespace porlu::core {
 
 // The card of the user-facing screens: radius 8, a 1-wide border, a soft shadow in the light theme, an
-// optional tap, an accessibility label and a selected look.
-class FrontstageCard : public QWidget
+// optional tap, an accessibility label and a selected look. With a label, assistive technology reads it as
+// a button enabled while it has a tap, and as selected or not.
+class FrontstageCard
+    : public QWidget
+    , public ITappableView
 {
     Q_OBJECT
 
@@ -32,6 +37,12 @@ public:
     void setBorderColor(std::optional<QColor> colour);
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+
+    bool canTap() const override { return isTappable(); }
+    bool hasSelectedState() const override { return reportsNode(); }
+    bool isSelectedNow() const override { return m_selected; }
+    void tapNow() override;
+    bool reportsNode() const override;
 
     QColor effectiveBackground() const;
     QColor effectiveBorder() const;

@@ -159,6 +159,8 @@ UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent)
     : QWidget(parent)
     , m_data(std::move(data))
 {
+    static const bool accessible = (registerTappableAccessible(staticMetaObject), true);
+    Q_UNUSED(accessible)
     setObjectName(m_data.key.isEmpty() ? u"uiProductCard"_qs : m_data.key);
     const AppColorScheme &scheme = kitScheme(parent);
     auto *column = new QVBoxLayout(this);
@@ -196,6 +198,12 @@ UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent)
     if (m_data.onTap)
         setCursor(Qt::PointingHandCursor);
     setAccessibleName(m_data.name);
+}
+
+void UIProductCard::tapNow()
+{
+    if (const auto onTap = m_data.onTap)
+        onTap();
 }
 
 QWidget *UIProductCard::buildImageFallback()

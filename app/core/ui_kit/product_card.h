@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/tappable_view.h"
+
 #include "porlu/api/wire_values.h"
 
 #include <QList>
@@ -90,8 +92,11 @@ struct QuickAddState {
     } press = Press::nothing;
 };
 
-// The card of one product in the buyer's lists.
-class UIProductCard : public QWidget
+// The card of one product in the buyer's lists; assistive technology reads it as a button with the
+// product's name while it has a tap.
+class UIProductCard
+    : public QWidget
+    , public ITappableView
 {
     Q_OBJECT
 
@@ -105,6 +110,9 @@ public:
     static std::optional<std::pair<QString, QString>> ratingBadge(const UIProductCardData &data);
 
     const UIProductCardData &data() const { return m_data; }
+    bool canTap() const override { return static_cast<bool>(m_data.onTap); }
+    bool reportsNode() const override { return canTap(); }
+    void tapNow() override;
     QToolButton *quickAddButton() const { return m_quickAdd; }
     ProductCachedImage *image() const { return m_image; }
 

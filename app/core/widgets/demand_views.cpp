@@ -212,10 +212,19 @@ QWidget *demandChip(const QString &text, QWidget *context, const QString &icon)
     return chip;
 }
 
+DemandChoiceChip::DemandChoiceChip(const QString &label, QWidget *parent)
+    : QPushButton(label, parent)
+{
+    static const bool accessible = (registerTappableAccessible(staticMetaObject), true);
+    Q_UNUSED(accessible)
+    // Its chosen state is a selection as assistive technology sees it.
+    connect(this, &QAbstractButton::toggled, this, [this] { announceTappableStateChange(this, false, true); });
+}
+
 QPushButton *makeDemandChoiceChip(const QString &label, QWidget *context)
 {
     const AppColorScheme &scheme = kitScheme(context);
-    auto *chip = new QPushButton(label);
+    auto *chip = new DemandChoiceChip(label);
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setMinimumHeight(34);

@@ -4,12 +4,14 @@
 // cards, the empty and error panels, the matched-result card and the list of reported missing requirements.
 
 #include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/tappable_view.h"
 
 #include "porlu/api/model/demand_detail_response.h"
 #include "porlu/api/model/demand_missing_requirement_response.h"
 #include "porlu/api/model/demand_offer_response.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -73,7 +75,22 @@ private:
 
 // A pill-shaped neutral chip.
 QWidget *demandChip(const QString &text, QWidget *context, const QString &icon = QString());
-// A checkable chip of a choice (a sort, a reason, a severity): the chosen one is filled.
+// A checkable chip of a choice (a sort, a reason, a severity): the chosen one is filled. Assistive
+// technology reads it as a button, selected when chosen.
+class DemandChoiceChip
+    : public QPushButton
+    , public ITappableView
+{
+    Q_OBJECT
+
+public:
+    explicit DemandChoiceChip(const QString &label, QWidget *parent = nullptr);
+
+    bool canTap() const override { return isEnabled(); }
+    bool hasSelectedState() const override { return isCheckable(); }
+    bool isSelectedNow() const override { return isChecked(); }
+    void tapNow() override { click(); }
+};
 QPushButton *makeDemandChoiceChip(const QString &label, QWidget *context);
 // A word-wrapped plain-text label in a theme text style.
 QLabel *demandText(const QString &text, QWidget *context, int textStyle, std::optional<int> weight = std::nullopt,

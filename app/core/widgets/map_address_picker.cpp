@@ -555,8 +555,10 @@ QCoro::Task<void> MapAddressPicker::lookUpReverse(GeoPosition position)
     if (!place || !*place || !(*place)->address) {
         m_error = t.mapAddressFetchFailed();
         m_loading = false;
-        // The position stays chosen; its address is left for the buyer to write, never the failure's words.
-        m_selectedAddress = QString();
+        // The position stays chosen with the address that was there (the one the picker opened with, if
+        // none was chosen since), never the failure's words.
+        if (!m_selectedAddress)
+            m_selectedAddress = m_options.initialAddress.value_or(QString());
         refresh();
         pickerLog().warning(u"反向地理編碼失敗: "_qs + (place ? u"no place found"_qs : place.describe()));
         co_return;

@@ -187,11 +187,13 @@ void SimpleMapAddressPicker::chooseOnMap()
     options.onAddressSelected = [self](const QString &address, const GeoPosition &position) {
         if (!self)
             return;
-        self->m_address.setText(address);
+        // A position whose address was not found keeps the address already written.
+        if (!address.isEmpty())
+            self->m_address.setText(address);
         self->m_longitude.setText(decimalText(position.longitude));
         self->m_latitude.setText(decimalText(position.latitude));
         if (self->m_options.onChanged)
-            self->m_options.onChanged(address, position.latitude, position.longitude);
+            self->m_options.onChanged(self->m_address.text(), position.latitude, position.longitude);
         self->closeMap();
     };
     options.onCancel = [self] {

@@ -13,6 +13,7 @@
 #include "features/cart/presentation/pages/cart_page.h"
 
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/products_api.h"
 
 namespace porlu::features::cart {
 
@@ -27,6 +28,7 @@ CartPageServices cartPageServices(ServiceLocator &locator)
         .auth = locator.tryGet<IAuthService>(),
         .foreground = locator.tryGet<AppForegroundNotifier>(),
         .signInPrompt = locator.tryGet<ICartSignInPrompt>(),
+        .products = locator.tryGet<api::ProductsApi>(),
     };
 }
 

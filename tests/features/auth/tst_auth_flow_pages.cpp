@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -33,6 +34,11 @@ using porlu::test::requestsTo;
 using porlu::test::runTask;
 
 namespace {
+
+std::unique_ptr<porlu::l10n::AppLocalizations> catalogueOf(const QString &locale)
+{
+    return porlu::l10n::lookupAppLocalizations(locale);
+}
 
 QString fieldError(QWidget *root, const char *field)
 {
@@ -219,16 +225,32 @@ private Q_SLOTS:
         QVERIFY(QImage(dir + u"/forgot_password.png"_qs).width() >= 900);
     }
 
+    // The failure reads in the language of the program.
+    void callbackPageEndsInItsFailurePanel_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("en") << u"en"_qs << u"OAuth2 callback failed. Please sign in again."_qs;
+        QTest::newRow("th") << u"th"_qs << catalogueOf(u"th"_qs)->oauthCallbackFailureDescription();
+        QTest::newRow("zh") << u"zh"_qs << catalogueOf(u"zh"_qs)->oauthCallbackFailureDescription();
+        QTest::newRow("zh_TW") << u"zh_TW"_qs << catalogueOf(u"zh_TW"_qs)->oauthCallbackFailureDescription();
+    }
     void callbackPageEndsInItsFailurePanel()
     {
+        QFETCH(QString, locale);
+        QFETCH(QString, description);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const auto english = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        QVERIFY(!description.isEmpty());
+        if (locale != u"en"_qs)
+            QVERIFY(!description.contains(u"callback failed"_qs));
         OAuth2CallbackPage page(router());
         page.show();
         QVERIFY(!page.isProcessing());
         auto *failure = child<QWidget>(&page, "oauthCallbackFailureState");
         QVERIFY(failure->isVisible());
-        QCOMPARE(page.failureText(), u"OAuth2 callback failed. Please sign in again."_qs);
-        QCOMPARE(failure->accessibleName(),
-                 catalog().oauthCallbackFailureTitle() + u"，OAuth2 callback failed. Please sign in again."_qs);
+        QCOMPARE(page.failureText(), description);
+        QCOMPARE(failure->accessibleName(), catalog().oauthCallbackFailureTitle() + u"，"_qs + description);
         runTask(router().replacePath(u"/oauth2-callback"_qs));
         QTest::mouseClick(child<QPushButton>(&page, "oauthCallbackBackToLoginButton"), Qt::LeftButton);
         QTRY_COMPARE(currentPath(), u"/login"_qs);

@@ -542,6 +542,39 @@ private Q_SLOTS:
         QCOMPARE(code->text(), QString()); // a wrong code is cleared for the next try
     }
 
+    // An answer that does not name the account is no sign-in: nothing is stored and the page says it failed.
+    void emailCodeAnswerWithoutTheAccountFails_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray token = porlu::test::makeJwt(7).toUtf8();
+        QTest::newRow("no userId") << QByteArray(R"({"token":")" + token + R"(","refreshToken":"r-7",)"
+                                                 + R"("userInfo":{"id":7,"role":"USER"}})");
+        QTest::newRow("userId null") << QByteArray(R"({"token":")" + token + R"(","userId":null})");
+        QTest::newRow("userId 0") << QByteArray(R"({"token":")" + token + R"(","userId":0})");
+    }
+    void emailCodeAnswerWithoutTheAccountFails()
+    {
+        QFETCH(QByteArray, answer);
+        m_server.onJson("POST", "/auth/email-login/send-code", R"({"success":true})");
+        m_server.onJson("POST", "/auth/email-login/verify", answer);
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(7, u"USER"_qs));
+        QVERIFY(openPage());
+        QTest::keyClicks(child<AppTextField>(m_page.get(), "emailField")->lineEdit(), u"bob@example.com"_qs);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "sendVerificationCodeButton"), Qt::LeftButton);
+        auto *code = child<AppTextField>(m_page.get(), "verificationCodeField")->lineEdit();
+        QTRY_VERIFY(code->isVisible());
+        QTest::keyClicks(code, u"123456"_qs);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "emailLoginButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(m_page.get(), "errorMessageContainer")->isVisible(), 5000);
+        QCOMPARE(child<QLabel>(m_page.get(), "errorMessageText")->text(), catalog().operationFailed());
+        QVERIFY(!m_page->form().state().isLoading);
+        QCOMPARE(currentPath(), u"/login"_qs);
+        QVERIFY(!m_harness.secure->contains(u"auth_token"_qs));
+        QVERIFY(!m_harness.secure->contains(u"refresh_token"_qs));
+        QVERIFY(!m_harness.store->containsKey(u"user_id"_qs));
+        QVERIFY(!ServiceLocator::instance().get<AuthState>().isAuthenticated());
+    }
+
     void passkeyAndWalletEntryPointsOnTheDesktop()
     {
         QVERIFY(openPage());

@@ -20,6 +20,7 @@
 #include "core/utils/logger_config.h"
 #include "features/cart/cart_feature.h"
 #include "features/cart/domain/services/guest_cart_service.h"
+#include "features/cart/presentation/cart_checkout_precheck.h"
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/cart/presentation/widgets/cart_group_row.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
@@ -271,36 +272,61 @@ private Q_SLOTS:
         QCOMPARE(ServiceLocator::instance().get<UserPreferences>().cartItemCount(), 3);
     }
 
-    // The guest cart shows a line in the listing's own currency: a TWD price reads TWD, never USDT.
+    // A guest line takes the listing's USDT price, as the server's cart charges it: from the product when it
+    // names one, else from the server's record of the listing when the cart opens. Only a listing that names
+    // no USDT price anywhere keeps its own currency, and a TWD amount never reads USDT.
     void guestLineCurrency_data()
     {
         QTest::addColumn<Json>("priceUsdt");
         QTest::addColumn<Json>("currency");
+        QTest::addColumn<int>("serverStatus"); // the server's answer for the listing; 0: not asked
+        QTest::addColumn<Json>("serverUsdt");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a TWD listing") << Json() << Json("TWD") << u"890.00 TWD"_qs;
-        QTest::newRow("a THB listing") << Json() << Json("THB") << u"890.00 THB"_qs;
-        QTest::newRow("a USDT price beside the TWD one") << Json(28.9) << Json("TWD") << u"28.90 USDT"_qs;
-        QTest::newRow("a USDT listing") << Json() << Json("USDT") << u"890.00 USDT"_qs;
+        QTest::addColumn<QString>("subtotal");
+        QTest::newRow("a TWD listing the server prices in USDT")
+            << Json() << Json("TWD") << 200 << Json(27.81) << u"27.81 USDT"_qs << u"27.81 USDT"_qs;
+        QTest::newRow("a THB listing the server prices in USDT")
+            << Json() << Json("THB") << 200 << Json(25.43) << u"25.43 USDT"_qs << u"25.43 USDT"_qs;
+        QTest::newRow("a TWD listing without a USDT price anywhere")
+            << Json() << Json("TWD") << 200 << Json() << u"890.00 TWD"_qs << u"0.00 USDT"_qs;
+        QTest::newRow("a TWD listing the server cannot read")
+            << Json() << Json("TWD") << 500 << Json() << u"890.00 TWD"_qs << u"0.00 USDT"_qs;
+        QTest::newRow("a USDT price beside the TWD one")
+            << Json(28.9) << Json("TWD") << 0 << Json() << u"28.90 USDT"_qs << u"28.90 USDT"_qs;
+        QTest::newRow("a USDT listing") << Json() << Json("USDT") << 0 << Json() << u"890.00 USDT"_qs
+                                        << u"890.00 USDT"_qs;
     }
     void guestLineCurrency()
     {
         QFETCH(Json, priceUsdt);
         QFETCH(Json, currency);
+        QFETCH(int, serverStatus);
+        QFETCH(Json, serverUsdt);
         QFETCH(QString, shown);
+        QFETCH(QString, subtotal);
         QVERIFY(setUp(std::nullopt));
-        const auto record = porlu::api::Product::fromJson(
-            ProductWire(5001).title("Kettle").price(890).priceUsdt(priceUsdt).currency(currency));
+        const ProductWire listing = ProductWire(5001).title("Kettle").price(890).currency(currency);
+        if (serverStatus == 200)
+            m_server.onJson("GET", "/products/5001", ProductWire(listing).priceUsdt(serverUsdt).wire());
+        else if (serverStatus)
+            m_server.onJson("GET", "/products/5001", R"({"message":"busy"})", serverStatus);
+        const auto record = porlu::api::Product::fromJson(ProductWire(listing).priceUsdt(priceUsdt));
         QVERIFY(record);
         QVERIFY(runTask(guestCartService().addProduct(*record, std::nullopt)).ok());
         CartPage *cart = openCart();
         QVERIFY(cart);
         QVERIFY(cart->isGuest());
+        QCOMPARE(requestsTo(m_server, "/products/5001").size(), serverStatus ? 1 : 0);
         const auto lines = runTask(guestCartService().getItems());
         QVERIFY(lines.value && lines.value->size() == 1);
         const qint64 id = *lines.value->first().id;
         const QString text = cart->card(id)->unitPriceLabel()->text();
         QCOMPARE(text, shown);
-        QCOMPARE(text.contains(u"USDT"_qs), currency == Json("USDT") || !priceUsdt.is_null());
+        QCOMPARE(cart->groupRows().first()->findChild<QLabel *>(u"cartGroupSubtotal"_qs)->text(), subtotal);
+        // What the page shows is what is stored: the next opening asks the server no more.
+        QCOMPARE(lines.value->first().currency, std::optional<QString>(shown.section(u' ', 1)));
+        const bool priced = shown.endsWith(u"USDT"_qs);
+        QCOMPARE(cartCheckoutPrecheck(*lines.value, catalog()).issues().isEmpty(), priced);
     }
 
     void quantityChange_data()

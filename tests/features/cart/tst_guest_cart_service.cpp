@@ -303,6 +303,42 @@ private Q_SLOTS:
         QCOMPARE(changed.currency, std::optional<QString>(lineCurrency));
     }
 
+    // A line kept in the listing's own currency takes the listing's USDT price: when the server names it, and
+    // when the product is added again with one. Lines in USDT and other products stay as they were.
+    void aLineInAnotherCurrencyTakesTheUsdtPrice()
+    {
+        MemoryKeyValueStore store;
+        GuestCartService cart(store);
+        finished(cart.addProduct(thaiTea(14030).currency(Json("TWD")).record(), std::nullopt));
+        finished(cart.addProduct(thaiTea(14031).currency(Json("TWD")).record(), std::nullopt));
+        finished(cart.addProduct(thaiTea(14032).priceUsdt(Json(0.4)).record(), std::nullopt));
+        Items items = finished(cart.getItems());
+        QCOMPARE(GuestCartService::productsPricedOutsideUsdt(items), (QList<qint64>{14030, 14031}));
+        finished(cart.updateQuantity(*items.at(0).id, 3));
+
+        const qsizetype writes = store.writeLog().size();
+        items = finished(cart.applyUsdtPrices({{14030, porlu::api::Number(0.39)}, {14032, porlu::api::Number(9)}}));
+        QCOMPARE(store.writeLog().size(), writes + 1);
+        QVERIFY(items == finished(cart.getItems()));
+        QCOMPARE(items.at(0).currency, std::optional<QString>(u"USDT"_qs));
+        QCOMPARE(items.at(0).unitPrice->toDouble(), 0.39);
+        QCOMPARE(items.at(0).subtotal->toDouble(), 1.17);
+        QCOMPARE(items.at(0).totalPrice->toDouble(), 1.17);
+        QCOMPARE(items.at(1).currency, std::optional<QString>(u"TWD"_qs));
+        QCOMPARE(items.at(2).unitPrice->toDouble(), 0.4);
+        QCOMPARE(GuestCartService::productsPricedOutsideUsdt(items), QList<qint64>{14031});
+        // Nothing to change writes nothing.
+        finished(cart.applyUsdtPrices({{14099, porlu::api::Number(1)}}));
+        QCOMPARE(store.writeLog().size(), writes + 1);
+
+        items =
+            finished(cart.addProduct(thaiTea(14031).currency(Json("TWD")).priceUsdt(Json(0.5)).record(), std::nullopt));
+        QCOMPARE(items.at(1).quantity, std::optional<qint64>(2));
+        QCOMPARE(items.at(1).currency, std::optional<QString>(u"USDT"_qs));
+        QCOMPARE(items.at(1).subtotal->toDouble(), 1.0);
+        QVERIFY(GuestCartService::productsPricedOutsideUsdt(items).isEmpty());
+    }
+
     void changing_data()
     {
         QTest::addColumn<QString>("operation");

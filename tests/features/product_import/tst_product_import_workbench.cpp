@@ -29,6 +29,7 @@
 #include "fake_marketplace_server.h"
 #include "localizations_scope.h"
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/api_exception.h"
 #include "porlu/api/json.h"
 #include "porlu/config/service_settings.h"
 #include "product_file_picker_twin.h"
@@ -44,6 +45,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -360,6 +362,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!child<ImportResultCard>(m_page.get(), u"importResultCard"_qs));
         QVERIFY(!m_page->importResult());
         QCOMPARE(m_page->products()->size(), 120);
+    }
+
+    // An import that fails as a whole says so in the program's language, unless the server said why.
+    void aFailedImportIsToldInTheProgramsLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("fromServer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en") << u"en"_qs << false << u"Import failed"_qs;
+        QTest::newRow("th") << u"th"_qs << false << QString::fromUtf8("การนำเข้าล้มเหลว");
+        QTest::newRow("zh") << u"zh"_qs << false << QString::fromUtf8("导入失败");
+        QTest::newRow("zh_TW") << u"zh_TW"_qs << false << QString::fromUtf8("匯入失敗");
+        QTest::newRow("the server's reason") << u"th"_qs << true << u"store closed"_qs;
+    }
+    void aFailedImportIsToldInTheProgramsLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, fromServer);
+        QFETCH(QString, shown);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const auto english = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        const std::exception_ptr error =
+            fromServer ? std::make_exception_ptr(porlu::api::ApiException(500, u"{\"message\":\"store closed\"}"_qs))
+                       : std::make_exception_ptr(std::runtime_error("worker stopped"));
+        QCOMPARE(ProductImportPCPage::importFailureText(error), shown);
     }
 
     void templatesLogFailAndSelect_data()

@@ -323,7 +323,7 @@ private Q_SLOTS:
         auto *strip = child<QWidget>(editorPage(), u"templateEditorErrorStrip"_qs);
         QVERIFY(!strip->isVisibleTo(editorPage()));
         child<QToolButton>(editorPage(), u"templateEditorValidateButton"_qs)->click();
-        const QString invalid = l10nText().templateEditorTarnCodeFormatInvalid();
+        const QString invalid = l10nText().templateEditorKrelCodeFormatInvalid();
         QCOMPARE(editorPage()->validationError(), std::optional<QString>(invalid));
         QVERIFY(strip->isVisibleTo(editorPage()));
         QCOMPARE(child<porlu::core::ElidedLabel>(strip, u"templateEditorErrorText"_qs)->text(), invalid);
@@ -342,7 +342,30 @@ private Q_SLOTS:
         QTest::keyClicks(codeField(), u"// converter: costco"_qs);
         child<QToolButton>(editorPage(), u"templateEditorValidateButton"_qs)->click();
         QVERIFY(!editorPage()->validationError());
-        QCOMPARE(toastText(), l10nText().templateEditorTarnCodeValidated());
+        QCOMPARE(toastText(), l10nText().templateEditorKrelCodeValidated());
+        QVERIFY(toastText().contains(statusText(u"templateEditorLanguage"_qs)));
+    }
+
+    // The status bar, the file name and every text about the code call the language by one name.
+    void everyLanguageCallsTheCodeByOneName_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en", "th", "zh", "zh_TW"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void everyLanguageCallsTheCodeByOneName()
+    {
+        QFETCH(QString, locale);
+        const auto texts = porlu::l10n::lookupAppLocalizations(locale);
+        QVERIFY(texts);
+        const QString name = u"Krel"_qs;
+        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, u"x"_qs));
+        QCOMPARE(statusText(u"templateEditorLanguage"_qs), name);
+        QVERIFY(fileNameShown().endsWith(u"."_qs + name.toLower()));
+        for (const QString &text : {texts->templateEditorEnterTemplateCode(), texts->templateEditorKrelCodeValidated(),
+                                    texts->templateEditorKrelCodeFormatInvalid()}) {
+            QVERIFY2(text.contains(name), qPrintable(text));
+        }
     }
 
     void savingANewTemplateOverAnotherOfItsName()

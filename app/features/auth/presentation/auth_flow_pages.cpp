@@ -551,7 +551,7 @@ void OAuth2CallbackPage::handleCallback()
     m_log.warning(u"⚠️ 桌面端回调处理需要深度链接配置"_qs);
     m_log.warning(u"⚠️ OAuth2 回调未处理或处理失败: null"_qs);
     m_processing = false;
-    m_failure = u"OAuth2 callback failed. Please sign in again."_qs;
+    m_failure = l10n::catalogue().oauthCallbackFailureDescription();
     render();
 }
 

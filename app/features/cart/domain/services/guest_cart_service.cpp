@@ -4,6 +4,7 @@
 #include "core/product/domain/product_price_helper.h"
 #include "core/services/key_value_store.h"
 #include "core/utils/listing_price.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "porlu/api/json_parse.h"
 
@@ -314,9 +315,12 @@ QCoro::Task<QList<CartItemResponse>> GuestCartService::addProduct(api::Product p
     const auto found = std::find_if(items.begin(), items.end(), [&](const CartItemResponse &item) {
         return item.productId == product.id && item.sku.value_or(QString()) == sku;
     });
-    if (found != items.end())
+    if (found != items.end()) {
         *found = copyCartItem(*found, core::cartQuantitySum(found->quantity.value_or(0), 1));
-    else
+        // A line kept in the listing's own currency takes the USDT price the listing now names.
+        if (product.priceUsdt && pricedOutsideUsdt(*found))
+            takeUsdtPrice(*found, *product.priceUsdt);
+    } else
         items.append(cartItemFromProduct(product, selection, sku));
     co_await saveItems(items);
     co_return items;
@@ -325,6 +329,47 @@ QCoro::Task<QList<CartItemResponse>> GuestCartService::addProduct(api::Product p
 QCoro::Task<> GuestCartService::addProduct(api::Product product, QMap<QString, QString> selection)
 {
     co_await addProduct(std::move(product), std::optional<core::ProductSelection>(std::move(selection)));
+}
+
+bool GuestCartService::pricedOutsideUsdt(const CartItemResponse &item)
+{
+    return !item.settlementUnitPrice && !core::PurchaseMoneyFormatter::isUsdt(item.currency);
+}
+
+void GuestCartService::takeUsdtPrice(CartItemResponse &item, const api::Number &price)
+{
+    item.unitPrice = price;
+    item.currency = QStringLiteral("USDT");
+    item.subtotal = core::cartAmountTimes(price, item.quantity.value_or(0));
+    item.totalPrice = item.subtotal;
+}
+
+QList<qint64> GuestCartService::productsPricedOutsideUsdt(const QList<CartItemResponse> &items)
+{
+    QList<qint64> products;
+    for (const CartItemResponse &item : items) {
+        if (item.productId && pricedOutsideUsdt(item) && !products.contains(*item.productId))
+            products.append(*item.productId);
+    }
+    return products;
+}
+
+QCoro::Task<QList<CartItemResponse>> GuestCartService::applyUsdtPrices(QHash<qint64, api::Number> prices)
+{
+    const ChangeTurn turn(*this);
+    co_await turn.ready();
+    QList<CartItemResponse> items = readItems();
+    bool changed = false;
+    for (CartItemResponse &item : items) {
+        const auto price = item.productId ? prices.constFind(*item.productId) : prices.constEnd();
+        if (price == prices.constEnd() || !pricedOutsideUsdt(item))
+            continue;
+        takeUsdtPrice(item, *price);
+        changed = true;
+    }
+    if (changed)
+        co_await saveItems(items);
+    co_return items;
 }
 
 QCoro::Task<QList<CartItemResponse>> GuestCartService::updateQuantity(qint64 itemId, qint64 quantity)

@@ -10,6 +10,7 @@
 
 #include <QCoroTask>
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -60,6 +61,13 @@ public:
     // The sum of the quantities, a line without one counting 0.
     QCoro::Task<int> getItemCount() override;
 
+    // The products whose lines are priced in another currency than USDT, which the cart can neither total
+    // nor check out; each once, in cart order.
+    static QList<qint64> productsPricedOutsideUsdt(const QList<api::CartItemResponse> &items);
+    // Those lines take the listing's USDT price (by product id), as the server's cart charges it; other
+    // lines stay. Writes only when a line changed. Gives the lines after the change.
+    QCoro::Task<QList<api::CartItemResponse>> applyUsdtPrices(QHash<qint64, api::Number> prices);
+
 private:
     // The place of one change in the queue: it waits for the change before it and, when it ends in any
     // way, lets the next one go.
@@ -86,6 +94,8 @@ private:
                                                      const std::optional<core::ProductSelection> &selection,
                                                      const QString &sku);
     static api::CartItemResponse copyCartItem(const api::CartItemResponse &item, qint64 quantity);
+    static bool pricedOutsideUsdt(const api::CartItemResponse &item);
+    static void takeUsdtPrice(api::CartItemResponse &item, const api::Number &price);
     static qint64 guestItemId(qint64 productId, const QString &sku);
     static QString skuStringFor(const api::Product &product, const std::optional<core::ProductSelection> &selection);
 

@@ -29,6 +29,7 @@
 #include "features/cart/presentation/widgets/cart_selection_bar.h"
 
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/products_api.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -73,13 +74,37 @@ QList<api::CartItemResponse> itemsOf(const QList<api::CartGroupBySeller> &groups
     return items;
 }
 
+// Guest lines priced in another currency take their listing's USDT price, as the server's cart would
+// charge it; a listing that cannot be read, or names none, leaves its lines as they were.
+QCoro::Task<QList<api::CartItemResponse>> guestItemsInUsdt(CartPageServices services)
+{
+    QList<api::CartItemResponse> items = co_await services.guestCart.getItems();
+    const QList<qint64> unpriced = GuestCartService::productsPricedOutsideUsdt(items);
+    if (unpriced.isEmpty() || !services.products)
+        co_return items;
+    QHash<qint64, api::Number> prices;
+    for (const qint64 productId : unpriced) {
+        auto product = co_await core::attempt(services.products->getProductById(productId));
+        if (!product) {
+            cartLog().warning(u"[CartPage] no USDT price for guest line of product "_qs + QString::number(productId)
+                              + u": "_qs + product.describe());
+            continue;
+        }
+        if (*product && (*product)->priceUsdt)
+            prices.insert(productId, *(*product)->priceUsdt);
+    }
+    if (prices.isEmpty())
+        co_return items;
+    co_return co_await services.guestCart.applyUsdtPrices(std::move(prices));
+}
+
 // Reads the cart without touching the page, which may be gone when it ends.
 QCoro::Task<CartSnapshot> fetchCart(CartPageServices services, bool guest)
 {
     const auto &l = l10n::catalogue();
     CartSnapshot snapshot;
     if (guest) {
-        snapshot.items = co_await services.guestCart.getItems();
+        snapshot.items = co_await guestItemsInUsdt(services);
         snapshot.guestCount = co_await services.guestCart.getItemCount();
         snapshot.groups = cartGroupsFromItems(snapshot.items, l.cartUnnamedStore());
         co_return snapshot;

@@ -24,7 +24,8 @@ class QVBoxLayout;
 
 namespace porlu::api {
 class DefaultApi;
-}
+class ProductsApi;
+} // namespace porlu::api
 namespace porlu::core {
 class AppForegroundNotifier;
 class AppRouter;
@@ -48,6 +49,8 @@ struct CartPageServices {
     core::IAuthService *auth = nullptr;                // none: no badge refresh after a change
     core::AppForegroundNotifier *foreground = nullptr; // none: no reload on a return to the foreground
     core::ICartSignInPrompt *signInPrompt = nullptr;   // none: a plain warning toast
+    // Where guest lines priced in another currency find the listing's USDT price; none: they stay so.
+    const api::ProductsApi *products = nullptr;
 };
 
 // "/cart": the server cart grouped by store when a sign-in token is stored, else the guest cart on this

@@ -192,9 +192,9 @@ void TemplateEditorPage::handleValidate()
     const bool valid = TemplateExecutor::validateSyntax(code);
     m_validating = false;
     if (valid) {
-        core::AppToast::success(this, l.templateEditorTarnCodeValidated());
+        core::AppToast::success(this, l.templateEditorKrelCodeValidated());
     } else {
-        m_validationError = l.templateEditorTarnCodeFormatInvalid();
+        m_validationError = l.templateEditorKrelCodeFormatInvalid();
         core::AppToast::warning(this, *m_validationError);
     }
     refresh();

@@ -87,6 +87,11 @@ QCoro::Task<std::optional<QList<api::Product>>> pcCreateBatch(const api::Product
 
 } // namespace
 
+QString ProductImportPCPage::importFailureText(const std::exception_ptr &error)
+{
+    return core::ErrorDisplayHelper::getErrorMessage(error, l10n::catalogue().productImportFailed());
+}
+
 ProductImportPCPage::ProductImportPCPage(ProductImportPcServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(std::move(services))
@@ -510,7 +515,7 @@ QCoro::Task<> ProductImportPCPage::runImport(QList<ProductCreateParam> list)
     if (!outcome) {
         pcImportLog().severe(u"Import failed: "_qs + outcome.describe());
         refresh();
-        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Import failed"_qs);
+        core::ErrorDisplayHelper::showErrorMessage(this, importFailureText(outcome.failure()));
         co_return;
     }
     m_progress = 0;

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -64,6 +65,9 @@ public:
 
     // The sample entry the template test runs on.
     static api::Json templateTestSample();
+    // The toast of an import that failed as a whole: the server's details or message, else "Import failed"
+    // in the program's language.
+    static QString importFailureText(const std::exception_ptr &error);
 
     // What the page holds (tests and the journey read it).
     const std::optional<QList<api::ProductCreateParam>> &products() const { return m_products; }
