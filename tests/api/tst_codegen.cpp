@@ -102,9 +102,29 @@ void TestCodegen::rejectsFaultyDocuments_data()
                                          << "operationId 'fetch' collides in DefaultApi";
     QTest::newRow("unknown schema key") << QByteArray(
         "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-        "        a: {type: string, nullable: true}\n")
+        "        a: {type: string, discriminator: {propertyName: a}}\n")
                                         << "doc.yaml:8:"
-                                        << "unknown key 'nullable'";
+                                        << "unknown key 'discriminator'";
+    QTest::newRow("nullable without type")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        a: {nullable: true}\n")
+        << "doc.yaml:8:"
+        << "nullable needs a 'type' beside it";
+    QTest::newRow("anyOf of two types") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        a: {anyOf: [{type: string}, {type: integer}]}\n")
+                                        << "doc.yaml:8:"
+                                        << "anyOf is only for a nullable reference";
+    QTest::newRow("nullable vocabulary without null")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        s: {type: string, nullable: true, enum: [A, B]}\n")
+        << "doc.yaml:8:"
+        << "a nullable vocabulary lists null among its values";
+    QTest::newRow("nullable list item") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        l: {type: array, nullable: true, items: {type: string, nullable: true}}\n")
+                                        << "doc.yaml:8:"
+                                        << "list items and map values are never null";
     QTest::newRow("record query without form") << QByteArray(
         "paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
         "        - {name: p, in: query, schema: {$ref: '#/components/schemas/A'}}\n"
