@@ -541,6 +541,28 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
     }
     if (!required.empty())
         fail(locOf(doc, schema["required"]), "required names no property: '" + *required.begin() + "'");
+    // The server sends null for what it has not got, and toJson writes null for an absent member: every
+    // optional member says it may be null, and no required one.
+    if (props) {
+        for (const auto &entry : props) {
+            // An any-value member takes null anyway; OpenAPI 3.0 has no word for "any value but null".
+            const bool declared = (entry.second["nullable"] && entry.second["nullable"].as<std::string>() == "true")
+                                  || nullableReference(entry.second);
+            const bool nullable = declared || isNullable(entry.second);
+            const bool isRequired =
+                schema["required"]
+                && std::any_of(schema["required"].begin(), schema["required"].end(), [&](const YAML::Node &r) {
+                       return r.as<std::string>() == entry.first.as<std::string>();
+                   });
+            if (isRequired && declared)
+                fail(locOf(doc, entry.first), "required member '" + entry.first.as<std::string>() + "' of " + name
+                                                  + " is never null: drop nullable");
+            if (!isRequired && !nullable)
+                fail(locOf(doc, entry.first), "optional member '" + entry.first.as<std::string>() + "' of " + name
+                                                  + " may be null: declare nullable: true (or anyOf with null "
+                                                    "for a reference)");
+        }
+    }
     m_currentEnums = nullptr;
     m_api.recordOrder.push_back(name);
     m_api.records.emplace(name, std::move(record));

@@ -91,7 +91,8 @@ void TestCodegen::rejectsFaultyDocuments_data()
         << "required names no property: 'zz'";
     QTest::newRow("record cycle") << QByteArray(
         "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-        "        b: {$ref: '#/components/schemas/B'}\n    B:\n      type: object\n      properties:\n"
+        "        b: {anyOf: [{$ref: '#/components/schemas/B'}, {type: object, nullable: true, enum: [null]}]}\n"
+        "    B:\n      type: object\n      required: [a]\n      properties:\n"
         "        a: {$ref: '#/components/schemas/A'}\n")
                                   << "doc.yaml:"
                                   << "cycle: A -> B -> A";
@@ -125,13 +126,30 @@ void TestCodegen::rejectsFaultyDocuments_data()
         "        l: {type: array, nullable: true, items: {type: string, nullable: true}}\n")
                                         << "doc.yaml:8:"
                                         << "list items and map values are never null";
-    QTest::newRow("record query without form") << QByteArray(
-        "paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
-        "        - {name: p, in: query, schema: {$ref: '#/components/schemas/A'}}\n"
-        "      responses:\n        '200': {description: ok}\n"
-        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n        a: {type: string}\n")
-                                               << "doc.yaml:8:"
-                                               << "either x-query-text-form";
+    QTest::newRow("record query without form")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: p, in: query, schema: {$ref: '#/components/schemas/A'}}\n"
+                      "      responses:\n        '200': {description: ok}\n"
+                      "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        a: {type: string, nullable: true}\n")
+        << "doc.yaml:8:"
+        << "either x-query-text-form";
+    QTest::newRow("optional member without null")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        a: {type: string}\n")
+        << "doc.yaml:8:"
+        << "optional member 'a' of A may be null";
+    QTest::newRow("optional reference without null")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        b: {$ref: '#/components/schemas/B'}\n"
+                      "    B:\n      type: object\n      properties:\n        c: {type: boolean, nullable: true}\n")
+        << "doc.yaml:8:"
+        << "optional member 'b' of A may be null";
+    QTest::newRow("required member that may be null")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      required: [a]\n      properties:\n"
+                      "        a: {type: integer, nullable: true}\n")
+        << "doc.yaml:9:"
+        << "required member 'a' of A is never null";
     QTest::newRow("dot-segment check on an integer")
         << QByteArray("paths:\n  /a/{p}:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: p, in: path, x-refuse-dot-segments: true, schema: {type: integer}}\n"
