@@ -179,6 +179,12 @@ YAML::Node nullableReference(const YAML::Node &schema)
     return anyOf[0]["$ref"];
 }
 
+// Described for every reader of the API, but called and decoded by the client's own code.
+bool notGenerated(const YAML::Node &node)
+{
+    return node.IsMap() && node["x-not-generated"] && node["x-not-generated"].as<bool>();
+}
+
 // Whether a member may be JSON null on the wire: decoders read null as absent and toJson writes it so.
 bool isNullable(const YAML::Node &schema)
 {
@@ -234,7 +240,7 @@ void Loader::load(const std::vector<std::string> &paths)
             continue;
         for (const auto &entry : schemas) {
             const std::string name = entry.first.as<std::string>();
-            if (entry.second["x-value-list"])
+            if (entry.second["x-value-list"] || notGenerated(entry.second))
                 continue;
             buildRecord(doc, name, entry.second);
         }
@@ -263,7 +269,7 @@ void Loader::collectSchemas(const Document &doc)
         auto [it, inserted] = m_schemas.emplace(name, std::make_pair(&doc, entry.second));
         if (!inserted)
             fail(loc, "schema '" + name + "' is already declared in " + it->second.first->name);
-        if (!entry.second["x-value-list"])
+        if (!entry.second["x-value-list"] && !notGenerated(entry.second))
             registerTypeName(name, loc);
     }
 }
@@ -348,6 +354,8 @@ TypeRef Loader::propertyType(const Document &doc, const YAML::Node &schema, cons
     if (refNode) {
         const std::string name = resolveRef(doc, refNode);
         const auto &[targetDoc, target] = m_schemas.at(name);
+        if (notGenerated(target))
+            fail(locOf(doc, refNode), "'" + name + "' is not generated (x-not-generated), so no record holds it");
         if (target["x-value-list"]) {
             t.kind = Kind::Enum;
             t.enumDef = makeEnum(*targetDoc, target["enum"], enumName);
@@ -640,6 +648,8 @@ void Loader::buildOperations(const Document &doc)
             const Loc loc = locOf(doc, opEntry.first);
             if (!methods.count(method))
                 fail(loc, "unknown method '" + method + "'");
+            if (notGenerated(op))
+                continue;
             checkKeys(doc, op,
                       {"tags", "operationId", "parameters", "requestBody", "responses", "summary", "description",
                        "x-raw-only", "x-arg-order", "deprecated", "security"},
@@ -764,7 +774,8 @@ void Loader::buildOperations(const Document &doc)
                 fail(locOf(doc, responses), "responses must be a mapping");
             for (const auto &response : responses) {
                 const std::string code = response.first.as<std::string>();
-                if (!response.second.IsMap() || !response.second["description"])
+                // A shared answer (components/responses) has its description where it is defined.
+                if (!response.second.IsMap() || (!response.second["description"] && !response.second["$ref"]))
                     fail(locOf(doc, response.first), "response '" + code + "' without description");
             }
             YAML::Node success;
@@ -776,7 +787,7 @@ void Loader::buildOperations(const Document &doc)
             }
             if (!success)
                 fail(locOf(doc, responses), "operation needs a 200, 201, 202 or 204 response");
-            if (success["content"]) {
+            if (success["content"] && !(success["x-body-unread"] && success["x-body-unread"].as<bool>())) {
                 YAML::Node schema;
                 for (const auto &media : success["content"])
                     schema = media.second["schema"];

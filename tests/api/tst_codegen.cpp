@@ -145,6 +145,13 @@ void TestCodegen::rejectsFaultyDocuments_data()
                       "    B:\n      type: object\n      properties:\n        c: {type: boolean, nullable: true}\n")
         << "doc.yaml:8:"
         << "optional member 'b' of A may be null";
+    QTest::newRow("record holding one not generated")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      required: [b]\n      properties:\n"
+                      "        b: {$ref: '#/components/schemas/B'}\n"
+                      "    B:\n      type: object\n      x-not-generated: true\n      properties:\n"
+                      "        c: {type: boolean, nullable: true}\n")
+        << "doc.yaml:9:"
+        << "'B' is not generated (x-not-generated), so no record holds it";
     QTest::newRow("required member that may be null")
         << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      required: [a]\n      properties:\n"
                       "        a: {type: integer, nullable: true}\n")
