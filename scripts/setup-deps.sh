@@ -63,6 +63,7 @@ for pin in "${npm_pins[@]}"; do
   mv "$packed" "$tarball"
   rm -rf "$tmp"
 done
-# The API documents' linter, pinned by tools/api-lint/package-lock.json; it ships no install scripts to run.
+# The API documents' linter (Redocly) and traffic checker (ajv, ajv-formats, yaml), pinned with their registry
+# integrity by tools/api-lint/package-lock.json; none of them ships install scripts, and none are run.
 (cd "$here/tools/api-lint" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 echo "setup-deps: done"

@@ -114,7 +114,8 @@ private:
     TypeRef propertyType(const Document &doc, const YAML::Node &schema, const std::string &owner,
                          const std::string &member, bool inList);
     std::string resolveRef(const Document &doc, const YAML::Node &refNode);
-    std::shared_ptr<EnumDef> makeEnum(const Document &doc, const YAML::Node &enumNode, const std::string &typeName);
+    std::shared_ptr<EnumDef> makeEnum(const Document &doc, const YAML::Node &enumNode, const std::string &typeName,
+                                      bool allowNull = false);
     DefaultValue defaultOf(const Document &doc, const YAML::Node &node, const TypeRef &type);
     void checkKeys(const Document &doc, const YAML::Node &node, const std::set<std::string> &allowed,
                    const std::string &what);
@@ -153,7 +154,47 @@ const std::set<std::string> kSchemaKeys = {"type",
                                            "minItems",
                                            "maxItems",
                                            "exclusiveMinimum",
-                                           "exclusiveMaximum"};
+                                           "exclusiveMaximum",
+                                           "nullable",
+                                           "anyOf"};
+
+// OpenAPI 3.0 reads no key beside a $ref and "nullable" only beside a "type", so a member that may hold a
+// record, a shared vocabulary or null says so with "anyOf" of the reference and a schema of null alone.
+bool isNullOnly(const YAML::Node &schema)
+{
+    if (!schema.IsMap() || schema.size() != 3 || !schema["type"] || !schema["nullable"] || !schema["enum"])
+        return false;
+    const YAML::Node values = schema["enum"];
+    return schema["nullable"].as<std::string>() == "true" && values.IsSequence() && values.size() == 1
+           && values[0].IsNull();
+}
+
+// The $ref node of a nullable reference, or an empty node when the schema is no such "anyOf".
+YAML::Node nullableReference(const YAML::Node &schema)
+{
+    const YAML::Node anyOf = schema["anyOf"];
+    if (!anyOf || !anyOf.IsSequence() || anyOf.size() != 2 || !isNullOnly(anyOf[1]) || !anyOf[0].IsMap()
+        || anyOf[0].size() != 1 || !anyOf[0]["$ref"])
+        return YAML::Node(YAML::NodeType::Undefined);
+    return anyOf[0]["$ref"];
+}
+
+// Described for every reader of the API, but called and decoded by the client's own code.
+bool notGenerated(const YAML::Node &node)
+{
+    return node.IsMap() && node["x-not-generated"] && node["x-not-generated"].as<bool>();
+}
+
+// Whether a member may be JSON null on the wire: decoders read null as absent and toJson writes it so.
+bool isNullable(const YAML::Node &schema)
+{
+    if (!schema.IsMap())
+        return false;
+    if (schema["nullable"])
+        return schema["nullable"].as<std::string>() == "true";
+    // Any JSON value takes null too.
+    return !schema["type"] && !schema["$ref"] && !schema["anyOf"] && !schema["enum"];
+}
 
 void Loader::checkKeys(const Document &doc, const YAML::Node &node, const std::set<std::string> &allowed,
                        const std::string &what)
@@ -199,7 +240,7 @@ void Loader::load(const std::vector<std::string> &paths)
             continue;
         for (const auto &entry : schemas) {
             const std::string name = entry.first.as<std::string>();
-            if (entry.second["x-value-list"])
+            if (entry.second["x-value-list"] || notGenerated(entry.second))
                 continue;
             buildRecord(doc, name, entry.second);
         }
@@ -228,7 +269,7 @@ void Loader::collectSchemas(const Document &doc)
         auto [it, inserted] = m_schemas.emplace(name, std::make_pair(&doc, entry.second));
         if (!inserted)
             fail(loc, "schema '" + name + "' is already declared in " + it->second.first->name);
-        if (!entry.second["x-value-list"])
+        if (!entry.second["x-value-list"] && !notGenerated(entry.second))
             registerTypeName(name, loc);
     }
 }
@@ -252,7 +293,8 @@ std::string Loader::resolveRef(const Document &doc, const YAML::Node &refNode)
     return name;
 }
 
-std::shared_ptr<EnumDef> Loader::makeEnum(const Document &doc, const YAML::Node &enumNode, const std::string &typeName)
+std::shared_ptr<EnumDef> Loader::makeEnum(const Document &doc, const YAML::Node &enumNode, const std::string &typeName,
+                                          bool allowNull)
 {
     if (!enumNode.IsSequence() || enumNode.size() == 0)
         fail(locOf(doc, enumNode), "enum must be a non-empty list");
@@ -261,6 +303,9 @@ std::shared_ptr<EnumDef> Loader::makeEnum(const Document &doc, const YAML::Node 
     def->loc = locOf(doc, enumNode);
     std::set<std::string> seenIds, seenValues;
     for (const auto &v : enumNode) {
+        // A nullable vocabulary lists null among its values (OpenAPI 3.0 checks enum after nullable).
+        if (v.IsNull() && allowNull)
+            continue;
         if (!v.IsScalar())
             fail(locOf(doc, v), "enum values must be texts");
         const std::string text = v.as<std::string>();
@@ -287,10 +332,30 @@ TypeRef Loader::propertyType(const Document &doc, const YAML::Node &schema, cons
     checkKeys(doc, schema, kSchemaKeys, "property of " + owner);
     const std::string enumName =
         schema["x-enum-name"] ? schema["x-enum-name"].as<std::string>() : owner + upperFirst(member) + "Enum";
+    if (schema["nullable"]) {
+        if (!schema["nullable"].IsScalar()
+            || (schema["nullable"].as<std::string>() != "true" && schema["nullable"].as<std::string>() != "false"))
+            fail(locOf(doc, schema["nullable"]), "nullable is true or false");
+        if (!schema["type"])
+            fail(locOf(doc, schema), "nullable needs a 'type' beside it");
+        if (inList && isNullable(schema))
+            fail(locOf(doc, schema), "list items and map values are never null");
+    }
+    // yaml-cpp assigns through a node, so the reference is chosen once.
+    const YAML::Node refNode = schema["anyOf"] ? nullableReference(schema) : schema["$ref"];
+    if (schema["anyOf"]) {
+        if (!refNode || schema["$ref"] || schema["type"])
+            fail(locOf(doc, schema["anyOf"]), "anyOf is only for a nullable reference: anyOf: [{$ref: ...}, "
+                                              "{type: object, nullable: true, enum: [null]}]");
+        if (inList)
+            fail(locOf(doc, schema), "list items and map values are never null");
+    }
     TypeRef t;
-    if (schema["$ref"]) {
-        const std::string name = resolveRef(doc, schema["$ref"]);
+    if (refNode) {
+        const std::string name = resolveRef(doc, refNode);
         const auto &[targetDoc, target] = m_schemas.at(name);
+        if (notGenerated(target))
+            fail(locOf(doc, refNode), "'" + name + "' is not generated (x-not-generated), so no record holds it");
         if (target["x-value-list"]) {
             t.kind = Kind::Enum;
             t.enumDef = makeEnum(*targetDoc, target["enum"], enumName);
@@ -303,8 +368,13 @@ TypeRef Loader::propertyType(const Document &doc, const YAML::Node &schema, cons
     if (schema["enum"]) {
         if (schema["type"] && schema["type"].as<std::string>() != "string")
             fail(locOf(doc, schema), "only text vocabularies are supported");
+        const bool nullable = isNullable(schema);
+        if (nullable && std::none_of(schema["enum"].begin(), schema["enum"].end(), [](const YAML::Node &v) {
+                return v.IsNull();
+            }))
+            fail(locOf(doc, schema["enum"]), "a nullable vocabulary lists null among its values");
         t.kind = Kind::Enum;
-        t.enumDef = makeEnum(doc, schema["enum"], enumName);
+        t.enumDef = makeEnum(doc, schema["enum"], enumName, nullable);
         return t;
     }
     if (!schema["type"]) {
@@ -446,90 +516,60 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
     record.loc = locOf(doc, schema);
     m_currentEnums = &record.enums;
 
-    auto addField = [&](const std::string &key, TypeRef type, bool required) {
-        Field f;
-        f.key = key;
-        f.member = sanitizeIdentifier(key);
-        f.type = std::move(type);
-        f.required = required;
-        f.loc = record.loc;
-        record.fields.push_back(std::move(f));
-    };
-
-    if (schema["x-envelope-of"] || schema["x-page-of"]) {
-        checkKeys(doc, schema, {"x-envelope-of", "x-page-of", "description", "type"}, "schema " + name);
-        if (schema["x-envelope-of"]) {
-            const YAML::Node of = schema["x-envelope-of"];
-            TypeRef payload;
-            if (of.IsScalar()) {
-                const std::string target = of.as<std::string>();
-                if (!m_schemas.count(target) || m_schemas.at(target).second["x-value-list"])
-                    fail(locOf(doc, of), "x-envelope-of names no record: '" + target + "'");
-                payload.kind = Kind::Record;
-                payload.record = target;
-            } else {
-                payload = propertyType(doc, of, name, "data", false);
-            }
-            addField("success", TypeRef{Kind::Bool, {}, {}, {}}, false);
-            addField("message", TypeRef{Kind::Text, {}, {}, {}}, false);
-            addField("code", TypeRef{Kind::Text, {}, {}, {}}, false);
-            addField("data", payload, false);
-        } else {
-            const YAML::Node of = schema["x-page-of"];
-            std::string target = of.IsScalar() ? of.as<std::string>() : "";
-            if (of.IsMap() && of["$ref"])
-                target = resolveRef(doc, of["$ref"]);
-            if (!m_schemas.count(target) || m_schemas.at(target).second["x-value-list"])
-                fail(locOf(doc, of), "x-page-of names no record: '" + target + "'");
-            for (const std::string key : {"totalElements", "totalPages", "size"})
-                addField(key, TypeRef{Kind::Int, {}, {}, {}}, false);
-            TypeRef content{Kind::List, {}, {}, std::make_shared<TypeRef>(TypeRef{Kind::Record, target, {}, {}})};
-            addField("content", content, false);
-            addField("number", TypeRef{Kind::Int, {}, {}, {}}, false);
-            addField("sort", TypeRef{Kind::Record, "SortObject", {}, {}}, false);
-            addField("numberOfElements", TypeRef{Kind::Int, {}, {}, {}}, false);
-            addField("pageable", TypeRef{Kind::Record, "PageableObject", {}, {}}, false);
-            for (const std::string key : {"first", "last", "empty"})
-                addField(key, TypeRef{Kind::Bool, {}, {}, {}}, false);
-            if (!m_schemas.count("SortObject") || !m_schemas.count("PageableObject"))
-                fail(locOf(doc, of), "pages need SortObject and PageableObject");
+    checkKeys(doc, schema, {"type", "properties", "required", "description", "title", "example"}, "schema " + name);
+    if (!schema["type"] || schema["type"].as<std::string>() != "object")
+        fail(locOf(doc, schema), "schema '" + name + "' must be 'type: object' (or x-value-list)");
+    std::set<std::string> required;
+    if (schema["required"]) {
+        for (const auto &r : schema["required"])
+            required.insert(r.as<std::string>());
+    }
+    std::set<std::string> members;
+    const YAML::Node props = schema["properties"];
+    if (props) {
+        for (const auto &entry : props) {
+            const std::string key = entry.first.as<std::string>();
+            const YAML::Node prop = entry.second;
+            Field f;
+            f.key = key;
+            f.loc = locOf(doc, entry.first);
+            f.member = prop.IsMap() && prop["x-member-name"] ? prop["x-member-name"].as<std::string>()
+                                                             : sanitizeIdentifier(key);
+            if (sanitizeIdentifier(f.member) != f.member)
+                fail(f.loc, "member name '" + f.member + "' is not a safe C++ name");
+            if (!members.insert(f.member).second)
+                fail(f.loc, "member '" + f.member + "' of " + name + " collides with another member");
+            f.type = propertyType(doc, prop, name, f.member, false);
+            f.required = required.count(key) > 0;
+            f.secret = prop["x-secret"] && prop["x-secret"].as<bool>();
+            f.defaultValue = defaultOf(doc, prop["default"], f.type);
+            required.erase(key);
+            record.fields.push_back(std::move(f));
         }
-    } else {
-        checkKeys(doc, schema, {"type", "properties", "required", "description", "title", "example"}, "schema " + name);
-        if (!schema["type"] || schema["type"].as<std::string>() != "object")
-            fail(locOf(doc, schema), "schema '" + name
-                                         + "' must be 'type: object' (or x-value-list, "
-                                           "x-envelope-of, x-page-of)");
-        std::set<std::string> required;
-        if (schema["required"]) {
-            for (const auto &r : schema["required"])
-                required.insert(r.as<std::string>());
+    }
+    if (!required.empty())
+        fail(locOf(doc, schema["required"]), "required names no property: '" + *required.begin() + "'");
+    // The server sends null for what it has not got, and toJson writes null for an absent member: every
+    // optional member says it may be null, and no required one.
+    if (props) {
+        for (const auto &entry : props) {
+            // An any-value member takes null anyway; OpenAPI 3.0 has no word for "any value but null".
+            const bool declared = (entry.second["nullable"] && entry.second["nullable"].as<std::string>() == "true")
+                                  || nullableReference(entry.second);
+            const bool nullable = declared || isNullable(entry.second);
+            const bool isRequired =
+                schema["required"]
+                && std::any_of(schema["required"].begin(), schema["required"].end(), [&](const YAML::Node &r) {
+                       return r.as<std::string>() == entry.first.as<std::string>();
+                   });
+            if (isRequired && declared)
+                fail(locOf(doc, entry.first), "required member '" + entry.first.as<std::string>() + "' of " + name
+                                                  + " is never null: drop nullable");
+            if (!isRequired && !nullable)
+                fail(locOf(doc, entry.first), "optional member '" + entry.first.as<std::string>() + "' of " + name
+                                                  + " may be null: declare nullable: true (or anyOf with null "
+                                                    "for a reference)");
         }
-        std::set<std::string> members;
-        const YAML::Node props = schema["properties"];
-        if (props) {
-            for (const auto &entry : props) {
-                const std::string key = entry.first.as<std::string>();
-                const YAML::Node prop = entry.second;
-                Field f;
-                f.key = key;
-                f.loc = locOf(doc, entry.first);
-                f.member = prop.IsMap() && prop["x-member-name"] ? prop["x-member-name"].as<std::string>()
-                                                                 : sanitizeIdentifier(key);
-                if (sanitizeIdentifier(f.member) != f.member)
-                    fail(f.loc, "member name '" + f.member + "' is not a safe C++ name");
-                if (!members.insert(f.member).second)
-                    fail(f.loc, "member '" + f.member + "' of " + name + " collides with another member");
-                f.type = propertyType(doc, prop, name, f.member, false);
-                f.required = required.count(key) > 0;
-                f.secret = prop["x-secret"] && prop["x-secret"].as<bool>();
-                f.defaultValue = defaultOf(doc, prop["default"], f.type);
-                required.erase(key);
-                record.fields.push_back(std::move(f));
-            }
-        }
-        if (!required.empty())
-            fail(locOf(doc, schema["required"]), "required names no property: '" + *required.begin() + "'");
     }
     m_currentEnums = nullptr;
     m_api.recordOrder.push_back(name);
@@ -608,6 +648,8 @@ void Loader::buildOperations(const Document &doc)
             const Loc loc = locOf(doc, opEntry.first);
             if (!methods.count(method))
                 fail(loc, "unknown method '" + method + "'");
+            if (notGenerated(op))
+                continue;
             checkKeys(doc, op,
                       {"tags", "operationId", "parameters", "requestBody", "responses", "summary", "description",
                        "x-raw-only", "x-arg-order", "deprecated", "security"},
@@ -732,7 +774,8 @@ void Loader::buildOperations(const Document &doc)
                 fail(locOf(doc, responses), "responses must be a mapping");
             for (const auto &response : responses) {
                 const std::string code = response.first.as<std::string>();
-                if (!response.second.IsMap() || !response.second["description"])
+                // A shared answer (components/responses) has its description where it is defined.
+                if (!response.second.IsMap() || (!response.second["description"] && !response.second["$ref"]))
                     fail(locOf(doc, response.first), "response '" + code + "' without description");
             }
             YAML::Node success;
@@ -744,7 +787,7 @@ void Loader::buildOperations(const Document &doc)
             }
             if (!success)
                 fail(locOf(doc, responses), "operation needs a 200, 201, 202 or 204 response");
-            if (success["content"]) {
+            if (success["content"] && !(success["x-body-unread"] && success["x-body-unread"].as<bool>())) {
                 YAML::Node schema;
                 for (const auto &media : success["content"])
                     schema = media.second["schema"];

@@ -91,7 +91,8 @@ void TestCodegen::rejectsFaultyDocuments_data()
         << "required names no property: 'zz'";
     QTest::newRow("record cycle") << QByteArray(
         "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-        "        b: {$ref: '#/components/schemas/B'}\n    B:\n      type: object\n      properties:\n"
+        "        b: {anyOf: [{$ref: '#/components/schemas/B'}, {type: object, nullable: true, enum: [null]}]}\n"
+        "    B:\n      type: object\n      required: [a]\n      properties:\n"
         "        a: {$ref: '#/components/schemas/A'}\n")
                                   << "doc.yaml:"
                                   << "cycle: A -> B -> A";
@@ -102,16 +103,60 @@ void TestCodegen::rejectsFaultyDocuments_data()
                                          << "operationId 'fetch' collides in DefaultApi";
     QTest::newRow("unknown schema key") << QByteArray(
         "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-        "        a: {type: string, nullable: true}\n")
+        "        a: {type: string, discriminator: {propertyName: a}}\n")
                                         << "doc.yaml:8:"
-                                        << "unknown key 'nullable'";
-    QTest::newRow("record query without form") << QByteArray(
-        "paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
-        "        - {name: p, in: query, schema: {$ref: '#/components/schemas/A'}}\n"
-        "      responses:\n        '200': {description: ok}\n"
-        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n        a: {type: string}\n")
-                                               << "doc.yaml:8:"
-                                               << "either x-query-text-form";
+                                        << "unknown key 'discriminator'";
+    QTest::newRow("nullable without type")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        a: {nullable: true}\n")
+        << "doc.yaml:8:"
+        << "nullable needs a 'type' beside it";
+    QTest::newRow("anyOf of two types") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        a: {anyOf: [{type: string}, {type: integer}]}\n")
+                                        << "doc.yaml:8:"
+                                        << "anyOf is only for a nullable reference";
+    QTest::newRow("nullable vocabulary without null")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        s: {type: string, nullable: true, enum: [A, B]}\n")
+        << "doc.yaml:8:"
+        << "a nullable vocabulary lists null among its values";
+    QTest::newRow("nullable list item") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        l: {type: array, nullable: true, items: {type: string, nullable: true}}\n")
+                                        << "doc.yaml:8:"
+                                        << "list items and map values are never null";
+    QTest::newRow("record query without form")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: p, in: query, schema: {$ref: '#/components/schemas/A'}}\n"
+                      "      responses:\n        '200': {description: ok}\n"
+                      "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        a: {type: string, nullable: true}\n")
+        << "doc.yaml:8:"
+        << "either x-query-text-form";
+    QTest::newRow("optional member without null")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        a: {type: string}\n")
+        << "doc.yaml:8:"
+        << "optional member 'a' of A may be null";
+    QTest::newRow("optional reference without null")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+                      "        b: {$ref: '#/components/schemas/B'}\n"
+                      "    B:\n      type: object\n      properties:\n        c: {type: boolean, nullable: true}\n")
+        << "doc.yaml:8:"
+        << "optional member 'b' of A may be null";
+    QTest::newRow("record holding one not generated")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      required: [b]\n      properties:\n"
+                      "        b: {$ref: '#/components/schemas/B'}\n"
+                      "    B:\n      type: object\n      x-not-generated: true\n      properties:\n"
+                      "        c: {type: boolean, nullable: true}\n")
+        << "doc.yaml:9:"
+        << "'B' is not generated (x-not-generated), so no record holds it";
+    QTest::newRow("required member that may be null")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      required: [a]\n      properties:\n"
+                      "        a: {type: integer, nullable: true}\n")
+        << "doc.yaml:9:"
+        << "required member 'a' of A is never null";
     QTest::newRow("dot-segment check on an integer")
         << QByteArray("paths:\n  /a/{p}:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: p, in: path, x-refuse-dot-segments: true, schema: {type: integer}}\n"

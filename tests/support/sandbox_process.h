@@ -37,6 +37,10 @@ public:
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
                          [this] { m_output += m_process->readAll(); });
+        // The test command has one journey record its REST exchanges for the check against the API description.
+        const QString exchanges = qEnvironmentVariable("PORLU_SANDBOX_EXCHANGES");
+        if (!exchanges.isEmpty())
+            extra << u"--record-exchanges"_qs << exchanges;
         m_process->start(program, QStringList{u"--port"_qs, QString::number(port), u"--password"_qs, password} + extra);
         if (!m_process->waitForStarted(10000))
             return false;

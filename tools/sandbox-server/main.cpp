@@ -58,7 +58,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption heartbeatOption(QStringLiteral("heartbeat-interval"),
                                              QStringLiteral("Milliseconds between heartbeats (default 30000)."),
                                              QStringLiteral("ms"), QStringLiteral("30000"));
-    parser.addOptions({portOption, passwordOption, lifetimeOption, sessionOption, heartbeatOption});
+    const QCommandLineOption recordOption(
+        QStringLiteral("record-exchanges"),
+        QStringLiteral("Append every REST exchange to this file as a JSON line (for tests: it keeps what was sent)."),
+        QStringLiteral("file"));
+    parser.addOptions({portOption, passwordOption, lifetimeOption, sessionOption, heartbeatOption, recordOption});
     parser.process(app);
 
     bool portOk = false;
@@ -85,6 +89,7 @@ int main(int argc, char *argv[])
     options.accessTokenLifetimeSecs = lifetime;
     options.sessionLifetimeSecs = session;
     options.heartbeatIntervalMs = heartbeat;
+    options.exchangeLogPath = parser.value(recordOption);
 
     SandboxMarketplace sandbox(options);
     QString error;

@@ -195,16 +195,42 @@ HttpReply SandboxMarketplace::handle(const HttpRequest &request)
         shownPath = invitationPrefix + "{token}" + (end < 0 ? QByteArray() : shownPath.mid(end));
     }
     const QString line = QString::fromLatin1(request.method + ' ' + shownPath);
+    HttpReply reply;
     try {
-        HttpReply reply = route(request, request.path);
+        reply = route(request, request.path);
         Q_EMIT logLine(line + QStringLiteral(" -> %1").arg(reply.status));
-        return reply;
     } catch (const std::exception &e) {
         Q_EMIT logLine(line + QStringLiteral(" -> 500 (%1)").arg(QString::fromUtf8(e.what())));
+        reply = errorReply(500, "INTERNAL_ERROR", QStringLiteral("The sandbox could not answer this request"));
     } catch (...) {
         Q_EMIT logLine(line + QStringLiteral(" -> 500"));
+        reply = errorReply(500, "INTERNAL_ERROR", QStringLiteral("The sandbox could not answer this request"));
     }
-    return errorReply(500, "INTERNAL_ERROR", QStringLiteral("The sandbox could not answer this request"));
+    if (!m_options.exchangeLogPath.isEmpty())
+        recordExchange(request, reply);
+    return reply;
+}
+
+void SandboxMarketplace::recordExchange(const HttpRequest &request, const HttpReply &reply)
+{
+    // The event stream (and its refusals) is no REST call: it stays open for as long as the client listens.
+    static const QByteArray streamPrefix = kApiPrefix + "/sse/";
+    if (reply.holdOpen || !request.path.startsWith(kApiPrefix + '/') || request.path.startsWith(streamPrefix))
+        return;
+    Json exchange = Json::object();
+    exchange["method"] = request.method.toStdString();
+    exchange["path"] = request.path.toStdString();
+    exchange["query"] = request.query.toStdString();
+    exchange["authorization"] = request.hasHeader("Authorization");
+    exchange["requestContentType"] = request.header("Content-Type").toStdString();
+    exchange["requestBody"] = QString::fromUtf8(request.body).toStdString();
+    exchange["status"] = reply.status;
+    exchange["responseContentType"] = reply.contentType.toStdString();
+    exchange["responseBody"] = QString::fromUtf8(reply.body).toStdString();
+    QFile file(m_options.exchangeLogPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(QByteArray::fromStdString(api::dumpJson(exchange)) + '\n') < 0)
+        Q_EMIT logLine(QStringLiteral("could not record the exchange in %1").arg(m_options.exchangeLogPath));
 }
 
 HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray &fullPath)

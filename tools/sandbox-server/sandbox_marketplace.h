@@ -26,6 +26,10 @@ struct SandboxOptions {
     int heartbeatIntervalMs = 30000;
     QString seedDir = QStringLiteral(":/sandbox/seed"); // accounts.json, stores.json, products.json, posts.json
     std::function<qint64()> now;                        // seconds since the epoch; the system clock when empty
+    // When set, every REST exchange under "/api" (not the event stream) is appended to this file as one JSON
+    // line, for a check of the traffic against the API description. It holds the demo accounts' passwords
+    // and tokens as they were sent: for tests only.
+    QString exchangeLogPath;
 };
 
 // The sandbox marketplace: the REST API under "/api" and the event stream, answered from memory and
@@ -793,6 +797,7 @@ private:
     void sendQueued(qint64 userId);
     void dropQueuedCallEvents(const QString &callId);
     void heartbeat();
+    void recordExchange(const http::HttpRequest &request, const http::HttpReply &reply);
     QList<int> streamsOf(qint64 userId) const;
     qint64 now() const;
 
