@@ -228,6 +228,12 @@ class ProfileRoleSwitchingTest : public QObject
         return true;
     }
 
+    QString themeRowText() const
+    {
+        auto *row = m_page ? m_page->findChild<SecurityListTile *>(u"themeSettingTile"_qs) : nullptr;
+        return row ? row->subtitle() : QString();
+    }
+
     qsizetype profileReads() const { return porlu::test::requestsTo(m_server, "/auth/me").size(); }
 
 private Q_SLOTS:
@@ -747,6 +753,36 @@ private Q_SLOTS:
         QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
         QTRY_VERIFY((m_page = homeProfile()));
         QTRY_COMPARE(shownUsername(), u"bob"_qs);
+    }
+
+    // The theme row of the next account's profile names the theme the window shows after the sign-out.
+    void theNextAccountSeesTheThemeTheWindowShows()
+    {
+        QVERIFY(start(account(std::nullopt, std::nullopt, false, false, 42, u"alice"_qs)));
+        auto &preferences = locator().get<UserPreferences>();
+        auto &display = locator().get<DisplaySettingsNotifier>();
+        QVERIFY(runTask(display.setTheme(true, false)).ok());
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
+        QTRY_VERIFY((m_page = homeProfile()));
+        QTRY_COMPARE(themeRowText(), l().darkThemeDisplay());
+        QVERIFY(settle());
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "confirmButton"));
+        QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+
+        m_server.onJson("GET", "/auth/me", account(std::nullopt, std::nullopt, false, false, 43, u"bob"_qs));
+        QVERIFY(runTask(preferences.setToken(porlu::test::makeJwt(43))).ok());
+        QVERIFY(runTask(preferences.setUserId(43)).ok());
+        QVERIFY(settle());
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
+        QTRY_VERIFY((m_page = homeProfile()));
+        QTRY_COMPARE(shownUsername(), u"bob"_qs);
+        QCOMPARE(themeRowText(), l().systemThemeDisplay());
+        QVERIFY(display.state().isSystemTheme);
+        QVERIFY(!display.state().isDarkMode);
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
     }
 
     void noBuyerSearchAfterSwitchingToTheSellerWorkspace()
