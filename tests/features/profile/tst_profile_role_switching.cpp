@@ -669,6 +669,9 @@ private Q_SLOTS:
         QVERIFY(runTask(store().setBool(u"passkey_setup_prompt_dismissed_v1"_qs, true)).ok());
         QVERIFY(runTask(store().setString(u"passkey_quick_login_account_v1"_qs, u"alice"_qs)).ok());
         QVERIFY(runTask(store().setString(u"role"_qs, u"seller"_qs)).ok());
+        const QStringList favourites{u"{\"id\":7,\"name\":\"Lamp\"}"_qs, u"{\"id\":9}"_qs};
+        QVERIFY(runTask(store().setStringList(u"user_favorites"_qs, favourites)).ok());
+        QVERIFY(runTask(store().setStringList(u"search_history"_qs, {u"lamp"_qs})).ok());
         QVERIFY(runTask(preferences.setSystemTheme(false)).ok());
         QVERIFY(runTask(preferences.setDarkMode(true)).ok());
         QVERIFY(runTask(store().setString(u"rememberMe"_qs, u"true"_qs)).ok());
@@ -695,7 +698,9 @@ private Q_SLOTS:
         keys.sort();
         QCOMPARE(keys, (QStringList{u"last_username"_qs, u"passkey_quick_login_account_v1"_qs,
                                     u"passkey_quick_login_hint_v1"_qs, u"passkey_setup_prompt_dismissed_v1"_qs,
-                                    u"saved_email"_qs}));
+                                    u"saved_email"_qs, u"user_favorites"_qs}));
+        // Favourites belong to the device; the search history goes with the rest of the preferences.
+        QCOMPARE(store().getStringList(u"user_favorites"_qs), std::optional<QStringList>(favourites));
         QCOMPARE(runTask(preferences.getSavedEmail()).value.value_or(std::nullopt),
                  std::optional<QString>(u"alice@example.com"_qs));
         QCOMPARE(runTask(preferences.getLastUsername()).value.value_or(std::nullopt),
