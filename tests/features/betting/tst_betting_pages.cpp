@@ -12,6 +12,7 @@
 #include "features/betting/presentation/my_bets_page.h"
 #include "features/betting/presentation/place_bet_dialog.h"
 
+#include "core/async/detached_task.h"
 #include "core/data/repositories/betting_repository.h"
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
@@ -89,6 +90,11 @@ CannedReply canned(QByteArray body, int status = 200, bool held = false)
     reply.contentType = reply.body.isEmpty() ? QByteArray() : QByteArray("application/json");
     reply.held = held;
     return reply;
+}
+
+QCoro::Task<> pushBettingRoute(AppRouter *router, PageRouteInfo route)
+{
+    co_await router->push(std::move(route));
 }
 
 } // namespace
@@ -447,6 +453,39 @@ private Q_SLOTS:
         QVERIFY(openDetail());
         click(find<QToolButton>(u"bettingMarketDetailBackToMarketsButton"_qs));
         QTRY_COMPARE(router().stackNames(), QStringList{BettingMarketsRoute::name.toString()});
+    }
+
+    // A market opened from the list (itself opened from the profile): each back returns to the page before.
+    void eachBackReturnsWhereTheMarketWasOpenedFrom()
+    {
+        registerBetting(locator(), PageRegistry::instance());
+        auto view = porlu::test::showRouterView({MyBetsRoute()}, QSize(900, 700));
+        QVERIFY(view);
+        // By the way the user goes: the market list pushed over the page before, then a market over the list.
+        QVERIFY(m_auth.guardClock.passTheLoopWindow());
+        startDetached(pushBettingRoute(&router(), BettingMarketsRoute()), u"test.markets"_qs);
+        BettingMarketsPage *markets = nullptr;
+        QTRY_VERIFY((markets = view->findChild<BettingMarketsPage *>()) && markets->isVisible() && !markets->loading);
+        QVERIFY(m_auth.guardClock.passTheLoopWindow());
+        startDetached(pushBettingRoute(&router(), BettingMarketDetailRoute(7)), u"test.market"_qs);
+        QTRY_COMPARE(router().stackNames(), (QStringList{MyBetsRoute::name.toString(), BettingMarketsRoute::name.toString(),
+                                                         BettingMarketDetailRoute::name.toString()}));
+        QToolButton *back = nullptr;
+        QTRY_VERIFY((back = view->findChild<QToolButton *>(u"bettingMarketDetailBackToMarketsButton"_qs))
+                    && back->isVisible());
+        QVERIFY(m_auth.guardClock.passTheLoopWindow());
+        click(back);
+        QTRY_COMPARE(router().stackNames(),
+                     (QStringList{MyBetsRoute::name.toString(), BettingMarketsRoute::name.toString()}));
+        QTRY_VERIFY(markets->isVisible());
+        QVERIFY(m_auth.guardClock.passTheLoopWindow());
+        QToolButton *marketsBack = nullptr;
+        for (QToolButton *button : markets->findChildren<QToolButton *>())
+            if (button->isVisible() && !button->icon().isNull())
+                marketsBack = button;
+        QVERIFY(marketsBack);
+        click(marketsBack);
+        QTRY_COMPARE(router().stackNames(), QStringList{MyBetsRoute::name.toString()});
     }
 
     void theListLeftAloneGoesHome()

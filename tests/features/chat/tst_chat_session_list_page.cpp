@@ -359,7 +359,7 @@ private Q_SLOTS:
         QTRY_COMPARE(porlu::test::currentPath(), u"/chat/42_100"_qs);
     }
 
-    void newMessagesReloadListedSessionsOnly()
+    void newMessagesReloadTheList()
     {
         QVERIFY(m_h.openStream());
         m_h.server.onJson("GET", kSessions, porlu::test::chatPageJson(20, 100));
@@ -370,9 +370,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_h.requestedPages(), (QList<int>{0, 1}));
         QVERIFY(loaded());
         QCOMPARE(m_page->state().sessions().size(), 41);
-        // A session the list does not hold: nothing.
-        m_h.pushEvent("NEW_MESSAGE", porlu::test::chatMessageEvent("42_999"));
-        // Not a message: nothing either.
+        // Not a message: nothing.
         m_h.pushEvent("NEW_MESSAGE", R"({"sessionId":"42_100"})");
         QTest::qWait(150);
         QCOMPARE(m_h.requestedPages(), (QList<int>{0, 1}));
@@ -382,6 +380,25 @@ private Q_SLOTS:
         QVERIFY(loaded());
         QCOMPARE(m_page->state().sessions().size(), 21);
         QCOMPARE(m_page->state().currentPage(), 1);
+    }
+
+    // A buyer writes again after the seller deleted their conversation: the seller's open list shows it at once.
+    void aSessionTheListDoesNotHoldComesInLive()
+    {
+        QVERIFY(m_h.openStream());
+        m_h.server.enqueue("GET", kSessions, chatReply(porlu::test::chatPageJson(2, 100)));
+        m_h.server.enqueue("GET", kSessions,
+                           chatReply("{\"content\":[" + porlu::test::chatSessionJson(999, ",\"userUnreadCount\":1")
+                                     + "," + porlu::test::chatSessionJson(100) + "," + porlu::test::chatSessionJson(101)
+                                     + "],\"size\":20}"));
+        QVERIFY(openPage(700, true));
+        QVERIFY(loaded());
+        QVERIFY(!row(u"42_999"_qs));
+        m_h.pushEvent("NEW_MESSAGE", porlu::test::chatMessageEvent("42_999"));
+        QTRY_COMPARE(m_h.requestedPages(), (QList<int>{0, 0}));
+        QVERIFY(loaded());
+        QTRY_VERIFY(row(u"42_999"_qs));
+        QCOMPARE(m_h.locator().get<ChatUnreadStateManager>().getSessionUnreadCount(u"42_999"_qs), 1);
     }
 
     void aBurstOfEventsEndsWithTheLastRefresh()

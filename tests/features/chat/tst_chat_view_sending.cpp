@@ -12,9 +12,11 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/utils/logger_config.h"
 #include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/widgets/chat/chat_file_actions.h"
 #include "features/chat/presentation/widgets/chat/chat_message_list.h"
+#include "features/chat/presentation/widgets/chat/chat_notices.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -662,6 +664,152 @@ private Q_SLOTS:
         m_clock.advance(5000);
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(m_h.requests("/chat/typing/stop").size(), 2);
+    }
+
+    // However it was opened (from the session list, or for a user by "Contact Seller" or from an order), the
+    // conversation on screen is the open one: what the partner sends there is read as it arrives, raises no
+    // notice and leaves no unread count behind, also when the shared counters take the message after the view.
+    void theConversationOnScreenReadsWhatArrives_data()
+    {
+        QTest::addColumn<bool>("forUser");
+        QTest::newRow("from the session list") << false;
+        QTest::newRow("opened for the user") << true;
+    }
+    void theConversationOnScreenReadsWhatArrives()
+    {
+        QFETCH(bool, forUser);
+        auto &counts = m_h.locator().get<ChatUnreadStateManager>();
+        ChatView *view = nullptr;
+        if (forUser) {
+            QVERIFY(m_h.openStream());
+            m_h.server.onJson("GET", "/chat/sessions/receiver/100", sendingSession());
+            m_h.server.onJson("PUT", "/chat/sessions/42_100/read", "");
+            m_page = std::make_unique<NewChatPage>(m_h.locator().get<AppRouter>(), services(true), 100);
+            view = shown();
+        } else {
+            view = open(true);
+        }
+        QVERIFY(view);
+        QCOMPARE(counts.currentActiveSession(), std::optional<QString>(u"42_100"_qs));
+        // The newest message is the user's own: opening marks nothing.
+        QCOMPARE(m_h.requests("/chat/sessions/42_100/read").size(), 0);
+
+        bool marked = false;
+        EventSubscription marker =
+            m_h.stream.sse->getEventStream(u"TEST_MARKER"_qs).listen([&marked](const porlu::api::Json &) {
+                marked = true;
+            });
+        // The counters count every message themselves, here as they would, from the same event after the view.
+        EventSubscription counted = m_h.stream.sse->getEventStream(u"NEW_MESSAGE"_qs)
+                                        .listen([&counts](const porlu::api::Json &event) {
+                                            counts.handleNewMessage(event);
+                                        });
+        const QByteArray message = sendingMessageJson(20, 100);
+        m_h.pushEvent("NEW_MESSAGE", message);
+        m_h.pushEvent("TEST_MARKER", "{}");
+        QTRY_VERIFY(marked);
+        QTRY_COMPARE(m_h.requests("/chat/sessions/42_100/read").size(), 1);
+        QCOMPARE(m_h.requests("/chat/sessions/42_100/read").first().query, QByteArray("messageId=20"));
+        QTRY_COMPARE(counts.getSessionUnreadCount(u"42_100"_qs), 0);
+        QCOMPARE(view->messages().size(), 3);
+        QCOMPARE(toast(), QString());
+
+        // A burst: no notice, one read mark at a time, nothing left unread.
+        marked = false;
+        for (qint64 id = 21; id <= 25; ++id)
+            m_h.pushEvent("NEW_MESSAGE", sendingMessageJson(id, 100));
+        m_h.pushEvent("TEST_MARKER", "{}");
+        QTRY_VERIFY(marked);
+        QTRY_COMPARE(view->chatSession()->userReadMessageId.value_or(0), qint64(25));
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        QVERIFY(m_h.requests("/chat/sessions/42_100/read").size() <= 3);
+        QCOMPARE(m_h.requests("/chat/sessions/42_100/read").last().query, QByteArray("messageId=25"));
+        QCOMPARE(counts.getSessionUnreadCount(u"42_100"_qs), 0);
+        QCOMPARE(counts.totalUnreadCount(), 0);
+        QCOMPARE(toast(), QString());
+
+        m_page.reset();
+        QCOMPARE(counts.currentActiveSession(), std::optional<QString>());
+    }
+
+    // A conversation that closes while the counters still hold what arrived in it leaves nothing unread: closing
+    // marks it read.
+    void closingLeavesNothingUnread()
+    {
+        auto &counts = m_h.locator().get<ChatUnreadStateManager>();
+        ChatView *view = open(true);
+        QVERIFY(view);
+        // Another conversation holds the screen, so this one counts what arrives.
+        counts.setCurrentActiveSession(u"42_999"_qs);
+        bool marked = false;
+        EventSubscription marker =
+            m_h.stream.sse->getEventStream(u"TEST_MARKER"_qs).listen([&marked](const porlu::api::Json &) {
+                marked = true;
+            });
+        m_h.pushEvent("NEW_MESSAGE", sendingMessageJson(20, 100));
+        m_h.pushEvent("TEST_MARKER", "{}");
+        QTRY_VERIFY(marked);
+        QVERIFY(counts.getSessionUnreadCount(u"42_100"_qs) > 0);
+        m_page.reset();
+        QCOMPARE(counts.getSessionUnreadCount(u"42_100"_qs), 0);
+        QCOMPARE(counts.totalUnreadCount(), 0);
+        QTRY_COMPARE(m_h.requests("/chat/sessions/42_100/read").size(), 1);
+        // The conversation that holds the screen keeps its registration.
+        QCOMPARE(counts.currentActiveSession(), std::optional<QString>(u"42_999"_qs));
+    }
+
+    // The notice names the sender, never the user's own name that a session seen from the other side carries.
+    void theNoticeNamesTheSender_data()
+    {
+        QTest::addColumn<QString>("partnerName");
+        QTest::addColumn<bool>("newChat");
+        QTest::addColumn<QString>("shown");
+        const auto &l = l10n::catalogue();
+        QTest::newRow("named, existing") << u"Lamp Shop"_qs << false << u"Lamp Shop"_qs;
+        QTest::newRow("named, opened for the user") << u"Lamp Shop"_qs << true << u"Lamp Shop"_qs;
+        QTest::newRow("own name, opened for the user") << u"ming"_qs << true << l.chatPartner();
+        QTest::newRow("own name, existing") << u"ming"_qs << false << l.unknownUser();
+        QTest::newRow("no name") << QString() << false << l.unknownUser();
+    }
+    void theNoticeNamesTheSender()
+    {
+        QFETCH(QString, partnerName);
+        QFETCH(bool, newChat);
+        QFETCH(QString, shown);
+        porlu::api::ChatSession session;
+        if (!partnerName.isEmpty())
+            session.partnerName = partnerName;
+        porlu::api::User me;
+        me.id = 42;
+        me.username = u"ming"_qs;
+        session.currentUser = me;
+        QCOMPARE(chatNoticeSender(session, newChat), shown);
+    }
+
+    // One notice per conversation at a time: a second message of the same conversation leaves the notice shown.
+    void oneNoticePerConversation()
+    {
+        QWidget host;
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        Logger &log = LoggerConfig::getLogger(u"test"_qs);
+        porlu::api::ChatSession session;
+        session.partnerName = u"mumu"_qs;
+        const auto message = [](qint64 id, const QByteArray &sessionId) {
+            return *porlu::api::ChatMessage::fromJson(
+                porlu::api::parseJson(sendingMessageJson(id, 100, sessionId).toStdString()));
+        };
+        showChatMessageSnackBar(session, &host, false, log, message(30, "42_100"), {}, nullptr);
+        AppToastWidget *first = AppToast::current(&host);
+        QVERIFY(first);
+        showChatMessageSnackBar(session, &host, false, log, message(31, "42_100"), {}, nullptr);
+        QCOMPARE(AppToast::current(&host), first);
+        QVERIFY(first->message().contains(u"m30"_qs));
+        // Another conversation's message has its own notice.
+        showChatMessageSnackBar(session, &host, false, log, message(32, "42_300"), {}, nullptr);
+        QVERIFY(AppToast::current(&host) != first);
+        QVERIFY(AppToast::current(&host)->message().contains(u"m32"_qs));
     }
 
     void aFailingTypingStartReachesTheUncaughtHandler()

@@ -22,10 +22,13 @@
 #include "porlu/config/app_settings.h"
 #include "test_paths.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTest>
 
 using namespace porlu::core;
@@ -50,6 +53,11 @@ QWidget *shownTab(BaseScaffold *frame)
     if (auto *lazy = qobject_cast<LazyPage *>(shown))
         return lazy->content();
     return shown;
+}
+
+QCoro::Task<> openOrderDetail(AppRouter *router)
+{
+    co_await router->push(UserOrderDetailRoute(QString::fromLatin1(QByteArrayView("O1"))));
 }
 
 } // namespace
@@ -182,6 +190,34 @@ private Q_SLOTS:
         QCOMPARE(home()->scaffold()->objectName(), u"userHomeScaffold_3"_qs);
         QCOMPARE(home()->scaffold()->selectedIndex(), 3);
         QVERIFY(qobject_cast<ProfilePage *>(shownTab(home()->scaffold())));
+    }
+
+    // Back from an order's detail returns to the orders tab the buyer left, on the status they were looking at.
+    void backFromAnOrderKeepsTheOrdersTab()
+    {
+        QVERIFY(start(porlu::test::userInfoJson(42, u"USER"_qs)));
+        m_server.onJson(
+            "POST", "/orders/buyer/search",
+            R"({"content":[{"id":"O1","status":"COMPLETED","totalAmount":5,"createdAt":"2026-01-01T00:00:00Z"}],"last":true})");
+        QVERIFY(open(UnifiedTabType::orders));
+        QPointer<UserHomePage> shell = home();
+        porlu::features::orders::OrdersTabPage *orders = nullptr;
+        QTRY_VERIFY((orders = shell->findChild<porlu::features::orders::OrdersTabPage *>()) && orders->isVisible());
+        QTabBar *tabs = orders->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        QCOMPARE(orders->currentTab(), 3);
+        QVERIFY(m_harness.guardClock.letTheGuardRest());
+        startDetached(openOrderDetail(&router()), u"test.openOrderDetail"_qs);
+        QTRY_COMPARE(router().stackNames(), (QStringList{u"UserHomeRoute"_qs, u"UserOrderDetailRoute"_qs}));
+        QAbstractButton *back = nullptr;
+        QTRY_VERIFY((back = m_view->currentPage()->findChild<QAbstractButton *>(u"orderDetailBackButton"_qs))
+                    && back->isVisible());
+        QVERIFY(m_harness.guardClock.letTheGuardRest());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_COMPARE(router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+        QTRY_COMPARE(home(), shell.data());
+        QCOMPARE(orders->currentTab(), 3);
+        QVERIFY(orders->isVisible());
     }
 
     void recordsWhetherTheAccountIsAnAdministrator_data()

@@ -518,6 +518,32 @@ private Q_SLOTS:
         QCOMPARE(searches().size(), 1);
     }
 
+    // The header counts the products shown: every page appended counts.
+    void theHeaderCountsEveryLoadedPage()
+    {
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(1, 24)));
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(101, 24)));
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(201, 5)));
+        ProductListPage *page = openFeed(1200);
+        QVERIFY(page);
+        QTRY_COMPARE(page->products().size(), 24);
+        const auto status = [this, page]() -> QString {
+            auto *overview =
+                liveWidget<ProductListDesktopOverviewSection>(page, u"productListDesktopOverviewSection"_qs);
+            auto *label = overview ? overview->findChild<QLabel *>(u"productListOverviewStatus"_qs) : nullptr;
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE(status(), catalog().productListLoadedCount(24));
+        for (const int shown : {48, 53}) {
+            scrollTo(page, page->listView()->maxScrollOffset());
+            QTRY_COMPARE(page->products().size(), shown);
+            scrollTo(page, 0);
+            QTRY_COMPARE(status(), catalog().productListLoadedCount(shown));
+        }
+        // Three pages, each asked once.
+        QCOMPARE(searches().size(), 3);
+    }
+
     // An appended page builds only its own rows: the cards of the page before stay the same widgets.
     void anAppendedPageKeepsTheShownCards()
     {

@@ -228,6 +228,12 @@ class ProfileRoleSwitchingTest : public QObject
         return true;
     }
 
+    QString themeRowText() const
+    {
+        auto *row = m_page ? m_page->findChild<SecurityListTile *>(u"themeSettingTile"_qs) : nullptr;
+        return row ? row->subtitle() : QString();
+    }
+
     qsizetype profileReads() const { return porlu::test::requestsTo(m_server, "/auth/me").size(); }
 
 private Q_SLOTS:
@@ -663,6 +669,9 @@ private Q_SLOTS:
         QVERIFY(runTask(store().setBool(u"passkey_setup_prompt_dismissed_v1"_qs, true)).ok());
         QVERIFY(runTask(store().setString(u"passkey_quick_login_account_v1"_qs, u"alice"_qs)).ok());
         QVERIFY(runTask(store().setString(u"role"_qs, u"seller"_qs)).ok());
+        const QStringList favourites{u"{\"id\":7,\"name\":\"Lamp\"}"_qs, u"{\"id\":9}"_qs};
+        QVERIFY(runTask(store().setStringList(u"user_favorites"_qs, favourites)).ok());
+        QVERIFY(runTask(store().setStringList(u"search_history"_qs, {u"lamp"_qs})).ok());
         QVERIFY(runTask(preferences.setSystemTheme(false)).ok());
         QVERIFY(runTask(preferences.setDarkMode(true)).ok());
         QVERIFY(runTask(store().setString(u"rememberMe"_qs, u"true"_qs)).ok());
@@ -689,7 +698,9 @@ private Q_SLOTS:
         keys.sort();
         QCOMPARE(keys, (QStringList{u"last_username"_qs, u"passkey_quick_login_account_v1"_qs,
                                     u"passkey_quick_login_hint_v1"_qs, u"passkey_setup_prompt_dismissed_v1"_qs,
-                                    u"saved_email"_qs}));
+                                    u"saved_email"_qs, u"user_favorites"_qs}));
+        // Favourites belong to the device; the search history goes with the rest of the preferences.
+        QCOMPARE(store().getStringList(u"user_favorites"_qs), std::optional<QStringList>(favourites));
         QCOMPARE(runTask(preferences.getSavedEmail()).value.value_or(std::nullopt),
                  std::optional<QString>(u"alice@example.com"_qs));
         QCOMPARE(runTask(preferences.getLastUsername()).value.value_or(std::nullopt),
@@ -747,6 +758,36 @@ private Q_SLOTS:
         QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
         QTRY_VERIFY((m_page = homeProfile()));
         QTRY_COMPARE(shownUsername(), u"bob"_qs);
+    }
+
+    // The theme row of the next account's profile names the theme the window shows after the sign-out.
+    void theNextAccountSeesTheThemeTheWindowShows()
+    {
+        QVERIFY(start(account(std::nullopt, std::nullopt, false, false, 42, u"alice"_qs)));
+        auto &preferences = locator().get<UserPreferences>();
+        auto &display = locator().get<DisplaySettingsNotifier>();
+        QVERIFY(runTask(display.setTheme(true, false)).ok());
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
+        QTRY_VERIFY((m_page = homeProfile()));
+        QTRY_COMPARE(themeRowText(), l().darkThemeDisplay());
+        QVERIFY(settle());
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "confirmButton"));
+        QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+
+        m_server.onJson("GET", "/auth/me", account(std::nullopt, std::nullopt, false, false, 43, u"bob"_qs));
+        QVERIFY(runTask(preferences.setToken(porlu::test::makeJwt(43))).ok());
+        QVERIFY(runTask(preferences.setUserId(43)).ok());
+        QVERIFY(settle());
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
+        QTRY_VERIFY((m_page = homeProfile()));
+        QTRY_COMPARE(shownUsername(), u"bob"_qs);
+        QCOMPARE(themeRowText(), l().systemThemeDisplay());
+        QVERIFY(display.state().isSystemTheme);
+        QVERIFY(!display.state().isDarkMode);
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
     }
 
     void noBuyerSearchAfterSwitchingToTheSellerWorkspace()

@@ -365,6 +365,9 @@ private Q_SLOTS:
         QVERIFY(m_harness.store->keys().isEmpty());
         // The cleared store gives the default theme, and the window is told.
         QCOMPARE(locator().get<UserPreferences>().themeModeCalculated(), ThemeMode::System);
+        // The profile's own copy follows, so its theme row says what the window shows.
+        QVERIFY(m_display->state().isSystemTheme);
+        QVERIFY(!m_display->state().isDarkMode);
         for (const char *key : {"auth_token", "refresh_token", "password"})
             QVERIFY2(!m_harness.secure->contains(QString::fromLatin1(key)), key);
         QVERIFY(m_page);

@@ -45,6 +45,9 @@ void AdminPageState::resetForOpening(const QStringList &statusList)
         updatePagination(kFirstPage);
     if (m_sortColumnIndex != 0 || !m_sortAscending)
         updateSort(true, 0);
+    // The total is the tab's own: until its first load answers (or when that fails) it has none.
+    if (m_totalCount != 0)
+        updatePagination(std::nullopt, std::nullopt, 0);
 }
 
 std::shared_ptr<AdminPageState> AdminPageStateProvider::read()

@@ -38,7 +38,7 @@ public:
     void updateSort(bool ascending, int columnIndex);
     void updateSortColumn(int columnIndex, bool ascending);
     // What a list page does to the shared state when it opens: the status to the first of `statusList` when not
-    // in it (and the list not empty), page 1, sort column 0 ascending; the page size stays.
+    // in it (and the list not empty), page 1, sort column 0 ascending, no total yet; the page size stays.
     void resetForOpening(const QStringList &statusList);
 
 Q_SIGNALS:

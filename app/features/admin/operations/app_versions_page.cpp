@@ -396,6 +396,8 @@ QCoro::Task<> AppVersionManagementPage::loadData()
     } else {
         m_versions = reply->value_or(QList<AppVersion>());
     }
+    // Every version comes at once; the pager counts what this tab holds, not what the tab before reported.
+    pageState().updatePagination(std::nullopt, std::nullopt, int(m_versions.size()));
     followVersions();
 }
 

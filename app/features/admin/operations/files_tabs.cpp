@@ -579,7 +579,14 @@ void FileFilterBar::rebuild()
             edit->setPlaceholderText(hint);
             edit->setInputMethodHints(Qt::ImhDigitsOnly);
             edit->setMinimumWidth(160);
-            // Each edit reports at once and never searches; the fields start empty each time the area opens.
+            // A rebuild (another filter changed, a search) shows what the page holds, so a value typed here and
+            // still applied is never shown as an empty field.
+            const std::optional<qint64> &held = key == u"uploaderId"_qs    ? m_values.uploaderId
+                                                : key == u"minFileSize"_qs ? m_values.minSizeKb
+                                                                           : m_values.maxSizeKb;
+            if (held)
+                edit->setText(QString::number(*held));
+            // Each edit reports at once and never searches.
             connect(edit, &QLineEdit::textEdited, this, [this, key](const QString &text) {
                 const std::optional<qint64> value = fileWholeNumber(text);
                 m_onChanged(key, value ? QVariant(*value) : QVariant());
@@ -1167,6 +1174,9 @@ QCoro::Task<> FileManagementPage::runSearch()
         showSnackBar(l.adminFileMinSizeGreaterThanMaxSize(), true);
         co_return;
     }
+    // The chips and fields show what this search applies, typed values included.
+    if (m_filterBar)
+        m_filterBar->setValues(m_filters);
     m_load.launch(loadData(true, true), u"FileManagementPage.search"_qs);
 }
 

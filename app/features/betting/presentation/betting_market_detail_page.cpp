@@ -7,6 +7,7 @@
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
+#include "core/router/routes.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
@@ -105,6 +106,12 @@ QCoro::Task<std::optional<api::MarketResponse>> BettingMarketDetailPage::fetch()
 
 void BettingMarketDetailPage::goBack()
 {
+    // Opened from the market list: back to it, which keeps its own way back (the profile it came from).
+    const QStringList names = m_router.stackNames();
+    if (names.size() > 1 && names.at(names.size() - 2) == BettingMarketsRoute::name) {
+        m_router.pop();
+        return;
+    }
     // The router outlives this page, which the new stack replaces.
     startDetached(DetailBackNavigation::toBettingMarkets(m_router), u"BettingMarketDetailPage.back"_qs);
 }

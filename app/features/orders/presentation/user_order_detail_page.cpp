@@ -103,8 +103,15 @@ QCoro::Task<> refreshOrder(QPointer<UserOrderDetailPage> page)
 
 QCoro::Task<> leaveOrderDetail(QPointer<AppRouter> router)
 {
-    if (router)
-        co_await DetailBackNavigation::toBuyerOrders(*router);
+    if (!router)
+        co_return;
+    // Opened from the orders tab: back to it as the user left it (the status tab they were on).
+    const QStringList names = router->stackNames();
+    if (names.size() > 1 && names.at(names.size() - 2) == UserHomeRoute::name) {
+        router->pop();
+        co_return;
+    }
+    co_await DetailBackNavigation::toBuyerOrders(*router);
 }
 
 } // namespace

@@ -73,6 +73,20 @@ private Q_SLOTS:
         QVERIFY(check(state));
     }
 
+    // A tab opening after another keeps the page size and nothing of the other tab's paging or total.
+    void openingATabForgetsTheTotalOfTheTabBefore()
+    {
+        AdminPageState state;
+        state.updatePagination(3, 20, 205);
+        state.updateSort(false, 2);
+        state.resetForOpening({u"All"_qs, u"android"_qs});
+        QCOMPARE(state.currentPage(), 1);
+        QCOMPARE(state.pageSize(), 20);
+        QCOMPARE(state.totalCount(), 0);
+        QCOMPARE(state.sortColumnIndex(), 0);
+        QCOMPARE(state.selectedStatus(), u"All"_qs);
+    }
+
     void theConsoleSharesOneInstanceAndAPageAloneGetsItsOwn()
     {
         AdminPageStateProvider &provider = adminPageStateProvider();

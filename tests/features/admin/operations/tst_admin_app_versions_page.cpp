@@ -6,6 +6,7 @@
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/presentation/widgets/admin_pager.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/operations/app_versions_page.h"
@@ -53,12 +54,12 @@ class AdminAppVersionsPageTest : public QObject
     AdminHarness m_h;
     std::unique_ptr<AppVersionManagementPage> m_page;
 
-    AppVersionManagementPage *open(int width = 1280)
+    AppVersionManagementPage *open(int width = 1280, std::shared_ptr<AdminPageState> state = nullptr)
     {
         m_page = std::make_unique<AppVersionManagementPage>(
             AppVersionServices{.deployments = m_h.locator().get<api::TovinDeploymentApi>(),
                                .preferences = m_h.locator().get<core::UserPreferences>()},
-            nullptr, std::make_shared<AdminPageState>());
+            nullptr, state ? std::move(state) : std::make_shared<AdminPageState>());
         m_page->resize(width, 800);
         m_page->show();
         return m_page.get();
@@ -170,6 +171,37 @@ private Q_SLOTS:
         QTRY_COMPARE(loads().size(), 1);
         QTRY_COMPARE(m_page->dataView()->mode(), AdminDataView::Mode::empty);
         QVERIFY(!m_page->findChild<AdminStatCard *>(u"appVersionStat_0"_qs));
+    }
+
+    // The console's tabs share one paging state: the tab opened after the products' shows its own total.
+    void thePagerCountsThisTabsOwnRows_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<int>("total");
+        QTest::newRow("answered") << 200 << u"1 / 1"_qs << 4;
+        QTest::newRow("failed") << 500 << u"1 / 0"_qs << 0;
+    }
+    void thePagerCountsThisTabsOwnRows()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, pages);
+        QFETCH(int, total);
+        if (status != 200)
+            m_h.server.onJson("POST", "/tovin/deployment/apps", R"({"message":"down"})", status);
+        auto shared = std::make_shared<AdminPageState>();
+        shared->updatePagination(3, 10, 205);
+        open(1280, shared);
+        QTRY_COMPARE(loads().size(), 1);
+        QTRY_VERIFY(!shared->isLoading());
+        QCOMPARE(shared->totalCount(), total);
+        AdminPager *pager = m_page->pager();
+        QVERIFY(pager);
+        QCOMPARE(pager->pageText(), pages);
+        QVERIFY(pager->totalText().contains(QString::number(total)));
+        QVERIFY(!pager->totalText().contains(u"205"_qs));
+        QVERIFY(!pager->nextButton()->isEnabled());
+        QVERIFY(!pager->lastButton()->isEnabled());
     }
 
     void theDetailRows()

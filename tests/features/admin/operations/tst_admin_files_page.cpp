@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -327,6 +329,53 @@ private Q_SLOTS:
         QCOMPARE(searches(), 1);
         // The filters stay as they were.
         QVERIFY(m_page->filters().hasActiveFilters());
+    }
+
+    // A typed uploader id or size is a filter like the others: a search shows its chip, and the next change of
+    // another filter keeps it in its field and in the search.
+    void typedFiltersShowTheirChipsAndStay()
+    {
+        open();
+        QTRY_COMPARE(searches(), 1);
+        click(child<QPushButton>(u"fileFilterExpand"_qs));
+        QLineEdit *uploader = nullptr;
+        QTRY_VERIFY((uploader = child<QLineEdit>(u"fileFilterUploader"_qs)) && uploader->isVisible());
+        uploader->setFocus();
+        QTest::keyClicks(uploader, u"1002"_qs);
+        QLineEdit *minimum = child<QLineEdit>(u"fileFilterMinSize"_qs);
+        QVERIFY(minimum);
+        minimum->setFocus();
+        QTest::keyClicks(minimum, u"100"_qs);
+        // Typing searches nothing and keeps the field being typed into.
+        QCOMPARE(child<QLineEdit>(u"fileFilterUploader"_qs), uploader);
+        click(child<QPushButton>(u"fileFilterSearch"_qs));
+        QTRY_COMPARE(searches(), 2);
+        QCOMPARE(bodyText(lastSearch(), "uploaderId"), u"1002"_qs);
+        QCOMPARE(bodyText(lastSearch(), "minSize"), u"102400"_qs);
+        // The page may build its query bar anew: always the one it shows.
+        const auto chips = [this] {
+            auto *bar = m_page->findChild<FileFilterBar *>(u"fileFilterBar"_qs);
+            return bar ? bar->chipTexts() : QStringList();
+        };
+        QTRY_COMPARE(chips(), (QStringList{u"上傳者ID: 1002"_qs, u"最小文件大小: 100 KB"_qs}));
+        QTRY_VERIFY(child<QWidget>(u"fileFilterChip_uploaderId"_qs));
+        QVERIFY(child<QWidget>(u"fileFilterChip_minFileSize"_qs));
+        // Another filter changes: the typed ones stay in their fields, their chips and the search.
+        auto *business = child<QComboBox>(u"fileFilterBusinessType"_qs);
+        QTRY_VERIFY((business = child<QComboBox>(u"fileFilterBusinessType"_qs)) && business->isVisible());
+        const int product = business->findData(u"product"_qs);
+        QVERIFY(product > 0);
+        business->setCurrentIndex(product);
+        Q_EMIT business->activated(product);
+        QTRY_COMPARE(searches(), 3);
+        QCOMPARE(bodyText(lastSearch(), "uploaderId"), u"1002"_qs);
+        QCOMPARE(bodyText(lastSearch(), "minSize"), u"102400"_qs);
+        QTRY_VERIFY(child<QLineEdit>(u"fileFilterUploader"_qs)
+                    && child<QLineEdit>(u"fileFilterUploader"_qs)->isVisible());
+        QCOMPARE(child<QLineEdit>(u"fileFilterUploader"_qs)->text(), u"1002"_qs);
+        QCOMPARE(child<QLineEdit>(u"fileFilterMinSize"_qs)->text(), u"100"_qs);
+        QCOMPARE(child<QLineEdit>(u"fileFilterMaxSize"_qs)->text(), QString());
+        QCOMPARE(chips().size(), 3);
     }
 
     void aPageSizeChangeGoesBackToTheFirstPage()

@@ -87,12 +87,9 @@ void ChatSessionListState::onNewMessage(const api::Json &event)
         m_log.warning(u"Failed to process new message: "_qs + u"not a message record"_qs);
         return;
     }
-    const QString sessionId = message->sessionId;
-    const bool listed = std::any_of(m_sessions.cbegin(), m_sessions.cend(),
-                                    [&sessionId](const api::ChatSession &s) { return s.id == sessionId; })
-                        || (m_status == ChatSessionListStatus::loading && m_shownBeforeRefresh.contains(sessionId));
-    if (listed)
-        m_reloads.launch(loadSessions(true), u"ChatSessionListState.reloadOnNewMessage"_qs);
+    // A listed session moves up; a session the list does not hold is a conversation new to it (or one that came
+    // back after it was deleted), which a seller watching the list must not miss: both show after a reload.
+    m_reloads.launch(loadSessions(true), u"ChatSessionListState.reloadOnNewMessage"_qs);
 }
 
 api::ChatSession ChatSessionListState::createAiAssistantSession() const
@@ -123,8 +120,6 @@ QCoro::Task<> ChatSessionListState::loadSessions(bool refresh)
     if (refresh) {
         // Whatever load is still running answers into nothing.
         m_loads.restart();
-        for (const api::ChatSession &shown : std::as_const(m_sessions))
-            m_shownBeforeRefresh.insert(shown.id);
         m_sessions.clear();
         m_currentPage = 0;
         m_hasMore = true;
@@ -148,8 +143,6 @@ QCoro::Task<> ChatSessionListState::loadSessions(bool refresh)
         // Overtaken by a refresh, or the state went with its page.
         co_return;
     }
-    if (refresh)
-        m_shownBeforeRefresh.clear();
     if (!*answer) {
         m_log.severe(u"Failed to load sessions: "_qs + answer->describe());
         setError(answer->describe());

@@ -9,7 +9,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -43,8 +42,9 @@ struct ChatSessionListCopy {
 };
 
 // The sessions behind the session list: pages of 20 from page 0, the assistant's session on top when the first
-// page holds none, and a reload from page 0 when a new message arrives for a listed session. Of overlapping loads
-// only the latest refresh applies: a later page answered after a refresh began is dropped, never appended.
+// page holds none, and a reload from page 0 when a new message arrives, for a listed session or a new one. Of
+// overlapping loads only the latest refresh applies: a later page answered after a refresh began is dropped, never
+// appended.
 class ChatSessionListState : public QObject
 {
     Q_OBJECT
@@ -93,9 +93,6 @@ private:
     core::Logger &m_log;
 
     QList<api::ChatSession> m_sessions;
-    // While a refresh has the list emptied: the sessions shown before it, so that a new message for one of them
-    // still starts the refresh that shows it.
-    QSet<QString> m_shownBeforeRefresh;
     ChatSessionListStatus m_status = ChatSessionListStatus::initial;
     std::optional<QString> m_errorMessage;
     int m_currentPage = 0;

@@ -418,8 +418,11 @@ ChatSessionItem::ChatSessionItem(api::ChatSession session, QString displayName, 
     // The server's count seeds the shared counters; from then on they decide the badge.
     setUnreadCount(static_cast<int>(qMax<qint64>(0, m_session.userUnreadCount)));
     if (m_services.unread) {
-        if (m_session.userUnreadCount > 0)
-            m_services.unread->setSessionUnreadCount(m_session.id, static_cast<int>(m_session.userUnreadCount));
+        // A read count too (0 clears what the counters still held from a live event); the conversation on screen
+        // keeps the count its view sets.
+        if (!m_services.unread->isUserInSession(m_session.id))
+            m_services.unread->setSessionUnreadCount(m_session.id,
+                                                     static_cast<int>(qMax<qint64>(0, m_session.userUnreadCount)));
         m_unreadEvents =
             m_services.unread->stateStream().listen([this](const api::Json &event) { onStateEvent(event); }, {}, this);
     }

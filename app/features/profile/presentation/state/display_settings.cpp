@@ -24,7 +24,23 @@ DisplaySettingsNotifier::DisplaySettingsNotifier(UserPreferences &preferences, I
     : QObject(parent)
     , m_preferences(preferences)
     , m_store(store)
-{}
+{
+    connect(&preferences, &UserPreferences::changed, this, &DisplaySettingsNotifier::followPreferences);
+}
+
+void DisplaySettingsNotifier::followPreferences()
+{
+    const ThemeMode mode = m_preferences.themeModeCalculated();
+    const DisplaySettingsState now{
+        .isDarkMode = mode == ThemeMode::Dark,
+        .isSystemTheme = mode == ThemeMode::System,
+        .enableNotifications = m_store.getBool(kNotificationsKey.toString()).value_or(true),
+    };
+    if (now == m_state)
+        return;
+    m_state = now;
+    Q_EMIT changed();
+}
 
 namespace {
 // Both writes run at once; this ends when both have.

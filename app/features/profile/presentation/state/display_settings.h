@@ -37,6 +37,9 @@ public:
 
     // Reads the stored choices into the state.
     QCoro::Task<> load();
+    // Takes the theme the preferences hold now and the stored notification choice, so the profile shows
+    // what the window shows also after the store was cleared behind this notifier (sign-out, clear all).
+    void followPreferences();
     // Writes both theme flags, then changes the state.
     QCoro::Task<> setTheme(bool isDarkMode, bool isSystemTheme);
     QCoro::Task<> setNotifications(bool enabled);

@@ -24,6 +24,9 @@ namespace porlu::features::chat {
 
 namespace {
 
+// Which conversation the notice on screen belongs to.
+constexpr const char *kChatNoticeSessionProperty = "porluChatNoticeSession";
+
 enum class ChatMessageMenuEntry {
     edit,
     remove
@@ -124,6 +127,17 @@ void showChatDeleteMessageConfirmation(QWidget *context, std::function<void()> o
     dialog->open();
 }
 
+QString chatNoticeSender(const api::ChatSession &session, bool isNewChat)
+{
+    const auto &l = l10n::catalogue();
+    // A name the server gave from the other side's point of view is the user's own: not the sender's.
+    const QString name = session.partnerName.value_or(QString()).trimmed();
+    const bool own = session.currentUser && session.currentUser->username == name;
+    if (!name.isEmpty() && !own)
+        return name;
+    return isNewChat ? l.chatPartner() : l.unknownUser();
+}
+
 QString chatNoticeText(const api::ChatMessage &message)
 {
     const QString text = displayContent(message);
@@ -144,12 +158,21 @@ void showChatMessageSnackBar(const api::ChatSession &session, QWidget *context, 
     }
     if (!context)
         return;
+    // One notice per conversation at a time: a burst of messages must not keep covering the input bar. The one
+    // shown leads to the newest message all the same.
+    if (core::AppToastWidget *shown = core::AppToast::current(context);
+        shown && !shown->isLeaving() && shown->property(kChatNoticeSessionProperty).toString() == message.sessionId) {
+        log.info(u"🔔 [CHAT_VIEW] A notice of session "_qs + message.sessionId + u" is shown already"_qs);
+        return;
+    }
     const auto &l = l10n::catalogue();
-    const QString name = isNewChat ? l.chatPartner() : session.partnerName.value_or(l.unknownUser());
+    const QString name = chatNoticeSender(session, isNewChat);
     const auto &scheme = core::kitScheme(context);
     core::ToastAction view{l.view(), std::move(onView), scheme.onPrimary};
     core::AppToast::show(context, u"💬 "_qs + name + u"\n"_qs + chatNoticeText(message), scheme.primary,
                          core::AppToast::kShortMs, std::move(view));
+    if (core::AppToastWidget *shown = core::AppToast::current(context))
+        shown->setProperty(kChatNoticeSessionProperty, message.sessionId);
     log.info(u"Message notification shown for message "_qs + QString::number(message.id));
 }
 

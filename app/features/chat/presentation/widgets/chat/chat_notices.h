@@ -26,11 +26,15 @@ void showChatMessageContextMenu(QWidget *context, core::CoroutineScope &scope, b
 // Asks before a message is deleted; `onConfirm` runs after the dialog has closed.
 void showChatDeleteMessageConfirmation(QWidget *context, std::function<void()> onConfirm);
 
+// Who the incoming-message notice names: the partner by name, else "The other user" in a conversation opened
+// for a user, else "Unknown user".
+QString chatNoticeSender(const api::ChatSession &session, bool isNewChat);
+
 // The text of the incoming-message notice: the preview line, cut at 50 characters.
 QString chatNoticeText(const api::ChatMessage &message);
 
-// The notice of a message from the partner, unless the manager holds its session as the open one. `onView`
-// scrolls the list to the newest message.
+// The notice of a message from the partner, unless the manager holds its session as the open one or a notice of
+// that conversation is on screen. `onView` scrolls the list to the newest message.
 void showChatMessageSnackBar(const api::ChatSession &session, QWidget *context, bool isNewChat, core::Logger &log,
                              const api::ChatMessage &message, std::function<void()> onView,
                              core::ChatUnreadStateManager *unreadStateManager);

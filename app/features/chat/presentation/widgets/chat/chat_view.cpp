@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/async/next_turn.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/sse/chat_sse_service.h"
 #include "core/services/sse/chat_unread_state_manager.h"
@@ -211,7 +212,8 @@ ChatView::ChatView(ChatViewServices services, ChatViewOptions options, QWidget *
 
 ChatView::~ChatView()
 {
-    if (m_services.unread)
+    // A view that opened meanwhile (another conversation of the same page) keeps its registration.
+    if (m_services.unread && m_services.unread->currentActiveSession() == openSessionId())
         m_services.unread->setCurrentActiveSession(std::nullopt);
     m_newMessages.cancel();
     m_reads.cancel();
@@ -228,6 +230,28 @@ ChatView::~ChatView()
     if (m_session->userReadMessageId.value_or(0) >= highest)
         return;
     core::startDetached(chatMarkReadOnClose(m_sse, m_session->id, highest), u"ChatView.markReadOnClose"_qs);
+    // Everything shown is read now: the badges must not keep what arrived while the view was open.
+    if (m_services.unread)
+        m_services.unread->setSessionUnreadCount(m_session->id, 0);
+}
+
+QString ChatView::openSessionId() const
+{
+    return m_options.isNewChat ? (m_session ? m_session->id : QString()) : m_options.sessionId.value_or(QString());
+}
+
+void ChatView::registerOpenSession()
+{
+    const QString id = openSessionId();
+    if (m_services.unread && !id.isEmpty() && m_services.unread->currentActiveSession() != id)
+        m_services.unread->setCurrentActiveSession(id);
+}
+
+void ChatView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shown again after a page over it closed, whose own conversation was the open one until then.
+    registerOpenSession();
 }
 
 bool ChatView::isCurrentUserId(qint64 userId) const
@@ -362,6 +386,8 @@ QCoro::Task<> ChatView::open()
             co_await correctPartner(generation);
         }
     }
+    // A conversation opened for a user (a product's seller, an order's) is known by its id only now.
+    registerOpenSession();
     m_messages = firstPage;
     m_hasMoreMessages = firstPage.size() >= kPageSize;
     m_nextPage = 1;
@@ -459,6 +485,29 @@ void ChatView::syncSessionUnreadCount()
     m_services.unread->setSessionUnreadCount(m_session->id, count);
 }
 
+QCoro::Task<> ChatView::readArrivedMessages()
+{
+    if (m_readingArrived) {
+        m_readArrivedAgain = true;
+        co_return;
+    }
+    QPointer<ChatView> self(this);
+    m_readingArrived = true;
+    try {
+        do {
+            m_readArrivedAgain = false;
+            // After the shared counter has taken the message too, so the count set here is the last word.
+            co_await m_actions.guard(core::nextTurn());
+            co_await markSessionAsRead();
+            syncSessionUnreadCount();
+        } while (m_readArrivedAgain);
+    } catch (const core::Cancelled &) {
+        // A newer opening marks and counts the conversation itself, or the view is gone.
+    }
+    if (self)
+        m_readingArrived = false;
+}
+
 void ChatView::subscribeToMessages()
 {
     m_newMessages.cancel();
@@ -493,9 +542,7 @@ void ChatView::handleNewMessageEvent(const api::Json &event)
         m_log.warning(u"Failed to parse message: "_qs + QString::fromStdString(event.dump()));
         return;
     }
-    const QString openSession =
-        m_options.isNewChat ? (m_session ? m_session->id : QString()) : m_options.sessionId.value_or(QString());
-    if (message->sessionId != openSession)
+    if (message->sessionId != openSessionId())
         return;
     for (const api::ChatMessage &known : std::as_const(m_messages)) {
         if (known.id == message->id)
@@ -512,7 +559,11 @@ void ChatView::handleNewMessageEvent(const api::Json &event)
                     self->m_list->scrollToNewest();
             },
             m_services.unread);
-        if (m_services.unread) {
+        if (m_services.unread && m_services.unread->isUserInSession(message->sessionId)) {
+            // On screen: read as it arrives.
+            m_actions.launch(readArrivedMessages(), u"ChatView.readArrivedMessages"_qs);
+        } else if (m_services.unread) {
+            // Another conversation holds the screen: this one counts the message as unread.
             m_services.unread->setSessionUnreadCount(message->sessionId,
                                                      m_services.unread->getSessionUnreadCount(message->sessionId) + 1);
             syncSessionUnreadCount();

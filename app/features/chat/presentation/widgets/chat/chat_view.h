@@ -155,6 +155,9 @@ public:
 Q_SIGNALS:
     void startCallRequested();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QCoro::Task<bool> checkConnectionBeforeSend(bool image);
     QCoro::Task<std::optional<api::MessageSendResponseDTO>> sendMessageWithRetry(api::ChatMessageDTO message);
@@ -171,6 +174,11 @@ private:
     QCoro::Task<> correctPartner(quint64 generation);
     QCoro::Task<> markSessionAsRead();
     void syncSessionUnreadCount();
+    // The conversation on screen is the open one, however it was opened.
+    QString openSessionId() const;
+    void registerOpenSession();
+    // What arrives in the open conversation is read: one read mark at a time, then the count from the list.
+    QCoro::Task<> readArrivedMessages();
     void subscribeToMessages();
     void failOpening(const QString &error);
     void render();
@@ -193,6 +201,8 @@ private:
     ChatMessageInputBarFlags m_flags;
     std::optional<qint64> m_editingMessageId;
     std::optional<SmartSupportNotice> m_smartSupportNotice;
+    bool m_readingArrived = false;
+    bool m_readArrivedAgain = false;
     core::TypingDebouncer *m_typingDebouncer = nullptr;
     std::unique_ptr<core::SseConnectionDetector> m_ownDetector;
     std::unique_ptr<core::SseConnectionManager> m_ownConnectionManager;

@@ -11,6 +11,7 @@
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
+#include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
@@ -240,6 +241,8 @@ QCoro::Task<> ProfileActions::logoutSteps()
     const std::optional<bool> hint = store.getBool(kPasskeyHintKey.toString());
     const std::optional<bool> dismissed = store.getBool(kPasskeyPromptDismissedKey.toString());
     const std::optional<QString> account = store.getString(kPasskeyAccountKey.toString());
+    // Favourites belong to the device, not to the account: the next user who signs in here sees them.
+    const std::optional<QStringList> favourites = store.getStringList(FavoriteService::kKey);
 
     // A store that keeps the old entries must not read as a finished sign-out.
     if (!co_await store.clear())
@@ -259,6 +262,8 @@ QCoro::Task<> ProfileActions::logoutSteps()
         co_await store.setBool(kPasskeyPromptDismissedKey.toString(), *dismissed);
     if (account && !account->isEmpty())
         co_await store.setString(kPasskeyAccountKey.toString(), *account);
+    if (favourites && !co_await store.setStringList(FavoriteService::kKey, *favourites))
+        logger().warning(u"The favourites could not be kept across the sign-out"_qs);
     co_await services.preferences.clearUserInfo();
     if (page)
         co_await services.router.replaceAll(onlyRoute(LoginRoute()));

@@ -307,12 +307,14 @@ QCoro::Task<> ProfileSettingsActions::clearCacheSteps(bool everySetting)
     }
     ISecureStore &secrets = m_services.secureStore;
     UserPreferences &preferences = m_pageServices.preferences;
+    DisplaySettingsNotifier &display = m_pageServices.displaySettings;
     co_await store.clear();
     // The tokens and the remembered password live in the protected store here.
     co_await secrets.remove(UserPreferences::kAuthTokenKey.toString());
     co_await secrets.remove(UserPreferences::kRefreshTokenKey.toString());
     co_await secrets.remove(UserPreferences::kPasswordKey.toString());
     preferences.reloadThemeFlags();
+    display.followPreferences();
     // The stores are cleared even when the page closes meanwhile; the folders only while it is open.
     if (self)
         clearNativeCache();
