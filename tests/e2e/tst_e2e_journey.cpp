@@ -1246,7 +1246,7 @@ private Q_SLOTS:
         WithdrawPage *withdraw = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((withdraw = shown<WithdrawPage>()) && settled(withdraw), 10000);
         type(withdraw, u"withdrawAmountField"_qs, u"5"_qs);
-        type(withdraw, u"withdrawAddressField"_qs, u"TJ2sbxW9vD3hQeKfA7yPz5mRnC4uLtE8kq"_qs);
+        type(withdraw, u"withdrawAddressField"_qs, u"TLa2f6VPqDgRE67v1736s7bJ8Ray5wYjU7"_qs);
         click(named(withdraw, u"withdrawSubmitButton"_qs));
         answer(withdraw, u"withdrawConfirmDialog"_qs, u"withdrawConfirmButton"_qs);
         QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()) && !shown<WithdrawPage>(), 10000);
