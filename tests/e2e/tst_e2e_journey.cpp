@@ -120,6 +120,7 @@
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/widgets/product_board_section.h"
+#include "features/product/presentation/widgets/purchase_confirm_sections.h"
 #include "features/product_import/presentation/import_result_card.h"
 #include "features/product_import/presentation/templates/pc_template_selector_drawer.h"
 #include "features/product_import/presentation/templates/template_editor_page.h"
@@ -1113,7 +1114,12 @@ private Q_SLOTS:
                                      && purchase->body() == ProductPurchaseConfirmPage::Body::content
                                      && purchase->checkoutPreview() && !purchase->isPreviewLoading(),
                                  10000);
-        QCOMPARE(purchase->selectedShippingOption()->addressId, std::optional<qint64>(7101));
+        // The Buy Now sheet priced the order with the product's own fee, the pickup store's: the page starts on
+        // that option, so the total confirmed is the one the sheet showed.
+        QVERIFY(product.shippingFee);
+        QCOMPARE(purchase->selectedShippingOption()->addressId, std::optional<qint64>(7102));
+        QCOMPARE(purchase->orderSummary()->shippingFeeText(),
+                 PurchaseMoneyFormatter::value(*product.shippingFee) + u" USDT"_qs);
         QVERIFY2(m_sandbox.printed(u"POST /api/orders/checkout-preview -> 200"_qs), qPrintable(m_sandbox.tail()));
         const qsizetype placedBefore = m_sandbox.output().count(u"POST /api/orders -> 200"_qs);
         purchase->remarkField()->setText(u"Journey order"_qs);
@@ -1246,7 +1252,7 @@ private Q_SLOTS:
         WithdrawPage *withdraw = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((withdraw = shown<WithdrawPage>()) && settled(withdraw), 10000);
         type(withdraw, u"withdrawAmountField"_qs, u"5"_qs);
-        type(withdraw, u"withdrawAddressField"_qs, u"TJ2sbxW9vD3hQeKfA7yPz5mRnC4uLtE8kq"_qs);
+        type(withdraw, u"withdrawAddressField"_qs, u"TLa2f6VPqDgRE67v1736s7bJ8Ray5wYjU7"_qs);
         click(named(withdraw, u"withdrawSubmitButton"_qs));
         answer(withdraw, u"withdrawConfirmDialog"_qs, u"withdrawConfirmButton"_qs);
         QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()) && !shown<WithdrawPage>(), 10000);

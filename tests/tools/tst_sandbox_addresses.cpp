@@ -58,7 +58,7 @@ private Q_SLOTS:
         QList<UserAddress> seeded = book();
         QVERIFY2(seeded.size() == 2, listed.body.constData());
         QVERIFY(seeded.at(0).isDefault);
-        QCOMPARE(seeded.at(1).storeCode.value_or(QString()), u"886002"_qs);
+        QCOMPARE(seeded.at(1).storeCode.value_or(QString()), u"886004"_qs);
 
         UserAddress fresh;
         fresh.recipientName = u"Ann"_qs;

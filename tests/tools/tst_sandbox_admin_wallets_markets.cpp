@@ -4,6 +4,9 @@
 // staking terms changed and estimated; and every other account refused.
 #include "sandbox_test_support.h"
 
+#include "porlu/api/model/exchange_rate_range.h"
+
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -91,7 +94,8 @@ private Q_SLOTS:
                                                           {"POST", u"/api/staking/search"_qs},
                                                           {"GET", u"/api/admin/staking/config"_qs},
                                                           {"PUT", u"/api/admin/staking/config"_qs},
-                                                          {"GET", u"/api/admin/staking/next-interest-estimate"_qs}};
+                                                          {"GET", u"/api/admin/staking/next-interest-estimate"_qs},
+                                                          {"POST", u"/api/admin/exchange-rate-range/all"_qs}};
         for (const auto &[method, path] : calls) {
             QTest::newRow(qPrintable(u"buyer "_qs + path)) << QByteArray("buyer") << method << path << 403;
             QTest::newRow(qPrintable(u"nobody "_qs + path)) << QByteArray() << method << path << 401;
@@ -108,6 +112,28 @@ private Q_SLOTS:
         // Nothing changed.
         QCOMPARE(walletText(walletNamed(1), "status"), u"IN_USE"_qs);
         QCOMPARE(walletText(marketNamed(7), "status"), u"OPEN"_qs);
+    }
+
+    // The band of each listing currency holds the one rate the sandbox converts at.
+    void theExchangeRateRangesHoldTheSandboxsRates()
+    {
+        const SandboxAnswer answer = m_session.call("POST", u"/api/admin/exchange-rate-range/all"_qs, {}, m_admin);
+        QCOMPARE(answer.status, 200);
+        const Json ranges = answer.json();
+        QVERIFY(ranges.is_array());
+        QCOMPARE(int(ranges.size()), 2);
+        const std::map<std::string, double> rates{{"THB", 35.0}, {"TWD", 32.0}};
+        QSet<qint64> ids;
+        for (const Json &range : ranges) {
+            const auto record = porlu::api::ExchangeRateRange::fromJson(range);
+            QVERIFY(record);
+            const double rate = rates.at(record->currency->toStdString());
+            QVERIFY(record->minRate->toDouble() < rate && rate < record->maxRate->toDouble());
+            QCOMPARE(record->status->wireText(), u"ACTIVE"_qs);
+            QCOMPARE(record->outOfRangeCount, std::optional<qint64>(0));
+            ids.insert(*record->id);
+        }
+        QCOMPARE(ids.size(), 2);
     }
 
     void releasingTheWalletInUseMakesItAvailable()

@@ -9,6 +9,7 @@
 #include "porlu/api/model/checkout_preflight_response.h"
 #include "porlu/api/model/page_cart_item_response.h"
 
+#include <QSet>
 #include <QTest>
 
 using porlu::api::Json;
@@ -75,6 +76,67 @@ private Q_SLOTS:
         QCOMPARE(options->familyMart.size(), 1);
         QVERIFY(options->familyMart[0].addresses.isEmpty());
         QCOMPARE(options->familyMart[0].needsAddress, std::optional<bool>(true));
+    }
+
+    // Checkout offers the buyer's address book and nothing else: an address added from checkout is offered at
+    // once and takes an order, a deleted one no longer is.
+    void checkoutOffersTheAddressBook()
+    {
+        const qint64 line = add(5001, 1);
+        QVERIFY(line > 0);
+        const auto offered = [this]() {
+            QSet<qint64> ids;
+            const auto page =
+                porlu::api::PageCartItemResponse::fromJson(call("GET", u"/api/cart?page=1&size=100"_qs).json());
+            if (!page || page->content.isEmpty() || !page->content[0].shippingOptions)
+                return ids;
+            const auto &options = *page->content[0].shippingOptions;
+            for (const auto *groups :
+                 {&options.homeDelivery, &options.sevenEleven, &options.familyMart, &options.hilife, &options.okMart}) {
+                for (const auto &group : *groups) {
+                    for (const auto &address : group.addresses)
+                        ids.insert(address.addressId.value_or(-1));
+                }
+            }
+            return ids;
+        };
+        const auto book = [this]() {
+            QSet<qint64> ids;
+            for (const Json &address : call("GET", u"/api/user-addresses/list"_qs).json())
+                ids.insert(address["id"].get<qint64>());
+            return ids;
+        };
+        QCOMPARE(offered(), book());
+        QCOMPARE(offered(), (QSet<qint64>{7101, 7102}));
+
+        const Json fresh = {{"recipientName", "Ann"},
+                            {"recipientPhone", "0912000333"},
+                            {"city", "台北市"},
+                            {"district", "大安區"},
+                            {"serviceType", "FAMILY_MART"},
+                            {"storeName", "全家 大安店"},
+                            {"storeCode", "F01234"},
+                            {"storeAddress", "台北市大安區復興南路一段300號"},
+                            {"isDefault", false}};
+        const SandboxAnswer created = call("POST", u"/api/user-addresses/create"_qs, fresh);
+        QCOMPARE(created.status, 200);
+        const qint64 id = created.json()["id"].get<qint64>();
+        QCOMPARE(offered(), book());
+        QVERIFY(offered().contains(id));
+        const auto page =
+            porlu::api::PageCartItemResponse::fromJson(call("GET", u"/api/cart?page=1&size=100"_qs).json());
+        QVERIFY(page && page->content[0].shippingOptions);
+        QCOMPARE(page->content[0].shippingOptions->familyMart[0].needsAddress, std::optional<bool>(false));
+        QCOMPARE(page->content[0].shippingOptions->familyMart[0].addresses[0].storeName,
+                 std::optional<QString>(u"全家 大安店"_qs));
+        const Json body = {{"productId", 5001}, {"quantity", 1}, {"addressId", id}};
+        const SandboxAnswer preview = call("POST", u"/api/orders/checkout-preview"_qs, body);
+        QCOMPARE(preview.status, 200);
+        QVERIFY2(preview.json()["address"]["deliveryEligible"] == Json(true), preview.body.constData());
+
+        QCOMPARE(call("DELETE", u"/api/user-addresses/"_qs + QString::number(id)).status, 200);
+        QVERIFY(!offered().contains(id));
+        QCOMPARE(offered(), book());
     }
 
     void planGroupsOneStoresLinesAndSubmitPlacesTheOrder()

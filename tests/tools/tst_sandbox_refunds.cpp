@@ -173,6 +173,41 @@ private Q_SLOTS:
         QCOMPARE(again.status, 409);
         QCOMPARE(again.code(), u"REVIEW_EXISTS"_qs);
     }
+
+    // A reviewed order says so in its detail and in the buyer's list, where the client offers "Rate".
+    void aReviewedOrderIsMarkedReviewed()
+    {
+        const auto reviewedAt = [](const Json &order) {
+            return order.is_object() && order.contains("reviewedAt") && order["reviewedAt"].is_string()
+                       ? QString::fromStdString(order["reviewedAt"].get<std::string>())
+                       : QString();
+        };
+        const auto listed = [this]() -> Json {
+            const Json found = m_session
+                                   .call("POST", u"/api/orders/buyer/search"_qs,
+                                         R"({"page":0,"size":100,"status":["DELIVERY_COMPLETED"]})", m_buyer)
+                                   .json();
+            for (const Json &order : found.value("content", Json::array())) {
+                if (order.value("id", std::string()) == "SO20280")
+                    return order;
+            }
+            return Json();
+        };
+        QVERIFY(!listed().is_null());
+        QVERIFY(reviewedAt(listed()).isEmpty());
+        QCOMPARE(
+            m_session.call("POST", u"/api/reviews/create"_qs, R"({"orderId":"SO20280","rating":5})", m_buyer).status,
+            200);
+        const SandboxAnswer detail = m_session.call("GET", u"/api/orders/buyer/SO20280"_qs, {}, m_buyer);
+        QCOMPARE(detail.status, 200);
+        const Json detailJson = detail.json();
+        const Json order = detailJson.contains("order") ? detailJson["order"] : detailJson;
+        QVERIFY2(!reviewedAt(order).isEmpty(), detail.body.constData());
+        QCOMPARE(reviewedAt(listed()), reviewedAt(order));
+        // Another delivered order stays open to a review.
+        const Json other = m_session.call("GET", u"/api/orders/buyer/SO20281"_qs, {}, m_buyer).json();
+        QVERIFY(reviewedAt(other.contains("order") ? other["order"] : other).isEmpty());
+    }
 };
 
 QTEST_MAIN(SandboxRefundsTest)

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using porlu::api::Json;
@@ -455,6 +456,74 @@ private Q_SLOTS:
             m_session.call("POST", u"/api/orders/seller/"_qs + orderId, {}, m_seller).json());
         QVERIFY(after);
         QVERIFY(after->availableActions.isEmpty());
+    }
+
+    // The buyer answers the seller's delivery proof of a digital order: confirmed, the order is done; rejected,
+    // it goes back to the seller with the reason. The AI check answers with its fallback verdict.
+    void theBuyerAnswersTheDeliveryProof_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("proofStatus");
+        QTest::addColumn<int>("orderStatus");
+        QTest::newRow("confirmed") << u"/api/orders/SO20321/delivery-proof/confirm"_qs << u"BUYER_CONFIRMED"_qs
+                                   << int(OrderStatusEnum::BUYER_CONFIRMED);
+        QTest::newRow("rejected") << u"/api/orders/SO20321/delivery-proof/reject?reason=Wrong%20code"_qs
+                                  << u"BUYER_REJECTED"_qs << int(OrderStatusEnum::PURCHASE_IN_PROGRESS);
+    }
+
+    void theBuyerAnswersTheDeliveryProof()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, proofStatus);
+        QFETCH(int, orderStatus);
+        // Nothing to answer before the seller has sent a proof.
+        QCOMPARE(m_session.call("POST", path, {}, m_buyer).code(), u"ORDER_STATUS_INVALID"_qs);
+        const SandboxAnswer sent = m_session.call(
+            "POST", u"/api/orders/SO20321/delivery-proof/submit"_qs,
+            R"({"proofType":"REDEMPTION_CODE","fileUrl":null,"codePayload":"GIFT-1234","sellerNote":null})", m_seller);
+        QCOMPARE(sent.status, 200);
+        const qint64 proofId = sent.json()["id"].get<qint64>();
+        QCOMPARE(buyersOrder(u"SO20321"_qs)->latestProofId, std::optional<qint64>(proofId));
+        // The AI check: no service here, so the buyer decides.
+        const SandboxAnswer checked =
+            m_session.call("POST", u"/api/orders/SO20321/proofs/%1/ai-validate"_qs.arg(proofId), {}, m_buyer);
+        QCOMPARE(checked.status, 200);
+        QVERIFY(checked.json()["recommendation"] == Json("MANUAL_REVIEW"));
+        QVERIFY(checked.json()["fallbackUsed"] == Json(true));
+        QCOMPARE(m_session.call("POST", u"/api/orders/SO20321/proofs/%1/ai-validate"_qs.arg(proofId + 1), {}, m_buyer)
+                     .status,
+                 404);
+        // Only the order's buyer answers.
+        QCOMPARE(m_session.call("POST", path, {}, m_seller).status, 404);
+        QCOMPARE(m_session.call("POST", path, {}, {}).status, 401);
+        const SandboxAnswer answered = m_session.call("POST", path, {}, m_buyer);
+        QCOMPARE(answered.status, 200);
+        QVERIFY(answered.json()["status"] == Json(proofStatus.toStdString()));
+        if (proofStatus == u"BUYER_REJECTED")
+            QVERIFY(answered.json()["buyerRejectReason"] == Json("Wrong code"));
+        QCOMPARE(int(buyersOrder(u"SO20321"_qs)->status.value()), orderStatus);
+        QCOMPARE(int(sellersOrder(u"SO20321"_qs)->status.value()), orderStatus);
+        QTRY_COMPARE(m_sellerStream->count("ORDER_STATUS_CHANGED", u"SO20321"_qs), 2);
+        // Answered once.
+        QCOMPARE(m_session.call("POST", path, {}, m_buyer).code(), u"ORDER_STATUS_INVALID"_qs);
+    }
+
+    // A digital order the seller still works on can be cancelled by its buyer, who gets the amount back.
+    void theBuyerCancelsADigitalOrderInProgress()
+    {
+        const double before = m_session.call("GET", u"/api/auth/me"_qs, {}, m_buyer).json()["balance"].get<double>();
+        const QString path = u"/api/orders/SO20296/cancel-digital?reason=%E7%94%A8%E6%88%B6%E5%8F%96%E6%B6%88"_qs;
+        QCOMPARE(m_session.call("POST", path, {}, m_seller).status, 404);
+        const SandboxAnswer cancelled = m_session.call("POST", path, {}, m_buyer);
+        QCOMPARE(cancelled.status, 200);
+        QCOMPARE(int(buyersOrder(u"SO20296"_qs)->status.value()), int(OrderStatusEnum::CANCELLED_BY_BUYER));
+        const double after = m_session.call("GET", u"/api/auth/me"_qs, {}, m_buyer).json()["balance"].get<double>();
+        QCOMPARE(after, std::round((before + 7.9) * 100) / 100);
+        QTRY_COMPARE(m_sellerStream->count("ORDER_CANCELLED", u"SO20296"_qs), 1);
+        QCOMPARE(m_session.call("POST", path, {}, m_buyer).code(), u"ORDER_STATUS_INVALID"_qs);
+        // A physical order is not cancelled this way.
+        QCOMPARE(m_session.call("POST", u"/api/orders/SO20261/cancel-digital"_qs, {}, m_buyer).code(),
+                 u"ORDER_STATUS_INVALID"_qs);
     }
 
     void theDisputeReplyIsKeptOnTheDispute()

@@ -214,6 +214,50 @@ private Q_SLOTS:
         QTRY_VERIFY(stream->received.contains("event: BALANCE_DECREASED\n"));
     }
 
+    // A paid order cancelled by either party gives the buyer the amount back: a REFUND row, the balance and
+    // the total assets restored, BALANCE_INCREASED on the buyer's stream; a second cancel refunds nothing.
+    void aCancelledPaidOrderRefundsTheBuyer_data()
+    {
+        QTest::addColumn<QByteArray>("canceller");
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("the buyer") << QByteArray("buyer") << u"SO20262"_qs << 27.5;
+        QTest::newRow("the seller") << QByteArray("seller") << u"SO20261"_qs << 3.2;
+    }
+
+    void aCancelledPaidOrderRefundsTheBuyer()
+    {
+        QFETCH(QByteArray, canceller);
+        QFETCH(QString, orderId);
+        QFETCH(double, amount);
+        std::unique_ptr<Stream> stream = openStream(1001);
+        QVERIFY(stream);
+        const porlu::api::UserInfo before = me();
+        const qint64 rowsBefore = list(1, 10)->totalElements.value_or(-1);
+        const QString cancellerToken = m_session.signIn(canceller);
+        const QByteArray body = wire(Json{{"orderId", orderId.toStdString()}, {"reason", "Changed my mind"}});
+        QCOMPARE(m_session.call("POST", u"/api/orders/cancel"_qs, body, cancellerToken).status, 200);
+        const porlu::api::UserInfo after = me();
+        QCOMPARE(after.balance->toDouble(), std::round((before.balance->toDouble() + amount) * 100) / 100);
+        QCOMPARE(after.totalAssets->toDouble(), std::round((before.totalAssets->toDouble() + amount) * 100) / 100);
+        const auto found = list(1, 10);
+        QVERIFY(found.has_value());
+        QCOMPARE(found->totalElements, std::optional<qint64>(rowsBefore + 1));
+        const porlu::api::Transaction &top = found->content.first();
+        QCOMPARE(top.type.wireText(), u"REFUND"_qs);
+        QCOMPARE(top.amount.toDouble(), amount);
+        QCOMPARE(top.beforeAmount.toDouble(), before.balance->toDouble());
+        QCOMPARE(top.afterAmount.toDouble(), after.balance->toDouble());
+        QTRY_VERIFY(stream->received.contains("event: BALANCE_INCREASED\n"));
+        // The order tells of its refund.
+        const Json order = call("GET", u"/api/orders/buyer/"_qs + orderId).json()["order"];
+        QVERIFY(order["refundAmount"] == Json(amount));
+        // Cancelled already: refused, and nothing moves again.
+        QCOMPARE(m_session.call("POST", u"/api/orders/cancel"_qs, body, cancellerToken).status, 400);
+        QCOMPARE(me().balance, after.balance);
+        QCOMPARE(list(1, 10)->totalElements, std::optional<qint64>(rowsBefore + 1));
+    }
+
     void aPlanAboveTheBalanceTakesNothing()
     {
         const porlu::api::UserInfo before = me();

@@ -66,8 +66,12 @@ Json &SandboxMarketplace::addressesOf(const Account &owner)
                     if (entry.second.username != username)
                         continue;
                     Json addresses = Json::array();
-                    for (Json address : *listed)
-                        addresses.push_back(storedAddress(std::move(address), entry.first, m_nextAddressId++));
+                    for (Json address : *listed) {
+                        // A seeded address keeps its own id, which the seeded orders name.
+                        const qint64 id = integerOf(address, "id").value_or(m_nextAddressId);
+                        m_nextAddressId = std::max(m_nextAddressId, id + 1);
+                        addresses.push_back(storedAddress(std::move(address), entry.first, id));
+                    }
                     m_userAddresses[entry.first] = std::move(addresses);
                 }
             }

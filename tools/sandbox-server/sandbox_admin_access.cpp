@@ -70,6 +70,7 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/staking/config", &SandboxMarketplace::adminStakingConfig},
         {"PUT", "/admin/staking/config", &SandboxMarketplace::adminUpdateStakingConfig},
         {"GET", "/admin/staking/next-interest-estimate", &SandboxMarketplace::adminNextInterestEstimate},
+        {"POST", "/admin/exchange-rate-range/all", &SandboxMarketplace::adminExchangeRateRanges},
         // The community partner programme.
         {"GET", "/admin/community-partners", &SandboxMarketplace::adminListPartners},
         {"POST", "/admin/community-partners/telegram-group", &SandboxMarketplace::adminUpsertPartner},

@@ -585,4 +585,30 @@ HttpReply SandboxMarketplace::adminNextInterestEstimate(const HttpRequest &reque
     return jsonReply(estimate);
 }
 
+HttpReply SandboxMarketplace::adminExchangeRateRanges(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    // Every listing converts at one fixed rate here, so each band holds it and no conversion fell outside.
+    Json ranges = Json::array();
+    qint64 id = 1;
+    for (const char *currency : {"THB", "TWD"}) {
+        const double rate = unitsPerUsdt(QString::fromLatin1(currency));
+        Json range = Json::object();
+        range["id"] = id++;
+        range["currency"] = currency;
+        range["minRate"] = roundCents(rate * 0.95);
+        range["maxRate"] = roundCents(rate * 1.05);
+        range["status"] = "ACTIVE";
+        range["outOfRangeCount"] = 0;
+        range["isBelowMin"] = false;
+        range["remark"] = "Fixed sandbox rate";
+        range["createdAt"] = "2026-01-01T00:00:00Z";
+        range["updatedAt"] = "2026-01-01T00:00:00Z";
+        ranges.push_back(std::move(range));
+    }
+    return jsonReply(ranges);
+}
+
 } // namespace porlu::sandbox

@@ -85,44 +85,19 @@ struct Line {
 
 } // namespace
 
-bool SandboxMarketplace::loadCheckoutSeed(QString *error)
-{
-    QString reason;
-    std::optional<Json> seed = readSeedFile(m_options.seedDir + QStringLiteral("/checkout.json"), &reason);
-    if (!seed) {
-        if (error)
-            *error = reason;
-        return false;
-    }
-    m_checkoutSeed = std::move(*seed);
-    return true;
-}
-
 namespace {
 
-// The seed's addresses of one buyer, each a ShippingAddressOption with its serviceType.
-Json seededAddressesOf(const Json &seed, qint64 buyerId)
+std::optional<Json> addressOf(const Json &addresses, qint64 addressId)
 {
-    for (const Json &buyer : seed) {
-        if (buyer.is_object() && integerOf(buyer, "userId") == buyerId && buyer.contains("addresses")
-            && buyer["addresses"].is_array())
-            return buyer["addresses"];
-    }
-    return Json::array();
-}
-
-std::optional<Json> addressOf(const Json &seed, qint64 buyerId, qint64 addressId)
-{
-    for (const Json &address : seededAddressesOf(seed, buyerId)) {
+    for (const Json &address : addresses) {
         if (integerOf(address, "addressId") == addressId)
             return address;
     }
     return std::nullopt;
 }
 
-std::optional<qint64> defaultAddressId(const Json &seed, qint64 buyerId)
+std::optional<qint64> defaultAddressId(const Json &addresses)
 {
-    const Json addresses = seededAddressesOf(seed, buyerId);
     for (const Json &address : addresses) {
         if (flagOf(address, "isDefault"))
             return integerOf(address, "addressId");
@@ -279,17 +254,50 @@ QString shortfall(double balance, double amount)
 
 } // namespace
 
-std::optional<Json> SandboxMarketplace::checkoutAddress(qint64 buyerId, qint64 addressId) const
+Json SandboxMarketplace::checkoutAddressesOf(qint64 buyerId)
 {
-    return addressOf(m_checkoutSeed, buyerId, addressId);
+    const auto owner = m_accounts.find(buyerId);
+    if (owner == m_accounts.end())
+        return Json::array();
+    Json options = Json::array();
+    for (const Json &address : addressesOf(owner->second)) {
+        if (!flagOf(address, "isActive"))
+            continue;
+        Json option = Json::object();
+        option["addressId"] = address["id"];
+        const QString type = textOf(address, "serviceType");
+        option["serviceType"] = (type.isEmpty() ? QStringLiteral("HOME_DELIVERY") : type).toStdString();
+        option["recipientName"] = textOf(address, "recipientName").toStdString();
+        option["recipientPhone"] = textOf(address, "recipientPhone").toStdString();
+        if (flagOf(address, "convenienceStorePickup")) {
+            option["storeName"] = textOf(address, "storeName").toStdString();
+            option["storeAddress"] = textOf(address, "storeAddress").toStdString();
+        } else {
+            QString full = textOf(address, "fullAddress");
+            if (full.isEmpty())
+                full = textOf(address, "city") + textOf(address, "district") + textOf(address, "detailedAddress");
+            option["fullAddress"] = full.toStdString();
+        }
+        option["isDefault"] = flagOf(address, "isDefault");
+        if (option["isDefault"].get<bool>())
+            options.insert(options.begin(), std::move(option));
+        else
+            options.push_back(std::move(option));
+    }
+    return options;
 }
 
-Json SandboxMarketplace::withDeliveryOffers(qint64 buyerId, Json line) const
+std::optional<Json> SandboxMarketplace::checkoutAddress(qint64 buyerId, qint64 addressId)
+{
+    return addressOf(checkoutAddressesOf(buyerId), addressId);
+}
+
+Json SandboxMarketplace::withDeliveryOffers(qint64 buyerId, Json line)
 {
     const Json *product = findProduct(integerOf(line, "productId").value_or(0));
     if (!product)
         return line;
-    const Json addresses = seededAddressesOf(m_checkoutSeed, buyerId);
+    const Json addresses = checkoutAddressesOf(buyerId);
     Json offers = Json::object();
     for (const QString &type : serviceTypesOf(*product)) {
         const char *key = offerKeyOf(type);
@@ -376,8 +384,8 @@ HttpReply SandboxMarketplace::cartCheckoutPlan(const HttpRequest &request)
         body->value("items", Json::array()), m_carts[owner->id], [this](qint64 id) { return findProduct(id); },
         unmergeable);
     const std::optional<qint64> addressId = integerOf(*body, "addressId");
-    const std::optional<Json> address = addressOf(
-        m_checkoutSeed, owner->id, addressId.value_or(defaultAddressId(m_checkoutSeed, owner->id).value_or(0)));
+    const std::optional<Json> address =
+        checkoutAddress(owner->id, addressId.value_or(defaultAddressId(checkoutAddressesOf(owner->id)).value_or(0)));
     Json groups = Json::array();
     double total = 0;
     for (const PlannedGroup &group : planGroups(lines, address)) {
@@ -406,8 +414,8 @@ HttpReply SandboxMarketplace::cartCheckoutPreview(const HttpRequest &request)
         body->value("items", Json::array()), m_carts[owner->id], [this](qint64 id) { return findProduct(id); },
         unmergeable);
     const std::optional<qint64> addressId = integerOf(*body, "addressId");
-    const std::optional<Json> address = addressOf(
-        m_checkoutSeed, owner->id, addressId.value_or(defaultAddressId(m_checkoutSeed, owner->id).value_or(0)));
+    const std::optional<Json> address =
+        checkoutAddress(owner->id, addressId.value_or(defaultAddressId(checkoutAddressesOf(owner->id)).value_or(0)));
     QStringList reasons;
     for (const Json &missing : unmergeable)
         reasons << textOf(missing, "reasonMessage");
@@ -492,7 +500,7 @@ HttpReply SandboxMarketplace::checkoutPreview(const HttpRequest &request)
     checkLine(order.line);
     order.reasons = order.line.blockingReasons;
     const std::optional<qint64> addressId = integerOf(*body, "addressId");
-    order.address = addressId ? addressOf(m_checkoutSeed, owner->id, *addressId) : std::nullopt;
+    order.address = addressId ? checkoutAddress(owner->id, *addressId) : std::nullopt;
     const bool digital = isDigital(*product);
     if (!digital) {
         const QString problem = addressProblem(*product, order.address);
@@ -646,8 +654,8 @@ HttpReply SandboxMarketplace::cartCheckoutSubmit(const HttpRequest &request)
     if (lines.isEmpty())
         return errorReply(400, "BAD_REQUEST", QStringLiteral("The checkout holds no items"));
     const std::optional<qint64> addressId = integerOf(*body, "addressId");
-    const std::optional<Json> address = addressOf(
-        m_checkoutSeed, owner->id, addressId.value_or(defaultAddressId(m_checkoutSeed, owner->id).value_or(0)));
+    const std::optional<Json> address =
+        checkoutAddress(owner->id, addressId.value_or(defaultAddressId(checkoutAddressesOf(owner->id)).value_or(0)));
     const QList<PlannedGroup> groups = planGroups(lines, address);
     double total = 0;
     for (const PlannedGroup &group : groups) {
@@ -721,7 +729,7 @@ HttpReply SandboxMarketplace::submitOrder(const HttpRequest &request)
     line.sku = textOf(body, "selectedSku");
     const std::optional<qint64> addressId = integerOf(body, "addressId");
     const std::optional<Json> address =
-        addressId && !isDigital(*line.product) ? addressOf(m_checkoutSeed, owner->id, *addressId) : std::nullopt;
+        addressId && !isDigital(*line.product) ? checkoutAddress(owner->id, *addressId) : std::nullopt;
     const Json &pricing = checked["pricing"];
     const double price = numberOf(pricing, "priceUsdt");
     const double fee = numberOf(pricing, "shippingFeeUsdt");

@@ -145,16 +145,15 @@ bool SandboxMarketplace::loadSeed(QString *error)
         notice["createdAt"] = created;
         m_notifications[id] = Json::array({notice});
     }
-    // The orders name the checkout's addresses.
-    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
-           && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
-           && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error)
-           && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error)
-           && loadAdminWalletsMarketsSeed(error) && loadAdminGamesSeed(error) && loadAdminRidersSeed(error)
-           && loadAdminCatalogueSeed(error) && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error)
-           && loadAdminSystemSeed(error) && loadAdminOperationsSeed(error) && loadAdminTgGroupsSeed(error)
-           && loadAdminFilesSeed(error);
+    // The orders name addresses of their buyers' address books.
+    return loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error)
+           && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error)
+           && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error)
+           && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error)
+           && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error)
+           && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error)
+           && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error) && loadAdminSystemSeed(error)
+           && loadAdminOperationsSeed(error) && loadAdminTgGroupsSeed(error) && loadAdminFilesSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -280,6 +279,19 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/files/upload", &SandboxMarketplace::uploadFile},
         {"POST", "/orders/buyer/search", &SandboxMarketplace::searchBuyerOrders},
         {"POST", "/orders/cancel", &SandboxMarketplace::cancelOrder},
+        {"POST", "/orders/{orderId}/cancel-digital", &SandboxMarketplace::cancelDigitalOrder},
+        {"POST", "/orders/{orderId}/delivery-proof/confirm", &SandboxMarketplace::confirmDeliveryProof},
+        {"POST", "/orders/{orderId}/delivery-proof/reject", &SandboxMarketplace::rejectDeliveryProof},
+        {"POST", "/orders/{orderId}/proofs/{proofId}/ai-validate", &SandboxMarketplace::aiValidateProof},
+        {"POST", "/auth/reset-password", &SandboxMarketplace::resetPasswordByLink},
+        {"POST", "/auth/bind-oauth", &SandboxMarketplace::signInRoadNotOffered},
+        {"POST", "/auth/telegram-bot/generate-login-token", &SandboxMarketplace::signInRoadNotOffered},
+        {"POST", "/auth/telegram-bot/verify-code", &SandboxMarketplace::signInRoadNotOffered},
+        {"POST", "/auth/oauth2/authorize/google", &SandboxMarketplace::signInRoadNotOffered},
+        {"POST", "/auth/oauth2/token/by-token-id", &SandboxMarketplace::signInRoadNotOffered},
+        {"POST", "/auth/passkey/signup/options", &SandboxMarketplace::signInRoadNotOffered},
+        {"POST", "/auth/passkey/login/options", &SandboxMarketplace::signInRoadNotOffered},
+        {"POST", "/client-logs", &SandboxMarketplace::receiveClientLogs},
         {"POST", "/orders/confirm", &SandboxMarketplace::confirmBuyerOrder},
         {"POST", "/orders/ship/logistics", &SandboxMarketplace::shipOrderLogistics},
         {"POST", "/orders/ship/platform", &SandboxMarketplace::shipOrderPlatform},

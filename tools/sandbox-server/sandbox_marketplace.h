@@ -286,6 +286,22 @@ private:
     void recordDelivery(api::Json &order, const api::Json &address);
     api::Json storeRecordOf(qint64 sellerId) const;
     api::Json orderView(const api::Json &order) const;
+    // Gives the buyer of a cancelled, paid order its amount back (a REFUND row, BALANCE_INCREASED).
+    void refundCancelledOrder(api::Json &order);
+    // The buyer's side of a digital order (sandbox_orders.cpp): cancelling it while the seller still works on
+    // it, confirming or rejecting the seller's delivery proof, and the proof's check, which no AI service
+    // answers here.
+    Reply cancelDigitalOrder(const http::HttpRequest &request);
+    Reply confirmDeliveryProof(const http::HttpRequest &request);
+    Reply rejectDeliveryProof(const http::HttpRequest &request);
+    Reply aiValidateProof(const http::HttpRequest &request);
+    std::map<QString, api::Json> m_deliveryProofs; // per order id, the seller's latest delivery proof
+    // The sign-in roads this sandbox does not offer (sandbox_sign_in_roads.cpp): Google, Telegram and
+    // passkeys, refused as "/auth/login-methods" says; a reset link's password reset, refused for a link this
+    // sandbox never sent; and the client's log upload, taken and counted.
+    Reply signInRoadNotOffered(const http::HttpRequest &request);
+    Reply resetPasswordByLink(const http::HttpRequest &request);
+    Reply receiveClientLogs(const http::HttpRequest &request);
     std::map<QString, api::Json> m_deliveryDetails; // by order id, the DeliveryDetail
     // One order in full, a refund offer's answer and the dispute search (sandbox_order_detail.cpp).
     Reply buyerOrderDetail(const http::HttpRequest &request);
@@ -375,19 +391,20 @@ private:
     bool m_storefrontHomesLoaded = false;
     // Per seller: status, draftHtml, publishedHtml, reviewNote, updatedAt, and "live" while buyers see it.
     std::map<qint64, api::Json> m_storefrontHomes;
-    // Checkout: the plan, the previews and the placing of orders (sandbox_checkout.cpp), with the buyers'
-    // addresses and USDT balances seeded from checkout.json.
-    bool loadCheckoutSeed(QString *error);
+    // Checkout: the plan, the previews and the placing of orders (sandbox_checkout.cpp), to the addresses of
+    // the buyer's address book.
     Reply cartCheckoutPlan(const http::HttpRequest &request);
     Reply cartCheckoutPreview(const http::HttpRequest &request);
     Reply cartCheckoutSubmit(const http::HttpRequest &request);
     Reply checkoutPreview(const http::HttpRequest &request);
     Reply submitOrder(const http::HttpRequest &request);
     // A cart line with its product's delivery offers to the buyer's addresses ("shippingOptions").
-    api::Json withDeliveryOffers(qint64 buyerId, api::Json line) const;
-    // One of the buyer's checkout addresses (a ShippingAddressOption with its serviceType), or none.
-    std::optional<api::Json> checkoutAddress(qint64 buyerId, qint64 addressId) const;
-    api::Json m_checkoutSeed = api::Json::array();
+    api::Json withDeliveryOffers(qint64 buyerId, api::Json line);
+    // The buyer's address book as checkout offers it: each active address a ShippingAddressOption with its
+    // serviceType, the default one first.
+    api::Json checkoutAddressesOf(qint64 buyerId);
+    // One of them, or none.
+    std::optional<api::Json> checkoutAddress(qint64 buyerId, qint64 addressId);
     qint64 m_nextOrderNumber = 1;
     // The account's delivery addresses and the pickup-store search (sandbox_addresses.cpp).
     Reply listUserAddresses(const http::HttpRequest &request);
@@ -621,6 +638,8 @@ private:
     Reply adminStakingConfig(const http::HttpRequest &request);
     Reply adminUpdateStakingConfig(const http::HttpRequest &request);
     Reply adminNextInterestEstimate(const http::HttpRequest &request);
+    // The accepted band of each listing currency's rate, around the one rate the sandbox converts at.
+    Reply adminExchangeRateRanges(const http::HttpRequest &request);
     api::Json m_stakingConfig = api::Json::object();  // StakingConfigDTO
     api::Json m_coldWallets = api::Json::array();     // ColdWallet records
     api::Json m_interestRecords = api::Json::array(); // InterestRecordDTO records, newest first

@@ -8,8 +8,10 @@
 #include "porlu/api/json_parse.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace porlu::sandbox {
 
@@ -275,9 +277,23 @@ HttpReply SandboxMarketplace::cancelBuyerOrder(const HttpRequest &request)
     (*order)["remark"] = textOf(*body, "reason").toStdString();
     (*order)["cancelledAt"] = isoTime(now());
     (*order)["updatedAt"] = isoTime(now());
+    refundCancelledOrder(*order);
     pushEvent(claims->userId, QStringLiteral("ORDER_CANCELLED"), Json{{"orderId", (*order)["id"]}});
     pushEvent(integerOr(*order, "sellerId", 0), QStringLiteral("ORDER_CANCELLED"), Json{{"orderId", (*order)["id"]}});
     return jsonReply(orderView(*order));
+}
+
+// A paid order that is cancelled gives the buyer the whole amount back, as the ledger's own REFUND row.
+void SandboxMarketplace::refundCancelledOrder(Json &order)
+{
+    const qint64 buyerId = integerOr(order, "buyerId", 0);
+    const auto cents = static_cast<qint64>(std::llround(numberOf(order, "orderAmount") * 100.0));
+    if (!account(buyerId) || cents <= 0)
+        return;
+    const QString id = textOf(order, "id");
+    adjustWalletBy(buyerId, cents, "REFUND", QStringLiteral("Refund of cancelled order %1").arg(id), QString());
+    order["refundAmount"] = roundCents(static_cast<double>(cents) / 100.0);
+    order["refundedAt"] = isoTime(now());
 }
 
 HttpReply SandboxMarketplace::confirmBuyerOrder(const HttpRequest &request)
@@ -302,6 +318,116 @@ HttpReply SandboxMarketplace::confirmBuyerOrder(const HttpRequest &request)
     }
     pushEvent(claims->userId, QStringLiteral("ORDER_COMPLETED"), Json{{"orderId", (*order)["id"]}});
     return jsonReply(Json::object());
+}
+
+// ---- The buyer's side of a digital order ----
+
+namespace {
+
+// The path's segment `index` below "/api" ("/orders/{orderId}/..." has the order id at 1).
+QString digitalOrderSegment(const HttpRequest &request, qsizetype index)
+{
+    const QList<QByteArray> segments = segmentsOf(request.path.mid(kApiPrefix.size()));
+    return index < segments.size() ? QUrl::fromPercentEncoding(segments[index]) : QString();
+}
+
+} // namespace
+
+HttpReply SandboxMarketplace::cancelDigitalOrder(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return errorReply(401, "UNAUTHORIZED", QStringLiteral("Sign-in required"));
+    Json *order = ownOrder(m_orders, claims->userId, digitalOrderSegment(request, 1));
+    if (!order)
+        return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
+    if (textOf(*order, "status") != u"PURCHASE_IN_PROGRESS")
+        return errorReply(400, "ORDER_STATUS_INVALID",
+                          QStringLiteral("Only a digital order the seller is still working on can be cancelled"));
+    const std::string at = isoTime(now());
+    (*order)["status"] = "CANCELLED_BY_BUYER";
+    (*order)["remark"] = queryValue(request, "reason").value_or(QString()).toStdString();
+    (*order)["cancelledAt"] = at;
+    (*order)["updatedAt"] = at;
+    (*order)["version"] = integerOr(*order, "version", 1) + 1;
+    refundCancelledOrder(*order);
+    pushToBothParties(*order, QStringLiteral("ORDER_CANCELLED"));
+    Q_EMIT logLine(QStringLiteral("  digital order %1 cancelled by its buyer").arg(textOf(*order, "id")));
+    return jsonReply(orderView(*order));
+}
+
+HttpReply SandboxMarketplace::confirmDeliveryProof(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return errorReply(401, "UNAUTHORIZED", QStringLiteral("Sign-in required"));
+    Json *order = ownOrder(m_orders, claims->userId, digitalOrderSegment(request, 1));
+    if (!order)
+        return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
+    const auto proof = m_deliveryProofs.find(textOf(*order, "id"));
+    if (textOf(*order, "status") != u"PROOF_SUBMITTED" || proof == m_deliveryProofs.end())
+        return errorReply(400, "ORDER_STATUS_INVALID", QStringLiteral("The order has no delivery proof to confirm"));
+    const std::string at = isoTime(now());
+    proof->second["status"] = "BUYER_CONFIRMED";
+    proof->second["buyerConfirmedAt"] = at;
+    proof->second["updatedAt"] = at;
+    // Confirmed: the order is done, and open to the buyer's review.
+    (*order)["status"] = "BUYER_CONFIRMED";
+    (*order)["updatedAt"] = at;
+    (*order)["version"] = integerOr(*order, "version", 1) + 1;
+    pushToBothParties(*order, QStringLiteral("ORDER_STATUS_CHANGED"));
+    Q_EMIT logLine(QStringLiteral("  order %1: delivery proof confirmed").arg(textOf(*order, "id")));
+    return jsonReply(proof->second);
+}
+
+HttpReply SandboxMarketplace::rejectDeliveryProof(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return errorReply(401, "UNAUTHORIZED", QStringLiteral("Sign-in required"));
+    Json *order = ownOrder(m_orders, claims->userId, digitalOrderSegment(request, 1));
+    if (!order)
+        return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
+    const auto proof = m_deliveryProofs.find(textOf(*order, "id"));
+    if (textOf(*order, "status") != u"PROOF_SUBMITTED" || proof == m_deliveryProofs.end())
+        return errorReply(400, "ORDER_STATUS_INVALID", QStringLiteral("The order has no delivery proof to reject"));
+    const std::string at = isoTime(now());
+    proof->second["status"] = "BUYER_REJECTED";
+    if (const std::optional<QString> reason = queryValue(request, "reason"))
+        proof->second["buyerRejectReason"] = reason->toStdString();
+    proof->second["updatedAt"] = at;
+    // Back to the seller, who delivers again with a new proof.
+    (*order)["status"] = "PURCHASE_IN_PROGRESS";
+    (*order)["updatedAt"] = at;
+    (*order)["version"] = integerOr(*order, "version", 1) + 1;
+    pushToBothParties(*order, QStringLiteral("ORDER_STATUS_CHANGED"));
+    Q_EMIT logLine(QStringLiteral("  order %1: delivery proof rejected").arg(textOf(*order, "id")));
+    return jsonReply(proof->second);
+}
+
+HttpReply SandboxMarketplace::aiValidateProof(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return errorReply(401, "UNAUTHORIZED", QStringLiteral("Sign-in required"));
+    Json *order = ownOrder(m_orders, claims->userId, digitalOrderSegment(request, 1));
+    if (!order)
+        return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
+    const auto proof = m_deliveryProofs.find(textOf(*order, "id"));
+    bool numeric = false;
+    const qint64 proofId = digitalOrderSegment(request, 3).toLongLong(&numeric);
+    if (proof == m_deliveryProofs.end() || !numeric || integerOr(proof->second, "id", -1) != proofId)
+        return errorReply(404, "PROOF_NOT_FOUND", QStringLiteral("No such delivery proof"));
+    // No AI service answers here: the fallback verdict leaves the judgement to the buyer.
+    Json verdict = Json::object();
+    verdict["matchesRequest"] = false;
+    verdict["confidence"] = 0.0;
+    verdict["reasoning"] = "No AI check is available in the sandbox; compare the proof with the order yourself.";
+    verdict["concerns"] = Json::array();
+    verdict["recommendation"] = "MANUAL_REVIEW";
+    verdict["aiProvider"] = "sandbox";
+    verdict["fallbackUsed"] = true;
+    return jsonReply(verdict);
 }
 
 } // namespace porlu::sandbox

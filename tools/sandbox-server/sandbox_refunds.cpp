@@ -244,7 +244,7 @@ HttpReply SandboxMarketplace::createReview(const HttpRequest &request)
     const std::optional<Json> body = objectBody(request);
     if (!body || !isText(*body, "orderId"))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("The review needs its \"orderId\""));
-    const Json *order = orderOf(m_orders, "buyerId", claims->userId, textOf(*body, "orderId"));
+    Json *order = orderOf(m_orders, "buyerId", claims->userId, textOf(*body, "orderId"));
     if (!order)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
     const auto rating = body->find("rating");
@@ -277,6 +277,9 @@ HttpReply SandboxMarketplace::createReview(const HttpRequest &request)
     review["createdAt"] = created;
     review["updatedAt"] = created;
     m_reviews.push_back(review);
+    // The order now carries its review, so neither its card nor its detail offers another.
+    (*order)["reviewedAt"] = created;
+    (*order)["updatedAt"] = created;
     return jsonReply(review);
 }
 

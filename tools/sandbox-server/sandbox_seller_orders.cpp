@@ -224,6 +224,7 @@ HttpReply SandboxMarketplace::cancelOrder(const HttpRequest &request)
     (*order)["cancelledAt"] = isoTime(now());
     (*order)["updatedAt"] = isoTime(now());
     (*order)["version"] = integerOf(*order, "version").value_or(1) + 1;
+    refundCancelledOrder(*order);
     pushToBothParties(*order, QStringLiteral("ORDER_CANCELLED"));
     Q_EMIT logLine(QStringLiteral("  order %1 cancelled by its seller").arg(textOf(*order, "id")));
     return jsonReply(orderView(*order));
@@ -300,6 +301,8 @@ HttpReply SandboxMarketplace::submitDeliveryProof(const HttpRequest &request)
     proof["status"] = "SUBMITTED";
     proof["createdAt"] = at;
     proof["updatedAt"] = at;
+    (*order)["latestProofId"] = proof["id"];
+    m_deliveryProofs[textOf(*order, "id")] = proof;
     pushToBothParties(*order, QStringLiteral("ORDER_STATUS_CHANGED"));
     Q_EMIT logLine(QStringLiteral("  order %1: delivery proof submitted").arg(textOf(*order, "id")));
     return jsonReply(proof);

@@ -80,6 +80,7 @@ void registerWallet(ServiceLocator &locator, PageRegistry &pages)
         return new SellerWalletPage(router,
                                     SellerWalletPageServices{
                                         .user = locator.get<CurrentUserProvider>(),
+                                        .transactions = locator.get<WalletTransactionsProvider>(),
                                         .profile = locator.tryGet<IProfileRefresher>(),
                                         .events = locator.tryGet<SseService>(),
                                     },

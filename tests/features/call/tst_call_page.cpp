@@ -15,6 +15,7 @@
 #include "core/router/app_router.h"
 #include "core/router/router_view.h"
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -131,6 +132,34 @@ bool pagePlacesCall(CallManagerRig &rig)
     rig.engineRig.server.onJson("POST", kPageOfferPath, R"({"success":true,"callId":"c9"})");
     const auto placed = runTask(rig.manager->startAudioCall(u"42"_qs));
     return placed.ok() && placed.value.value_or(false);
+}
+
+// The far end of the placed call "c9" answers it.
+void pageCallIsAnswered(CallManagerRig &rig)
+{
+    rig.engineRig.deliver(
+        u"WEBRTC_ANSWER"_qs,
+        porlu::test::callEvent(R"({"callId":"c9","fromUserId":42,"toUserId":7,"accepted":true,"sdp":"v=0 a"})"));
+}
+
+// A placed call that the far end has answered.
+bool pageCallIsConnected(CallManagerRig &rig)
+{
+    if (!pagePlacesCall(rig))
+        return false;
+    pageCallIsAnswered(rig);
+    return QTest::qWaitFor([&rig] { return rig.manager->isCallConnected(); }, 5000);
+}
+
+// The body of the last post the engine made to `path`.
+Json pageLastBodyTo(const CallManagerRig &rig, const QByteArray &path)
+{
+    Json body;
+    for (const auto &request : rig.engineRig.server.requests()) {
+        if (request.path == path)
+            body = Json::parse(request.body.toStdString());
+    }
+    return body;
 }
 
 int pagePostsTo(const CallManagerRig &rig, const QByteArray &path)
@@ -271,7 +300,25 @@ private Q_SLOTS:
         QCOMPARE(CallPage::durationText(ticks), text);
     }
 
-    void openingDuringAPlacedCallShowsTheTimeAtOnceAndCountsTicks()
+    void openingDuringAnAnsweredCallShowsTheTimeAtOnceAndCountsTicks()
+    {
+        CallManagerRig rig;
+        QVERIFY(rig.initialize());
+        QVERIFY(pageCallIsConnected(rig));
+        CallPageStage stage(rig);
+        CallPage *page = stage.open();
+        QVERIFY(page);
+        QTRY_COMPARE(page->callState(), u"connected"_qs);
+        QCOMPARE(page->header()->stateLine(), u"00:00:00"_qs);
+        QVERIFY(page->isTimerRunning());
+        QVERIFY(!page->isAwaitingAnswer());
+        stage.advance(3000);
+        QCOMPARE(page->header()->stateLine(), u"00:00:03"_qs);
+        QCOMPARE(page->header()->nameLabel()->text(), u"Seller Sam"_qs);
+    }
+
+    // While the other end still rings the page says so and counts nothing; the answer starts the time.
+    void aRingingCallShowsCallingUntilTheAnswerStartsTheTime()
     {
         CallManagerRig rig;
         QVERIFY(rig.initialize());
@@ -279,18 +326,131 @@ private Q_SLOTS:
         CallPageStage stage(rig);
         CallPage *page = stage.open();
         QVERIFY(page);
-        QTRY_COMPARE(page->callState(), u"connected"_qs);
-        QCOMPARE(page->header()->stateLine(), u"00:00:00"_qs);
-        QVERIFY(page->isTimerRunning());
+        QTRY_VERIFY(page->isAwaitingAnswer());
+        QCOMPARE(page->header()->stateLine(), porlu::l10n::catalogue().callCalling());
+        QVERIFY(!page->isTimerRunning());
         stage.advance(3000);
-        QCOMPARE(page->header()->stateLine(), u"00:00:03"_qs);
-        // The answer still rings at the other end; the far side answering changes nothing of the count.
+        QCOMPARE(page->header()->stateLine(), porlu::l10n::catalogue().callCalling());
+        QVERIFY(!page->isTimerRunning());
+        pageCallIsAnswered(rig);
+        QTRY_VERIFY(page->isTimerRunning());
+        QVERIFY(!page->isAwaitingAnswer());
+        QCOMPARE(page->header()->stateLine(), u"00:00:00"_qs);
+        stage.advance(2000);
+        QCOMPARE(page->header()->stateLine(), u"00:00:02"_qs);
+    }
+
+    // Two engines, the test carrying their signalling between them as the server would: the caller rings,
+    // the callee accepts, and both count from the connection.
+    void bothEndsCountFromTheConnection()
+    {
+        CallManagerRig caller;
+        QVERIFY(caller.initialize());
+        CallManagerRig callee(u"42"_qs);
+        QVERIFY(callee.initialize(u"42"_qs));
+        caller.engineRig.server.onJson("POST", kPageOfferPath, R"({"success":true,"callId":"c31"})");
+        CallPageStage callerStage(caller);
+        CallPage *calling = callerStage.open();
+        QVERIFY(calling);
+        QTRY_COMPARE(pagePostsTo(caller, kPageOfferPath), 1);
+        QTRY_VERIFY(calling->isAwaitingAnswer());
+        const Json offer = pageLastBodyTo(caller, kPageOfferPath);
+        Json ring = Json{{"callId", "c31"}, {"fromUserId", 7}, {"toUserId", 42}, {"sdp", offer["sdp"]}};
+        callee.engineRig.deliver(u"WEBRTC_OFFER"_qs, ring);
+        QTRY_VERIFY(callee.manager->isIncomingCall());
+        callerStage.advance(5000);
+        QVERIFY(!calling->isTimerRunning());
+        // Accepted on the card; the callee's page opens on the answered call.
+        const auto accepted = runTask(callee.manager->answerCall(true));
+        QVERIFY(accepted.ok() && accepted.value.value_or(false));
+        const Json answer = pageLastBodyTo(callee, kPageAnswerPath);
+        QVERIFY(answer["accepted"] == Json(true));
+        CallPageStage calleeStage(callee);
+        CallPage *answered = calleeStage.open(u"Buyer Bo"_qs);
+        QVERIFY(answered);
+        QTRY_VERIFY(answered->isTimerRunning());
+        caller.engineRig.deliver(
+            u"WEBRTC_ANSWER"_qs,
+            Json{{"callId", "c31"}, {"fromUserId", 42}, {"toUserId", 7}, {"accepted", true}, {"sdp", answer["sdp"]}});
+        QTRY_VERIFY(calling->isTimerRunning());
+        QCOMPARE(calling->header()->stateLine(), u"00:00:00"_qs);
+        QCOMPARE(answered->header()->stateLine(), u"00:00:00"_qs);
+        for (int second = 0; second < 4; ++second) {
+            callerStage.advance(1000);
+            calleeStage.advance(1000);
+        }
+        QCOMPARE(calling->header()->stateLine(), u"00:00:04"_qs);
+        QCOMPARE(answered->header()->stateLine(), calling->header()->stateLine());
+    }
+
+    // Nobody answers within a minute: the call ends, with a word to the caller.
+    void aCallNobodyAnswersEndsAfterAMinute()
+    {
+        CallManagerRig rig;
+        QVERIFY(rig.initialize());
+        QVERIFY(pagePlacesCall(rig));
+        CallPageStage stage(rig);
+        CallPage *page = stage.open();
+        QVERIFY(page);
+        QTRY_VERIFY(page->isAwaitingAnswer());
+        stage.advance(CallPage::kNoAnswerMs - 100);
+        QVERIFY(page->isAwaitingAnswer());
+        QCOMPARE(pagePostsTo(rig, kPageHangupPath), 0);
+        QCOMPARE(stage.names().size(), 3);
+        stage.advance(100);
+        QTRY_COMPARE(page->notice().value_or(QString()), porlu::l10n::catalogue().callNoAnswer());
+        QCOMPARE(page->header()->stateLine(), porlu::l10n::catalogue().callNoAnswer());
+        QVERIFY(!page->isTimerRunning());
+        QCOMPARE(core::AppToast::current(&stage.view)->message(), porlu::l10n::catalogue().callNoAnswer());
+        QTRY_COMPARE(pagePostsTo(rig, kPageHangupPath), 1);
+        stage.advance(CallPage::kBackAfterStateMs);
+        QTRY_COMPARE(stage.names(), (QStringList{u"base0"_qs, u"base1"_qs}));
+    }
+
+    // An answer before the minute is up leaves no time-out behind.
+    void anAnswerWithinTheMinuteKeepsTheCall()
+    {
+        CallManagerRig rig;
+        QVERIFY(rig.initialize());
+        QVERIFY(pagePlacesCall(rig));
+        CallPageStage stage(rig);
+        CallPage *page = stage.open();
+        QVERIFY(page);
+        QTRY_VERIFY(page->isAwaitingAnswer());
+        stage.advance(CallPage::kNoAnswerMs - 1000);
+        pageCallIsAnswered(rig);
+        QTRY_VERIFY(page->isTimerRunning());
+        stage.advance(5000);
+        QVERIFY(!page->notice());
+        QCOMPARE(pagePostsTo(rig, kPageHangupPath), 0);
+        QCOMPARE(page->header()->stateLine(), u"00:00:05"_qs);
+        QCOMPARE(stage.names().size(), 3);
+    }
+
+    // The other end declines: the caller reads that it did, then the page goes back.
+    void aDeclinedCallIsTold()
+    {
+        CallManagerRig rig;
+        QVERIFY(rig.initialize());
+        QVERIFY(pagePlacesCall(rig));
+        CallPageStage stage(rig);
+        CallPage *page = stage.open();
+        QVERIFY(page);
+        QTRY_VERIFY(page->isAwaitingAnswer());
         rig.engineRig.deliver(
             u"WEBRTC_ANSWER"_qs,
-            porlu::test::callEvent(R"({"callId":"c9","fromUserId":42,"toUserId":7,"accepted":true,"sdp":"v=0 a"})"));
-        stage.advance(1000);
-        QCOMPARE(page->header()->stateLine(), u"00:00:04"_qs);
-        QCOMPARE(page->header()->nameLabel()->text(), u"Seller Sam"_qs);
+            porlu::test::callEvent(R"({"callId":"c9","fromUserId":42,"toUserId":7,"accepted":false})"));
+        QTRY_COMPARE(page->notice().value_or(QString()), porlu::l10n::catalogue().callDeclined());
+        QCOMPARE(page->header()->stateLine(), porlu::l10n::catalogue().callDeclined());
+        QCOMPARE(core::AppToast::current(&stage.view)->message(), porlu::l10n::catalogue().callDeclined());
+        QVERIFY(!page->isTimerRunning());
+        stage.advance(CallPage::kBackAfterBusMs);
+        QTRY_COMPARE(stage.names(), (QStringList{u"base0"_qs, u"base1"_qs}));
+        // The toast stays over the page below.
+        QCOMPARE(core::AppToast::current(&stage.view)->message(), porlu::l10n::catalogue().callDeclined());
+        // Nothing more ends: no time-out fires later.
+        stage.advance(CallPage::kNoAnswerMs);
+        QCOMPARE(pagePostsTo(rig, kPageHangupPath), 0);
     }
 
     void openingWithoutACallPlacesOne_data()
@@ -323,14 +483,15 @@ private Q_SLOTS:
         // "failed" set by the page itself leaves it open until the user hangs up.
         stage.advance(1000);
         QCOMPARE(stage.view.currentPage(), page);
-        QCOMPARE(page->header()->stateLine(), state);
+        // A placed call rings at the other end: "Calling…", not the engine's word for it.
+        QCOMPARE(page->header()->stateLine(), state == u"initiated" ? porlu::l10n::catalogue().callCalling() : state);
     }
 
     void hangingUpPostsTheHangUpAndGoesBackOnePage()
     {
         CallManagerRig rig;
         QVERIFY(rig.initialize());
-        QVERIFY(pagePlacesCall(rig));
+        QVERIFY(pageCallIsConnected(rig));
         CallPageStage stage(rig);
         CallPage *page = stage.open();
         QVERIFY(page);
@@ -361,7 +522,7 @@ private Q_SLOTS:
         QFETCH(int, within);
         CallManagerRig rig;
         QVERIFY(rig.initialize());
-        QVERIFY(pagePlacesCall(rig));
+        QVERIFY(pageCallIsConnected(rig));
         CallPageStage stage(rig);
         CallPage *page = stage.open();
         QVERIFY(page);
@@ -425,7 +586,7 @@ private Q_SLOTS:
     {
         CallManagerRig rig;
         QVERIFY(rig.initialize());
-        QVERIFY(pagePlacesCall(rig));
+        QVERIFY(pageCallIsConnected(rig));
         CallPageStage stage(rig);
         CallPage *page = stage.open();
         QVERIFY(page);
@@ -460,7 +621,7 @@ private Q_SLOTS:
     {
         CallManagerRig rig;
         QVERIFY(rig.initialize());
-        QVERIFY(pagePlacesCall(rig));
+        QVERIFY(pageCallIsConnected(rig));
         CallPageStage stage(rig);
         CallPage *page = stage.open();
         QVERIFY(page);
@@ -476,7 +637,7 @@ private Q_SLOTS:
     {
         CallManagerRig rig;
         QVERIFY(rig.initialize());
-        QVERIFY(pagePlacesCall(rig));
+        QVERIFY(pageCallIsConnected(rig));
         CallPageStage stage(rig);
         CallPage *page = stage.open(QString());
         QVERIFY(page);

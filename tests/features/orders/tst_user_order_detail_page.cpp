@@ -204,6 +204,16 @@ class UserOrderDetailPageTest : public QObject
         return page() && page()->actionsCard() ? page()->actionsCard()->findChild<QPushButton *>(name) : nullptr;
     }
 
+    // Presses one of the cancel question's two buttons once it shows.
+    void answerCancelDialog(const QString &buttonName)
+    {
+        QDialog *asked = nullptr;
+        QTRY_VERIFY((asked = dialog<QDialog>(u"cancelOrderDialog"_qs)));
+        auto *pressed = asked->findChild<QPushButton *>(buttonName);
+        QVERIFY2(pressed, qPrintable(buttonName));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    }
+
     template<class Dialog = QDialog>
     Dialog *dialog(const QString &name) const
     {
@@ -374,6 +384,8 @@ private Q_SLOTS:
         QVERIFY(openLoaded(resultOf(Json::parse(order.toStdString()))));
         QVERIFY(this->button(button));
         this->button(button)->click();
+        if (button.startsWith(u"orderAction_cancel"_qs))
+            answerCancelDialog(u"cancelOrderDialogConfirmButton"_qs);
         QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
         const auto sent = requestsTo(m_server, path).first();
         QCOMPARE(sent.method, QByteArray("POST"));
@@ -395,10 +407,48 @@ private Q_SLOTS:
         m_server.onJson("POST", "/orders/cancel", R"({"details":"Order locked by the seller"})", 409);
         QVERIFY(openLoaded(resultOf(OrderWire("O1"))));
         button(u"orderAction_cancelOrder"_qs)->click();
+        answerCancelDialog(u"cancelOrderDialogConfirmButton"_qs);
         QTRY_COMPARE(toastText(), u"Order locked by the seller"_qs);
         QCOMPARE(loads().size(), 0);
         QCOMPARE(page()->shown(), LoadState::content);
         QCOMPARE(page()->order()->id, u"O1"_qs);
+    }
+
+    // A cancellation asks as the order list does; "no" sends nothing and leaves the order as it was.
+    void cancellingAsksFirst_data()
+    {
+        QTest::addColumn<QByteArray>("order");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("cancel") << OrderWire("O1").wire() << u"orderAction_cancelOrder"_qs
+                                << QByteArray("/orders/cancel");
+        QTest::newRow("cancel digital") << OrderWire("O1").status("PURCHASE_IN_PROGRESS").wire()
+                                        << u"orderAction_cancelDigitalOrder"_qs
+                                        << QByteArray("/orders/O1/cancel-digital");
+    }
+
+    void cancellingAsksFirst()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, path);
+        m_server.onJson("POST", path, "{}");
+        QVERIFY(openLoaded(resultOf(Json::parse(order.toStdString()))));
+        this->button(button)->click();
+        QTRY_VERIFY(dialog<QDialog>(u"cancelOrderDialog"_qs));
+        QCOMPARE(dialog<QDialog>(u"cancelOrderDialog"_qs)->findChild<QLabel *>(u"cancelOrderDialogMessage"_qs)->text(),
+                 l10n().confirmCancelMessage());
+        answerCancelDialog(u"cancelOrderDialogKeepButton"_qs);
+        QTRY_VERIFY(!dialog<QDialog>(u"cancelOrderDialog"_qs));
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        QCOMPARE(requestsTo(m_server, path).size(), 0);
+        QCOMPARE(loads().size(), 0);
+        QCOMPARE(page()->order()->id, u"O1"_qs);
+        // Asked again and confirmed, it goes.
+        this->button(button)->click();
+        answerCancelDialog(u"cancelOrderDialogConfirmButton"_qs);
+        QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
+        QTRY_COMPARE(toastText(), l10n().orderCancelled());
     }
 
     void confirmReceiptAsksTheCourierCode()

@@ -385,6 +385,40 @@ private Q_SLOTS:
         QVERIFY(orders().isEmpty());
     }
 
+    // The Buy Now sheet priced the order with the product's own shipping fee; the page starts on the option of
+    // that fee, so the total confirmed is the total the sheet showed.
+    void theOptionTheSheetPriced_data()
+    {
+        QTest::addColumn<int>("productFee"); // the product's own fee; 0: none given
+        QTest::addColumn<qint64>("addressId");
+        QTest::addColumn<QString>("total");
+        // 15.90 USDT a piece; 7-ELEVEN costs 60 at address 5, home delivery 80 at address 9 (the default).
+        QTest::newRow("the store's fee, not the default's") << 60 << qint64(5) << usdt("75.90");
+        QTest::newRow("the default's own fee") << 80 << qint64(9) << usdt("95.90");
+        QTest::newRow("a fee no option has: the default, its total shown") << 70 << qint64(9) << usdt("95.90");
+        QTest::newRow("no fee of its own: the default") << 0 << qint64(9) << usdt("95.90");
+    }
+    void theOptionTheSheetPriced()
+    {
+        QFETCH(int, productFee);
+        QFETCH(qint64, addressId);
+        QFETCH(QString, total);
+        Json product = productJson(kTwoOptions, {{"priceUsdt", 15.9}});
+        if (productFee > 0)
+            product["shippingFee"] = productFee;
+        ProductPurchaseConfirmPage *opened = openSettled(product);
+        QVERIFY(opened);
+        QVERIFY(opened->selectedShippingOption());
+        QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(addressId));
+        QCOMPARE(opened->orderSummary()->totalText(), total);
+        QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(total));
+        QTRY_COMPARE(previews().size(), 1);
+        QVERIFY(bodyOf(previews().first())["addressId"] == Json(addressId));
+        confirm();
+        QTRY_COMPARE(orders().size(), 1);
+        QVERIFY(bodyOf(orders().first())["addressId"] == Json(addressId));
+    }
+
     void theBackgroundPreviewsBody()
     {
         ProductPurchaseConfirmPage *opened = openSettled(productJson(kTwoOptions), {{u"SKU"_qs, u"Large"_qs}}, 3);

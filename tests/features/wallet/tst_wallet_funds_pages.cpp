@@ -509,14 +509,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("network");
         QTest::addColumn<std::string>("protocol");
-        QTest::newRow("TRC20") << u"USDT-TRC20"_qs << std::string("TRC20");
-        QTest::newRow("ERC20") << u"USDT-ERC20"_qs << std::string("ERC20");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("TRC20") << u"USDT-TRC20"_qs << std::string("TRC20") << u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs
+                               << u"TR7NHqjeKQ...gjLj6t"_qs;
+        QTest::newRow("ERC20") << u"USDT-ERC20"_qs << std::string("ERC20")
+                               << u"0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed"_qs << u"0x5aAeb605...1BeAed"_qs;
     }
 
     void theRequestBody()
     {
         QFETCH(QString, network);
         QFETCH(std::string, protocol);
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
         auto *page = openWithdraw();
         QVERIFY(page);
         QCOMPARE(text(u"withdrawBalanceLine"_qs), u"Available Balance：12.50 USDT"_qs);
@@ -528,14 +534,14 @@ private Q_SLOTS:
         }
         click(u"withdrawQuickAmount_100"_qs);
         QCOMPARE(find<QLineEdit>(u"withdrawAmountField"_qs)->text(), u"100"_qs);
-        typeInto(u"withdrawAddressField"_qs, u"  TXsbx8PfRVRpX6bFEqgTGMq4dS6hVY1d2a "_qs);
+        typeInto(u"withdrawAddressField"_qs, u"  "_qs + address + u" "_qs);
         m_server.onJson("POST", kWithdraws, withdrawWire("PENDING"));
         click(u"withdrawSubmitButton"_qs);
         QDialog *confirm = dialog(u"withdrawConfirmDialog"_qs);
         QVERIFY(confirm);
         QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmAmount"_qs)->text(), u"100 USDT"_qs);
         QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmNetwork"_qs)->text(), network);
-        QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmAddress"_qs)->text(), u"TXsbx8PfRV...VY1d2a"_qs);
+        QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmAddress"_qs)->text(), shown);
         if (QTest::currentDataTag() == QByteArray("TRC20"))
             save(u"withdraw_confirmation"_qs);
         m_server.onJson("GET", kOngoing, withdrawWire("PENDING"));
@@ -545,7 +551,7 @@ private Q_SLOTS:
         QVERIFY(body["amount"] == Json(100));
         QCOMPARE(body["currency"].get<std::string>(), std::string("USDT"));
         QCOMPARE(body["protocolEnum"].get<std::string>(), protocol);
-        QCOMPARE(body["toAddress"].get<std::string>(), std::string("TXsbx8PfRVRpX6bFEqgTGMq4dS6hVY1d2a"));
+        QCOMPARE(QString::fromStdString(body["toAddress"].get<std::string>()), address);
         QCOMPARE(toast(), porlu::l10n::catalogue().withdrawCreateSuccess());
         QCOMPARE(count(kOngoing), 2);
     }
@@ -568,7 +574,7 @@ private Q_SLOTS:
     {
         QVERIFY(openWithdraw());
         QTest::keyClicks(find<QLineEdit>(u"withdrawAmountField"_qs), u"."_qs);
-        typeInto(u"withdrawAddressField"_qs, u"TAbc"_qs);
+        typeInto(u"withdrawAddressField"_qs, u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs);
         click(u"withdrawSubmitButton"_qs);
         QDialog *confirm = dialog(u"withdrawConfirmDialog"_qs);
         QVERIFY(confirm);
@@ -588,6 +594,53 @@ private Q_SLOTS:
         click(u"withdrawSubmitButton"_qs);
         QCOMPARE(toast(), porlu::l10n::catalogue().withdrawFillCompleteInfo());
         QVERIFY(!m_page->findChild<QDialog *>(u"withdrawConfirmDialog"_qs));
+    }
+
+    void aRefusedAddressIsToldUnderTheFieldAndNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("network");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("message");
+        const porlu::l10n::AppLocalizations &l = porlu::l10n::catalogue();
+        QTest::newRow("made up") << u"USDT-TRC20"_qs << u"not-an-address"_qs << l.withdrawAddressNotTrc20();
+        QTest::newRow("TRC20 checksum") << u"USDT-TRC20"_qs << u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6u"_qs
+                                        << l.withdrawAddressBadChecksum();
+        QTest::newRow("TRC20 to ERC20") << u"USDT-ERC20"_qs << u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs
+                                        << l.withdrawAddressNotErc20();
+        QTest::newRow("ERC20 capitals") << u"USDT-ERC20"_qs << u"0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD"_qs
+                                        << l.withdrawAddressBadChecksum();
+        QTest::newRow("space") << u"USDT-TRC20"_qs << u"TR7NHqjeKQxGTCi8q8 ZY4pL8otSzgjLj6t"_qs
+                               << l.withdrawAddressHasBlank();
+    }
+
+    void aRefusedAddressIsToldUnderTheFieldAndNothingIsSent()
+    {
+        QFETCH(QString, network);
+        QFETCH(QString, address);
+        QFETCH(QString, message);
+        auto *page = openWithdraw();
+        QVERIFY(page);
+        if (network != page->selectedNetwork()) {
+            auto *card = find(u"withdrawNetwork_"_qs + network);
+            QVERIFY(card);
+            QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+            QTRY_COMPARE(page->selectedNetwork(), network);
+        }
+        click(u"withdrawQuickAmount_100"_qs);
+        typeInto(u"withdrawAddressField"_qs, address);
+        m_server.onJson("POST", kWithdraws, withdrawWire("PENDING"));
+        click(u"withdrawSubmitButton"_qs);
+        auto *field = find<AppTextField>(u"withdrawAddressField"_qs);
+        QVERIFY(field);
+        QTRY_COMPARE(field->errorText().value_or(QString()), message);
+        QVERIFY(!m_page->findChild<QDialog *>(u"withdrawConfirmDialog"_qs));
+        QCOMPARE(count(kWithdraws), 0);
+        QCOMPARE(m_closed, 0);
+        // Typing again takes the message away; the address typed stays.
+        QTest::keyClick(field->lineEdit(), Qt::Key_End);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(field->errorText(), std::nullopt);
+        QCOMPARE(field->text(), address.chopped(1));
     }
 
     void theAmountFilter_data()
@@ -721,7 +774,7 @@ private Q_SLOTS:
         QVERIFY(page);
         m_server.on("POST", kWithdraws, reply(answer, status));
         QTest::keyClicks(find<QLineEdit>(u"withdrawAmountField"_qs), u"5"_qs);
-        typeInto(u"withdrawAddressField"_qs, u"TAbc"_qs);
+        typeInto(u"withdrawAddressField"_qs, u"TLa2f6VPqDgRE67v1736s7bJ8Ray5wYjU7"_qs);
         click(u"withdrawSubmitButton"_qs);
         press(dialog(u"withdrawConfirmDialog"_qs), u"withdrawConfirmButton"_qs);
         QTRY_COMPARE(count(kWithdraws), 1);

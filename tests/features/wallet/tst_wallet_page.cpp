@@ -135,7 +135,8 @@ class WalletPageTest : public QObject
     SellerWalletPage *openSeller(int width = 1200, SseService *events = nullptr)
     {
         m_seller = std::make_unique<SellerWalletPage>(
-            router(), SellerWalletPageServices{user(), locator().tryGet<IProfileRefresher>(), events});
+            router(), SellerWalletPageServices{user(), locator().get<WalletTransactionsProvider>(),
+                                               locator().tryGet<IProfileRefresher>(), events});
         m_seller->resize(width, 900);
         m_seller->show();
         return QTest::qWaitForWindowExposed(m_seller.get()) ? m_seller.get() : nullptr;
@@ -609,19 +610,23 @@ private Q_SLOTS:
     void sellerWallet()
     {
         m_server.onJson("GET", kMe, R"({"id":7,"role":"SELLER","balance":120.5,"stackingBalance":30})");
+        m_server.onJson("POST", kList, pageOf({}));
         connectStream();
         QVERIFY(openSeller(1200, m_stream.sse.get()));
         QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$150.50"_qs);
         QCOMPARE(text(m_seller.get(), u"sellerWalletAvailableBalance"_qs), u"$120.50"_qs);
         QCOMPARE(text(m_seller.get(), u"sellerWalletStakedAmount"_qs), u"$30.00"_qs);
-        QCOMPARE(text(m_seller.get(), u"sellerWalletNoRecords"_qs), u"No transaction records"_qs);
-        QVERIFY(find(m_seller.get(), u"sellerWalletEmptyTransactionsCard"_qs));
-        QCOMPARE(count(kList), 0);
-        // A wallet event reads the record from the server.
+        // No records at all: the empty note, and only then.
+        QTRY_COMPARE(text(m_seller.get(), u"walletTransactionsEmpty"_qs), u"No transaction records"_qs);
+        QCOMPARE(count(kList), 1);
+        // A wallet event reads the record from the server, and the list with it.
         m_server.clearRequests();
         m_server.onJson("GET", kMe, R"({"id":7,"role":"SELLER","balance":1,"stackingBalance":0.2})");
+        m_server.onJson("POST", kList, pageOf({transactionWire(41, "RECEIVE", "12.5")}));
         m_server.pushToAllStreams(porlu::http::eventFrame("RECHARGE_SUCCESS", "{}"));
         QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$1.20"_qs);
+        QTRY_VERIFY(find(m_seller.get(), u"walletTransactionRow_41"_qs));
+        QVERIFY(!find(m_seller.get(), u"walletTransactionsEmpty"_qs));
         QCOMPARE(count(kMe), 1);
         QVERIFY(!AppToast::current(m_seller.get()));
         QTest::mouseClick(find<QPushButton>(m_seller.get(), u"sellerWalletViewAllButton"_qs), Qt::LeftButton);
@@ -630,6 +635,40 @@ private Q_SLOTS:
         QVERIFY(m_auth.guardClock.passTheLoopWindow());
         QTest::mouseClick(find<QAbstractButton>(m_seller.get(), u"sellerWalletStakeButton"_qs), Qt::LeftButton);
         QTRY_COMPARE(porlu::test::currentPath(), u"/wallet/stake-form"_qs);
+    }
+
+    // The seller's section lists the latest records, as the buyer's does; a failed read is told, not shown
+    // as an empty list.
+    void sellerWalletListsTheLatestTransactions_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("seven records") << pageOf(manyRows(7, 300)) << 200 << u"walletTransactionList"_qs << 7;
+        QTest::newRow("none") << pageOf({}) << 200 << u"walletTransactionsEmpty"_qs << 0;
+        QTest::newRow("a failed read") << QByteArray(R"({"message":"down"})") << 500 << u"walletTransactionsFailed"_qs
+                                       << 0;
+    }
+
+    void sellerWalletListsTheLatestTransactions()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        QFETCH(int, rows);
+        m_server.onJson("GET", kMe, R"({"id":7,"role":"SELLER","balance":120.5,"stackingBalance":30})");
+        m_server.onJson("POST", kList, list, status);
+        QVERIFY(openSeller());
+        QTRY_VERIFY(find(m_seller.get(), shown));
+        int listed = 0;
+        for (qint64 id = 300; id < 307; ++id)
+            listed += find(m_seller.get(), u"walletTransactionRow_"_qs + QString::number(id)) ? 1 : 0;
+        QCOMPARE(listed, rows);
+        if (rows == 0)
+            QVERIFY(!find(m_seller.get(), u"walletTransactionList"_qs));
+        else
+            QVERIFY(!find(m_seller.get(), u"walletTransactionsEmpty"_qs));
     }
 
     void sellerWalletFailureAndRetry()

@@ -8,11 +8,15 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/utils/logger_config.h"
 
 #include "porlu/api/errors.h"
 #include "porlu/api/json.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -147,15 +151,23 @@ QCoro::Task<> CallPage::initializeCall()
                 page->onCallEnded(callId);
         };
         if (manager->isCallActive()) {
-            // Placed by the conversation or answered on the card: the time counts from now.
-            setCallState(u"connected"_qs);
-            startCallTimer();
+            if (manager->isCallConnected()) {
+                // Answered on the card, or answered before the page showed: the time counts from now.
+                setCallState(u"connected"_qs);
+                startCallTimer();
+            } else {
+                // Placed by the conversation and still ringing at the other end.
+                setCallState(u"initiated"_qs);
+                awaitAnswer();
+            }
             co_return;
         }
         setCallState(u"connecting"_qs);
         const bool started = co_await m_actions.guard(manager->startAudioCall(m_partner.userId));
         if (!started)
             setCallState(u"failed"_qs);
+        else if (!manager->isCallConnected())
+            awaitAnswer();
     } catch (const core::Cancelled &) {
         throw;
     } catch (...) {
@@ -184,9 +196,12 @@ void CallPage::onBusStateChange(const api::Json &event)
             return;
         }
         m_logger.info(u"Call ended: "_qs + callId);
+        stopAwaitingAnswer();
         stopCallTimer();
         goBackAfter(kBackAfterBusMs, u"✅ [CallPage] Navigated back after EventBus call ended"_qs);
     } else if (state == u"rejected") {
+        if (m_awaitingAnswer)
+            tellDeclined();
         if (m_hasNavigatedBack) {
             m_logger.info(u"🚫 [CallPage EventBus] Already navigated back, skipping duplicate navigation"_qs);
             return;
@@ -210,12 +225,18 @@ void CallPage::onRemoteStream(const RtcMediaStream &stream)
 void CallPage::onCallStateChange(const QString &state)
 {
     m_logger.info(u"Call state changed: "_qs + state);
+    // The other party declined while it rang here: the caller is told, not just sent back.
+    if (state == u"rejected" && m_awaitingAnswer)
+        tellDeclined();
     setCallState(state);
     if (state == u"connected" || state == u"accepted") {
+        // The connection starts the time, on both sides alike.
+        stopAwaitingAnswer();
         startCallTimer();
         return;
     }
     if (state == u"ended" || state == u"rejected" || state == u"failed") {
+        stopAwaitingAnswer();
         stopCallTimer();
         // "ended" goes back through onCallEnded.
         if (state != u"ended" && !m_hasNavigatedBack)
@@ -241,6 +262,52 @@ void CallPage::startCallTimer()
     m_timer = m_services.clock.createTimer(this);
     connect(m_timer, &core::KitTimer::timeout, this, &CallPage::onTick);
     m_timer->start(kTickMs);
+}
+
+void CallPage::awaitAnswer()
+{
+    m_awaitingAnswer = true;
+    if (!m_noAnswerTimer) {
+        m_noAnswerTimer = m_services.clock.createTimer(this);
+        connect(m_noAnswerTimer, &core::KitTimer::timeout, this, &CallPage::onNoAnswer);
+    }
+    m_noAnswerTimer->start(kNoAnswerMs);
+    render();
+}
+
+void CallPage::stopAwaitingAnswer()
+{
+    if (m_noAnswerTimer) {
+        m_noAnswerTimer->stop();
+        m_noAnswerTimer->deleteLater();
+        m_noAnswerTimer = nullptr;
+    }
+    if (!m_awaitingAnswer)
+        return;
+    m_awaitingAnswer = false;
+    render();
+}
+
+void CallPage::onNoAnswer()
+{
+    if (!m_awaitingAnswer)
+        return;
+    m_logger.info(u"No answer within the ringing time: ending the call"_qs);
+    stopAwaitingAnswer();
+    m_notice = l10n::catalogue().callNoAnswer();
+    core::AppToast::info(this, *m_notice);
+    render();
+    endCall();
+}
+
+void CallPage::tellDeclined()
+{
+    stopAwaitingAnswer();
+    if (m_notice)
+        return;
+    m_notice = l10n::catalogue().callDeclined();
+    core::AppToast::info(this, *m_notice);
+    render();
 }
 
 void CallPage::stopCallTimer()
@@ -386,8 +453,13 @@ void CallPage::render()
 {
     if (!m_header)
         return;
-    const bool connected = m_callState == u"connected";
-    m_header->setStateLine(connected ? durationText(m_callSeconds) : m_callState);
+    const bool connected = m_callState == u"connected" && !m_awaitingAnswer;
+    if (m_notice)
+        m_header->setStateLine(*m_notice);
+    else if (m_awaitingAnswer)
+        m_header->setStateLine(l10n::catalogue().callCalling());
+    else
+        m_header->setStateLine(connected ? durationText(m_callSeconds) : m_callState);
     m_remote->setConnected(connected, m_hasRemoteStream);
     m_controls->setAudioEnabled(m_isAudioEnabled);
     const bool ringing = m_callState == u"incoming";

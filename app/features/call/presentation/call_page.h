@@ -50,6 +50,8 @@ public:
     static constexpr int kBackAfterHangUpMs = 100;
     static constexpr int kBackAfterStateMs = 300;
     static constexpr int kBackAfterBusMs = 500;
+    // An outgoing call that nobody answers within this time is ended, with a word to the caller.
+    static constexpr int kNoAnswerMs = 60000;
 
     CallPage(core::AppRouter &router, quint64 entryId, CallPageServices services, core::CallPartner partner,
              QWidget *parent = nullptr);
@@ -61,6 +63,10 @@ public:
     const QString &callState() const { return m_callState; }
     qint64 callSeconds() const { return m_callSeconds; }
     bool isTimerRunning() const { return m_timer != nullptr; }
+    // An outgoing call still rings at the other end: "Calling…" and no time yet.
+    bool isAwaitingAnswer() const { return m_awaitingAnswer; }
+    // What the caller was told of the call's end ("No answer", "Call declined"), if anything.
+    const std::optional<QString> &notice() const { return m_notice; }
     bool isAudioEnabled() const { return m_isAudioEnabled; }
     bool isAnswering() const { return m_isAnswering; }
     bool hasNavigatedBack() const { return m_hasNavigatedBack; }
@@ -91,6 +97,10 @@ private:
     void onCallEnded(const QString &callId);
     void onBusStateChange(const api::Json &event);
     void startCallTimer();
+    void awaitAnswer();
+    void stopAwaitingAnswer();
+    void onNoAnswer();
+    void tellDeclined();
     void stopCallTimer();
     void onTick();
     QCoro::Task<> answerSteps(bool accept);
@@ -115,6 +125,9 @@ private:
     QString m_callState = QStringLiteral("connecting");
     bool m_isAnswering = false;
     core::KitTimer *m_timer = nullptr;
+    bool m_awaitingAnswer = false;
+    core::KitTimer *m_noAnswerTimer = nullptr;
+    std::optional<QString> m_notice;
     qint64 m_callSeconds = 0;
     bool m_hasNavigatedBack = false;
     bool m_hasRemoteStream = false;

@@ -260,6 +260,11 @@ QCoro::Task<> WebRTCManager::openCallPage(core::AppRouter &router, core::CallPar
     return awaitCallPagePush(router.pushPage(std::move(page), QStringLiteral("CallPage")));
 }
 
+bool WebRTCManager::isCallConnected() const
+{
+    return m_webrtcService.isCallConnected();
+}
+
 bool WebRTCManager::isCallActive() const
 {
     return m_webrtcService.isCallActive();

@@ -75,6 +75,8 @@ public:
     QCoro::Task<> reset();
 
     bool isCallActive() const;
+    // Answered: the time of the call counts from here.
+    bool isCallConnected() const;
     std::optional<QString> currentCallId() const;
     bool isIncomingCall() const;
     // The user the engine is bound to; none before the first initialize.

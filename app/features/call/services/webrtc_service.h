@@ -85,6 +85,7 @@ public:
     std::optional<QString> currentCallId() const override { return m_currentCallId; }
     bool isIncomingCall() const override { return m_isIncomingCall; }
     bool isCallActive() const override { return m_isCallActive; }
+    bool isCallConnected() const override { return m_isCallActive && m_callStartTime.has_value(); }
     bool isAnsweringCall() const { return m_isAnsweringCall; }
     std::optional<QString> currentUserId() const { return m_currentUserId; }
     std::optional<QString> targetUserId() const { return m_targetUserId; }

@@ -54,6 +54,8 @@ public:
     virtual std::optional<QString> currentCallId() const = 0;
     virtual bool isIncomingCall() const = 0;
     virtual bool isCallActive() const = 0;
+    // The other party has answered: this user's acceptance went out, or the caller applied the answer.
+    virtual bool isCallConnected() const = 0;
 
 Q_SIGNALS:
     // {"state", "callId", "timestamp"}

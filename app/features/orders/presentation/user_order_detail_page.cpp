@@ -458,14 +458,24 @@ QCoro::Task<> UserOrderDetailPage::runConfirmReceive(std::optional<QString> veri
     showOrderToast(l10n::catalogue().orderReceivedCompleted(), kitScheme(this).primary);
 }
 
+// A cancellation cannot be taken back: it asks first, as the order list does.
 void UserOrderDetailPage::cancelOrder()
 {
-    m_actions.launch(runSimpleAction(kCancel, std::nullopt), u"UserOrderDetailPage.cancelOrder"_qs);
+    QPointer<UserOrderDetailPage> self(this);
+    showCancelOrderDialog(this, [self] {
+        if (self)
+            self->m_actions.launch(self->runSimpleAction(kCancel, std::nullopt), u"UserOrderDetailPage.cancelOrder"_qs);
+    });
 }
 
 void UserOrderDetailPage::cancelDigitalOrder()
 {
-    m_actions.launch(runSimpleAction(kCancelDigital, std::nullopt), u"UserOrderDetailPage.cancelDigitalOrder"_qs);
+    QPointer<UserOrderDetailPage> self(this);
+    showCancelOrderDialog(this, [self] {
+        if (self)
+            self->m_actions.launch(self->runSimpleAction(kCancelDigital, std::nullopt),
+                                   u"UserOrderDetailPage.cancelDigitalOrder"_qs);
+    });
 }
 
 void UserOrderDetailPage::confirmDeliveryProof()

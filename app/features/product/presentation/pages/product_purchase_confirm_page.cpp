@@ -57,6 +57,29 @@ core::TextStyleSpec look(qreal size, std::optional<int> weight, QColor colour)
 }
 
 // Whether a preview holds back the order: its canCheckout when given, else a canSubmit of false.
+// The Buy Now sheet before this page priced the order with the product's own shipping fee. Of the options
+// that can take an order, the one of that fee (the default one when several have it) is what the buyer saw
+// priced; none when no option has that fee.
+std::optional<api::ShippingAddressOption> optionPricedBySheet(const api::Product &product)
+{
+    if (!product.shippingFee)
+        return std::nullopt;
+    const DecimalAmount sheetFee = DecimalAmount::from(product.shippingFee);
+    std::optional<api::ShippingAddressOption> found;
+    for (const api::ShippingAddressOption &option : ShippingService::getAllAvailableShippingOptionsFromShippingOptions(
+             product.shippingOptions, l10n::catalogue())) {
+        const bool takesAnOrder = option.addressId && option.shippingFee && option.fullAddress
+                                  && !option.fullAddress->trimmed().isEmpty() && option.isAvailable.value_or(true);
+        if (!takesAnOrder || DecimalAmount::from(option.shippingFee) != sheetFee)
+            continue;
+        if (option.isDefault.value_or(false))
+            return option;
+        if (!found)
+            found = option;
+    }
+    return found;
+}
+
 bool previewBlocks(const api::CheckoutPreflightResponse &preview)
 {
     if (preview.canCheckout)
@@ -180,21 +203,16 @@ void ProductPurchaseConfirmPage::updateStateFromShippingResult(const ShippingRes
         rebuildProductCard();
     }
     if (!result.errorMessage) {
-        if (result.selectedOption != m_selectedShippingOption) {
-            m_checkoutPreview.reset();
-            dropRunningPreview();
+        ShippingResult priced = result;
+        const bool sheetFeeDiffers =
+            !priced.selectedOption
+            || DecimalAmount::from(priced.selectedOption->shippingFee) != DecimalAmount::from(m_product->shippingFee);
+        if (std::optional<api::ShippingAddressOption> sheetOption = optionPricedBySheet(*m_product);
+            sheetOption && sheetFeeDiffers) {
+            priced.shippingFee = DecimalAmount::from(sheetOption->shippingFee);
+            priced.selectedOption = std::move(sheetOption);
         }
-        m_selectedShippingOption = result.selectedOption;
-        m_shippingFee = result.shippingFee;
-        if (const auto &option = m_selectedShippingOption) {
-            if (option->recipientName)
-                m_checkout.recipientName = *option->recipientName;
-            if (option->recipientPhone)
-                m_checkout.recipientPhone = *option->recipientPhone;
-            m_checkout.deliveryAddress = option->fullAddress.value_or(QString());
-        } else {
-            m_checkout.deliveryAddress = l10n::catalogue().selectDeliveryAddress();
-        }
+        applyShippingChoice(priced);
     } else {
         m_errorMessage = result.errorMessage;
         m_shippingFee = result.shippingFee;
@@ -202,6 +220,25 @@ void ProductPurchaseConfirmPage::updateStateFromShippingResult(const ShippingRes
     m_isInitialized = true;
     render();
     core::startDetached(startBackgroundPreview(), u"ProductPurchaseConfirmPage.preview"_qs);
+}
+
+void ProductPurchaseConfirmPage::applyShippingChoice(const ShippingResult &result)
+{
+    if (result.selectedOption != m_selectedShippingOption) {
+        m_checkoutPreview.reset();
+        dropRunningPreview();
+    }
+    m_selectedShippingOption = result.selectedOption;
+    m_shippingFee = result.shippingFee;
+    if (const auto &option = m_selectedShippingOption) {
+        if (option->recipientName)
+            m_checkout.recipientName = *option->recipientName;
+        if (option->recipientPhone)
+            m_checkout.recipientPhone = *option->recipientPhone;
+        m_checkout.deliveryAddress = option->fullAddress.value_or(QString());
+    } else {
+        m_checkout.deliveryAddress = l10n::catalogue().selectDeliveryAddress();
+    }
 }
 
 void ProductPurchaseConfirmPage::onShippingSelectionChanged(const api::ShippingAddressOption &option)

@@ -113,6 +113,8 @@ private:
     QCoro::Task<> initializePage();
     QCoro::Task<> initializeShippingOptions(bool forceRefresh = false);
     void updateStateFromShippingResult(const ShippingResult &result);
+    // The chosen option of a result without error, with the recipient texts it carries.
+    void applyShippingChoice(const ShippingResult &result);
     void clearCachedShippingOptions();
     core::ShippingOptionsMap getProductShippingOptions();
     QCoro::Task<std::optional<api::CheckoutPreflightResponse>> refreshCheckoutPreview(bool requireSuccess = false);

@@ -1,6 +1,7 @@
 #include "features/wallet/presentation/pages/seller_wallet_page.h"
 
 #include "features/wallet/presentation/pages/wallet_page.h"
+#include "features/wallet/presentation/providers/wallet_transactions_provider.h"
 #include "features/wallet/presentation/utils/wallet_figures.h"
 #include "features/wallet/presentation/widgets/wallet_action_button.h"
 #include "features/wallet/presentation/widgets/wallet_state_body.h"
@@ -74,6 +75,7 @@ SellerWalletPage::SellerWalletPage(AppRouter &router, SellerWalletPageServices s
     : QWidget(parent)
     , m_router(router)
     , m_services(services)
+    , m_recent(services.transactions.member(recentWalletTransactionsQuery()))
 {
     setObjectName(u"sellerWalletPage"_qs);
     setAutoFillBackground(true);
@@ -100,6 +102,7 @@ SellerWalletPage::SellerWalletPage(AppRouter &router, SellerWalletPageServices s
     subscribeToWalletEvents();
     render();
     m_services.user.watch();
+    m_recent.watch();
 }
 
 SellerWalletPage::~SellerWalletPage()
@@ -128,6 +131,7 @@ void SellerWalletPage::refreshData()
     if (m_services.profile)
         m_services.profile->clearProfileCache();
     m_services.user.invalidate();
+    m_recent.invalidate();
 }
 
 void SellerWalletPage::render()
@@ -261,12 +265,8 @@ QWidget *SellerWalletPage::buildContent()
     heading->addWidget(all, 0, Qt::AlignVCenter);
     items->addLayout(heading);
     items->addSpacing(16);
-    QLabel *empty = makePlainLabel(l.transactionNoRecords(),
-                                   themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant));
-    empty->setObjectName(u"sellerWalletNoRecords"_qs);
-    empty->setAlignment(Qt::AlignCenter);
-    empty->setContentsMargins(0, 4, 0, 4);
-    items->addWidget(sellerWalletCard(empty, QMargins(12, 12, 12, 12), u"sellerWalletEmptyTransactionsCard"_qs));
+    // The latest records, the failure or the empty note: never "no records" while the history holds some.
+    items->addWidget(new WalletRecentTransactions(m_router, m_recent));
     items->addStretch(1);
     return sellerWalletScroll(column, this, u"sellerWalletScrollView"_qs);
 }

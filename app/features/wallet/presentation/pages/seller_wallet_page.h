@@ -20,15 +20,19 @@ class SseService;
 
 namespace porlu::features::wallet {
 
+class WalletTransactionsProvider;
+class WalletTransactionsValue;
+
 struct SellerWalletPageServices {
     core::CurrentUserProvider &user;
+    WalletTransactionsProvider &transactions;
     core::IProfileRefresher *profile = nullptr; // none: reloads may answer from the cached record
     core::SseService *events = nullptr;         // none: no live reloads
 };
 
 // The seller's wallet: the total, available and staked amounts, recharge / withdraw / stake, and the
-// transaction section that links to the history (it lists no transactions itself). Opening it reads
-// nothing that is already known; Retry and every wallet event read the record again from the server.
+// latest transactions (as the buyer's wallet lists them) with the link to the whole history. Opening it reads
+// nothing that is already known; Retry and every wallet event read the record and the list again.
 class SellerWalletPage : public QWidget
 {
     Q_OBJECT
@@ -60,6 +64,7 @@ private:
 
     core::AppRouter &m_router;
     SellerWalletPageServices m_services;
+    WalletTransactionsValue &m_recent;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_skeleton = nullptr;
     QWidget *m_error = nullptr;

@@ -1,5 +1,6 @@
 #include "features/wallet/presentation/pages/withdraw_page.h"
 
+#include "features/wallet/presentation/pages/withdraw/withdraw_address.h"
 #include "features/wallet/presentation/utils/wallet_auth_error_handler.h"
 #include "features/wallet/presentation/widgets/wallet_safety_reminder.h"
 
@@ -172,6 +173,12 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
         AppToast::warning(this, l.withdrawFillCompleteInfo());
         co_return;
     }
+    // Money sent to an address of another network, or with a mistyped character, is gone: refuse it here.
+    if (checkWithdrawAddress(m_selectedNetwork, address)) {
+        if (m_addressField)
+            m_addressField->validate();
+        co_return;
+    }
     const QString currency = m_selectedNetwork.section(u'-', 0, 0);
     const QString network = m_selectedNetwork;
 
@@ -306,8 +313,21 @@ void WithdrawPage::buildContent(QVBoxLayout *column)
     auto *address = new AppTextField(AppTextField::Options{
         .label = QString(),
         .hint = l.withdrawEnterAddress(),
-        .onChanged = [this](const QString &text) { m_addressText = text; },
+        .onChanged =
+            [this](const QString &text) {
+                m_addressText = text;
+                if (m_addressField && m_addressField->errorText())
+                    m_addressField->clearError();
+            },
+        .validator = [this](const QString &text) -> std::optional<QString> {
+            const std::optional<WithdrawAddressProblem> problem =
+                checkWithdrawAddress(m_selectedNetwork, text.trimmed());
+            if (!problem)
+                return std::nullopt;
+            return withdrawAddressProblemText(m_selectedNetwork, *problem);
+        },
     });
+    m_addressField = address;
     address->setObjectName(u"withdrawAddressField"_qs);
     address->setText(m_addressText);
     addressColumn->addWidget(address);

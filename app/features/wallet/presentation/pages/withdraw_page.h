@@ -8,6 +8,7 @@
 #include "porlu/api/model/wallet_safety_summary_response.h"
 #include "porlu/api/model/withdraw.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <optional>
@@ -61,6 +62,7 @@ private:
     std::function<void()> m_close;
     QString m_amountText;
     QString m_addressText;
+    QPointer<core::AppTextField> m_addressField;
     QString m_selectedNetwork = QStringLiteral("USDT-TRC20");
     std::optional<double> m_walletBalance;
     std::optional<api::WalletSafetySummaryResponse> m_safetySummary;
