@@ -1057,6 +1057,7 @@ QString LoginPage::passwordFailureText(const std::exception_ptr &error)
     switch (classifySignInFailure(error)) {
     case SignInFailureKind::Rejected: return l.pleaseCheckUsernameAndPassword();
     case SignInFailureKind::Network: return l.refundOfferNetworkFailed();
+    case SignInFailureKind::Redirected: return l.serverAnsweredWithRedirect();
     case SignInFailureKind::Server: break;
     }
     return l.serverErrorTryAgainLater();
