@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -46,13 +47,13 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
     row->setContentsMargins(16, 14, 8, 14);
     row->setSpacing(8);
     if (m_icon) {
-        auto *iconLabel = new QLabel(this);
+        auto *iconLabel = core::makeTextLabel(this);
         iconLabel->setObjectName(u"appToastIcon"_qs);
         iconLabel->setPixmap(kitIconPixmap(*m_icon, Qt::white, 20, devicePixelRatioF()));
         iconLabel->setFixedSize(20, 20);
         row->addWidget(iconLabel, 0, Qt::AlignTop);
     }
-    auto *text = new QLabel(this);
+    auto *text = core::makeTextLabel(this);
     text->setObjectName(u"appToastMessage"_qs);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
