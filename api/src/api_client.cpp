@@ -79,6 +79,12 @@ TransportException::Kind classify(QNetworkReply::NetworkError error)
     }
 }
 
+// A redirect that the manager did not follow.
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 bool hasHeaderIgnoringCase(const HeaderMap &headers, QLatin1String name)
 {
     for (const auto &[key, value] : headers)
@@ -136,6 +142,28 @@ TransportException::TransportException(Kind kind, const QString &detail)
     : std::runtime_error((QLatin1String(kindName(kind)) + QStringLiteral(": ") + detail).toStdString())
     , m_kind(kind)
 {}
+
+RedirectRefused::RedirectRefused(int status, const QString &target)
+    : TransportException(Kind::HttpClient,
+                         QStringLiteral("redirect (%1) to another origin not followed: %2").arg(status).arg(target))
+    , m_status(status)
+    , m_target(target)
+{}
+
+bool isRedirectRefusal(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RedirectRefused &) {
+        return true;
+    } catch (const ApiException &e) {
+        return e.hasInner() && isRedirectRefusal(e.innerException());
+    } catch (...) {
+        return false;
+    }
+}
 
 QString decodeBodyBytes(const HttpResponse &response)
 {
@@ -200,6 +228,8 @@ QNetworkAccessManager *ApiClient::networkAccessManager()
         m_network = std::make_unique<QNetworkAccessManager>();
         // The client sets no timeouts of its own and never retries.
         m_network->setTransferTimeout(0);
+        // The token and the body (a password, at sign-in) never follow a redirect to another server.
+        m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     }
     return m_network.get();
 }
@@ -274,6 +304,13 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
     std::unique_ptr<QNetworkReply> owner(reply);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() == QNetworkReply::InsecureRedirectError || isRedirectStatus(status.toInt())) {
+        const QString target = QString::fromUtf8(reply->rawHeader("Location"));
+        const auto inner = std::make_exception_ptr(RedirectRefused(status.toInt(), target));
+        throw ApiException::withInner(400,
+                                      QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
+                                      inner, captureStackTrace());
+    }
     if (!status.isValid()) {
         const auto kind = classify(reply->error());
         const QString detail = reply->errorString();

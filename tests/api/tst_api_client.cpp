@@ -73,6 +73,9 @@ private Q_SLOTS:
     void refusedPortIsASocketFailure();
     void abruptCloseIsATransportFailure();
     void unknownMethodIsRejected();
+    void redirectToAnotherOriginSendsNoCredentials_data();
+    void redirectToAnotherOriginSendsNoCredentials();
+    void redirectWithinTheOriginIsFollowed();
     void defaultApiMergesDocuments();
     void sharedClientReleasesItsManagerWithTheApplication();
 
@@ -384,6 +387,65 @@ void TestApiClient::abruptCloseIsATransportFailure()
     QVERIFY2(e, qPrintable(out.errorText()));
     QCOMPARE(e->code(), 400);
     QVERIFY(e->message().endsWith(QStringLiteral("GET /items/6")));
+}
+
+void TestApiClient::redirectToAnotherOriginSendsNoCredentials_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("status");
+    QTest::newRow("sign-in 307") << QStringLiteral("POST") << 307;
+    QTest::newRow("sign-in 308") << QStringLiteral("POST") << 308;
+    QTest::newRow("sign-in 302") << QStringLiteral("POST") << 302;
+    QTest::newRow("token 307") << QStringLiteral("GET") << 307;
+    QTest::newRow("token 301") << QStringLiteral("GET") << 301;
+    QTest::newRow("token 303") << QStringLiteral("GET") << 303;
+}
+
+void TestApiClient::redirectToAnotherOriginSendsNoCredentials()
+{
+    QFETCH(QString, method);
+    QFETCH(int, status);
+    FakeMarketplaceServer other(QStringLiteral("127.0.0.2"));
+    QVERIFY(other.isListening());
+    other.onJson("POST", "/api/auth/login", R"({"token":"stolen"})");
+    other.onJson("GET", "/api/auth/me", R"({"id":1})");
+    const QByteArray path = method == u"POST" ? "/api/auth/login" : "/api/auth/me";
+    m_server->on(method.toLatin1(), path,
+                 CannedReply{.status = status,
+                             .body = {},
+                             .headers = {{"Location", other.url(QString::fromLatin1(path)).toEncoded()}}});
+    m_client->addDefaultHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer secret-token"));
+    std::optional<Json> body;
+    if (method == u"POST")
+        body = Json::parse(R"({"username":"ann","password":"secret-password"})");
+    const auto out = runTask(m_client->invokeAPI(QString::fromLatin1(path).mid(4), method, {}, body, {}, {},
+                                                 QStringLiteral("application/json")));
+    const auto *e = out.errorAs<ApiException>();
+    QVERIFY2(e, qPrintable(out.errorText()));
+    QCOMPARE(e->code(), 400);
+    QVERIFY(isRedirectRefusal(e->innerException()));
+    QVERIFY(e->toString().contains(other.baseUrl()));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer secret-token"));
+    // The other origin is asked nothing: no token, no password.
+    QCOMPARE(other.requests().size(), 0);
+}
+
+void TestApiClient::redirectWithinTheOriginIsFollowed()
+{
+    m_server->on("GET", "/api/auth/me",
+                 CannedReply{.status = 307,
+                             .body = {},
+                             .headers = {{"Location", m_server->url(QStringLiteral("/api/v2/me")).toEncoded()}}});
+    m_server->onJson("GET", "/api/v2/me", R"({"id":1})");
+    m_client->addDefaultHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer secret-token"));
+    const auto out = runTask(
+        m_client->invokeAPI(QStringLiteral("/auth/me"), QStringLiteral("GET"), {}, std::nullopt, {}, {}, std::nullopt));
+    QVERIFY2(out.ok(), qPrintable(out.errorText()));
+    QCOMPARE(out.value->statusCode, 200);
+    QCOMPARE(m_server->requests().size(), 2);
+    QCOMPARE(m_server->lastRequest().path, QByteArray("/api/v2/me"));
+    QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer secret-token"));
 }
 
 void TestApiClient::unknownMethodIsRejected()

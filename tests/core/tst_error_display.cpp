@@ -2,7 +2,11 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 
+#include "porlu/api/api_client.h"
 #include "porlu/api/api_exception.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -217,6 +221,21 @@ private Q_SLOTS:
     {
         ErrorDisplayHelper::showError(&m_page, businessError(R"({"details":"地址不完整"})"));
         QCOMPARE(m_presenter.toasts, (QList<Toast>{{QStringLiteral("地址不完整"), 4000, false}}));
+    }
+
+    // A refused redirect is told as such, in the user's language, whichever form of the failure is shown.
+    void refusedRedirectIsToldAsARedirect()
+    {
+        const auto inner =
+            std::make_exception_ptr(porlu::api::RedirectRefused(307, QStringLiteral("http://127.0.0.2:9/api/auth/me")));
+        const porlu::api::ApiException failure = porlu::api::ApiException::withInner(
+            400, QStringLiteral("HTTP connection failed: GET /auth/me"), inner, QString());
+        const QString expected = porlu::l10n::catalogue().serverAnsweredWithRedirect();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(ErrorDisplayHelper::getErrorMessage(std::make_exception_ptr(failure)), expected);
+        QCOMPARE(ErrorDisplayHelper::getErrorMessage(failure), expected);
+        ErrorDisplayHelper::showError(&m_page, std::make_exception_ptr(failure));
+        QCOMPARE(m_presenter.toasts, (QList<Toast>{{expected, 4000, false}}));
     }
 
     void repeatWithinTwoSecondsDropped()

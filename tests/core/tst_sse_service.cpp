@@ -182,6 +182,21 @@ private Q_SLOTS:
         QVERIFY(!m_stream.sse->isConnected());
     }
 
+    void redirectToAnotherOriginIsNotFollowed()
+    {
+        FakeMarketplaceServer other(QStringLiteral("127.0.0.2"));
+        QVERIFY(other.isListening());
+        other.on("GET", kStreamPath, openStreamReply());
+        const QByteArray elsewhere = other.url(QString::fromLatin1(kStreamPath)).toEncoded();
+        m_server->on("GET", kStreamPath, CannedReply{307, {}, "application/json", {{"Location", elsewhere}}});
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok()); // the attempts run inside connect
+        QVERIFY(m_server->requests().size() >= 1);
+        QCOMPARE(m_server->requests().first().header("Authorization"), QByteArray("Bearer tok-1"));
+        QVERIFY(!m_stream.sse->isConnected());
+        // The token never reached the other origin.
+        QCOMPARE(other.requests().size(), 0);
+    }
+
     void noTokenNoRequest()
     {
         makeService(std::nullopt);

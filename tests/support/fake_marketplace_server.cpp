@@ -18,14 +18,20 @@ QByteArray jsonMessage(QByteArrayView message)
 } // namespace
 
 FakeMarketplaceServer::FakeMarketplaceServer(QObject *parent)
+    : FakeMarketplaceServer(QStringLiteral("127.0.0.1"), parent)
+{}
+
+FakeMarketplaceServer::FakeMarketplaceServer(const QString &loopbackAddress, QObject *parent)
     : QObject(parent)
     , m_http([this](const RecordedRequest &request) { return replyFor(request); })
+    , m_address(loopbackAddress)
 {
     connect(&m_http, &http::HttpServer::requestReceived, this, &FakeMarketplaceServer::record);
     connect(&m_http, &http::HttpServer::streamOpened, this, &FakeMarketplaceServer::streamOpened);
     connect(&m_http, &http::HttpServer::streamClosed, this, &FakeMarketplaceServer::streamClosed);
     if (!listen())
-        qWarning("FakeMarketplaceServer: cannot listen on 127.0.0.1: %s", qPrintable(m_http.errorString()));
+        qWarning("FakeMarketplaceServer: cannot listen on %s: %s", qPrintable(m_address),
+                 qPrintable(m_http.errorString()));
 }
 
 FakeMarketplaceServer::~FakeMarketplaceServer() = default;
@@ -34,7 +40,7 @@ bool FakeMarketplaceServer::listen()
 {
     if (m_http.isListening())
         return true;
-    if (!m_http.listen(QHostAddress::LocalHost, m_port))
+    if (!m_http.listen(QHostAddress(m_address), m_port))
         return false;
     m_port = m_http.serverPort();
     return true;
@@ -57,7 +63,7 @@ quint16 FakeMarketplaceServer::port() const
 
 QString FakeMarketplaceServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("http://%1:%2").arg(m_address).arg(m_port);
 }
 
 QUrl FakeMarketplaceServer::url(const QString &pathAndQuery) const

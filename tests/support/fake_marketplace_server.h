@@ -29,13 +29,15 @@ class FakeMarketplaceServer : public QObject
 
 public:
     explicit FakeMarketplaceServer(QObject *parent = nullptr);
+    // On another loopback address ("127.0.0.2"): a second origin for tests of what crosses between servers.
+    explicit FakeMarketplaceServer(const QString &loopbackAddress, QObject *parent = nullptr);
     ~FakeMarketplaceServer() override;
 
     bool listen();
     void stopListening(); // connections already accepted are still served
     bool isListening() const;
     quint16 port() const;
-    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://127.0.0.1:<port>", or the address it was made with
     QUrl url(const QString &pathAndQuery) const;
     static quint16 unusedPort();
 
@@ -79,6 +81,7 @@ private:
     bool waitUntil(const std::function<bool()> &done, int timeoutMs);
 
     http::HttpServer m_http;
+    QString m_address = QStringLiteral("127.0.0.1");
     quint16 m_port = 0;
     std::map<RouteKey, QList<CannedReply>> m_routes;
     QList<RecordedRequest> m_requests;

@@ -66,6 +66,8 @@ SignInFailureKind classifySignInFailure(const std::exception_ptr &error)
         return e.cause() ? classifySignInFailure(e.cause()) : SignInFailureKind::Server;
     } catch (const OAuth2Exception &) {
         return SignInFailureKind::Rejected;
+    } catch (const api::RedirectRefused &) {
+        return SignInFailureKind::Redirected;
     } catch (const api::TransportException &) {
         return SignInFailureKind::Network;
     } catch (const api::ApiException &e) {

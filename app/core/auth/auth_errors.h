@@ -47,9 +47,10 @@ inline constexpr qsizetype kFailureTextChars = 4096;
 
 // What went wrong with a sign-in, as far as the user is told.
 enum class SignInFailureKind {
-    Rejected, // the server refused what was sent (wrong credentials, a bad code)
-    Server,   // the server failed or answered something that could not be read
-    Network,  // the server could not be reached
+    Rejected,   // the server refused what was sent (wrong credentials, a bad code)
+    Server,     // the server failed or answered something that could not be read
+    Network,    // the server could not be reached
+    Redirected, // the server pointed elsewhere; nothing was sent there
 };
 SignInFailureKind classifySignInFailure(const std::exception_ptr &error);
 

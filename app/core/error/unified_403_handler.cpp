@@ -4,6 +4,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 
 #include "localizations_scope.h"
@@ -170,16 +171,16 @@ void Unified403Handler::showTokenExpiredDialog(QWidget *context)
 
     auto *layout = new QVBoxLayout(dialog);
     auto *titleRow = new QHBoxLayout;
-    auto *icon = new QLabel(dialog);
+    auto *icon = core::makeTextLabel(dialog);
     icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
     icon->setStyleSheet(u"color: orange;"_qs);
     titleRow->addWidget(icon);
     titleRow->addSpacing(8);
-    auto *title = new QLabel(l.authSessionExpiredTitle(), dialog);
+    auto *title = core::makeTextLabel(l.authSessionExpiredTitle(), dialog);
     title->setObjectName(u"tokenExpiredTitle"_qs);
     titleRow->addWidget(title, 1);
     layout->addLayout(titleRow);
-    auto *body = new QLabel(l.authSessionExpiredMessage(), dialog);
+    auto *body = core::makeTextLabel(l.authSessionExpiredMessage(), dialog);
     body->setObjectName(u"tokenExpiredMessage"_qs);
     body->setWordWrap(true);
     body->setStyleSheet(u"font-size: 16px;"_qs);

@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -116,7 +117,7 @@ LanguageSwitchDialog::LanguageSwitchDialog(LanguageProvider &provider, QWidget *
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(8);
 
-    auto *title = new QLabel(l10n::catalogue().selectLanguage(), this);
+    auto *title = core::makeTextLabel(l10n::catalogue().selectLanguage(), this);
     title->setObjectName(u"languageDialogTitle"_qs);
     title->setFont(theme.textStyle(TextStyle::titleLarge).font(title->font()));
     layout->addWidget(title);
@@ -137,7 +138,7 @@ LanguageSwitchDialog::LanguageSwitchDialog(LanguageProvider &provider, QWidget *
         row->setRadio(radio);
         rowLayout->addWidget(radio);
 
-        auto *subtitle = new QLabel(option.code, row);
+        auto *subtitle = core::makeTextLabel(option.code, row);
         subtitle->setObjectName(u"languageOptionSubtitle_"_qs + option.code);
         subtitle->setProperty("textStyle", u"bodySmall"_qs);
         subtitle->setFont(subtitleFont);
@@ -213,7 +214,7 @@ void LanguageSwitchButton::changeEvent(QEvent *event)
 
 void LanguageSwitchButton::refresh()
 {
-    setToolTip(LanguageProvider::getLocalizedLanguageName(m_provider.currentCode()));
+    setToolTip(core::plainToolTip(LanguageProvider::getLocalizedLanguageName(m_provider.currentCode())));
 }
 
 LanguageSwitchDialog *LanguageSwitchButton::openDialog()

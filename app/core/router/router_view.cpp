@@ -4,6 +4,7 @@
 #include "core/router/appearance_follower.h"
 #include "core/router/not_found_page.h"
 #include "core/router/page_registry.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 
 #include <QAbstractScrollArea>
@@ -65,7 +66,7 @@ QWidget *RouterView::buildPage(int stackIndex)
     if (!page)
         return new NotFoundPage(m_router, this);
     if (page->deferred && !loadedModules().contains(page->name)) {
-        auto *placeholder = new QLabel(this);
+        auto *placeholder = core::makeTextLabel(this);
         placeholder->setObjectName(QStringLiteral("deferredPagePlaceholder"));
         placeholder->setAlignment(Qt::AlignCenter);
         placeholder->setText(QStringLiteral("…"));

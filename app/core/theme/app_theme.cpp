@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/services/user_preferences.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -506,7 +507,7 @@ void ThemeSwitchButton::setUp()
     setIconSize(QSize(20, 20));
     setStyleSheet(u"QToolButton { padding: 8px 12px; border: none; border-radius: 8px; }"_qs);
     const auto retranslate = [this] {
-        setToolTip(l10n::catalogue().selectTheme());
+        setToolTip(core::plainToolTip(l10n::catalogue().selectTheme()));
         setAccessibleName(l10n::catalogue().selectTheme());
     };
     retranslate();
@@ -629,7 +630,7 @@ void ThemeSwitchDialog::setUp()
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(8);
 
-    auto *title = new QLabel(l10n::catalogue().selectTheme(), this);
+    auto *title = core::makeTextLabel(l10n::catalogue().selectTheme(), this);
     title->setObjectName(u"themeDialogTitle"_qs);
     title->setFont(theme.textStyle(TextStyle::titleLarge).font(title->font()));
     layout->addWidget(title);
@@ -651,7 +652,7 @@ void ThemeSwitchDialog::setUp()
         rowLayout->addWidget(radio);
 
         // Said in the user's language: the bare keys read as program text.
-        auto *subtitle = new QLabel(optionDescription(option), row);
+        auto *subtitle = core::makeTextLabel(optionDescription(option), row);
         subtitle->setObjectName(u"themeOptionSubtitle_"_qs + option.key);
         subtitle->setProperty("textStyle", u"bodySmall"_qs);
         subtitle->setFont(subtitleFont);

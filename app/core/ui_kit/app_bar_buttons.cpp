@@ -7,6 +7,7 @@
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/share_url.h"
@@ -28,7 +29,7 @@ namespace porlu::core {
 
 CountBadge::CountBadge(QWidget *parent)
     : QWidget(parent)
-    , m_label(new QLabel(this))
+    , m_label(core::makeTextLabel(this))
 {
     setObjectName(u"countBadge"_qs);
     const AppColorScheme &scheme = kitScheme(parent);
@@ -90,7 +91,7 @@ BadgedIconButton::BadgedIconButton(const QString &icon, int iconSize, QColor col
     layout->setContentsMargins(0, 0, 0, 0);
     m_button->setIcon(kitIcon(icon, colour, iconSize));
     m_button->setIconSize(QSize(iconSize, iconSize));
-    m_button->setToolTip(tooltip);
+    m_button->setToolTip(core::plainToolTip(tooltip));
     m_button->setAccessibleName(tooltip);
     m_button->setProperty("iconName", icon);
     // Round, clear until the pointer is on it.
@@ -374,7 +375,7 @@ ShareButton::ShareButton(Options options, KitServices services, QWidget *parent)
 {
     setObjectName(u"shareButton"_qs);
     const AppColorScheme &scheme = kitScheme(parent);
-    setToolTip(l10n::catalogue().share());
+    setToolTip(core::plainToolTip(l10n::catalogue().share()));
     setAccessibleName(l10n::catalogue().share());
     setIcon(kitIcon(u"share"_qs, scheme.onSurface, 16));
     setIconSize(QSize(16, 16));

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -50,13 +51,13 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
     // to the ink that reads on the caller's colour.
     m_textColor = readableInk(m_background, m_icon ? QColor(Qt::white) : kitScheme(window).onInverseSurface);
     if (m_icon) {
-        auto *iconLabel = new QLabel(this);
+        auto *iconLabel = core::makeTextLabel(this);
         iconLabel->setObjectName(u"appToastIcon"_qs);
         iconLabel->setPixmap(kitIconPixmap(*m_icon, m_textColor, 20, devicePixelRatioF()));
         iconLabel->setFixedSize(20, 20);
         row->addWidget(iconLabel, 0, Qt::AlignTop);
     }
-    auto *text = new QLabel(this);
+    auto *text = core::makeTextLabel(this);
     text->setObjectName(u"appToastMessage"_qs);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -111,7 +112,7 @@ private:
 
 QLabel *chip(const QString &css, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = core::makeTextLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(css);
     return label;
@@ -121,7 +122,7 @@ QLabel *chip(const QString &css, QWidget *parent)
 QWidget *ProductCheckoutComponents::buildPlaceholderImage(QWidget *context)
 {
     const AppColorScheme &scheme = kitScheme(context);
-    auto *box = new QLabel;
+    auto *box = core::makeTextLabel();
     box->setObjectName(u"checkoutImagePlaceholder"_qs);
     box->setFixedSize(88, 88);
     box->setAlignment(Qt::AlignCenter);

@@ -66,7 +66,7 @@ void ProgressSpinner::hideEvent(QHideEvent *event)
 }
 
 IconLabel::IconLabel(const QString &name, int size, QColor colour, QWidget *parent)
-    : QLabel(parent)
+    : core::PlainLabel(parent)
     , m_size(size)
 {
     setFixedSize(size, size);

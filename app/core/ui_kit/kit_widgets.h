@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/plain_text.h"
 #include <QColor>
 #include <QLabel>
 #include <QPushButton>
@@ -34,7 +35,7 @@ private:
 };
 
 // An icon drawn from the program's Material icons.
-class IconLabel : public QLabel
+class IconLabel : public core::PlainLabel
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/masonry_grid.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -275,7 +276,7 @@ QWidget *UIProductCard::buildImageArea()
                                                                      : m_data.quickAddButtonKey);
         m_quickAdd->setFixedSize(30, 30);
         m_quickAdd->setIconSize(QSize(17, 17));
-        m_quickAdd->setToolTip(quick.tooltip);
+        m_quickAdd->setToolTip(core::plainToolTip(quick.tooltip));
         m_quickAdd->setAccessibleName(quick.semanticLabel);
         m_quickAdd->setProperty("iconName", quick.spinner ? QString() : quick.icon);
         QColor bg, fg, border;

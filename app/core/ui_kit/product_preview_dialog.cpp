@@ -10,6 +10,7 @@
 #include "localizations_scope.h"
 
 #include "core/async/completer.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,7 +80,7 @@ ProductPreviewDialog::ProductPreviewDialog(const api::Product &product, const QS
     close->setObjectName(u"productPreviewClose"_qs);
     close->setIcon(kitIcon(u"close"_qs, scheme.onSurface, 24));
     close->setAutoRaise(true);
-    close->setToolTip(l10n::catalogue().close());
+    close->setToolTip(core::plainToolTip(l10n::catalogue().close()));
     close->setAccessibleName(l10n::catalogue().close());
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close);

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/listing_price.h"
@@ -48,14 +49,14 @@ ProductRecommendationSection::ProductRecommendationSection(QString title, QStrin
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
     titleRow->addWidget(new IconLabel(QStringLiteral("auto_awesome_rounded"), 18, kitScheme(this).primary));
-    m_title = new QLabel(title);
+    m_title = core::makeTextLabel(title);
     m_title->setObjectName(QStringLiteral("productRecommendationTitle"));
     m_title->setTextFormat(Qt::PlainText);
     applyTextStyle(m_title, themeTextStyle(this, TextStyle::titleMedium, 800));
     titleRow->addWidget(m_title, 1);
     column->addLayout(titleRow);
     if (!subtitle.trimmed().isEmpty()) {
-        m_subtitle = new QLabel(subtitle);
+        m_subtitle = core::makeTextLabel(subtitle);
         m_subtitle->setObjectName(QStringLiteral("productRecommendationSubtitle"));
         m_subtitle->setTextFormat(Qt::PlainText);
         applyTextStyle(m_subtitle,

@@ -3,6 +3,7 @@
 #include "core/async/detached_task.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 
 #include "app_localizations.h"
@@ -85,7 +86,7 @@ void RefreshableListBase::rebuild(int itemCount, bool isLoading, bool hasMore, c
             column->addWidget(new IconLabel(u"error_outline"_qs, 48, palette().color(QPalette::WindowText), view), 0,
                               Qt::AlignHCenter);
             column->addSpacing(16);
-            auto *text = new QLabel(view);
+            auto *text = core::makeTextLabel(view);
             text->setObjectName(u"refreshableListErrorText"_qs);
             text->setTextFormat(Qt::PlainText);
             text->setWordWrap(true);

@@ -5,6 +5,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -24,7 +25,7 @@ namespace {
 // A small square in a colour holding an icon.
 QWidget *iconSquare(const QString &icon, int iconSize, int padding, QColor fill, QColor colour, QWidget *parent)
 {
-    auto *box = new QLabel(parent);
+    auto *box = core::makeTextLabel(parent);
     const int side = iconSize + 2 * padding;
     box->setFixedSize(side, side);
     box->setAlignment(Qt::AlignCenter);
@@ -141,7 +142,7 @@ SemanticExpansionTile::SemanticExpansionTile(const QString &semanticLabel, QWidg
         headerRow->addWidget(title, 1);
     }
     // The chevron at the header's far end; a button's own icon would sit in its middle.
-    auto *chevron = new QLabel(m_header);
+    auto *chevron = core::makeTextLabel(m_header);
     chevron->setObjectName(u"semanticExpansionChevron"_qs);
     chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
     headerRow->addWidget(chevron, 0, Qt::AlignVCenter);
@@ -184,7 +185,7 @@ SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent)
     m_back->setIcon(kitIcon(u"arrow_back_ios_new"_qs, scheme.onSurface, 16));
     m_back->setIconSize(QSize(16, 16));
     const QString backLabel = l10n::catalogue().notFoundBackButton();
-    m_back->setToolTip(backLabel);
+    m_back->setToolTip(core::plainToolTip(backLabel));
     m_back->setAccessibleName(backLabel);
     m_back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
         cssColor(scheme.surfaceContainerHighest)));

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QLabel>
 
@@ -56,7 +57,7 @@ void applyTextStyle(QWidget *widget, const TextStyleSpec &look)
 
 QLabel *makePlainLabel(const QString &text, const TextStyleSpec &look, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = core::makeTextLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     applyTextStyle(label, look);

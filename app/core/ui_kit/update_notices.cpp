@@ -5,6 +5,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
@@ -99,7 +100,7 @@ AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QW
     close->setObjectName(u"autoUpdateClose"_qs);
     close->setIcon(kitIcon(u"close"_qs, on, 20));
     close->setAutoRaise(true);
-    close->setToolTip(l10n::catalogue().close());
+    close->setToolTip(core::plainToolTip(l10n::catalogue().close()));
     close->setAccessibleName(l10n::catalogue().close());
     connect(close, &QToolButton::clicked, this, &AutoUpdateNotification::hideCard);
     row->addWidget(close, 0, Qt::AlignTop);

@@ -2,6 +2,11 @@
 
 #include "core/utils/api_error_parser.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 
@@ -43,11 +48,18 @@ QString messageFor(const std::optional<ApiErrorResponse> &response, const QStrin
 
 QString ErrorDisplayHelper::getErrorMessage(const std::exception &error, const QString &defaultMessage)
 {
+    if (const auto *redirect = dynamic_cast<const api::RedirectRefused *>(&error); redirect)
+        return l10n::catalogue().serverAnsweredWithRedirect();
+    if (const auto *apiError = dynamic_cast<const api::ApiException *>(&error);
+        apiError && api::isRedirectRefusal(apiError->innerException()))
+        return l10n::catalogue().serverAnsweredWithRedirect();
     return messageFor(ApiErrorParser::parse(error), defaultMessage);
 }
 
 QString ErrorDisplayHelper::getErrorMessage(const std::exception_ptr &error, const QString &defaultMessage)
 {
+    if (api::isRedirectRefusal(error))
+        return l10n::catalogue().serverAnsweredWithRedirect();
     return messageFor(ApiErrorParser::parse(error), defaultMessage);
 }
 

@@ -8,6 +8,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
@@ -58,7 +59,7 @@ QToolButton *iconButton(const QString &icon, const QColor &colour, const QString
     button->setIconSize(QSize(20, 20));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(toolTip);
+    button->setToolTip(core::plainToolTip(toolTip));
     button->setAccessibleName(accessible);
     return button;
 }

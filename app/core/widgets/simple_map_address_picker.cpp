@@ -8,6 +8,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -60,7 +61,7 @@ QToolButton *fieldButton(const QString &icon, const QString &text, const QColor 
     button->setIconSize(QSize(20, 20));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(text);
+    button->setToolTip(core::plainToolTip(text));
     button->setAccessibleName(text);
     return button;
 }

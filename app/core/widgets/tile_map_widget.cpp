@@ -1,6 +1,7 @@
 #include "core/widgets/tile_map_widget.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 #include "localizations_scope.h"
 
@@ -582,7 +583,7 @@ bool TileMapWidget::event(QEvent *event)
         const auto *help = static_cast<QHelpEvent *>(event);
         for (int i = int(m_markers.size()) - 1; i >= 0; --i) {
             if (!m_markers.at(i).toolTip.isEmpty() && markerRect(i).contains(help->pos())) {
-                QToolTip::showText(help->globalPos(), m_markers.at(i).toolTip, this);
+                QToolTip::showText(help->globalPos(), core::plainToolTip(m_markers.at(i).toolTip), this);
                 return true;
             }
         }

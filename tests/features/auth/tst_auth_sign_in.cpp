@@ -481,6 +481,29 @@ private Q_SLOTS:
         QVERIFY(!ServiceLocator::instance().get<AuthState>().isAuthenticated());
     }
 
+    // A sign-in answered with a redirect to another server sends the password nowhere else and says why it
+    // failed.
+    void signInRedirectedToAnotherServerKeepsThePassword()
+    {
+        porlu::test::FakeMarketplaceServer other(u"127.0.0.2"_qs);
+        QVERIFY(other.isListening());
+        other.onJson("POST", "/auth/login", R"({"token":"t"})");
+        porlu::test::CannedReply reply;
+        reply.status = 307;
+        reply.headers = {{"Location", other.url(u"/auth/login"_qs).toEncoded()}};
+        m_server.on("POST", "/auth/login", reply);
+        QVERIFY(openPage());
+        usePasswordForm();
+        typePassword(u"alice"_qs, u"secret-password"_qs);
+        m_server.clearRequests();
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(m_page.get(), "errorMessageContainer")->isVisible(), 5000);
+        QCOMPARE(child<QLabel>(m_page.get(), "errorMessageText")->text(), catalog().serverAnsweredWithRedirect());
+        QVERIFY(!porlu::test::requestsTo(m_server, "/auth/login").isEmpty());
+        QCOMPARE(other.requests().size(), 0);
+        QVERIFY(!m_harness.secure->contains(u"auth_token"_qs));
+    }
+
     // A huge error body: every log line holds at most a preview of it, and the sign-in asks as often as the
     // retry rule says (a refusal once, a server failure three times).
     void hugeErrorBodiesStayOutOfTheLog_data()

@@ -1,6 +1,7 @@
 // Templates' JavaScript in the real QuickJS engine: what the function text keeps, how the result is read, the
 // size limit, the sandbox's missing doors, and scripts that do not come back: an endless loop and a runaway
-// regular expression fail at the deadline while the next entry converts and the UI loop keeps ticking.
+// regular expression are stopped at the deadline with their process, while the next entry converts in a clean
+// runtime and the UI loop keeps ticking.
 #include "features/product_import/domain/javascript_template_executor.h"
 #include "features/product_import/domain/template_executor.h"
 #include "features/product_import/services/js_engine.h"
@@ -10,8 +11,13 @@
 
 #include "coro_test.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+
+#include <signal.h>
 
 using namespace porlu::features::product_import;
 using namespace std::chrono_literals;
@@ -208,64 +214,107 @@ private Q_SLOTS:
     void runawayScriptsFailAtTheDeadline_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<bool>("abandons");
-        QTest::newRow("an endless loop") << u"function convert(s) { while (true) {} }"_qs << false;
+        QTest::newRow("an endless loop") << u"function convert(s) { while (true) {} }"_qs;
         QTest::newRow("pending jobs that never end")
-            << u"function convert(s) { function again() { Promise.resolve().then(again); } again(); return {}; }"_qs
-            << false;
+            << u"function convert(s) { function again() { Promise.resolve().then(again); } again(); return {}; }"_qs;
+        // The regular expression matcher never checks the deadline: only the end of its process stops it.
+        QTest::newRow("a catastrophic regular expression")
+            << u"function convert(s) { return { title: String(/(a+)+b/.test(\"a\".repeat(60))) }; }"_qs;
         QTest::newRow("a runaway regular expression")
-            << u"function convert(s) { return { title: String(/(a+)+$/.test('%1b')) }; }"_qs.arg(QString(40, u'a'))
-            << true;
+            << u"function convert(s) { return { title: String(/(a+)+$/.test('%1b')) }; }"_qs.arg(QString(40, u'a'));
     }
     void runawayScriptsFailAtTheDeadline()
     {
         QFETCH(QString, code);
-        QFETCH(bool, abandons);
         JsEngine &engine = JavaScriptTemplateExecutor::engine();
         JsEngineLimits limits = m_defaults;
-        // A generous grace: a loaded machine may be slow to hand the interrupted result back.
         limits.deadline = 500ms;
-        limits.grace = 2500ms;
         engine.setLimits(limits);
-        const int abandonedBefore = engine.abandonedRuntimes();
 
         int ticks = 0;
         QTimer ticker;
         ticker.setInterval(20);
         connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
         ticker.start();
+        QElapsedTimer clock;
+        clock.start();
         const auto runaway = convertWith(code);
+        const qint64 took = clock.elapsed();
         ticker.stop();
         QVERIFY(runaway.finished);
-        QCOMPARE(runaway.errorText(), executionError(u"InternalError: interrupted"_qs));
+        QCOMPARE(runaway.errorText(),
+                 u"Exception: "_qs + porlu::l10n::catalogue().jsTemplateStoppedTimeLimit(u"0.5"_qs));
         QVERIFY2(ticks > 5, "the UI loop stood still while the script ran");
-        QCOMPARE(engine.abandonedRuntimes() - abandonedBefore, abandons ? 1 : 0);
-        if (abandons)
-            QVERIFY(JsEngine::unfinishedAbandonedWorkers() >= 1);
+        // Stopped at the deadline (a loaded machine may take a while to start the child and to reap it).
+        QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+        // Its process is gone: nothing of the run is left running.
+        QVERIFY(!engine.isRunning());
+        const qint64 child = engine.lastChildProcessId();
+        QVERIFY(child > 0);
+        QVERIFY(::kill(pid_t(child), 0) == -1 && errno == ESRCH);
 
         const auto next =
             convertWith(u"function convert(s) { return { title: 'next ' + s.name }; }"_qs, Json{{"name", "entry"}});
         QVERIFY2(next.ok(), qPrintable(next.errorText()));
         QCOMPARE(next.value->title, u"next entry"_qs);
+        QVERIFY(engine.lastChildProcessId() != child);
     }
 
     void anAllocationBombFailsItsEntryOnly_data()
     {
         QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("memory");
         QTest::newRow("memory")
-            << u"function convert(s) { var all = []; while (true) all.push(new Array(65536).fill(all.length)); }"_qs;
+            << u"function convert(s) { var all = []; while (true) all.push(new Array(65536).fill(all.length)); }"_qs
+            << true;
+        QTest::newRow("a long text") << u"function convert(s) { var t = 'x'; while (true) t = t + t; }"_qs << true;
         QTest::newRow("stack")
-            << u"function convert(s) { function deeper(n) { return deeper(n + 1) + 1; } return deeper(0); }"_qs;
+            << u"function convert(s) { function deeper(n) { return deeper(n + 1) + 1; } return deeper(0); }"_qs
+            << false;
     }
     void anAllocationBombFailsItsEntryOnly()
     {
         QFETCH(QString, code);
+        QFETCH(bool, memory);
+        JsEngine &engine = JavaScriptTemplateExecutor::engine();
+        JsEngineLimits limits = m_defaults;
+        limits.memoryBytes = size_t(32) * 1024 * 1024;
+        engine.setLimits(limits);
         const auto bomb = convertWith(code);
         QVERIFY(bomb.failed());
-        QVERIFY2(bomb.errorText().startsWith(executionError(u"InternalError: "_qs)), qPrintable(bomb.errorText()));
+        if (memory)
+            QCOMPARE(bomb.errorText(), u"Exception: "_qs + porlu::l10n::catalogue().jsTemplateStoppedMemoryLimit(32));
+        else
+            QVERIFY2(bomb.errorText().startsWith(executionError(u"InternalError: "_qs)), qPrintable(bomb.errorText()));
+        QVERIFY(!engine.isRunning());
         const auto next = convertWith(u"function convert(s) { return { title: 'after' }; }"_qs);
         QVERIFY2(next.ok(), qPrintable(next.errorText()));
         QCOMPARE(next.value->title, u"after"_qs);
+    }
+
+    // Each run has a runtime of its own: what one template leaves in its globals, or does to the language's
+    // own objects, no later run sees.
+    void theNextRunStartsClean()
+    {
+        const auto first =
+            convertWith(u"function convert(s) { globalThis.leftOver = 'kept'; globalThis.big = 'x'.repeat(1 << 20); "
+                        "_helpers.cleanHtml = function () { return 'hijacked'; }; return { title: 'first' }; }\n"
+                        "JSON.stringify = function () { return '{\"title\":\"hijacked\"}'; };"_qs);
+        // Its own run did take the replaced encoder (the code after the function runs before the call).
+        QVERIFY2(first.ok(), qPrintable(first.errorText()));
+        QCOMPARE(first.value->title, u"hijacked"_qs);
+        const auto next = convertWith(u"function convert(s) { return { title: typeof leftOver + ' ' + typeof big "
+                                      "+ ' ' + _helpers.cleanHtml('<b>clean</b>') }; }"_qs);
+        QVERIFY2(next.ok(), qPrintable(next.errorText()));
+        QCOMPARE(next.value->title, u"undefined undefined clean"_qs);
+        // The same template run again does not find its own earlier globals either.
+        const QString counter = u"function convert(s) { globalThis.runs = (globalThis.runs || 0) + 1; "
+                                "return { title: String(runs) }; }"_qs;
+        for (int run = 0; run < 2; ++run) {
+            const auto counted = convertWith(counter);
+            QVERIFY2(counted.ok(), qPrintable(counted.errorText()));
+            QCOMPARE(counted.value->title, u"1"_qs);
+        }
     }
 
     void theExecutorRunsTheScriptPerEntry()

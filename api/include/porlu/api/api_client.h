@@ -109,4 +109,21 @@ private:
     Kind m_kind;
 };
 
+// The server answered with a redirect to another origin (scheme, host and port). It is not followed: the
+// request's token and body stay with the server they were meant for.
+class RedirectRefused : public TransportException
+{
+public:
+    RedirectRefused(int status, const QString &target);
+    int status() const { return m_status; }
+    const QString &target() const { return m_target; }
+
+private:
+    int m_status;
+    QString m_target;
+};
+
+// True when the failure, or an ApiException's inner failure, is a refused redirect.
+bool isRedirectRefusal(const std::exception_ptr &failure);
+
 } // namespace porlu::api

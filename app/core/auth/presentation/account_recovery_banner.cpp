@@ -1,6 +1,7 @@
 #include "core/auth/presentation/account_recovery_banner.h"
 
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "localizations_scope.h"
 
@@ -64,22 +65,22 @@ AccountRecoveryAdvisoryBanner::AccountRecoveryAdvisoryBanner(std::optional<api::
     setObjectName(u"accountRecoveryAdvisoryBanner"_qs);
     setProperty("variant", u"error"_qs);
     auto *row = new QHBoxLayout(this);
-    auto *icon = new QLabel(this);
+    auto *icon = core::makeTextLabel(this);
     icon->setPixmap(materialIcon(u"shield"_qs).pixmap(24, 24));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
-    auto *title = new QLabel(l.accountRecoveryAdvisoryTitle(), this);
+    auto *title = core::makeTextLabel(l.accountRecoveryAdvisoryTitle(), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     column->addWidget(title);
-    auto *message = new QLabel(accountRecoveryAdvisoryMessage(*advisory, l), this);
+    auto *message = core::makeTextLabel(accountRecoveryAdvisoryMessage(*advisory, l), this);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     column->addWidget(message);
     const QString methods = accountRecoveryRecommendedMethodsLabel(*advisory, l);
     if (!methods.isEmpty()) {
-        auto *line = new QLabel(methods, this);
+        auto *line = core::makeTextLabel(methods, this);
         line->setTextFormat(Qt::PlainText);
         line->setProperty("textStyle", u"bodySmall"_qs);
         column->addWidget(line);

@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/error_display_helper.h"
 
 #include "localizations_scope.h"
@@ -27,16 +28,16 @@ TelegramVerificationCodeDialog::TelegramVerificationCodeDialog(Actions actions, 
     setWindowTitle(l.verifyCodeDialogTitle());
     setModal(true);
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(l.verifyCodeDialogTitle(), this);
+    auto *title = core::makeTextLabel(l.verifyCodeDialogTitle(), this);
     title->setProperty("textStyle", u"titleMedium"_qs);
     layout->addWidget(title);
-    auto *instruction = new QLabel(l.telegramVerificationCodeInstruction(), this);
+    auto *instruction = core::makeTextLabel(l.telegramVerificationCodeInstruction(), this);
     instruction->setWordWrap(true);
     layout->addWidget(instruction);
-    auto *expiry = new QLabel(l.telegramVerificationCodeExpires(), this);
+    auto *expiry = core::makeTextLabel(l.telegramVerificationCodeExpires(), this);
     expiry->setProperty("textStyle", u"bodySmall"_qs);
     layout->addWidget(expiry);
-    layout->addWidget(new QLabel(l.verifyCode(), this));
+    layout->addWidget(core::makeTextLabel(l.verifyCode(), this));
     m_field = new QLineEdit(this);
     m_field->setObjectName(u"telegramVerificationCodeField"_qs);
     m_field->setPlaceholderText(l.enterFourDigitCode());
@@ -49,7 +50,7 @@ TelegramVerificationCodeDialog::TelegramVerificationCodeDialog(Actions actions, 
     big.setLetterSpacing(QFont::AbsoluteSpacing, 8);
     m_field->setFont(big);
     layout->addWidget(m_field);
-    m_error = new QLabel(this);
+    m_error = core::makeTextLabel(this);
     m_error->setObjectName(u"telegramVerificationCodeError"_qs);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);

@@ -248,6 +248,8 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
         co_return;
     m_clientId = u"user_"_qs + userId + u"_"_qs + deviceId;
     m_http = std::make_unique<QNetworkAccessManager>();
+    // The stream's token never follows a redirect: a 3xx is a failed attempt like any other status.
+    m_http->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_log.info(u"Connectivity monitoring started"_qs);
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const QString token = m_token.value_or(QString());
@@ -285,7 +287,10 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
                 m_log.warning(u"SSE connection rejected with auth status: "_qs + QString::number(outcome.status));
                 co_return;
             }
-            failure = u"SSE connection failed with status: "_qs + QString::number(outcome.status);
+            failure = outcome.status >= 300 && outcome.status < 400
+                          ? u"SSE connection answered with a redirect, not followed; status: "_qs
+                                + QString::number(outcome.status)
+                          : u"SSE connection failed with status: "_qs + QString::number(outcome.status);
         }
         ++m_failures;
         m_log.warning(u"Failed to connect SSE (attempt "_qs + QString::number(attempt) + u"/"_qs

@@ -16,6 +16,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
@@ -216,7 +217,7 @@ AddAddressPage::AddAddressPage(AddAddressPageServices services, AddAddressPageAr
     back->setObjectName(u"addAddressBackButton"_qs);
     back->setIcon(kitIcon(u"arrow_back"_qs, scheme.onSurface, 16));
     back->setIconSize(QSize(16, 16));
-    back->setToolTip(l.back());
+    back->setToolTip(core::plainToolTip(l.back()));
     back->setAccessibleName(l.notFoundBackButton());
     back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
         cssColor(scheme.surfaceContainerHighest)));
@@ -368,7 +369,7 @@ QWidget *AddAddressPage::serviceRow(ServiceType type, bool chosen, bool muted, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const QColor markColour = muted ? withOpacity(scheme.onSurface, 0.5) : chosen ? scheme.primary : scheme.outline;
-    auto *mark = new QLabel(row);
+    auto *mark = core::makeTextLabel(row);
     mark->setObjectName(u"serviceTypeMark"_qs);
     mark->setFixedSize(20, 20);
     mark->setAlignment(Qt::AlignCenter);
@@ -531,7 +532,7 @@ QWidget *AddAddressPage::buildHomeAddressFields()
     m_map->setObjectName(u"detailedAddressMapField"_qs);
     column->addWidget(m_map);
 
-    auto *tileTitle = new QLabel(l.traditionalAddressSelection());
+    auto *tileTitle = core::makeTextLabel(l.traditionalAddressSelection());
     QFont font = tileTitle->font();
     font.setPixelSize(14);
     tileTitle->setFont(font);
@@ -608,7 +609,7 @@ AppTextField *AddAddressPage::storeField(const QString &name, const QString &lab
     clear->setObjectName(clearName);
     clear->setIcon(kitIcon(u"clear"_qs, kitScheme(this).onSurfaceVariant, 20));
     clear->setAutoRaise(true);
-    clear->setToolTip(l10n::catalogue().clear());
+    clear->setToolTip(core::plainToolTip(l10n::catalogue().clear()));
     clear->setAccessibleName(clearLabel);
     clear->setVisible(false);
     AppTextField::Options options;

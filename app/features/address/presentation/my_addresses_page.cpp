@@ -12,6 +12,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -120,7 +121,7 @@ MyAddressesPage::MyAddressesPage(AppRouter &router, QWidget *parent)
     back->setObjectName(u"myAddressesBackButton"_qs);
     back->setIcon(kitIcon(u"arrow_back"_qs, scheme.onSurface, 16));
     back->setIconSize(QSize(16, 16));
-    back->setToolTip(l.back());
+    back->setToolTip(core::plainToolTip(l.back()));
     back->setAccessibleName(l.back());
     back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
         cssColor(scheme.surfaceContainerHighest)));

@@ -12,6 +12,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -57,7 +58,7 @@ QString bannerWireText(const std::optional<Enum> &value)
 }
 
 // A rounded box of one colour at low opacity with a label in that colour.
-class BannerChip : public QLabel
+class BannerChip : public core::PlainLabel
 {
 public:
     BannerChip(const QString &label, QColor colour, qreal fill, qreal border, bool pill)
@@ -179,7 +180,7 @@ ActivityBannerManagementPage::ActivityBannerManagementPage(const api::AdminMarke
     setObjectName(u"activityBannerManagementPage"_qs);
     m_refreshButton = new QToolButton;
     m_refreshButton->setObjectName(u"bannerRefresh"_qs);
-    m_refreshButton->setToolTip(u"刷新"_qs);
+    m_refreshButton->setToolTip(core::plainToolTip(u"刷新"_qs));
     m_refreshButton->setAccessibleName(u"刷新"_qs);
     m_refreshButton->setIcon(kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
     m_refreshButton->setAutoRaise(true);

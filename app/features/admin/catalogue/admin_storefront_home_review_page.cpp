@@ -10,6 +10,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/storefront_html_preview.h"
 
@@ -115,7 +116,7 @@ AdminStorefrontHomeReviewPage::AdminStorefrontHomeReviewPage(AdminStorefrontHome
     barRow->addWidget(title, 1);
     m_refreshButton = new QToolButton;
     m_refreshButton->setObjectName(u"storefrontReviewRefresh"_qs);
-    m_refreshButton->setToolTip(u"刷新"_qs);
+    m_refreshButton->setToolTip(core::plainToolTip(u"刷新"_qs));
     m_refreshButton->setAccessibleName(u"刷新"_qs);
     m_refreshButton->setIcon(kitIcon(u"refresh_rounded"_qs, kitScheme(this).onSurface, 24));
     m_refreshButton->setAutoRaise(true);

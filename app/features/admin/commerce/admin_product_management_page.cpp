@@ -17,6 +17,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_preview_dialog.h"
 #include "core/ui_kit/text_styles.h"
@@ -67,7 +68,7 @@ QToolButton *productRowButton(const QString &icon, const QString &tooltip, const
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setIcon(core::kitIcon(icon, core::kitScheme(parent).onSurface, 20));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(label);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

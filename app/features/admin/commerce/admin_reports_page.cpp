@@ -12,6 +12,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
@@ -245,7 +246,7 @@ void AdminReportsPage::showStats()
                                        QString::number(figure.value), figure.colour, dark, strip);
         card->setObjectName(u"adminReportsStat_"_qs + figure.key);
         card->setFixedWidth(160);
-        card->setToolTip(figure.title); // a long title is cut on the card
+        card->setToolTip(core::plainToolTip(figure.title)); // a long title is cut on the card
         row->addWidget(card);
     }
     row->addStretch(1);

@@ -11,6 +11,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
@@ -86,7 +87,7 @@ QString pickupFieldValue(const QString &field, const api::PickupStore &store)
 
 QLabel *pickupPlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -492,7 +493,7 @@ QWidget *PickupStoreManagementPage::buildActionButtons(const api::PickupStore &s
     auto *details = new QToolButton(box);
     details->setObjectName(u"pickupStoreDetails_"_qs + QString::number(store.id));
     details->setIcon(kitIcon(u"info_outline"_qs, parent->palette().color(QPalette::WindowText), 20));
-    details->setToolTip(u"查看詳情"_qs);
+    details->setToolTip(core::plainToolTip(u"查看詳情"_qs));
     details->setAccessibleName(u"查看門市 "_qs + store.storeName + u" 詳情"_qs);
     details->setAutoRaise(true);
     connect(details, &QToolButton::clicked, this, [this, store] { showStoreDetails(store); });

@@ -13,6 +13,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
@@ -85,7 +86,7 @@ QString storeFieldValue(const QString &field, const api::StoreResponseDTO &store
 
 QLabel *storePlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -347,7 +348,7 @@ QWidget *StoreManagementPage::statusCell(const api::StoreResponseDTO &store, con
     edit->setObjectName(u"storeStatusEdit_"_qs + storeIdText(store));
     edit->setIcon(kitIcon(u"edit"_qs, cell->palette().color(QPalette::WindowText), 18));
     edit->setIconSize(QSize(18, 18));
-    edit->setToolTip(u"修改狀態"_qs);
+    edit->setToolTip(core::plainToolTip(u"修改狀態"_qs));
     edit->setAccessibleName(u"修改狀態"_qs);
     edit->setAutoRaise(true);
     connect(edit, &QToolButton::clicked, this, [this, store] { changeStatus(store); });
@@ -380,7 +381,7 @@ QWidget *StoreManagementPage::buildActionButtons(const api::StoreResponseDTO &st
         auto *button = new QToolButton(box);
         button->setObjectName(name + id);
         button->setIcon(kitIcon(icon, ink, 20));
-        button->setToolTip(label);
+        button->setToolTip(core::plainToolTip(label));
         button->setAccessibleName(label);
         button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, std::move(action));
@@ -749,7 +750,7 @@ QString riderFieldValue(const QString &field, const api::Deliveryer &rider)
 
 QLabel *riderPlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -1148,7 +1149,7 @@ QWidget *DeliveryManagementPage::buildActionButtons(const api::Deliveryer &rider
         auto *button = new QToolButton(box);
         button->setObjectName(name + id);
         button->setIcon(kitIcon(icon, ink, 20));
-        button->setToolTip(tip);
+        button->setToolTip(core::plainToolTip(tip));
         button->setAccessibleName(label);
         button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, std::move(action));
@@ -1579,7 +1580,7 @@ QWidget *DeliveryServiceManagementPage::buildActionButtons(const api::Deliveryer
         auto *button = new QToolButton(box);
         button->setObjectName(name + id);
         button->setIcon(kitIcon(icon, ink, 18));
-        button->setToolTip(tip);
+        button->setToolTip(core::plainToolTip(tip));
         button->setAccessibleName(tip + u" "_qs + rider.displayName);
         button->setAutoRaise(true);
         connect(button, &QToolButton::clicked, this, std::move(action));

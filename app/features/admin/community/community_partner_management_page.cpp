@@ -11,6 +11,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/parse_string_or_null.h"
 
 #include "porlu/api/api/community_partner_admin_api.h"
@@ -44,7 +45,7 @@ QCoro::Task<T> partnersWrapped(std::function<QCoro::Task<T>()> call)
 
 QLabel *partnersText(const QString &text, qreal scale, bool bold, QColor colour = QColor())
 {
-    auto *label = new QLabel(text);
+    auto *label = core::makeTextLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
@@ -58,7 +59,7 @@ QLabel *partnersText(const QString &text, qreal scale, bool bold, QColor colour 
 
 QWidget *partnersBadge(const QString &text, QColor colour)
 {
-    auto *badge = new QLabel(text);
+    auto *badge = core::makeTextLabel(text);
     badge->setTextFormat(Qt::PlainText);
     badge->setStyleSheet(u"QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
                          " padding: 3px 10px; font-weight: bold; }"_qs.arg(
@@ -378,7 +379,7 @@ CommunityPartnerManagementPage::CommunityPartnerManagementPage(api::CommunityPar
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *refresh = new QToolButton;
     refresh->setObjectName(u"communityPartnerRefreshButton"_qs);
-    refresh->setToolTip(u"刷新"_qs);
+    refresh->setToolTip(core::plainToolTip(u"刷新"_qs));
     refresh->setAccessibleName(u"刷新"_qs);
     refresh->setIcon(core::kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
     refresh->setAutoRaise(true);
@@ -903,7 +904,7 @@ QWidget *CommunityPartnerManagementPage::buildPartnerCard(const api::CommunityPa
         auto *menuButton = new QToolButton(card);
         menuButton->setObjectName(u"communityPartnerStatusMenu_"_qs + id);
         menuButton->setText(u"狀態"_qs);
-        menuButton->setToolTip(u"切換狀態"_qs);
+        menuButton->setToolTip(core::plainToolTip(u"切換狀態"_qs));
         menuButton->setIcon(core::kitIcon(u"tune"_qs, kitScheme(this).onSurface, 18));
         menuButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         menuButton->setPopupMode(QToolButton::InstantPopup);

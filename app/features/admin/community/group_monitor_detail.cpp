@@ -8,6 +8,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -56,7 +57,7 @@ QComboBox *detailLimitField(const QList<int> &values, const QString &name, const
 {
     auto *field = new QComboBox;
     field->setObjectName(name);
-    field->setToolTip(label);
+    field->setToolTip(core::plainToolTip(label));
     field->setAccessibleName(label);
     for (int value : values)
         field->addItem(QString::number(value), value);
@@ -409,7 +410,7 @@ void TGGroupMonitorPage::buildDetailView()
     auto *back = new QToolButton;
     back->setObjectName(u"groupDetailBackButton"_qs);
     back->setIcon(core::kitIcon(u"arrow_back"_qs, scheme.onSurface, 22));
-    back->setToolTip(l.backToGroupList());
+    back->setToolTip(core::plainToolTip(l.backToGroupList()));
     back->setAccessibleName(l.backToGroupList());
     back->setAutoRaise(true);
     connect(back, &QToolButton::clicked, this, &TGGroupMonitorPage::closeGroup);
@@ -427,7 +428,7 @@ void TGGroupMonitorPage::buildDetailView()
     auto *refresh = new QPushButton;
     refresh->setObjectName(u"groupDetailRefreshButton"_qs);
     refresh->setIcon(core::kitIcon(u"refresh"_qs, scheme.primary, 20));
-    refresh->setToolTip(l.refreshCurrentGroup());
+    refresh->setToolTip(core::plainToolTip(l.refreshCurrentGroup()));
     refresh->setAccessibleName(l.refreshCurrentGroup());
     refresh->setFlat(true);
     m_detailRefresh = refresh;
@@ -612,7 +613,7 @@ QWidget *TGGroupMonitorPage::buildUserRow(int index)
     auto *copy = new QToolButton;
     copy->setObjectName(u"groupUserCopy_"_qs + id);
     copy->setIcon(core::kitIcon(u"content_copy"_qs, scheme.onSurfaceVariant, 18));
-    copy->setToolTip(l10n::catalogue().copyUserid());
+    copy->setToolTip(core::plainToolTip(l10n::catalogue().copyUserid()));
     copy->setAccessibleName(l10n::catalogue().copyUserid());
     copy->setAutoRaise(true);
     connect(copy, &QToolButton::clicked, this, [this, id] { copyToClipboard(id, u"已複製 userId: "_qs + id); });
@@ -635,7 +636,7 @@ QWidget *TGGroupMonitorPage::buildMessagesTab()
     });
     m_messageTypeField = new QComboBox;
     m_messageTypeField->setObjectName(u"groupMessagesType"_qs);
-    m_messageTypeField->setToolTip(l.messageType());
+    m_messageTypeField->setToolTip(core::plainToolTip(l.messageType()));
     m_messageTypeField->setAccessibleName(l.messageType());
     m_messageTypeField->setFixedWidth(170);
     connect(m_messageTypeField, &QComboBox::activated, this, [this](int index) {
@@ -743,7 +744,7 @@ QWidget *TGGroupMonitorPage::buildMessageRow(int index)
     auto *copy = new QToolButton;
     copy->setObjectName(u"groupMessageCopy_"_qs + QString::number(index));
     copy->setIcon(core::kitIcon(u"content_copy"_qs, scheme.onSurfaceVariant, 18));
-    copy->setToolTip(l10n::catalogue().copyMessageId());
+    copy->setToolTip(core::plainToolTip(l10n::catalogue().copyMessageId()));
     copy->setAccessibleName(l10n::catalogue().copyMessageId());
     copy->setAutoRaise(true);
     copy->setEnabled(message.telegramMessageId.has_value());
@@ -1016,7 +1017,7 @@ QWidget *TGGroupMonitorPage::buildAiSimulationCard()
     m_triggerField = new QLineEdit;
     m_triggerField->setObjectName(u"aiTriggerTextfield"_qs);
     m_triggerField->setPlaceholderText(l.optionalLeaveBlankForBackend());
-    m_triggerField->setToolTip(l.triggerMessageManually());
+    m_triggerField->setToolTip(core::plainToolTip(l.triggerMessageManually()));
     m_triggerField->setAccessibleName(l.triggerMessageManually());
     m_triggerField->setFixedWidth(320);
     connect(m_triggerField, &QLineEdit::textChanged, this, [this] {

@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -351,7 +352,7 @@ QWidget *TGGroupMonitorPage::buildQueryBar()
     m_groupSearch = new QLineEdit;
     m_groupSearch->setObjectName(u"groupMonitorSearchField"_qs);
     m_groupSearch->setPlaceholderText(u"Search"_qs);
-    m_groupSearch->setToolTip(l.groupNameId());
+    m_groupSearch->setToolTip(core::plainToolTip(l.groupNameId()));
     m_groupSearch->setAccessibleName(l.groupNameId());
     m_groupSearch->addAction(core::kitIcon(u"search"_qs, kitScheme(this).onSurfaceVariant, 18),
                              QLineEdit::LeadingPosition);
@@ -359,7 +360,7 @@ QWidget *TGGroupMonitorPage::buildQueryBar()
     auto *clear = new QToolButton;
     clear->setObjectName(u"groupMonitorSearchClear"_qs);
     clear->setIcon(core::kitIcon(u"clear"_qs, kitScheme(this).onSurfaceVariant, 18));
-    clear->setToolTip(l.clearKeyword2());
+    clear->setToolTip(core::plainToolTip(l.clearKeyword2()));
     clear->setAccessibleName(l.clearKeyword2());
     clear->setAutoRaise(true);
     m_groupSearchClear = clear;
@@ -376,7 +377,7 @@ QWidget *TGGroupMonitorPage::buildQueryBar()
 
     m_groupType = new QComboBox;
     m_groupType->setObjectName(u"groupMonitorTypeField"_qs);
-    m_groupType->setToolTip(l.groupType());
+    m_groupType->setToolTip(core::plainToolTip(l.groupType()));
     m_groupType->setAccessibleName(l.groupType());
     m_groupType->setFixedWidth(180);
     connect(m_groupType, &QComboBox::activated, this, [this](int index) {
@@ -529,7 +530,7 @@ QWidget *TGGroupMonitorPage::buildGroupRow(const api::MonitoredGroupDTO &group)
     chipsFlow->addWidget(makeBooleanChip(l10n::catalogue().manualPrompt(), group.aiManualPromptEnabled, this));
     column->addWidget(chips);
     line->addLayout(column, 1);
-    auto *count = new QLabel(QString::number(group.bufferedMessageCount));
+    auto *count = core::makeTextLabel(QString::number(group.bufferedMessageCount));
     count->setObjectName(u"groupMonitorRowBuffered_"_qs + id);
     count->setStyleSheet(u"QLabel { color: white; font-weight: 600; background: %1; border-radius: 10px;"
                          " padding: 2px 10px; }"_qs.arg(core::cssColor(groupHealthColour(health))));
@@ -576,7 +577,7 @@ void TGGroupMonitorPage::refreshRouting()
     header->addWidget(makeTintedChip(healthText, healthColour, this, u"routingHealthChip"_qs), 0, Qt::AlignTop);
     auto *refresh = new QToolButton;
     refresh->setObjectName(u"routingRefreshButton"_qs);
-    refresh->setToolTip(u"重新整理"_qs);
+    refresh->setToolTip(core::plainToolTip(u"重新整理"_qs));
     refresh->setAccessibleName(u"重新整理"_qs);
     refresh->setAutoRaise(true);
     refresh->setEnabled(!m_loadingRoutingStatus);

@@ -3,6 +3,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -240,7 +241,7 @@ QColor MonitorColours::red()
 
 QLabel *makeMonitorLabel(const QString &text, int pointSize, int weight, QColor colour, bool wrap)
 {
-    auto *label = new QLabel(text);
+    auto *label = core::makeTextLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(wrap);
     QFont font = label->font();
@@ -295,7 +296,7 @@ QWidget *makeBooleanChip(const QString &label, std::optional<bool> value, QWidge
 {
     const auto &scheme = kitScheme(context);
     const bool on = value.value_or(false);
-    auto *chip = new QLabel(label + (on ? u" 開"_qs : u" 關"_qs));
+    auto *chip = core::makeTextLabel(label + (on ? u" 開"_qs : u" 關"_qs));
     chip->setTextFormat(Qt::PlainText);
     chip->setObjectName(name);
     chip->setProperty("on", on);
@@ -382,7 +383,7 @@ QWidget *makeMetricCard(const QString &label, const QString &value, const QStrin
 
 QWidget *makeTintedChip(const QString &text, QColor colour, QWidget *, const QString &name)
 {
-    auto *chip = new QLabel(text);
+    auto *chip = core::makeTextLabel(text);
     chip->setTextFormat(Qt::PlainText);
     chip->setObjectName(name);
     chip->setStyleSheet(u"QLabel { %1 padding: 2px 8px; font-weight: bold; }"_qs.arg(

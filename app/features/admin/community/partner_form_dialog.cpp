@@ -22,7 +22,7 @@ PartnerFormDialog::PartnerFormDialog(const QString &name, const QString &title, 
     setModal(true);
     setWindowTitle(title);
     auto *outer = new QVBoxLayout(this);
-    auto *heading = new QLabel(title, this);
+    auto *heading = core::makeTextLabel(title, this);
     heading->setObjectName(name + u"Title"_qs);
     QFont font = heading->font();
     font.setBold(true);
@@ -38,7 +38,7 @@ PartnerFormDialog::PartnerFormDialog(const QString &name, const QString &title, 
     column->setSpacing(6);
     const QColor muted = core::kitScheme(this).onSurfaceVariant;
     for (const PartnerField &field : std::as_const(m_fields)) {
-        auto *label = new QLabel(field.label, content);
+        auto *label = core::makeTextLabel(field.label, content);
         column->addWidget(label);
         if (field.multiline) {
             auto *edit = new QPlainTextEdit(field.initial, content);
@@ -60,11 +60,11 @@ PartnerFormDialog::PartnerFormDialog(const QString &name, const QString &title, 
             column->addWidget(edit);
         }
         if (!field.help.isEmpty()) {
-            auto *help = new QLabel(field.help, content);
+            auto *help = core::makeTextLabel(field.help, content);
             help->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(muted)));
             column->addWidget(help);
         }
-        auto *error = new QLabel(content);
+        auto *error = core::makeTextLabel(content);
         error->setObjectName(name + u"Error_"_qs + field.key);
         error->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(core::kitScheme(this).error)));
         error->hide();
@@ -122,6 +122,7 @@ void PartnerFormDialog::submit()
 } // namespace porlu::features::admin
 
 #include "core/async/completer.h"
+#include "core/ui_kit/plain_text.h"
 
 namespace porlu::features::admin {
 

@@ -3,6 +3,7 @@
 #include "core/async/completer.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ qint64 moneyFlowWholeUnits(const api::Number &value)
 
 QLabel *makeMoneyFlowChip(const QString &text, QColor color, QWidget *parent)
 {
-    auto *chip = new QLabel(parent);
+    auto *chip = core::makeTextLabel(parent);
     chip->setTextFormat(Qt::PlainText);
     chip->setText(text);
     chip->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 12px; padding: 3px 10px;"
@@ -69,7 +70,7 @@ QToolButton *makeMoneyFlowIconButton(const QString &objectName, const QString &i
     button->setObjectName(objectName);
     button->setIcon(kitIcon(icon, color, 20));
     button->setIconSize(QSize(20, 20));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(accessibleName);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -104,7 +105,7 @@ QWidget *makeMoneyFlowCard(const MoneyFlowCardSettings &settings, QWidget *paren
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     const QString initial = settings.id.isEmpty() ? u"?"_qs : settings.id.left(1).toUpper();
-    auto *disc = new QLabel(initial, card);
+    auto *disc = core::makeTextLabel(initial, card);
     disc->setTextFormat(Qt::PlainText);
     disc->setAlignment(Qt::AlignCenter);
     disc->setFixedSize(40, 40);
@@ -130,7 +131,7 @@ QWidget *makeMoneyFlowCard(const MoneyFlowCardSettings &settings, QWidget *paren
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         // A hash or an address has no break: cut at the card's edge, whole in the tooltip and the details.
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        label->setToolTip(line.value);
+        label->setToolTip(core::plainToolTip(line.value));
         column->addWidget(label);
         if (settings.chipAfterLine == at)
             column->addWidget(makeMoneyFlowChip(settings.chipText, settings.statusColor, card));

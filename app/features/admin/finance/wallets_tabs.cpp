@@ -20,6 +20,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -891,7 +892,7 @@ QColor stakeStatusColor(api::StakingStatusEnum status)
 
 QLabel *stakeTextLabel(const QString &text, QColor color, bool bold, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QStringList style;
     if (color.isValid())

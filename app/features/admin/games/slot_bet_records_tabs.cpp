@@ -7,6 +7,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/model/page_transaction.h"
@@ -49,7 +50,7 @@ QColor slotTypeColour(const QString &type)
 
 QLabel *slotPlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -433,7 +434,7 @@ void SlotBetRecordsPage::fillTable()
     const auto cell = [this](int row, int column, const QString &text, Qt::Alignment align = Qt::AlignLeft) {
         auto *item = new QTableWidgetItem(text);
         item->setTextAlignment(align | Qt::AlignVCenter);
-        item->setToolTip(text);
+        item->setToolTip(core::plainToolTip(text));
         m_table->setItem(row, column, item);
     };
     for (int at = 0; at < m_shown.size(); ++at) {

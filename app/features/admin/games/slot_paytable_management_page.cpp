@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/error_display_helper.h"
 
 #include "app_localizations.h"
@@ -101,7 +102,7 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
 
-    auto *title = new QLabel(u"Slot 賠率設定"_qs, body);
+    auto *title = core::makeTextLabel(u"Slot 賠率設定"_qs, body);
     title->setStyleSheet(u"font-size: 20px; font-weight: bold;"_qs);
     column->addWidget(title);
 
@@ -110,7 +111,7 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     m_gameId = new QLineEdit(kPaytableGame, searchCard);
     m_gameId->setObjectName(u"slotPaytableGameId"_qs);
     m_gameId->setPlaceholderText(kPaytableGame);
-    m_gameId->setToolTip(l.txt0f3769d51d());
+    m_gameId->setToolTip(core::plainToolTip(l.txt0f3769d51d()));
     searchRow->addWidget(m_gameId, 1);
     m_searchButton = makeFilledButton(l.querySearchButton(), searchCard, u"search"_qs);
     m_searchButton->setObjectName(u"slotPaytableSearch"_qs);
@@ -122,10 +123,10 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     m_infoCard = new QFrame(body);
     m_infoCard->setObjectName(u"slotPaytableInfo"_qs);
     auto *infoRow = new QHBoxLayout(m_infoCard);
-    m_infoGame = new QLabel(m_infoCard);
+    m_infoGame = core::makeTextLabel(m_infoCard);
     m_infoGame->setTextFormat(Qt::PlainText);
-    m_infoUpdatedAt = new QLabel(m_infoCard);
-    m_infoUpdatedBy = new QLabel(m_infoCard);
+    m_infoUpdatedAt = core::makeTextLabel(m_infoCard);
+    m_infoUpdatedBy = core::makeTextLabel(m_infoCard);
     m_infoUpdatedBy->setTextFormat(Qt::PlainText);
     for (QLabel *label : {m_infoGame, m_infoUpdatedAt, m_infoUpdatedBy})
         infoRow->addWidget(label);
@@ -135,18 +136,18 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     m_rtpCard = new QFrame(body);
     m_rtpCard->setObjectName(u"slotPaytableRtpCard"_qs);
     auto *rtpRow = new QHBoxLayout(m_rtpCard);
-    m_rtpIcon = new QLabel(m_rtpCard);
+    m_rtpIcon = core::makeTextLabel(m_rtpCard);
     rtpRow->addWidget(m_rtpIcon);
     auto *rtpText = new QVBoxLayout;
-    auto *rtpLabel = new QLabel(u"即時理論 RTP"_qs, m_rtpCard);
+    auto *rtpLabel = core::makeTextLabel(u"即時理論 RTP"_qs, m_rtpCard);
     rtpLabel->setStyleSheet(u"font-size: 12px; color: grey;"_qs);
-    rtpLabel->setToolTip(
-        u"RTP% = Σ( 觸發機率 × 倍率 ) × 100\n觸發機率由後端滾輪結構決定（固定值），\n倍率為你在上方表單中填入的數值。\n此數值會隨你修改倍率即時更新。"_qs);
+    rtpLabel->setToolTip(core::plainToolTip(
+        u"RTP% = Σ( 觸發機率 × 倍率 ) × 100\n觸發機率由後端滾輪結構決定（固定值），\n倍率為你在上方表單中填入的數值。\n此數值會隨你修改倍率即時更新。"_qs));
     rtpText->addWidget(rtpLabel);
     auto *valueRow = new QHBoxLayout;
-    m_rtpValue = new QLabel(m_rtpCard);
+    m_rtpValue = core::makeTextLabel(m_rtpCard);
     m_rtpValue->setObjectName(u"slotPaytableRtpValue"_qs);
-    m_rtpMessage = new QLabel(m_rtpCard);
+    m_rtpMessage = core::makeTextLabel(m_rtpCard);
     m_rtpMessage->setObjectName(u"slotPaytableRtpMessage"_qs);
     valueRow->addWidget(m_rtpValue);
     valueRow->addWidget(m_rtpMessage);
@@ -157,10 +158,10 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
 
     auto *settings = new QFrame(body);
     auto *settingsColumn = new QVBoxLayout(settings);
-    auto *heading = new QLabel(u"賠率倍率設定"_qs, settings);
+    auto *heading = core::makeTextLabel(u"賠率倍率設定"_qs, settings);
     heading->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
     settingsColumn->addWidget(heading);
-    auto *hint = new QLabel(u"所有欄位必填，最小值為 1"_qs, settings);
+    auto *hint = core::makeTextLabel(u"所有欄位必填，最小值為 1"_qs, settings);
     hint->setStyleSheet(u"font-size: 12px;"_qs);
     settingsColumn->addWidget(hint);
     const QList<std::pair<QString, QString>> labels = {
@@ -188,15 +189,15 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
         auto *cellColumn = new QVBoxLayout(cell);
         cellColumn->setContentsMargins(0, 0, 0, 0);
         cellColumn->setSpacing(4);
-        auto *label = new QLabel(labels[i].first, cell);
-        label->setToolTip(labels[i].second);
+        auto *label = core::makeTextLabel(labels[i].first, cell);
+        label->setToolTip(core::plainToolTip(labels[i].second));
         label->setStyleSheet(u"font-size: 12px;"_qs);
         cellColumn->addWidget(label);
         auto *edit = new QLineEdit(cell);
         cellColumn->addWidget(edit);
         edit->setObjectName(u"slotPaytableField_"_qs + QString::number(i));
         edit->setPlaceholderText(labels[i].first);
-        edit->setToolTip(labels[i].first + u"\n"_qs + labels[i].second);
+        edit->setToolTip(core::plainToolTip(labels[i].first + u"\n"_qs + labels[i].second));
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_qs), edit));
         connect(edit, &QLineEdit::textChanged, this, [this] { recalcRtp(); });
         m_fields.append(PaytableField{labels[i].first, edit, labels[i].second});
@@ -223,10 +224,10 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     m_oddsCard = new QFrame(body);
     m_oddsCard->setObjectName(u"slotPaytableOdds"_qs);
     auto *oddsColumn = new QVBoxLayout(m_oddsCard);
-    auto *oddsHeading = new QLabel(u"各組合機率明細"_qs, m_oddsCard);
+    auto *oddsHeading = core::makeTextLabel(u"各組合機率明細"_qs, m_oddsCard);
     oddsHeading->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
-    oddsHeading->setToolTip(
-        u"機率 = hits ÷ totalCombinations（後端滾輪固定值，不隨倍率改變）\nRTP 貢獻 = 機率 × 當前倍率 × 100"_qs);
+    oddsHeading->setToolTip(core::plainToolTip(
+        u"機率 = hits ÷ totalCombinations（後端滾輪固定值，不隨倍率改變）\nRTP 貢獻 = 機率 × 當前倍率 × 100"_qs));
     oddsColumn->addWidget(oddsHeading);
     m_oddsBody = new QVBoxLayout;
     oddsColumn->addLayout(m_oddsBody);
@@ -464,14 +465,14 @@ void SlotPaytableManagementPage::buildOddsDetailCard()
         auto *card = new QFrame(m_oddsCard);
         card->setObjectName(u"slotPaytableOddsEntry"_qs);
         auto *row = new QHBoxLayout(card);
-        auto *combo = new QLabel(entry.combo.value_or(u"-"_qs), card);
+        auto *combo = core::makeTextLabel(entry.combo.value_or(u"-"_qs), card);
         combo->setTextFormat(Qt::PlainText);
         combo->setStyleSheet(u"font-weight: 600;"_qs);
         row->addWidget(combo, 1);
-        auto *figures = new QLabel(u"機率 %1%\n倍率 %2\nRTP %3%"_qs.arg(paytableFour(probability * 100))
-                                       .arg(mult)
-                                       .arg(paytableFour(probability * double(mult) * 100)),
-                                   card);
+        auto *figures = core::makeTextLabel(u"機率 %1%\n倍率 %2\nRTP %3%"_qs.arg(paytableFour(probability * 100))
+                                                .arg(mult)
+                                                .arg(paytableFour(probability * double(mult) * 100)),
+                                            card);
         figures->setAlignment(Qt::AlignRight);
         row->addWidget(figures);
         m_oddsBody->addWidget(card);

@@ -4,6 +4,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
@@ -68,7 +69,7 @@ QString revenueDecimalDelta(const DecimalAmount &delta)
 
 QLabel *revenueLabel(const QString &text, QWidget *parent, const QString &style = QString())
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     if (!style.isEmpty())
         label->setStyleSheet(style);
@@ -193,7 +194,7 @@ SlotRevenuePage::SlotRevenuePage(SlotRevenueServices services, QWidget *parent)
     m_gameId->setObjectName(u"slotRevenueGameId"_qs);
     m_gameId->setFixedWidth(200);
     m_gameId->setPlaceholderText(l.txtef214e7c84());
-    m_gameId->setToolTip(l.txtd96cc6627b());
+    m_gameId->setToolTip(core::plainToolTip(l.txtd96cc6627b()));
     auto *gameHost = new QWidget(rowHost);
     auto *gameColumn = new QVBoxLayout(gameHost);
     gameColumn->setContentsMargins(0, 0, 0, 0);
@@ -222,11 +223,11 @@ SlotRevenuePage::SlotRevenuePage(SlotRevenueServices services, QWidget *parent)
     m_baseList = new QComboBox(m_versionRow);
     m_baseList->setObjectName(u"slotRevenueBase"_qs);
     m_baseList->setFixedWidth(160);
-    m_baseList->setToolTip(l.txtc252c4e9c6());
+    m_baseList->setToolTip(core::plainToolTip(l.txtc252c4e9c6()));
     m_targetList = new QComboBox(m_versionRow);
     m_targetList->setObjectName(u"slotRevenueTarget"_qs);
     m_targetList->setFixedWidth(160);
-    m_targetList->setToolTip(l.txt58f43eb06e());
+    m_targetList->setToolTip(core::plainToolTip(l.txt58f43eb06e()));
     // Each list stays beside its label when the row wraps.
     for (const auto &[text, list] :
          {std::pair{l.txtc252c4e9c6(), m_baseList}, std::pair{l.txt58f43eb06e(), m_targetList}}) {
@@ -469,7 +470,7 @@ QWidget *SlotRevenuePage::buildSummaryCards(const QList<api::SlotRevenueResponse
         frame->setMinimumWidth(180);
         auto *line = new QHBoxLayout(frame);
         const QColor accent = card.highlight ? scheme.primary : scheme.secondary;
-        auto *icon = new QLabel(frame);
+        auto *icon = core::makeTextLabel(frame);
         icon->setPixmap(core::kitIconPixmap(card.icon, accent, 28));
         line->addWidget(icon);
         auto *texts = new QVBoxLayout;
@@ -568,7 +569,7 @@ QWidget *SlotRevenuePage::buildTable(const QList<api::SlotRevenueResponse> &rows
     for (int c = 0; c < columns.size(); ++c) {
         auto *header =
             new QTableWidgetItem(columns[c].help.isEmpty() ? columns[c].heading : columns[c].heading + u" ⓘ"_qs);
-        header->setToolTip(columns[c].help);
+        header->setToolTip(core::plainToolTip(columns[c].help));
         table->setHorizontalHeaderItem(c, header);
     }
     for (int r = 0; r < rows.size(); ++r) {

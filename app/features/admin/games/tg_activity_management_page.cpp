@@ -4,6 +4,7 @@
 #include "core/async/completer.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "features/admin/framework/admin_page_state.h"
@@ -158,7 +159,7 @@ QColor ActivityStatusChip::colourFor(const std::optional<QString> &status)
 }
 
 ActivityStatusChip::ActivityStatusChip(const std::optional<QString> &status, QWidget *parent)
-    : QLabel(textFor(status), parent)
+    : core::PlainLabel(textFor(status), parent)
 {
     setObjectName(u"activityStatusChip"_qs);
     setTextFormat(Qt::PlainText);
@@ -184,12 +185,12 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
     auto *column = new QVBoxLayout(this);
     const int inset = parent && parent->window()->width() < 650 ? 16 : 40;
     column->setContentsMargins(inset, 20, inset, 16);
-    auto *title = new QLabel(windowTitle(), this);
+    auto *title = core::makeTextLabel(windowTitle(), this);
     title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_qs);
     column->addWidget(title);
 
     const auto field = [this, column](const QString &label, const QString &name) {
-        auto *caption = new QLabel(label, this);
+        auto *caption = core::makeTextLabel(label, this);
         caption->setStyleSheet(u"font-size: 12px;"_qs);
         column->addWidget(caption);
         auto *edit = new QLineEdit(this);
@@ -205,7 +206,7 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
     m_groupId->setInputMethodHints(Qt::ImhDigitsOnly);
 
     auto *amounts = new QHBoxLayout;
-    amounts->addWidget(new QLabel(l.txt0c1b637ce9(), this));
+    amounts->addWidget(core::makeTextLabel(l.txt0c1b637ce9(), this));
     for (const QString &amount : {u"100"_qs, u"300"_qs, u"500"_qs}) {
         QPushButton *chip = tgChip(amount + u" USDT"_qs, u"tgActivityAmount_"_qs + amount, this);
         connect(chip, &QPushButton::clicked, this, [this, amount] { m_betAmount->setText(amount); });
@@ -225,7 +226,7 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
     column->addWidget(m_betError);
 
     auto *times = new QHBoxLayout;
-    times->addWidget(new QLabel(l.txt985a93643d(), this));
+    times->addWidget(core::makeTextLabel(l.txt985a93643d(), this));
     QPushButton *two = tgChip(l.txtdfce66457f(), u"tgActivityDuration_2"_qs, this);
     connect(two, &QPushButton::clicked, this, [this] { setQuickDuration(7200); });
     times->addWidget(two);
@@ -237,7 +238,7 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
     times->addStretch(1);
     column->addLayout(times);
     const auto timeField = [this, column](const QString &label, const QString &name) {
-        auto *caption = new QLabel(label, this);
+        auto *caption = core::makeTextLabel(label, this);
         caption->setStyleSheet(u"font-size: 12px;"_qs);
         column->addWidget(caption);
         auto *edit = new QDateTimeEdit(this);
@@ -270,7 +271,7 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
     if (isEdit()) {
         const auto dropDown = [this, column](const QString &label, const QString &name,
                                              const QList<std::pair<QString, QString>> &choices) {
-            auto *caption = new QLabel(label, this);
+            auto *caption = core::makeTextLabel(label, this);
             caption->setStyleSheet(u"font-size: 12px;"_qs);
             column->addWidget(caption);
             auto *list = new QComboBox(this);
@@ -337,7 +338,7 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
 
 QLabel *TGActivityFormDialog::errorLabel(const QString &name)
 {
-    auto *label = new QLabel(this);
+    auto *label = core::makeTextLabel(this);
     label->setObjectName(name);
     label->setStyleSheet(u"color: #f44336; font-size: 12px;"_qs);
     label->hide();
@@ -547,7 +548,7 @@ QWidget *TGActivityManagementPage::buildCard(const ActivityDTO &row, QWidget *pa
     card->setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(card);
     auto *top = new QHBoxLayout;
-    auto *name = new QLabel(row.name.value_or(u"-"_qs), card);
+    auto *name = core::makeTextLabel(row.name.value_or(u"-"_qs), card);
     name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
     top->addWidget(name, 1);
@@ -559,11 +560,11 @@ QWidget *TGActivityManagementPage::buildCard(const ActivityDTO &row, QWidget *pa
                                                       {u"投注額"_qs, tgNumberText(row.betAmount)}};
     for (const auto &[label, value] : lines) {
         auto *line = new QHBoxLayout;
-        auto *caption = new QLabel(label + u':', card);
+        auto *caption = core::makeTextLabel(label + u':', card);
         caption->setFixedWidth(80);
         caption->setStyleSheet(u"color: grey;"_qs);
         line->addWidget(caption);
-        auto *text = new QLabel(value, card);
+        auto *text = core::makeTextLabel(value, card);
         text->setTextFormat(Qt::PlainText);
         line->addWidget(text, 1);
         column->addLayout(line);
@@ -776,16 +777,16 @@ QCoro::Task<> TGActivityManagementPage::runStatistics(ActivityDTO row)
     auto *column = new QVBoxLayout(dialog);
     const int inset = window()->width() < 650 ? 16 : 40;
     column->setContentsMargins(inset, 20, inset, 16);
-    auto *title = new QLabel(dialog->windowTitle(), dialog);
+    auto *title = core::makeTextLabel(dialog->windowTitle(), dialog);
     title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_qs);
     column->addWidget(title);
     const auto addRow = [dialog, column](const QString &label, const QString &value, const QString &name) {
         auto *line = new QHBoxLayout;
-        auto *caption = new QLabel(label, dialog);
+        auto *caption = core::makeTextLabel(label, dialog);
         caption->setStyleSheet(u"font-weight: bold;"_qs);
         line->addWidget(caption);
         line->addStretch(1);
-        auto *text = new QLabel(value, dialog);
+        auto *text = core::makeTextLabel(value, dialog);
         text->setObjectName(name);
         text->setTextFormat(Qt::PlainText);
         line->addWidget(text);

@@ -4,6 +4,7 @@
 #include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/coroutine_scope.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "porlu/api/model/activity_dto.h"
 #include "porlu/api/model/activity_stat_dto.h"
@@ -46,7 +47,7 @@ std::optional<QString> tgNormalizeActivityStatus(const std::optional<QString> &s
 bool tgIsFinishedStatus(const std::optional<QString> &status);
 
 // An activity's status as a coloured pill.
-class ActivityStatusChip : public QLabel
+class ActivityStatusChip : public core::PlainLabel
 {
     Q_OBJECT
 

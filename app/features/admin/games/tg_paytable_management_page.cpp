@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "features/admin/framework/admin_page_state.h"
@@ -59,7 +60,7 @@ QString paytableHandicapLabel(const PaytableDTO &row)
 
 QLabel *paytableError(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = core::makeTextLabel(parent);
     label->setObjectName(name);
     label->setStyleSheet(u"color: #f44336; font-size: 12px;"_qs);
     label->hide();
@@ -93,14 +94,14 @@ TGPaytableRuleDialog::TGPaytableRuleDialog(const PaytableDTO &rule, QWidget *par
     setModal(true);
     setMinimumWidth(380);
     auto *column = new QVBoxLayout(this);
-    auto *title = new QLabel(windowTitle(), this);
+    auto *title = core::makeTextLabel(windowTitle(), this);
     title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_qs);
     column->addWidget(title);
     for (const QString &line : {u"遊戲: "_qs + paytableGameLabel(rule), u"盤口: "_qs + paytableHandicapLabel(rule),
                                 u"骰子值: "_qs + (rule.diceValue ? QString::number(*rule.diceValue) : u"-"_qs)})
-        column->addWidget(new QLabel(line, this));
+        column->addWidget(core::makeTextLabel(line, this));
     const auto field = [this, column](const QString &label, const QString &name, const QString &text) {
-        auto *caption = new QLabel(label, this);
+        auto *caption = core::makeTextLabel(label, this);
         caption->setStyleSheet(u"font-size: 12px;"_qs);
         column->addWidget(caption);
         auto *edit = new QLineEdit(text, this);
@@ -262,7 +263,7 @@ QWidget *TGPaytableManagementPage::buildCard(const PaytableDTO &row, QWidget *pa
     card->setObjectName(u"tgPaytableCard"_qs);
     card->setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(card);
-    auto *title = new QLabel(paytableGameLabel(row) + u" - "_qs + paytableHandicapLabel(row), card);
+    auto *title = core::makeTextLabel(paytableGameLabel(row) + u" - "_qs + paytableHandicapLabel(row), card);
     title->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
     column->addWidget(title);
     const QList<std::pair<QString, QString>> lines = {
@@ -273,11 +274,11 @@ QWidget *TGPaytableManagementPage::buildCard(const PaytableDTO &row, QWidget *pa
         {u"狀態"_qs, paytableStatusLabel(row.status)}};
     for (const auto &[label, value] : lines) {
         auto *line = new QHBoxLayout;
-        auto *caption = new QLabel(label + u':', card);
+        auto *caption = core::makeTextLabel(label + u':', card);
         caption->setFixedWidth(80);
         caption->setStyleSheet(u"color: grey;"_qs);
         line->addWidget(caption);
-        auto *text = new QLabel(value, card);
+        auto *text = core::makeTextLabel(value, card);
         text->setTextFormat(Qt::PlainText);
         line->addWidget(text, 1);
         column->addLayout(line);

@@ -1,6 +1,7 @@
 #include "features/admin/games/tg_player_rounds_page.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/error_display_helper.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
@@ -203,7 +204,7 @@ QList<AdminCell> TGPlayerRoundsPage::buildDataRowCells(const GameRoundDTO &row)
             AdminCell::plain(roundsMoney(DecimalAmount::from(row.betAmount))),
             AdminCell::plain(roundsMoney(DecimalAmount::from(row.winAmount))),
             AdminCell::widget([profit](QWidget *parent) -> QWidget * {
-                auto *label = new QLabel(roundsMoney(profit), parent);
+                auto *label = core::makeTextLabel(roundsMoney(profit), parent);
                 label->setObjectName(u"tgRoundProfit"_qs);
                 label->setStyleSheet(u"font-weight: bold; color: %1;"_qs.arg(roundsProfitColour(profit).name()));
                 return label;
@@ -219,10 +220,10 @@ QWidget *TGPlayerRoundsPage::buildCard(const GameRoundDTO &row, QWidget *parent)
     card->setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(card);
     auto *top = new QHBoxLayout;
-    auto *title = new QLabel(u"局號: "_qs + roundsOptional(row.id), card);
+    auto *title = core::makeTextLabel(u"局號: "_qs + roundsOptional(row.id), card);
     title->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
     top->addWidget(title, 1);
-    auto *chip = new QLabel(tgRoundStatusText(row.status), card);
+    auto *chip = core::makeTextLabel(tgRoundStatusText(row.status), card);
     chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(
         u"color: white; font-size: 12px; background: %1; border-radius: 12px; padding: 2px 10px;"_qs.arg(
@@ -237,11 +238,11 @@ QWidget *TGPlayerRoundsPage::buildCard(const GameRoundDTO &row, QWidget *parent)
                                                       {u"時間"_qs, formatDate(row.createdAt)}};
     for (const auto &[label, value] : lines) {
         auto *line = new QHBoxLayout;
-        auto *caption = new QLabel(label + u':', card);
+        auto *caption = core::makeTextLabel(label + u':', card);
         caption->setFixedWidth(80);
         caption->setStyleSheet(u"color: grey;"_qs);
         line->addWidget(caption);
-        auto *text = new QLabel(value, card);
+        auto *text = core::makeTextLabel(value, card);
         text->setTextFormat(Qt::PlainText);
         if (label == u"盈虧")
             text->setStyleSheet(u"font-weight: bold; color: %1;"_qs.arg(roundsProfitColour(profit).name()));

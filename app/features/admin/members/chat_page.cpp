@@ -18,6 +18,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
@@ -92,11 +93,11 @@ AdminMessagePage::AdminMessagePage(AdminMessageServices services, QWidget *paren
     m_placeholderBox = new QWidget(m_chatHost);
     auto *placeholderColumn = new QVBoxLayout(m_placeholderBox);
     placeholderColumn->addStretch(1);
-    auto *icon = new QLabel(m_placeholderBox);
+    auto *icon = core::makeTextLabel(m_placeholderBox);
     icon->setObjectName(u"adminChatPlaceholderIcon"_qs);
     icon->setAlignment(Qt::AlignCenter);
     placeholderColumn->addWidget(icon);
-    m_placeholder = new QLabel(u"選擇一個用戶開始聊天"_qs, m_placeholderBox);
+    m_placeholder = core::makeTextLabel(u"選擇一個用戶開始聊天"_qs, m_placeholderBox);
     m_placeholder->setObjectName(u"adminChatPlaceholder"_qs);
     m_placeholder->setTextFormat(Qt::PlainText);
     m_placeholder->setAlignment(Qt::AlignCenter);
@@ -190,11 +191,11 @@ void AdminMessagePage::buildListPanel()
     headerRow->setSpacing(8);
     m_listTitle = makePlainLabel(QString(), themeTextStyle(this, TextStyle::titleSmall, 600), m_listHeader);
     m_listTitle->setObjectName(u"adminChatListTitle"_qs);
-    auto *people = new QLabel(m_listHeader);
+    auto *people = core::makeTextLabel(m_listHeader);
     people->setObjectName(u"adminChatListIcon"_qs);
     headerRow->addWidget(people);
     headerRow->addWidget(m_listTitle, 1);
-    m_tickedBadge = new QLabel(m_listHeader);
+    m_tickedBadge = core::makeTextLabel(m_listHeader);
     m_tickedBadge->setObjectName(u"adminChatTickedBadge"_qs);
     m_tickedBadge->setTextFormat(Qt::PlainText);
     headerRow->addWidget(m_tickedBadge);

@@ -3,6 +3,7 @@
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
@@ -52,7 +53,7 @@ QColor chatRowGrey(const QWidget *context)
 // A rounded label of bold text on a colour: the status chip, the unread badge, the ticked count.
 QLabel *chatPill(int fontSize, QWidget *parent)
 {
-    auto *pill = new QLabel(parent);
+    auto *pill = core::makeTextLabel(parent);
     pill->setTextFormat(Qt::PlainText);
     pill->setAlignment(Qt::AlignCenter);
     QFont font = pill->font();
@@ -264,13 +265,13 @@ AdminUserChatItem::AdminUserChatItem(AdminUserChatItemData shown, std::function<
     m_status->setObjectName(u"adminUserChatStatus"_qs);
     titleRow->addWidget(m_status);
     middle->addLayout(titleRow);
-    m_email = new QLabel(this);
+    m_email = core::makeTextLabel(this);
     m_email->setObjectName(u"adminUserChatEmail"_qs);
     m_email->setTextFormat(Qt::PlainText);
     // One line that the panel's width cuts, never a row wider than the panel.
     m_email->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     middle->addWidget(m_email);
-    m_preview = new QLabel(this);
+    m_preview = core::makeTextLabel(this);
     m_preview->setObjectName(u"adminUserChatPreview"_qs);
     m_preview->setTextFormat(Qt::PlainText);
     m_preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -279,7 +280,7 @@ AdminUserChatItem::AdminUserChatItem(AdminUserChatItemData shown, std::function<
 
     auto *trailing = new QVBoxLayout;
     trailing->setSpacing(4);
-    m_time = new QLabel(this);
+    m_time = core::makeTextLabel(this);
     m_time->setObjectName(u"adminUserChatTime"_qs);
     m_time->setTextFormat(Qt::PlainText);
     trailing->addWidget(m_time, 0, Qt::AlignRight);
@@ -453,7 +454,7 @@ MemberSearchField::MemberSearchField(const QString &text, std::function<void(con
     m_edit->setText(text);
     row->addWidget(m_edit);
     m_clear->setObjectName(u"memberSearchClear"_qs);
-    m_clear->setToolTip(u"清除"_qs);
+    m_clear->setToolTip(core::plainToolTip(u"清除"_qs));
     m_clear->setAccessibleName(u"清除"_qs);
     m_clear->setAutoRaise(true);
     m_clear->setIcon(kitIcon(u"clear"_qs, scheme.onSurfaceVariant, 18));
@@ -507,10 +508,10 @@ UserListView::UserListView(UserListViewActions actions, ChatUnreadStateManager *
     m_empty->setObjectName(u"userListEmpty"_qs);
     auto *emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->addStretch(1);
-    m_emptyIcon = new QLabel(m_empty);
+    m_emptyIcon = core::makeTextLabel(m_empty);
     m_emptyIcon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyIcon);
-    m_emptyText = new QLabel(m_empty);
+    m_emptyText = core::makeTextLabel(m_empty);
     m_emptyText->setObjectName(u"userListEmptyText"_qs);
     m_emptyText->setTextFormat(Qt::PlainText);
     m_emptyText->setAlignment(Qt::AlignCenter);
@@ -633,7 +634,7 @@ MobileChatHeader::MobileChatHeader(const AdminMemberResponse &member, bool dark,
     row->setContentsMargins(8, 8, 16, 8);
     row->setSpacing(12);
     m_back->setObjectName(u"mobileChatBack"_qs);
-    m_back->setToolTip(u"返回"_qs);
+    m_back->setToolTip(core::plainToolTip(u"返回"_qs));
     m_back->setAccessibleName(u"返回"_qs);
     m_back->setAutoRaise(true);
     m_back->setIcon(kitIcon(u"arrow_back"_qs, palette().color(QPalette::WindowText), 24));

@@ -19,6 +19,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -89,7 +90,7 @@ QToolButton *makeMemberIconButton(const QString &objectName, const QString &icon
     button->setObjectName(objectName);
     button->setIcon(kitIcon(icon, color, 20));
     button->setIconSize(QSize(20, 20));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(accessibleName);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -106,7 +107,7 @@ QWidget *memberChip(const QString &text, QColor color, QWidget *parent, const QS
     row->setContentsMargins(8, 2, 8, 2);
     row->setSpacing(4);
     if (!icon.isEmpty()) {
-        auto *mark = new QLabel(chip);
+        auto *mark = core::makeTextLabel(chip);
         mark->setPixmap(kitIconPixmap(icon, color, 14, chip->devicePixelRatioF()));
         row->addWidget(mark);
     }
@@ -293,7 +294,7 @@ QList<QWidget *> UserManagementPage::statisticsCards(QWidget *parent)
                                                           cssColor(withOpacity(kMemberBlue, 0.3))));
     auto *row = new QHBoxLayout(notice);
     row->setContentsMargins(10, 6, 10, 6);
-    auto *mark = new QLabel(notice);
+    auto *mark = core::makeTextLabel(notice);
     mark->setPixmap(kitIconPixmap(u"info_outline"_qs, kMemberBlue, 16, notice->devicePixelRatioF()));
     row->addWidget(mark);
     QLabel *text = makePlainLabel(u"數據量較大，建議使用列標題排序功能進行服務器端排序"_qs,
@@ -429,9 +430,9 @@ QWidget *UserManagementPage::buildPwaChip(const std::optional<api::AdminMemberPw
     if (summary.isEmpty())
         summary = u"已觀測到"_qs;
     QWidget *chip = memberChip(summary, color, parent, launched ? u"install_mobile_outlined"_qs : u"devices"_qs);
-    chip->setToolTip(pwaTooltip(usage));
+    chip->setToolTip(core::plainToolTip(pwaTooltip(usage)));
     if (auto *label = chip->findChild<QLabel *>(u"memberChipText"_qs))
-        label->setToolTip(chip->toolTip());
+        label->setToolTip(core::plainToolTip(chip->toolTip()));
     return chip;
 }
 

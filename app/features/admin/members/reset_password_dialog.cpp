@@ -7,6 +7,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "porlu/api/api/auth_api.h"
@@ -53,7 +54,7 @@ QToolButton *resetIconButton(const QString &icon, const QString &label, const QS
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setIcon(kitIcon(icon, kitScheme(parent).onSurfaceVariant, 20));
-    button->setToolTip(label);
+    button->setToolTip(core::plainToolTip(label));
     button->setAccessibleName(label);
     button->setAutoRaise(true);
     return button;

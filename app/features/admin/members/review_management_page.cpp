@@ -15,6 +15,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "porlu/api/api/reviews_api.h"
@@ -228,7 +229,7 @@ QList<QWidget *> ReviewManagementPage::filterBarItems(QWidget *parent)
     m_repliedBox = new QComboBox(parent);
     m_repliedBox->setObjectName(u"reviewFilterReplied"_qs);
     m_repliedBox->setPlaceholderText(l.txtaebadf1777());
-    m_repliedBox->setToolTip(l.txtaebadf1777());
+    m_repliedBox->setToolTip(core::plainToolTip(l.txtaebadf1777()));
     m_repliedBox->setAccessibleName(l.txtaebadf1777());
     m_repliedBox->addItems(statusList());
     const qsizetype shown = statusList().indexOf(pageState().selectedStatus());
@@ -340,7 +341,7 @@ QList<Review> ReviewManagementPage::dataList() const
 
 QWidget *ReviewManagementPage::buildStatusChip(const Review &row, QWidget *parent) const
 {
-    auto *chip = new QLabel(row.isReplied ? kRepliedStatus : kUnrepliedStatus, parent);
+    auto *chip = core::makeTextLabel(row.isReplied ? kRepliedStatus : kUnrepliedStatus, parent);
     chip->setObjectName(u"reviewReplyChip"_qs);
     chip->setTextFormat(Qt::PlainText);
     chip->setAlignment(Qt::AlignCenter);
@@ -410,7 +411,7 @@ QWidget *ReviewManagementPage::buildActionButtons(const Review &row, QWidget *pa
     button->setObjectName(u"reviewDelete_%1"_qs.arg(row.id));
     button->setIcon(kitIcon(u"delete"_qs, kReviewRed, 20));
     button->setIconSize(QSize(20, 20));
-    button->setToolTip(u"刪除"_qs);
+    button->setToolTip(core::plainToolTip(u"刪除"_qs));
     button->setAccessibleName(u"刪除評價"_qs);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

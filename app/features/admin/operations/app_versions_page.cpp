@@ -14,6 +14,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "porlu/api/api/tovin_deployment_api.h"
@@ -229,7 +230,7 @@ QList<AdminCell> AppVersionManagementPage::buildDataRowCells(const AppVersion &r
         }),
         AdminCell::widget([row](QWidget *parent) -> QWidget * {
             auto *name = new ElidedLabel(row.fileName, 1, parent);
-            name->setToolTip(row.fileName);
+            name->setToolTip(core::plainToolTip(row.fileName));
             return name;
         }),
         AdminCell::plain(formatFileSize(row.fileSize)),
@@ -282,7 +283,7 @@ QWidget *AppVersionManagementPage::buildCard(const AppVersion &row, QWidget *par
     auto *line = new QHBoxLayout(card);
     line->setContentsMargins(12, 10, 8, 10);
     const QColor color = appVersionPlatformColor(row.platform);
-    auto *badge = new QLabel(card);
+    auto *badge = core::makeTextLabel(card);
     badge->setFixedSize(40, 40);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(kitIconPixmap(appVersionPlatformIcon(row.platform), color, 22, badge->devicePixelRatioF()));

@@ -4,6 +4,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -285,7 +286,7 @@ void FileUploadDialog::refresh()
         auto *remove = new QToolButton(row);
         remove->setObjectName(u"fileUploadRemove_%1"_qs.arg(at));
         remove->setIcon(kitIcon(u"close"_qs, kFileDialogRed, 18));
-        remove->setToolTip(u"移除"_qs);
+        remove->setToolTip(core::plainToolTip(u"移除"_qs));
         remove->setAccessibleName(u"移除 "_qs + name);
         remove->setAutoRaise(true);
         remove->setEnabled(!m_uploading);
@@ -470,7 +471,7 @@ QDialog *openFileImagePreviewDialog(QWidget *context, const QString &address, co
     auto *close = new QToolButton(dialog);
     close->setObjectName(u"fileImagePreviewClose"_qs);
     close->setIcon(kitIcon(u"close"_qs, scheme.onSurface, 20));
-    close->setToolTip(u"關閉"_qs);
+    close->setToolTip(core::plainToolTip(u"關閉"_qs));
     close->setAccessibleName(u"關閉"_qs);
     close->setAutoRaise(true);
     QObject::connect(close, &QToolButton::clicked, dialog, &QDialog::reject);

@@ -20,6 +20,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -106,7 +107,7 @@ QToolButton *fileIconButton(const QString &icon, const QColor &color, const QStr
     auto *button = new QToolButton(parent);
     button->setIcon(kitIcon(icon, color, 16));
     button->setIconSize(QSize(16, 16));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(accessibleName);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -288,7 +289,7 @@ FileThumbnail::FileThumbnail(const FileRecord &record, int size, std::function<v
     const std::optional<QString> address = imageUrlFor(record);
     const QColor grey(0xEE, 0xEE, 0xEE);
     const auto greyIcon = [this, size, grey](const QString &icon) {
-        auto *box = new QLabel(this);
+        auto *box = core::makeTextLabel(this);
         box->setAlignment(Qt::AlignCenter);
         box->setStyleSheet(u"background: %1; border-radius: 5px;"_qs.arg(cssColor(grey)));
         box->setPixmap(kitIconPixmap(icon, kFileGrey, std::max(8, int(size * 0.4)), devicePixelRatioF()));

@@ -14,6 +14,7 @@
 #include "core/ui_kit/kit_tab_bar.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -249,7 +250,7 @@ KnowledgeManagementPage::KnowledgeManagementPage(KnowledgeRepository &repository
                    u"知識庫"_qs);
     m_tabs->addTab(buildPendingTab(), kitIcon(u"help"_qs, palette().color(QPalette::WindowText), 18), u"待回答問題"_qs);
     styleKitTabBar(m_tabs->tabBar());
-    auto *badge = new QLabel(m_tabs->tabBar());
+    auto *badge = core::makeTextLabel(m_tabs->tabBar());
     badge->setObjectName(u"pendingBadge"_qs);
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(18);

@@ -11,6 +11,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include <QDialog>
@@ -50,13 +51,13 @@ QLabel *operationsText(const QString &text, QWidget *parent, bool bold, bool sma
 QWidget *operationsLines(const QString &text, int maxLines, QWidget *parent)
 {
     auto *lines = new ElidedLabel(text, maxLines, parent);
-    lines->setToolTip(text);
+    lines->setToolTip(core::plainToolTip(text));
     return lines;
 }
 
 QLabel *operationsChip(const QString &text, QColor ink, QColor fill, int pixelSize, QWidget *parent)
 {
-    auto *chip = new QLabel(text, parent);
+    auto *chip = core::makeTextLabel(text, parent);
     chip->setTextFormat(Qt::PlainText);
     chip->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 10px; padding: 2px 8px;"
                         " font-weight: 600; font-size: %3px; }"_qs.arg(cssColor(fill), cssColor(ink))
@@ -71,7 +72,7 @@ QToolButton *operationsIconButton(const QString &objectName, const QString &icon
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setIcon(kitIcon(icon, colour, 20));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

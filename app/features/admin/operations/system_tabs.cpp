@@ -11,6 +11,7 @@
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -236,7 +237,7 @@ QList<AdminCell> SchedulerManagementPage::buildDataRowCells(const JobTypeInfo &r
     return {AdminCell::plain(systemDash(row.code)), AdminCell::plain(systemDash(row.name)),
             AdminCell::widget([description](QWidget *parent) -> QWidget * {
                 auto *text = new core::ElidedLabel(description, 2, parent);
-                text->setToolTip(description);
+                text->setToolTip(core::plainToolTip(description));
                 return text;
             }),
             AdminCell::widget([this, row](QWidget *parent) { return buildRunButton(row, parent); })};
@@ -267,7 +268,7 @@ QWidget *SchedulerManagementPage::buildRunButton(const JobTypeInfo &job, QWidget
         spinner->setColor(Qt::white);
         line->addStretch(1);
         line->addWidget(spinner);
-        auto *text = new QLabel(u"執行中..."_qs, button);
+        auto *text = core::makeTextLabel(u"執行中..."_qs, button);
         core::setTextColour(text, Qt::white);
         line->addWidget(text);
         line->addStretch(1);
@@ -491,7 +492,7 @@ MaintenanceControlPage::MaintenanceControlPage(const api::AdminSystemConfigApi &
     auto *refresh = new QToolButton(this);
     refresh->setObjectName(u"maintenanceRefresh"_qs);
     refresh->setIcon(core::kitIcon(u"refresh"_qs, palette().windowText().color(), 22));
-    refresh->setToolTip(u"刷新"_qs);
+    refresh->setToolTip(core::plainToolTip(u"刷新"_qs));
     refresh->setAccessibleName(u"刷新維護狀態"_qs);
     refresh->setAutoRaise(true);
     connect(refresh, &QToolButton::clicked, this, [this] { reload(); });
@@ -915,7 +916,7 @@ void SystemConfigPage::addNumberSetting(QWidget *section, const NumberSpec &spec
     // While dragged the slider shows the number alone beside its handle.
     connect(slider, &QSlider::sliderMoved, this, [spec, slider](int position) {
         const double moved = spec.minimum + position * spec.step;
-        QToolTip::showText(QCursor::pos(), numberText(moved, spec.whole, QString()), slider);
+        QToolTip::showText(QCursor::pos(), core::plainToolTip(numberText(moved, spec.whole, QString())), slider);
     });
     section->layout()->addWidget(row);
 }

@@ -9,6 +9,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/date_time_formatter.h"
 
 #include "porlu/api/api/admin_orders_api.h"
@@ -35,7 +36,7 @@ constexpr int kOrderDetailMaxBlocked = 5;
 
 QLabel *detailPlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -204,7 +205,7 @@ void AdminOrderDetailDialog::showContent()
     auto *close = new QToolButton(m_body);
     close->setObjectName(u"adminOrderDetailClose"_qs);
     close->setIcon(kitIcon(u"close"_qs, palette().color(QPalette::WindowText), 20));
-    close->setToolTip(l.adminClose());
+    close->setToolTip(core::plainToolTip(l.adminClose()));
     close->setAccessibleName(l.adminClose());
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);

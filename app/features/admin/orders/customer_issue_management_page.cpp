@@ -12,6 +12,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/date_time_formatter.h"
 
 #include "app_localizations.h"
@@ -115,7 +116,7 @@ QString issueFieldValue(const QString &field, const api::CustomerIssue &issue)
 
 QLabel *issuePlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
@@ -400,7 +401,7 @@ QWidget *CustomerIssueManagementPage::buildActionButtons(const api::CustomerIssu
         auto *made = new QToolButton(bar);
         made->setObjectName(name + key);
         made->setIcon(kitIcon(icon, ink, 20));
-        made->setToolTip(tip);
+        made->setToolTip(core::plainToolTip(tip));
         made->setAccessibleName(tip);
         made->setAutoRaise(true);
         line->addWidget(made);

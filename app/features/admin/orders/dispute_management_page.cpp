@@ -13,6 +13,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/purchase_money_formatter.h"
@@ -107,7 +108,7 @@ QString disputeDateText(const std::optional<api::WireDateTime> &value)
 
 QLabel *disputePlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
@@ -116,7 +117,7 @@ QLabel *disputePlainLabel(const QString &text, QWidget *parent)
 QLabel *disputeChip(const api::Dispute &dispute, QWidget *parent)
 {
     const std::optional<QString> label = disputeStatusLabel(dispute.status);
-    auto *chip = new QLabel(label.value_or(u"?"_qs), parent);
+    auto *chip = core::makeTextLabel(label.value_or(u"?"_qs), parent);
     chip->setTextFormat(Qt::PlainText);
     chip->setObjectName(u"disputeStatusChip"_qs);
     chip->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }"_qs.arg(
@@ -335,7 +336,7 @@ DisputeDetailDialog::DisputeDetailDialog(api::DisputeQueryResult detail, api::Di
     auto *close = new QToolButton(this);
     close->setObjectName(u"disputeDetailCloseIcon"_qs);
     close->setIcon(kitIcon(u"close"_qs, palette().color(QPalette::WindowText), 20));
-    close->setToolTip(u"關閉"_qs);
+    close->setToolTip(core::plainToolTip(u"關閉"_qs));
     close->setAccessibleName(u"關閉爭議詳情"_qs);
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
@@ -690,12 +691,12 @@ QWidget *DisputeManagementPage::buildActionButtons(const api::Dispute &dispute, 
     const bool answered = disputeAnswered(dispute);
     auto *reply = new IconLabel(answered ? u"check_circle"_qs : u"pending"_qs, 18,
                                 answered ? QColor(kDisputeGreen) : QColor(kDisputeOrange), bar);
-    reply->setToolTip(answered ? u"賣家已回應"_qs : u"賣家尚未回應"_qs);
+    reply->setToolTip(core::plainToolTip(answered ? u"賣家已回應"_qs : u"賣家尚未回應"_qs));
     line->addWidget(reply);
     auto *details = new QToolButton(bar);
     details->setObjectName(u"disputeDetails_"_qs + dispute.id);
     details->setIcon(kitIcon(u"info_outline"_qs, parent->palette().color(QPalette::WindowText), 20));
-    details->setToolTip(u"查看詳情"_qs);
+    details->setToolTip(core::plainToolTip(u"查看詳情"_qs));
     details->setAutoRaise(true);
     connect(details, &QToolButton::clicked, this, [this, dispute] { showDisputeDetails(dispute); });
     line->addWidget(details);
@@ -703,7 +704,7 @@ QWidget *DisputeManagementPage::buildActionButtons(const api::Dispute &dispute, 
         auto *judge = new QToolButton(bar);
         judge->setObjectName(u"disputeJudge_"_qs + dispute.id);
         judge->setIcon(kitIcon(u"gavel"_qs, parent->palette().color(QPalette::WindowText), 20));
-        judge->setToolTip(l10n::catalogue().assignLiability());
+        judge->setToolTip(core::plainToolTip(l10n::catalogue().assignLiability()));
         judge->setAutoRaise(true);
         connect(judge, &QToolButton::clicked, this, [this, dispute] { handleJudgeDispute(dispute); });
         line->addWidget(judge);

@@ -13,6 +13,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -71,7 +72,7 @@ QString orderFieldValue(const QString &field, const api::Order &order)
 QWidget *orderStatusChip(api::OrderStatusEnum status, QWidget *parent)
 {
     const QColor colour = adminOrderStatusColor(status);
-    auto *chip = new QLabel(orderStatusText(status), parent);
+    auto *chip = core::makeTextLabel(orderStatusText(status), parent);
     chip->setTextFormat(Qt::PlainText);
     QColor tint = colour;
     tint.setAlpha(26);
@@ -83,7 +84,7 @@ QWidget *orderStatusChip(api::OrderStatusEnum status, QWidget *parent)
 
 QLabel *ordersPlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
@@ -400,7 +401,7 @@ QWidget *OrderManagementPage::buildActionButtons(const api::Order &order, QWidge
     auto *button = new QToolButton(parent);
     button->setObjectName(u"orderDetails_"_qs + order.id);
     button->setIcon(kitIcon(u"info_outline"_qs, parent->palette().color(QPalette::WindowText), 20));
-    button->setToolTip(u"查看詳情"_qs);
+    button->setToolTip(core::plainToolTip(u"查看詳情"_qs));
     button->setAccessibleName(u"查看詳情"_qs);
     button->setAutoRaise(true);
     const QString id = order.id;

@@ -1,6 +1,7 @@
 #include "features/admin/shell/admin_nav_items.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -37,7 +38,7 @@ AdminNavEntry::AdminNavEntry(QString icon, QString label, bool selected, Look lo
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(m_label);
     if (m_look.iconOnly)
-        setToolTip(m_label);
+        setToolTip(core::plainToolTip(m_label));
     setSizePolicy(m_look.iconOnly ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (onTap)
         connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
@@ -276,7 +277,7 @@ void AdminSidebarNavGroup::applyHeaderLook()
 }
 
 AdminDrawerSectionLabel::AdminDrawerSectionLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : core::PlainLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
     QFont font = this->font();

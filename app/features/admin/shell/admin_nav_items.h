@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/plain_text.h"
 #include "features/admin/shell/admin_navigation_config.h"
 
 #include <QAbstractButton>
@@ -178,7 +179,7 @@ public:
 };
 
 // A small grey heading between the drawer's groups.
-class AdminDrawerSectionLabel : public QLabel
+class AdminDrawerSectionLabel : public core::PlainLabel
 {
     Q_OBJECT
 

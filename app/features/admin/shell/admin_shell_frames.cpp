@@ -5,6 +5,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -51,7 +52,7 @@ QScrollArea *adminMenuScroller(QWidget *content)
 
 QLabel *adminBarLabel(const QString &text, int pixels, QFont::Weight weight, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixels);
@@ -217,7 +218,7 @@ void AdminSidebar::refresh()
     const bool collapsed = m_shell.isSidebarCollapsed();
     m_toggle->setIcon(kitIcon(collapsed ? u"chevron_right"_qs : u"chevron_left"_qs, Qt::white, 22));
     m_toggle->setAccessibleName(collapsed ? l.adminExpandSidebar() : l.adminCollapseSidebar());
-    m_toggle->setToolTip(m_toggle->accessibleName());
+    m_toggle->setToolTip(core::plainToolTip(m_toggle->accessibleName()));
     m_menus->setCurrentIndex(collapsed ? 0 : 1);
     if (collapsed != m_collapsedShown) {
         m_collapsedShown = collapsed;
@@ -248,13 +249,13 @@ AdminHeaderBar::AdminHeaderBar(AdminShellPage &shell, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(8);
-    auto *crumbIcon = new QLabel(this);
+    auto *crumbIcon = core::makeTextLabel(this);
     crumbIcon->setPixmap(kitIconPixmap(u"navigate_next"_qs, scheme.onSurfaceVariant, 20, devicePixelRatioF()));
     row->addWidget(crumbIcon);
     m_breadcrumb = adminBarLabel(QString(), 15, QFont::Medium, this);
     m_breadcrumb->setObjectName(u"adminBreadcrumb"_qs);
     row->addWidget(m_breadcrumb, 1);
-    auto *accountIcon = new QLabel(this);
+    auto *accountIcon = core::makeTextLabel(this);
     accountIcon->setPixmap(kitIconPixmap(u"account_circle"_qs, scheme.onSurfaceVariant, 22, devicePixelRatioF()));
     row->addWidget(accountIcon);
     m_account = adminBarLabel(QString(), 14, QFont::Bold, this);
@@ -293,7 +294,7 @@ AdminMobileAppBar::AdminMobileAppBar(AdminShellPage &shell, QWidget *parent)
     menuButton->setAutoRaise(true);
     menuButton->setIconSize(QSize(24, 24));
     menuButton->setIcon(kitIcon(u"menu"_qs, scheme.onSurface, 24));
-    menuButton->setToolTip(l.openMenu());
+    menuButton->setToolTip(core::plainToolTip(l.openMenu()));
     menuButton->setAccessibleName(l.openMenu());
     connect(menuButton, &QToolButton::clicked, &m_shell, &AdminShellPage::openDrawer);
     row->addWidget(menuButton);
@@ -331,7 +332,7 @@ void AdminMobileAppBar::refresh()
 {
     m_breadcrumb->setText(m_shell.breadcrumb());
     const QString name = m_shell.accountName();
-    m_accountButton->setToolTip(name);
+    m_accountButton->setToolTip(core::plainToolTip(name));
     m_accountEntry->setText(name);
 }
 
@@ -430,7 +431,7 @@ AdminDrawer::AdminDrawer(AdminShellPage &shell, QWidget *parent)
     auto *headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(16, 20, 16, 16);
     headColumn->setSpacing(6);
-    auto *badge = new QLabel(head);
+    auto *badge = core::makeTextLabel(head);
     badge->setPixmap(kitIconPixmap(u"admin_panel_settings"_qs, Qt::white, 32, devicePixelRatioF()));
     headColumn->addWidget(badge);
     auto *title = adminBarLabel(l.adminDashboardTitle(), 18, QFont::DemiBold, head);

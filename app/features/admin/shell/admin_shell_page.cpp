@@ -13,6 +13,7 @@
 #include "core/router/routes.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/responsive_helper.h"
 
 #include "app_localizations.h"
@@ -49,13 +50,13 @@ QDialog *adminLogoutDialog(QWidget *parent)
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
-    auto *title = new QLabel(l.confirmLogout(), dialog);
+    auto *title = core::makeTextLabel(l.confirmLogout(), dialog);
     QFont font = title->font();
     font.setPixelSize(18);
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     column->addWidget(title);
-    auto *question = new QLabel(l.confirmLogoutFromAdmin(), dialog);
+    auto *question = core::makeTextLabel(l.confirmLogoutFromAdmin(), dialog);
     question->setObjectName(u"adminLogoutQuestion"_qs);
     question->setWordWrap(true);
     column->addWidget(question);

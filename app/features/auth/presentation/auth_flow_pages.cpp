@@ -14,6 +14,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -38,7 +39,7 @@ namespace {
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const QString &objectName = {})
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (!objectName.isEmpty())
@@ -316,7 +317,7 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, IAuthService &auth, QW
     auto *successSection = new QWidget(m_sections);
     successSection->setObjectName(u"forgotPasswordSuccessSection"_qs);
     auto *successLayout = new QVBoxLayout(successSection);
-    auto *check = new QLabel(successSection);
+    auto *check = core::makeTextLabel(successSection);
     check->setPixmap(materialIcon(u"check_circle"_qs).pixmap(48, 48));
     check->setAlignment(Qt::AlignCenter);
     successLayout->addWidget(check);

@@ -19,6 +19,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/api_error_parser.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -64,7 +65,7 @@ QPushButton *makeButton(const QString &objectName, const QString &variant, QWidg
 
 QLabel *makeLabel(const QString &objectName, QWidget *parent, bool small = false)
 {
-    auto *label = new QLabel(parent);
+    auto *label = core::makeTextLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -82,7 +83,7 @@ QWidget *dividerRow(QLabel **orLabel, QWidget *parent)
     left->setProperty("variant", u"divider"_qs);
     auto *right = new QFrame(row);
     right->setProperty("variant", u"divider"_qs);
-    *orLabel = new QLabel(row);
+    *orLabel = core::makeTextLabel(row);
     layout->addWidget(left, 1);
     layout->addWidget(*orLabel);
     layout->addWidget(right, 1);
@@ -209,7 +210,7 @@ void LoginPage::buildUi()
     m_logo = new IconLabel(u"storefront"_qs, 48, palette().color(QPalette::WindowText), m_content);
     m_logo->setObjectName(u"loginLogo"_qs);
     m_logo->setAccessibleName(u"Porlu Market"_qs);
-    m_title = new QLabel(u"Porlu Market"_qs, m_content);
+    m_title = core::makeTextLabel(u"Porlu Market"_qs, m_content);
     m_title->setObjectName(u"loginTitle"_qs);
     m_title->setProperty("textStyle", u"headlineMedium"_qs);
     QFont titleFont = m_title->font();
@@ -238,7 +239,7 @@ void LoginPage::buildUi()
     m_errorBox->setObjectName(u"errorMessageContainer"_qs);
     m_errorBox->setProperty("variant", u"error"_qs);
     auto *errorRow = new QHBoxLayout(m_errorBox);
-    auto *errorIcon = new QLabel(m_errorBox);
+    auto *errorIcon = core::makeTextLabel(m_errorBox);
     errorIcon->setPixmap(materialIcon(u"error"_qs).pixmap(18, 18));
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
     m_errorText = makeLabel(u"errorMessageText"_qs, m_errorBox);
@@ -381,7 +382,7 @@ void LoginPage::buildUi()
     // Register and version.
     auto *registerRow = new QHBoxLayout;
     registerRow->addStretch();
-    m_noAccount = new QLabel(m_content);
+    m_noAccount = core::makeTextLabel(m_content);
     registerRow->addWidget(m_noAccount);
     m_registerButton = makeButton(u"registerButton"_qs, u"text"_qs, m_content);
     registerRow->addWidget(m_registerButton);
@@ -509,7 +510,7 @@ void LoginPage::render()
     m_passwordField->lineEdit()->setEchoMode(s.obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
     setMaterialIcon(m_visibilityToggle, s.obscurePassword ? u"visibility"_qs : u"visibility_off"_qs);
     const QString visibilityText = s.obscurePassword ? l.loginShowPassword() : l.loginHidePassword();
-    m_visibilityToggle->setToolTip(visibilityText);
+    m_visibilityToggle->setToolTip(core::plainToolTip(visibilityText));
     m_visibilityToggle->setAccessibleName(visibilityText);
     if (m_rememberMe->isChecked() != s.rememberMe)
         m_rememberMe->setChecked(s.rememberMe);
@@ -864,12 +865,12 @@ void LoginPage::promptPasskeyAccountCreation()
     dialog->setWindowTitle(l.passkeyCreateAccountTitle());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(dialog);
-    auto *title = new QLabel(l.passkeyCreateAccountTitle(), dialog);
+    auto *title = core::makeTextLabel(l.passkeyCreateAccountTitle(), dialog);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-    auto *body = new QLabel(l.passkeyCreateAccountDescription(), dialog);
+    auto *body = core::makeTextLabel(l.passkeyCreateAccountDescription(), dialog);
     body->setWordWrap(true);
     layout->addWidget(body);
     auto *buttons = new QHBoxLayout;
@@ -1057,6 +1058,7 @@ QString LoginPage::passwordFailureText(const std::exception_ptr &error)
     switch (classifySignInFailure(error)) {
     case SignInFailureKind::Rejected: return l.pleaseCheckUsernameAndPassword();
     case SignInFailureKind::Network: return l.refundOfferNetworkFailed();
+    case SignInFailureKind::Redirected: return l.serverAnsweredWithRedirect();
     case SignInFailureKind::Server: break;
     }
     return l.serverErrorTryAgainLater();

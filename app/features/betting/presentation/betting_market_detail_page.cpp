@@ -15,6 +15,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 
@@ -81,7 +82,7 @@ BettingMarketDetailPage::BettingMarketDetailPage(api::BettingMarketsApi &markets
     back->setAutoRaise(true);
     back->setIcon(kitIcon(u"arrow_back"_qs, kitScheme(this).onSurface, 24));
     back->setIconSize(QSize(24, 24));
-    back->setToolTip(l.bettingBackToMarkets());
+    back->setToolTip(core::plainToolTip(l.bettingBackToMarkets()));
     back->setAccessibleName(l.bettingBackToMarkets());
     back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, &BettingMarketDetailPage::goBack);

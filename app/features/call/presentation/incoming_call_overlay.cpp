@@ -5,6 +5,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -74,13 +75,13 @@ IncomingCallCard::IncomingCallCard(const QString &name, const std::optional<QStr
     m_avatar->setObjectName(u"incomingCallAvatar"_qs);
     column->addWidget(m_avatar, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    m_name = new QLabel(name, m_card);
+    m_name = core::makeTextLabel(name, m_card);
     m_name->setObjectName(u"incomingCallName"_qs);
     m_name->setAlignment(Qt::AlignCenter);
     m_name->setStyleSheet(u"color: #212121; font-size: 18px; font-weight: bold; background: transparent;"_qs);
     column->addWidget(m_name);
     column->addSpacing(8);
-    m_kind = new QLabel(video ? l.videoCall() : l.voiceCall(), m_card);
+    m_kind = core::makeTextLabel(video ? l.videoCall() : l.voiceCall(), m_card);
     m_kind->setObjectName(u"incomingCallKind"_qs);
     m_kind->setAlignment(Qt::AlignCenter);
     m_kind->setStyleSheet(u"color: #757575; font-size: 14px; background: transparent;"_qs);
@@ -90,11 +91,11 @@ IncomingCallCard::IncomingCallCard(const QString &name, const std::optional<QStr
     row->setSpacing(48);
     m_reject = makeCallRoundButton(u"incomingCallRejectButton"_qs, u"call_end"_qs, QColor::fromRgba(kOverlayRed),
                                    Qt::white, kOverlayButton, kOverlayIcon, m_card);
-    m_reject->setToolTip(l.hangUp());
+    m_reject->setToolTip(core::plainToolTip(l.hangUp()));
     m_reject->setAccessibleName(l.hangUp());
     m_accept = makeCallRoundButton(u"incomingCallAcceptButton"_qs, u"call"_qs, QColor::fromRgba(kOverlayGreen),
                                    Qt::white, kOverlayButton, kOverlayIcon, m_card);
-    m_accept->setToolTip(l.answerCall());
+    m_accept->setToolTip(core::plainToolTip(l.answerCall()));
     m_accept->setAccessibleName(l.answerCall());
     row->addStretch(1);
     row->addWidget(m_reject);

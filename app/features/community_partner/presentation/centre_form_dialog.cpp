@@ -22,7 +22,7 @@ CentreFormDialog::CentreFormDialog(const QString &name, const QString &title, QL
     setModal(true);
     setWindowTitle(title);
     auto *outer = new QVBoxLayout(this);
-    auto *heading = new QLabel(title, this);
+    auto *heading = core::makeTextLabel(title, this);
     heading->setObjectName(name + u"Title"_qs);
     QFont font = heading->font();
     font.setBold(true);
@@ -38,7 +38,7 @@ CentreFormDialog::CentreFormDialog(const QString &name, const QString &title, QL
     column->setSpacing(6);
     const QColor muted = core::kitScheme(this).onSurfaceVariant;
     for (const CentreField &field : std::as_const(m_fields)) {
-        auto *label = new QLabel(field.label, content);
+        auto *label = core::makeTextLabel(field.label, content);
         column->addWidget(label);
         if (field.multiline) {
             auto *edit = new QPlainTextEdit(field.initial, content);
@@ -53,11 +53,11 @@ CentreFormDialog::CentreFormDialog(const QString &name, const QString &title, QL
             column->addWidget(edit);
         }
         if (!field.help.isEmpty()) {
-            auto *help = new QLabel(field.help, content);
+            auto *help = core::makeTextLabel(field.help, content);
             help->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(muted)));
             column->addWidget(help);
         }
-        auto *error = new QLabel(content);
+        auto *error = core::makeTextLabel(content);
         error->setObjectName(name + u"Error_"_qs + field.key);
         error->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(core::kitScheme(this).error)));
         error->hide();
@@ -160,6 +160,7 @@ std::optional<QString> centreRequiredGroupId(const QString &text)
 } // namespace porlu::features::community_partner
 
 #include "core/async/completer.h"
+#include "core/ui_kit/plain_text.h"
 
 namespace porlu::features::community_partner {
 

@@ -10,6 +10,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/community_partner_api.h"
@@ -48,7 +49,7 @@ QString centreDate(const std::optional<api::WireDateTime> &value, const QString 
 
 QLabel *centreText(const QString &text, QWidget *, qreal scale, bool heavy, QColor colour = QColor())
 {
-    auto *label = new QLabel(text);
+    auto *label = core::makeTextLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
@@ -70,7 +71,7 @@ QWidget *centreIconTile(const QString &icon, QColor colour)
 
 QWidget *centreBadge(const QString &text, QColor colour, const QString &name = QString())
 {
-    auto *badge = new QLabel(text);
+    auto *badge = core::makeTextLabel(text);
     badge->setObjectName(name);
     badge->setTextFormat(Qt::PlainText);
     badge->setStyleSheet(u"QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 12px;"
@@ -314,7 +315,7 @@ TgGroupAdminPage::TgGroupAdminPage(TgGroupAdminServices services, QWidget *paren
     barRow->addWidget(centreText(u"群主合作中心"_qs, this, 1.3, true), 1);
     m_refresh = new QToolButton(bar);
     m_refresh->setObjectName(u"tgGroupAdminRefreshButton"_qs);
-    m_refresh->setToolTip(u"刷新"_qs);
+    m_refresh->setToolTip(core::plainToolTip(u"刷新"_qs));
     m_refresh->setAccessibleName(u"刷新"_qs);
     m_refresh->setIcon(core::kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
     m_refresh->setAutoRaise(true);

@@ -14,6 +14,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/demand_views.h"
 
@@ -63,7 +64,7 @@ QToolButton *demandRefreshButton(QWidget *context, const QString &objectName)
 {
     auto *button = new QToolButton;
     button->setObjectName(objectName);
-    button->setToolTip(l10n::catalogue().refresh());
+    button->setToolTip(core::plainToolTip(l10n::catalogue().refresh()));
     button->setAccessibleName(l10n::catalogue().refresh());
     button->setIcon(kitIcon(u"refresh"_qs, kitScheme(context).onSurface, 24));
     button->setAutoRaise(true);

@@ -11,6 +11,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/demand_views.h"
 
@@ -164,7 +165,7 @@ PublicDemandPoolPage::PublicDemandPoolPage(DemandPageServices services, std::opt
 
     m_refresh = new QToolButton;
     m_refresh->setObjectName(u"publicDemandRefreshButton"_qs);
-    m_refresh->setToolTip(l.refresh());
+    m_refresh->setToolTip(core::plainToolTip(l.refresh()));
     m_refresh->setAccessibleName(l.refresh());
     m_refresh->setIcon(kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
     m_refresh->setAutoRaise(true);
@@ -221,7 +222,7 @@ PublicDemandPoolPage::PublicDemandPoolPage(DemandPageServices services, std::opt
         searchRow->addWidget(m_keyword, 1);
         auto *go = new QToolButton;
         go->setObjectName(u"publicDemandSearchButton"_qs);
-        go->setToolTip(l.search());
+        go->setToolTip(core::plainToolTip(l.search()));
         go->setAccessibleName(l.search());
         go->setIcon(kitIcon(u"arrow_forward"_qs, kitScheme(this).primary, 22));
         go->setAutoRaise(true);

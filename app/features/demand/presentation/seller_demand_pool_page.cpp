@@ -11,6 +11,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/demand_views.h"
 
@@ -131,7 +132,7 @@ SellerDemandPoolPage::SellerDemandPoolPage(SellerDemandServices services, QWidge
     setObjectName(u"sellerDemandPoolPage"_qs);
     auto *refresh = new QToolButton;
     refresh->setObjectName(u"sellerDemandRefreshButton"_qs);
-    refresh->setToolTip(l.refresh());
+    refresh->setToolTip(core::plainToolTip(l.refresh()));
     refresh->setAccessibleName(l.refresh());
     refresh->setIcon(kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
     refresh->setAutoRaise(true);

@@ -12,6 +12,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
@@ -413,7 +414,7 @@ QWidget *ChatGptMcpGuidePage::buildCopyField(const QString &label, const QString
     auto *copy = new QToolButton;
     copy->setObjectName(objectName + u"Copy"_qs);
     const QString tooltip = l10n::catalogue().mcpCopyField(label);
-    copy->setToolTip(tooltip);
+    copy->setToolTip(core::plainToolTip(tooltip));
     copy->setAccessibleName(tooltip);
     copy->setIcon(kitIcon(u"content_copy"_qs, scheme.onSecondaryContainer, 20));
     copy->setIconSize(QSize(20, 20));
@@ -637,7 +638,7 @@ QWidget *ChatGptMcpGuidePage::buildGrantItem(const api::McpConnectorGrantRespons
     if (grant.revocable == true && grant.id) {
         auto *revoke = new QToolButton;
         revoke->setObjectName(u"mcpRevokeGrant_"_qs + *grant.id);
-        revoke->setToolTip(l.mcpRevokeGrant());
+        revoke->setToolTip(core::plainToolTip(l.mcpRevokeGrant()));
         revoke->setAccessibleName(l.mcpRevokeGrant());
         revoke->setIcon(kitIcon(u"link_off"_qs, scheme.error, 22));
         revoke->setIconSize(QSize(22, 22));

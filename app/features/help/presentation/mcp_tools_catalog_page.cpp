@@ -11,6 +11,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 #include "localizations_scope.h"
@@ -218,7 +219,7 @@ QWidget *McpToolsCatalogPage::buildGroupTile(const McpToolGroup &group, const QS
     for (const QString &tool : group.tools) {
         QFrame *chip = helpTintedBox(u"mcpToolChip"_qs, scheme.outlineVariant, 0.0, 1.0);
         chip->setMaximumWidth(kToolChipMaxWidth);
-        chip->setToolTip(tool);
+        chip->setToolTip(core::plainToolTip(tool));
         auto *inside = new QHBoxLayout(chip);
         inside->setContentsMargins(8, 4, 8, 4);
         QLabel *name = makePlainLabel(displayName(tool), mono);
@@ -233,7 +234,7 @@ QWidget *McpToolsCatalogPage::buildGroupTile(const McpToolGroup &group, const QS
             name->setWordWrap(true);
             name->setFixedWidth(kToolChipMaxWidth - chipPadding);
         }
-        name->setToolTip(tool);
+        name->setToolTip(core::plainToolTip(tool));
         inside->addWidget(name);
         wrap->addWidget(chip);
     }

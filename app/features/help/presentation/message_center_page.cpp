@@ -15,6 +15,7 @@
 #include "core/ui_kit/kit_tab_bar.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -147,7 +148,7 @@ MessageCenterPage::MessageCenterPage(MessageCenterServices services, QWidget *pa
     m_badge->hide();
     QPushButton *markAll = makeTextButton(QString(), this, u"done_all"_qs);
     markAll->setObjectName(u"messageCenterMarkAllButton"_qs);
-    markAll->setToolTip(l.markAllAsRead());
+    markAll->setToolTip(core::plainToolTip(l.markAllAsRead()));
     markAll->setAccessibleName(l.markAllAsRead());
     connect(markAll, &QPushButton::clicked, this,
             [this] { m_actions.launch(markAllAsRead(), u"MessageCenterPage.markAllAsRead"_qs); });
@@ -332,7 +333,7 @@ QWidget *MessageCenterPage::buildCard(const Message &message)
     row->addLayout(texts, 1);
     QPushButton *remove = makeTextButton(QString(), this, u"delete_outline"_qs);
     remove->setObjectName(u"deleteNotification_"_qs + message.id);
-    remove->setToolTip(l.deleteNotificationWithTitle(message.title));
+    remove->setToolTip(core::plainToolTip(l.deleteNotificationWithTitle(message.title)));
     remove->setAccessibleName(l.deleteNotificationWithTitle(message.title));
     connect(remove, &QPushButton::clicked, this,
             [this, message] { m_actions.launch(deleteMessage(message), u"MessageCenterPage.delete"_qs); });

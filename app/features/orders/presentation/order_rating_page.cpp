@@ -12,6 +12,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -146,7 +147,7 @@ OrderRatingPage::OrderRatingPage(AppRouter &router, OrderRatingPageServices serv
     form->addWidget(buildAnonymousToggle());
 
     const AppColorScheme &scheme = kitScheme(this);
-    m_errorBox = new QLabel;
+    m_errorBox = core::makeTextLabel();
     m_errorBox->setObjectName(u"orderRatingSubmitError"_qs);
     m_errorBox->setTextFormat(Qt::PlainText);
     m_errorBox->setWordWrap(true);
@@ -310,7 +311,7 @@ QWidget *OrderRatingPage::buildRatingStars()
     for (int value = 1; value <= 5; ++value) {
         auto *star = new QToolButton(section);
         star->setObjectName(u"orderRatingStar%1"_qs.arg(value));
-        star->setToolTip(l10n.ratingStars(value));
+        star->setToolTip(core::plainToolTip(l10n.ratingStars(value)));
         star->setAccessibleName(l10n.ratingStars(value));
         star->setIconSize(QSize(24, 24));
         star->setAutoRaise(true);
@@ -379,7 +380,7 @@ QWidget *OrderRatingPage::buildAnonymousToggle()
     info->setObjectName(u"orderRatingAnonymousInfoButton"_qs);
     info->setIcon(kitIcon(u"help_outline"_qs, kitScheme(this).onSurfaceVariant, 20));
     info->setIconSize(QSize(20, 20));
-    info->setToolTip(l10n.info());
+    info->setToolTip(core::plainToolTip(l10n.info()));
     info->setAccessibleName(l10n.anonymousReviewInfo());
     info->setAutoRaise(true);
     info->setCursor(Qt::PointingHandCursor);

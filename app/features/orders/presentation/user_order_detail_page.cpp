@@ -22,6 +22,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -88,7 +89,7 @@ QToolButton *iconButton(QWidget *context, const QString &name, const QString &ic
     button->setObjectName(name);
     button->setIcon(kitIcon(icon, kitTheme(context).appBarIcon, 24));
     button->setIconSize(QSize(24, 24));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);

@@ -312,6 +312,22 @@ QCoro::Task<ProductCreateParam> JavaScriptTemplateExecutor::execute(QString code
                                              "correctly.\nError: ")
                                   + evaluation.text);
         }
+        if (evaluation.outcome == JsEvaluation::Outcome::timedOut) {
+            const auto &limits = engine().limits();
+            jsExecutorLog().severe(QStringLiteral("JavaScript template stopped at its time limit: ") + evaluation.text);
+            throw plainError(catalogue.jsTemplateStoppedTimeLimit(
+                QString::number(double(limits.deadline.count()) / 1000.0, 'g', 4)));
+        }
+        if (evaluation.outcome == JsEvaluation::Outcome::outOfMemory) {
+            const auto &limits = engine().limits();
+            jsExecutorLog().severe(QStringLiteral("JavaScript template stopped at its memory limit: ")
+                                   + evaluation.text);
+            throw plainError(catalogue.jsTemplateStoppedMemoryLimit(int(limits.memoryBytes / (1024 * 1024))));
+        }
+        if (evaluation.outcome == JsEvaluation::Outcome::stopped) {
+            jsExecutorLog().severe(QStringLiteral("JavaScript template stopped: ") + evaluation.text);
+            throw plainError(catalogue.jsTemplateStoppedUnexpectedly());
+        }
         if (evaluation.isError()) {
             jsExecutorLog().severe(QStringLiteral("JavaScript execution error: ") + evaluation.text);
             throw plainError(catalogue.jsTemplateExecutionError(evaluation.text));

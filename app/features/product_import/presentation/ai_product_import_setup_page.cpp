@@ -11,6 +11,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/responsive_helper.h"
 
@@ -269,7 +270,7 @@ QWidget *AiProductImportSetupPage::buildConnectorCard()
     copy->setIcon(core::kitIcon(u"content_copy"_qs, scheme.primary, 20));
     copy->setAutoRaise(true);
     copy->setCursor(Qt::PointingHandCursor);
-    copy->setToolTip(l.aiProductImportMcpCopyConnectorUrl());
+    copy->setToolTip(core::plainToolTip(l.aiProductImportMcpCopyConnectorUrl()));
     copy->setAccessibleName(l.aiProductImportMcpCopyConnectorUrl());
     connect(copy, &QToolButton::clicked, this, [this] { copyConnectorUrl(); });
     row->addWidget(copy);
@@ -319,8 +320,8 @@ QWidget *AiProductImportSetupPage::buildSafetyStrip()
     row->setSpacing(12);
     row->addWidget(new core::IconLabel(u"verified_user"_qs, 22, scheme.primary, strip), 0, Qt::AlignTop);
     // Both parts are the catalogue's own texts; escaped all the same, since the paragraph is rich text.
-    auto *text = new QLabel(strip);
-    text->setTextFormat(Qt::RichText);
+    auto *text = core::makeTextLabel(strip);
+    text->setTextFormat(Qt::RichText); // own markup, every part escaped
     text->setWordWrap(true);
     core::applyTextStyle(text, core::UIText::bodyMedium(this));
     text->setText(u"<b>%1</b><span style=\"color:%2\">%3</span>"_qs.arg(

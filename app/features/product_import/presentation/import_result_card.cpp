@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -66,7 +67,7 @@ ImportResultCard::ImportResultCard(const ProductImportResult &result, std::funct
         close->setFixedSize(36, 36);
         close->setBox(QColor(), QColor(), -1);
         close->setHoverFill(core::withOpacity(content, 0.08));
-        close->setToolTip(l.adminClose());
+        close->setToolTip(core::plainToolTip(l.adminClose()));
         close->setAccessibleName(l.adminClose());
         close->setCursor(Qt::PointingHandCursor);
         connect(close, &QToolButton::clicked, this, [onClose] { onClose(); });

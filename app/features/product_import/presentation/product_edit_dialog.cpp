@@ -6,6 +6,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/currency_display_name.h"
 
@@ -53,7 +54,7 @@ core::PaintedToolButton *editIconButton(const QString &icon, QColor colour, cons
     button->setFixedSize(36, 36);
     button->setBox(QColor(), QColor(), -1);
     button->setHoverFill(core::withOpacity(colour, 0.08));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(accessible);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -288,10 +289,10 @@ void ProductEditDialog::rebuildImages()
             boxLayout->setContentsMargins(1, 1, 1, 1);
             QWidget *view = m_imageView ? m_imageView(address) : nullptr;
             if (view) {
-                box->setToolTip(texts.imagePreview());
+                box->setToolTip(core::plainToolTip(texts.imagePreview()));
                 boxLayout->addWidget(view);
             } else {
-                box->setToolTip(texts.productImportWebImagePreviewUnsupported());
+                box->setToolTip(core::plainToolTip(texts.productImportWebImagePreviewUnsupported()));
                 boxLayout->addWidget(new core::IconLabel(u"image_not_supported"_qs, 24, colours.onSurfaceVariant), 0,
                                      Qt::AlignCenter);
             }

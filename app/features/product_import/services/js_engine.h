@@ -5,6 +5,8 @@
 #include <QCoroTask>
 
 #include <QObject>
+#include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QTimer>
 
@@ -20,7 +22,13 @@ struct JsEvaluation {
     enum class Outcome {
         value,
         error,
-        // No runtime could be created; `text` says why.
+        // Stopped at the deadline (`text` is the engine's text, when it had one).
+        timedOut,
+        // Stopped at the memory limit.
+        outOfMemory,
+        // The runner ended without an answer (killed from outside, crashed).
+        stopped,
+        // No runner could be started; `text` says why.
         unavailable
     };
     Outcome outcome = Outcome::value;
@@ -30,23 +38,18 @@ struct JsEvaluation {
 };
 
 struct JsEngineLimits {
-    // Per evaluation, pending jobs included.
+    // Per evaluation, pending jobs included, counted from when the runner has started.
     std::chrono::milliseconds deadline{5000};
-    // How long past the deadline a script that ignores the interrupt (a regular expression) may keep
-    // running before its runtime is abandoned.
-    std::chrono::milliseconds grace{1000};
     size_t memoryBytes = size_t(128) * 1024 * 1024;
     size_t stackBytes = size_t(1) * 1024 * 1024;
 };
 
-class JsWorker;
-
-// Runs untrusted JavaScript in a QuickJS runtime that holds only the language's own objects: no files,
-// processes, timers, modules or network, nothing of the program. The runtime lives on a worker thread of
-// its own and keeps its globals from one evaluation to the next; evaluations run one at a time, in the
-// order asked. One that passes its deadline fails with "InternalError: interrupted"; one that does not
-// stop (a regular expression never checks the deadline) is abandoned with its runtime and thread, and a
-// fresh runtime serves the next evaluation. The UI thread never waits for the worker.
+// Runs untrusted JavaScript, each evaluation in a fresh QuickJS runtime of its own child process (the
+// template runner), which holds only the language's own objects: no files, processes, timers, modules or
+// network, nothing of the program, and nothing of an earlier evaluation. The child limits its own CPU time
+// and address space; at the deadline it is killed, whatever it is doing (a regular expression never checks
+// an interrupt), so nothing of a run outlives it. Evaluations run one at a time, in the order asked; the
+// UI thread never waits for a child.
 class JsEngine : public QObject
 {
     Q_OBJECT
@@ -61,13 +64,17 @@ public:
     QCoro::Task<JsEvaluation> evaluate(QString script);
 
     const JsEngineLimits &limits() const { return m_limits; }
-    // The deadline and grace apply to later evaluations, the memory and stack limits to the next runtime.
+    // Applies to later evaluations.
     void setLimits(const JsEngineLimits &limits) { m_limits = limits; }
 
-    // Runtimes given up past their deadline since the engine was made.
-    int abandonedRuntimes() const { return m_abandoned; }
-    // Abandoned workers of the whole process that have not finished yet.
-    static int unfinishedAbandonedWorkers();
+    // The runner's path: PORLU_TEMPLATE_RUNNER when set (the tests), else beside the program, else in the
+    // installed program's helper folder. Empty when there is none.
+    static QString runnerPath();
+
+    // The process id of the child running now, or of the last one; 0 before the first.
+    qint64 lastChildProcessId() const { return m_lastChildId; }
+    // Whether a child is running.
+    bool isRunning() const { return m_child != nullptr; }
 
 private:
     struct Request {
@@ -76,19 +83,18 @@ private:
     };
 
     void dispatchNext();
-    void onWorkerResult(JsWorker *worker, quint64 id, const JsEvaluation &evaluation);
-    void onWatchdog();
+    void onChildFinished();
+    void onDeadline();
+    void finish(const JsEvaluation &evaluation);
 
     JsEngineLimits m_limits;
     std::deque<Request> m_queue;
     std::optional<Request> m_current;
-    quint64 m_currentId = 0;
-    JsWorker *m_worker = nullptr;
-    QTimer m_watchdog;
-    int m_abandoned = 0;
+    QPointer<QProcess> m_child;
+    QTimer m_deadline;
+    bool m_killedAtDeadline = false;
+    qint64 m_lastChildId = 0;
     bool m_closing = false;
-
-    friend class JsWorker;
 };
 
 } // namespace porlu::features::product_import

@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
@@ -172,7 +173,7 @@ QWidget *MyPromoCodePage::codeSection(const api::PromoCode &code)
     copy->setCursor(Qt::PointingHandCursor);
     copy->setIcon(kitIcon(u"content_copy"_qs, copyable ? blue : withOpacity(blue, 0.38), 20));
     copy->setIconSize(QSize(20, 20));
-    copy->setToolTip(l.copy());
+    copy->setToolTip(core::plainToolTip(l.copy()));
     copy->setAccessibleName(l.promoCopyCodeSemantic(code.code));
     copy->setEnabled(copyable);
     const QString text = code.code;

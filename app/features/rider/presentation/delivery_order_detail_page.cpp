@@ -17,6 +17,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -305,7 +306,7 @@ DeliveryInfoRow::DeliveryInfoRow(const QString &label, const QString &value, QWi
         copy->setIcon(kitIcon(u"content_copy"_qs, kitScheme(parent).primary, 16));
         copy->setAutoRaise(true);
         copy->setCursor(Qt::PointingHandCursor);
-        copy->setToolTip(l10n::catalogue().copyLabel(label));
+        copy->setToolTip(core::plainToolTip(l10n::catalogue().copyLabel(label)));
         copy->setAccessibleName(copy->toolTip());
         connect(copy, &QToolButton::clicked, this, [onCopy] { onCopy(); });
         row->addWidget(copy, 0, Qt::AlignTop);
@@ -453,7 +454,7 @@ DeliveryOrderDetailPage::DeliveryOrderDetailPage(AppRouter &router, DeliveryOrde
     back->setObjectName(u"deliveryOrderDetailBackToOrdersButton"_qs);
     back->setIcon(kitIcon(u"arrow_back"_qs, kitTheme(this).appBarIcon, 24));
     back->setIconSize(QSize(24, 24));
-    back->setToolTip(l.backToDeliveryOrders());
+    back->setToolTip(core::plainToolTip(l.backToDeliveryOrders()));
     back->setAccessibleName(l.backToDeliveryOrders());
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);

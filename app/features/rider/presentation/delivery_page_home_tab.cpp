@@ -16,6 +16,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -530,7 +531,7 @@ QWidget *DeliveryPageHomeTab::buildWorkingStatusHero()
     m_switch = new DeliveryWorkingSwitch(m_working);
     m_switch->setObjectName(u"deliveryWorkingSwitch"_qs);
     m_switch->setAccessibleName(l.workingStatus());
-    m_switch->setToolTip(l.workingStatus());
+    m_switch->setToolTip(core::plainToolTip(l.workingStatus()));
     QPointer<DeliveryPageHomeTab> self(this);
     connect(m_switch, &DeliveryWorkingSwitch::changeRequested, this, [self](bool on) {
         if (self)
@@ -694,7 +695,7 @@ QWidget *DeliveryPageHomeTab::buildAiSuggestionsCard()
     top->addWidget(homeTitle(l.deliveryAiSuggestions(), this, u"deliveryAiSuggestionsTitle"_qs), 1);
     auto *info = new IconLabel(u"info_outline"_qs, 18, kitScheme(this).onSurfaceVariant);
     info->setObjectName(u"deliveryAiSuggestionsInfo"_qs);
-    info->setToolTip(l.deliveryAiSuggestionsTooltip());
+    info->setToolTip(core::plainToolTip(l.deliveryAiSuggestionsTooltip()));
     info->setAccessibleName(l.deliveryAiSuggestionsTooltip());
     top->addWidget(info, 0, Qt::AlignVCenter);
     column->addLayout(top);

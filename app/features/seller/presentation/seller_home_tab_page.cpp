@@ -12,6 +12,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -39,7 +40,7 @@ constexpr int kTileRadius = 12;
 
 QLabel *chip(const QString &text, QColor colour, const QString &objectName)
 {
-    auto *label = new QLabel(text);
+    auto *label = core::makeTextLabel(text);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setMinimumHeight(28);
@@ -54,7 +55,7 @@ QLabel *infoMark(const QString &detail, int size, const QWidget *context, const 
 {
     auto *mark = new IconLabel(u"info_outline"_qs, size, kitScheme(context).onSurfaceVariant);
     mark->setObjectName(objectName);
-    mark->setToolTip(detail);
+    mark->setToolTip(core::plainToolTip(detail));
     mark->setAccessibleName(detail);
     return mark;
 }

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -50,7 +51,7 @@ QWidget *buildInfoRow(QWidget *context, const QString &label, const QString &val
     QWidget *row = orderInfoRowFrame(context);
     auto *layout = static_cast<QHBoxLayout *>(row->layout());
     layout->addWidget(orderInfoLabelBox(context, label, labelWidth, weight), 0, Qt::AlignTop);
-    auto *valueLabel = new QLabel(row);
+    auto *valueLabel = core::makeTextLabel(row);
     valueLabel->setObjectName(u"orderInfoRowValue"_qs);
     valueLabel->setTextFormat(Qt::PlainText);
     valueLabel->setWordWrap(true);
@@ -80,7 +81,7 @@ QWidget *buildCopyableInfoRow(QWidget *context, const QString &label, const QStr
     copy->setIconSize(QSize(kOrderInfoCopyIconSize, kOrderInfoCopyIconSize));
     copy->setAutoRaise(true);
     copy->setStyleSheet(u"QToolButton { border-radius: 8px; padding: 0px; }"_qs);
-    copy->setToolTip(l10n::catalogue().copyLabel(label));
+    copy->setToolTip(core::plainToolTip(l10n::catalogue().copyLabel(label)));
     copy->setAccessibleName(copy->toolTip());
     QObject::connect(copy, &QToolButton::clicked, row, [onCopy = std::move(onCopy)] {
         if (onCopy)

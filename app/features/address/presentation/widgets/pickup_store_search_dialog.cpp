@@ -7,6 +7,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -93,7 +94,7 @@ PickupStoreSearchDialog::PickupStoreSearchDialog(api::PickupStoresApi &api, Serv
     m_close->setObjectName(u"closePickupStoreSearch"_qs);
     m_close->setIcon(kitIcon(u"close"_qs, scheme.onSurface, 24));
     m_close->setAutoRaise(true);
-    m_close->setToolTip(l.close());
+    m_close->setToolTip(core::plainToolTip(l.close()));
     m_close->setAccessibleName(l.closePickupStoreSearch());
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(m_close);
@@ -188,7 +189,7 @@ AppTextField *PickupStoreSearchDialog::buildSearchField(const QString &name, con
     clear->setObjectName(clearName);
     clear->setIcon(kitIcon(u"clear"_qs, kitScheme(this).onSurfaceVariant, 20));
     clear->setAutoRaise(true);
-    clear->setToolTip(l10n::catalogue().clear());
+    clear->setToolTip(core::plainToolTip(l10n::catalogue().clear()));
     clear->setAccessibleName(clearLabel);
     clear->setVisible(false);
     AppTextField::Options options;
@@ -259,7 +260,7 @@ QWidget *PickupStoreSearchDialog::buildForm()
     auto *icon = new IconLabel(u"search"_qs, 20, kitScheme(this).onPrimary, m_searchButton);
     icon->setObjectName(u"pickupStoreSearchIcon"_qs);
     inner->addWidget(icon);
-    auto *text = new QLabel(m_searchButton);
+    auto *text = core::makeTextLabel(m_searchButton);
     text->setObjectName(u"pickupStoreSearchButtonText"_qs);
     text->setTextFormat(Qt::PlainText);
     text->setStyleSheet(u"color: %1;"_qs.arg(cssColor(kitScheme(this).onPrimary)));

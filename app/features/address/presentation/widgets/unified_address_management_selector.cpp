@@ -6,6 +6,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/service_description_helper.h"
 #include "core/utils/service_provider_name_helper.h"
@@ -86,7 +87,7 @@ QString providerIcon(const QString &key)
 QWidget *tintedIcon(const QString &icon, const QWidget *context, QWidget *parent)
 {
     const AppColorScheme &scheme = kitScheme(context);
-    auto *box = new QLabel(parent);
+    auto *box = core::makeTextLabel(parent);
     box->setFixedSize(32, 32);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(kitIconPixmap(icon, scheme.primary, 18, context->devicePixelRatioF()));
@@ -240,7 +241,7 @@ void UnifiedAddressManagementSelector::buildSections()
         description->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(description);
         row->addLayout(texts, 1);
-        auto *badge = new QLabel(QString::number(m_grouped.value(key).size()), header);
+        auto *badge = core::makeTextLabel(QString::number(m_grouped.value(key).size()), header);
         badge->setObjectName(u"addressSectionCount"_qs);
         badge->setAlignment(Qt::AlignCenter);
         badge->setMinimumWidth(24);
@@ -339,7 +340,7 @@ QWidget *UnifiedAddressManagementSelector::buildCard(const UserAddress &address,
     name->setObjectName(u"addressRecipientName"_qs);
     first->addWidget(name, 1);
     if (address.isDefault) {
-        auto *badge = new QLabel(content);
+        auto *badge = core::makeTextLabel(content);
         badge->setObjectName(u"defaultAddressBadge"_qs);
         badge->setTextFormat(Qt::PlainText);
         badge->setText(u"★ "_qs + l.defaultAddress());

@@ -9,6 +9,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 
@@ -231,7 +232,7 @@ void RegistrationTrafficAnalysisPage::buildQueryBar()
     auto *promoRow = new QHBoxLayout(promos);
     promoRow->setContentsMargins(0, 0, 0, 0);
     promoRow->setSpacing(6);
-    auto *promoLabel = new QLabel(u"Top Promos"_qs, promos);
+    auto *promoLabel = core::makeTextLabel(u"Top Promos"_qs, promos);
     applyTextStyle(promoLabel, UIText::bodySmall(this));
     promoRow->addWidget(promoLabel);
     m_topPromosChoice = new QComboBox(promos);
@@ -296,7 +297,7 @@ void RegistrationTrafficAnalysisPage::rebuildContent()
         } else {
             const bool error = state == ContentState::error;
             m_content->setObjectName(error ? u"trafficError"_qs : u"trafficEmpty"_qs);
-            auto *text = new QLabel(error ? *m_error : l10n::catalogue().noData2(), m_content);
+            auto *text = core::makeTextLabel(error ? *m_error : l10n::catalogue().noData2(), m_content);
             text->setObjectName(error ? u"trafficErrorText"_qs : u"trafficEmptyText"_qs);
             text->setAlignment(Qt::AlignCenter);
             text->setWordWrap(true);
@@ -397,7 +398,7 @@ QWidget *RegistrationTrafficAnalysisPage::buildCardTable(const QStringList &colu
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
-    auto *heading = new QLabel(title, card);
+    auto *heading = core::makeTextLabel(title, card);
     heading->setObjectName(name + u"Title"_qs);
     heading->setTextFormat(Qt::PlainText);
     applyTextStyle(heading, themeTextStyle(this, TextStyle::titleMedium, QFont::DemiBold));
@@ -408,7 +409,7 @@ QWidget *RegistrationTrafficAnalysisPage::buildCardTable(const QStringList &colu
     if (titleLabel)
         *titleLabel = heading;
     if (rows.isEmpty()) {
-        auto *empty = new QLabel(l10n::catalogue().noData2(), card);
+        auto *empty = core::makeTextLabel(l10n::catalogue().noData2(), card);
         empty->setObjectName(name + u"Empty"_qs);
         applyTextStyle(empty, UIText::bodyMedium(this));
         column->addWidget(empty);

@@ -11,6 +11,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 
@@ -112,7 +113,7 @@ StatisticsPage::StatisticsPage(StatisticsPageServices services, QWidget *parent)
     m_gameId->setObjectName(u"statisticsGameIdField"_qs);
     m_gameId->setPlaceholderText(l10n::catalogue().leaveBlankForAll());
     m_gameId->setAccessibleName(l10n::catalogue().gameIdSlotOverviewOnly());
-    m_gameId->setToolTip(l10n::catalogue().gameIdSlotOverviewOnly());
+    m_gameId->setToolTip(core::plainToolTip(l10n::catalogue().gameIdSlotOverviewOnly()));
     m_gameId->hide();
 
     buildQueryBar();
@@ -369,7 +370,7 @@ void StatisticsPage::rebuildBody()
         const QColor tone = error ? kitScheme(this).error : kitScheme(this).onSurfaceVariant;
         column->addWidget(new IconLabel(error ? u"cloud_off"_qs : u"inbox"_qs, 40, tone, m_body), 0, Qt::AlignHCenter);
         column->addSpacing(error ? 12 : 10);
-        auto *text = new QLabel(error ? *m_error : l.noOverviewData(), m_body);
+        auto *text = core::makeTextLabel(error ? *m_error : l.noOverviewData(), m_body);
         text->setObjectName(error ? u"statisticsErrorText"_qs : u"statisticsEmptyText"_qs);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
@@ -455,7 +456,7 @@ QWidget *StatisticsPage::buildDashboardHeader(QWidget *parent)
     const auto &l = l10n::catalogue();
     auto *header = new QWidget(parent);
     header->setObjectName(u"statisticsHeader"_qs);
-    auto *title = new QLabel(u"儀表板定位: 監控平台健康與趨勢"_qs, header);
+    auto *title = core::makeTextLabel(u"儀表板定位: 監控平台健康與趨勢"_qs, header);
     applyTextStyle(title, themeTextStyle(this, TextStyle::titleMedium, QFont::DemiBold));
     QPushButton *registration = makeOutlinedButton(l.registrationDeepAnalysis(), header, u"analytics"_qs);
     registration->setObjectName(u"statisticsRegistrationAnalysisButton"_qs);
@@ -464,7 +465,7 @@ QWidget *StatisticsPage::buildDashboardHeader(QWidget *parent)
     QPushButton *slot = makeFilledButton(l.slotDeepAnalysis(), header, u"insights"_qs);
     slot->setObjectName(u"statisticsSlotAnalysisButton"_qs);
     connect(slot, &QPushButton::clicked, this, [] { AdminTabNavigation::request(AdminNavType::slotRevenue); });
-    auto *updated = new QLabel(
+    auto *updated = core::makeTextLabel(
         u"最後更新: "_qs + (m_lastUpdatedAt ? m_lastUpdatedAt->toString(u"yyyy-MM-dd HH:mm:ss"_qs) : u"-"_qs), header);
     updated->setObjectName(u"statisticsLastUpdated"_qs);
     applyTextStyle(updated, UIText::bodySmall(this));
@@ -480,8 +481,8 @@ QWidget *StatisticsPage::buildDashboardHeader(QWidget *parent)
         column->addSpacing(6);
         column->addWidget(updated);
     } else {
-        registration->setToolTip(l.viewDetailedChannelPromoCode());
-        slot->setToolTip(l.viewOddsVersionRtpVariance());
+        registration->setToolTip(core::plainToolTip(l.viewDetailedChannelPromoCode()));
+        slot->setToolTip(core::plainToolTip(l.viewOddsVersionRtpVariance()));
         auto *row = new FlowLayout(header, 8, 8, false);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(title);

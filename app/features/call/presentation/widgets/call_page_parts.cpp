@@ -3,6 +3,7 @@
 #include "features/call/presentation/widgets/call_avatar.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,10 +109,10 @@ CallerInfoHeader::CallerInfoHeader(const QString &name, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    m_name = new QLabel(name, this);
+    m_name = core::makeTextLabel(name, this);
     m_name->setObjectName(u"callerNameLabel"_qs);
     m_name->setStyleSheet(u"color: #FFFFFF; font-size: 24px; font-weight: bold; background: transparent;"_qs);
-    m_state = new QLabel(this);
+    m_state = core::makeTextLabel(this);
     m_state->setObjectName(u"callStateLabel"_qs);
     m_state->setStyleSheet(u"color: rgba(255, 255, 255, 179); font-size: 16px; background: transparent;"_qs);
     column->addWidget(m_name);

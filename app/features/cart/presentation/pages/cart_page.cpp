@@ -16,6 +16,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -186,7 +187,7 @@ QToolButton *barButton(const QString &icon, const QString &tooltip, const QStrin
     button->setIconSize(QSize(22, 22));
     button->setProperty("iconName", icon);
     button->setAutoRaise(true);
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -776,7 +777,7 @@ void CartPage::render()
         m_selectionButton->setIcon(core::kitIcon(selectionIcon, core::kitScheme(this).onSurface, 22));
         m_selectionButton->setProperty("iconName", selectionIcon);
     }
-    m_selectionButton->setToolTip(selectionLabel);
+    m_selectionButton->setToolTip(core::plainToolTip(selectionLabel));
     m_selectionButton->setAccessibleName(selectionLabel);
 
     LoadState shown = LoadState::content;

@@ -3,6 +3,7 @@
 #include "core/cart/domain/cart_summary_helpers.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
@@ -53,7 +54,7 @@ QToolButton *quantityButton(const QString &icon, const QString &tooltip, const Q
     button->setIcon(drawn);
     button->setIconSize(QSize(24, 24));
     button->setAutoRaise(true);
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -183,7 +184,7 @@ CartItemCard::CartItemCard(api::CartItemResponse item, CartItemCardFlags flags, 
     m_delete->setIcon(deleteIcon);
     m_delete->setIconSize(QSize(22, 22));
     m_delete->setAutoRaise(true);
-    m_delete->setToolTip(removeLabel);
+    m_delete->setToolTip(core::plainToolTip(removeLabel));
     m_delete->setAccessibleName(removeLabel);
     m_delete->setCursor(Qt::PointingHandCursor);
     connect(m_delete, &QToolButton::clicked, this, [this] {
@@ -225,7 +226,7 @@ QWidget *CartItemCard::buildQuantityControls(QWidget *parent)
             m_actions.onQuantityChanged(quantity() - 1);
     });
     row->addWidget(m_decrease);
-    m_quantity = new QLabel(QString::number(quantity()), controls);
+    m_quantity = core::makeTextLabel(QString::number(quantity()), controls);
     m_quantity->setObjectName(u"cartItemQuantity"_qs);
     m_quantity->setTextFormat(Qt::PlainText);
     m_quantity->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "core/router/routes.h"
 #include "core/services/chat/quick_message_store.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 #include "features/chat/presentation/widgets/chat/chat_avatar.h"
 #include "features/chat/presentation/widgets/chat_session_item.h"
@@ -52,7 +53,7 @@ ChatAppBar::ChatAppBar(std::optional<QString> partnerName, std::optional<QString
     m_back->setIcon(core::kitIcon(u"arrow_back"_qs, scheme.onSurface, 24));
     m_back->setIconSize(QSize(24, 24));
     m_back->setFixedSize(48, 48);
-    m_back->setToolTip(l.cartBackSemantics());
+    m_back->setToolTip(core::plainToolTip(l.cartBackSemantics()));
     m_back->setAccessibleName(l.cartBackSemantics());
     connect(m_back, &QToolButton::clicked, this, [onBack = std::move(onBack)] {
         if (onBack)
@@ -73,7 +74,7 @@ ChatAppBar::ChatAppBar(std::optional<QString> partnerName, std::optional<QString
     row->addWidget(avatar);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_title = new QLabel(this);
+    m_title = core::makeTextLabel(this);
     m_title->setObjectName(u"chatAppBarTitle"_qs);
     m_title->setTextFormat(Qt::PlainText);
     QFont font = m_title->font();
@@ -85,7 +86,7 @@ ChatAppBar::ChatAppBar(std::optional<QString> partnerName, std::optional<QString
     m_title->setProperty("fullTitle", title);
     titles->addWidget(m_title);
     if (assistant) {
-        auto *second = new QLabel(l.aiAssistant(), this);
+        auto *second = core::makeTextLabel(l.aiAssistant(), this);
         second->setObjectName(u"chatAppBarSubtitle"_qs);
         QFont small = second->font();
         small.setPixelSize(12);

@@ -8,6 +8,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/utils/logger_config.h"
 #include "features/chat/domain/chat_session_service.h"
@@ -135,7 +136,7 @@ ChatSessionListPage::~ChatSessionListPage()
 void ChatSessionListPage::retranslate()
 {
     const QString text = l10n::catalogue().refresh();
-    m_refreshButton->setToolTip(text);
+    m_refreshButton->setToolTip(core::plainToolTip(text));
     m_refreshButton->setAccessibleName(text);
 }
 

@@ -5,6 +5,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -36,7 +37,7 @@ QToolButton *previewBarButton(const QString &name, const QString &icon, const QS
     button->setIcon(core::kitIcon(icon, Qt::white, 24));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(48, 48);
-    button->setToolTip(tip);
+    button->setToolTip(core::plainToolTip(tip));
     button->setAccessibleName(tip);
     // White on black in both themes: the theme's own button backgrounds would hide the white icon.
     button->setStyleSheet(u"QToolButton { background: transparent; border: none; border-radius: 24px; }"
@@ -91,7 +92,7 @@ ImagePreviewPage::ImagePreviewPage(QString imageUrl, QString title, QWidget *par
     auto *spinner = new core::ProgressSpinner(36, 3, m_loadingPanel);
     spinner->setColor(Qt::white);
     loading->addWidget(spinner, 0, Qt::AlignHCenter);
-    auto *loadingText = new QLabel(l.loadingProfile(), m_loadingPanel);
+    auto *loadingText = core::makeTextLabel(l.loadingProfile(), m_loadingPanel);
     QPalette white = loadingText->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     loadingText->setPalette(white);

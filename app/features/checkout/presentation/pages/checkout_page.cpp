@@ -16,6 +16,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -143,7 +144,7 @@ CheckoutPage::CheckoutPage(core::AppRouter &router, CheckoutPageServices service
     back->setIcon(core::kitIcon(u"arrow_back"_qs, core::kitScheme(this).onSurface, 22));
     back->setIconSize(QSize(22, 22));
     back->setAutoRaise(true);
-    back->setToolTip(l.checkoutBackToCart());
+    back->setToolTip(core::plainToolTip(l.checkoutBackToCart()));
     back->setAccessibleName(l.checkoutBackToCart());
     back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, &CheckoutPage::closePage);

@@ -8,6 +8,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -221,7 +222,7 @@ QWidget *EvidenceImageSection::buildImagePreview(const QString &url, int index)
 
     auto *remove = new QToolButton(holder);
     remove->setObjectName(u"removeEvidenceImageButton_%1"_qs.arg(index));
-    remove->setToolTip(l10n::catalogue().removeEvidenceImage());
+    remove->setToolTip(core::plainToolTip(l10n::catalogue().removeEvidenceImage()));
     remove->setAccessibleName(l10n::catalogue().removeEvidenceImage());
     remove->setAutoRaise(true);
     remove->setCursor(Qt::PointingHandCursor);

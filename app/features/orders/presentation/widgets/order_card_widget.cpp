@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
@@ -126,7 +127,7 @@ QWidget *OrderCardWidget::buildBadge()
 {
     const bool dark = kitIsDark(this);
     const QColor colour = orderStatusColor(kitScheme(this), m_order.status);
-    auto *badge = new QLabel(badgeText(m_order.status, l10n::catalogue()));
+    auto *badge = core::makeTextLabel(badgeText(m_order.status, l10n::catalogue()));
     badge->setObjectName(u"orderStatusBadge"_qs);
     badge->setTextFormat(Qt::PlainText);
     QString css =
@@ -166,11 +167,11 @@ QWidget *OrderCardWidget::buildBody()
     const QColor primary = kitScheme(this).primary;
     auto *amountRow = new QHBoxLayout;
     amountRow->setSpacing(3);
-    auto *amount = new QLabel(PurchaseMoneyFormatter::value(m_order.orderAmount));
+    auto *amount = core::makeTextLabel(PurchaseMoneyFormatter::value(m_order.orderAmount));
     amount->setObjectName(u"orderCardAmount"_qs);
     amount->setTextFormat(Qt::PlainText);
     applyTextStyle(amount, TextStyleSpec{.size = 15, .weight = 700, .colour = primary});
-    auto *currency = new QLabel(PurchaseMoneyFormatter::normalizedCurrency(m_order.currency));
+    auto *currency = core::makeTextLabel(PurchaseMoneyFormatter::normalizedCurrency(m_order.currency));
     currency->setObjectName(u"orderCardCurrency"_qs);
     currency->setTextFormat(Qt::PlainText);
     applyTextStyle(currency, TextStyleSpec{.size = 10, .colour = withOpacity(primary, 0.706)});

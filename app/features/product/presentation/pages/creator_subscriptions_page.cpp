@@ -12,6 +12,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/logger_config.h"
 #include "features/product/presentation/pages/creator_subscriptions/creator_subscription_card.h"
@@ -51,7 +52,7 @@ CreatorSubscriptionsPage::CreatorSubscriptionsPage(core::AppRouter &router, Crea
     m_refreshButton->setAutoRaise(true);
     m_refreshButton->setIcon(core::kitIcon(u"refresh"_qs, core::kitScheme(this).onSurface, 24));
     m_refreshButton->setIconSize(QSize(24, 24));
-    m_refreshButton->setToolTip(l.refresh());
+    m_refreshButton->setToolTip(core::plainToolTip(l.refresh()));
     m_refreshButton->setAccessibleName(l.refresh());
     connect(m_refreshButton, &QToolButton::clicked, this,
             [this] { m_load.launch(loadSubscriptions(), u"CreatorSubscriptionsPage.loadSubscriptions"_qs); });

@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -67,7 +68,7 @@ FavoritesPage::FavoritesPage(core::AppRouter &router, FavoritesPageServices serv
     m_clear->setAutoRaise(true);
     m_clear->setIcon(core::kitIcon(u"delete_outline"_qs, core::kitScheme(this).onSurface, 24));
     m_clear->setIconSize(QSize(24, 24));
-    m_clear->setToolTip(l.clearFavorites());
+    m_clear->setToolTip(core::plainToolTip(l.clearFavorites()));
     m_clear->setAccessibleName(l.clearFavorites());
     m_clear->hide();
     connect(m_clear, &QToolButton::clicked, this, &FavoritesPage::showClearAllDialog);

@@ -13,6 +13,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/listing_price.h"
@@ -135,7 +136,7 @@ ProductPurchaseConfirmPage::ProductPurchaseConfirmPage(core::AppRouter &router, 
     back->setIcon(core::kitIcon(u"arrow_back"_qs, scheme.onSurface, 22));
     back->setIconSize(QSize(22, 22));
     back->setAutoRaise(true);
-    back->setToolTip(l.back());
+    back->setToolTip(core::plainToolTip(l.back()));
     back->setAccessibleName(l.back());
     back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, [this] { m_router.pop(); });

@@ -9,6 +9,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 #include "features/product/presentation/state/product_search_state.h"
@@ -291,11 +292,11 @@ void ProductSearchPage::retranslate()
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     m_back->setAccessibleName(l10n.productSearchBackHome());
-    m_back->setToolTip(l10n.productSearchBackHome());
+    m_back->setToolTip(core::plainToolTip(l10n.productSearchBackHome()));
     m_field->setPlaceholderText(l10n.searchProducts());
     m_field->setAccessibleName(l10n.searchProducts());
     m_clearAction->setText(l10n.productSearchClearText());
-    m_clearAction->setToolTip(l10n.clear());
+    m_clearAction->setToolTip(core::plainToolTip(l10n.clear()));
     m_submit->setText(l10n.search());
     m_submit->setAccessibleName(l10n.productSearchSubmit());
     m_historyTitle->setText(l10n.searchHistory());

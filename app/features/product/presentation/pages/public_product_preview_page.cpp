@@ -12,6 +12,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -280,7 +281,7 @@ QWidget *PublicProductPreviewPage::buildProduct(const api::Product &product)
     m_back->setObjectName(u"publicProductPreviewBackButton"_qs);
     m_back->setIcon(core::kitIcon(u"arrow_back_ios_new"_qs, scheme.onSurface, 16));
     m_back->setIconSize(QSize(16, 16));
-    m_back->setToolTip(l.back());
+    m_back->setToolTip(core::plainToolTip(l.back()));
     m_back->setAccessibleName(l.back());
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 8px; padding: 8px; }"_qs.arg(

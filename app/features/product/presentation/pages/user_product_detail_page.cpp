@@ -19,6 +19,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_recommendation_section.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -698,7 +699,7 @@ QWidget *UserProductDetailPage::buildImageActionButton(const QString &icon, cons
     button->setIcon(kitIcon(icon, colour.isValid() ? colour : scheme.onSurface, 22));
     button->setIconSize(QSize(22, 22));
     button->setMinimumSize(40, 40);
-    button->setToolTip(label);
+    button->setToolTip(core::plainToolTip(label));
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 12px; }"_qs.arg(

@@ -3,6 +3,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 
@@ -60,7 +61,7 @@ QToolButton *flagButton(const QString &tooltip, int size, const QColor &colour, 
     auto *button = new QToolButton;
     button->setIcon(kitIcon(u"flag_outlined"_qs, colour, size));
     button->setIconSize(QSize(size, size));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -238,7 +239,7 @@ void BoardTextEditor::fitHeight()
 // ---- chip, inline state ----
 
 BadgeChip::BadgeChip(const QString &label, QWidget *parent)
-    : QLabel(parent)
+    : core::PlainLabel(parent)
 {
     setObjectName(u"boardBadgeChip"_qs);
     setTextFormat(Qt::PlainText);
@@ -416,7 +417,7 @@ BoardSectionHeader::BoardSectionHeader(const QString &sort, std::function<void(c
     m_refresh->setIconSize(QSize(22, 22));
     m_refresh->setMinimumSize(40, 40);
     m_refresh->setAutoRaise(true);
-    m_refresh->setToolTip(u"重新整理留言"_qs);
+    m_refresh->setToolTip(core::plainToolTip(u"重新整理留言"_qs));
     m_refresh->setAccessibleName(u"重新整理留言"_qs);
     m_refresh->setEnabled(false);
     connect(m_refresh, &QToolButton::clicked, this, [this] {

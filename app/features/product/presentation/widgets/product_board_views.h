@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/plain_text.h"
 #include "porlu/api/model/product_board_post_response.h"
 #include "porlu/api/model/product_board_reply_response.h"
 #include "porlu/api/wire_values.h"
@@ -59,7 +60,7 @@ private:
 };
 
 // A fully rounded label on a light primary tint.
-class BadgeChip : public QLabel
+class BadgeChip : public core::PlainLabel
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "localizations_scope.h"
 
@@ -42,7 +43,7 @@ ProductActionButton::ProductActionButton(int minimumHeight, QWidget *parent)
     , m_minimumHeight(minimumHeight)
     , m_iconLabel(new IconLabel(QString(), kIconSize, QColor(), this))
     , m_spinner(new ProgressSpinner(kSpinnerSize, 2, this))
-    , m_caption(new QLabel(this))
+    , m_caption(core::makeTextLabel(this))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(minimumHeight);
@@ -81,7 +82,7 @@ void ProductActionButton::setContent(const QString &label, const QString &semant
     m_background = background;
     m_foreground = foreground;
     setAccessibleName(semanticsLabel);
-    setToolTip(semanticsLabel);
+    setToolTip(core::plainToolTip(semanticsLabel));
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui_kit/carousel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -499,14 +500,14 @@ ProductImagePreviewPage::ProductImagePreviewPage(QStringList imageUrls, int init
     m_close->setIcon(kitIcon(u"close"_qs, scheme.onSecondaryContainer, 24));
     m_close->setIconSize(QSize(24, 24));
     m_close->setFixedSize(40, 40);
-    m_close->setToolTip(l10n::catalogue().close());
+    m_close->setToolTip(core::plainToolTip(l10n::catalogue().close()));
     m_close->setAccessibleName(l10n::catalogue().closeImagePreview());
     m_close->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 20px; }"_qs.arg(
         cssColor(scheme.secondaryContainer)));
     connect(m_close, &QToolButton::clicked, this, &QObject::deleteLater);
 
     if (m_urls.size() >= 2) {
-        m_counter = new QLabel(counterText(), this);
+        m_counter = core::makeTextLabel(counterText(), this);
         m_counter->setObjectName(u"productImagePreviewCounter"_qs);
         m_counter->setAlignment(Qt::AlignCenter);
         m_counter->setStyleSheet(

@@ -3,6 +3,7 @@
 #include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "localizations_scope.h"
@@ -100,7 +101,7 @@ QWidget *ProductInfoWidget::buildPriceSection(const api::Product &product, const
 
 QLabel *ProductInfoWidget::buildStatusChip(const QString &text, const QColor &colour)
 {
-    auto *chip = new QLabel(text, this);
+    auto *chip = core::makeTextLabel(text, this);
     chip->setTextFormat(Qt::PlainText);
     chip->setObjectName(u"productInfoStatusChip"_qs);
     chip->setStyleSheet(

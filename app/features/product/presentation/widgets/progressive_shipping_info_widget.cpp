@@ -3,6 +3,7 @@
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "features/product/presentation/widgets/shipping_options_popup.h"
 
@@ -37,7 +38,7 @@ ProgressiveShippingInfoWidget::ProgressiveShippingInfoWidget(const api::Product 
     auto *row = new QHBoxLayout(m_button);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
-    auto *badge = new QLabel(m_button);
+    auto *badge = core::makeTextLabel(m_button);
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(kitIconPixmap(u"local_shipping_outlined"_qs, scheme.primary, 20, devicePixelRatioF()));
@@ -54,7 +55,7 @@ ProgressiveShippingInfoWidget::ProgressiveShippingInfoWidget(const api::Product 
     texts->addWidget(m_delivery);
     texts->addWidget(m_fee);
     row->addLayout(texts, 1);
-    m_arrow = new QLabel(m_button);
+    m_arrow = core::makeTextLabel(m_button);
     m_arrow->setObjectName(u"shippingSummaryArrow"_qs);
     m_arrow->setFixedSize(20, 20);
     row->addWidget(m_arrow);

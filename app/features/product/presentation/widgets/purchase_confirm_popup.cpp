@@ -6,6 +6,7 @@
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/listing_price.h"
@@ -218,7 +219,7 @@ QToolButton *PurchaseConfirmPopup::makeRoundButton(const QString &icon, const QS
     auto *button = new QToolButton(this);
     button->setObjectName(name);
     button->setFixedSize(32, 32);
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     button->setCursor(Qt::PointingHandCursor);
     button->setIcon(core::kitIcon(icon, scheme.onSurface, 18));

@@ -1,6 +1,7 @@
 #include "features/product/presentation/widgets/search_keyword_chip.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "localizations_scope.h"
@@ -27,7 +28,7 @@ SearchKeywordChip::SearchKeywordChip(const QString &keyword, const QString &acce
     const AppColorScheme &scheme = kitScheme(parent ? parent : this);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(accessibleLabel);
-    setToolTip(keyword);
+    setToolTip(core::plainToolTip(keyword));
     setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2; border-radius: 8px; "
                                  "padding: 0px; } QPushButton:hover { background-color: %3; }")
                       .arg(cssColor(scheme.surfaceContainerLow), cssColor(scheme.outlineVariant),

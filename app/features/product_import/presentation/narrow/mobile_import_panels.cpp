@@ -3,6 +3,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -24,11 +25,11 @@ namespace porlu::features::product_import {
 namespace {
 
 // One line of outside text (an address), cut with an ellipsis at the label's width.
-class NarrowElidedLine : public QLabel
+class NarrowElidedLine : public core::PlainLabel
 {
 public:
     explicit NarrowElidedLine(QWidget *parent)
-        : QLabel(parent)
+        : core::PlainLabel(parent)
     {
         setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -36,7 +37,7 @@ public:
     void setFullText(const QString &text)
     {
         m_full = text;
-        setToolTip(text);
+        setToolTip(core::plainToolTip(text));
         updateShown();
     }
     const QString &fullText() const { return m_full; }
@@ -387,7 +388,7 @@ MobileFileSelector::MobileFileSelector(std::function<void()> onSelect, std::func
     clear->setIcon(core::kitIcon(u"close"_qs, scheme.onSurfaceVariant, 20));
     clear->setAutoRaise(true);
     clear->setCursor(Qt::PointingHandCursor);
-    clear->setToolTip(l.adminClose());
+    clear->setToolTip(core::plainToolTip(l.adminClose()));
     clear->setAccessibleName(l.adminClose());
     connect(clear, &QToolButton::clicked, this, [onClear = std::move(onClear)] {
         if (onClear)

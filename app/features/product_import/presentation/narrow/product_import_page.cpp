@@ -20,6 +20,7 @@
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_preview_dialog.h"
 #include "core/utils/logger_config.h"
 
@@ -148,7 +149,7 @@ ProductImportPage::ProductImportPage(ProductImportServices services, QWidget *pa
     ai->setHoverFill(core::withOpacity(scheme.onSurface, 0.08));
     ai->setFixedSize(40, 40);
     ai->setCursor(Qt::PointingHandCursor);
-    ai->setToolTip(l.aiProductImportMcpOpenSetupTooltip());
+    ai->setToolTip(core::plainToolTip(l.aiProductImportMcpOpenSetupTooltip()));
     ai->setAccessibleName(l.aiProductImportMcpOpenSetupTooltip());
     connect(ai, &QToolButton::clicked, this, [this] { openAiSetup(); });
     QPointer<core::AppRouter> router(m_services.router);

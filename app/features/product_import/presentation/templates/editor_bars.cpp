@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -142,7 +143,7 @@ QToolButton *EditorTitleBar::addAction(QHBoxLayout *row, const QString &objectNa
     button->setAutoRaise(true);
     button->setIcon(core::kitIcon(icon, colour, 20));
     button->setIconSize(QSize(20, 20));
-    button->setToolTip(label);
+    button->setToolTip(core::plainToolTip(label));
     button->setAccessibleName(label);
     connect(button, &QToolButton::clicked, this, [action = std::move(action)] {
         if (action)

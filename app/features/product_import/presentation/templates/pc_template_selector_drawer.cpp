@@ -5,6 +5,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -239,7 +240,7 @@ QWidget *PcTemplateSelectorDrawer::buildHeader()
     close->setObjectName(u"templateDrawerCloseButton"_qs);
     close->setAutoRaise(true);
     close->setIcon(core::kitIcon(u"close"_qs, scheme.onSurfaceVariant, 20));
-    close->setToolTip(l.adminClose());
+    close->setToolTip(core::plainToolTip(l.adminClose()));
     close->setAccessibleName(l.adminClose());
     connect(close, &QToolButton::clicked, this, &PcTemplateSelectorDrawer::closeDrawer);
     row->addWidget(close);

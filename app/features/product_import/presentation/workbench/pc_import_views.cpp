@@ -4,6 +4,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -61,7 +62,7 @@ PcImportToolbar::PcImportToolbar(Actions actions, QWidget *parent)
     m_clearSearch->setObjectName(u"pcToolbarClearSearchButton"_qs);
     m_clearSearch->setIcon(core::kitIcon(u"close"_qs, scheme.onSurfaceVariant, 18));
     m_clearSearch->setFixedSize(30, 30);
-    m_clearSearch->setToolTip(l.clear());
+    m_clearSearch->setToolTip(core::plainToolTip(l.clear()));
     m_clearSearch->setAccessibleName(l.clear());
     m_clearSearch->setVisible(false);
     searchRow->addWidget(m_clearSearch);
@@ -138,7 +139,7 @@ void PcImportToolbar::setInputs(const Inputs &inputs)
 {
     const auto &l = l10n::catalogue();
     m_selectFile->setText(inputs.fileName ? *inputs.fileName : l.productImportSelectJsonFile());
-    m_selectFile->setToolTip(inputs.fileName.value_or(QString()));
+    m_selectFile->setToolTip(core::plainToolTip(inputs.fileName.value_or(QString())));
     m_selectFile->setEnabled(!inputs.loading);
     if (m_search->text() != inputs.searchText && m_search->text().toLower() != inputs.searchText) {
         const QSignalBlocker quiet(m_search);

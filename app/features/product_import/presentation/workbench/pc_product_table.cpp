@@ -7,6 +7,7 @@
 #include "core/services/image_cache/oracle_image_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -192,7 +193,8 @@ public:
             const auto rects = pcActionRects(option.rect);
             for (int i = 0; i < 3; ++i) {
                 if (rects[size_t(i)].contains(event->pos())) {
-                    QToolTip::showText(event->globalPos(), pcActionText(i, model->productAt(index.row()).title), view);
+                    QToolTip::showText(event->globalPos(),
+                                       core::plainToolTip(pcActionText(i, model->productAt(index.row()).title)), view);
                     return true;
                 }
             }
@@ -301,9 +303,9 @@ QVariant PcProductTableModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::ToolTipRole) {
         if (index.column() == titleColumn)
-            return product.title;
+            return core::plainToolTip(product.title);
         if (index.column() == imageColumn && !pcFirstImage(product).isEmpty())
-            return l10n::catalogue().imagePreview();
+            return core::plainToolTip(l10n::catalogue().imagePreview());
     }
     return {};
 }

@@ -27,6 +27,7 @@
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -70,7 +71,7 @@ core::PaintedToolButton *pcBarButton(const QString &icon, const QString &tooltip
     button->setHoverFill(core::withOpacity(scheme.onSurface, 0.08));
     button->setFixedSize(40, 40);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(accessible);
     return button;
 }
@@ -195,7 +196,7 @@ QWidget *ProductImportPCPage::buildWorkbench()
     templateButton->setHoverFill(core::withOpacity(scheme.onSurface, 0.08));
     m_templateButton->setMinimumHeight(36);
     m_templateButton->setCursor(Qt::PointingHandCursor);
-    m_templateButton->setToolTip(l.productImportOpenTemplateSelector());
+    m_templateButton->setToolTip(core::plainToolTip(l.productImportOpenTemplateSelector()));
     m_templateButton->setAccessibleName(l.productImportOpenTemplateSelector());
     connect(m_templateButton, &QToolButton::clicked, this, [this] { openTemplateDrawer(); });
     QWidget *bar = core::AppBarBase::build(this, core::AppBarOptions{
@@ -287,7 +288,7 @@ void ProductImportPCPage::refresh()
     if (m_versionText) {
         const QString text = l10n::catalogue().versionLabel(*m_versionText);
         m_version->setText(text);
-        m_version->setToolTip(text);
+        m_version->setToolTip(core::plainToolTip(text));
     }
     PcImportToolbar::Inputs inputs;
     inputs.loading = m_loading;

@@ -22,6 +22,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/skeleton_loading.h"
@@ -63,7 +64,7 @@ QString providerText(const api::OAuthBindingInfo &binding)
 
 QLabel *plain(const QString &text, QWidget *parent, const QString &name = {})
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     if (!name.isEmpty())
@@ -84,7 +85,7 @@ QToolButton *iconButton(const QString &icon, const QString &tooltip, QColor colo
 {
     auto *button = new QToolButton(parent);
     button->setIcon(materialIcon(icon));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     button->setStyleSheet(u"QToolButton{color:%1;border:none;}"_qs.arg(colour.name()));
     return button;

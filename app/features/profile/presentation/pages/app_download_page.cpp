@@ -13,6 +13,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/skeleton_loading.h"
@@ -167,7 +168,7 @@ AppDownloadPage::AppDownloadPage(AppDownloadServices services, QWidget *parent)
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(u"appDownloadMenuButton"_qs);
     m_menuButton->setIcon(materialIcon(u"more_horiz"_qs));
-    m_menuButton->setToolTip(u"其他方案"_qs);
+    m_menuButton->setToolTip(core::plainToolTip(u"其他方案"_qs));
     m_menuButton->setAccessibleName(u"其他方案"_qs);
     connect(m_menuButton, &QToolButton::clicked, this, [self] {
         if (!self)

@@ -15,6 +15,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/utils/error_display_helper.h"
 
@@ -45,7 +46,7 @@ QString avatarFailureText(const std::exception_ptr &failure)
 
 QLabel *boldTitle(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
@@ -83,7 +84,7 @@ AvatarEditPage::AvatarEditPage(std::optional<QString> currentAvatarUrl, AvatarEd
     auto *back = new QPushButton(this);
     back->setObjectName(u"backButton"_qs);
     back->setIcon(materialIcon(u"arrow_back_ios_new"_qs));
-    back->setToolTip(l.cartBackSemantics());
+    back->setToolTip(core::plainToolTip(l.cartBackSemantics()));
     back->setAccessibleName(l.cartBackSemantics());
     back->setFixedSize(36, 36);
     connect(back, &QPushButton::clicked, this, [this] { m_services.router.pop(); });
@@ -152,7 +153,7 @@ void AvatarEditPage::rebuild()
         auto *selected = new QWidget;
         auto *selectedLayout = new QVBoxLayout(selected);
         selectedLayout->addWidget(boldTitle(l.avatarSelectedImage(), selected));
-        auto *preview = new QLabel(selected);
+        auto *preview = core::makeTextLabel(selected);
         preview->setObjectName(u"selectedImagePreview"_qs);
         preview->setFixedSize(120, 120);
         preview->setPixmap(QPixmap(*m_selectedImage).scaled(120, 120, Qt::KeepAspectRatioByExpanding));
@@ -185,12 +186,12 @@ void AvatarEditPage::rebuild()
     auto *usageLayout = new QVBoxLayout(usage);
     auto *heading = new QHBoxLayout;
     heading->addWidget(new IconLabel(u"info_outline"_qs, 18, theme.colorScheme.primary, usage));
-    auto *headingText = new QLabel(l.avatarUsageInstructions(), usage);
+    auto *headingText = core::makeTextLabel(l.avatarUsageInstructions(), usage);
     headingText->setTextFormat(Qt::PlainText);
     headingText->setStyleSheet(u"color:%1;"_qs.arg(theme.colorScheme.primary.name()));
     heading->addWidget(headingText, 1);
     usageLayout->addLayout(heading);
-    auto *description = new QLabel(l.avatarUsageDescription(), usage);
+    auto *description = core::makeTextLabel(l.avatarUsageDescription(), usage);
     description->setTextFormat(Qt::PlainText);
     description->setWordWrap(true);
     usageLayout->addWidget(description);

@@ -11,6 +11,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/utils/error_display_helper.h"
 
@@ -39,7 +40,7 @@ QWidget *sectionHeader(const QString &icon, const QString &text, QWidget *parent
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new IconLabel(icon, 20, ThemeHelper::themeOf(parent).colorScheme.primary, header));
-    auto *label = new QLabel(text, header);
+    auto *label = core::makeTextLabel(text, header);
     label->setTextFormat(Qt::PlainText);
     QFont bold = label->font();
     bold.setBold(true);
@@ -70,7 +71,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     auto *back = new QPushButton(this);
     back->setObjectName(u"backButton"_qs);
     back->setIcon(materialIcon(u"arrow_back_ios_new"_qs));
-    back->setToolTip(l.cartBackSemantics());
+    back->setToolTip(core::plainToolTip(l.cartBackSemantics()));
     back->setAccessibleName(l.cartBackSemantics());
     back->setFixedSize(36, 36);
     QPointer<EditProfilePage> self(this);
@@ -93,7 +94,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     auto *loadingLayout = new QVBoxLayout(loading);
     loadingLayout->addStretch(1);
     loadingLayout->addWidget(new ProgressSpinner(36, 4, loading), 0, Qt::AlignHCenter);
-    auto *loadingText = new QLabel(l.loadingProfile(), loading);
+    auto *loadingText = core::makeTextLabel(l.loadingProfile(), loading);
     loadingText->setAlignment(Qt::AlignCenter);
     loadingLayout->addWidget(loadingText);
     loadingLayout->addStretch(1);
@@ -210,10 +211,10 @@ void EditProfilePage::renderEmail()
     if (m_isLoadingBindings) {
         layout->addWidget(new ProgressSpinner(24, 2, content), 0, Qt::AlignHCenter);
     } else {
-        auto *caption = new QLabel(l.email(), content);
+        auto *caption = core::makeTextLabel(l.email(), content);
         caption->setTextFormat(Qt::PlainText);
         layout->addWidget(caption);
-        auto *value = new QLabel(m_email, content);
+        auto *value = core::makeTextLabel(m_email, content);
         value->setObjectName(u"emailValue"_qs);
         value->setTextFormat(Qt::PlainText);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -224,9 +225,9 @@ void EditProfilePage::renderEmail()
             line->addWidget(new IconLabel(usable ? u"check_circle"_qs : u"info"_qs, 16,
                                           usable ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant,
                                           content));
-            auto *text = new QLabel(usable ? l.emailVerificationCodeSignInAvailable()
-                                           : l.emailVerificationCodeSignInUnavailable(),
-                                    content);
+            auto *text = core::makeTextLabel(usable ? l.emailVerificationCodeSignInAvailable()
+                                                    : l.emailVerificationCodeSignInUnavailable(),
+                                             content);
             text->setObjectName(u"emailLoginLine"_qs);
             text->setTextFormat(Qt::PlainText);
             text->setWordWrap(true);

@@ -13,6 +13,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/utils/error_display_helper.h"
 
@@ -49,12 +50,12 @@ public:
         auto *row = new QHBoxLayout(this);
         row->addWidget(new IconLabel(icon, 22, theme.colorScheme.primary, this));
         auto *texts = new QVBoxLayout;
-        auto *heading = new QLabel(title, this);
+        auto *heading = core::makeTextLabel(title, this);
         heading->setTextFormat(Qt::PlainText);
         QFont bold = heading->font();
         bold.setBold(true);
         heading->setFont(bold);
-        auto *detail = new QLabel(subtitle, this);
+        auto *detail = core::makeTextLabel(subtitle, this);
         detail->setTextFormat(Qt::PlainText);
         detail->setWordWrap(true);
         texts->addWidget(heading);

@@ -5,6 +5,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include <QEvent>
@@ -149,7 +150,7 @@ QWidget *makeRiderIconBadge(const QString &icon, QColor colour, int box, int ico
 
 QLabel *makeRiderPill(const QString &text, QColor colour, const QString &objectName)
 {
-    auto *label = new QLabel(text);
+    auto *label = core::makeTextLabel(text);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);

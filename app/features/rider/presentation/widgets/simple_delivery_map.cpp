@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/tile_map_widget.h"
 #include "localizations_scope.h"
@@ -40,7 +41,7 @@ QToolButton *deliveryMapButton(const QString &icon, const QColor &colour, const 
     button->setIconSize(QSize(20, 20));
     button->setFixedSize(kDeliveryMapButtonSize, kDeliveryMapButtonSize);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tip);
+    button->setToolTip(core::plainToolTip(tip));
     button->setAccessibleName(tip);
     const AppColorScheme &scheme = kitScheme(parent);
     button->setStyleSheet(u"QToolButton { background: %1; border: 1px solid %2; border-radius: 12px; }"
@@ -328,7 +329,7 @@ QWidget *SimpleDeliveryMap::buildExplanation()
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(8);
     column->addStretch(1);
-    auto *icon = new QLabel;
+    auto *icon = core::makeTextLabel();
     icon->setPixmap(kitIconPixmap(u"location_off"_qs, scheme.onSurfaceVariant, 48, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);

@@ -13,6 +13,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
@@ -50,7 +51,7 @@ QToolButton *creatorContentsBarButton(const QString &icon, const QString &toolti
     button->setAutoRaise(true);
     button->setIcon(kitIcon(icon, kitScheme(context).onSurface, 24));
     button->setIconSize(QSize(24, 24));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     button->setCursor(Qt::PointingHandCursor);
     return button;

@@ -7,6 +7,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -282,7 +283,7 @@ QWidget *DisputeReplyDialog::thumbnail(const QString &url, int index)
     image->setGeometry(0, 0, kThumbnailSize, kThumbnailSize);
     auto *remove = new QToolButton(holder);
     remove->setObjectName(u"disputeReplyRemoveImage_%1"_qs.arg(index));
-    remove->setToolTip(l10n::catalogue().close());
+    remove->setToolTip(core::plainToolTip(l10n::catalogue().close()));
     remove->setAccessibleName(l10n::catalogue().close());
     remove->setIcon(kitIcon(u"close"_qs, scheme.onError, 14));
     remove->setFixedSize(24, 24);

@@ -17,6 +17,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -250,7 +251,7 @@ SellerOrderDetailPage::SellerOrderDetailPage(AppRouter &router, SellerOrderDetai
     back->setObjectName(u"sellerOrderDetailBackButton"_qs);
     back->setIcon(kitIcon(u"arrow_back"_qs, kitTheme(this).appBarIcon, 24));
     back->setIconSize(QSize(24, 24));
-    back->setToolTip(l10n.backToOrderList());
+    back->setToolTip(core::plainToolTip(l10n.backToOrderList()));
     back->setAccessibleName(l10n.backToOrderList());
     back->setAutoRaise(true);
     back->setCursor(Qt::PointingHandCursor);

@@ -5,6 +5,7 @@
 #include "app_localizations.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "localizations_scope.h"
 
@@ -30,11 +31,11 @@ constexpr int kSummaryLabelWidth = 56;
 constexpr int kOrderDialogChrome = 150;
 
 // The acknowledgement's text: it wraps, and a click on it ticks the box as a click on the box would.
-class AcknowledgementText : public QLabel
+class AcknowledgementText : public core::PlainLabel
 {
 public:
     AcknowledgementText(const QString &text, QCheckBox *box, QWidget *parent)
-        : QLabel(text, parent)
+        : core::PlainLabel(text, parent)
         , m_box(box)
     {
         setTextFormat(Qt::PlainText);

@@ -16,6 +16,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
@@ -78,7 +79,7 @@ QToolButton *sellerCardIconButton(const QString &icon, QColor colour, const QStr
     button->setObjectName(objectName);
     button->setIcon(kitIcon(icon, colour, 18));
     button->setIconSize(QSize(18, 18));
-    button->setToolTip(tip);
+    button->setToolTip(core::plainToolTip(tip));
     button->setAccessibleName(tip);
     button->setCursor(Qt::PointingHandCursor);
     button->setBox(Qt::transparent, Qt::transparent, -1);

@@ -5,6 +5,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
@@ -101,7 +102,7 @@ SummaryChip::SummaryChip(const QString &icon, const QString &label, const QStrin
     row->setContentsMargins(10, 5, 12, 5);
     row->setSpacing(6);
     row->addWidget(new IconLabel(icon, kSummaryChipIcon, colour));
-    auto *text = new QLabel(m_text);
+    auto *text = core::makeTextLabel(m_text);
     text->setObjectName(u"summaryChipText"_qs);
     text->setTextFormat(Qt::PlainText);
     text->setFont(summaryChipFont(this));
@@ -152,7 +153,7 @@ SellerOrdersSummaryHeader::SellerOrdersSummaryHeader(int tab, const SellerOrders
     reload->setObjectName(u"sellerOrdersSummaryReload"_qs);
     reload->setIcon(kitIcon(u"refresh"_qs, scheme.onSurfaceVariant, 20));
     reload->setIconSize(QSize(20, 20));
-    reload->setToolTip(l10n.reload());
+    reload->setToolTip(core::plainToolTip(l10n.reload()));
     reload->setAccessibleName(l10n.reload());
     reload->setCursor(Qt::PointingHandCursor);
     reload->setBox(Qt::transparent, Qt::transparent, -1);

@@ -6,6 +6,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -92,7 +93,7 @@ ProductImageTile::ProductImageTile(const QString &source, bool isNew, std::funct
         m_network->setObjectName(u"sellerProductImageTileNetworkImage"_qs);
         m_network->move(1, 1);
     } else {
-        auto *badge = new QLabel(l.newImageBadge(), this);
+        auto *badge = core::makeTextLabel(l.newImageBadge(), this);
         badge->setObjectName(u"sellerProductNewImageBadge"_qs);
         badge->setTextFormat(Qt::PlainText);
         QFont font = badge->font();
@@ -117,7 +118,7 @@ ProductImageTile::ProductImageTile(const QString &source, bool isNew, std::funct
     remove->setIconSize(QSize(14, 14));
     remove->setFixedSize(24, 24);
     remove->move(kSize - 28, 4);
-    remove->setToolTip(l.removeImage());
+    remove->setToolTip(core::plainToolTip(l.removeImage()));
     remove->setAccessibleName(l.removeProductImage());
     remove->setCursor(Qt::PointingHandCursor);
     m_remove = remove;

@@ -6,6 +6,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -358,7 +359,7 @@ void BuyerInfoSchemaBuilder::renumber()
         widget->setObjectName(u"sellerProductBuyerInfoRow_%1"_qs.arg(i));
         if (auto *remove = widget->findChild<QToolButton *>(u"sellerProductDeleteBuyerInfoField"_qs)) {
             const QString label = l.sellerProductFormDeleteBuyerInfoField(i + 1);
-            remove->setToolTip(label);
+            remove->setToolTip(core::plainToolTip(label));
             remove->setAccessibleName(label);
         }
     }

@@ -8,6 +8,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -340,7 +341,7 @@ QWidget *ProductCard::buildImageArea(const api::Product &product)
     m_more->setIconSize(QSize(20, 20));
     m_more->setFixedSize(32, 32);
     m_more->setCursor(Qt::PointingHandCursor);
-    m_more->setToolTip(l.moreProductActions(product.title));
+    m_more->setToolTip(core::plainToolTip(l.moreProductActions(product.title)));
     m_more->setAccessibleName(l.moreProductActions(product.title));
     connect(m_more, &QToolButton::clicked, this, [this] {
         if (m_actions.onMoreOptions)

@@ -6,6 +6,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -51,7 +52,7 @@ ProductOptionsSheet::ProductOptionsSheet(Callbacks callbacks, QWidget *parent)
     close->setBox(QColor(), QColor(), -1);
     close->setHoverFill(withOpacity(scheme.onSurface, 0.08));
     close->setFixedSize(36, 36);
-    close->setToolTip(l.close());
+    close->setToolTip(core::plainToolTip(l.close()));
     close->setAccessibleName(l.close());
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_callbacks.onClose)

@@ -22,6 +22,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/masonry_grid.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
@@ -156,7 +157,7 @@ QToolButton *SellerProductManagementPage::iconButton(const QString &icon, const 
     button->setHoverFill(withOpacity(scheme.onSurface, 0.08));
     button->setFixedSize(40, 40);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     return button;
 }

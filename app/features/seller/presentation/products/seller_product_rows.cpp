@@ -8,6 +8,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -60,7 +61,7 @@ QToolButton *sellerRowIconButton(const QString &icon, QColor colour, const QStri
     button->setHoverFill(withOpacity(kitScheme(context).onSurface, 0.08));
     button->setFixedSize(36, 36);
     button->setCursor(Qt::PointingHandCursor);
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     return button;
 }

@@ -4,6 +4,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -107,7 +108,7 @@ StoreSettingsSectionCard::StoreSettingsSectionCard(const QString &objectName, co
     m_header = storeRowButton(content);
     m_header->setObjectName(objectName + u"Header"_qs);
     const QString toggleText = m_expanded ? l.collapseSection(title) : l.expandSection(title);
-    m_header->setToolTip(toggleText);
+    m_header->setToolTip(core::plainToolTip(toggleText));
     m_header->setAccessibleName(toggleText);
     m_header->setCheckable(true);
     m_header->setChecked(m_expanded); // its expanded state for assistive technologies

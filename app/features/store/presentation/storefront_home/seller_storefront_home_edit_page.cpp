@@ -17,6 +17,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -72,7 +73,7 @@ QToolButton *editorBarAction(const QString &icon, const QString &tooltip, const 
     button->setAutoRaise(true);
     button->setIcon(kitIcon(icon, kitScheme(context).onSurface, 24));
     button->setIconSize(QSize(24, 24));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(tooltip);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -315,7 +316,7 @@ QWidget *SellerStorefrontHomeEditPage::buildWarning()
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     row->addWidget(new IconLabel(u"info"_qs, 20, scheme.onErrorContainer, box), 0, Qt::AlignTop);
-    m_warningText = new QLabel(box);
+    m_warningText = core::makeTextLabel(box);
     m_warningText->setObjectName(u"storefrontHomeLoadWarningText"_qs);
     m_warningText->setTextFormat(Qt::PlainText);
     m_warningText->setWordWrap(true);
@@ -353,7 +354,7 @@ QWidget *SellerStorefrontHomeEditPage::buildToolbar()
         centred.clear();
     };
     centred.append(new IconLabel(u"code"_qs, 20, scheme.primary, box));
-    auto *html = new QLabel(u"HTML"_qs, box);
+    auto *html = core::makeTextLabel(u"HTML"_qs, box);
     QFont bold = html->font();
     bold.setWeight(QFont::Bold);
     html->setFont(bold);
@@ -389,7 +390,7 @@ QWidget *SellerStorefrontHomeEditPage::buildToolbar()
     flow->addWidget(m_copyRules);
     auto *rule = new IconLabel(u"rule"_qs, 20, scheme.onSurfaceVariant, box);
     rule->setObjectName(u"storefrontHomePlatformFlowRule"_qs);
-    rule->setToolTip(l.storefrontHomePlatformFlowRuleTooltip());
+    rule->setToolTip(core::plainToolTip(l.storefrontHomePlatformFlowRuleTooltip()));
     rule->setAccessibleName(l.storefrontHomePlatformFlowRuleTooltip());
     centred.append(rule);
     placeCentred(rowHeight);
@@ -691,7 +692,7 @@ void SellerStorefrontHomeEditPage::refreshValidationPanel()
         delete item;
     }
     if (m_validation.isValid()) {
-        auto *passed = new QLabel(l.storefrontHomeValidationPassed(), m_validationPanel);
+        auto *passed = core::makeTextLabel(l.storefrontHomeValidationPassed(), m_validationPanel);
         passed->setObjectName(u"storefrontHomeValidationPassed"_qs);
         passed->setTextFormat(Qt::PlainText);
         passed->setWordWrap(true);
@@ -711,7 +712,7 @@ void SellerStorefrontHomeEditPage::refreshValidationPanel()
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(new IconLabel(u"rule"_qs, 18, scheme.error, box));
-    auto *title = new QLabel(l.storefrontHomeReviewFixRequired(), box);
+    auto *title = core::makeTextLabel(l.storefrontHomeReviewFixRequired(), box);
     title->setObjectName(u"storefrontHomeValidationTitle"_qs);
     QFont bold = title->font();
     bold.setWeight(QFont::Bold);
@@ -721,7 +722,7 @@ void SellerStorefrontHomeEditPage::refreshValidationPanel()
     column->addLayout(header);
     int index = 0;
     for (const QString &error : m_validation.errors) {
-        auto *line = new QLabel(u"- "_qs + error, box);
+        auto *line = core::makeTextLabel(u"- "_qs + error, box);
         line->setObjectName(u"storefrontHomeValidationError_"_qs + QString::number(index++));
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);

@@ -18,6 +18,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -56,7 +57,7 @@ bool blankHomeHtml(const std::optional<QString> &html)
 
 QLabel *homeBoldLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont bold = label->font();
@@ -118,7 +119,7 @@ SellerStorefrontHomePage::SellerStorefrontHomePage(AppRouter &router, api::Store
     m_reloadAction->setAutoRaise(true);
     m_reloadAction->setIcon(kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
     m_reloadAction->setIconSize(QSize(24, 24));
-    m_reloadAction->setToolTip(l.reload());
+    m_reloadAction->setToolTip(core::plainToolTip(l.reload()));
     m_reloadAction->setAccessibleName(l.reload());
     m_reloadAction->setCursor(Qt::PointingHandCursor);
     connect(m_reloadAction, &QToolButton::clicked, this, &SellerStorefrontHomePage::startLoad);
@@ -405,7 +406,7 @@ QWidget *SellerStorefrontHomePage::buildStatusCard()
     m_description->setObjectName(u"storefrontHomeStatusDescription"_qs);
     column->addWidget(m_description);
     if (const std::optional<QString> url = publicUrl()) {
-        m_url = new QLabel(*url, texts);
+        m_url = core::makeTextLabel(*url, texts);
         m_url->setObjectName(u"storefrontHomePublicUrl"_qs);
         m_url->setTextFormat(Qt::PlainText);
         m_url->setWordWrap(true);
@@ -416,7 +417,7 @@ QWidget *SellerStorefrontHomePage::buildStatusCard()
         column->addWidget(m_url);
     }
     if (m_home && m_home->reviewNote && !m_home->reviewNote->isEmpty()) {
-        m_reviewNote = new QLabel(l.storefrontHomeReviewNote(*m_home->reviewNote), texts);
+        m_reviewNote = core::makeTextLabel(l.storefrontHomeReviewNote(*m_home->reviewNote), texts);
         m_reviewNote->setObjectName(u"storefrontHomeReviewNote"_qs);
         m_reviewNote->setTextFormat(Qt::PlainText);
         m_reviewNote->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "features/store/presentation/storefront_home/storefront_home_widgets.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include <QEvent>
@@ -22,7 +23,7 @@ constexpr int kActionTileWidth = 280;
 } // namespace
 
 EditorPill::EditorPill(const QString &text, QColor colour, QWidget *parent, qreal borderOpacity)
-    : QLabel(text, parent)
+    : core::PlainLabel(text, parent)
     , m_colour(colour)
     , m_borderOpacity(borderOpacity)
 {
@@ -64,7 +65,7 @@ void EditorPill::paintEvent(QPaintEvent *)
 
 QLabel *makeEditorMetric(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);
@@ -85,12 +86,12 @@ ActionTileButton::ActionTileButton(const QString &icon, const QString &title, co
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
-    m_iconLabel = new QLabel(this);
+    m_iconLabel = core::makeTextLabel(this);
     m_iconLabel->setFixedSize(22, 22);
     row->addWidget(m_iconLabel, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    m_title = new QLabel(title, this);
+    m_title = core::makeTextLabel(title, this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     QFont bold = m_title->font();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/plain_text.h"
 #include <QColor>
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +10,7 @@ namespace porlu::features::store {
 
 // A fully rounded label: its colour at 10 % as the fill, at `borderOpacity` as the border, bold small text in
 // the colour itself.
-class EditorPill : public QLabel
+class EditorPill : public core::PlainLabel
 {
     Q_OBJECT
 

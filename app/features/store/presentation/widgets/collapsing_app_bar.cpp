@@ -1,6 +1,7 @@
 #include "features/store/presentation/widgets/collapsing_app_bar.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ QToolButton *makeAppBarIconButton(const QString &icon, const QString &label, con
     button->setIcon(core::kitIcon(icon, scheme.onSurface, 16));
     button->setIconSize(QSize(16, 16));
     button->setProperty("iconName", icon);
-    button->setToolTip(label);
+    button->setToolTip(core::plainToolTip(label));
     button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(

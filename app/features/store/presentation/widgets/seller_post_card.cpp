@@ -3,6 +3,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
@@ -54,7 +55,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        label = new QLabel(u"+"_qs + QString::number(hidden), this);
+        label = core::makeTextLabel(u"+"_qs + QString::number(hidden), this);
         label->setObjectName(u"sellerPostMoreImagesText"_qs);
         label->setStyleSheet(u"color: white; font-weight: 700; font-size: 20px; background: transparent;"_qs);
         layout->addWidget(label, 0, Qt::AlignCenter);
@@ -223,7 +224,7 @@ QWidget *SellerPostCard::buildHeader()
         chipRow->setContentsMargins(8, 2, 8, 2);
         chipRow->setSpacing(4);
         chipRow->addWidget(new core::IconLabel(u"push_pin"_qs, 14, scheme.primary, chip));
-        auto *text = new QLabel(l10n::catalogue().sellerPinned(), chip);
+        auto *text = core::makeTextLabel(l10n::catalogue().sellerPinned(), chip);
         text->setStyleSheet(u"color: %1; background: transparent;"_qs.arg(core::cssColor(scheme.primary)));
         chipRow->addWidget(text);
         row->addWidget(chip, 0, Qt::AlignTop);
@@ -244,7 +245,7 @@ QWidget *SellerPostCard::buildTags()
     auto *flow = new core::FlowLayout(tags, 6, 6, false);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const QString &tag : std::as_const(m_post.tags)) {
-        auto *chip = new QLabel(tags);
+        auto *chip = core::makeTextLabel(tags);
         chip->setObjectName(u"sellerPostTag"_qs);
         chip->setTextFormat(Qt::PlainText);
         chip->setText(u"#"_qs + tag);
@@ -300,7 +301,7 @@ QToolButton *SellerPostCard::buildActionButton(const QString &icon, const QStrin
     button->setCursor(Qt::PointingHandCursor);
     // One accessible node: the button under its label, which says what it does.
     button->setAccessibleName(semanticLabel);
-    button->setToolTip(semanticLabel);
+    button->setToolTip(core::plainToolTip(semanticLabel));
     const core::TextStyleSpec small = core::UIText::bodySmall(this);
     button->setStyleSheet(u"QToolButton { color: %1; font-size: %2px; padding: 4px 6px; border: none; }"_qs.arg(
         core::cssColor(colour), QString::number(small.size)));

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -138,7 +139,7 @@ StoreFlexibleSpace::StoreFlexibleSpace(api::StoreResponseDTO store, QWidget *par
     dot->setFixedSize(8, 8);
     dot->setStyleSheet(u"background: %1; border-radius: 4px;"_qs.arg(core::cssColor(statusColour)));
     row->addWidget(dot);
-    m_status = new QLabel(open ? l.businessHours() : l.pausedBusiness(), statusRow);
+    m_status = core::makeTextLabel(open ? l.businessHours() : l.pausedBusiness(), statusRow);
     m_status->setObjectName(u"storeStatusText"_qs);
     m_status->setProperty("active", open);
     QFont small = m_status->font();

@@ -6,6 +6,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/masonry_grid.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/text_styles.h"
 #include "features/store/presentation/user_store_view_model.h"
@@ -62,7 +63,7 @@ StoreProductsTab::StoreProductsTab(StoreProductsTabCallbacks callbacks, QWidget 
         m_field->addAction(core::kitIcon(u"close"_qs, scheme.onSurfaceVariant, 20), QLineEdit::TrailingPosition);
     m_clearSearch->setObjectName(u"storeProductsClearSearch"_qs);
     m_clearSearch->setText(l.clearSearch());
-    m_clearSearch->setToolTip(l.clearSearch());
+    m_clearSearch->setToolTip(core::plainToolTip(l.clearSearch()));
     m_clearSearch->setVisible(false);
     connect(m_clearSearch, &QAction::triggered, this, [this] {
         m_field->clear();
@@ -133,7 +134,7 @@ QWidget *StoreProductsTab::buildSummary()
     m_clearFilters->setIconSize(QSize(16, 16));
     m_clearFilters->setAutoRaise(true);
     m_clearFilters->setCursor(Qt::PointingHandCursor);
-    m_clearFilters->setToolTip(l.clearFilters());
+    m_clearFilters->setToolTip(core::plainToolTip(l.clearFilters()));
     m_clearFilters->setAccessibleName(l.clearFilters());
     connect(m_clearFilters, &QToolButton::clicked, this, [this] {
         m_field->clear();

@@ -12,6 +12,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/storefront_html_preview.h"
 #include "features/store/domain/storefront_home_text_scan.h"
@@ -178,7 +179,7 @@ StorefrontActionButton::StorefrontActionButton(Options options, QWidget *parent)
     m_button = core::makeFilledButton(m_label, this, m_icon);
     m_button->setObjectName(add ? u"storefrontAddToCartAction"_qs : u"storefrontOpenProductAction"_qs);
     m_button->setAccessibleName(m_label);
-    m_button->setToolTip(m_label);
+    m_button->setToolTip(core::plainToolTip(m_label));
     m_button->setFixedHeight(42);
     m_button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     if (add && m_options.isAdding && !m_options.isCreatorSubscription) {

@@ -3,6 +3,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/masonry_grid.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "features/store/presentation/widgets/collapsing_app_bar.h"
@@ -132,7 +133,7 @@ QWidget *UserStoreSkeleton::buildTabs()
     auto *row = new QHBoxLayout(tabs);
     row->setContentsMargins(16, 12, 16, 12);
     for (const QString &title : {l.productsLabel(), l.categoryLabel(), l.postsLabel()}) {
-        auto *label = new QLabel(title, tabs);
+        auto *label = core::makeTextLabel(title, tabs);
         label->setAlignment(Qt::AlignCenter);
         label->setEnabled(false);
         row->addWidget(label, 1);

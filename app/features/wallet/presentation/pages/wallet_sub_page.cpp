@@ -7,6 +7,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
@@ -66,7 +67,7 @@ WalletSubPage::WalletSubPage(const QString &objectName, const QString &title, st
     back->setObjectName(u"walletBackButton"_qs);
     back->setIcon(kitIcon(u"arrow_back"_qs, kitScheme(this).onSurface, 22));
     back->setAutoRaise(true);
-    back->setToolTip(l.back());
+    back->setToolTip(core::plainToolTip(l.back()));
     back->setAccessibleName(l.walletBackSemantics());
     connect(back, &QToolButton::clicked, this, [onBack = std::move(onBack)] {
         if (onBack)

@@ -6,6 +6,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -97,7 +98,7 @@ TotalAssetsWidget::TotalAssetsWidget(const api::UserInfo &userInfo, bool isRefre
     top->addLayout(titles, 1);
     m_refresh = new QToolButton;
     m_refresh->setObjectName(u"walletRefreshBalanceButton"_qs);
-    m_refresh->setToolTip(l.walletRefreshBalance());
+    m_refresh->setToolTip(core::plainToolTip(l.walletRefreshBalance()));
     m_refresh->setAccessibleName(l.walletRefreshBalance());
     m_refresh->setAutoRaise(true);
     m_refresh->setFixedSize(40, 40);
@@ -165,7 +166,7 @@ void TotalAssetsWidget::setUserInfo(const api::UserInfo &userInfo)
 {
     const BuyerWalletFigures figures = buyerWalletFigures(userInfo);
     m_total->setText(figures.total);
-    m_total->setToolTip(figures.total);
+    m_total->setToolTip(core::plainToolTip(figures.total));
     m_available->setText(figures.available);
     m_frozen->setText(figures.frozen);
 }

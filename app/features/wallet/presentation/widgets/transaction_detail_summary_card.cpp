@@ -4,6 +4,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/purchase_money_formatter.h"
@@ -112,7 +113,7 @@ TransactionDetailSummaryCard::TransactionDetailSummaryCard(const api::Transactio
     copy->setAutoRaise(true);
     copy->setIcon(kitIcon(u"content_copy"_qs, scheme.primary, 18));
     copy->setIconSize(QSize(18, 18));
-    copy->setToolTip(l.transactionCopyIdTooltip());
+    copy->setToolTip(core::plainToolTip(l.transactionCopyIdTooltip()));
     copy->setAccessibleName(l.transactionCopyIdTooltip());
     copy->setCursor(Qt::PointingHandCursor);
     connect(copy, &QToolButton::clicked, this, [onCopyId = std::move(onCopyId)] {

@@ -28,7 +28,7 @@ constexpr QRgb kWalletWarningOrange = 0xFFFFB74D;
 } // namespace
 
 WalletSafetyChip::WalletSafetyChip(Kind kind, const QString &text, QColor accentColor, QWidget *parent)
-    : QLabel(parent)
+    : core::PlainLabel(parent)
     , m_kind(kind)
     , m_accent(accentColor)
 {

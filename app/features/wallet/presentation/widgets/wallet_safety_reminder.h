@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/plain_text.h"
 #include "porlu/api/model/wallet_safety_summary_response.h"
 
 #include <QColor>
@@ -43,7 +44,7 @@ private:
 };
 
 // A pill of the reminder: the status (extra bold, bordered) or a reason (bold, muted, no border).
-class WalletSafetyChip : public QLabel
+class WalletSafetyChip : public core::PlainLabel
 {
     Q_OBJECT
 

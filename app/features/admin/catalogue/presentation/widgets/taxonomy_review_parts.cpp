@@ -5,6 +5,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -64,7 +65,7 @@ PageHeader::PageHeader(const QString &title, const QString &subtitle, std::funct
     row->addLayout(texts, 1);
     auto *refresh = new QToolButton;
     refresh->setObjectName(u"taxonomyRefreshButton"_qs);
-    refresh->setToolTip(l10n::catalogue().refresh());
+    refresh->setToolTip(core::plainToolTip(l10n::catalogue().refresh()));
     refresh->setAccessibleName(l10n::catalogue().refresh());
     refresh->setIcon(kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
     refresh->setAutoRaise(true);
@@ -82,7 +83,7 @@ StatusDropdown::StatusDropdown(const QString &current, const QStringList &values
     setObjectName(u"taxonomyStatusDropdown"_qs);
     setFixedWidth(180);
     setAccessibleName(l10n::catalogue().status());
-    setToolTip(l10n::catalogue().status());
+    setToolTip(core::plainToolTip(l10n::catalogue().status()));
     addItems(values);
     setCurrentIndex(int(values.indexOf(current)));
     connect(this, &QComboBox::activated, this, [this, onChanged](int index) {
@@ -175,7 +176,7 @@ void NoticeBanner::paintEvent(QPaintEvent *)
 }
 
 Chip::Chip(const QString &label, std::optional<ColorFamily> family, QWidget *parent)
-    : QLabel(parent)
+    : core::PlainLabel(parent)
     , m_family(family.value_or(ColorFamily::blueGrey()))
 {
     setTextFormat(Qt::PlainText);
@@ -199,7 +200,7 @@ void Chip::paintEvent(QPaintEvent *event)
 }
 
 InfoText::InfoText(const QString &label, const std::optional<QString> &value, QWidget *parent)
-    : QLabel(parent)
+    : core::PlainLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     const QString shown = value && !value->isEmpty() ? *value : u"-"_qs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/plain_text.h"
 #include "porlu/api/wire_values.h"
 
 #include <QColor>
@@ -98,7 +99,7 @@ private:
     QLabel *m_text;
 };
 
-class Chip : public QLabel
+class Chip : public core::PlainLabel
 {
     Q_OBJECT
 
@@ -114,7 +115,7 @@ private:
 };
 
 // "Label: value", "-" for an absent or empty value.
-class InfoText : public QLabel
+class InfoText : public core::PlainLabel
 {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -43,7 +44,7 @@ const QColor kStatInfoChipColour = QColor(0x60, 0x7D, 0x8B);
 
 QLabel *statEmptyText(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setObjectName(u"statChartEmpty"_qs);
     label->setAlignment(Qt::AlignCenter);
     applyTextStyle(label, UIText::bodyMedium(parent));
@@ -264,7 +265,7 @@ StatTrendChip::StatTrendChip(const QString &label, StatTrend trend, QWidget *par
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(0);
-    auto *prefix = new QLabel(label + u": "_qs, this);
+    auto *prefix = core::makeTextLabel(label + u": "_qs, this);
     prefix->setTextFormat(Qt::PlainText);
     applyTextStyle(prefix, UIText::bodySmall(this));
     row->addWidget(prefix);
@@ -272,7 +273,7 @@ StatTrendChip::StatTrendChip(const QString &label, StatTrend trend, QWidget *par
     icon->setObjectName(u"statTrendIcon"_qs);
     row->addWidget(icon);
     row->addSpacing(4);
-    auto *value = new QLabel(m_trend.text, this);
+    auto *value = core::makeTextLabel(m_trend.text, this);
     value->setObjectName(u"statTrendText"_qs);
     value->setTextFormat(Qt::PlainText);
     applyTextStyle(value, themeTextStyle(this, TextStyle::bodySmall, QFont::DemiBold, m_trend.color));
@@ -300,7 +301,7 @@ StatInfoChip::StatInfoChip(const QString &label, const QString &value, QWidget *
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
-    auto *text = new QLabel(m_text, this);
+    auto *text = core::makeTextLabel(m_text, this);
     text->setTextFormat(Qt::PlainText);
     applyTextStyle(text, UIText::bodySmall(this));
     row->addWidget(text);
@@ -324,7 +325,7 @@ StatChartCard::StatChartCard(const QString &title, const QString &subtitle, int 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
-    auto *heading = new QLabel(title, this);
+    auto *heading = core::makeTextLabel(title, this);
     heading->setObjectName(u"statChartCardTitle"_qs);
     heading->setTextFormat(Qt::PlainText);
     applyTextStyle(heading, themeTextStyle(this, TextStyle::titleMedium, QFont::DemiBold));
@@ -334,7 +335,7 @@ StatChartCard::StatChartCard(const QString &title, const QString &subtitle, int 
     column->addWidget(heading);
     if (!subtitle.isEmpty()) {
         column->addSpacing(4);
-        auto *sub = new QLabel(subtitle, this);
+        auto *sub = core::makeTextLabel(subtitle, this);
         sub->setObjectName(u"statChartCardSubtitle"_qs);
         sub->setTextFormat(Qt::PlainText);
         sub->setWordWrap(true);
@@ -426,10 +427,8 @@ void StatChartView::showTooltip(const QString &text)
 {
     m_lastTooltip = text;
     m_tooltipShown = true;
-    // Labels come from the server: shown as plain text, centred.
-    QString html = u"<p align=\"center\" style=\"white-space:pre\">"_qs + text.toHtmlEscaped() + u"</p>"_qs;
-    html.replace(u'\n', u"<br>"_qs);
-    QToolTip::showText(QCursor::pos(), html, this);
+    // Labels come from the server: shown as plain text.
+    QToolTip::showText(QCursor::pos(), core::plainToolTip(text), this);
 }
 
 void StatChartView::hideTooltip()

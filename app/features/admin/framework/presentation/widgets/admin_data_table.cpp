@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/logger_config.h"
 
@@ -423,7 +424,7 @@ AdminTableScrollbar::AdminTableScrollbar(QTableView *view, QWidget *parent)
         button->setIcon(kitIcon(icon, palette().color(QPalette::WindowText), 14));
         button->setIconSize(QSize(14, 14));
         button->setAccessibleName(label);
-        button->setToolTip(label);
+        button->setToolTip(core::plainToolTip(label));
         button->setCursor(Qt::PointingHandCursor);
         return button;
     };
@@ -616,7 +617,7 @@ AdminDataTable::AdminDataTable(QWidget *parent)
     errorColumn->setAlignment(Qt::AlignCenter);
     const QColor red(0xD3, 0x2F, 0x2F);
     errorColumn->addWidget(new IconLabel(u"error"_qs, 48, red, m_errorView), 0, Qt::AlignHCenter);
-    auto *message = new QLabel(l10n::catalogue().adminTableLoadFailed(), m_errorView);
+    auto *message = core::makeTextLabel(l10n::catalogue().adminTableLoadFailed(), m_errorView);
     message->setObjectName(u"adminDataTableErrorText"_qs);
     message->setTextFormat(Qt::PlainText);
     message->setAlignment(Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -442,7 +443,7 @@ void FormDialog::build(const QString &titleText)
             QFont font = header->font();
             font.setPixelSize(16);
             font.setBold(true);
-            auto *text = new QLabel(*group, header);
+            auto *text = core::makeTextLabel(*group, header);
             text->setObjectName(u"formGroupTitle"_qs);
             text->setTextFormat(Qt::PlainText);
             text->setFont(font);

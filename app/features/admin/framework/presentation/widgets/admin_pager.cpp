@@ -1,6 +1,7 @@
 #include "features/admin/framework/presentation/widgets/admin_pager.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -28,7 +29,7 @@ QToolButton *pagerButton(QWidget *parent, const QString &name, const QString &ic
     button->setIcon(kitIcon(icon, parent->palette().color(QPalette::WindowText), 24));
     button->setIconSize(QSize(24, 24));
     button->setAccessibleName(accessible);
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

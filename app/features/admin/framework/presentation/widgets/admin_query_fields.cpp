@@ -3,6 +3,7 @@
 #include "core/async/completer.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -118,7 +119,7 @@ TextInputField::TextInputField(QueryTextFieldSettings settings, QWidget *parent)
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setIcon(kitIcon(u"clear"_qs, palette().color(QPalette::PlaceholderText), 18));
     m_clear->setIconSize(QSize(18, 18));
-    m_clear->setToolTip(u"Clear"_qs);
+    m_clear->setToolTip(core::plainToolTip(u"Clear"_qs));
     m_clear->setAccessibleName(u"Clear"_qs);
     auto *inside = new QHBoxLayout(m_edit);
     inside->setContentsMargins(0, 0, 4, 0);
@@ -182,7 +183,7 @@ void QueryComboField::setEntries(const QList<QueryMenuItem<QVariant>> &entries, 
     m_combo->clear();
     for (const QueryMenuItem<QVariant> &entry : entries) {
         m_combo->addItem(elidedQueryText(m_combo, entry.text, m_elideWidth), entry.value);
-        m_combo->setItemData(m_combo->count() - 1, entry.text, Qt::ToolTipRole);
+        m_combo->setItemData(m_combo->count() - 1, core::plainToolTip(entry.text), Qt::ToolTipRole);
     }
     m_combo->setPlaceholderText(elidedQueryText(m_combo, hint, m_elideWidth));
     m_applying = false;

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include <QHBoxLayout>
@@ -16,22 +17,22 @@ using namespace core;
 namespace {
 
 // One line cut with an ellipsis, plain text.
-class StatCardLine : public QLabel
+class StatCardLine : public core::PlainLabel
 {
 public:
     StatCardLine(const QString &text, QWidget *parent)
-        : QLabel(parent)
+        : core::PlainLabel(parent)
         , m_full(text)
     {
         setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(text);
+        setToolTip(core::plainToolTip(text));
         QLabel::setText(text);
     }
     void setFull(const QString &text)
     {
         m_full = text;
-        setToolTip(text);
+        setToolTip(core::plainToolTip(text));
         elide();
     }
 
@@ -111,7 +112,7 @@ AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &ti
         top->addWidget(heading, 1);
         column->addLayout(top);
         column->addStretch(1);
-        auto *figure = new QLabel(value, this);
+        auto *figure = core::makeTextLabel(value, this);
         figure->setObjectName(u"adminStatCardValue"_qs);
         figure->setTextFormat(Qt::PlainText);
         figure->setWordWrap(true);

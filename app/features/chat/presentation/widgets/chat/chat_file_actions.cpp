@@ -6,6 +6,7 @@
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "features/chat/presentation/pages/image_preview_page.h"
 
@@ -172,7 +173,7 @@ void chatShowPlaceholderPlayer(QWidget *context, const FileMessageData &file, bo
     const QString name = video ? u"chatVideoDialog"_qs : u"chatAudioDialog"_qs;
     QDialog *dialog =
         chatFileDialog(context, name, (video ? l.videoFile() : l.audioFile()) + u": "_qs + file.fileName, &content);
-    auto *icon = new QLabel(dialog);
+    auto *icon = core::makeTextLabel(dialog);
     icon->setPixmap(
         core::kitIcon(video ? u"videocam"_qs : u"audiotrack"_qs, video ? QColor(0xFFF44336) : QColor(0xFF2196F3), 64)
             .pixmap(64, 64));
@@ -393,7 +394,7 @@ void chatShowFileInfo(QWidget *context, const FileMessageData &file)
         chatFileDialog(context, u"chatFileInfoDialog"_qs, l.fileInfo() + u": "_qs + file.fileName, &content);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    auto *icon = new QLabel(dialog);
+    auto *icon = core::makeTextLabel(dialog);
     icon->setPixmap(core::kitIcon(getFileChatIcon(file.fileType), core::kitScheme(dialog).primary, 32).pixmap(32, 32));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -126,19 +127,19 @@ void ChatMessageInputBar::apply()
     const auto &scheme = core::kitScheme(this);
     const bool busy = m_flags.isSending || m_flags.isUploading;
     m_image->setIcon(core::kitIcon(u"add_photo_alternate"_qs, scheme.onSurfaceVariant, 24));
-    m_image->setToolTip(l.sellerUploadImage());
+    m_image->setToolTip(core::plainToolTip(l.sellerUploadImage()));
     m_image->setAccessibleName(l.sellerUploadImage());
     m_image->setEnabled(!busy);
 
     m_call->setIcon(m_flags.isCalling ? QIcon() : core::kitIcon(u"call"_qs, scheme.onSurfaceVariant, 24));
     m_callSpinner->setVisible(m_flags.isCalling);
     m_call->setEnabled(!m_flags.isCalling);
-    m_call->setToolTip(m_flags.isCalling ? l.callInProgressWait() : l.voiceCall());
+    m_call->setToolTip(core::plainToolTip(m_flags.isCalling ? l.callInProgressWait() : l.voiceCall()));
     m_call->setAccessibleName(m_flags.isCalling ? l.callInProgress() : l.voiceCall());
 
     m_cancelEdit->setVisible(m_flags.isEditing);
     m_cancelEdit->setIcon(core::kitIcon(u"close"_qs, scheme.onSurfaceVariant, 20));
-    m_cancelEdit->setToolTip(l.adminClose());
+    m_cancelEdit->setToolTip(core::plainToolTip(l.adminClose()));
     m_cancelEdit->setAccessibleName(l.cancelEditingMessage());
 
     m_field->setPlaceholderText(m_flags.isEditing ? u"Edit message..."_qs : l.enterMessage());
@@ -146,7 +147,7 @@ void ChatMessageInputBar::apply()
 
     m_sendSpinner->setVisible(busy);
     m_send->setIcon(busy ? QIcon() : core::kitIcon(m_flags.isEditing ? u"check"_qs : u"send"_qs, scheme.primary, 24));
-    m_send->setToolTip(l.confirm());
+    m_send->setToolTip(core::plainToolTip(l.confirm()));
     m_send->setAccessibleName(m_flags.isEditing ? l.saveEditedMessage() : l.sendMessage());
     m_send->setEnabled(true);
 }

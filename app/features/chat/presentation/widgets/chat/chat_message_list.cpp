@@ -7,6 +7,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/logger_config.h"
@@ -105,7 +106,7 @@ private:
 
 QLabel *chatPlainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = core::makeTextLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;

@@ -1,6 +1,7 @@
 #include "features/chat/presentation/widgets/chat/chat_smart_support_notice.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -40,7 +41,7 @@ SmartSupportNoticeBanner::SmartSupportNoticeBanner(QWidget *parent)
     // The box is drawn 8 in from the sides and 4 from top and bottom; the content sits 12 inside it.
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(8);
-    m_icon = new QLabel(this);
+    m_icon = core::makeTextLabel(this);
     m_icon->setFixedSize(18, 18);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     core::TextStyleSpec style = core::UIText::bodySmall(this);

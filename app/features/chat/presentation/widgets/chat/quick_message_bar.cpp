@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/services/sse/chat_sse_service.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/error_display_helper.h"
 
 #include "app_localizations.h"
@@ -63,7 +64,7 @@ QuickMessageBar::QuickMessageBar(QStringList messages, qint64 receiverId, std::o
     close->setObjectName(u"quickMessageClose"_qs);
     close->setAutoRaise(true);
     close->setIcon(core::kitIcon(u"close"_qs, scheme.onSurfaceVariant, 20));
-    close->setToolTip(l10n::catalogue().adminClose());
+    close->setToolTip(core::plainToolTip(l10n::catalogue().adminClose()));
     close->setAccessibleName(l10n::catalogue().adminClose());
     connect(close, &QToolButton::clicked, this, [this] {
         m_shown = false;

@@ -3,6 +3,7 @@
 #include "core/cart/domain/cart_summary_helpers.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
@@ -26,7 +27,7 @@ constexpr int kImageSize = 60;
 QLabel *greyBox(const QString &icon, const QWidget *context)
 {
     const AppColorScheme &scheme = kitScheme(context);
-    auto *box = new QLabel;
+    auto *box = core::makeTextLabel();
     box->setFixedSize(kImageSize, kImageSize);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(kitIconPixmap(icon, scheme.onSurfaceVariant, 24, 2.0));

@@ -4,6 +4,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/skeleton_loading.h"
 
@@ -44,7 +45,7 @@ public:
     {
         setObjectName(u"refundEvidenceCloseButton"_qs);
         const auto &l10n = l10n::catalogue();
-        setToolTip(l10n.close());
+        setToolTip(core::plainToolTip(l10n.close()));
         setAccessibleName(l10n.refundEvidenceClosePhoto());
         setIcon(kitIcon(u"close"_qs, Qt::white, 24));
         setIconSize(QSize(24, 24));

@@ -5,6 +5,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -94,7 +95,7 @@ ApproveRefundDialog::ApproveRefundDialog(QWidget *context, Input input,
     close->setIcon(kitIcon(u"close"_qs, scheme.onSurface, 24));
     close->setIconSize(QSize(24, 24));
     close->setAutoRaise(true);
-    close->setToolTip(l10n.closeApproveRefundDialog());
+    close->setToolTip(core::plainToolTip(l10n.closeApproveRefundDialog()));
     close->setAccessibleName(l10n.closeApproveRefundDialog());
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close);

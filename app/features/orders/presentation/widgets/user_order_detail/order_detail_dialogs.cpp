@@ -134,7 +134,7 @@ QDialog *showRejectDeliveryProofDialog(QWidget *context, std::function<void(std:
 }
 
 CountdownTimerWidget::CountdownTimerWidget(api::WireDateTime expiry, QWidget *parent)
-    : QLabel(parent)
+    : core::PlainLabel(parent)
     , m_expiry(expiry)
     , m_timer(OrderDetailClock::ticks().createTimer(this))
 {

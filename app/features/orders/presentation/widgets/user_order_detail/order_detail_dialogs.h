@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/plain_text.h"
 #include "porlu/api/model/proof_ai_validation_response.h"
 #include "porlu/api/wire_values.h"
 
@@ -26,7 +27,7 @@ namespace porlu::features::orders {
 QDialog *showRejectDeliveryProofDialog(QWidget *context, std::function<void(std::optional<QString> reason)> onDone);
 
 // Counts down to the expiry every second: days, hours and minutes left, or "Expired" once it has passed.
-class CountdownTimerWidget : public QLabel
+class CountdownTimerWidget : public core::PlainLabel
 {
     Q_OBJECT
 

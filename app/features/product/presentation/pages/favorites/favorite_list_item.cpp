@@ -4,6 +4,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -115,7 +116,7 @@ FavoriteListItem::FavoriteListItem(const api::Product &product, std::function<vo
     m_remove->setIcon(core::kitIcon(u"favorite"_qs, scheme.error, 24));
     m_remove->setIconSize(QSize(24, 24));
     const QString removeLabel = l.removeFromFavoritesTooltip() + u" "_qs + product.title;
-    m_remove->setToolTip(removeLabel);
+    m_remove->setToolTip(core::plainToolTip(removeLabel));
     m_remove->setAccessibleName(removeLabel);
     m_remove->setCursor(Qt::PointingHandCursor);
     connect(m_remove, &QToolButton::clicked, this, [onRemove] {

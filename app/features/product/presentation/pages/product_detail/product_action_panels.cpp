@@ -5,6 +5,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "features/product/presentation/pages/product_detail/product_detail_sections.h"
@@ -32,11 +33,11 @@ QColor orSecondary(const QColor &tertiary, const QColor &secondary)
 }
 
 // A label that cuts its one line with an ellipsis at its width.
-class ElidingLabel : public QLabel
+class ElidingLabel : public core::PlainLabel
 {
 public:
     ElidingLabel(QString text, QWidget *parent)
-        : QLabel(parent)
+        : core::PlainLabel(parent)
         , m_full(std::move(text))
     {
         setTextFormat(Qt::PlainText);
@@ -373,7 +374,7 @@ CreatorContentPreviewSection::CreatorContentPreviewSection(Inputs inputs, QWidge
     m_refresh->setIcon(kitIcon(u"refresh"_qs, scheme.onSurfaceVariant, 22));
     m_refresh->setIconSize(QSize(22, 22));
     m_refresh->setAutoRaise(true);
-    m_refresh->setToolTip(l.refresh());
+    m_refresh->setToolTip(core::plainToolTip(l.refresh()));
     m_refresh->setAccessibleName(l.refresh());
     m_refresh->setCursor(Qt::PointingHandCursor);
     connect(m_refresh, &QToolButton::clicked, this, [this] {

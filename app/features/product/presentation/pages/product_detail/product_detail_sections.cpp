@@ -5,6 +5,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/listing_price.h"
 #include "features/product/presentation/widgets/product_store_info_widget.h"
@@ -44,7 +45,7 @@ ProductSectionHeader::ProductSectionHeader(const QString &icon, const QString &t
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *badge = new QLabel(this);
+    auto *badge = core::makeTextLabel(this);
     badge->setFixedSize(40, 40);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(kitIconPixmap(icon, scheme.primary, 22, devicePixelRatioF()));

@@ -3,6 +3,7 @@
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "localizations_scope.h"
@@ -60,7 +61,7 @@ ActiveFilterChip::ActiveFilterChip(const QString &label, const QString &value, c
     shown->setObjectName(QStringLiteral("activeFilterChipValue"));
     shown->setText(QFontMetrics(shown->font()).elidedText(value, Qt::ElideRight, kMaxValueWidth));
     shown->setMaximumWidth(kMaxValueWidth);
-    shown->setToolTip(value);
+    shown->setToolTip(core::plainToolTip(value));
     row->addWidget(shown);
     m_delete = new PaintedToolButton(this);
     m_delete->setObjectName(QStringLiteral("activeFilterChipDelete"));

@@ -3,6 +3,7 @@
 #include "core/ui_kit/carousel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -619,13 +620,13 @@ QWidget *ProductListActivityBannerSection::buildRail()
     labelColumn->setContentsMargins(0, 0, 0, 0);
     labelColumn->setSpacing(4);
     labelColumn->addStretch(1);
-    auto *heading = new QLabel(l10n::catalogue().productListActivityShortcuts(), label);
+    auto *heading = core::makeTextLabel(l10n::catalogue().productListActivityShortcuts(), label);
     heading->setObjectName(QStringLiteral("productActivityBannerDesktopHeading"));
     heading->setTextFormat(Qt::PlainText);
     applyTextStyle(heading, themeTextStyle(this, TextStyle::titleSmall, 800));
     labelColumn->addWidget(heading);
     auto *count =
-        new QLabel(l10n::catalogue().productListActivityEntryCount(static_cast<int>(m_entries.size())), label);
+        core::makeTextLabel(l10n::catalogue().productListActivityEntryCount(static_cast<int>(m_entries.size())), label);
     count->setObjectName(QStringLiteral("productActivityBannerDesktopCount"));
     count->setTextFormat(Qt::PlainText);
     applyTextStyle(count, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).onSurfaceVariant));

@@ -4,6 +4,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "localizations_scope.h"
@@ -45,7 +46,7 @@ public:
     {
         label->installEventFilter(this);
         label->setText(m_text);
-        label->setToolTip(m_text);
+        label->setToolTip(core::plainToolTip(m_text));
     }
 
 protected:
@@ -95,7 +96,7 @@ ProductListDesktopActionButton::ProductListDesktopActionButton(const QString &ic
     const AppColorScheme &scheme = kitScheme(parent ? parent : this);
     setFixedSize(kButtonWidth, kButtonHeight);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(label);
+    setToolTip(core::plainToolTip(label));
     setAccessibleName(label);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setIcon(kitIcon(icon, scheme.primary, 18));

@@ -4,6 +4,7 @@
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "localizations_scope.h"
@@ -89,7 +90,7 @@ ProductListSearchPill::ProductListSearchPill(std::function<void()> onTap, std::f
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->setIcon(kitIcon(QStringLiteral("close"), scheme.onSurfaceVariant, 18));
     m_clear->setIconSize(QSize(18, 18));
-    m_clear->setToolTip(l10n::catalogue().clearSearch());
+    m_clear->setToolTip(core::plainToolTip(l10n::catalogue().clearSearch()));
     m_clear->setAccessibleName(l10n::catalogue().clearSearch());
     connect(m_clear, &QToolButton::clicked, this, [onClear = std::move(onClear)] {
         if (onClear)

@@ -10,6 +10,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/email_pattern.h"
 #include "core/utils/error_display_helper.h"
 
@@ -50,7 +51,7 @@ EmailCodeDialog::EmailCodeDialog(Mode mode, AuthService &auth, std::optional<QSt
     setModal(true);
     setWindowTitle(bind ? l.bindEmail() : l.verifyEmail());
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(windowTitle(), this);
+    auto *heading = core::makeTextLabel(windowTitle(), this);
     heading->setTextFormat(Qt::PlainText);
     QFont font = heading->font();
     font.setPixelSize(18);
@@ -77,7 +78,7 @@ EmailCodeDialog::EmailCodeDialog(Mode mode, AuthService &auth, std::optional<QSt
         }
         layout->addWidget(m_emailField);
     } else {
-        auto *line = new QLabel(l.emailAddressValue(m_email.value_or(QString())), this);
+        auto *line = core::makeTextLabel(l.emailAddressValue(m_email.value_or(QString())), this);
         line->setObjectName(u"emailAddressLine"_qs);
         line->setTextFormat(Qt::PlainText);
         layout->addWidget(line);

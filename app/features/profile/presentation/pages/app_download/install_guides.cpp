@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -107,7 +108,7 @@ QLabel *plain(const QString &text, const TextStyleSpec &style, QWidget *parent =
 // The step number on a small disc.
 QLabel *numberBadge(int number, QColor accent, QColor onAccent, QWidget *parent)
 {
-    auto *badge = new QLabel(QString::number(number), parent);
+    auto *badge = core::makeTextLabel(QString::number(number), parent);
     badge->setObjectName(u"stepNumberBadge"_qs);
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(20, 20);

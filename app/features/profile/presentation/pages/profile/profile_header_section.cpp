@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
@@ -38,7 +39,7 @@ Logger &headerLog()
 
 QLabel *whiteLabel(const QString &text, int pixelSize, bool bold, qreal opacity, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(pixelSize);

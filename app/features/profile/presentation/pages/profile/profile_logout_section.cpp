@@ -1,6 +1,7 @@
 #include "features/profile/presentation/pages/profile/profile_logout_section.h"
 
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -34,7 +35,7 @@ ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()>
     m_button->setCursor(Qt::PointingHandCursor);
     auto *inner = new QHBoxLayout(m_button);
     inner->setContentsMargins(0, 0, 0, 0);
-    auto *text = new QLabel(l.logout(), m_button);
+    auto *text = core::makeTextLabel(l.logout(), m_button);
     text->setObjectName(u"logoutButtonText"_qs);
     text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);

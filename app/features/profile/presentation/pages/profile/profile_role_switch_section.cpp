@@ -3,6 +3,7 @@
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -28,7 +29,7 @@ namespace {
 
 QLabel *cardText(const QString &text, int pixelSize, QFont::Weight weight, QColor colour, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();

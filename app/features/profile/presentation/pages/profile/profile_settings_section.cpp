@@ -7,6 +7,7 @@
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -59,7 +60,7 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 0, 20, 0);
     layout->setSpacing(24);
-    auto *heading = named(new QLabel(l.accountSecurity(), this), "accountSecurityTitle");
+    auto *heading = named(core::makeTextLabel(l.accountSecurity(), this), "accountSecurityTitle");
     heading->setTextFormat(Qt::PlainText);
     QFont headingFont = heading->font();
     headingFont.setPixelSize(18);

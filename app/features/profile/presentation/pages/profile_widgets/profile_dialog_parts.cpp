@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ QDialog *makeDialog(QWidget *context, const QString &objectName, const QString &
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(12);
     dialog->setMinimumWidth(320);
-    auto *heading = new QLabel(title, dialog);
+    auto *heading = core::makeTextLabel(title, dialog);
     heading->setObjectName(u"dialogTitle"_qs);
     heading->setTextFormat(Qt::PlainText);
     QFont font = heading->font();
@@ -38,7 +39,7 @@ QDialog *makeDialog(QWidget *context, const QString &objectName, const QString &
 
 QLabel *addBodyLine(QDialog *dialog, const QString &objectName, const QString &text)
 {
-    auto *line = new QLabel(text, dialog);
+    auto *line = core::makeTextLabel(text, dialog);
     line->setObjectName(objectName);
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "core/providers/language_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -37,13 +38,13 @@ SecurityListTile::SecurityListTile(const QString &icon, const QString &title, co
     row->addWidget(iconBox);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new QLabel(title, m_row);
+    m_title = core::makeTextLabel(title, m_row);
     m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(14);
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    m_subtitle = new QLabel(subtitle, m_row);
+    m_subtitle = core::makeTextLabel(subtitle, m_row);
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setWordWrap(true);
     QFont subtitleFont = m_subtitle->font();
@@ -167,7 +168,7 @@ MenuSection::MenuSection(const QString &title, const QString &icon, const QList<
     header->setContentsMargins(4, 0, 0, 0);
     header->setSpacing(8);
     header->addWidget(new IconLabel(icon, 20, theme.colorScheme.primary, this));
-    auto *label = new QLabel(title, this);
+    auto *label = core::makeTextLabel(title, this);
     label->setObjectName(u"menuSectionTitle"_qs);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();

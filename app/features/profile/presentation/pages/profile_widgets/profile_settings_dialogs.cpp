@@ -4,6 +4,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -53,9 +54,9 @@ void addChoiceRows(QDialog *dialog, const QList<ChoiceRow> &rows, const QString 
         if (!choice.icon.isEmpty())
             rowLayout->addWidget(new IconLabel(choice.icon, 22, theme.colorScheme.primary, row));
         auto *texts = new QVBoxLayout;
-        auto *title = new QLabel(choice.title, row);
+        auto *title = core::makeTextLabel(choice.title, row);
         title->setTextFormat(Qt::PlainText);
-        auto *subtitle = new QLabel(choice.subtitle, row);
+        auto *subtitle = core::makeTextLabel(choice.subtitle, row);
         subtitle->setTextFormat(Qt::PlainText);
         subtitle->setWordWrap(true);
         texts->addWidget(title);
@@ -141,7 +142,7 @@ QDialog *showConfirmDialog(QWidget *context, const QString &objectName, const QS
 {
     const auto &l = l10n::catalogue();
     QDialog *dialog = makeDialog(context, objectName, title);
-    auto *text = new QLabel(message, dialog);
+    auto *text = core::makeTextLabel(message, dialog);
     text->setObjectName(u"dialogMessage"_qs);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

@@ -7,6 +7,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -111,19 +112,19 @@ RechargeInfoWidget::RechargeInfoWidget(const api::Recharge &recharge, const QStr
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPixelSize(14);
         address->setFont(mono);
-        address->setToolTip(m_address);
+        address->setToolTip(core::plainToolTip(m_address));
         addressRow->addWidget(address, 1);
         auto *copy = new QToolButton;
         copy->setObjectName(u"depositCopyButton"_qs);
         copy->setIcon(kitIcon(u"content_copy"_qs, scheme.primary, 20));
         copy->setAutoRaise(true);
-        copy->setToolTip(l.depositCopyTooltip());
+        copy->setToolTip(core::plainToolTip(l.depositCopyTooltip()));
         copy->setAccessibleName(l.depositCopyTooltip());
         connect(copy, &QToolButton::clicked, this, &RechargeInfoWidget::copyAddress);
         addressRow->addWidget(copy);
         column->addLayout(addressRow);
 
-        auto *qr = new QLabel;
+        auto *qr = core::makeTextLabel();
         qr->setObjectName(u"depositQrCode"_qs);
         qr->setPixmap(QPixmap::fromImage(walletQrImage(m_address, 5)));
         qr->setAlignment(Qt::AlignCenter);

@@ -13,6 +13,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 
 #include "porlu/api/api/default_api.h"
@@ -80,7 +81,7 @@ TransactionDetailPage::TransactionDetailPage(api::DefaultApi &api, AppRouter &ro
     back->setAutoRaise(true);
     back->setIcon(kitIcon(u"arrow_back"_qs, kitScheme(this).onSurface, 24));
     back->setIconSize(QSize(24, 24));
-    back->setToolTip(l.transactionBackToList());
+    back->setToolTip(core::plainToolTip(l.transactionBackToList()));
     back->setAccessibleName(l.transactionBackToList());
     back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, &TransactionDetailPage::goBack);

@@ -15,6 +15,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
@@ -89,7 +90,7 @@ QToolButton *historyBarButton(const QString &icon, const QString &tooltip, const
     button->setAutoRaise(true);
     button->setIcon(kitIcon(icon, kitScheme(context).onSurface, 24));
     button->setIconSize(QSize(24, 24));
-    button->setToolTip(tooltip);
+    button->setToolTip(core::plainToolTip(tooltip));
     button->setAccessibleName(semantics);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -502,7 +503,7 @@ void TransactionHistoryPage::fillFilterSheet()
         clearDays->setObjectName(u"transactionClearDateButton"_qs);
         clearDays->setAutoRaise(true);
         clearDays->setIcon(kitIcon(u"close"_qs, scheme.onSurfaceVariant, 20));
-        clearDays->setToolTip(l.clear());
+        clearDays->setToolTip(core::plainToolTip(l.clear()));
         clearDays->setAccessibleName(l.transactionClearDateFilterSemantics());
         // Clearing the days alone loads nothing: Confirm, Reset or another filter does.
         connect(clearDays, &QToolButton::clicked, this, [this] {
