@@ -1,6 +1,7 @@
 #include "core/ui_kit/kit_widgets.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/plain_text.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -281,7 +282,7 @@ bool ElidedLabel::event(QEvent *event)
         if (!toolTip().isEmpty())
             return QWidget::event(event);
         if (isElided())
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), Qt::convertFromPlainText(m_text), this);
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), plainToolTip(m_text), this);
         else
             QToolTip::hideText();
         return true;

@@ -15,6 +15,8 @@
 #include "app_localizations.h"
 #include "test_paths.h"
 
+#include "core/ui_kit/kit_widgets.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -131,8 +133,13 @@ private Q_SLOTS:
         QVERIFY(!rowValue(page, l10n().applicationTime()).value_or(QString()).isEmpty());
         QCOMPARE(page->findChildren<EvidenceImageTile *>().size(), 1);
         QVERIFY(page->findChild<QLabel *>(u"refundReviewImageCaption"_qs));
-        for (QWidget *label : page->findChildren<QWidget *>(u"orderInfoRowLabel"_qs))
-            QCOMPARE(label->width(), SellerRefundReviewPage::kLabelWidth);
+        // The label column's width, wider for a label one line of it cannot hold ("Actual refund amount"), which
+        // then shows whole.
+        for (QWidget *label : page->findChildren<QWidget *>(u"orderInfoRowLabel"_qs)) {
+            QVERIFY(label->width() >= SellerRefundReviewPage::kLabelWidth);
+            if (auto *elided = qobject_cast<porlu::core::ElidedLabel *>(label))
+                QVERIFY2(!elided->isElided(), qPrintable(elided->text()));
+        }
     }
 
     void anEmptyAnswerShowsTheFallbacks()

@@ -474,7 +474,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("en") << u"en"_qs << u"Activity shortcuts"_qs << u"2 entries"_qs << u"Recommended for you"_qs;
         QTest::newRow("zh_TW") << u"zh_TW"_qs << u"活動捷徑"_qs << u"2 個入口"_qs << u"為你推薦"_qs;
-        QTest::newRow("zh") << u"zh"_qs << u"活动捷径"_qs << u"2 个入口"_qs << u"为你推荐"_qs;
+        QTest::newRow("zh") << u"zh"_qs << u"活动快捷入口"_qs << u"2 个入口"_qs << u"为你推荐"_qs;
     }
     void headingsFollowTheLanguage()
     {

@@ -177,7 +177,7 @@ bool AdminNavEntry::event(QEvent *event)
             event->ignore();
             return true;
         }
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), Qt::convertFromPlainText(m_label), this);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), core::plainToolTip(m_label), this);
         return true;
     }
     return QAbstractButton::event(event);

@@ -14,6 +14,7 @@
 #include "features/admin/framework/utils/sort_helper.h"
 
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/logger_config.h"
 
@@ -662,7 +663,7 @@ private Q_SLOTS:
         QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), cut->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(cut, &hover);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), Qt::convertFromPlainText(cut->text()));
+        QCOMPARE(QToolTip::text(), porlu::core::plainToolTip(cut->text()));
         QToolTip::hideText();
         QCOMPARE(compact.elevation(), 1);
         QCOMPARE(tall.elevation(), 2);

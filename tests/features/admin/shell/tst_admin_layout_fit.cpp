@@ -10,6 +10,7 @@
 #include "features/admin/shell/admin_shell_frames.h"
 
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -106,7 +107,7 @@ private Q_SLOTS:
             // Cut: its tooltip shows the whole label.
             QHelpEvent hover(QEvent::ToolTip, entry->rect().center(), entry->mapToGlobal(entry->rect().center()));
             QApplication::sendEvent(entry, &hover);
-            if (!QToolTip::isVisible() || QToolTip::text() != Qt::convertFromPlainText(entry->label()))
+            if (!QToolTip::isVisible() || QToolTip::text() != porlu::core::plainToolTip(entry->label()))
                 cut << entry->label();
             QToolTip::hideText();
         }
@@ -151,7 +152,7 @@ private Q_SLOTS:
                     continue;
                 QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), title->mapToGlobal(QPoint(2, 2)));
                 QApplication::sendEvent(title, &hover);
-                QVERIFY2(QToolTip::isVisible() && QToolTip::text() == Qt::convertFromPlainText(card->title()),
+                QVERIFY2(QToolTip::isVisible() && QToolTip::text() == porlu::core::plainToolTip(card->title()),
                          qPrintable(card->title()));
                 QToolTip::hideText();
             }

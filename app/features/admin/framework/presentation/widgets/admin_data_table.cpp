@@ -277,7 +277,7 @@ bool AdminCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
 {
     if (event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
         if (isCellTextCut(option, index)) {
-            QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(index.data(Qt::DisplayRole).toString()),
+            QToolTip::showText(event->globalPos(), core::plainToolTip(index.data(Qt::DisplayRole).toString()),
                                view, view->visualRect(index));
         } else {
             QToolTip::hideText();
