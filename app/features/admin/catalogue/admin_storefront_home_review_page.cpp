@@ -61,11 +61,12 @@ const HomeActionTexts &homeActionTexts(Action action)
     return approve;
 }
 
-// The HTML the review is about: the draft, else what is published, else nothing.
+// The HTML the review is about, which approving publishes: the draft whenever the home has one, a blank
+// draft too (shown as the empty preview, never as the older published page); else what is published.
 QString homeReviewedHtml(const api::StorefrontHomeResponse &home)
 {
-    if (home.draftHtml && !home.draftHtml->isEmpty())
-        return *home.draftHtml;
+    if (home.draftHtml)
+        return home.draftHtml->trimmed().isEmpty() ? QString() : *home.draftHtml;
     return home.publishedHtml.value_or(QString());
 }
 

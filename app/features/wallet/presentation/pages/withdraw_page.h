@@ -52,7 +52,6 @@ private:
     QCoro::Task<> loadWalletBalance();
     QCoro::Task<> loadPendingWithdraw();
     QCoro::Task<> handleWithdraw();
-    QCoro::Task<> cancelWithdraw();
     QString currencyLabel() const;
 
     api::DefaultApi &m_api;
