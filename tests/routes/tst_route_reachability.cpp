@@ -1,7 +1,8 @@
 // Every route of the table has a way in: a control, menu item, tab or redirect of the program that opens it,
 // or a reason it is opened from outside (a link the browser or an e-mail hands back). The check reads the
 // program's sources for what opens a route: a route object built or pushed by its class, a path the router
-// resolves to it, a redirect's target, a tab of a menu that shows its page.
+// resolves to it, a redirect's target, a tab of a menu that shows its page. A page's own source opens routes
+// only once its route is reached, so pages that open only each other are orphans too.
 #include "core/navigation/unified_navigation_config.h"
 #include "core/router/route_table.h"
 #include "core/router/routes.h"
@@ -103,47 +104,69 @@ public:
     {
         for (const RouteEntry &entry : table) {
             if (entry.isRedirect()) {
-                markPath(entry.redirectTo, u"the redirect of \"%1\""_qs.arg(entry.path));
+                markPath(entry.redirectTo, u"the redirect of \"%1\""_qs.arg(entry.path), m_rootOpens);
                 continue;
             }
             m_routes.append({entry.page->name, entry.path});
             if (entry.initial)
-                m_opened.insert(entry.page->name, u"the initial entry"_qs);
+                m_rootOpens.insert(entry.page->name, u"the initial entry"_qs);
             for (const RouteEntry &child : entry.children) {
                 m_routes.append({child.page->name, entry.path + u'/' + child.path});
                 if (child.initial)
-                    m_opened.insert(child.page->name, u"the initial child of \"%1\""_qs.arg(entry.path));
+                    m_rootOpens.insert(child.page->name, u"the initial child of \"%1\""_qs.arg(entry.path));
             }
         }
     }
 
+    // A source of the program: what it opens, and which route's page it builds when it registers pages.
     void addSource(const QString &file, const QString &text)
     {
         const ScannedSource source = scanSource(text);
+        QHash<QString, QString> &opens = m_fileOpens[file];
         for (const QString &literal : source.literals)
-            markPath(literal, file);
+            markPath(literal, file, opens);
         for (const CheckedRoute &route : std::as_const(m_routes)) {
-            if (m_opened.contains(route.name))
-                continue;
             if (opensByClass(source.code, route.name))
-                m_opened.insert(route.name, file);
+                opens.insert(route.name, file);
+        }
+        static const QRegularExpression registration(
+            u"registerPage\\s*<\\s*(\\w+)\\s*>((?!registerPage)[\\s\\S]){0,600}?\\bnew\\s+(\\w+)\\s*\\("_qs,
+            QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpressionMatchIterator pages = registration.globalMatch(source.code);
+        while (pages.hasNext()) {
+            const QRegularExpressionMatch page = pages.next();
+            m_pageFiles.insert(snakeCase(page.captured(3)), page.captured(1));
         }
     }
 
-    // The routes nothing opens and no reason explains, each as `Name "path": why`.
+    // The routes that no way in reaches, each as `Name "path": why`. A route opened only from the pages of
+    // routes nothing reaches is no better off than one nothing opens: the ways in are followed from the
+    // program's shells, menus and shared views, the redirects, the initial entries and `waysIn`.
     QStringList orphans(const QHash<QString, QString> &waysIn) const
     {
+        const QHash<QString, QString> reached = reachedRoutes(waysIn);
         QStringList found;
         QSet<QString> named;
         for (const CheckedRoute &route : m_routes) {
             if (named.contains(route.name))
                 continue;
             named.insert(route.name);
-            if (m_opened.contains(route.name) || waysIn.contains(route.name))
+            if (reached.contains(route.name))
                 continue;
-            found << u"%1 \"%2\": no control, menu item, tab or redirect opens it (nothing builds or pushes the "
-                     "route class, no path in the sources resolves to it, it is no redirect's target or initial "
-                     "entry, and no reason says it is opened from outside)"_qs.arg(route.name, route.path);
+            QStringList from;
+            for (auto file = m_fileOpens.cbegin(); file != m_fileOpens.cend(); ++file) {
+                if (file.value().contains(route.name))
+                    from << file.key();
+            }
+            from.sort();
+            if (from.isEmpty()) {
+                found << u"%1 \"%2\": no control, menu item, tab or redirect opens it (nothing builds or pushes "
+                         "the route class, no path in the sources resolves to it, it is no redirect's target or "
+                         "initial entry, and no reason says it is opened from outside)"_qs.arg(route.name, route.path);
+            } else {
+                found << u"%1 \"%2\": opened only from pages that no control, menu item, tab or redirect reaches "
+                         "(%3)"_qs.arg(route.name, route.path, from.join(u", "_qs));
+            }
         }
         return found;
     }
@@ -157,8 +180,20 @@ public:
         return false;
     }
 
-    // What opens a route, for the report of the tree.
-    QString openerOf(const QString &routeName) const { return m_opened.value(routeName); }
+    // The route whose page a source builds ("seller_store_settings_page.cpp" for SellerStoreSettingsRoute),
+    // empty for the shells, menus and views shared by several pages.
+    QString ownerOf(const QString &file) const
+    {
+        QString base = file.section(u'/', -1);
+        base = base.left(base.lastIndexOf(u'.'));
+        return m_pageFiles.value(base);
+    }
+
+    // What opens a route first when the ways in are followed, for the report of the tree.
+    QString openerOf(const QString &routeName, const QHash<QString, QString> &waysIn = {}) const
+    {
+        return reachedRoutes(waysIn).value(routeName);
+    }
 
 private:
     // A route object built (`XRoute(...)`, `XRoute{...}`), pushed by class (`push<XRoute>`) or its path taken
@@ -191,7 +226,7 @@ private:
     // A literal path the router resolves: its route and the children it resolves to. A path parameter must
     // be a placeholder ("%1"), a number, or the end of a literal that the code continues ("/store/" + id);
     // a word in a parameter's place is some other address ("/products/search" is an endpoint).
-    void markPath(const QString &literal, const QString &where)
+    void markPath(const QString &literal, const QString &where, QHash<QString, QString> &opens)
     {
         if (!literal.startsWith(u'/') || literal.startsWith(u"//"_qs) || literal.contains(u' '))
             return;
@@ -205,10 +240,61 @@ private:
             // Anything the table does not know falls to the not-found page: only its own path names it.
             if (match->entry->path == u"/not-found" && candidate.section(u'?', 0, 0) != u"/not-found")
                 continue;
-            m_opened.insert(match->data.name(), where);
+            opens.insert(match->data.name(), where);
             for (const PageRouteInfo &child : match->data.children)
-                m_opened.insert(child.routeName(), where);
+                opens.insert(child.routeName(), where);
         }
+    }
+
+    // Every route a way in reaches, with what opened it: from the roots, then from the pages of the routes
+    // reached, until nothing new is reached.
+    QHash<QString, QString> reachedRoutes(const QHash<QString, QString> &waysIn) const
+    {
+        QHash<QString, QString> reached = m_rootOpens;
+        for (auto it = waysIn.cbegin(); it != waysIn.cend(); ++it)
+            reached.insert(it.key(), it.value());
+        QHash<QString, QStringList> filesOf; // route -> the sources of its page
+        for (auto file = m_fileOpens.cbegin(); file != m_fileOpens.cend(); ++file) {
+            const QString owner = ownerOf(file.key());
+            if (owner.isEmpty()) {
+                for (auto it = file.value().cbegin(); it != file.value().cend(); ++it) {
+                    if (!reached.contains(it.key()))
+                        reached.insert(it.key(), it.value());
+                }
+            } else {
+                filesOf[owner] << file.key();
+            }
+        }
+        QStringList queue = reached.keys();
+        while (!queue.isEmpty()) {
+            const QString route = queue.takeFirst();
+            for (const QString &file : filesOf.value(route)) {
+                const QHash<QString, QString> &opens = m_fileOpens[file];
+                for (auto it = opens.cbegin(); it != opens.cend(); ++it) {
+                    if (reached.contains(it.key()))
+                        continue;
+                    reached.insert(it.key(), it.value());
+                    queue << it.key();
+                }
+            }
+        }
+        return reached;
+    }
+
+    // "SellerStoreSettingsPage" as its file is named: "seller_store_settings_page".
+    static QString snakeCase(const QString &name)
+    {
+        QString out;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const QChar c = name.at(i);
+            const bool boundary = c.isUpper() && i > 0
+                                  && (name.at(i - 1).isLower() || name.at(i - 1).isDigit()
+                                      || (i + 1 < name.size() && name.at(i + 1).isLower()));
+            if (boundary)
+                out += u'_';
+            out += c.toLower();
+        }
+        return out;
     }
 
     static bool placeholdersOnly(const QVariantMap &params)
@@ -223,7 +309,9 @@ private:
 
     const QList<RouteEntry> &m_table;
     QList<CheckedRoute> m_routes;
-    QHash<QString, QString> m_opened; // route name -> what opens it
+    QHash<QString, QString> m_rootOpens;                 // route -> the redirect or initial entry opening it
+    QHash<QString, QHash<QString, QString>> m_fileOpens; // source -> the routes it opens -> where
+    QHash<QString, QString> m_pageFiles;                 // a page's file name -> the route that shows it
 };
 
 bool inConsoleMenu(AdminNavType tab)
@@ -409,6 +497,40 @@ private Q_SLOTS:
         found.sort();
         orphans.sort();
         QCOMPARE(found, orphans);
+    }
+
+    void pagesThatOnlyOpenEachOtherAreOrphans()
+    {
+        const QList<RouteEntry> table = fixtureTable();
+        RouteReachability check(table);
+        // The shell is opened from a shared view; the detail and the orphan open each other from their own
+        // pages, which nothing else opens.
+        check.addSource(u"features/x/x_feature.cpp"_qs,
+                        u"void reg(PageRegistry &p) {\n"
+                        "  p.registerPage<FixtureDetailRoute>([](AppRouter &r, QWidget *w) { return new "
+                        "FixtureDetailPage(r, w); });\n"
+                        "  p.registerPage<FixtureOrphanRoute>([](AppRouter &r, QWidget *w) { QPointer<AppRouter> "
+                        "k(&r); return new FixtureOrphanPage(r, w); });\n}\n"_qs);
+        check.addSource(u"core/widgets/x_menu.cpp"_qs, u"openRoute(r, FixtureShellRoute());"_qs);
+        check.addSource(u"features/x/fixture_detail_page.cpp"_qs, u"openRoute(r, FixtureOrphanRoute());"_qs);
+        check.addSource(u"features/x/fixture_orphan_page.cpp"_qs, u"openRoute(r, u\"/detail/%1\"_qs);"_qs);
+        QCOMPARE(check.ownerOf(u"features/x/fixture_detail_page.cpp"_qs), u"FixtureDetailRoute"_qs);
+        QCOMPARE(check.ownerOf(u"core/widgets/x_menu.cpp"_qs), QString());
+        QStringList orphans = check.orphans({{u"FixtureTabRoute"_qs, u"the fixture's tab"_qs}});
+        orphans.sort();
+        QCOMPARE(orphans.size(), 2);
+        QVERIFY2(orphans.at(0).startsWith(
+                     u"FixtureDetailRoute \"/detail/:id\": opened only from pages that no "
+                     "control, menu item, tab or redirect reaches (features/x/fixture_orphan_page.cpp)"_qs),
+                 qPrintable(orphans.at(0)));
+        QVERIFY2(orphans.at(1).startsWith(u"FixtureOrphanRoute \"/orphan\": opened only from pages"_qs),
+                 qPrintable(orphans.at(1)));
+        // Once the shell's page opens one of them, both are reached.
+        check.addSource(u"features/x/fixture_shell_page.cpp"_qs, u"openRoute(r, FixtureDetailRoute(1));"_qs);
+        check.addSource(u"features/x/x_shell.cpp"_qs,
+                        u"p.registerPage<FixtureShellRoute>([](AppRouter &r, QWidget *w) { return new "
+                        "FixtureShellPage(r, w); });"_qs);
+        QCOMPARE(check.orphans({{u"FixtureTabRoute"_qs, u"the fixture's tab"_qs}}), QStringList());
     }
 
     void anOrphanIsReportedWithItsPathAndWhy()
