@@ -293,7 +293,7 @@ private Q_SLOTS:
     {
         AdminStorefrontHomeReviewPage *page = openPage(R"({"message":"down"})", 1280, 500);
         QVERIFY(page);
-        QVERIFY(page->errorText()->startsWith(u"載入待審核首頁失敗："_qs));
+        QCOMPARE(*page->errorText(), u"載入待審核首頁失敗：down"_qs);
         QVERIFY(page->findChild<QWidget *>(u"storefrontReviewError"_qs));
         QVERIFY(!page->findChild<QWidget *>(u"storefrontReviewDetail"_qs));
         m_h.server.onJson("GET", "/admin/storefront-homes/reviewing", homeList({homeJson(1006)}));
