@@ -30,6 +30,7 @@
 //   the tab is opened anew, and signs out.
 // - the administrator opens the chat tab, reads seller2's seeded conversation and answers it, which the member
 //   list then shows as the latest message, and signs out.
+#include "failure_text_guard.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -130,6 +131,8 @@ class EndToEndAdminJourneyTest : public QObject
 {
     Q_OBJECT
 
+    // Every toast, state panel and dialog the journey shows: none may read as program text.
+    porlu::test::FailureTextGuard m_shownTexts;
     porlu::test::SandboxProcess m_sandbox;
     QString m_password;
     porlu::test::RunningProgram m_program;
@@ -203,6 +206,13 @@ class EndToEndAdminJourneyTest : public QObject
     }
 
 private Q_SLOTS:
+    void init() { m_shownTexts.clear(); }
+    void cleanup()
+    {
+        const QStringList raw = m_shownTexts.rawTexts();
+        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
+    }
+
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),

@@ -6,6 +6,7 @@
 // - the buyer calls the seller from their conversation and hangs up, then answers the seller's call on the card
 //   that rings above the open page, until the seller hangs up.
 
+#include "failure_text_guard.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/call/presentation/call_page.h"
 #include "features/call/presentation/incoming_call_overlay.h"
@@ -73,6 +74,8 @@ class EndToEndCallJourneyTest : public QObject
 {
     Q_OBJECT
 
+    // Every toast, state panel and dialog the journey shows: none may read as program text.
+    porlu::test::FailureTextGuard m_shownTexts;
     SandboxProcess m_sandbox;
     QString m_password;
     porlu::test::RunningProgram m_program;
@@ -80,6 +83,13 @@ class EndToEndCallJourneyTest : public QObject
     QString apiBase() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()); }
 
 private Q_SLOTS:
+    void init() { m_shownTexts.clear(); }
+    void cleanup()
+    {
+        const QStringList raw = m_shownTexts.rawTexts();
+        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
+    }
+
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),

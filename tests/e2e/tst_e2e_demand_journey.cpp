@@ -1,8 +1,9 @@
 // A product request's road through the real program against the sandbox marketplace running as its own
 // process: the buyer posts a request on "/demands" and finds it listed; the seller answers it with an offer
-// on "/seller/demands"; the administrator makes the offer visible to the buyer on "/admin/demands"; the
-// buyer compares and selects it in the request's detail sheet, and the request reads matched. Each step is
-// checked in the sandbox's log.
+// on "/seller/demands"; the administrator opens the console's demand pool from its menu, selects the request
+// and makes the offer visible to the buyer; the buyer compares and selects it in the request's detail sheet,
+// and the request reads matched. Each step is checked in the sandbox's log.
+#include "failure_text_guard.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -38,6 +39,8 @@ class EndToEndDemandJourneyTest : public QObject
 {
     Q_OBJECT
 
+    // Every toast, state panel and dialog the journey shows: none may read as program text.
+    porlu::test::FailureTextGuard m_shownTexts;
     SandboxProcess m_sandbox;
     QString m_password;
     porlu::test::RunningProgram m_program;
@@ -79,6 +82,14 @@ class EndToEndDemandJourneyTest : public QObject
     // Whoever is signed in signs out; `username` signs in and lands on `home`, then `path` is opened.
     void signInAndOpen(const QString &username, const QString &home, const QString &path)
     {
+        signInTo(username, home);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        startDetached(openPath(&router, path), u"demand journey"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), path, 10000);
+    }
+
+    void signInTo(const QString &username, const QString &home)
+    {
         auto &router = ServiceLocator::instance().get<AppRouter>();
         if (currentPath() != u"/login"_qs) {
             QVERIFY(porlu::test::runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
@@ -91,11 +102,16 @@ class EndToEndDemandJourneyTest : public QObject
         QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_password));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), home, 10000);
         QVERIFY(m_program.letTheGuardRest());
-        startDetached(openPath(&router, path), u"demand journey"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), path, 10000);
     }
 
 private Q_SLOTS:
+    void init() { m_shownTexts.clear(); }
+    void cleanup()
+    {
+        const QStringList raw = m_shownTexts.rawTexts();
+        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
+    }
+
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
@@ -163,8 +179,22 @@ private Q_SLOTS:
         const QString offerKey = QString::number(offerId);
         QTRY_VERIFY(!sellerPage->submittingId());
 
-        // The administrator makes the offer visible to the buyer.
-        signInAndOpen(u"admin"_qs, u"/admin"_qs, u"/admin/demands"_qs);
+        // The administrator opens the demand pool from the console's menu, selects the request and makes its
+        // offer visible to the buyer.
+        signInTo(u"admin"_qs, u"/admin"_qs);
+        // The sidebar's entry, folded or open.
+        const auto menuEntry = [this]() -> QWidget * {
+            for (const QString &name : {u"adminCollapsedItem_demandPool"_qs, u"adminSidebarItem_demandPool"_qs}) {
+                for (QWidget *entry : page()->findChildren<QWidget *>(name)) {
+                    if (entry->isVisible())
+                        return entry;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(menuEntry(), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(menuEntry());
         AdminDemandPoolPage *adminPage = nullptr;
         QWidget *adminCard = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((adminPage = shown<AdminDemandPoolPage>())

@@ -3,6 +3,7 @@
 // (standing in for another host) is picked, its pictures are fetched, uploaded to the sandbox's file storage
 // and the products created with the uploaded addresses; the AI-assistant setup page copies instructions that
 // hold the sandbox's connector address.
+#include "failure_text_guard.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -41,6 +42,8 @@ class EndToEndImportJourneyTest : public QObject
 {
     Q_OBJECT
 
+    // Every toast, state panel and dialog the journey shows: none may read as program text.
+    porlu::test::FailureTextGuard m_shownTexts;
     SandboxProcess m_sandbox;
     QString m_password;
     porlu::test::RunningProgram m_program;
@@ -63,6 +66,13 @@ class EndToEndImportJourneyTest : public QObject
     static QCoro::Task<> pushImport(AppRouter *router) { co_await router->push(ProductImportRoute()); }
 
 private Q_SLOTS:
+    void init() { m_shownTexts.clear(); }
+    void cleanup()
+    {
+        const QStringList raw = m_shownTexts.rawTexts();
+        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
+    }
+
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),

@@ -40,9 +40,11 @@
 // - the seller creates a product with a chosen category's defaults and a picked picture, then edits its price;
 // - the seller's products tab: a keyword, an unpublish with its live event, the off-sale tab, a copy, and the
 //   product page reached by clicks for a new product and for an edit.
-// - the seller edits the store settings: the business hours, the switch off and on, and a new logo.
-// - the seller's storefront home: the published status and its link, a product list put in at the caret,
-//   "Save and preview" drawing the draft with the store's products, and the draft submitted for review.
+// - the seller edits the store settings: the storefront home's row with its status, the business hours, the
+//   switch off and on, and a new logo.
+// - the seller's storefront home from the workspace's shortcut: the published status and its link, a product
+//   list put in at the caret, "Save and preview" drawing the draft with the store's products, and the draft
+//   submitted for review.
 // - the seller imports a product file of 60 on the desktop workbench with a new template, tested, saved and
 //   selected, converts the prices to USDT and creates the products in two batches.
 // - the buyer's transaction history from the wallet tab filtered by a kind, one transaction and back to the
@@ -52,6 +54,7 @@
 //   mark, a picture sent as its uploaded address, and the seeded text file in the inline preview.
 // - the buyer reads a notice in the message centre and marks all read, searches the help centre, files a
 //   support issue, and revokes the assistant connector's grant on its guide.
+#include "failure_text_guard.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -384,6 +387,8 @@ class EndToEndJourneyTest : public QObject
 {
     Q_OBJECT
 
+    // Every toast, state panel and dialog the journey shows: none may read as program text.
+    porlu::test::FailureTextGuard m_shownTexts;
     porlu::test::SandboxProcess m_sandbox;
     QString m_password;
     QString m_seedPassword; // every seeded account's, whatever the buyer changes theirs to
@@ -483,6 +488,13 @@ class EndToEndJourneyTest : public QObject
     }
 
 private Q_SLOTS:
+    void init() { m_shownTexts.clear(); }
+    void cleanup()
+    {
+        const QStringList raw = m_shownTexts.rawTexts();
+        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
+    }
+
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
@@ -2784,6 +2796,12 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT((page = shown<SellerStoreSettingsPage>()) && settled(), 10000);
         QCOMPARE(currentPath(), u"/seller/store-settings"_qs);
+        // The way to the storefront home, with the seeded home's status.
+        const auto homeStatus = [&page] {
+            auto *label = page->findChild<QLabel *>(u"storeSettingsValue_storefrontHome"_qs);
+            return label ? label->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(homeStatus(), l.storefrontHomeStatusPublished(), 10000);
         QVERIFY2(m_sandbox.printed(u"GET /api/stores/my-store -> 200"_qs), qPrintable(m_sandbox.tail()));
         const QStringList rows{u"name"_qs,
                                u"description"_qs,
@@ -2927,9 +2945,13 @@ private Q_SLOTS:
         const auto &l = porlu::l10n::catalogue();
         const qsizetype below = router.stack().size();
 
-        // The status page: the seeded home is published, with its public link.
+        // The workspace's tool shortcut opens the status page: the seeded home is published, with its link.
+        porlu::features::seller::SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<porlu::features::seller::SellerHomePage>()), 10000);
         QVERIFY(m_program.guardClock.passTheLoopWindow());
-        startDetached(openPath(&router, u"/seller/storefront-home"_qs), u"journey storefront home"_qs);
+        auto *shortcut = shell->findChild<QToolButton *>(u"secondaryAction_"_qs + l.storefrontHomeTitle());
+        QVERIFY(shortcut && shortcut->isVisible());
+        click(shortcut);
         SellerStorefrontHomePage *status = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((status = shown<SellerStorefrontHomePage>()) && !status->isLoading(), 10000);
         QVERIFY2(m_sandbox.printed(u"GET /api/stores/my-storefront-home -> 200"_qs), qPrintable(m_sandbox.tail()));

@@ -2,6 +2,7 @@
 // the rider signs in and lands in the workspace with the sandbox's status and counts, lists the offered
 // orders, switches order-taking off (the list is refused) and on again from the refusal's panel, and accepts
 // an offer, which the sandbox announces: the order leaves the offers and becomes the current task.
+#include "failure_text_guard.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -46,6 +47,8 @@ class EndToEndRiderJourneyTest : public QObject
 {
     Q_OBJECT
 
+    // Every toast, state panel and dialog the journey shows: none may read as program text.
+    porlu::test::FailureTextGuard m_shownTexts;
     SandboxProcess m_sandbox;
     QString m_password;
     QString m_taken; // the order the rider accepted
@@ -90,6 +93,13 @@ class EndToEndRiderJourneyTest : public QObject
     }
 
 private Q_SLOTS:
+    void init() { m_shownTexts.clear(); }
+    void cleanup()
+    {
+        const QStringList raw = m_shownTexts.rawTexts();
+        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
+    }
+
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),

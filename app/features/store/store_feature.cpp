@@ -62,7 +62,7 @@ UserStorePageServices userStoreServices(ServiceLocator &locator)
     };
 }
 
-SellerStoreSettingsServices storeSettingsServices(ServiceLocator &locator)
+SellerStoreSettingsServices storeSettingsServices(ServiceLocator &locator, AppRouter &router)
 {
     return SellerStoreSettingsServices{
         .stores = locator.get<api::StoresApi>(),
@@ -81,6 +81,8 @@ SellerStoreSettingsServices storeSettingsServices(ServiceLocator &locator)
                 .tileUrlTemplate = config::ServiceSettings::mapTileUrl(),
                 .tileCacheDirectory = {},
             },
+        .storefrontHomes = &locator.get<api::StorefrontHomeApi>(),
+        .router = &router,
     };
 }
 
@@ -174,7 +176,7 @@ void registerStore(ServiceLocator &locator, PageRegistry &pages)
     pages.registerPage<SellerStoreSettingsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);
         return new SellerStoreSettingsPage(
-            storeSettingsServices(locator),
+            storeSettingsServices(locator, router),
             [root] {
                 if (root)
                     root->pop();

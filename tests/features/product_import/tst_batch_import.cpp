@@ -1,12 +1,15 @@
 // Creating the reviewed list on the server in batches of 50, in both forms, against the fake marketplace over
-// loopback: progress calls, a refused batch, an answer without a body and one that creates fewer products.
+// loopback: progress calls, a refused batch, an answer without a body and one that creates fewer products (both
+// count what the answer does not hold as failed), and why a product failed, in the user's words.
 #include "features/product_import/services/batch_import.h"
 
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json.h"
 
+#include "app_localizations.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "localizations_scope.h"
 #include "wire_fixtures.h"
 
 #include <QTest>
@@ -87,19 +90,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("failed");
         QTest::addColumn<QStringList>("narrowProgress");
         QTest::addColumn<QStringList>("desktopProgress");
-        QTest::newRow("0 products") << 0 << QList<int>{} << 0 << 0 << QStringList() << QStringList();
+        QTest::addColumn<QStringList>("failedSpan"); // the first and last failed product, and why
+        const auto &l = porlu::l10n::catalogue();
+        QTest::newRow("0 products") << 0 << QList<int>{} << 0 << 0 << QStringList() << QStringList() << QStringList();
         QTest::newRow("50 products") << 50 << QList<int>{50} << 50 << 0 << QStringList{u"1/1/50"_qs}
-                                     << QStringList{u"50/50"_qs};
+                                     << QStringList{u"50/50"_qs} << QStringList();
         QTest::newRow("120 products") << 120 << QList<int>{50, 50, 20} << 120 << 0
                                       << QStringList{u"1/3/50"_qs, u"2/3/100"_qs, u"3/3/120"_qs}
-                                      << QStringList{u"50/120"_qs, u"100/120"_qs, u"120/120"_qs};
+                                      << QStringList{u"50/120"_qs, u"100/120"_qs, u"120/120"_qs} << QStringList();
         QTest::newRow("the second of three refused")
             << 120 << QList<int>{50, -1, 20} << 70 << 50 << QStringList{u"1/3/50"_qs, u"2/3/100"_qs, u"3/3/120"_qs}
-            << QStringList{u"50/120"_qs, u"100/120"_qs, u"120/120"_qs};
+            << QStringList{u"50/120"_qs, u"100/120"_qs, u"120/120"_qs}
+            << QStringList{u"Item 51"_qs, u"Item 100"_qs, u"title missing"_qs};
         QTest::newRow("an answer without a body")
-            << 50 << QList<int>{-2} << 0 << 0 << QStringList{u"1/1/50"_qs} << QStringList{u"50/50"_qs};
+            << 50 << QList<int>{-2} << 0 << 50 << QStringList{u"1/1/50"_qs} << QStringList{u"50/50"_qs}
+            << QStringList{u"Item 1"_qs, u"Item 50"_qs, l.productImportNotConfirmed()};
         QTest::newRow("48 answered for 50")
-            << 50 << QList<int>{48} << 48 << 0 << QStringList{u"1/1/50"_qs} << QStringList{u"50/50"_qs};
+            << 50 << QList<int>{48} << 48 << 2 << QStringList{u"1/1/50"_qs} << QStringList{u"50/50"_qs}
+            << QStringList{u"Item 49"_qs, u"Item 50"_qs, l.productImportNotConfirmed()};
     }
     void importsInBatches()
     {
@@ -109,6 +117,7 @@ private Q_SLOTS:
         QFETCH(int, failed);
         QFETCH(QStringList, narrowProgress);
         QFETCH(QStringList, desktopProgress);
+        QFETCH(QStringList, failedSpan);
 
         for (bool narrow : {true, false}) {
             m_server->clearReplies();
@@ -149,11 +158,11 @@ private Q_SLOTS:
                 expectedBatches.append(std::min(kImportBatchSize, count - first));
             QCOMPARE(sentBatches(), expectedBatches);
             if (failed > 0) {
-                // Every product of the refused batch, in order, with the same error text.
-                QCOMPARE(result.failedProducts.first().title, u"Item 51"_qs);
-                QCOMPARE(result.failedProducts.last().title, u"Item 100"_qs);
+                // Every failed product, in order, with why in words.
+                QCOMPARE(result.failedProducts.first().title, failedSpan.at(0));
+                QCOMPARE(result.failedProducts.last().title, failedSpan.at(1));
                 for (const FailedProduct &product : result.failedProducts)
-                    QCOMPARE(product.error, u"ApiException 400: "_qs + kRefusal);
+                    QCOMPARE(product.error, failedSpan.at(2));
             }
         }
     }
@@ -166,7 +175,7 @@ private Q_SLOTS:
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(outcome.value->successCount, 0);
         QCOMPARE(outcome.value->failedCount, 60);
-        QVERIFY(outcome.value->failedProducts.first().error.startsWith(u"ApiException "));
+        QCOMPARE(outcome.value->failedProducts.first().error, porlu::l10n::catalogue().productImportBatchFailed());
     }
 
     void aMissingCreatorFailsEveryBatch()
@@ -174,7 +183,25 @@ private Q_SLOTS:
         const auto outcome = porlu::test::runTask(batchImportProducts(products(3), ProductBatchCreator(), nullptr));
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->failedCount, 3);
-        QCOMPARE(outcome.value->failedProducts.at(1).error, u"Exception: no endpoint client to create products"_qs);
+        QCOMPARE(outcome.value->failedProducts.at(1).error, porlu::l10n::catalogue().productImportBatchFailed());
+    }
+
+    void anAnswerNamingItsProductsMatchesThemByTitle()
+    {
+        // The server created the first and third of three: the second is the one not confirmed.
+        Json list = Json::array();
+        for (int i : {1, 3}) {
+            Json product = porlu::test::ProductWire(7000 + i).json();
+            product["title"] = u"Item %1"_qs.arg(i).toStdString();
+            list.push_back(product);
+        }
+        m_server->enqueue("POST", kBatchPath, HttpReply{200, QByteArray::fromStdString(list.dump())});
+        const auto outcome =
+            porlu::test::runTask(batchImportProducts(*m_products, products(3), std::function<void(int, int, int)>()));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(outcome.value->successCount, 2);
+        QCOMPARE(outcome.value->failedCount, 1);
+        QCOMPARE(outcome.value->failedProducts.first().title, u"Item 2"_qs);
     }
 };
 

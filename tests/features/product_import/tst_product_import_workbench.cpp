@@ -353,7 +353,8 @@ private Q_SLOTS:
                  u"50"_qs);
         const auto failed = card->findChildren<QLabel *>(u"importResultFailedError"_qs);
         QCOMPARE(failed.size(), 50);
-        QVERIFY2(failed.first()->text().startsWith(u"ApiException 400"_qs), qPrintable(failed.first()->text()));
+        // Why, in the server's words: never the program's text of the failure.
+        QCOMPARE(failed.first()->text(), u"title missing"_qs);
         QCOMPARE(card->findChildren<QLabel *>(u"importResultFailedTitle"_qs).first()->text(),
                  u"kirkland snack mix 51"_qs);
         QTRY_VERIFY(card->isVisible() && card->height() > 0);

@@ -617,9 +617,10 @@ private Q_SLOTS:
         QTest::newRow("buyer") << u"BUYER"_qs
                                << QStringList{u"buyerFavoritesContextAction"_qs,
                                               u"buyerPublicDemandPoolContextAction"_qs,
-                                              u"buyerAddressesContextAction"_qs, u"buyerPromoContextAction"_qs}
+                                              u"buyerAddressesContextAction"_qs, u"buyerPromoContextAction"_qs,
+                                              u"buyerCreatorSubscriptionsContextAction"_qs}
                                << QStringList{u"/favorites"_qs, u"/demands?view=open&role=buyer"_qs, u"/address"_qs,
-                                              u"/promo-code"_qs};
+                                              u"/promo-code"_qs, u"/creator-subscriptions"_qs};
     }
 
     void contextPanelEntries()

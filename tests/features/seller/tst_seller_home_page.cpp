@@ -124,7 +124,8 @@ private Q_SLOTS:
         BaseScaffold *frame = m_h.shell()->scaffold();
         QTRY_COMPARE(frame->lastLayout(), std::optional<bool>(wide));
         const auto &l = porlu::test::catalog();
-        for (const QString &label : {l.salesAnalysis(), l.sellerChat(), l.reviewManagement(), l.storeSettingsTitle()}) {
+        for (const QString &label : {l.salesAnalysis(), l.sellerChat(), l.reviewManagement(), l.storeSettingsTitle(),
+                                     l.storefrontHomeTitle()}) {
             QToolButton *button = shortcut(label);
             QVERIFY2(button, qPrintable(label));
             QCOMPARE(button->isVisible(), wide);
@@ -142,6 +143,7 @@ private Q_SLOTS:
         QTest::newRow("chat") << l.sellerChat() << ChatSessionListRoute::name.toString();
         QTest::newRow("reviews") << l.reviewManagement() << SellerRatingRoute::name.toString();
         QTest::newRow("store settings") << l.storeSettingsTitle() << SellerStoreSettingsRoute::name.toString();
+        QTest::newRow("storefront home") << l.storefrontHomeTitle() << SellerStorefrontHomeRoute::name.toString();
     }
 
     void eachShortcutPushesItsPageAndBackShowsTheOpenTab()

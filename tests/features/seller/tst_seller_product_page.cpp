@@ -33,6 +33,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -464,6 +465,30 @@ private Q_SLOTS:
         QCOMPARE(m_page->pageLoad().state(), LoadState::content);
         QVERIFY(submit()->isEnabled());
         QCOMPARE(field(u"sellerProductTitleField"_qs)->lineEdit()->text(), u"Product 5001"_qs);
+    }
+
+    void aFailedLoadSaysSoInThePageOnceTheToastHasGone()
+    {
+        m_h.server.onJson("GET", "/products/5001", R"({"message":"The product service is resting"})", 500);
+        QVERIFY(open(u"5001"_qs));
+        QTRY_VERIFY(!m_page->isLoading());
+        QCOMPARE(m_page->pageLoad().state(), LoadState::error);
+        // In place of a form that could never be saved: why, and a retry that stays.
+        auto *failure = m_page->findChild<QWidget *>(u"sellerProductLoadFailure"_qs);
+        QVERIFY(failure && failure->isVisible());
+        QVERIFY(!m_page->findChild<QWidget *>(u"sellerProductPageContent"_qs)->isVisible());
+        QCOMPARE(failure->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(),
+                 catalog().failedToLoadProduct());
+        QCOMPARE(failure->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs)->text(),
+                 u"The product service is resting"_qs);
+        auto *retry = failure->findChild<QPushButton *>(u"sellerProductRetryButton"_qs);
+        QVERIFY(retry && retry->isVisible());
+        m_h.server.onJson("GET", "/products/5001", editableProduct());
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QVERIFY(loaded());
+        QVERIFY(!failure->isVisible());
+        QVERIFY(m_page->findChild<QWidget *>(u"sellerProductPageContent"_qs)->isVisible());
+        QVERIFY(submit()->isEnabled());
     }
 
     void theSkeletonShowsWhileTheProductLoads()

@@ -253,6 +253,38 @@ private Q_SLOTS:
         QVERIFY(empty->findChild<QWidget *>(u"frontstageStatePanel"_qs)->maximumWidth() <= 520);
     }
 
+    void aFirstPageThatFailsSaysSoWithARetry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the server's words")
+            << 500 << QByteArray(R"({"code":"ERR","message":"Posts are resting"})") << u"Posts are resting"_qs;
+        QTest::newRow("no body") << 502 << QByteArray() << u"Please try again later"_qs;
+    }
+
+    void aFirstPageThatFailsSaysSoWithARetry()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        m_server.onJson("GET", kPostsPath, body, status);
+        show(false);
+        QTRY_COMPARE(m_list->load().state(), porlu::core::LoadState::error);
+        // Not the empty panel: the store may well have posts.
+        QVERIFY(!m_list->findChild<QWidget *>(u"sellerPostsEmpty"_qs));
+        QWidget *failed = m_list->findChild<QWidget *>(u"sellerPostsError"_qs);
+        QVERIFY(failed);
+        QCOMPARE(failed->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(), u"Failed to load posts"_qs);
+        QCOMPARE(failed->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs)->text(), message);
+        QVERIFY(m_list->retryButton() && m_list->retryButton()->isVisible());
+        m_server.onJson("GET", kPostsPath, postPage({postWire(9001)}, true));
+        QTest::mouseClick(m_list->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_list->load().state(), porlu::core::LoadState::content);
+        QCOMPARE(m_list->posts().size(), qsizetype(1));
+        QCOMPARE(pageRequests().size(), qsizetype(2));
+    }
+
     void tappingAPostOpensItsTextInASheet()
     {
         m_server.onJson(

@@ -1,6 +1,7 @@
 // The seller's storefront-home status page and its preview offscreen through the router against the fake
 // marketplace server: the status table, the review note, the link, submission and disabling with their
-// failures, the hand-over to the preview, the preview's own loading and its ways back, and their renders.
+// failures, the hand-over to the preview, the preview's own loading and its ways back, and their renders; the
+// store settings' row that leads there with the home's status.
 #include "api_barrier.h"
 #include "store_test_support.h"
 
@@ -11,6 +12,8 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
 #include "core/widgets/storefront_html_preview.h"
+#include "features/store/presentation/store_settings/seller_store_settings_cards.h"
+#include "features/store/presentation/store_settings/seller_store_settings_page.h"
 #include "features/store/presentation/storefront_home/seller_storefront_home_edit_page.h"
 #include "features/store/presentation/storefront_home/seller_storefront_home_page.h"
 #include "features/store/presentation/storefront_home/seller_storefront_home_preview_page.h"
@@ -149,6 +152,53 @@ private Q_SLOTS:
         }
         m_pages.tearDown();
         SellerStorefrontHomePreviewPage::clearPending();
+    }
+
+    // ---- the way in from the store settings ----
+
+    void theStoreSettingsLeadToTheHomeWithItsStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("statusText");
+        const auto &l = porlu::l10n::catalogue();
+        QTest::newRow("a draft") << 200 << homeWire("DRAFT", "<h1>Draft</h1>") << l.storefrontHomeStatusDraft();
+        QTest::newRow("published") << 200 << homeWire("PUBLISHED", {}, "<h1>Live</h1>")
+                                   << l.storefrontHomeStatusPublished();
+        QTest::newRow("no home yet") << 200 << homeWire(nullptr) << l.storefrontHomeStatusEmpty();
+        QTest::newRow("a failed read") << 500 << QByteArray(R"({"message":"boom"})")
+                                       << l.storefrontHomeStatusLoadFailed();
+    }
+
+    void theStoreSettingsLeadToTheHomeWithItsStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, statusText);
+        m_server.onJson("GET", "/stores/my-store", wire({{"id", 1002}, {"name", "Mumu"}, {"isActive", true}}));
+        m_server.onJson("GET", kMyHome, body, status);
+        QVERIFY(m_pages.setUp(m_server, 1002));
+        m_pages.open(u"/seller/store-settings"_qs);
+        SellerStoreSettingsPage *settings = nullptr;
+        QTRY_VERIFY((settings = shown<SellerStoreSettingsPage>()) && settings->load().state() == Shown::content);
+        QTRY_VERIFY(settings->homeLoad().state() != Shown::loading);
+        auto *value = settings->findChild<QLabel *>(u"storeSettingsValue_storefrontHome"_qs);
+        QVERIFY(value);
+        QCOMPARE(value->text(), statusText);
+        const qsizetype reads = requestsTo(m_server, kMyHome).size();
+        // The row opens the home's own page; coming back reads the status again.
+        m_server.onJson("GET", kMyHome, homeWire("REVIEWING", "<h1>Draft</h1>"));
+        auto *row = settings->findChild<QPushButton *>(u"storeSettingsRow_storefrontHome"_qs);
+        QVERIFY(row);
+        QVERIFY(m_pages.auth.guardClock.letTheGuardRest());
+        QTest::mouseClick(row, Qt::LeftButton);
+        QTRY_COMPARE(currentPath(), u"/seller/storefront-home"_qs);
+        QTRY_VERIFY(shown<SellerStorefrontHomePage>());
+        QVERIFY(m_pages.router().pop());
+        QTRY_COMPARE(currentPath(), u"/seller/store-settings"_qs);
+        QTRY_VERIFY(requestsTo(m_server, kMyHome).size() >= reads + 2);
+        QTRY_COMPARE(value->text(), SellerStorefrontHomeEditPage::statusLabel(
+                                        SellerStorefrontHomePage::Status::REVIEWING, porlu::l10n::catalogue()));
     }
 
     // ---- the status page ----

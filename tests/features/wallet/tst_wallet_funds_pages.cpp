@@ -698,7 +698,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("cancellable");
         const auto &l = porlu::l10n::catalogue();
-        QTest::newRow("PENDING") << QByteArray("PENDING") << l.withdrawStatusPending() << true;
+        // The server cannot take a withdrawal back, so no status offers a cancel.
+        QTest::newRow("PENDING") << QByteArray("PENDING") << l.withdrawStatusPending() << false;
         QTest::newRow("PROCESSING") << QByteArray("PROCESSING") << l.withdrawStatusProcessing() << false;
         QTest::newRow("REJECTED") << QByteArray("REJECTED") << l.withdrawStatusUnknown() << false;
     }
@@ -714,22 +715,6 @@ private Q_SLOTS:
         QTEST(text(u"withdrawRecordStatus"_qs), "shown");
         QCOMPARE(text(u"withdrawRecordAmount"_qs), u"$5"_qs);
         QCOMPARE(static_cast<bool>(find(u"withdrawCancelButton"_qs)), cancellable);
-    }
-
-    void aYesToCancelWithdrawSendsNothing()
-    {
-        m_server.onJson("GET", kOngoing, withdrawWire("PENDING"));
-        auto *page = openWithdraw();
-        QVERIFY(page);
-        const int before = static_cast<int>(m_server.requests().size());
-        const int reads = count(kOngoing);
-        click(u"withdrawCancelButton"_qs);
-        press(dialog(u"withdrawCancelDialog"_qs), u"withdrawConfirmCancelButton"_qs);
-        QTRY_COMPARE(count(kOngoing), reads + 1);
-        QTRY_VERIFY(!page->isLoading());
-        QCOMPARE(static_cast<int>(m_server.requests().size()), before + 1);
-        QCOMPARE(toast(), porlu::l10n::catalogue().withdrawCancelFailed(QString()));
-        QVERIFY(find(u"pendingWithdrawCard"_qs));
     }
 
     void theSafetyReminder_data()

@@ -3,6 +3,7 @@
 #include "features/admin/catalogue/activity_banner_item_dialog.h"
 #include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
@@ -223,9 +224,9 @@ QCoro::Task<> ActivityBannerManagementPage::loadCarousel()
     m_loading = false;
     updateButtons();
     if (!reply) {
-        m_error = reply.describe();
+        m_error = adminFailureText(QString(), reply.failure());
         m_load.show(LoadState::error);
-        AppToast::error(this, u"載入活動橫幅失敗: "_qs + *m_error);
+        AppToast::error(this, adminFailureText(u"載入活動橫幅失敗: "_qs, reply.failure()));
         render();
         co_return;
     }
@@ -486,7 +487,7 @@ QCoro::Task<> ActivityBannerManagementPage::sendStatus(QString placementKey, boo
     auto reply = co_await m_actions.guard(attempt(bannerWrapped(std::move(call))));
     if (!reply) {
         m_switching.remove(placementKey);
-        AppToast::error(this, u"更新狀態失敗: "_qs + reply.describe());
+        AppToast::error(this, adminFailureText(u"更新狀態失敗: "_qs, reply.failure()));
         render();
         co_return;
     }
@@ -544,7 +545,7 @@ QCoro::Task<> ActivityBannerManagementPage::editAndSave(std::optional<api::Marke
     if (!reply) {
         m_saving = false;
         updateButtons();
-        AppToast::error(this, u"儲存活動橫幅失敗: "_qs + reply.describe());
+        AppToast::error(this, adminFailureText(u"儲存活動橫幅失敗: "_qs, reply.failure()));
         co_return;
     }
     if (!co_await m_actions.guard(keepWriteAnswer(std::move(*reply))))

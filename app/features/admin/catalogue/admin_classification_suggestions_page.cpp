@@ -11,6 +11,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/admin_product_taxonomy_api.h"
 
@@ -167,7 +168,7 @@ QCoro::Task<> AdminClassificationSuggestionsPage::loadSuggestions()
         co_await m_load.guard(attempt(m_api.listClassificationSuggestions(std::move(statusName), productId, limit)));
     m_loading = false;
     if (!reply) {
-        m_error = reply.describe();
+        m_error = ErrorDisplayHelper::getErrorMessage(reply.failure(), l10n::catalogue().pleaseTryAgainLater());
         m_load.show(LoadState::error);
         render();
         co_return;
@@ -507,18 +508,19 @@ QCoro::Task<> AdminClassificationSuggestionsPage::sendAction(api::AiProductClass
     render();
     const api::ClassificationSuggestionActionRequest request = actionRequest(m_fields, action == u"override");
     std::optional<QString> failure;
+    const QString later = l.pleaseTryAgainLater();
     if (action == u"apply") {
         auto sent = co_await m_actions.guard(attempt(m_api.applyClassificationSuggestion(id, request)));
         if (!sent)
-            failure = sent.describe();
+            failure = ErrorDisplayHelper::getErrorMessage(sent.failure(), later);
     } else if (action == u"override") {
         auto sent = co_await m_actions.guard(attempt(m_api.overrideClassificationSuggestion(id, request)));
         if (!sent)
-            failure = sent.describe();
+            failure = ErrorDisplayHelper::getErrorMessage(sent.failure(), later);
     } else {
         auto sent = co_await m_actions.guard(attempt(m_api.ignoreClassificationSuggestion(id, request)));
         if (!sent)
-            failure = sent.describe();
+            failure = ErrorDisplayHelper::getErrorMessage(sent.failure(), later);
     }
     if (failure) {
         m_loading = false;

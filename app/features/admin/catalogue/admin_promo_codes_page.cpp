@@ -8,13 +8,17 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 
 #include "porlu/api/model/batch_review_promo_code_param.h"
 #include "porlu/api/model/review_promo_code_param.h"
+
+#include <QCoroSignal>
 
 #include <QCheckBox>
 #include <QDialog>
@@ -23,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace porlu::features::admin {
@@ -109,9 +114,11 @@ AdminPromoCodesPage::AdminPromoCodesPage(AdminPromoCodeRepository &repository, Q
     connect(m_batchButton, &QPushButton::clicked, this, [this] { batchReview(); });
     barRow->addWidget(m_batchButton);
     column->addWidget(bar);
+    // One row of chips that scrolls sideways when the window is narrower than the row.
     auto *chips = new QWidget;
-    auto *chipRow = new FlowLayout(chips, 8, 8, false);
+    auto *chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(16, 8, 16, 8);
+    chipRow->setSpacing(8);
     for (const QString &status : kFilters) {
         QPushButton *chip = promoChip(promoFilterLabel(status), kitScheme(this).primary, this);
         chip->setObjectName(u"promoFilter_"_qs + (status.isEmpty() ? u"ALL"_qs : status));
@@ -120,7 +127,17 @@ AdminPromoCodesPage::AdminPromoCodesPage(AdminPromoCodeRepository &repository, Q
         chipRow->addWidget(chip);
         m_chips.append(chip);
     }
-    column->addWidget(chips);
+    chipRow->addStretch(1);
+    auto *filterBar = new QScrollArea;
+    filterBar->setObjectName(u"promoFilterBar"_qs);
+    filterBar->setFrameShape(QFrame::NoFrame);
+    filterBar->setWidgetResizable(true);
+    filterBar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    filterBar->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    filterBar->setWidget(chips);
+    filterBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    filterBar->setFixedHeight(chips->sizeHint().height() + filterBar->horizontalScrollBar()->sizeHint().height());
+    column->addWidget(filterBar);
     m_bodyHost = new QVBoxLayout;
     m_bodyHost->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_bodyHost, 1);
@@ -159,11 +176,21 @@ QCoro::Task<> AdminPromoCodesPage::loadCodes()
         m_error = ErrorDisplayHelper::getErrorMessage(reply.failure(), u"Loading failed"_qs);
         m_load.show(LoadState::error);
         render();
+        Q_EMIT loadFinished();
         co_return;
     }
     m_codes = *reply;
     m_load.show(m_codes.isEmpty() ? LoadState::empty : LoadState::content);
     render();
+    Q_EMIT loadFinished();
+}
+
+QCoro::Task<> AdminPromoCodesPage::refreshCodes()
+{
+    // The pull's spinner runs until the load has answered. The page owns the load: the indicator goes with
+    // the view a load replaces, and must not take the load with it.
+    reload();
+    co_await qCoro(this, &AdminPromoCodesPage::loadFinished);
 }
 
 void AdminPromoCodesPage::updateBatchButton()
@@ -187,6 +214,7 @@ void AdminPromoCodesPage::setSelected(const QString &code, bool selected)
 void AdminPromoCodesPage::render()
 {
     QWidget *next = nullptr;
+    m_refresh = nullptr;
     if (m_loading && m_codes.isEmpty()) {
         next = new QWidget;
         auto *column = new QVBoxLayout(next);
@@ -194,25 +222,35 @@ void AdminPromoCodesPage::render()
     } else if (m_error && m_codes.isEmpty()) {
         next = new ErrorState(*m_error, [this] { reload(); });
         next->setObjectName(u"promoErrorState"_qs);
-    } else if (m_codes.isEmpty()) {
-        next = new FrontstageCard(makePlainLabel(u"No promo codes in this status\nThere are no pending items for the "
-                                                 u"current filter. Switch status or pull to refresh."_qs,
-                                                 themeTextStyle(this, TextStyle::bodyMedium)));
-        next->setObjectName(u"promoEmptyState"_qs);
     } else {
+        // The list, or the empty state, in a scrolling column that a pull refreshes.
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(8);
-        for (const api::PromoCode &code : std::as_const(m_codes))
-            column->addWidget(buildTile(code));
-        column->addStretch(1);
         auto *scroll = new QScrollArea;
-        scroll->setObjectName(u"promoList"_qs);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        if (m_codes.isEmpty()) {
+            auto *empty = new core::EmptyState(
+                u"inbox"_qs, u"No promo codes in this status"_qs,
+                u"There are no pending items for the current filter. Switch status or pull to refresh."_qs,
+                [this] { reload(); }, u"Refresh"_qs);
+            empty->setObjectName(u"promoEmptyState"_qs);
+            column->addWidget(empty, 1);
+            scroll->setObjectName(u"promoEmptyScroll"_qs);
+        } else {
+            for (const api::PromoCode &code : std::as_const(m_codes))
+                column->addWidget(buildTile(code));
+            column->addStretch(1);
+            scroll->setObjectName(u"promoList"_qs);
+        }
         scroll->setWidget(content);
-        next = scroll;
+        auto *refresh = new RefreshIndicator(
+            scroll, [this] { return refreshCodes(); }, this);
+        refresh->setObjectName(u"promoRefresh"_qs);
+        m_refresh = refresh;
+        next = refresh;
     }
     if (m_body) {
         m_bodyHost->removeWidget(m_body);
@@ -263,7 +301,13 @@ QWidget *AdminPromoCodesPage::buildTile(const api::PromoCode &code)
         line(u"Note: "_qs + *code.reviewRemark)->setObjectName(u"promoNote_"_qs + code.code);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *remove = makeTextButton(u"Delete"_qs, this, u"delete"_qs);
+    // Red, as every destructive action of the console.
+    const QColor danger = kitScheme(this).error;
+    QPushButton *remove = makeTextButton(u"Delete"_qs, this);
+    remove->setIcon(kitIcon(u"delete"_qs, danger, 16));
+    remove->setIconSize(QSize(16, 16));
+    remove->setStyleSheet(remove->styleSheet() + u" QPushButton { color: %1; }"_qs.arg(cssColor(danger)));
+    remove->setProperty("iconName", u"delete"_qs);
     remove->setObjectName(u"promoDelete_"_qs + code.code);
     remove->setAccessibleName(u"Delete promo code "_qs + code.code);
     connect(remove, &QPushButton::clicked, this, [this, code] { deleteOne(code); });

@@ -21,7 +21,8 @@ class QVBoxLayout;
 
 namespace porlu::core {
 class AdminPromoCodeRepository;
-}
+class RefreshIndicator;
+} // namespace porlu::core
 
 namespace porlu::features::admin {
 
@@ -43,6 +44,8 @@ public:
     const QStringList &selection() const { return m_selection; }
     QString statusFilter() const { return m_status; }
     QDialog *openDialog() const { return m_dialog; }
+    // Pull-to-refresh around the list or the empty state; none while the spinner or the error shows.
+    core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
     bool isBusy(const QString &code) const { return m_busy.contains(code); }
 
     void reload();
@@ -52,6 +55,10 @@ public:
     void batchReview();
     void deleteOne(const api::PromoCode &code);
 
+Q_SIGNALS:
+    // A load has answered (the newest, when several overlap), with codes or a failure.
+    void loadFinished();
+
 private:
     // The dialog's answer: the decision and the trimmed note (none when empty).
     struct ReviewAnswer {
@@ -60,6 +67,7 @@ private:
     };
 
     QCoro::Task<> loadCodes();
+    QCoro::Task<> refreshCodes();
     QCoro::Task<std::optional<ReviewAnswer>> askReview(QString decision, QString title, std::optional<QString> note);
     QCoro::Task<bool> askDelete(QString code);
     QCoro::Task<> sendReview(api::PromoCode code);
@@ -80,6 +88,7 @@ private:
     QList<QPushButton *> m_chips;
     QVBoxLayout *m_bodyHost = nullptr;
     QWidget *m_body = nullptr;
+    core::RefreshIndicator *m_refresh = nullptr; // of the shown body, which owns it
     QPointer<QDialog> m_dialog;
     core::PageLoad m_load;
     core::CoroutineScope m_actions;

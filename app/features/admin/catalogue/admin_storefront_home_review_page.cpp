@@ -1,6 +1,7 @@
 #include "features/admin/catalogue/admin_storefront_home_review_page.h"
 
 #include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/attempt.h"
 #include "core/data/repositories/admin_storefront_home_repository.h"
@@ -62,11 +63,12 @@ const HomeActionTexts &homeActionTexts(Action action)
     return approve;
 }
 
-// The HTML the review is about: the draft, else what is published, else nothing.
+// The HTML the review is about, which approving publishes: the draft whenever the home has one, a blank
+// draft too (shown as the empty preview, never as the older published page); else what is published.
 QString homeReviewedHtml(const api::StorefrontHomeResponse &home)
 {
-    if (home.draftHtml && !home.draftHtml->isEmpty())
-        return *home.draftHtml;
+    if (home.draftHtml)
+        return home.draftHtml->trimmed().isEmpty() ? QString() : *home.draftHtml;
     return home.publishedHtml.value_or(QString());
 }
 
@@ -178,7 +180,7 @@ QCoro::Task<> AdminStorefrontHomeReviewPage::loadReviewingHomes()
     m_loading = false;
     if (!reply) {
         // What was listed and selected before stays for the next successful load.
-        m_error = u"載入待審核首頁失敗："_qs + reply.describe();
+        m_error = adminFailureText(u"載入待審核首頁失敗："_qs, reply.failure());
         m_load.show(LoadState::error);
         render();
         co_return;
@@ -446,7 +448,7 @@ QCoro::Task<> AdminStorefrontHomeReviewPage::sendReviewAction(ReviewAction actio
 {
     auto reply = co_await m_actions.guard(attempt(homeReviewCall(m_repository, action, sellerId, std::move(note))));
     if (!reply) {
-        AppToast::error(this, homeActionTexts(action).failure + u"："_qs + reply.describe());
+        AppToast::error(this, adminFailureText(homeActionTexts(action).failure + u"："_qs, reply.failure()));
         setActing(false);
         co_return;
     }

@@ -11,6 +11,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/admin_product_taxonomy_api.h"
 
@@ -209,7 +210,7 @@ QCoro::Task<> AdminTaxonomyProposalPage::loadProposals()
         co_await m_load.guard(attempt(m_api.listTaxonomyProposals(m_includeTestRecords, std::move(statusName), limit)));
     m_loading = false;
     if (!reply) {
-        m_error = reply.describe();
+        m_error = ErrorDisplayHelper::getErrorMessage(reply.failure(), l10n::catalogue().pleaseTryAgainLater());
         m_load.show(LoadState::error);
         render();
         co_return;
@@ -404,7 +405,10 @@ QCoro::Task<> AdminTaxonomyProposalPage::sendReview(api::ProductCategoryChangeRe
     if (!sent) {
         m_loading = false;
         render();
-        showMessage(this, l.adminTaxonomyProposalReviewFailed(sent.describe()), true);
+        showMessage(this,
+                    l.adminTaxonomyProposalReviewFailed(
+                        ErrorDisplayHelper::getErrorMessage(sent.failure(), l.pleaseTryAgainLater())),
+                    true);
         co_return;
     }
     m_reviewNotes.clear();
@@ -429,7 +433,10 @@ QCoro::Task<> AdminTaxonomyProposalPage::sendImplemented(api::ProductCategoryCha
     if (!sent) {
         m_loading = false;
         render();
-        showMessage(this, l.adminTaxonomyProposalMarkFailed(sent.describe()), true);
+        showMessage(this,
+                    l.adminTaxonomyProposalMarkFailed(
+                        ErrorDisplayHelper::getErrorMessage(sent.failure(), l.pleaseTryAgainLater())),
+                    true);
         co_return;
     }
     m_evidence.clear();
@@ -477,7 +484,10 @@ QCoro::Task<> AdminTaxonomyProposalPage::sendDryRun()
     m_dryRunning = false;
     m_runButton->setEnabled(true);
     if (!reply) {
-        showMessage(this, l10n::catalogue().adminTaxonomyDryRunFailed(reply.describe()), true);
+        showMessage(this,
+                    l10n::catalogue().adminTaxonomyDryRunFailed(
+                        ErrorDisplayHelper::getErrorMessage(reply.failure(), l10n::catalogue().pleaseTryAgainLater())),
+                    true);
         co_return;
     }
     m_result = *reply;

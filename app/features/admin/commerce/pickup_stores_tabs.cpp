@@ -417,7 +417,7 @@ QCoro::Task<> PickupStoreManagementPage::loadData(bool showLoading)
     m_listLoading = false;
     if (!reply) {
         pickupLog().severe(u"加载取货商店列表失败"_qs, reply.describe());
-        m_load.showFailure(reply.describe());
+        m_load.showFailure(reply.failure());
         followLoading();
         co_return;
     }

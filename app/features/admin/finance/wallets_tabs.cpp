@@ -844,7 +844,7 @@ QCoro::Task<> AdminExchangeRateRangePage::load()
     auto reply = co_await m_load.awaitQuietly(m_repository.getAllRanges());
     if (!reply) {
         // The rows shown before stay.
-        core::ErrorDisplayHelper::showErrorMessage(this, u"加載匯率範圍失敗: "_qs + reply.describe());
+        core::ErrorDisplayHelper::showErrorMessage(this, adminFailureText(u"加載匯率範圍失敗: "_qs, reply.failure()));
         co_return;
     }
     m_rows = *reply;
@@ -1665,7 +1665,7 @@ QCoro::Task<> AdminStakingConfigPage::loadConfig()
         showConfig();
     } else {
         m_log.severe(u"Failed to load staking config: "_qs + reply.describe());
-        core::ErrorDisplayHelper::showErrorMessage(this, u"獲取質押配置失敗: "_qs + reply.describe());
+        core::ErrorDisplayHelper::showErrorMessage(this, adminFailureText(u"獲取質押配置失敗: "_qs, reply.failure()));
     }
     setBusy(false);
 }

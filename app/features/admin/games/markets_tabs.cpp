@@ -404,7 +404,7 @@ QCoro::Task<> BettingMarketsManagementPage::closeMarket(MarketResponse row)
         co_return;
     auto outcome = co_await m_actions.guard(core::attempt(m_api.closeMarket(row.id)));
     if (!outcome) {
-        core::ErrorDisplayHelper::showErrorMessage(this, outcome.describe());
+        core::ErrorDisplayHelper::showError(this, outcome.failure());
         co_return;
     }
     core::ErrorDisplayHelper::showSuccessMessage(this, l.txt6af2747ac2());
@@ -439,7 +439,7 @@ QCoro::Task<> BettingMarketsManagementPage::settle(MarketResponse row)
     request.winningOptionId = chosen->toLongLong();
     auto outcome = co_await m_actions.guard(core::attempt(m_api.resolveMarket(row.id, std::move(request))));
     if (!outcome) {
-        core::ErrorDisplayHelper::showErrorMessage(this, outcome.describe());
+        core::ErrorDisplayHelper::showError(this, outcome.failure());
         co_return;
     }
     core::ErrorDisplayHelper::showSuccessMessage(this, l.txt78428c54d4());
@@ -471,7 +471,7 @@ QCoro::Task<> BettingMarketsManagementPage::cancel(MarketResponse row)
     }
     auto outcome = co_await m_actions.guard(core::attempt(m_api.cancelMarket(row.id, trimmed)));
     if (!outcome) {
-        core::ErrorDisplayHelper::showErrorMessage(this, outcome.describe());
+        core::ErrorDisplayHelper::showError(this, outcome.failure());
         co_return;
     }
     core::ErrorDisplayHelper::showSuccessMessage(this, l.txt88735ed11d());

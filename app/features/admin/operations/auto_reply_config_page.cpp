@@ -154,7 +154,7 @@ QCoro::Task<> AutoReplyConfigPage::loadData()
     auto reply = co_await m_load.awaitQuietly(m_services.service.searchConfigs(std::move(keyword), page));
     if (!reply) {
         m_logger.severe(u"Failed to load auto reply configs: "_qs + reply.describe());
-        m_load.showFailure(reply.describe());
+        m_load.showFailure(reply.failure());
         co_return;
     }
     // No body: what shows stays.

@@ -549,7 +549,7 @@ QCoro::Task<> KnowledgeManagementPage::loadKnowledge(bool showLoading)
     auto reply = co_await m_knowledgeLoad.awaitQuietly(m_repository.listKnowledge(std::move(keyword)));
     if (!reply) {
         m_logger.severe(u"Failed to load knowledge: "_qs + reply.describe());
-        m_knowledgeLoad.showFailure(reply.describe());
+        m_knowledgeLoad.showFailure(reply.failure());
         co_return;
     }
     m_knowledge = *reply;
@@ -563,7 +563,7 @@ QCoro::Task<> KnowledgeManagementPage::loadPending(bool showLoading)
     auto reply = co_await m_pendingLoad.awaitQuietly(m_repository.listPending(std::move(status)));
     if (!reply) {
         m_logger.severe(u"Failed to load pending questions: "_qs + reply.describe());
-        m_pendingLoad.showFailure(reply.describe());
+        m_pendingLoad.showFailure(reply.failure());
         co_return;
     }
     m_pending = *reply;

@@ -4,6 +4,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
@@ -251,6 +252,13 @@ JudgeDisputeDialog::JudgeDisputeDialog(QString disputeId, QWidget *parent)
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 16);
     outer->addWidget(m_note);
 
+    m_refusal = disputePlainLabel(QString(), this);
+    m_refusal->setObjectName(u"judgeRefusal"_qs);
+    m_refusal->setWordWrap(true);
+    m_refusal->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
+    m_refusal->hide();
+    outer->addWidget(m_refusal);
+
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
     m_cancel = makeTextButton(u"取消"_qs, this);
@@ -269,8 +277,32 @@ JudgeDisputeDialog::JudgeDisputeDialog(QString disputeId, QWidget *parent)
         if (*m_fault == api::DisputeJudgmentParamFaultTypeEnum::PARTIAL_FAULT && !m_amount->text().trimmed().isEmpty())
             amount = readAdminDecimal(m_amount->text());
         m_result = JudgeDisputeResult{*m_fault, amount, m_note->toPlainText().trimmed()};
-        accept();
+        if (!m_sendsFromPage) {
+            accept();
+            return;
+        }
+        m_refusal->hide();
+        setSending(true);
+        Q_EMIT judgementChosen();
     });
+}
+
+void JudgeDisputeDialog::showRefusal(const QString &text, bool amountMissing)
+{
+    setSending(false);
+    m_refusal->setText(text);
+    m_refusal->show();
+    if (amountMissing) {
+        m_amountError->setText(l10n::catalogue().refundAmountRequired());
+        m_amountError->show();
+        m_amount->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void JudgeDisputeDialog::setSending(bool sending)
+{
+    m_sending = sending;
+    followInput();
 }
 
 void JudgeDisputeDialog::chooseFault(api::DisputeJudgmentParamFaultTypeEnum type)
@@ -293,8 +325,14 @@ void JudgeDisputeDialog::followInput()
         const std::optional<DecimalAmount> amount = readAdminDecimal(m_amount->text());
         amountOk = amount && amount->isFinite() && amount->isPositive();
     }
-    m_amountError->setVisible(!amountOk);
-    m_confirm->setEnabled(m_fault.has_value() && amountOk);
+    if (!amountOk)
+        m_amountError->setText(l10n::catalogue().refundAmountInvalid());
+    // A refusal's note on the missing amount stays until an amount is typed.
+    const bool missingShown = m_amountError->isVisible()
+                              && m_amountError->text() != l10n::catalogue().refundAmountInvalid()
+                              && m_amount->text().trimmed().isEmpty();
+    m_amountError->setVisible(!amountOk || missingShown);
+    m_confirm->setEnabled(m_fault.has_value() && amountOk && !m_sending);
 }
 
 QCoro::Task<std::optional<JudgeDisputeResult>> JudgeDisputeDialog::present(QWidget *context, QString disputeId)
@@ -878,26 +916,45 @@ QCoro::Task<> DisputeManagementPage::runJudge(api::Dispute dispute)
 {
     auto *dialog = new JudgeDisputeDialog(dispute.id, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSendsFromPage(true);
     m_dialog = dialog;
-    Completer<std::optional<JudgeDisputeResult>> closed;
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [closed, dialog](int) mutable { closed.complete(dialog->judgement()); });
-    QObject::connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
+    QPointer<JudgeDisputeDialog> open(dialog);
     dialog->open();
-    const std::optional<JudgeDisputeResult> result = co_await m_actions.guard(closed.value());
-    if (!result)
-        co_return;
-    api::DisputeJudgmentParam param;
-    param.faultType = result->faultType;
-    if (result->partialRefundAmount)
-        param.partialRefundAmount = result->partialRefundAmount->toNumber();
-    param.comment = result->comment;
-    pageState().setLoading(true);
-    auto outcome = co_await m_actions.guard(attempt(m_services.disputes.judgeDispute(dispute.id, std::move(param))));
-    if (!outcome) {
-        pageState().setLoading(false);
-        AppToast::error(this, u"判定爭議責任失敗: "_qs + outcome.describe());
-        co_return;
+    // Each confirm sends; a refusal stays in the dialog, with what was typed, until the judgement is taken
+    // or the dialog is closed.
+    for (;;) {
+        Completer<bool> chosen;
+        const QMetaObject::Connection confirmed = QObject::connect(dialog, &JudgeDisputeDialog::judgementChosen, dialog,
+                                                                   [chosen]() mutable { chosen.complete(true); });
+        const QMetaObject::Connection finished =
+            QObject::connect(dialog, &QDialog::finished, dialog, [chosen](int) mutable { chosen.complete(false); });
+        const QMetaObject::Connection destroyed =
+            QObject::connect(dialog, &QObject::destroyed, [chosen]() mutable { chosen.complete(false); });
+        const bool send = co_await m_actions.guard(chosen.value());
+        QObject::disconnect(confirmed);
+        QObject::disconnect(finished);
+        QObject::disconnect(destroyed);
+        if (!send || !open || !open->judgement())
+            co_return;
+        const JudgeDisputeResult result = *open->judgement();
+        api::DisputeJudgmentParam param;
+        param.faultType = result.faultType;
+        if (result.partialRefundAmount)
+            param.partialRefundAmount = result.partialRefundAmount->toNumber();
+        param.comment = result.comment;
+        auto outcome =
+            co_await m_actions.guard(attempt(m_services.disputes.judgeDispute(dispute.id, std::move(param))));
+        if (!outcome) {
+            if (!open)
+                co_return;
+            const bool amountMissing = result.faultType == api::DisputeJudgmentParamFaultTypeEnum::PARTIAL_FAULT
+                                       && !result.partialRefundAmount;
+            open->showRefusal(adminFailureText(u"判定爭議責任失敗: "_qs, outcome.failure()), amountMissing);
+            continue;
+        }
+        if (open)
+            open->accept();
+        break;
     }
     AppToast::success(this, u"爭議責任判定成功"_qs);
     m_load.launch(loadData(), u"DisputeManagementPage.reload"_qs);

@@ -198,9 +198,19 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     void chooseFault(api::DisputeJudgmentParamFaultTypeEnum type);
     std::optional<JudgeDisputeResult> judgement() const { return m_result; }
+    QLabel *refusalLabel() const { return m_refusal; }
 
     // Opens the dialog over `context`; the decision, or none when it is cancelled.
     static QCoro::Task<std::optional<JudgeDisputeResult>> present(QWidget *context, QString disputeId);
+
+    // The page sends the judgement while the dialog stays open: a confirm then only announces it, and the
+    // page closes the dialog once the server took it, or tells the refusal in it with everything typed kept.
+    void setSendsFromPage(bool sendsFromPage) { m_sendsFromPage = sendsFromPage; }
+    void showRefusal(const QString &text, bool amountMissing);
+    void setSending(bool sending);
+
+Q_SIGNALS:
+    void judgementChosen();
 
 private:
     void followInput();
@@ -213,6 +223,9 @@ private:
     QPlainTextEdit *m_note;
     QPushButton *m_confirm;
     QPushButton *m_cancel;
+    QLabel *m_refusal;
+    bool m_sendsFromPage = false;
+    bool m_sending = false;
     std::optional<JudgeDisputeResult> m_result;
 };
 

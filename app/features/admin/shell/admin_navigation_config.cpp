@@ -167,7 +167,8 @@ QList<NavGroup> AdminNavigationConfig::groupedItems()
 
 QList<AdminNavType> AdminNavigationConfig::topLevelItems()
 {
-    return {AdminNavType::statistics};
+    // The demand-pool review belongs to no group; beside the statistics it is one click away in every menu.
+    return {AdminNavType::statistics, AdminNavType::demandPool};
 }
 
 std::optional<NavGroup> AdminNavigationConfig::groupOf(AdminNavType tab)

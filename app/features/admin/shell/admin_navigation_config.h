@@ -109,7 +109,7 @@ public:
     static QList<NavGroup> groupedItems();
     static QList<AdminNavType> topLevelItems();
 
-    // The first group that lists the tab; none for a top-level tab or the demand pool.
+    // The first group that lists the tab; none for a top-level tab (the statistics and the demand pool).
     static std::optional<NavGroup> groupOf(AdminNavType tab);
     static bool isTopLevel(AdminNavType tab);
     // The group keys of the narrow window's bottom bar, by position 0 to 3.

@@ -3,8 +3,14 @@
 #include "features/product_import/domain/import_error.h"
 
 #include "core/async/attempt.h"
+#include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
 #include "porlu/api/api/products_api.h"
+
+#include <QHash>
 
 namespace porlu::features::product_import {
 
@@ -27,10 +33,52 @@ QList<ImportBatch> importBatches(qsizetype count)
 }
 
 void failBatch(ProductImportResult &result, const QList<ProductCreateParam> &list, const ImportBatch &batch,
-               const QString &error)
+               const std::exception_ptr &failure)
 {
+    const QString error =
+        core::ErrorDisplayHelper::getErrorMessage(failure, l10n::catalogue().productImportBatchFailed());
     for (int position = batch.first; position < std::min<qsizetype>(batch.end, list.size()); ++position)
         result.failedProducts.append({list.at(position).title, error});
+}
+
+// A batch the server answered: the products it holds are created, matched by title where the answer names
+// them; the rest of the batch was not confirmed and counts as failed.
+void countAnsweredBatch(ProductImportResult &result, const QList<ProductCreateParam> &list, const ImportBatch &batch,
+                        const std::optional<QList<Product>> &answer)
+{
+    QHash<QString, int> named;
+    int untitled = 0;
+    if (answer) {
+        for (const Product &created : *answer) {
+            if (created.title.isEmpty())
+                ++untitled;
+            else
+                ++named[created.title];
+        }
+    }
+    const QString notConfirmed = l10n::catalogue().productImportNotConfirmed();
+    QList<int> unmatched;
+    for (int position = batch.first; position < std::min<qsizetype>(batch.end, list.size()); ++position) {
+        auto found = named.find(list.at(position).title);
+        if (found != named.end() && found.value() > 0) {
+            --found.value();
+            ++result.successCount;
+        } else {
+            unmatched.append(position);
+        }
+    }
+    // Products the answer gives without a title, or under another one, stand for the unmatched in order.
+    int others = untitled;
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        others += it.value();
+    for (int position : std::as_const(unmatched)) {
+        if (others > 0) {
+            --others;
+            ++result.successCount;
+        } else {
+            result.failedProducts.append({list.at(position).title, notConfirmed});
+        }
+    }
 }
 
 // Calls the creator inside a task, so a failure raised before the request leaves is a failure of the batch.
@@ -77,13 +125,12 @@ QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &pro
             co_await core::attempt(products.batchCreateProducts(list.mid(batch.first, batch.end - batch.first)));
         if (!answer) {
             logger.warning(QStringLiteral("批次 %1/%2 導入失敗: %3").arg(number).arg(count).arg(answer.describe()));
-            failBatch(result, list, batch, answer.describe());
+            failBatch(result, list, batch, answer.failure());
             continue;
         }
-        if (*answer) {
-            result.successCount += int((*answer)->size());
-            logger.info(QStringLiteral("批次 %1/%2 導入成功：%3 個").arg(number).arg(count).arg((*answer)->size()));
-        }
+        countAnsweredBatch(result, list, batch, *answer);
+        logger.info(
+            QStringLiteral("批次 %1/%2 導入成功：%3 個").arg(number).arg(count).arg(*answer ? (*answer)->size() : 0));
     }
     result.failedCount = int(result.failedProducts.size());
     co_return result;
@@ -98,9 +145,9 @@ QCoro::Task<ProductImportResult> batchImportProducts(QList<ProductCreateParam> l
         auto answer =
             co_await core::attempt(sendImportBatch(createBatch, list.mid(batch.first, batch.end - batch.first)));
         if (!answer)
-            failBatch(result, list, batch, answer.describe());
-        else if (*answer)
-            result.successCount += int((*answer)->size());
+            failBatch(result, list, batch, answer.failure());
+        else
+            countAnsweredBatch(result, list, batch, *answer);
         if (onProgress)
             onProgress(batch.end, result.totalCount);
     }

@@ -18,7 +18,7 @@ class ProductsApi;
 
 namespace porlu::features::product_import {
 
-// A product that was not created, with the text form of its batch's failure.
+// A product that was not created, with why in the user's words.
 struct FailedProduct {
     QString title;
     QString error;
@@ -26,8 +26,8 @@ struct FailedProduct {
     friend bool operator==(const FailedProduct &, const FailedProduct &) = default;
 };
 
-// The outcome of one import. Only what the server answered counts as created, so a batch answered with
-// fewer products, or without a body, leaves some products in neither count.
+// The outcome of one import. Only what the server answered counts as created: a product of a batch that the
+// answer does not hold (an answer without a body, or with fewer products than were sent) counts as failed.
 struct ProductImportResult {
     int totalCount = 0;
     int successCount = 0;

@@ -176,6 +176,7 @@ QList<BaseScaffoldSecondaryAction> SellerHomePage::toolShortcuts() const
         {u"chat_outlined"_qs, l.sellerChat(), group, opens(ChatSessionListRoute())},
         {u"rate_review_outlined"_qs, l.reviewManagement(), group, opens(SellerRatingRoute())},
         {u"tune_outlined"_qs, l.storeSettingsTitle(), group, opens(SellerStoreSettingsRoute())},
+        {u"web_asset"_qs, l.storefrontHomeTitle(), group, opens(SellerStorefrontHomeRoute())},
     };
 }
 

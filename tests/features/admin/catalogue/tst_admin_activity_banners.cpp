@@ -339,7 +339,7 @@ private Q_SLOTS:
         m_page->show();
         QTRY_VERIFY(m_page->errorText());
         QVERIFY(m_page->findChild<QWidget *>(u"bannerErrorPanel"_qs));
-        QVERIFY(bannerToast(m_page.get()).startsWith(u"載入活動橫幅失敗: "_qs));
+        QCOMPARE(bannerToast(m_page.get()), u"載入活動橫幅失敗: down"_qs);
         for (QLabel *count : m_page->findChildren<QLabel *>(u"bannerCount"_qs))
             QCOMPARE(count->text(), u"0"_qs);
     }

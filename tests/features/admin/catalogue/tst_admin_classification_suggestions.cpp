@@ -9,6 +9,9 @@
 
 #include "core/ui_kit/app_toast.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
 #include "porlu/api/api/admin_product_taxonomy_api.h"
 
 #include <QComboBox>
@@ -324,7 +327,8 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(u"suggestionReviewNotes"_qs), u"dup"_qs);
         dialog->findChild<QPushButton *>(u"suggestionActionConfirm"_qs)->click();
-        QTRY_VERIFY(suggestionToast(page).startsWith(u"Action failed: ApiException 500"_qs));
+        // The server's words, never the program's text of the failure.
+        QTRY_COMPARE(suggestionToast(page), porlu::l10n::catalogue().adminTaxonomySuggestionActionFailed(u"busy"_qs));
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->actionFields().reviewerNotes, u"dup"_qs);
         QCOMPARE(suggestionRequestsTo(m_h.server, kSuggestionsPath).size(), 1);
@@ -342,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         dialog->findChild<QPushButton *>(u"suggestionActionConfirm"_qs)->click();
         QTRY_COMPARE(suggestionToast(page), u"Updated suggestion #12"_qs);
-        QVERIFY(page->errorText() && page->errorText()->startsWith(u"ApiException 503"_qs));
+        QCOMPARE(page->errorText(), std::optional<QString>(u"down"_qs));
         QVERIFY(page->findChild<QWidget *>(u"taxonomyErrorState"_qs));
         // The suggestions held before come back with the next good load.
         m_h.server.onJson("GET", kSuggestionsPath, "[" + suggestionJson(12, "APPLIED", "0.9") + "]");

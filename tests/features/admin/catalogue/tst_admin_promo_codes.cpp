@@ -8,6 +8,9 @@
 
 #include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/refresh_indicator.h"
 
 #include "porlu/api/api/promo_codes_api.h"
 
@@ -19,6 +22,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrlQuery>
 
 using namespace porlu;
@@ -102,6 +107,54 @@ private Q_SLOTS:
         m_h.stop();
         m_h.server.clearRequests();
         AdminHarness::useTheme(false);
+    }
+
+    void theEmptyStateRefreshesByItsButtonAndByAPull()
+    {
+        AdminPromoCodesPage *page = openPage(promoPage({}));
+        QVERIFY(page);
+        QWidget *empty = nullptr;
+        QTRY_VERIFY((empty = page->findChild<QWidget *>(u"promoEmptyState"_qs)) && empty->isVisible());
+        QVERIFY(page->findChild<QLabel *>(u"emptyStateTitle"_qs));
+        QCOMPARE(page->findChild<QLabel *>(u"emptyStateTitle"_qs)->text(), u"No promo codes in this status"_qs);
+        auto *icon = empty->findChild<core::IconDisc *>();
+        QVERIFY(icon);
+        QCOMPARE(icon->iconName(), u"inbox"_qs);
+        auto *button = empty->findChild<QPushButton *>(u"emptyStatePrimaryAction"_qs);
+        QVERIFY(button);
+        QCOMPARE(button->text(), u"Refresh"_qs);
+        const qsizetype loads = promoRequestsTo(m_h.server, "GET", "/promo-codes/search").size();
+        // A code arrived meanwhile: the Refresh button shows it.
+        m_h.server.onJson("GET", "/promo-codes/search", promoPage({promoJson("N1", "PENDING")}));
+        button->click();
+        QTRY_COMPARE(promoRequestsTo(m_h.server, "GET", "/promo-codes/search").size(), loads + 1);
+        QTRY_COMPARE(page->codes().size(), qsizetype(1));
+        QVERIFY(page->findChild<QWidget *>(u"promoTile_N1"_qs));
+        // A pull on the list loads again too, its spinner until the answer.
+        core::RefreshIndicator *pull = page->refreshIndicator();
+        QVERIFY(pull);
+        m_h.server.onJson("GET", "/promo-codes/search", promoPage({}));
+        pull->refresh();
+        QTRY_COMPARE(promoRequestsTo(m_h.server, "GET", "/promo-codes/search").size(), loads + 2);
+        QTRY_VERIFY(page->codes().isEmpty());
+        QTRY_VERIFY(page->findChild<QWidget *>(u"promoEmptyState"_qs));
+    }
+
+    void theFilterRowScrollsAndDeleteIsRed()
+    {
+        AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "PENDING")}), 360);
+        QVERIFY(page);
+        auto *bar = page->findChild<QScrollArea *>(u"promoFilterBar"_qs);
+        QVERIFY(bar);
+        QCOMPARE(bar->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        // The five chips stay on one row, wider than a narrow window: the row scrolls sideways.
+        const int chipsY = page->findChild<QPushButton *>(u"promoFilter_PENDING"_qs)->y();
+        QCOMPARE(page->findChild<QPushButton *>(u"promoFilter_ALL"_qs)->y(), chipsY);
+        QTRY_VERIFY(bar->horizontalScrollBar()->maximum() > 0);
+        auto *remove = page->findChild<QPushButton *>(u"promoDelete_A1"_qs);
+        QVERIFY(remove);
+        QVERIFY2(remove->styleSheet().contains(core::cssColor(core::kitScheme(page).error)),
+                 qPrintable(remove->styleSheet()));
     }
 
     void eachChipSendsItsStatus_data()

@@ -230,6 +230,27 @@ private Q_SLOTS:
         QVERIFY(waiting);
     }
 
+    void aBlankDraftShowsWhatApprovingPublishes_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an empty draft") << QByteArray(R"(,"draftHtml":"","publishedHtml":"<p>old</p>")") << QString();
+        QTest::newRow("a draft of spaces")
+            << QByteArray(R"(,"draftHtml":"  \n ","publishedHtml":"<p>old</p>")") << QString();
+        QTest::newRow("no draft") << QByteArray(R"(,"publishedHtml":"<p>old</p>")") << u"<p>old</p>"_qs;
+    }
+
+    void aBlankDraftShowsWhatApprovingPublishes()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(QString, shown);
+        AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1006, fields)}));
+        QVERIFY(page && page->preview());
+        QCOMPARE(page->preview()->html(), shown);
+        if (shown.isEmpty())
+            QCOMPARE(page->preview()->sourceText()->text(), l10n::catalogue().htmlNotEntered());
+    }
+
     void aFailedActionKeepsTheNote()
     {
         AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1006)}));
@@ -272,7 +293,7 @@ private Q_SLOTS:
     {
         AdminStorefrontHomeReviewPage *page = openPage(R"({"message":"down"})", 1280, 500);
         QVERIFY(page);
-        QVERIFY(page->errorText()->startsWith(u"載入待審核首頁失敗："_qs));
+        QCOMPARE(*page->errorText(), u"載入待審核首頁失敗：down"_qs);
         QVERIFY(page->findChild<QWidget *>(u"storefrontReviewError"_qs));
         QVERIFY(!page->findChild<QWidget *>(u"storefrontReviewDetail"_qs));
         m_h.server.onJson("GET", "/admin/storefront-homes/reviewing", homeList({homeJson(1006)}));

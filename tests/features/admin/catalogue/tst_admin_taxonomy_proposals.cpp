@@ -8,6 +8,9 @@
 
 #include "core/ui_kit/app_toast.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
 #include "porlu/api/api/admin_product_taxonomy_api.h"
 
 #include <QCheckBox>
@@ -192,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(proposalRequestsTo(m_h.server, path).first().body).object(),
                  (QJsonObject{{"implementationNotes", "PR 12"}}));
         // Refused: the evidence stays and nothing reloads.
-        QTRY_VERIFY(proposalToast(page).startsWith(u"Mark failed: ApiException 409"_qs));
+        QTRY_COMPARE(proposalToast(page), porlu::l10n::catalogue().adminTaxonomyProposalMarkFailed(u"locked"_qs));
         QCOMPARE(page->evidence(), u"   PR 12 "_qs);
         QCOMPARE(proposalRequestsTo(m_h.server, kProposalsPath).size(), 1);
     }
@@ -265,7 +268,7 @@ private Q_SLOTS:
         // A failed run keeps the result on show.
         m_h.server.onJson("POST", path, R"({"message":"no"})", 500);
         page->findChild<QPushButton *>(u"dryRunButton"_qs)->click();
-        QTRY_VERIFY(proposalToast(page).startsWith(u"Dry-run failed: ApiException 500"_qs));
+        QTRY_COMPARE(proposalToast(page), porlu::l10n::catalogue().adminTaxonomyDryRunFailed(u"no"_qs));
         QVERIFY(page->dryRunResult() && page->dryRunResult()->affectedProductCount == 12);
     }
 

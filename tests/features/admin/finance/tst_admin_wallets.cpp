@@ -516,6 +516,7 @@ private Q_SLOTS:
         QTest::newRow("empty list") << 200 << QByteArray("[]");
         QTest::newRow("no content") << 204 << QByteArray();
         QTest::newRow("server failure") << 500 << QByteArray(R"({"message":"down"})");
+        QTest::newRow("not found") << 404 << QByteArray(R"({"code":"NOT_FOUND","message":"down"})");
     }
     void anEmptyOrFailedRangeListIsSaidSo()
     {
@@ -529,7 +530,8 @@ private Q_SLOTS:
         page->show();
         if (status >= 400) {
             QTRY_COMPARE(m_presenter.errors.size(), 1);
-            QVERIFY(m_presenter.errors.first().startsWith(u"加載匯率範圍失敗: "_qs));
+            // The server's words after the page's, never the program's text of the failure.
+            QCOMPARE(m_presenter.errors.first(), u"加載匯率範圍失敗: down"_qs);
         } else {
             QTRY_VERIFY(!m_state->isLoading());
             QTRY_VERIFY(m_h.server.requests().size() >= 1);

@@ -9,6 +9,7 @@
 
 #include "core/async/completer.h"
 #include "core/utils/date_time_formatter.h"
+#include "porlu/api/api_exception.h"
 
 #include "coro_test.h"
 
@@ -250,6 +251,47 @@ private Q_SLOTS:
         cache.store({{u"done"_qs, 1}});
         now = now.addSecs(-5); // a clock set back
         QVERIFY(!cache.isFresh());
+    }
+
+    void aFailureReadsAsThePagesTextAndTheServersWords_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("unreachable");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the server's message")
+            << u"載入失敗: "_qs << 404 << u"{\"code\":\"NOT_FOUND\",\"message\":\"no such range\"}"_qs << false
+            << u"載入失敗: no such range"_qs;
+        QTest::newRow("its details first")
+            << u"載入失敗: "_qs << 400 << u"{\"message\":\"bad\",\"details\":\"rate too high\"}"_qs << false
+            << u"載入失敗: rate too high"_qs;
+        QTest::newRow("a body that is no JSON")
+            << u"載入失敗: "_qs << 502 << u"<html>Bad gateway</html>"_qs << false << u"載入失敗"_qs;
+        QTest::newRow("no network") << u"載入失敗: "_qs << 0 << QString() << true << u"載入失敗"_qs;
+        QTest::newRow("a page without its own text") << QString() << 500 << QString() << false << u"操作失敗"_qs;
+        QTest::newRow("the server's words alone")
+            << QString() << 500 << u"{\"message\":\"down\"}"_qs << false << u"down"_qs;
+    }
+
+    void aFailureReadsAsThePagesTextAndTheServersWords()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(bool, unreachable);
+        QFETCH(QString, shown);
+        std::exception_ptr failure;
+        if (unreachable) {
+            const api::ApiException inner(0, u"Connection refused"_qs);
+            failure = std::make_exception_ptr(api::ApiException::withInner(
+                0, u"Socket operation failed"_qs, std::make_exception_ptr(inner), u"#0      /lib/x.so(+0x1)\n"_qs));
+        } else {
+            failure = std::make_exception_ptr(api::ApiException(status, body));
+        }
+        const QString text = adminFailureText(prefix, failure);
+        QCOMPARE(text, shown);
+        QVERIFY(!text.contains(u"Exception"_qs) && !text.contains(u"{\""_qs) && !text.contains(u"#0"_qs));
     }
 
     void onlyTheNewestLoadAppliesAndClearsTheFlag()

@@ -11,6 +11,7 @@
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/games/markets_tabs.h"
 
+#include "core/ui_kit/app_toast.h"
 #include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/betting_api.h"
@@ -341,6 +342,64 @@ private Q_SLOTS:
             QUrlQuery(QString::fromLatin1(query.replace('+', "%20"))).queryItemValue(u"reason"_qs, QUrl::FullyDecoded),
             u"source gone"_qs);
         QTRY_COMPARE(m_presenter.successes, QStringList{l10n::catalogue().txt88735ed11d()});
+    }
+
+    void aFailureReadsAsWords_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markets, the server's message")
+            << u"markets"_qs << 500 << QByteArray(R"({"code":"ERR","message":"Search is down"})")
+            << u"Search is down"_qs;
+        QTest::newRow("markets, no body") << u"markets"_qs << 502 << QByteArray() << u"操作失敗"_qs;
+        QTest::newRow("bets, the server's details")
+            << u"bets"_qs << 500 << QByteArray(R"({"message":"x","details":"Bets are being counted"})")
+            << u"Bets are being counted"_qs;
+        QTest::newRow("cancel, no body") << u"cancel"_qs << 500 << QByteArray() << u"操作失敗"_qs;
+        QTest::newRow("close, a JSON refusal")
+            << u"close"_qs << 409 << QByteArray(R"({"code":"CONFLICT","message":"Already closed"})")
+            << u"Already closed"_qs;
+    }
+
+    void aFailureReadsAsWords()
+    {
+        QFETCH(QString, step);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        QString seen;
+        if (step == u"markets" || step == u"bets") {
+            if (step == u"markets")
+                m_h.server.onJson("POST", "/markets/search", body, status);
+            else
+                m_h.server.onJson("GET", "/bets/my", body, status);
+            QWidget *page = step == u"markets" ? static_cast<QWidget *>(openMarkets()) : openBets();
+            QTRY_VERIFY(core::AppToast::current(page));
+            seen = core::AppToast::current(page)->message();
+        } else {
+            BettingMarketsManagementPage *markets = openMarkets();
+            if (step == u"cancel") {
+                m_h.server.onJson("POST", "/markets/7/cancel", body, status);
+                QTRY_VERIFY(child<QToolButton>(markets, u"marketCancel_7"_qs));
+                click(child<QToolButton>(markets, u"marketCancel_7"_qs));
+                QTRY_VERIFY(openDialog<AdminReasonDialog>());
+                QTest::keyClicks(openDialog<AdminReasonDialog>()->editor(), u"gone"_qs);
+                click(openDialog<AdminReasonDialog>()->confirmButton());
+            } else {
+                m_h.server.onJson("PUT", "/markets/7/close", body, status);
+                QTRY_VERIFY(child<QToolButton>(markets, u"marketClose_7"_qs));
+                click(child<QToolButton>(markets, u"marketClose_7"_qs));
+                QTRY_VERIFY(openDialog<AdminConfirmDialog>());
+                click(openDialog<AdminConfirmDialog>()->confirmButton());
+            }
+            QTRY_COMPARE(m_presenter.errors.size(), 1);
+            seen = m_presenter.errors.first();
+        }
+        QCOMPARE(seen, shown);
+        for (const char *raw : {"ApiException", "Exception:", "{\"", "#0 "})
+            QVERIFY2(!seen.contains(QString::fromLatin1(raw)), qPrintable(seen));
     }
 
     void aRefusedSettleIsAnErrorAndTheListStays()

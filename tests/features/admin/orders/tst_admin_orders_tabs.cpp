@@ -15,7 +15,9 @@
 #include "core/ui_kit/product_cached_image.h"
 
 #include "app_localizations.h"
+
 #include "localizations_scope.h"
+#include <QPointer>
 
 #include "porlu/api/api/admin_orders_api.h"
 
@@ -627,6 +629,62 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(m_h.server, "GET", "/admin/disputes/statistics"), stats + 1);
     }
 
+    void aRefusedJudgementStaysInTheDialog_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QByteArray>("refusal");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("amountAsked");
+        QTest::newRow("a partial refund without an amount")
+            << QString() << QByteArray(R"({"code":"BAD_REQUEST","message":"partialRefundAmount is required"})")
+            << u"判定爭議責任失敗: partialRefundAmount is required"_qs << true;
+        QTest::newRow("an answer without a body") << u"1.25"_qs << QByteArray() << u"判定爭議責任失敗"_qs << false;
+    }
+
+    void aRefusedJudgementStaysInTheDialog()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QByteArray, refusal);
+        QFETCH(QString, said);
+        QFETCH(bool, amountAsked);
+        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({disputeJson("D1", "PENDING")}, 1));
+        m_h.server.onJson("GET", "/admin/disputes/statistics",
+                          R"({"totalDisputes":1,"disputesByStatus":{"PENDING":1}})");
+        m_h.server.onJson("POST", "/admin/disputes/D1/judge", refusal, 400);
+        QVERIFY(m_h.start());
+        m_h.open(core::DisputeManagementRoute());
+        auto *page = waitForPage<DisputeManagementPage>(m_h);
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<QToolButton *>(u"disputeJudge_D1"_qs));
+        QTest::mouseClick(page->findChild<QToolButton *>(u"disputeJudge_D1"_qs), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<JudgeDisputeDialog *>(page->openDialog()));
+        QPointer<JudgeDisputeDialog> judge = qobject_cast<JudgeDisputeDialog *>(page->openDialog());
+        judge->findChild<QRadioButton *>(u"judgeFault_PARTIAL_FAULT"_qs)->click();
+        QTest::keyClicks(judge->amountField(), amount);
+        QTest::keyClicks(judge->noteField(), u"split the cost"_qs);
+        QTest::mouseClick(judge->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo(m_h.server, "POST", "/admin/disputes/D1/judge"), 1);
+        // The dialog stays with what was typed and says why, in words.
+        QTRY_VERIFY(judge && judge->refusalLabel()->isVisible());
+        QVERIFY(judge->isVisible());
+        QCOMPARE(judge->refusalLabel()->text(), said);
+        QCOMPARE(judge->noteField()->toPlainText(), u"split the cost"_qs);
+        QCOMPARE(judge->amountError()->isVisible(), amountAsked);
+        if (amountAsked)
+            QCOMPARE(judge->amountError()->text(), l10n::catalogue().refundAmountRequired());
+        QVERIFY(judge->confirmButton()->isEnabled());
+        // Given the amount, the next confirm is taken and the dialog closes.
+        m_h.server.onJson("POST", "/admin/disputes/D1/judge", test::wire(disputeJson("D1", "COMPLETED")));
+        judge->amountField()->clear();
+        QTest::keyClicks(judge->amountField(), u"2"_qs);
+        QVERIFY(!judge->amountError()->isVisible());
+        QTest::mouseClick(judge->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(!judge || !judge->isVisible());
+        QCOMPARE(bodiesTo(m_h.server, "/admin/disputes/D1/judge").last().value("comment").toString(),
+                 u"split the cost"_qs);
+        QTRY_COMPARE(toastText(page), u"爭議責任判定成功"_qs);
+    }
+
     void disputeDetailShowsWhatTheServerSent_data()
     {
         QTest::addColumn<QByteArray>("detail");
@@ -742,7 +800,10 @@ private Q_SLOTS:
         judge->findChild<QRadioButton *>(u"judgeFault_BUYER_FAULT"_qs)->click();
         const int searches = requestsTo(m_h.server, "POST", "/admin/disputes/search");
         QTest::mouseClick(judge->confirmButton(), Qt::LeftButton);
-        QTRY_VERIFY(toastText(page).startsWith(u"判定爭議責任失敗: "_qs));
+        // The refusal shows in the dialog, which stays open.
+        QTRY_VERIFY(judge->refusalLabel()->isVisible());
+        QCOMPARE(judge->refusalLabel()->text(), u"判定爭議責任失敗: closed already"_qs);
+        QCOMPARE(page->openDialog(), static_cast<QDialog *>(judge));
         QVERIFY(!page->pageState().isLoading());
         QCOMPARE(requestsTo(m_h.server, "POST", "/admin/disputes/search"), searches);
     }

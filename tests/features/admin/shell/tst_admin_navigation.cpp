@@ -89,16 +89,16 @@ private Q_SLOTS:
         QVERIFY(!adminTabIcon(*tab).isEmpty());
     }
 
-    void everyTabIsListedOnceExceptTheDemandPool()
+    void everyTabIsListedOnce()
     {
         QCOMPARE(int(allAdminTabs().size()), kAdminTabCount);
         QVERIFY(!adminTabAt(-1) && !adminTabAt(kAdminTabCount));
         QList<AdminNavType> listed = AdminNavigationConfig::topLevelItems();
         for (const NavGroup &group : AdminNavigationConfig::groupedItems())
             listed += group.items;
-        QCOMPARE(listed.size(), kAdminTabCount - 1);
+        QCOMPARE(listed.size(), kAdminTabCount);
         for (AdminNavType tab : allAdminTabs())
-            QCOMPARE(listed.count(tab), tab == AdminNavType::demandPool ? 0 : 1);
+            QCOMPARE(listed.count(tab), 1);
         const QList<NavGroup> groups = AdminNavigationConfig::groupedItems();
         QCOMPARE(groups.size(), 6);
         QCOMPARE(groups.first().items.first(), AdminNavType::users);
@@ -133,7 +133,8 @@ private Q_SLOTS:
         top.append(AdminNavType::users);
         QCOMPARE(AdminNavigationConfig::groupedItems().size(), 6);
         QCOMPARE(AdminNavigationConfig::groupedItems().first().items.size(), 7);
-        QCOMPARE(AdminNavigationConfig::topLevelItems(), QList<AdminNavType>{AdminNavType::statistics});
+        QCOMPARE(AdminNavigationConfig::topLevelItems(),
+                 (QList<AdminNavType>{AdminNavType::statistics, AdminNavType::demandPool}));
     }
 
     void theChannelTellsOnlyOfAChange()

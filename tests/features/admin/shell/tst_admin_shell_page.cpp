@@ -334,9 +334,42 @@ private Q_SLOTS:
         shell->switchToTab(AdminNavType::demandPool);
         QCOMPARE(shell->tabPage()->objectName(), u"adminDemandPoolPage"_qs);
         QTRY_VERIFY(!first);
-        // No menu leads there.
-        QVERIFY(!shell->findChild<QWidget *>(u"adminSidebarItem_demandPool"_qs));
-        QVERIFY(!shell->findChild<QWidget *>(u"adminCollapsedItem_demandPool"_qs));
+    }
+
+    void everyMenuLeadsToTheDemandPool_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("collapsed sidebar") << 1280 << false << u"adminCollapsedItem_demandPool"_qs;
+        QTest::newRow("expanded sidebar") << 1280 << true << u"adminSidebarItem_demandPool"_qs;
+        QTest::newRow("drawer") << 800 << false << u"adminDrawerTopItem_demandPool"_qs;
+    }
+
+    void everyMenuLeadsToTheDemandPool()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, expanded);
+        QFETCH(QString, entry);
+        AdminShellPage *shell = openShell(width);
+        QVERIFY(shell);
+        if (!shell->isWide())
+            shell->openDrawer();
+        if (shell->isWide() && expanded != !shell->isSidebarCollapsed()) {
+            shell->toggleSidebar();
+            QTRY_COMPARE(child<AdminSidebar>(shell, "adminSidebar")->width(),
+                         expanded ? AdminShellPage::kExpandedSidebarWidth : AdminShellPage::kCollapsedSidebarWidth);
+        }
+        auto *item = shown<AdminNavEntry>(shell, entry);
+        QVERIFY(item);
+        QCOMPARE(item->label(), u"Demand Pool Review"_qs);
+        click(item);
+        QCOMPARE(shell->currentTab(), AdminNavType::demandPool);
+        QCOMPARE(shell->tabPage()->objectName(), u"adminDemandPoolPage"_qs);
+        QVERIFY(item->isSelected());
+        // The statistics entry keeps its place before it.
+        const QList<AdminNavType> top = AdminNavigationConfig::topLevelItems();
+        QCOMPARE(top.indexOf(AdminNavType::statistics), 0);
     }
 
     void aTabWithoutAPageShowsItsLabel()

@@ -3,6 +3,8 @@
 #include "features/admin/framework/admin_page_state.h"
 
 #include "core/ui_kit/app_toast.h"
+#include "core/utils/api_error_parser.h"
+#include "core/utils/error_display_helper.h"
 
 namespace porlu::features::admin {
 
@@ -62,11 +64,24 @@ void AdminListLoad::launch(QCoro::Task<> task, const QString &context)
     core::startDetached(std::move(task), context);
 }
 
-void AdminListLoad::showFailure(const QString &description)
+QString adminFailureText(const QString &failurePrefix, const std::exception_ptr &failure)
+{
+    QString pageText = failurePrefix.trimmed();
+    while (pageText.endsWith(u':') || pageText.endsWith(u'：'))
+        pageText.chop(1);
+    pageText = pageText.trimmed();
+    const std::optional<core::ApiErrorResponse> response = core::ApiErrorParser::parse(failure);
+    const QString serverText = response ? core::ApiErrorParser::formatErrorMessage(*response, QString()) : QString();
+    if (serverText.trimmed().isEmpty())
+        return pageText.isEmpty() ? core::ErrorDisplayHelper::defaultMessage() : pageText;
+    return pageText.isEmpty() ? serverText : failurePrefix + serverText;
+}
+
+void AdminListLoad::showFailure(const std::exception_ptr &failure)
 {
     ++m_failuresShown;
     if (m_page && m_page->isVisible())
-        core::AppToast::error(m_page, m_failurePrefix + description);
+        core::AppToast::error(m_page, adminFailureText(m_failurePrefix, failure));
 }
 
 } // namespace porlu::features::admin

@@ -9,12 +9,18 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 #include <utility>
 
 namespace porlu::features::admin {
 
 class AdminPageState;
+
+// How a failure reads on the console: the page's failure text ("載入訂單失敗: ") followed by the server's
+// details, else its message; a failure that carries neither (no network, an answer without a body) reads as
+// the page's failure text alone, or "操作失敗" when the page has none. Never the program's own text of it.
+QString adminFailureText(const QString &failurePrefix, const std::exception_ptr &failure);
 
 // How an admin list page loads, one per page and kept as a member:
 //
@@ -62,13 +68,13 @@ public:
     // a quiet reload such as a search keystroke; the flag is still cleared when it ends).
     [[nodiscard]] Ticket begin(bool showLoading = true);
     // Awaits a step of the current load; resumes only while it is the newest and the page lives. A failure
-    // shows as an error toast, the prefix followed by the failure's text, and comes back as the outcome.
+    // shows as an error toast (adminFailureText) and comes back as the outcome.
     template<class T>
     QCoro::Task<core::Outcome<T>> await(QCoro::Task<T> task)
     {
         core::Outcome<T> outcome = co_await m_scope.guard(core::attempt(std::move(task)));
         if (!outcome)
-            showFailure(outcome.describe());
+            showFailure(outcome.failure());
         co_return outcome;
     }
     // The same without the toast, for a step whose failure the page shows its own way.
@@ -84,7 +90,7 @@ public:
     quint64 generation() const { return m_generation; }
     int failuresShown() const { return m_failuresShown; }
     const QString &failurePrefix() const { return m_failurePrefix; }
-    void showFailure(const QString &description);
+    void showFailure(const std::exception_ptr &failure);
 
 private:
     void finish(quint64 generation);

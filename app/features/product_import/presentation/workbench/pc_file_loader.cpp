@@ -36,12 +36,14 @@ struct DecodedProductFile {
     std::exception_ptr failure;
 };
 
-void decodeProductFileInto(DecodedProductFile &file, const QString &path, const QString &productsArrayPath)
+// `cannotOpen` is the user's text for a file that cannot be read, made on the window's thread.
+void decodeProductFileInto(DecodedProductFile &file, const QString &path, const QString &productsArrayPath,
+                           const QString &cannotOpen)
 {
     try {
         QFile source(path);
         if (!source.open(QIODevice::ReadOnly))
-            throw plainError(QStringLiteral("Cannot open file: ") + QFileInfo(path).fileName());
+            throw plainError(cannotOpen);
         const QString text = QString::fromUtf8(source.readAll());
         file.entries = decodeProductImportJson(text, productsArrayPath).products;
         file.priceItems =
@@ -51,12 +53,14 @@ void decodeProductFileInto(DecodedProductFile &file, const QString &path, const 
     }
 }
 
-QCoro::Task<std::shared_ptr<DecodedProductFile>> decodeProductFileOffThread(QString path, QString productsArrayPath)
+QCoro::Task<std::shared_ptr<DecodedProductFile>> decodeProductFileOffThread(QString path, QString productsArrayPath,
+                                                                            QString cannotOpen)
 {
     auto file = std::make_shared<DecodedProductFile>();
     core::Completer<bool> done;
-    QThread *worker =
-        QThread::create([file, path, productsArrayPath] { decodeProductFileInto(*file, path, productsArrayPath); });
+    QThread *worker = QThread::create([file, path, productsArrayPath, cannotOpen] {
+        decodeProductFileInto(*file, path, productsArrayPath, cannotOpen);
+    });
     // Heard on the window's thread, after the worker has finished with the file.
     QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
                      [done]() mutable { done.complete(true); });
@@ -145,8 +149,9 @@ QCoro::Task<std::optional<PcFileLoadResult>> pickAndParseJsonFile(IProductFilePi
         parameters["enableLogging"] = logging;
     }
 
-    std::shared_ptr<DecodedProductFile> file =
-        co_await decodeProductFileOffThread(picked->path, TemplateExecutor::productsArrayPathOf(converter));
+    QString cannotOpen = catalogue.productImportCannotOpenFile(QFileInfo(picked->path).fileName());
+    std::shared_ptr<DecodedProductFile> file = co_await decodeProductFileOffThread(
+        picked->path, TemplateExecutor::productsArrayPathOf(converter), std::move(cannotOpen));
     if (const std::exception_ptr failure = file->failure) {
         releaseProductFileOffThread(std::move(file));
         std::rethrow_exception(failure);

@@ -13,8 +13,10 @@
 #include "core/services/file_upload_service.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -25,6 +27,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -92,6 +95,11 @@ SellerProductPage::SellerProductPage(SellerProductPageServices services, std::op
 
     m_skeleton = new SellerProductFormSkeleton(this);
     column->addWidget(m_skeleton, 1);
+    m_failureView = new QWidget(this);
+    m_failureView->setObjectName(u"sellerProductLoadFailure"_qs);
+    new QVBoxLayout(m_failureView);
+    m_failureView->hide();
+    column->addWidget(m_failureView, 1);
     m_content = new QWidget(this);
     m_content->setObjectName(u"sellerProductPageContent"_qs);
     auto *content = new QVBoxLayout(m_content);
@@ -153,8 +161,10 @@ void SellerProductPage::retranslate()
 void SellerProductPage::refresh()
 {
     const bool skeleton = isEditMode() && m_isLoading && !m_product;
+    const bool failed = isEditMode() && !m_isLoading && !m_product && m_loadFailure.has_value();
     m_skeleton->setVisible(skeleton);
-    m_content->setVisible(!skeleton);
+    m_failureView->setVisible(failed);
+    m_content->setVisible(!skeleton && !failed);
     m_body->setUploadingImages(m_isUploadingImages);
     m_submitBar->setState(SellerProductSubmitBar::State{
         .hasFormData = m_formData.has_value(),
@@ -171,10 +181,32 @@ void SellerProductPage::reload()
         m_load.launch(loadProduct(), u"SellerProductPage.reload"_qs);
 }
 
+void SellerProductPage::showLoadFailure(const QString &title, const QString &text)
+{
+    const l10n::AppLocalizations &l = l10n::catalogue();
+    m_loadFailure = text;
+    QLayout *layout = m_failureView->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    QPushButton *retry = makeFilledButton(l.retry(), this, u"refresh"_qs);
+    retry->setObjectName(u"sellerProductRetryButton"_qs);
+    connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+    auto *panel = new FrontstageStatePanel(u"error_outline"_qs, title, text, kitScheme(this).error, nullptr, {retry},
+                                           m_failureView);
+    panel->setObjectName(u"sellerProductLoadFailurePanel"_qs);
+    layout->addWidget(panel);
+}
+
 QCoro::Task<> SellerProductPage::loadProduct()
 {
     m_load.begin();
     m_isLoading = true;
+    m_loadFailure.reset();
     refresh();
     const l10n::AppLocalizations &l = l10n::catalogue();
     bool isNumber = false;
@@ -188,6 +220,7 @@ QCoro::Task<> SellerProductPage::loadProduct()
             failure = answer.failure();
         } else if (!*answer) {
             AppToast::error(this, l.productDataEmpty());
+            showLoadFailure(l.failedToLoadProduct(), l.productDataEmpty());
             m_load.show(LoadState::notFound);
         } else {
             m_product = **answer;
@@ -202,8 +235,10 @@ QCoro::Task<> SellerProductPage::loadProduct()
     if (failure) {
         m_logger.warning(u"Failed to load the product"_qs, describeFailure(failure));
         QPointer<SellerProductPage> self(this);
-        AppToast::error(this,
-                        ErrorDisplayHelper::getErrorMessage(failure, l.loadProductFailed(l.pleaseTryAgainLater())),
+        const QString text = ErrorDisplayHelper::getErrorMessage(failure, l.loadProductFailed(l.pleaseTryAgainLater()));
+        // The page keeps saying it once the toast has gone.
+        showLoadFailure(l.failedToLoadProduct(), text);
+        AppToast::error(this, text,
                         ToastAction{.label = l.retry(),
                                     .onPressed =
                                         [self] {

@@ -101,6 +101,7 @@ private:
     void closeAfterSave();
     void retranslate();
     void refresh();
+    void showLoadFailure(const QString &title, const QString &text);
 
     SellerProductPageServices m_services;
     std::optional<QString> m_productId;
@@ -120,6 +121,9 @@ private:
     QLabel *m_title = nullptr;
     SellerProductFormSkeleton *m_skeleton = nullptr;
     QWidget *m_content = nullptr;
+    // In place of the form while an edit has no product to show: why, and a retry.
+    QWidget *m_failureView = nullptr;
+    std::optional<QString> m_loadFailure;
     SellerProductFormBody *m_body = nullptr;
     SellerProductSubmitBar *m_submitBar = nullptr;
     core::KitTimer *m_closeTimer = nullptr;

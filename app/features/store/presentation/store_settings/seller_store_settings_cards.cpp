@@ -263,6 +263,56 @@ SellerStoreShippingSettingsCard::SellerStoreShippingSettingsCard(const api::Stor
                                        : l.notSetLabel());
 }
 
+SellerStoreStorefrontHomeCard::SellerStoreStorefrontHomeCard(const QString &status, bool enabled,
+                                                             std::function<void()> onOpen, QWidget *parent)
+    : FrontstageCard(nullptr, parent)
+{
+    setObjectName(u"sellerStoreStorefrontHomeCard"_qs);
+    setMargin(QMargins(0, 0, 0, 8));
+    setPadding(QMargins(16, 8, 16, 8));
+    const auto &l = l10n::catalogue();
+    const AppColorScheme &scheme = kitScheme(parent);
+    m_row = storeRowButton(this);
+    m_row->setObjectName(u"storeSettingsRow_storefrontHome"_qs);
+    m_row->setEnabled(enabled);
+    auto *line = new QHBoxLayout(m_row);
+    line->setContentsMargins(8, 8, 8, 8);
+    line->setSpacing(12);
+    line->addWidget(new IconLabel(u"web_asset"_qs, 20, scheme.onSurfaceVariant, m_row), 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    TextStyleSpec labelStyle = UIText::bodyMedium(this);
+    labelStyle.size = 14;
+    labelStyle.weight = 500;
+    labelStyle.colour = scheme.onSurface;
+    QLabel *label = makePlainLabel(l.storefrontHomeTitle(), labelStyle, m_row);
+    label->setWordWrap(true);
+    texts->addWidget(label);
+    TextStyleSpec valueStyle = UIText::bodySmall(this);
+    valueStyle.size = 12;
+    valueStyle.colour = scheme.onSurfaceVariant;
+    m_value = makePlainLabel(status, valueStyle, m_row);
+    m_value->setObjectName(u"storeSettingsValue_storefrontHome"_qs);
+    m_value->setWordWrap(true);
+    texts->addWidget(m_value);
+    line->addLayout(texts, 1);
+    line->addWidget(new IconLabel(u"chevron_right"_qs, 18, scheme.primary, m_row), 0, Qt::AlignVCenter);
+    for (QWidget *child : m_row->findChildren<QWidget *>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_row->setAccessibleName(l.storefrontHomeTitle() + u", "_qs + status);
+    connect(m_row, &QPushButton::clicked, this, [onOpen = std::move(onOpen)] {
+        if (onOpen)
+            onOpen();
+    });
+    setChild(m_row);
+}
+
+void SellerStoreStorefrontHomeCard::setStatus(const QString &status)
+{
+    m_value->setText(status);
+    m_row->setAccessibleName(l10n::catalogue().storefrontHomeTitle() + u", "_qs + status);
+}
+
 StoreSettingsSkeleton::StoreSettingsSkeleton(QWidget *parent)
     : QWidget(parent)
 {

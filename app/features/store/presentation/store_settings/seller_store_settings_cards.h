@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 
 namespace porlu::features::store {
@@ -90,6 +91,21 @@ class SellerStoreShippingSettingsCard : public StoreSettingsSectionCard
 public:
     SellerStoreShippingSettingsCard(const api::StoreResponseDTO &store, const StoreSettingsCardHooks &hooks,
                                     QWidget *parent = nullptr);
+};
+
+// The way to the custom storefront home: one row with the home's status that opens its page.
+class SellerStoreStorefrontHomeCard : public core::FrontstageCard
+{
+    Q_OBJECT
+public:
+    SellerStoreStorefrontHomeCard(const QString &status, bool enabled, std::function<void()> onOpen,
+                                  QWidget *parent = nullptr);
+    QPushButton *row() const { return m_row; }
+    void setStatus(const QString &status);
+
+private:
+    QPushButton *m_row = nullptr;
+    QLabel *m_value = nullptr;
 };
 
 // The loading shape of the three sections.

@@ -2,8 +2,13 @@
 
 #include "features/store/presentation/store_settings/seller_store_settings_cards.h"
 
+#include "features/store/presentation/storefront_home/seller_storefront_home_edit_page.h"
+
 #include "core/async/attempt.h"
+#include "core/data/repositories/storefront_home_repository.h"
 #include "core/error/unified_403_handler.h"
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
 #include "core/seller/presentation/widgets/seller_layout.h"
 #include "core/seller/presentation/widgets/seller_state_body.h"
 #include "core/services/sse/sse_service.h"
@@ -127,7 +132,11 @@ SellerStoreSettingsPage::SellerStoreSettingsPage(SellerStoreSettingsServices ser
     column->addWidget(new SellerLayout(l10n::catalogue().storeSettingsTitle(), m_body, std::move(onBack)));
     connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
             [this] { render(); });
+    if (m_services.storefrontHomes && m_services.router)
+        m_homes = StorefrontHomeRepository::create(*m_services.storefrontHomes);
     startLoad();
+    if (m_homes)
+        m_homeLoad.launch(loadHomeStatus(), u"SellerStoreSettingsPage.loadHomeStatus"_qs);
     subscribeToStoreEvents();
 }
 
@@ -170,6 +179,59 @@ QCoro::Task<bool> SellerStoreSettingsPage::reloadStore()
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<> SellerStoreSettingsPage::loadHomeStatus()
+{
+    if (!m_homes)
+        co_return;
+    m_homeLoad.begin();
+    m_homeFailed = false;
+    m_home.reset();
+    showHomeStatus();
+    auto answer = co_await m_homeLoad.guard(attempt(m_homes->getMyHome()));
+    if (!answer) {
+        m_logger.warning(u"Storefront home status failed: "_qs + answer.describe());
+        m_homeFailed = true;
+        m_homeLoad.show(LoadState::error);
+        showHomeStatus();
+        co_return;
+    }
+    m_home = *answer;
+    m_homeLoad.show(LoadState::content);
+    showHomeStatus();
+}
+
+QString SellerStoreSettingsPage::storefrontHomeStatusText() const
+{
+    const auto &l = l10n::catalogue();
+    if (m_homeFailed)
+        return l.storefrontHomeStatusLoadFailed();
+    if (m_homeLoad.state() == LoadState::loading)
+        return l.loading();
+    // No home yet reads as not created, as on the home's own page.
+    using Status = api::StorefrontHomeResponseStatusEnum;
+    const Status status = m_home && m_home->status ? *m_home->status : Status(Status::EMPTY);
+    return SellerStorefrontHomeEditPage::statusLabel(status, l);
+}
+
+void SellerStoreSettingsPage::showHomeStatus()
+{
+    if (m_homeCard)
+        m_homeCard->setStatus(storefrontHomeStatusText());
+}
+
+QCoro::Task<> SellerStoreSettingsPage::openStorefrontHome()
+{
+    if (!m_services.router)
+        co_return;
+    auto opened = co_await m_actions.guard(attempt(m_services.router->push(SellerStorefrontHomeRoute())));
+    if (!opened) {
+        m_logger.warning(u"Opening the storefront home failed: "_qs + opened.describe());
+        ErrorDisplayHelper::showError(this, opened.failure(), l10n::catalogue().navigationFailed());
+    }
+    // The seller may have saved, submitted or taken the home offline there.
+    m_homeLoad.launch(loadHomeStatus(), u"SellerStoreSettingsPage.loadHomeStatus"_qs);
 }
 
 void SellerStoreSettingsPage::setUpdating(bool updating)
@@ -357,6 +419,12 @@ QWidget *SellerStoreSettingsPage::buildCards()
     column->addWidget(new SellerStoreBasicInfoCard(*m_store, hooksOf(basicSection), this));
     column->addWidget(new SellerStoreContactInfoCard(*m_store, hooksOf(contactSection), this));
     column->addWidget(new SellerStoreShippingSettingsCard(*m_store, hooksOf(shippingSection), this));
+    if (m_homes) {
+        m_homeCard = new SellerStoreStorefrontHomeCard(
+            storefrontHomeStatusText(), !m_updating,
+            [this] { m_actions.launch(openStorefrontHome(), u"SellerStoreSettingsPage.openStorefrontHome"_qs); }, this);
+        column->addWidget(m_homeCard);
+    }
     column->addStretch(1);
     QScrollArea *scroll = storeSettingsColumn(cards, this, u"storeSettingsContent"_qs);
     keepStoreSettingsScroll(scroll, m_scrollOffset);

@@ -8,6 +8,7 @@
 
 #include "porlu/api/model/store_response_dto.h"
 #include "porlu/api/model/store_update_param.h"
+#include "porlu/api/model/storefront_home_response.h"
 
 #include <QCoroTask>
 
@@ -18,34 +19,44 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QStackedWidget;
 
 namespace porlu::api {
+class StorefrontHomeApi;
 class StoresApi;
-}
+} // namespace porlu::api
 
 namespace porlu::core {
+class AppRouter;
 class Logger;
 class SseService;
+class StorefrontHomeRepository;
 } // namespace porlu::core
 
 namespace porlu::features::store {
 
 class SellerStoreBasicInfoCard;
+class SellerStoreStorefrontHomeCard;
 
 struct SellerStoreSettingsServices {
     api::StoresApi &stores;
     core::SseService *events = nullptr; // none: no live reloads
     StoreImageUploadServices uploads;
     StoreAddressMapServices map;
+    // The custom storefront home's row: its status, and the router that opens its page. Without them the
+    // row is not shown.
+    api::StorefrontHomeApi *storefrontHomes = nullptr;
+    core::AppRouter *router = nullptr;
 };
 
 // "/seller/store-settings": the seller's own store in three collapsible sections (basic, contact, shipping).
 // Every row opens the dialog of its field, the switch turns the store on and off, and each change goes to
-// the server as one whole update followed by a reload; live store events reload too. While an update and
+// the server as one whole update followed by a reload; live store events reload too. A fourth card leads to
+// the custom storefront home and tells its status. While an update and
 // its reload run, the rows and the switch are disabled, so no edit is built from the store before it.
 class SellerStoreSettingsPage : public QWidget
 {
@@ -69,6 +80,9 @@ public:
     void updateStoreLogo(QString url);
     void updateStoreCover(QString url);
     void handleStoreEvent(const QString &type);
+    QCoro::Task<> loadHomeStatus();
+    // What the storefront home's row says: the home's status, loading, or that it could not be read.
+    QString storefrontHomeStatusText() const;
 
     bool isLoading() const { return m_loading; }
     bool isUpdating() const { return m_updating; }
@@ -77,6 +91,7 @@ public:
     bool isExpanded(Section section) const { return m_expanded.at(std::size_t(section)); }
     // loading (skeleton), error, empty or content (the three cards).
     const core::PageLoad &load() const { return m_load; }
+    const core::PageLoad &homeLoad() const { return m_homeLoad; }
     // The dialog a row opened last, while it is open.
     QDialog *openDialog() const { return m_dialog; }
 
@@ -93,6 +108,8 @@ private:
     void openRow(const QString &row);
     void toggleSection(Section section);
     void setUpdating(bool updating);
+    QCoro::Task<> openStorefrontHome();
+    void showHomeStatus();
 
     SellerStoreSettingsServices m_services;
     core::Logger &m_logger;
@@ -106,7 +123,12 @@ private:
     QStackedWidget *m_body = nullptr;
     QPointer<QWidget> m_view;
     QPointer<QDialog> m_dialog;
+    std::unique_ptr<core::StorefrontHomeRepository> m_homes;
+    std::optional<api::StorefrontHomeResponse> m_home;
+    bool m_homeFailed = false;
+    QPointer<SellerStoreStorefrontHomeCard> m_homeCard;
     core::PageLoad m_load;
+    core::PageLoad m_homeLoad;
     core::CoroutineScope m_actions; // the updates
 };
 

@@ -161,6 +161,7 @@ QCoro::Task<> SellerPostsList::loadPosts(bool refresh)
     if (!m_hasMore)
         co_return;
     m_isLoading = true;
+    m_failure.reset();
     render();
 
     api::PostSearchParam param;
@@ -179,6 +180,10 @@ QCoro::Task<> SellerPostsList::loadPosts(bool refresh)
         } else {
             m_hasMore = false;
         }
+    } else if (m_posts.isEmpty()) {
+        // No posts to keep: the page says it failed, not that the store has none.
+        m_failure =
+            core::ErrorDisplayHelper::getErrorMessage(answer.failure(), l10n::catalogue().pleaseTryAgainLater());
     } else {
         core::ErrorDisplayHelper::showError(this, answer.failure(), l10n::catalogue().sellerPostsLoadFailed());
     }
@@ -279,6 +284,7 @@ void SellerPostsList::render()
     using core::LoadState;
     const LoadState wanted = !m_posts.isEmpty() ? LoadState::content
                              : m_isLoading      ? LoadState::loading
+                             : m_failure        ? LoadState::error
                                                 : LoadState::empty;
     if (wanted == m_load.state() && m_view) {
         if (wanted == LoadState::content)
@@ -296,9 +302,26 @@ void SellerPostsList::render()
     m_cards.clear();
     m_loadMoreShell = nullptr;
     m_loadMore = nullptr;
+    m_retry = nullptr;
     m_load.show(wanted);
 
     const auto &l = l10n::catalogue();
+    if (wanted == LoadState::error) {
+        auto *body = new QWidget(this);
+        body->setObjectName(u"sellerPostsError"_qs);
+        auto *layout = new QVBoxLayout(body);
+        m_retry = core::makeFilledButton(l.retry(), this, u"refresh"_qs);
+        m_retry->setObjectName(u"sellerPostsRetry"_qs);
+        connect(m_retry, &QPushButton::clicked, this,
+                [this] { m_load.launch(loadPosts(true), u"SellerPostsList.retry"_qs); });
+        auto *panel = new core::FrontstageStatePanel(u"error_outline"_qs, l.sellerPostsLoadFailed(), *m_failure,
+                                                     core::kitScheme(this).error, nullptr, {m_retry}, body);
+        panel->setMaximumWidth(kEmptyMaxWidth);
+        layout->addWidget(panel, 0, Qt::AlignCenter);
+        m_view = body;
+        m_layout->addWidget(m_view);
+        return;
+    }
     if (wanted == LoadState::empty) {
         // Centred and at most 520 wide, as the seller pages' state bodies are; no pull-to-refresh here.
         auto *body = new QWidget(this);

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <optional>
+
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -41,7 +43,8 @@ public:
                     QWidget *parent = nullptr);
 
     qint64 sellerId() const { return m_sellerId; }
-    // The skeleton while the first page loads, the posts, or the empty panel.
+    // The skeleton while the first page loads, the posts, the empty panel, or the failure of the first page
+    // with its retry.
     const core::PageLoad &load() const { return m_load; }
     const QList<api::PostResponse> &posts() const { return m_posts; }
     bool isLoading() const { return m_isLoading; }
@@ -50,6 +53,7 @@ public:
     QList<SellerPostCard *> cards() const { return m_cards; }
     bool isLikePending(qint64 postId) const { return m_likePending.contains(postId); }
     QPushButton *loadMoreButton() const { return m_loadMore; }
+    QPushButton *retryButton() const { return m_retry; }
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
 
     QCoro::Task<> loadPosts(bool refresh = false);
@@ -72,6 +76,7 @@ private:
     api::DefaultApi &m_defaultApi;
     QList<api::PostResponse> m_posts;
     bool m_isLoading = false;
+    std::optional<QString> m_failure; // why the first page did not come, while no post is shown
     bool m_hasMore = true;
     int m_page = 1;
     QHash<qint64, bool> m_likedOverrides;
@@ -88,6 +93,7 @@ private:
     QList<SellerPostCard *> m_cards;
     QWidget *m_loadMoreShell = nullptr;
     QPushButton *m_loadMore = nullptr;
+    QPushButton *m_retry = nullptr;
 };
 
 } // namespace porlu::features::store

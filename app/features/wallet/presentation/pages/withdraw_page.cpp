@@ -243,30 +243,6 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
     setLoading(false);
 }
 
-QCoro::Task<> WithdrawPage::cancelWithdraw()
-{
-    const l10n::AppLocalizations &l = l10n::catalogue();
-    if (!m_pendingWithdraw) {
-        AppToast::warning(this, l.withdrawCannotCancel());
-        co_return;
-    }
-    QLabel *title = makePlainLabel(l.withdrawConfirmCancel(), themeTextStyle(this, TextStyle::titleMedium, 700));
-    QLabel *body = makePlainLabel(l.withdrawConfirmCancelMessage(), UIText::bodyMedium(this));
-    body->setWordWrap(true);
-    const bool yes = co_await m_actions.guard(askWalletQuestion(
-        this, u"withdrawCancelDialog"_qs, title, body,
-        WalletDialogButton{l.cancel(), u"withdrawKeepButton"_qs, l.withdrawKeepSemantics(), std::nullopt},
-        WalletDialogButton{l.withdrawCancelButton(), u"withdrawConfirmCancelButton"_qs,
-                           l.withdrawConfirmCancelSemantics(), kitScheme(this).error}));
-    if (!yes)
-        co_return;
-    // The server has no way to take a withdrawal back: nothing is sent, and the user reads that it stays.
-    setLoading(true);
-    ErrorDisplayHelper::showErrorMessage(this, l.withdrawCancelFailed(QString()));
-    co_await loadPendingWithdraw();
-    setLoading(false);
-}
-
 QWidget *WithdrawPage::buildPlaceholder()
 {
     auto *skeleton = new QWidget;
@@ -293,9 +269,7 @@ void WithdrawPage::buildContent(QVBoxLayout *column)
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
     if (m_pendingWithdraw) {
-        column->addWidget(new PendingWithdrawCard(*m_pendingWithdraw, isLoading(), [this] {
-            m_actions.launch(cancelWithdraw(), u"WithdrawPage.cancel"_qs);
-        }));
+        column->addWidget(new PendingWithdrawCard(*m_pendingWithdraw));
         return;
     }
     auto *amount = new AmountInputSection(m_amountText, quickAmounts(), m_walletBalance, currencyLabel(),

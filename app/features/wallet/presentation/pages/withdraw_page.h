@@ -53,7 +53,6 @@ private:
     QCoro::Task<> loadWalletBalance();
     QCoro::Task<> loadPendingWithdraw();
     QCoro::Task<> handleWithdraw();
-    QCoro::Task<> cancelWithdraw();
     QString currencyLabel() const;
 
     api::DefaultApi &m_api;

@@ -69,6 +69,8 @@ RoleContextConfig ProfileRoleContextPanel::configForRole(Home shellRole)
                  l.shippingAddressSubtitle(), opens(MyAddressesRoute())},
                 {u"buyerPromoContextAction"_qs, u"card_giftcard"_qs, l.myPromoCode(), l.myPromoCodeSubtitle(),
                  opens(MyPromoCodeRoute())},
+                {u"buyerCreatorSubscriptionsContextAction"_qs, u"workspace_premium_outlined"_qs,
+                 l.creatorSubscriptionsTitle(), l.creatorSubscriptionsSubtitle(), opens(CreatorSubscriptionsRoute())},
             }};
 }
 

@@ -245,8 +245,7 @@ WithdrawInfoCard::WithdrawInfoCard(const api::Withdraw &withdraw, QWidget *paren
         walletInfoRow(l.withdrawLastUpdate(), walletTime(withdraw.updatedAt), u"withdrawRecordUpdated"_qs, {}, this));
 }
 
-PendingWithdrawCard::PendingWithdrawCard(const api::Withdraw &withdraw, bool isLoading, std::function<void()> onCancel,
-                                         QWidget *parent)
+PendingWithdrawCard::PendingWithdrawCard(const api::Withdraw &withdraw, QWidget *parent)
     : QWidget(parent)
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
@@ -272,22 +271,7 @@ PendingWithdrawCard::PendingWithdrawCard(const api::Withdraw &withdraw, bool isL
                                     themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.tertiary));
     notice->setWordWrap(true);
     column->addWidget(walletTintedBox(notice, tint, u"withdrawCompleteFirstNotice"_qs));
-    if (withdraw.status == api::WithdrawStatusEnum::PENDING) {
-        QPushButton *cancel = makeOutlinedButton(isLoading ? QString() : l.withdrawCancelButton(), this);
-        cancel->setObjectName(u"withdrawCancelButton"_qs);
-        cancel->setAccessibleName(l.withdrawCancelButton());
-        cancel->setMinimumHeight(44);
-        cancel->setEnabled(!isLoading);
-        if (isLoading) {
-            auto *spinnerRow = new QHBoxLayout(cancel);
-            spinnerRow->addWidget(new ProgressSpinner(18, 2), 0, Qt::AlignCenter);
-        }
-        connect(cancel, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] {
-            if (onCancel)
-                onCancel();
-        });
-        column->addWidget(cancel);
-    }
+    // No cancel is offered: the server has no way to take a withdrawal back, so the button could only fail.
     auto *card = new FrontstageCard(inner);
     card->setPadding(QMargins(16, 16, 16, 16));
     outer->addWidget(card);

@@ -84,8 +84,7 @@ class PendingWithdrawCard : public QWidget
     Q_OBJECT
 
 public:
-    PendingWithdrawCard(const api::Withdraw &withdraw, bool isLoading, std::function<void()> onCancel,
-                        QWidget *parent = nullptr);
+    explicit PendingWithdrawCard(const api::Withdraw &withdraw, QWidget *parent = nullptr);
 };
 
 } // namespace porlu::features::wallet
