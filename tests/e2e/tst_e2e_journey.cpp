@@ -204,6 +204,7 @@
 #include <QToolButton>
 #include <QtMath>
 
+#include <cmath>
 #include <memory>
 
 using namespace porlu::core;
@@ -1202,6 +1203,73 @@ private Q_SLOTS:
         QTRY_VERIFY(m_sandbox.output().count(u"POST /api/transactions/list -> 200"_qs) > listBefore);
         QVERIFY2(toastText().isEmpty() || toastText() == toastBefore, qPrintable(toastText()));
         Q_UNUSED(order);
+    }
+
+    // The buyer cancels a paid order from its detail, after the question the list asks too, and finds the
+    // amount back on the wallet tab, its refund on top of the transactions.
+    void buyerCancelsAPaidOrderAndSeesTheBalanceRestored()
+    {
+        using porlu::features::orders::UserOrderDetailPage;
+        using porlu::features::wallet::WalletPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        auto *home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(2);
+        WalletPage *wallet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()), 10000);
+        const auto available = [&wallet] {
+            auto *label = wallet ? wallet->findChild<QLabel *>(u"walletAvailableAmount"_qs) : nullptr;
+            return label && label->isVisible() ? label->text() : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(available().endsWith(u" USDT"_qs), 10000);
+        const QString before = available();
+        const double shownBefore = QString(before).remove(u" USDT"_qs).remove(u',').toDouble();
+
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/orders/SO20270"_qs), u"journey cancel a paid order"_qs);
+        UserOrderDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserOrderDetailPage>()) && detail->shown() == LoadState::content,
+                                 10000);
+        QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::PENDING_SHIPMENT);
+        const double amount = detail->order()->orderAmount.toDouble();
+        QVERIFY(amount > 0);
+        const qsizetype cancelsBefore = m_sandbox.output().count(u"POST /api/orders/cancel -> 200"_qs);
+        QPushButton *cancel = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_cancelOrder"_qs);
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = detail->findChild<QDialog *>(u"cancelOrderDialog"_qs)), 10000);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogConfirmButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/orders/cancel -> 200"_qs) > cancelsBefore, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->shown() == LoadState::content && detail->order()
+                                     && detail->order()->status == porlu::api::OrderStatusEnum::CANCELLED_BY_BUYER,
+                                 10000);
+        QTest::mouseClick(detail->findChild<QWidget *>(u"orderDetailBackButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+
+        home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(2);
+        QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()), 10000);
+        const QString restored =
+            PurchaseMoneyFormatter::value(porlu::api::Number(std::round((shownBefore + amount) * 100) / 100))
+            + u" USDT"_qs;
+        QTRY_COMPARE_WITH_TIMEOUT(available(), restored, 10000);
+        const auto topTitle = [&wallet] {
+            auto *list = wallet ? wallet->findChild<QWidget *>(u"walletTransactionList"_qs) : nullptr;
+            const QList<FrontstageCard *> rows =
+                list ? list->findChildren<FrontstageCard *>() : QList<FrontstageCard *>();
+            auto *title = rows.isEmpty() ? nullptr : rows.first()->findChild<QLabel *>(u"walletTransactionTitle"_qs);
+            return title ? title->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(topTitle(), porlu::l10n::catalogue().refund(), 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
     // ---- deposit, withdrawal and staking ----
