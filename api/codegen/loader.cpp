@@ -474,6 +474,7 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
             addField("message", TypeRef{Kind::Text, {}, {}, {}}, false);
             addField("code", TypeRef{Kind::Text, {}, {}, {}}, false);
             addField("data", payload, false);
+            record.fields.back().strictList = record.fields.back().type.kind == Kind::List;
         } else {
             const YAML::Node of = schema["x-page-of"];
             std::string target = of.IsScalar() ? of.as<std::string>() : "";
@@ -485,6 +486,7 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
                 addField(key, TypeRef{Kind::Int, {}, {}, {}}, false);
             TypeRef content{Kind::List, {}, {}, std::make_shared<TypeRef>(TypeRef{Kind::Record, target, {}, {}})};
             addField("content", content, false);
+            record.fields.back().strictList = true;
             addField("number", TypeRef{Kind::Int, {}, {}, {}}, false);
             addField("sort", TypeRef{Kind::Record, "SortObject", {}, {}}, false);
             addField("numberOfElements", TypeRef{Kind::Int, {}, {}, {}}, false);
@@ -522,6 +524,7 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
                     fail(f.loc, "member '" + f.member + "' of " + name + " collides with another member");
                 f.type = propertyType(doc, prop, name, f.member, false);
                 f.required = required.count(key) > 0;
+                f.strictList = f.required && f.type.kind == Kind::List;
                 f.secret = prop["x-secret"] && prop["x-secret"].as<bool>();
                 f.defaultValue = defaultOf(doc, prop["default"], f.type);
                 required.erase(key);
