@@ -97,6 +97,9 @@ SellerWalletPage::SellerWalletPage(AppRouter &router, SellerWalletPageServices s
     outer->addWidget(m_stack, 1);
 
     connect(&m_services.user, &CurrentUserProvider::changed, this, &SellerWalletPage::render);
+    m_eventReload.setSingleShot(true);
+    m_eventReload.setInterval(WalletPage::kEventReloadWindowMs);
+    connect(&m_eventReload, &QTimer::timeout, this, &SellerWalletPage::reloadAfterEvents);
     subscribeToWalletEvents();
     render();
     m_services.user.watch();
@@ -117,7 +120,8 @@ void SellerWalletPage::subscribeToWalletEvents()
             [this, type](const api::Json &event) {
                 LoggerConfig::getLogger(u"SellerWalletPage"_qs)
                     .fine(u"Received wallet event "_qs + type + u": "_qs + QString::fromStdString(event.dump()));
-                refreshData();
+                if (!m_eventReload.isActive())
+                    m_eventReload.start();
             },
             {}, this));
     }
@@ -128,6 +132,13 @@ void SellerWalletPage::refreshData()
     if (m_services.profile)
         m_services.profile->clearProfileCache();
     m_services.user.invalidate();
+}
+
+void SellerWalletPage::reloadAfterEvents()
+{
+    if (m_services.profile)
+        m_services.profile->clearProfileCache();
+    m_services.user.invalidateCoalesced();
 }
 
 void SellerWalletPage::render()
