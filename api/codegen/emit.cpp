@@ -355,7 +355,9 @@ std::string recordSource(const Record &r)
             for (size_t i = 0; i < n; ++i) {
                 const Field &f = r.fields[i];
                 const std::string slot = "v[" + std::to_string(i) + "]";
-                std::string expr = readExpr(r, f, slot);
+                const std::string checked =
+                    f.strictList ? "codec::listOrNull(" + slot + ", " + cstr(r.name + "." + f.key) + ")" : slot;
+                std::string expr = readExpr(r, f, checked);
                 if (f.required && !isContainer(f.type) && f.type.kind != Kind::Number)
                     expr = "codec::require(" + expr + ", " + cstr(r.name) + ", " + cstr(f.key) + ")";
                 c << "    r." << f.member << " = " << expr << ";\n";

@@ -541,6 +541,7 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
                 fail(f.loc, "member '" + f.member + "' of " + name + " collides with another member");
             f.type = propertyType(doc, prop, name, f.member, false);
             f.required = required.count(key) > 0;
+            f.strictList = f.required && f.type.kind == Kind::List;
             f.secret = prop["x-secret"] && prop["x-secret"].as<bool>();
             f.defaultValue = defaultOf(doc, prop["default"], f.type);
             required.erase(key);
@@ -570,6 +571,17 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
                                                   + " may be null: declare nullable: true (or anyOf with null "
                                                     "for a reference)");
         }
+    }
+    // A page's content and a listing envelope's data carry the record's items: a value there other than an
+    // array or null fails the decode instead of reading as an empty page.
+    const auto hasField = [&record](const std::string &key) {
+        return std::any_of(record.fields.begin(), record.fields.end(), [&key](const Field &f) { return f.key == key; });
+    };
+    const bool page = hasField("content") && hasField("totalElements");
+    const bool envelope = hasField("success") && hasField("data");
+    for (Field &f : record.fields) {
+        if (f.type.kind == Kind::List && ((page && f.key == "content") || (envelope && f.key == "data")))
+            f.strictList = true;
     }
     m_currentEnums = nullptr;
     m_api.recordOrder.push_back(name);

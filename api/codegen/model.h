@@ -67,6 +67,9 @@ struct Field {
     TypeRef type;
     bool required = false;
     bool secret = false;
+    // A list that carries the record's items (a page's content, a listing envelope's data) or that is
+    // required: a value other than an array or null fails the decode instead of reading as empty.
+    bool strictList = false;
     DefaultValue defaultValue;
     Loc loc;
 };

@@ -229,6 +229,14 @@ OrderedMap<bool> readBoolMap(const Json *v, const char *where)
     return readMap<bool>(v, where, "boolean", JsonReader<bool>(readBool));
 }
 
+const Json *listOrNull(const Json *v, const char *where)
+{
+    if (v && !v->is_null() && !v->is_array())
+        throw TypeError(
+            QStringLiteral("%1: expected a list, got %2").arg(QLatin1String(where), QLatin1String(v->type_name())));
+    return v;
+}
+
 void missingRequired(const char *record, const char *field)
 {
     throw NullCheckError(QStringLiteral("%1.%2: required member is missing, null or invalid")

@@ -13,6 +13,13 @@ void wireFallback()
     throw WireFallback{};
 }
 
+const WireValue &listOrNull(const WireValue &v, const char *)
+{
+    if (!v.isMissing() && !v.isNull() && !v.isArray())
+        wireFallback();
+    return v;
+}
+
 namespace {
 
 QString text(std::string_view s)

@@ -340,6 +340,7 @@ QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
         return hooks;
     });
     wireAuthFailureFunnels(locator);
+    wireBearerHeaderToStoredToken(locator);
     setupSdkErrorHandler();
     // Created now, started by the background start.
     locator.get<GlobalServiceManager>();

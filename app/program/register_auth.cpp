@@ -132,6 +132,26 @@ public:
     AuthFailureWiring &operator=(const AuthFailureWiring &) = delete;
 };
 
+// Held by the locator, which builds it after the preferences and so drops it first.
+class BearerHeaderWiring
+{
+public:
+    explicit BearerHeaderWiring(ServiceLocator &locator)
+    {
+        m_connection = QObject::connect(&locator.get<UserPreferences>(), &UserPreferences::tokenStored,
+                                        [&locator](const QString &token) {
+                                            if (auto *tokens = locator.tryGet<TokenManager>())
+                                                tokens->setAllApiClientHeaders(token);
+                                        });
+    }
+    ~BearerHeaderWiring() { QObject::disconnect(m_connection); }
+    BearerHeaderWiring(const BearerHeaderWiring &) = delete;
+    BearerHeaderWiring &operator=(const BearerHeaderWiring &) = delete;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
 } // namespace
 
 void registerAuthServices(ServiceLocator &locator)
@@ -223,6 +243,12 @@ void wireAuthFailureFunnels(ServiceLocator &locator)
 {
     lazy<AuthFailureWiring>(locator, [&locator] { return std::make_unique<AuthFailureWiring>(locator); });
     locator.get<AuthFailureWiring>();
+}
+
+void wireBearerHeaderToStoredToken(ServiceLocator &locator)
+{
+    lazy<BearerHeaderWiring>(locator, [&locator] { return std::make_unique<BearerHeaderWiring>(locator); });
+    locator.get<BearerHeaderWiring>();
 }
 
 OAuth2CallbackServices oauth2CallbackServices(ServiceLocator &locator)

@@ -21,4 +21,8 @@ OAuth2CallbackServices oauth2CallbackServices(ServiceLocator &locator);
 // failure is handled, until the locator is reset.
 void wireAuthFailureFunnels(ServiceLocator &locator);
 
+// Every access token the preferences store (a sign-in, a refresh by the timer or on demand) goes onto every
+// endpoint class's client at once, until the locator is reset. Builds nothing before the first token.
+void wireBearerHeaderToStoredToken(ServiceLocator &locator);
+
 } // namespace porlu::core

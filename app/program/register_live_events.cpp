@@ -3,9 +3,11 @@
 #include "porlu/config/app_settings.h"
 
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/stream_authorization_recovery.h"
 #include "core/di/service_locator.h"
 #include "core/error/error_log_upload_service.h"
 #include "core/error/global_error_interceptor.h"
+#include "core/error/unified_403_handler.h"
 #include "core/services/device_id_service.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/services/sse/chat_sse_service.h"
@@ -17,6 +19,7 @@
 #include "core/services/sse/sse_provider.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/sse/sse_stats_service.h"
+#include "core/services/token_refresh_service.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
@@ -97,10 +100,20 @@ GlobalErrorInterceptor *registeredErrorInterceptor(ServiceLocator &locator)
 void registerLiveEventServices(ServiceLocator &locator)
 {
     locator.registerLazyReference<GlobalEventBus>([]() -> GlobalEventBus & { return GlobalEventBus::instance(); });
+    locator.registerLazySingleton<StreamAuthorizationRecovery>([&locator]() {
+        return std::make_unique<StreamAuthorizationRecovery>(
+            locator.get<TokenRefreshService>(), locator.get<UserPreferences>(),
+            []() { return Unified403Handler::handle403Error(nullptr, false); });
+    });
     locator.registerLazySingleton<SseService>([&locator]() {
-        return std::make_unique<SseService>(locator.get<UserPreferences>(), locator.get<DeviceIdService>(),
-                                            locator.get<GlobalEventBus>(), config::AppSettings::apiBaseUrl(),
-                                            lookupIn<ICallEngineLink>(locator));
+        auto sse = std::make_unique<SseService>(locator.get<UserPreferences>(), locator.get<DeviceIdService>(),
+                                                locator.get<GlobalEventBus>(), config::AppSettings::apiBaseUrl(),
+                                                lookupIn<ICallEngineLink>(locator));
+        QObject::connect(sse.get(), &SseService::authorizationRejected, sse.get(), [&locator](const QString &token) {
+            if (auto *recovery = locator.tryGet<StreamAuthorizationRecovery>())
+                recovery->onRejected(token);
+        });
+        return sse;
     });
     locator.registerLazyReference<SseStatsService>([]() -> SseStatsService & { return SseStatsService::instance(); });
     locator.registerLazySingleton<SseInitializationCoordinator>([&locator]() {

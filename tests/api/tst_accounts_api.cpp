@@ -1353,8 +1353,8 @@ void TestAccountsApi::listsWithBadItems()
     const auto page = *PageNotificationResponseDTO::fromJson(parse(R"({"totalElements":3})"));
     QVERIFY(page.content.isEmpty());
     QCOMPARE(page.toJson()["content"], Json::array());
-    const auto members = *PageUser::fromJson(parse(R"({"content":"none"})"));
-    QVERIFY(members.content.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(TypeError, PageUser::fromJson(parse(R"({"content":"none"})")));
+    QVERIFY(PageUser::fromJson(parse(R"({"content":null})"))->content.isEmpty());
 
     // Lists of texts or integers: a non-list is empty, a wrong item fails the record and what holds it.
     QVERIFY_THROWS_EXCEPTION(TypeError,

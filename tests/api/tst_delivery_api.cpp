@@ -1055,7 +1055,8 @@ void TestDeliveryApi::listsAndSetsWithBadItems()
 
     const auto stores = *PagePickupStore::fromJson(parse(QByteArray(R"({"content":[3,)") + kStore + "]}"));
     QCOMPARE(stores.content.size(), 1);
-    QVERIFY(PagePickupStore::fromJson(parse(R"({"content":{}})"))->content.isEmpty());
+    // Items that are not a list are a broken page, not an empty one.
+    QVERIFY_THROWS_EXCEPTION(TypeError, PagePickupStore::fromJson(parse(R"({"content":{}})")));
 
     const auto stats = *DeliveryStatisticsDTO::fromJson(
         parse(R"({"deliveryerPerformance":[{"deliveryerId":4,"totalOrders":9},5],"topDeliveryAreas":"none",)"

@@ -840,7 +840,9 @@ void TestDemandApi::listsAndNestedRecords()
     QCOMPARE(DemandStatusHistoryResponse::listFromJson(parse("[[],{}]")).size(), 1);
 
     // A page without sort and pageable has neither and writes both as null.
-    const auto page = *PageDemandPublicSummaryResponse::fromJson(parse(R"({"totalElements":0,"content":"none"})"));
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError, PageDemandPublicSummaryResponse::fromJson(parse(R"({"totalElements":0,"content":"none"})")));
+    const auto page = *PageDemandPublicSummaryResponse::fromJson(parse(R"({"totalElements":0,"content":null})"));
     QVERIFY(!page.sort);
     QVERIFY(!page.pageable);
     QVERIFY(page.content.isEmpty());

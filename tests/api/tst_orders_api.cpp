@@ -730,7 +730,7 @@ void TestOrdersApi::adminOrdersApi_data()
                R"({"page":0,"size":10,"startDate":"2024-04-30T16:00:00.000Z","endDate":null,"keyword":null,)"
                R"("sortBy":null,"sortDirection":null,"orderId":"A1","buyerId":null,"sellerId":9,"productId":null,)"
                R"("status":["CANCELLED_BY_PLATFORM"],"searchDateType":"CREATED_TIME","startTime":null,"endTime":null})")
-        << QByteArray(R"({"totalElements":0,"content":"none"})") << "total=0 last=null";
+        << QByteArray(R"({"totalElements":0,"content":null})") << "total=0 last=null";
     QTest::newRow("getOrderDetail") << QByteArray("GET") << QByteArray("/api/admin/orders/A1") << QByteArray()
                                     << QByteArray() << QByteArray(R"({"order":)") + kOrder + "}"
                                     << "order=A1 lines=0 return=null dispute=null images=null";

@@ -1406,7 +1406,7 @@ void TestWalletApi::listsWithBadItems()
                            R"({"content":[{"id":1,"userId":7,"currency":"USDT","type":"AIRDROP","beforeAmount":0,)"
                            R"("afterAmount":1,"amount":1}]})"),
              QStringLiteral("NullCheckError"));
-    QCOMPARE(PageColdWallet::fromJson(parse(R"({"content":{"a":1}})"))->content.size(), 0);
+    QVERIFY_THROWS_EXCEPTION(TypeError, PageColdWallet::fromJson(parse(R"({"content":{"a":1}})")));
     QCOMPARE(PageSanctionBlacklistAddress::fromJson(parse("{}"))->content.size(), 0);
     // A list answer fails on an item that is no record.
     m_server->onJson("GET", "/api/staking/active", QByteArray("[") + kStaking + ",7]");

@@ -329,7 +329,8 @@ void TestWireDecode::answersFailAlike_data()
     QTest::newRow("number beyond a double") << QByteArray(R"({"totalElements": 1e400})") << json << false;
     QTest::newRow("not an object") << QByteArray("[1, 2]") << json << false;
     QTest::newRow("item not an object") << QByteArray(R"({"content":[5]})") << json << true;
-    QTest::newRow("mistyped member") << QByteArray(R"({"totalElements":"many","content":{}})") << json << true;
+    QTest::newRow("mistyped member") << QByteArray(R"({"totalElements":"many","content":[]})") << json << true;
+    QTest::newRow("content that is no list") << QByteArray(R"({"totalElements":1,"content":{}})") << json << false;
     QTest::newRow("required member missing") << QByteArray(R"({"content":[{"id":1,"title":"Lamp"}]})") << json << false;
     QTest::newRow("invalid decimal") << QByteArray(R"({"content":[{"id":1,"price":"Infinity"}]})") << json << false;
     QTest::newRow("nesting 256 deep") << QByteArray(R"({"x":)" + QByteArray(255, '[') + QByteArray(255, ']') + "}")

@@ -7,9 +7,11 @@
 #include "core/services/sse/sse_frame_parser.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "log_capture.h"
 #include "sse_test_support.h"
 
 #include <QCoreApplication>
@@ -312,6 +314,21 @@ private Q_SLOTS:
             got << c.type + u' ' + QString::fromStdString(porlu::api::dumpJson(payload));
         }
         QCOMPARE(got, expected);
+    }
+
+    // Keep-alive comment lines are part of the protocol: a frame of only those is no fault to log, a frame
+    // without its event line still is.
+    void keepAliveCommentsAreNotLoggedAsInvalid()
+    {
+        LoggerConfig::configure(); // warnings reach the console, as in the program
+        openStream();
+        porlu::test::LogCapture log;
+        m_server->pushToStream(streamId(), ": ping\n\n:\n\n: ping\n: ping again\n\n");
+        m_server->pushToStream(streamId(), "data: {\"a\":1}\n\n");
+        QVERIFY(flush());
+        const QStringList lines = log.take();
+        QCOMPARE(lines.filter(u"Invalid SSE message format"_qs).size(), 1);
+        QVERIFY(lines.filter(u"Invalid SSE message format"_qs).first().contains(u"data:"_qs));
     }
 
     void busMapCarriesTypeTimestampSource()

@@ -364,8 +364,9 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests().size(), refreshes ? 1 : 0);
     }
 
-    // Whatever the server's token lifetime, refreshes stay at least half a token's life and 30 s apart;
-    // for a lifetime well above the five-minute lead the lead alone decides. Callers asking for a valid
+    // Whatever the server's token lifetime, refreshes stay at least half a token's life and 30 s apart,
+    // unless the token would expire first; for a lifetime well above the five-minute lead the lead alone
+    // decides. Callers asking for a valid
     // token between the shots add no request.
     void shortLivedTokensAreNotRefreshedEverySecond_data()
     {
@@ -374,7 +375,10 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("maxGap");   // and at most
         QTest::newRow("100 s, below the lead") << qint64(100) << qint64(50) << qint64(51);
         QTest::newRow("40 s, half life under 30 s") << qint64(40) << qint64(30) << qint64(31);
-        QTest::newRow("10 s, expired before the gap ends") << qint64(10) << qint64(30) << qint64(31);
+        // Shorter than the gap: refreshed at three quarters of its life, so it never sits expired.
+        QTest::newRow("20 s, shorter than the gap") << qint64(20) << qint64(15) << qint64(15);
+        QTest::newRow("10 s, shorter than the gap") << qint64(10) << qint64(7) << qint64(8);
+        QTest::newRow("4 s, never more than one refresh in 5 s") << qint64(4) << qint64(5) << qint64(6);
         QTest::newRow("8 minutes, half life beyond the lead") << qint64(480) << qint64(240) << qint64(241);
         QTest::newRow("one hour, the lead") << qint64(3600) << qint64(3300) << qint64(3301);
     }

@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace porlu::core;
 
 namespace {
@@ -73,6 +75,49 @@ private Q_SLOTS:
         list.resetRows(40);
         QVERIFY(!above);
         QVERIFY(factory->built.contains(27));
+    }
+
+    // Rows put in at the start of a reversed list (a chat's newest end): the rows shown move up by as many and
+    // keep their widgets; only the new rows are built.
+    void insertingAtTheStartBuildsOnlyTheNewRows()
+    {
+        auto factory = std::make_shared<RowFactory>();
+        QList<int> labels; // what each row shows, row 0 the newest
+        for (int i = 0; i < 30; ++i)
+            labels.append(1000 - i);
+        LazyListView list;
+        list.resize(300, 400);
+        list.setOverscan(100);
+        list.setReversed(true);
+        list.setRowBuilder([factory, &labels](int row) {
+            QWidget *widget = (*factory)(row);
+            static_cast<QLabel *>(widget)->setText(QString::number(labels.at(row)));
+            return widget;
+        });
+        list.setRowCount(30);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QPointer<QWidget> newest = list.liveRow(0);
+        QPointer<QWidget> second = list.liveRow(1);
+        QVERIFY(newest && second);
+        factory->built.clear();
+
+        labels.prepend(1001);
+        list.insertRows(0, 1);
+        QCOMPARE(list.rowCount(), 31);
+        QCOMPARE(factory->built, QList<int>{0});
+        QCOMPARE(list.liveRow(1), newest.data());
+        QCOMPARE(list.liveRow(2), second.data());
+        QCOMPARE(static_cast<QLabel *>(list.liveRow(0))->text(), u"1001"_qs);
+
+        for (int i = 0; i < 3; ++i)
+            labels.prepend(1002 + i);
+        list.insertRows(0, 3);
+        QCOMPARE(list.rowCount(), 34);
+        QList<int> built = factory->built.mid(1);
+        std::sort(built.begin(), built.end());
+        QCOMPARE(built, (QList<int>{0, 1, 2}));
+        QCOMPARE(list.liveRow(4), newest.data());
     }
 
     void rowsNotBuiltTakeTheHintedHeight()

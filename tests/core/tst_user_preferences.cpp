@@ -91,6 +91,7 @@ private Q_SLOTS:
     void userInfoFailureLeavesCounters_data();
     void userInfoFailureLeavesCounters();
     void userInfoReadsBackUnchanged();
+    void sameUserInfoIsNotWrittenAgain();
     void clearUserInfoResetsCounters();
     void cartCount_data();
     void cartCount();
@@ -345,6 +346,27 @@ void TestUserPreferences::userInfoReadsBackUnchanged()
     // A record that is no object is not stored.
     QCOMPARE(resultOf(prefs.setUserInfo(Json::array({1, 2}))), false);
     QCOMPARE(canonical(prefs.getUserInfoSync().value_or(Json())), canonical(record));
+}
+
+// Each profile answer stores the record, and a write syncs the file: an unchanged record is not written again,
+// while the counters and the observers follow as for any record.
+void TestUserPreferences::sameUserInfoIsNotWrittenAgain()
+{
+    MemoryKeyValueStore store;
+    MemorySecureStore secure;
+    UserPreferences prefs(store, secure, std::nullopt, std::nullopt);
+    QSignalSpy spy(&prefs, &UserPreferences::changed);
+    const Json record = Json::parse(R"({"id":7,"cartItemCount":4,"unreadMessageCount":2})");
+    for (int answer = 0; answer < 5; ++answer)
+        QVERIFY(resultOf(prefs.setUserInfo(record)));
+    QCOMPARE(store.writeLog(), QStringList{u"userinfo"_qs});
+    QCOMPARE(spy.count(), 5);
+    prefs.updateCartItemCount(0);
+    QVERIFY(resultOf(prefs.setUserInfo(record)));
+    QCOMPARE(prefs.cartItemCount(), 4);
+    QVERIFY(resultOf(prefs.setUserInfo(Json::parse(R"({"id":7,"cartItemCount":5,"unreadMessageCount":2})"))));
+    QCOMPARE(store.writeLog(), (QStringList{u"userinfo"_qs, u"userinfo"_qs}));
+    QCOMPARE(prefs.cartItemCount(), 5);
 }
 
 void TestUserPreferences::clearUserInfoResetsCounters()

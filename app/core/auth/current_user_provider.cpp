@@ -23,13 +23,19 @@ CurrentUserProvider::CurrentUserProvider(IAuthService &auth, QObject *parent)
 
 QCoro::Task<> CurrentUserProvider::refresh()
 {
+    return compute(false);
+}
+
+QCoro::Task<> CurrentUserProvider::compute(bool fromServer)
+{
     m_load.restart();
     m_started = true;
     m_computing = true;
+    m_readAgain = false; // this read starts after every change announced so far
     m_status = Status::Loading;
     const quint64 epoch = m_epoch;
     Q_EMIT changed();
-    const auto profile = co_await m_load.guard(attempt(m_auth.getProfile(false)));
+    const auto profile = co_await m_load.guard(attempt(m_auth.getProfile(fromServer)));
     std::exception_ptr failure = profile.failure();
     std::optional<api::UserInfo> user = profile ? *profile : std::nullopt;
     if (failure && Unified403Handler::is403Error(failure)) {
@@ -55,6 +61,12 @@ QCoro::Task<> CurrentUserProvider::refresh()
         m_value = user;
     }
     Q_EMIT changed();
+    // Changes announced while this read ran may be newer than its answer: one more read covers them all.
+    // From the server: the read just ended filled the cache with what may be older than those changes.
+    if (m_readAgain && m_started) {
+        m_readAgain = false;
+        m_load.launch(compute(true), QStringLiteral("CurrentUserProvider.refresh"));
+    }
 }
 
 void CurrentUserProvider::watch()
@@ -70,9 +82,21 @@ void CurrentUserProvider::invalidate()
     m_load.launch(refresh(), QStringLiteral("CurrentUserProvider.refresh"));
 }
 
+void CurrentUserProvider::invalidateCoalesced()
+{
+    if (m_computing) {
+        // A flood of changes (live wallet events on several open pages) makes one more read, not one each.
+        m_started = true;
+        m_readAgain = true;
+        return;
+    }
+    invalidate();
+}
+
 void CurrentUserProvider::forget()
 {
     ++m_epoch;
+    m_readAgain = false;
     m_started = false;
     m_settled = false;
     m_failed = false;

@@ -47,6 +47,10 @@ public:
     void watch();
     // Computes again in the background (the watchers hear `changed`).
     void invalidate();
+    // The same for a change announced by the server: while a computation runs, every such call made
+    // meanwhile ends in one more computation after it, so a flood of them and the pages that hear them
+    // share one read.
+    void invalidateCoalesced();
     // Drops what is known; a computation still running keeps no record it reads for the one before.
     void forget();
 
@@ -54,6 +58,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QCoro::Task<> compute(bool fromServer);
+
     IAuthService &m_auth;
     Status m_status = Status::Loading;
     std::optional<api::UserInfo> m_value;
@@ -62,6 +68,7 @@ private:
     bool m_failed = false;
     bool m_computing = false;
     bool m_started = false;
+    bool m_readAgain = false;
     quint64 m_epoch = 0; // moves on at every forget
     CoroutineScope m_load;
 };

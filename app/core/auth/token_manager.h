@@ -45,11 +45,14 @@ public:
     // Whether two user ids name the same user (a token naming the user by name counts as the same).
     QCoro::Task<bool> compareUserIds(QString storedUserId, QString tokenUserId);
 
+    // Puts the bearer header of this token on every endpoint class's client. Also run for every token the
+    // preferences store, so a refresh made by the timer reaches the clients too.
+    void setAllApiClientHeaders(const QString &token);
+
 private:
     QCoro::Task<> storeTokens(QString accessToken, std::optional<QString> refreshToken);
     QCoro::Task<> removeTokens();
     QCoro::Task<std::optional<QString>> checkedValidToken();
-    void setAllApiClientHeaders(const QString &token);
     void clearAllApiClientHeaders();
 
     ApiClientWalk m_apiClients;

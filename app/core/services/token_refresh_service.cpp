@@ -180,9 +180,10 @@ bool TokenRefreshService::tooSoonToRefresh(const QString &accessToken, const QDa
     const auto remaining = JwtTokenService::getTokenRemainingTime(accessToken, now);
     if (!remaining || remaining->count() <= 0)
         return false;
-    if (m_lastRefreshAt && now < m_lastRefreshAt->addSecs(kMinRefreshGap.count()))
-        return true;
-    return accessToken == m_scheduledToken && m_earliestRefresh && now < *m_earliestRefresh;
+    // The schedule of a refreshed token already weighs the gap against the token's life.
+    if (accessToken == m_scheduledToken && m_earliestRefresh)
+        return now < *m_earliestRefresh;
+    return m_lastRefreshAt && now < m_lastRefreshAt->addSecs(kMinRefreshGap.count());
 }
 
 void TokenRefreshService::scheduleAutoRefresh(const QString &accessToken, bool refreshed)
@@ -202,8 +203,14 @@ void TokenRefreshService::scheduleAutoRefresh(const QString &accessToken, bool r
         const milliseconds halfLife = *remaining / 2;
         milliseconds sinceLast(m_lastRefreshAt ? m_lastRefreshAt->msecsTo(now) : 0);
         const milliseconds gapLeft = std::chrono::duration_cast<milliseconds>(kMinRefreshGap) - sinceLast;
-        delay = std::max({delay, halfLife, gapLeft});
-        m_earliestRefresh = now.addMSecs(delay.count());
+        // But a token must never sit expired: one that lives less than the gap is refreshed at three
+        // quarters of its life, the one-second shot included, so the call has the last quarter to finish.
+        const milliseconds beforeExpiry =
+            std::max(*remaining * 3 / 4 - std::chrono::duration_cast<milliseconds>(kImmediateDelay),
+                     std::chrono::duration_cast<milliseconds>(kShortestRefreshGap));
+        delay = std::max(delay, std::min(std::max(halfLife, gapLeft), beforeExpiry));
+        // When the scheduled refresh runs: after the delay, its one-second shot.
+        m_earliestRefresh = now.addMSecs((delay + std::chrono::duration_cast<milliseconds>(kImmediateDelay)).count());
         if (delay > *remaining - kRefreshLead)
             qCWarning(lcTokenRefresh).noquote()
                 << QStringLiteral("新 Token 僅剩 %1 秒，%2 秒後再刷新")

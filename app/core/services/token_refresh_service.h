@@ -60,8 +60,11 @@ public:
     static constexpr std::chrono::seconds kRefreshLead{300};
     static constexpr std::chrono::seconds kImmediateDelay{1};
     // A refreshed token is not refreshed again within this time, nor before half its life has passed,
-    // so a server that hands out short-lived tokens is not asked every second.
+    // so a server that hands out short-lived tokens is not asked every second, unless it would expire first.
     static constexpr std::chrono::seconds kMinRefreshGap{30};
+    // A token living less than the gap is refreshed before it expires, but never this soon after the last
+    // refresh, whatever the server hands out.
+    static constexpr std::chrono::seconds kShortestRefreshGap{5};
 
     // Both dependencies outlive the service. Without a clock the system clock is used, without a
     // timer a QTimer.

@@ -147,8 +147,16 @@ QCoro::Task<bool> UserPreferences::setUserInfo(nlohmann::ordered_json info)
         qCWarning(lcPrefs) << "Failed to save user info: the record is not a JSON object";
         co_return false;
     }
-    const std::string text = info.dump(-1, ' ', false, Json::error_handler_t::replace);
-    auto write = m_store.setString(kUserInfoKey.toString(), QString::fromStdString(text));
+    const QString text = QString::fromStdString(info.dump(-1, ' ', false, Json::error_handler_t::replace));
+    // Every profile answer comes here, and each write syncs the file to disk on this thread: the same
+    // record again is not written.
+    if (m_store.getString(kUserInfoKey.toString()) == std::optional<QString>(text)) {
+        m_cartItemCount = countOf(info, "cartItemCount");
+        m_totalUnreadCount = countOf(info, "unreadMessageCount");
+        Q_EMIT changed();
+        co_return true;
+    }
+    auto write = m_store.setString(kUserInfoKey.toString(), text);
     const Outcome<bool> kept = co_await attempt(std::move(write));
     if (!kept) {
         qCWarning(lcPrefs).noquote() << "Failed to save user info:" << kept.describe();

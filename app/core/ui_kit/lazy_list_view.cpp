@@ -102,6 +102,23 @@ void LazyListView::resetChangedRows(int count, const std::vector<int> &changedRo
     setScrollOffset(offset);
 }
 
+void LazyListView::insertRows(int first, int count)
+{
+    if (count <= 0)
+        return;
+    const int at = qBound(0, first, m_count);
+    const int offset = scrollOffset();
+    std::map<int, QWidget *> moved;
+    for (const auto &[row, widget] : m_live)
+        moved.emplace(row >= at ? row + count : row, widget);
+    m_live = std::move(moved);
+    m_heights.insert(m_heights.begin() + at, static_cast<std::size_t>(count), -1);
+    m_count += count;
+    m_offsetsDirty = true;
+    relayout();
+    setScrollOffset(offset);
+}
+
 void LazyListView::setRowHeightHint(RowHeightHint hint)
 {
     m_heightHint = std::move(hint);

@@ -34,6 +34,10 @@ public:
     // As resetRows, but only the rows listed (and rows from the old count on) are built anew: a row that
     // changed in its place (a count in a header) leaves the rows after it as they are.
     void resetChangedRows(int count, const std::vector<int> &changedRows);
+    // `count` new rows before row `first`: the rows already built keep their widgets and heights and move
+    // down by `count`; only the new rows are built (when in sight), so a row arriving at the top of a long
+    // list costs one row, not the list.
+    void insertRows(int first, int count);
     void setRowHeightHint(RowHeightHint hint);
     int rowCount() const { return m_count; }
     void setPadding(QMargins padding);

@@ -58,6 +58,16 @@ void RefreshableListBase::onScrolled(int offset, int maxOffset)
         load(false);
 }
 
+void RefreshableListBase::rebuildInserted(int itemCount, int first, int inserted)
+{
+    if (m_load.state() != LoadState::content || !m_list || m_itemCount + inserted != itemCount) {
+        rebuild(itemCount, m_isLoading, m_hasMore, std::nullopt);
+        return;
+    }
+    m_itemCount = itemCount;
+    m_list->insertRows(first, inserted);
+}
+
 void RefreshableListBase::rebuild(int itemCount, bool isLoading, bool hasMore, const std::optional<QString> &error)
 {
     m_isLoading = isLoading;

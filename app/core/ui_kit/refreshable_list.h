@@ -47,6 +47,8 @@ public:
 protected:
     // Rebuilds for the caller's current state; rows come from buildRow.
     void rebuild(int itemCount, bool isLoading, bool hasMore, const std::optional<QString> &error);
+    // `inserted` items were put before item `first`: the rows shown keep their widgets.
+    void rebuildInserted(int itemCount, int first, int inserted);
     virtual QWidget *buildRow(int index) = 0;
 
 private:
@@ -88,6 +90,13 @@ public:
         rebuild(static_cast<int>(m_items.size()), isLoading, hasMore, error);
     }
     const QList<T> &items() const { return m_items; }
+    // One item put at `index` of the state, other things unchanged: only its row is built.
+    void insertItem(int index, T item)
+    {
+        const int at = qBound(0, index, static_cast<int>(m_items.size()));
+        m_items.insert(at, std::move(item));
+        rebuildInserted(static_cast<int>(m_items.size()), at, 1);
+    }
 
 protected:
     QWidget *buildRow(int index) override { return m_itemBuilder(m_items.at(index), index); }

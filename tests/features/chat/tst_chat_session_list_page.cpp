@@ -21,6 +21,9 @@
 
 #include "porlu/api/json.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
 #include "test_paths.h"
 
 #include <QBuffer>
@@ -34,6 +37,7 @@
 using namespace porlu::core;
 using namespace porlu::features::chat;
 using porlu::test::CannedReply;
+namespace l10n = porlu::l10n;
 
 namespace {
 
@@ -253,15 +257,30 @@ private Q_SLOTS:
         QVERIFY(!m_page->state().hasMore());
     }
 
+    // The panel says it in words, the server's when it gave any, never the failure's program text; a page whose
+    // content is no list is such a failure too, not a list of the assistant alone.
+    void theErrorPanelRetries_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the server's words")
+            << 500 << QByteArray(R"({"message":"down"})") << l10n::catalogue().chatLoadFailed(u"down"_qs);
+        QTest::newRow("content that is no list")
+            << 200 << QByteArray(R"({"totalElements":4,"content":"none"})") << l10n::catalogue().loadFailed();
+    }
+
     void theErrorPanelRetries()
     {
-        m_h.server.enqueue("GET", kSessions, chatReply(R"({"message":"down"})", 500));
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        m_h.server.enqueue("GET", kSessions, chatReply(body, status));
         m_h.server.enqueue("GET", kSessions, chatReply(porlu::test::chatPageJson(1)));
         QVERIFY(openPage());
         QTRY_COMPARE(m_page->shown(), LoadState::error);
         QCOMPARE(toString(m_page->state().status()), toString(ChatSessionListStatus::error));
-        QVERIFY(m_page->state().errorMessage()->startsWith(u"ApiException 500"_qs));
-        QVERIFY(m_page->state().errorMessage()->contains(u"down"_qs));
+        QCOMPARE(m_page->state().errorMessage().value_or(QString()), message);
         QWidget *panel = m_page->findChild<QWidget *>(u"chatSessionListError"_qs);
         QVERIFY(panel);
         QPushButton *retry = panel->findChild<QPushButton *>();

@@ -12,6 +12,8 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/refreshable_list.h"
 #include "core/utils/logger_config.h"
 #include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/widgets/chat/chat_file_actions.h"
@@ -30,7 +32,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -269,6 +273,36 @@ private Q_SLOTS:
         m_h.server.releaseHeldReplies();
         QTRY_VERIFY(!view->isSending());
         QCOMPARE(sends().size(), 1);
+    }
+
+    // What the user types while a message is on its way stays in the field when the send completes; only the
+    // sent text leaves it.
+    void textTypedWhileSendingIsKept_data()
+    {
+        QTest::addColumn<QString>("typed"); // the field's text when the answer arrives
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("untouched") << u"first"_qs << QString();
+        QTest::newRow("more typed after it") << u"first and more"_qs << u"and more"_qs;
+        QTest::newRow("replaced by a new text") << u"second"_qs << u"second"_qs;
+        QTest::newRow("emptied") << QString() << QString();
+    }
+
+    void textTypedWhileSendingIsKept()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        ChatView *view = open();
+        QVERIFY(view);
+        m_h.server.on("POST", kSendPath, sendingReply(R"({"sseStatus":"SENT"})", 200, true));
+        typeAndSend(view, u"first"_qs);
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        QVERIFY(view->isSending());
+        view->inputBar()->setText(typed);
+        m_h.server.releaseHeldReplies();
+        QTRY_VERIFY(!view->isSending());
+        QCOMPARE(sends().size(), 1);
+        QCOMPARE(sentContent(sends().first()), u"first"_qs);
+        QCOMPARE(view->inputBar()->text(), kept);
     }
 
     void aFailedSendKeepsTheText()
@@ -621,6 +655,53 @@ private Q_SLOTS:
         if (unread >= 0)
             QCOMPARE(counts.getSessionUnreadCount(u"42_100"_qs), unread);
         QCOMPARE(!toast().isEmpty(), notice);
+    }
+
+    // A flood of live messages into the open conversation adds one row per message and keeps the rows it
+    // has: the row of a message shown before is the same widget afterwards, and no message is lost or doubled.
+    void aBurstOfMessagesAddsOnlyTheirRows()
+    {
+        auto &counts = m_h.locator().get<ChatUnreadStateManager>();
+        ChatView *view = open(true);
+        QVERIFY(view);
+        counts.setCurrentActiveSession(u"42_100"_qs);
+        LazyListView *rows = view->messageList()->list()->listView();
+        QVERIFY(rows);
+        QPointer<QWidget> shownBefore = view->findChild<QWidget *>(u"chatMessage_11"_qs);
+        QVERIFY(shownBefore);
+        const int builtBefore = rows->builtRowTotal();
+        bool marked = false;
+        EventSubscription marker =
+            m_h.stream.sse->getEventStream(u"TEST_MARKER"_qs).listen([&marked](const porlu::api::Json &) {
+                marked = true;
+            });
+
+        m_h.pushEvent("NEW_MESSAGE", sendingMessageJson(100, 100));
+        m_h.pushEvent("TEST_MARKER", "{}");
+        QTRY_VERIFY(marked);
+        QCOMPARE(rows->builtRowTotal() - builtBefore, 1);
+        QVERIFY(shownBefore); // not rebuilt
+        QCOMPARE(view->findChild<QWidget *>(u"chatMessage_11"_qs), shownBefore.data());
+
+        constexpr int kBurst = 1000;
+        QByteArray burst;
+        for (int i = 1; i < kBurst; ++i)
+            burst += porlu::http::eventFrame("NEW_MESSAGE", sendingMessageJson(100 + i, i % 2 ? 100 : 42));
+        // A repeat of one already shown adds nothing.
+        burst += porlu::http::eventFrame("NEW_MESSAGE", sendingMessageJson(100, 100));
+        marked = false;
+        m_h.server.pushToAllStreams(burst);
+        m_h.pushEvent("TEST_MARKER", "{}");
+        QTRY_VERIFY_WITH_TIMEOUT(marked, 60000);
+        QCOMPARE(view->messages().size(), 2 + kBurst);
+        QCOMPARE(view->messageList()->list()->items().size(), 2 + kBurst);
+        QSet<qint64> ids;
+        for (const auto &message : view->messages())
+            ids.insert(message.id);
+        QCOMPARE(ids.size(), 2 + kBurst);
+        QCOMPARE(view->messages().first().id, qint64(100 + kBurst - 1));
+        QCOMPARE(rows->rowCount(), 2 + kBurst);
+        QCOMPARE(rows->builtRowTotal() - builtBefore, kBurst);
     }
 
     // The user's own typing, on a clock the test moves: one start per burst, one stop 1.5 s after the last change,

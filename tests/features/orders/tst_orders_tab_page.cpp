@@ -402,8 +402,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         const QString format = u"Order data format error. Contact support or try again later."_qs;
-        QTest::newRow("a failure holding null") << 500 << QByteArray(R"({"message":"value was null"})") << format;
+        // A server's answer is never read as a decoding failure, whatever words its body holds.
+        QTest::newRow("a failure whose details are null")
+            << 500 << QByteArray(R"({"code":"INTERNAL_ERROR","message":"Search is down","details":null})")
+            << u"Search is down"_qs;
         QTest::newRow("an answer that does not decode") << 200 << QByteArray(R"({"content":[{"id":5}]})") << format;
+        QTest::newRow("a page whose content is no list")
+            << 200 << QByteArray(R"({"totalElements":1,"content":{"id":5}})") << format;
         QTest::newRow("the server's message")
             << 500 << QByteArray(R"({"message":"Search is down"})") << u"Search is down"_qs;
     }

@@ -609,6 +609,9 @@ private Q_SLOTS:
                                         << QByteArray("application/json");
         QTest::newRow("not JSON at all") << 200 << QByteArray("<html>maintenance</html>")
                                          << QByteArray("application/json");
+        QTest::newRow("content that is no list")
+            << 200 << QByteArray(R"({"totalElements":3,"content":{"id":1},"last":true})")
+            << QByteArray("application/json");
     }
 
     void anUnreadableFirstPageShowsTheErrorWithItsRetry()

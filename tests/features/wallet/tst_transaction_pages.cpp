@@ -360,8 +360,8 @@ private Q_SLOTS:
         AppToastWidget *snack = AppToast::current(page);
         QVERIFY(snack);
         QVERIFY(snack->isPersistent());
-        QVERIFY(snack->message().startsWith(porlu::l10n::catalogue().transactionLoadFailed() + u": "_qs));
-        QVERIFY(snack->message().contains(u"503"_qs));
+        // The server's words, not the failure's program text.
+        QCOMPARE(snack->message(), porlu::l10n::catalogue().transactionLoadFailed() + u": busy"_qs);
 
         // Its Retry asks for the same page again.
         m_server.onJson("POST", kList, pageWire(rowsFrom(100, 5), true));
@@ -386,6 +386,35 @@ private Q_SLOTS:
         click(find<QPushButton>(u"transactionRetryButton"_qs));
         QTRY_COMPARE(page->list()->shown(), LoadState::content);
         QCOMPARE(shownIds(), (QList<qint64>{1, 2}));
+    }
+
+    // A failure of the first page reads as words with its retry: never the failure's program text, never an
+    // empty history (a page whose content is no list).
+    void aFirstPageFailureReadsAsWords_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("words"); // after the load-failed text; empty: that text alone
+        QTest::newRow("content that is no list")
+            << 200 << QByteArray(R"({"totalElements":3,"content":{"id":1}})") << QString();
+        QTest::newRow("a server failure without words") << 502 << QByteArray("<html>Bad gateway</html>") << QString();
+        QTest::newRow("a server failure with words")
+            << 500 << QByteArray(R"({"message":"Ledger offline","details":null})") << u"Ledger offline"_qs;
+    }
+
+    void aFirstPageFailureReadsAsWords()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, words);
+        m_server.on("POST", kList, canned(body, status));
+        auto *page = openHistory();
+        QVERIFY(page);
+        QCOMPARE(page->list()->shown(), LoadState::error);
+        const QString loadFailed = porlu::l10n::catalogue().transactionLoadFailed();
+        QCOMPARE(page->errorText().value_or(QString()), words.isEmpty() ? loadFailed : loadFailed + u": "_qs + words);
+        QTRY_VERIFY(find(u"transactionHistoryError"_qs));
+        QVERIFY(find<QPushButton>(u"transactionRetryButton"_qs));
     }
 
     void theRouteKindSelectsAChip_data()

@@ -570,6 +570,28 @@ private Q_SLOTS:
         QTEST(shortWithdrawAddress(address), "shown");
     }
 
+    // A server that cannot be reached gives no words to follow "Withdraw failed: ": the toast says it could not
+    // be reached, and what was typed stays.
+    void anUnreachableServerIsSaidSo()
+    {
+        QVERIFY(openWithdraw());
+        click(u"withdrawQuickAmount_100"_qs);
+        typeInto(u"withdrawAddressField"_qs, u"TXsbx8PfRVRpX6bFEqgTGMq4dS6hVY1d2a"_qs);
+        click(u"withdrawSubmitButton"_qs);
+        QDialog *confirm = dialog(u"withdrawConfirmDialog"_qs);
+        QVERIFY(confirm);
+        // The connection drops with no answer, as when the server is gone.
+        porlu::test::CannedReply dropped;
+        dropped.closeAbruptly = true;
+        m_server.on("POST", kWithdraws, dropped);
+        press(confirm, u"withdrawConfirmButton"_qs);
+        QTRY_COMPARE(toast(), porlu::l10n::catalogue().withdrawCreateFailedUnreachable());
+        QCOMPARE(m_closed, 0);
+        QCOMPARE(find<QLineEdit>(u"withdrawAmountField"_qs)->text(), u"100"_qs);
+        QCOMPARE(find<AppTextField>(u"withdrawAddressField"_qs)->lineEdit()->text(),
+                 u"TXsbx8PfRVRpX6bFEqgTGMq4dS6hVY1d2a"_qs);
+    }
+
     void aPointAloneFailsWithoutARequest()
     {
         QVERIFY(openWithdraw());

@@ -453,6 +453,39 @@ private Q_SLOTS:
         QCOMPARE(count(kList), 0);
     }
 
+    // A flood of wallet events with both wallets open: the pages share their reads of the record, one for the
+    // flood and one more for what changed while it ran, and show the server's last word.
+    void aFloodOfWalletEventsSharesItsReads()
+    {
+        connectStream();
+        QVERIFY(openPage(1200, m_stream.sse.get()));
+        QVERIFY(showsRows(2));
+        QVERIFY(openSeller(1200, m_stream.sse.get()));
+        QTRY_VERIFY(find(m_seller.get(), u"sellerWalletTotalBalance"_qs));
+        m_server.clearRequests();
+        m_server.onJson("GET", kMe, R"({"id":7,"username":"buyer","role":"USER","totalAssets":77,"balance":7})");
+        QByteArray flood;
+        for (int i = 0; i < 300; ++i) {
+            const QString type = WalletPage::walletEventTypes().at(i % WalletPage::walletEventTypes().size());
+            flood += porlu::http::eventFrame(type.toLatin1(), "{\"amount\":" + QByteArray::number(i) + "}");
+        }
+        m_server.pushToAllStreams(flood);
+        QTRY_COMPARE(text(m_page.get(), u"walletTotalAmount"_qs), u"77.00"_qs);
+        QTRY_VERIFY(!m_page->isRefreshing());
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        QVERIFY2(count(kMe) >= 1 && count(kMe) <= 2, qPrintable(QString::number(count(kMe))));
+        QVERIFY2(count(kList) >= 1 && count(kList) <= 2, qPrintable(QString::number(count(kList))));
+    }
+
+    // The ten latest rows of a page whose content is no list: the failure's note, not "no records".
+    void recentRowsThatAreNoListShowTheFailure()
+    {
+        m_server.onJson("POST", kList, R"({"totalElements":4,"content":{"id":1}})");
+        QVERIFY(openPage());
+        QTRY_VERIFY(find(m_page.get(), u"walletTransactionsFailed"_qs));
+        QVERIFY(!find(m_page.get(), u"walletTransactionsEmpty"_qs));
+    }
+
     void refreshBalanceWaitsForTheRecordAndPassesTheCache()
     {
         QVERIFY(openPage());
@@ -716,7 +749,7 @@ private Q_SLOTS:
         save(m_page.get(), u"wallet_page_"_qs + suffix);
         m_page.reset();
         QVERIFY(openSeller(width));
-        QTRY_COMPARE(shownBody(m_seller.get(), "sellerWalletBody"), u"sellerWalletScrollView"_qs);
+        QTRY_VERIFY(find(m_seller.get(), u"sellerWalletTotalBalance"_qs));
         save(m_seller.get(), u"seller_wallet_page_"_qs + suffix);
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }

@@ -175,6 +175,12 @@ QList<R> listFromWire(const WireValue &value)
 
 int findWireText(const WireValue &value, const std::string_view *texts, int count);
 
+// A member that must be a list when present (a page's items, a required list): missing or null pass on
+// and read as empty; any other value raises TypeError, so a broken page fails instead of reading as empty.
+const Json *listOrNull(const Json *v, const char *where);
+// The same over the fast reader's view, which gives up there and leaves the failure to the tree decode.
+const WireValue &listOrNull(const WireValue &v, const char *where);
+
 [[noreturn]] void missingRequired(const char *record, const char *field);
 
 template<typename T>

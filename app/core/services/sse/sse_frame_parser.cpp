@@ -51,17 +51,21 @@ SseFrame SseFrameParser::parseFrame(const QString &frameText)
     frame.raw = frameText.trimmed();
     const QStringView all(frame.raw);
     qsizetype start = 0;
+    bool onlyComments = !all.isEmpty();
     while (start <= all.size()) {
         qsizetype end = all.indexOf(u'\n', start);
         if (end < 0)
             end = all.size();
         const QStringView line = all.mid(start, end - start).trimmed();
+        if (!line.isEmpty() && !line.startsWith(u':'))
+            onlyComments = false;
         if (line.startsWith(u"data:"))
             frame.data = line.mid(5).trimmed().toString();
         else if (line.startsWith(u"event:"))
             frame.event = line.mid(6).trimmed().toString();
         start = end + 1;
     }
+    frame.commentOnly = onlyComments;
     return frame;
 }
 

@@ -14,6 +14,8 @@ struct SseFrame {
     QString raw; // the frame text, trimmed
     std::optional<QString> event;
     std::optional<QString> data;
+    // Every line a comment (": ping"): the stream's keep-alive, part of the protocol and nothing to handle.
+    bool commentOnly = false;
     bool isValid() const { return event.has_value() && data.has_value(); }
 };
 

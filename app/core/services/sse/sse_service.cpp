@@ -282,9 +282,18 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
                 outcome.reply->deleteLater();
             }
             if (outcome.status == 401 || outcome.status == 403) {
+                const bool sameAsBefore = m_rejectedToken && *m_rejectedToken == token;
                 m_isAuthRejected = true;
                 m_rejectedToken = token;
                 m_log.warning(u"SSE connection rejected with auth status: "_qs + QString::number(outcome.status));
+                const std::optional<QString> stored = m_preferences.getTokenSync();
+                if (stored && !stored->isEmpty() && *stored != token) {
+                    // A newer token was stored while this attempt ran: that one is worth a request.
+                    QTimer::singleShot(0, this, [this, next = *stored]() { onTokenStored(next); });
+                } else if (!sameAsBefore) {
+                    // Once this attempt is over, so a token stored in answer finds the stream ready to retry.
+                    QTimer::singleShot(0, this, [this, token]() { Q_EMIT authorizationRejected(token); });
+                }
                 co_return;
             }
             failure = outcome.status >= 300 && outcome.status < 400
@@ -672,6 +681,8 @@ void SseService::processSseMessage(const QString &frameText)
 {
     try {
         const SseFrame frame = SseFrameParser::parseFrame(frameText);
+        if (frame.commentOnly)
+            return;
         if (!frame.isValid()) {
             m_log.warning(QStringLiteral("Invalid SSE message format: ") + logPreview(frameText));
             return;

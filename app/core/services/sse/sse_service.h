@@ -98,6 +98,9 @@ public:
 
 Q_SIGNALS:
     void connectionStateChanged(bool connected);
+    // The server refused the stream this token (401 or 403); told once per refused token, so whoever can
+    // mend the session (a refresh, else the sign-in) does so once.
+    void authorizationRejected(const QString &token);
 
 private:
     struct AttemptOutcome {

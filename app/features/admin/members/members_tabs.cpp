@@ -22,6 +22,7 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/admin_members_api.h"
 #include "porlu/api/api/auth_api.h"
@@ -474,6 +475,8 @@ bool UserManagementPage::usesCompactActionMenu() const
 void UserManagementPage::resizeEvent(QResizeEvent *event)
 {
     BaseManagementPage<AdminMemberResponse>::resizeEvent(event);
+    if (m_errorView)
+        m_errorView->setGeometry(rect());
     const bool compact = usesCompactActionMenu();
     if (m_compactShown && *m_compactShown != compact) {
         dataView()->setColumns(columns());
@@ -651,8 +654,12 @@ QCoro::Task<> UserManagementPage::load(std::optional<MemberQueryForm> filters, b
         ticket.emplace(m_load.begin());
     api::MemberSearchParam param = searchParam(filters);
     auto reply = co_await m_load.await(m_services.members.searchMembers(std::move(param)));
-    if (!reply)
+    if (!reply) {
+        showLoadError(m_load.failurePrefix()
+                      + ErrorDisplayHelper::getErrorMessage(reply.failure(), ErrorDisplayHelper::defaultMessage()));
         co_return;
+    }
+    showLoadError(std::nullopt);
     // No body is an empty page.
     m_rows = *reply ? (*reply)->content : QList<AdminMemberResponse>();
     const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
@@ -660,6 +667,38 @@ QCoro::Task<> UserManagementPage::load(std::optional<MemberQueryForm> filters, b
     pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
     refreshView();
     refreshStatistics();
+}
+
+void UserManagementPage::showLoadError(std::optional<QString> error)
+{
+    if (!error) {
+        if (m_errorView)
+            m_errorView->hide();
+        return;
+    }
+    if (!m_errorView) {
+        m_errorView = new QWidget(this);
+        m_errorView->setObjectName(u"userManagementErrorView"_qs);
+        m_errorView->setAutoFillBackground(true);
+        auto *column = new QVBoxLayout(m_errorView);
+        column->addStretch(1);
+        auto *text = new QLabel(m_errorView);
+        text->setObjectName(u"userManagementErrorText"_qs);
+        text->setTextFormat(Qt::PlainText);
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        text->setStyleSheet(u"color: #D32F2F;"_qs);
+        column->addWidget(text);
+        QPushButton *retry = makeFilledButton(l10n::catalogue().retry(), m_errorView);
+        retry->setObjectName(u"userManagementRetryButton"_qs);
+        connect(retry, &QPushButton::clicked, this, [this] { reload(); });
+        column->addWidget(retry, 0, Qt::AlignHCenter);
+        column->addStretch(1);
+    }
+    m_errorView->findChild<QLabel *>(u"userManagementErrorText"_qs)->setText(*error);
+    m_errorView->setGeometry(rect());
+    m_errorView->show();
+    m_errorView->raise();
 }
 
 void UserManagementPage::onSearch()

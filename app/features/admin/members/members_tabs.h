@@ -124,6 +124,8 @@ private:
     QCoro::Task<> codeReset(api::AdminMemberResponse member, QString code);
     QWidget *buildPwaChip(const std::optional<api::AdminMemberPwaUsageResponse> &usage, QWidget *parent) const;
     QWidget *buildStatusCell(const api::AdminMemberResponse &row, QWidget *parent);
+    // A failed load covers the rows it could not renew with its error and a retry; none hides it.
+    void showLoadError(std::optional<QString> error);
 
     UserManagementServices m_services;
     std::function<void(qint64)> m_onViewUserTransactions;
@@ -136,6 +138,7 @@ private:
     std::optional<bool> m_compactShown;
     QList<QPointer<AdminStatCard>> m_cards;
     QPointer<QWidget> m_largeNotice;
+    QPointer<QWidget> m_errorView;
     QPointer<TextInputField> m_keywordField;
     QPointer<DateRangePickerField> m_rangeField;
     QPointer<StatusDropdownField> m_statusField;

@@ -8,6 +8,8 @@
 #include "core/utils/merge_unique_by.h"
 
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api_exception.h"
+#include "porlu/api/errors.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -89,9 +91,21 @@ int OrdersTabViewModel::pageSizeForWidth(int windowWidth)
     return 10;
 }
 
-bool OrdersTabViewModel::isFormatFailure(const QString &text)
+bool OrdersTabViewModel::isFormatFailure(const std::exception_ptr &failure)
 {
-    return text.contains(u"FormatException"_qs) || text.contains(u"deserialization"_qs) || text.contains(u"null"_qs);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const api::ApiException &e) {
+        // Only the client's own note that it could not read the answer carries the decoding failure.
+        return e.hasInner() && e.message().contains(u"deserialization"_qs);
+    } catch (const api::ProgrammingError &) {
+        return true; // a member missing, null or of another kind
+    } catch (const api::FormatException &) {
+        return true;
+    } catch (...) {
+    }
+    const QString text = describeFailure(failure);
+    return text.contains(u"FormatException"_qs) || text.contains(u"deserialization"_qs);
 }
 
 QCoro::Task<> OrdersTabViewModel::loadTab(int index, bool refresh)
@@ -187,7 +201,7 @@ void OrdersTabViewModel::fail(int index, const std::exception_ptr &failure, bool
     const QString text = describeFailure(failure);
     if (afterSales) {
         tab.error = l10n.userOrderLoadFailed(text);
-    } else if (isFormatFailure(text)) {
+    } else if (isFormatFailure(failure)) {
         m_log.warning(u"Order deserialization error detected. The server's answer could not be read."_qs, text);
         tab.error = l10n.userOrderDataFormatError();
     } else {

@@ -70,8 +70,9 @@ public:
     static const QList<api::OrderStatusEnum> &afterSalesStatuses();
     // 24 from 1100 wide, 16 from 650, else 10.
     static int pageSizeForWidth(int windowWidth);
-    // Whether a load failure reads as an answer the program could not decode.
-    static bool isFormatFailure(const QString &text);
+    // Whether a load failure is an answer the program could not decode. A status the server answered is
+    // never one, whatever words its body holds (a 500's `"details": null`).
+    static bool isFormatFailure(const std::exception_ptr &failure);
 
 Q_SIGNALS:
     void tabChanged(int index);

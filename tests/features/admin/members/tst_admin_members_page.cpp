@@ -278,6 +278,40 @@ private Q_SLOTS:
         QVERIFY(!m_state->isLoading());
     }
 
+    // A failed load covers the rows it could not renew with its error and a retry, in words: the server's
+    // when it gave any. A page whose content is no list is such a failure, not an empty member list.
+    void aFailedLoadShowsItsErrorWithRetry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("the server's words")
+            << 500 << QByteArray(R"({"message":"down"})") << u"加載用戶列表失敗: down"_qs;
+        QTest::newRow("content that is no list")
+            << 200 << QByteArray(R"({"totalElements":9,"content":{"id":1}})") << u"加載用戶列表失敗: 操作失敗"_qs;
+    }
+
+    void aFailedLoadShowsItsErrorWithRetry()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        UserManagementPage *page = open();
+        QTRY_COMPARE(page->rows().size(), 2);
+        m_h.server.onJson("POST", "/admin/members/search", body, status);
+        page->launchRefresh();
+        QTRY_VERIFY(!m_state->isLoading());
+        auto *view = page->findChild<QWidget *>(u"userManagementErrorView"_qs);
+        QTRY_VERIFY(view && view->isVisible());
+        QCOMPARE(page->findChild<QLabel *>(u"userManagementErrorText"_qs)->text(), error);
+        QCOMPARE(m_state->totalCount(), 25); // not read as an empty list
+        m_h.server.onJson("POST", "/admin/members/search",
+                          memberPage({memberJson(7, "seller4"), memberJson(3, "buyer", "SUSPENDED")}, 25));
+        click(page->findChild<QPushButton *>(u"userManagementRetryButton"_qs));
+        QTRY_VERIFY(!view->isVisible());
+        QTRY_COMPARE(page->rows().size(), 2);
+    }
+
     void theCardsAroundTheOnlineWindowAndMidnight()
     {
         QDateTime now = memberClockNow();

@@ -186,7 +186,7 @@ QCoro::Task<> ChatSessionListPage::refreshData()
         auto userId = co_await m_load.guard(core::attempt(auth->getCurrentUserId()));
         if (!userId) {
             m_log.severe(u"Failed to initialize data: "_qs + userId.describe());
-            m_state->setError(l10n::catalogue().chatLoadFailed(userId.describe()));
+            m_state->setError(ChatSessionListState::failureText(userId.failure()));
             co_return;
         }
         if (!*userId) {

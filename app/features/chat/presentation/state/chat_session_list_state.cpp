@@ -3,11 +3,15 @@
 #include "core/async/attempt.h"
 #include "core/services/sse/sse_service.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "features/chat/domain/chat_session_service.h"
 
 #include "porlu/api/json.h"
 #include "porlu/api/model/chat_message.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <algorithm>
 
@@ -49,6 +53,13 @@ void ChatSessionListState::announce()
 {
     if (!m_released)
         Q_EMIT changed();
+}
+
+QString ChatSessionListState::failureText(const std::exception_ptr &failure)
+{
+    const auto &l = l10n::catalogue();
+    const QString words = core::ErrorDisplayHelper::getErrorMessage(failure, QString());
+    return words.isEmpty() ? l.loadFailed() : l.chatLoadFailed(words);
 }
 
 void ChatSessionListState::setError(const QString &message)
@@ -145,7 +156,7 @@ QCoro::Task<> ChatSessionListState::loadSessions(bool refresh)
     }
     if (!*answer) {
         m_log.severe(u"Failed to load sessions: "_qs + answer->describe());
-        setError(answer->describe());
+        setError(failureText(answer->failure()));
         co_return;
     }
     QList<api::ChatSession> received = std::move(**answer);

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace porlu::core {
@@ -74,6 +75,9 @@ public:
     bool hasMore() const { return m_hasMore; }
     std::optional<qint64> currentUserId() const { return m_currentUserId; }
     const ChatSessionListCopy &copy() const { return m_copy; }
+    // What the list says of a failed load: the server's own words when it gave any, never the failure's
+    // program text.
+    static QString failureText(const std::exception_ptr &failure);
     QString unknownUser() const { return m_copy.unknownUser; }
     bool isSubscribed() const { return m_newMessages.isActive(); }
 

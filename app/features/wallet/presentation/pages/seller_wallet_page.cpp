@@ -99,6 +99,9 @@ SellerWalletPage::SellerWalletPage(AppRouter &router, SellerWalletPageServices s
     outer->addWidget(m_stack, 1);
 
     connect(&m_services.user, &CurrentUserProvider::changed, this, &SellerWalletPage::render);
+    m_eventReload.setSingleShot(true);
+    m_eventReload.setInterval(WalletPage::kEventReloadWindowMs);
+    connect(&m_eventReload, &QTimer::timeout, this, &SellerWalletPage::reloadAfterEvents);
     subscribeToWalletEvents();
     render();
     m_services.user.watch();
@@ -120,7 +123,8 @@ void SellerWalletPage::subscribeToWalletEvents()
             [this, type](const api::Json &event) {
                 LoggerConfig::getLogger(u"SellerWalletPage"_qs)
                     .fine(u"Received wallet event "_qs + type + u": "_qs + QString::fromStdString(event.dump()));
-                refreshData();
+                if (!m_eventReload.isActive())
+                    m_eventReload.start();
             },
             {}, this));
     }
@@ -132,6 +136,13 @@ void SellerWalletPage::refreshData()
         m_services.profile->clearProfileCache();
     m_services.user.invalidate();
     m_recent.invalidate();
+}
+
+void SellerWalletPage::reloadAfterEvents()
+{
+    if (m_services.profile)
+        m_services.profile->clearProfileCache();
+    m_services.user.invalidateCoalesced();
 }
 
 void SellerWalletPage::render()

@@ -3,6 +3,7 @@
 #include "core/services/sse/global_event_bus.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -61,6 +62,7 @@ private:
     QWidget *buildActionButton(const QString &icon, const QString &label, QColor colour, const QString &objectName,
                                std::function<void()> action);
     void subscribeToWalletEvents();
+    void reloadAfterEvents();
 
     core::AppRouter &m_router;
     SellerWalletPageServices m_services;
@@ -74,6 +76,7 @@ private:
     QLabel *m_staked = nullptr;
     Body m_body = Body::none;
     std::vector<core::EventSubscription> m_subscriptions;
+    QTimer m_eventReload; // coalesces the reloads of a flood of wallet events
 };
 
 } // namespace porlu::features::wallet

@@ -245,6 +245,9 @@ WalletPage::WalletPage(AppRouter &router, WalletPageServices services, QWidget *
     outer->addWidget(m_stack);
 
     connect(&m_services.user, &CurrentUserProvider::changed, this, &WalletPage::render);
+    m_eventReload.setSingleShot(true);
+    m_eventReload.setInterval(kEventReloadWindowMs);
+    connect(&m_eventReload, &QTimer::timeout, this, &WalletPage::reloadAfterEvents);
     subscribeToWalletEvents();
     render();
     // Only what nobody loaded yet: a value another screen already holds shows at once.
@@ -267,7 +270,8 @@ void WalletPage::subscribeToWalletEvents()
             [this, type](const api::Json &event) {
                 LoggerConfig::getLogger(u"WalletPage"_qs)
                     .fine(u"Received wallet event "_qs + type + u": "_qs + QString::fromStdString(event.dump()));
-                loadFreshData();
+                if (!m_eventReload.isActive())
+                    m_eventReload.start();
             },
             {}, this));
     }
@@ -283,6 +287,17 @@ void WalletPage::loadFreshData()
         m_assets->setRefreshing(true);
     m_services.user.invalidate();
     m_recent.invalidate();
+}
+
+void WalletPage::reloadAfterEvents()
+{
+    if (m_services.profile)
+        m_services.profile->clearProfileCache();
+    m_isRefreshing = true;
+    if (m_assets)
+        m_assets->setRefreshing(true);
+    m_services.user.invalidateCoalesced();
+    m_recent.invalidateCoalesced();
 }
 
 void WalletPage::render()

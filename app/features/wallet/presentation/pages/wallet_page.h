@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -77,6 +78,10 @@ public:
     WalletPage(core::AppRouter &router, WalletPageServices services, QWidget *parent = nullptr);
     ~WalletPage() override;
 
+    // Wallet events reload the page at most once in this long; the reads of a reload are shared with the
+    // other pages that heard the same events.
+    static constexpr int kEventReloadWindowMs = 300;
+
     bool isRefreshing() const { return m_isRefreshing; }
     // Starts a reload of the account record and the recent transactions.
     void loadFreshData();
@@ -99,6 +104,7 @@ private:
     QWidget *buildRecentTransactionsHeader();
     void openWalletSafetyAction(std::optional<QString> routeHint);
     void subscribeToWalletEvents();
+    void reloadAfterEvents();
     QCoro::Task<> openAndReload(bool withdraw);
 
     core::AppRouter &m_router;
@@ -115,6 +121,7 @@ private:
     Body m_body = Body::none;
     bool m_isRefreshing = false;
     std::vector<core::EventSubscription> m_subscriptions;
+    QTimer m_eventReload;
     core::CoroutineScope m_actions;
 };
 

@@ -20,6 +20,8 @@
 
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
 #include "porlu/api/endpoint_support.h"
 #include "porlu/api/wallet_support.h"
 
@@ -239,7 +241,12 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
             m_close();
         co_return;
     }
-    ErrorDisplayHelper::showError(this, sent.failure(), l.withdrawCreateFailed(QString()));
+    // Without an answer there are no server words to follow the colon: say that it could not be reached.
+    const auto *refused = sent.failureAs<api::ApiException>();
+    const bool unanswered =
+        refused && refused->hasInner() && failureAs<api::TransportException>(refused->innerException());
+    ErrorDisplayHelper::showError(this, sent.failure(),
+                                  unanswered ? l.withdrawCreateFailedUnreachable() : l.withdrawCreateFailed(QString()));
     setLoading(false);
 }
 

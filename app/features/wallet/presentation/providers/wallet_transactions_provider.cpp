@@ -46,10 +46,21 @@ void WalletTransactionsValue::watch()
     invalidate();
 }
 
+void WalletTransactionsValue::invalidateCoalesced()
+{
+    if (m_computing) {
+        // Asked again while a read runs (a flood of wallet events): one more read after it covers them all.
+        m_readAgain = true;
+        return;
+    }
+    invalidate();
+}
+
 void WalletTransactionsValue::invalidate()
 {
     m_load.restart();
     m_computing = true;
+    m_readAgain = false;
     Q_EMIT changed();
     m_load.launch(compute(), u"walletTransactionsProvider"_qs);
 }
@@ -60,6 +71,7 @@ void WalletTransactionsValue::drop()
     const bool had = m_settled || m_computing;
     m_settled = false;
     m_computing = false;
+    m_readAgain = false;
     m_value.reset();
     m_failure = nullptr;
     if (had)
@@ -83,6 +95,10 @@ QCoro::Task<> WalletTransactionsValue::compute()
         m_value = std::move(*page);
     }
     Q_EMIT changed();
+    if (m_readAgain) {
+        m_readAgain = false;
+        invalidate();
+    }
 }
 
 WalletTransactionsProvider::WalletTransactionsProvider(api::DefaultApi &api, AuthState &auth, QObject *parent)

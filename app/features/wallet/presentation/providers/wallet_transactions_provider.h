@@ -64,6 +64,9 @@ public:
     void watch();
     // Computes again; an older computation still running is dropped.
     void invalidate();
+    // For a change the server announced: while a computation runs, computes once more after it, however
+    // often asked meanwhile.
+    void invalidateCoalesced();
     // Forgets what is known or running.
     void drop();
 
@@ -77,6 +80,7 @@ private:
     WalletTransactionsQuery m_query;
     bool m_settled = false;
     bool m_computing = false;
+    bool m_readAgain = false;
     std::optional<api::PageTransaction> m_value;
     std::exception_ptr m_failure;
     core::CoroutineScope m_load;

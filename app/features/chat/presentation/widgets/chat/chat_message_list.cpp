@@ -199,6 +199,11 @@ void ChatMessageList::setState(QList<api::ChatMessage> messages, bool isLoading,
     m_list->setState(std::move(messages), isLoading, hasMore);
 }
 
+void ChatMessageList::prependMessage(api::ChatMessage message)
+{
+    m_list->insertItem(0, std::move(message));
+}
+
 void ChatMessageList::scrollToNewest()
 {
     if (core::LazyListView *view = m_list->listView())

@@ -78,6 +78,8 @@ public:
 
     // The view's state; call after every change of it.
     void setState(QList<api::ChatMessage> messages, bool isLoading, bool hasMore, const api::ChatSession &session);
+    // A message newer than all shown: its row is added, the others stay as they are.
+    void prependMessage(api::ChatMessage message);
     core::RefreshableList<api::ChatMessage> *list() const { return m_list; }
     // Scrolls to the newest message.
     void scrollToNewest();

@@ -549,7 +549,11 @@ void ChatView::handleNewMessageEvent(const api::Json &event)
             return;
     }
     m_messages.prepend(*message);
-    render();
+    // A flood of live messages must not rebuild the whole conversation for each: only the new row is made.
+    if (m_list->list()->items().size() + 1 == m_messages.size())
+        m_list->prependMessage(*message);
+    else
+        render();
     if (!isCurrentUser(*message) && m_session) {
         QPointer<ChatView> self(this);
         showChatMessageSnackBar(
@@ -796,7 +800,16 @@ QCoro::Task<> ChatView::sendMessage()
         if (!receiver)
             throw std::runtime_error("No receiver for this conversation");
         co_await sendContent(*receiver, text, false);
-        m_input->setText(QString());
+        // Only what was sent leaves the field: what the user typed meanwhile stays.
+        const QString now = m_input->text();
+        if (now == text) {
+            m_input->setText(QString());
+        } else if (now.startsWith(text)) {
+            qsizetype rest = text.size();
+            while (rest < now.size() && now.at(rest).isSpace())
+                ++rest;
+            m_input->setText(now.mid(rest));
+        }
     } catch (const core::Cancelled &) {
         throw;
     } catch (...) {

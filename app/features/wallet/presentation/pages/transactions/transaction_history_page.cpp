@@ -19,6 +19,7 @@
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
 
@@ -301,7 +302,10 @@ QCoro::Task<> TransactionHistoryPage::loadTransactions(bool refresh)
         param.endDate = transactionDayEnd(*m_endDay, zone);
     auto reply = co_await m_load.guard(attempt(m_api.getTransactionList(std::move(param))));
     if (!reply) {
-        const QString message = l10n::catalogue().transactionLoadFailed() + u": "_qs + describeFailure(reply.failure());
+        // The server's own words when it gave any; the failure's program text stays in the log.
+        const QString words = ErrorDisplayHelper::getErrorMessage(reply.failure(), QString());
+        const QString loadFailed = l10n::catalogue().transactionLoadFailed();
+        const QString message = words.isEmpty() ? loadFailed : loadFailed + u": "_qs + words;
         m_log.warning(u"Loading transactions failed"_qs, describeFailure(reply.failure()));
         m_loading = false;
         if (refresh) {
