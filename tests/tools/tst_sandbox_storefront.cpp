@@ -132,6 +132,17 @@ private Q_SLOTS:
         const QString token = m_session.signIn("seller3");
         QCOMPARE(m_session.call("POST", u"/api/stores/my-storefront-home/submit-review"_qs, {}, token).status, 400);
         QCOMPARE(m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs, R"({"html":7})", token).status, 400);
+        // A home longer than the program lets a seller write is refused, saying the limit; nothing is kept.
+        const std::string tooLong = "<porlu-product-list></porlu-product-list>" + std::string(500000, 'x');
+        const SandboxAnswer refused = m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs,
+                                                     QByteArray::fromStdString(Json{{"html", tooLong}}.dump()), token);
+        QCOMPARE(refused.status, 400);
+        QCOMPARE(refused.code(), u"HTML_TOO_LONG"_qs);
+        QVERIFY2(refused.json().value("message", std::string()).find("At most 500000 characters") != std::string::npos,
+                 refused.json().dump().c_str());
+        QVERIFY(!StorefrontHomeResponse::fromJson(
+                     m_session.call("GET", u"/api/stores/my-storefront-home"_qs, {}, token).json())
+                     ->draftHtml);
         const std::string html = "<h1>Lamps</h1><porlu-product-list limit='4'></porlu-product-list>";
         const QByteArray body = QByteArray::fromStdString(Json{{"html", html}}.dump());
         const SandboxAnswer saved = m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs, body, token);

@@ -16,6 +16,9 @@ using http::HttpRequest;
 
 namespace {
 
+// The longest storefront home a seller may save, in characters.
+constexpr qsizetype kMaxStorefrontHomeChars = 500000;
+
 // One list of the seed file; an empty list when the file or the list is missing.
 Json seedList(const QString &seedDir, const char *key)
 {
@@ -108,6 +111,14 @@ HttpReply SandboxMarketplace::saveStorefrontHomeDraft(const HttpRequest &request
     const std::optional<Json> body = objectBody(request);
     if (!body || !body->contains("html") || !(*body)["html"].is_string())
         return badBody();
+    // As long as the program's own check lets through, counted the same way (UTF-16 code units).
+    const qsizetype length = QString::fromStdString((*body)["html"].get<std::string>()).size();
+    if (length > kMaxStorefrontHomeChars)
+        return errorReply(400, "HTML_TOO_LONG",
+                          QStringLiteral("The storefront home is too long (%1 characters). At most %2 characters are "
+                                         "allowed")
+                              .arg(length)
+                              .arg(kMaxStorefrontHomeChars));
     (*record)["draftHtml"] = (*body)["html"];
     // A published home stays public while its next version is a draft.
     if ((*record)["status"] != "PUBLISHED")

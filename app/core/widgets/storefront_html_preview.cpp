@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -26,20 +27,41 @@ StorefrontHtmlPreview::StorefrontHtmlPreview(QString html, qreal minHeight, bool
     const QString shown = m_html.isEmpty() ? l10n::catalogue().htmlNotEntered() : m_html;
     TextStyleSpec style = themeTextStyle(this, TextStyle::bodySmall);
     style.lineHeight = 1.45;
-    // A plain-text label never reads the markup it shows.
-    m_text = makePlainLabel(shown, style, this);
-    m_text->setObjectName(u"storefrontHtmlPreviewText"_qs);
-    m_text->setTextFormat(Qt::PlainText);
-    QFont font = m_text->font();
+    QFont font = style.font(this->font());
     font.setFamily(u"monospace"_qs);
     font.setStyleHint(QFont::Monospace);
-    m_text->setFont(font);
-    m_text->setWordWrap(true);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_text->setOpenExternalLinks(false);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    column->addWidget(m_text);
+    if (shown.size() > kLabelChars) {
+        // Plain text, read only: the view never reads the markup it shows.
+        m_longText = new QPlainTextEdit(this);
+        m_longText->setObjectName(u"storefrontHtmlPreviewLongText"_qs);
+        m_longText->setReadOnly(true);
+        m_longText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_longText->setFrameShape(QFrame::NoFrame);
+        m_longText->setFont(font);
+        m_longText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        m_longText->setPlainText(shown);
+        m_longText->setMinimumHeight(kLongSourceHeight);
+        m_longText->setMaximumHeight(kLongSourceHeight);
+        m_longText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QPalette colours = m_longText->palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        if (style.colour.isValid())
+            colours.setColor(QPalette::Text, style.colour);
+        m_longText->setPalette(colours);
+        column->addWidget(m_longText);
+    } else {
+        // A plain-text label never reads the markup it shows.
+        m_text = makePlainLabel(shown, style, this);
+        m_text->setObjectName(u"storefrontHtmlPreviewText"_qs);
+        m_text->setTextFormat(Qt::PlainText);
+        m_text->setFont(font);
+        m_text->setWordWrap(true);
+        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_text->setOpenExternalLinks(false);
+        m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(m_text);
+    }
     column->addStretch(1);
     setMinHeight(m_minHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);

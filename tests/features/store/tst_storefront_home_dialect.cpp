@@ -86,6 +86,15 @@ private Q_SLOTS:
             << kList + u"fetch ('/x'); new XMLHttpRequest()"_qs
             << QStringList{l.storefrontHomeValidationNoApiCall(), l.storefrontHomeValidationNoApiCall()};
         QTest::newRow("XMLHttpRequests is another word") << kList + u"XMLHttpRequests"_qs << QStringList{};
+        const qsizetype most = StorefrontHomeTemplatePolicy::kMaxHtmlChars;
+        const QString longest = kList + QString(most - kList.size(), u'x');
+        QTest::newRow("as long as allowed") << longest << QStringList{};
+        QTest::newRow("one character more")
+            << longest + u"x"_qs << QStringList{l.storefrontHomeValidationTooLong(int(most + 1), int(most))};
+        // A home of any size is refused with the one message that says the limit, forbidden constructs or not.
+        QTest::newRow("far too long with a script")
+            << u"<script>"_qs + QString(2 * most, u'x')
+            << QStringList{l.storefrontHomeValidationTooLong(int(2 * most + 8), int(most))};
         QTest::newRow("the order")
             << u"<script>fetch(1)</script><porlu-action type=buy></porlu-action> https://a/payment"_qs
             << QStringList{l.storefrontHomeValidationRequiredProductList(),

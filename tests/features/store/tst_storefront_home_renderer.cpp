@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -398,6 +399,25 @@ private Q_SLOTS:
             QCOMPARE(label->textFormat(), Qt::PlainText);
             QVERIFY(!label->openExternalLinks());
         }
+    }
+
+    // A long stretch of the seller's own text is shown in a scrolling text view, as typed, and the home still
+    // draws its product list below it.
+    void aLongSourceIsShownInATextView()
+    {
+        m_server.onJson("POST", "/products/search", porlu::test::productPage({ProductWire(5001)}));
+        QString free = u"<img src=\"file:///etc/passwd\">"_qs;
+        while (free.size() <= StorefrontHtmlPreview::kLabelChars * 20)
+            free += u"<p>Hand-made lamps from the old town, every one of them different.</p>\n"_qs;
+        auto *renderer = show(free + u"<porlu-product-list></porlu-product-list>"_qs);
+        QVERIFY(renderer);
+        StorefrontHtmlPreview *preview = renderer->htmlPreviews().first();
+        QVERIFY(!preview->sourceText());
+        QVERIFY(preview->longSourceText());
+        QCOMPARE(preview->longSourceText()->toPlainText(), preview->html());
+        QVERIFY(preview->html().startsWith(u"<img src=\"file:///etc/passwd\">"_qs));
+        QVERIFY(preview->longSourceText()->isReadOnly());
+        QCOMPARE(renderer->blocks().size(), 1);
     }
 
     void rendersASampleHome_data()

@@ -161,6 +161,11 @@ StorefrontHomeTemplateValidation StorefrontHomeTemplatePolicy::validate(const QS
                                                                         const l10n::AppLocalizations &l)
 {
     StorefrontHomeTemplateValidation result;
+    // Too long a text is not scanned further: it could not be saved anyway.
+    if (html.size() > kMaxHtmlChars) {
+        result.errors << l.storefrontHomeValidationTooLong(int(html.size()), int(kMaxHtmlChars));
+        return result;
+    }
     const QString text = textscan::trimSpaces(html);
     if (text.isEmpty())
         result.errors << l.storefrontHomeValidationEmptyHtml();

@@ -40,11 +40,14 @@ struct ForbiddenRule {
     bool matches(const QString &text) const;
 };
 
-// Checks a storefront-home text before it may be saved: a platform product list must be there, every action
-// element must name a supported type, and none of the forbidden constructs may occur.
+// Checks a storefront-home text before it may be saved: it is not too long, a platform product list must be
+// there, every action element must name a supported type, and none of the forbidden constructs may occur.
 class StorefrontHomeTemplatePolicy
 {
 public:
+    // The longest storefront home, in characters; the server refuses a longer one too.
+    static constexpr qsizetype kMaxHtmlChars = 500000;
+
     static StorefrontHomeTemplateValidation validate(const QString &html, const l10n::AppLocalizations &l);
     static bool hasProductListBlock(const QString &html);
     // The forbidden constructs in the order they are tried.

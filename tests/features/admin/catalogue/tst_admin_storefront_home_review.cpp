@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace porlu;
@@ -214,6 +215,25 @@ private Q_SLOTS:
             QVERIFY2(!request.path.contains("passwd") && !request.path.contains("evil"), request.path.constData());
         for (QLabel *label : page->findChildren<QLabel *>())
             QVERIFY2(label->textFormat() != Qt::RichText, qPrintable(label->text()));
+    }
+
+    // A long home's source goes into a text view that lays out only what is in sight, as typed.
+    void aLongHomeIsShownInATextView()
+    {
+        QString html = u"<porlu-product-list></porlu-product-list><img src=\"file:///etc/passwd\">"_qs;
+        while (html.size() <= core::StorefrontHtmlPreview::kLabelChars * 50)
+            html += u"<p>A line of the seller's own text, repeated to make a long home.</p>\n"_qs;
+        QJsonObject record{{"sellerId", 1006}, {"status", "REVIEWING"}, {"draftHtml", html}};
+        AdminStorefrontHomeReviewPage *page =
+            openPage(homeList({QJsonDocument(record).toJson(QJsonDocument::Compact)}));
+        QVERIFY(page);
+        QVERIFY(!page->preview()->sourceText());
+        QPlainTextEdit *text = page->preview()->longSourceText();
+        QVERIFY(text);
+        QCOMPARE(text->toPlainText(), html);
+        QVERIFY(text->isReadOnly());
+        QCOMPARE(text->height(), core::StorefrontHtmlPreview::kLongSourceHeight);
+        QVERIFY(text->verticalScrollBar()->maximum() > 0);
     }
 
     void aHomeWithoutHtmlShowsThePreviewsEmptyText()
