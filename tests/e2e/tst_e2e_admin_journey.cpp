@@ -1377,6 +1377,15 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         auto *shell = qobject_cast<AdminShellPage *>(page());
+        // The products' pager counts the products; the app versions' pager further on counts the versions.
+        QTRY_VERIFY(visible(u"adminCollapsedGroup_commerce"_qs) || visible(u"adminNavGroupHeader_commerce"_qs));
+        openConsoleTab(shell, u"commerce"_qs, u"products"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            visible<porlu::features::admin::AdminProductManagementPage>(u"adminProductManagementPage"_qs), 10000);
+        auto *products = visible<porlu::features::admin::AdminProductManagementPage>(u"adminProductManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!products->products().isEmpty() && products->pageState().totalCount() > 0, 10000);
+        const int productTotal = products->pageState().totalCount();
+        QCOMPARE(products->pager()->totalText(), u"共 %1 筆"_qs.arg(productTotal));
         openConsoleTab(shell, u"system"_qs, u"files"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(visible<FileManagementPage>(u"fileManagementPage"_qs), 10000);
         auto *files = visible<FileManagementPage>(u"fileManagementPage"_qs);
@@ -1425,12 +1434,22 @@ private Q_SLOTS:
                                [id](const porlu::api::AppVersion &version) { return version.id == id; });
         };
         QTRY_VERIFY_WITH_TIMEOUT(listedVersion(302), 10000);
+        // Its pager shows its own total and one page, not the products'.
+        const auto versionPagerShowsItsOwn = [versions] {
+            const int count = int(versions->versions().size());
+            return versions->pager()->totalText() == u"共 %1 筆"_qs.arg(count)
+                   && versions->pager()->pageText() == (count > 0 ? u"1 / 1"_qs : u"1 / 0"_qs)
+                   && !versions->pager()->nextButton()->isEnabled();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(versionPagerShowsItsOwn(), 10000);
+        QVERIFY(versions->pager()->totalText() != u"共 %1 筆"_qs.arg(productTotal));
         QTRY_VERIFY(visible<QToolButton>(u"appVersionDelete_302"_qs));
         click(visible<QToolButton>(u"appVersionDelete_302"_qs));
         QTRY_VERIFY((confirm = visible<AdminConfirmDialog>(QString())));
         click(confirm->confirmButton());
         QVERIFY2(m_sandbox.printed(u"admin deleted app version 1.0.4"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(!listedVersion(302) && !versions->versions().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(versionPagerShowsItsOwn(), 10000);
 
         signOutByTheConfirmation();
     }

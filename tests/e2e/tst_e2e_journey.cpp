@@ -69,10 +69,12 @@
 #include "core/services/chat/quick_message_store.h"
 #include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
+#include "core/services/sse/chat_unread_state_manager.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
+#include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
@@ -135,6 +137,7 @@
 #include "features/profile/presentation/pages/delivery_register_page.h"
 #include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
 #include "features/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
 #include "features/profile/presentation/pages/security_settings_page.h"
 #include "features/promo/presentation/my_promo_code_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
@@ -193,6 +196,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -924,6 +928,27 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QVERIFY(m_program.letTheGuardRest());
 
+        // The dark theme chosen on the profile by clicks: the window turns dark.
+        using porlu::features::profile::SecurityListTile;
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        const auto themeRow = [this] { return visible<SecurityListTile>(u"themeSettingTile"_qs); };
+        QTRY_VERIFY(themeRow());
+        click(themeRow());
+        QDialog *themes = nullptr;
+        QTRY_VERIFY((themes = visible<QDialog>(u"themeDialog"_qs)));
+        QWidget *darkRow = themes->findChild<QWidget *>(u"darkOption"_qs);
+        QVERIFY(darkRow);
+        click(darkRow->findChild<QRadioButton *>(u"radio"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_program.window->isDarkApplied(), 10000);
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
+        // The window builds its pages again in the new theme: the profile tab is found anew.
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<porlu::features::home::UserHomePage>()), 10000);
+        home->scaffold()->selectDestination(3);
+        QTRY_VERIFY_WITH_TIMEOUT((profile = shown<ProfilePage>()) && profile->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(themeRow() && themeRow()->subtitle() == porlu::test::catalog().darkThemeDisplay(),
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+
         const qsizetype logoutsBefore = m_sandbox.output().count(u"POST /api/auth/logout -> 200"_qs);
         QPushButton *logout = profile->findChild<QPushButton *>(u"logoutButton"_qs);
         QTRY_VERIFY(logout && logout->isVisible());
@@ -933,16 +958,32 @@ private Q_SLOTS:
         QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/auth/logout -> 200"_qs) > logoutsBefore, 10000);
-        const QStringList survivors{u"saved_email"_qs, u"last_username"_qs, u"passkey_quick_login_hint_v1"_qs,
-                                    u"passkey_setup_prompt_dismissed_v1"_qs, u"passkey_quick_login_account_v1"_qs};
+        // Favourites belong to the device and stay; the rest of the preferences go.
+        const QStringList survivors{u"saved_email"_qs,
+                                    u"last_username"_qs,
+                                    u"passkey_quick_login_hint_v1"_qs,
+                                    u"passkey_setup_prompt_dismissed_v1"_qs,
+                                    u"passkey_quick_login_account_v1"_qs,
+                                    u"user_favorites"_qs};
         for (const QString &key : ServiceLocator::instance().get<IKeyValueStore>().keys())
             QVERIFY2(survivors.contains(key), qPrintable(key));
         QVERIFY(!runTask(ServiceLocator::instance().get<UserPreferences>().getToken())
                      .value.value_or(std::nullopt)
                      .has_value());
+        // The sign-in page shows the theme the cleared preferences hold: the system's, light here.
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program.window->isDarkApplied(), 10000);
 
         signInThroughThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        // The next account's profile says the same theme as the window.
+        QVERIFY(m_program.letTheGuardRest());
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<porlu::features::home::UserHomePage>()), 10000);
+        home->scaffold()->selectDestination(3);
+        QTRY_VERIFY_WITH_TIMEOUT(themeRow() && themeRow()->subtitle() == porlu::test::catalog().systemThemeDisplay(),
+                                 10000);
+        QVERIFY(!m_program.window->isDarkApplied());
+        home->scaffold()->selectDestination(0);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
@@ -1984,6 +2025,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (orderCard = visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kCompletedTab) + orderId)), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(anyContains(shownTexts(orderCard), l10n.orderStatusDeliveryCompleted()), 10000);
+
+        // Its detail opened from the completed tab, and back: the completed tab again, not the first one.
+        watch.phase(u"back to the completed tab"_qs);
+        QVERIFY(m_program.letTheGuardRest());
+        click(orderCard->findChild<QWidget *>(u"orderCardFrame"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->shown() == LoadState::content
+                                     && order->order() && order->order()->id == orderId,
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(visible(u"orderDetailBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
+        QCOMPARE(orders->currentTab(), kCompletedTab);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kCompletedTab) + orderId), 10000);
         watch.stop();
 
         qInfo("longest event-loop stall on the walk: %lld ms (%s)", watch.longestStallMs(),
@@ -3302,7 +3356,23 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!market->isPlacing(), 10000);
         QVERIFY(m_program.guardClock.passTheLoopWindow());
         click(named(market, u"bettingMarketDetailBackToMarketsButton"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(router.stackNames(), QStringList{BettingMarketsRoute::name.toString()}, 10000);
+        // Each back returns to the page before: the market list, then the profile it was opened from.
+        QTRY_COMPARE_WITH_TIMEOUT(router.stackNames(),
+                                  (QStringList{UserHomeRoute::name.toString(), BettingMarketsRoute::name.toString()}),
+                                  10000);
+        betting::BettingMarketsPage *marketList = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((marketList = shown<betting::BettingMarketsPage>()) && marketList->isVisible(), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QToolButton *listBack = nullptr;
+        for (QToolButton *button : marketList->findChildren<QToolButton *>())
+            if (button->isVisible() && !button->icon().isNull())
+                listBack = button;
+        QVERIFY(listBack);
+        click(listBack);
+        QTRY_COMPARE_WITH_TIMEOUT(router.stackNames(), QStringList{UserHomeRoute::name.toString()}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<home::UserHomePage>()) && (profile = home->findChild<ProfilePage *>())
+                                     && profile->isVisible(),
+                                 10000);
         QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/my-bets"_qs), u"journey my bets"_qs);
         betting::MyBetsPage *bets = nullptr;
@@ -3398,6 +3468,19 @@ private Q_SLOTS:
                  200);
         QCOMPARE(postJson(api + u"/chat/typing/stop?receiverId=1001"_qs, {}, sellerToken).first, 200);
         QTRY_VERIFY_WITH_TIMEOUT(messageWith(answer).has_value(), 10000);
+        // The conversation opened for the seller is the open one: the answer is read as it arrives, raises no
+        // notice over the input bar and leaves nothing unread.
+        auto &unread = ServiceLocator::instance().get<ChatUnreadStateManager>();
+        QCOMPARE(unread.currentActiveSession(), std::optional<QString>(u"1001_1002"_qs));
+        const qint64 answered = messageWith(answer)->id;
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"chat 1001_1002 read up to %1 by buyer"_qs.arg(answered)),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(unread.getSessionUnreadCount(u"1001_1002"_qs), 0, 10000);
+        {
+            AppToastWidget *notice = AppToast::current(view);
+            const QString shownNotice = notice ? notice->message() : QString();
+            QVERIFY2(!shownNotice.startsWith(u"💬"_qs), qPrintable(shownNotice));
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!view->isPartnerTyping() && !view->typingIndicator()->isVisible(), 10000);
 
         // The seller reads: the buyer's message shows the read mark.
@@ -3475,6 +3558,118 @@ private Q_SLOTS:
 
         QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The home's chat badge, the session list and the conversations agree: every conversation with unread
+    // messages read from the list by clicks leaves the badge at 0; a new message counts 1 on it, also after a
+    // sign-out and a sign-in; reading that one brings it back to 0.
+    void buyerReadsEveryChatAndTheBadgeFollows()
+    {
+        using porlu::features::chat::ChatPage;
+        using porlu::features::chat::ChatSessionItem;
+        using porlu::features::chat::ChatSessionListPage;
+        using porlu::features::chat::ChatSessionListStatus;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        if (!preferences.getTokenSync()) {
+            signInThroughThePage(u"buyer"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        }
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        const auto chatBadge = [this]() -> int {
+            auto *button = visible<BadgedIconButton>(u"productListChatButton"_qs);
+            return button ? button->badge()->count() : -1;
+        };
+        const auto openList = [&]() -> ChatSessionListPage * {
+            QWidget *chatButton = nullptr;
+            if (!QTest::qWaitFor([&] { return (chatButton = visible(u"productListChatButton"_qs)) != nullptr; }, 10000))
+                return nullptr;
+            if (!m_program.letTheGuardRest())
+                return nullptr;
+            click(chatButton);
+            ChatSessionListPage *list = nullptr;
+            const bool loaded = QTest::qWaitFor(
+                [&] {
+                    return (list = shown<ChatSessionListPage>())
+                           && list->state().status() == ChatSessionListStatus::loaded;
+                },
+                10000);
+            return loaded ? list : nullptr;
+        };
+        const auto readEveryUnread = [&](ChatSessionListPage *list) {
+            for (int round = 0; round < 10; ++round) {
+                ChatSessionItem *unreadItem = nullptr;
+                for (ChatSessionItem *item : list->findChildren<ChatSessionItem *>()) {
+                    if (item->isVisible() && item->unreadCount() > 0)
+                        unreadItem = item;
+                }
+                if (!unreadItem)
+                    return;
+                QVERIFY(m_program.letTheGuardRest());
+                QTest::mouseClick(unreadItem, Qt::LeftButton);
+                ChatPage *chat = nullptr;
+                QTRY_VERIFY_WITH_TIMEOUT((chat = shown<ChatPage>()) && !chat->view()->isLoading(), 10000);
+                QVERIFY(m_program.letTheGuardRest());
+                click(chat->appBar()->backButton());
+                QTRY_VERIFY_WITH_TIMEOUT((list = shown<ChatSessionListPage>()) && list->isVisible()
+                                             && list->state().status() == ChatSessionListStatus::loaded,
+                                         10000);
+            }
+            QFAIL("conversations stayed unread");
+        };
+
+        ChatSessionListPage *list = openList();
+        QVERIFY(list);
+        readEveryUnread(list);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (ChatSessionItem *item : list->findChildren<ChatSessionItem *>()) {
+                    if (item->isVisible() && (item->unreadCount() > 0 || item->badge()->isVisible()))
+                        return false;
+                }
+                return true;
+            }(),
+            10000);
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 0, 10000);
+        QCOMPARE(preferences.totalUnreadCount(), 0);
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        QCOMPARE(getJson(api + u"/auth/me"_qs, *preferences.getTokenSync()).value("unreadMessageCount", -1), 0);
+
+        // The seller writes while the buyer is on the home: one unread on the badge.
+        const auto [signedIn, seller] = postJson(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
+                                                                              + m_seedPassword.toUtf8() + "\"}");
+        QCOMPARE(signedIn, 200);
+        const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
+        QCOMPARE(postJson(api + u"/chat/messages"_qs,
+                          "{\"receiverId\":1001,\"content\":\"Tea arrives Friday\",\"imageUrls\":[]}", sellerToken)
+                     .first,
+                 200);
+        QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 1, 10000);
+
+        // Signed out and in again: the badge says what the server counts.
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
+        list = openList();
+        QVERIFY(list);
+        readEveryUnread(list);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 0, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

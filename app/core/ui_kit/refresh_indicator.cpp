@@ -1,6 +1,7 @@
 #include "core/ui_kit/refresh_indicator.h"
 
 #include "core/async/attempt.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 
@@ -11,6 +12,76 @@
 #include <QWheelEvent>
 
 namespace porlu::core {
+
+namespace {
+
+KitClock *g_refreshClock = nullptr;
+
+KitClock &refreshClock()
+{
+    return g_refreshClock ? *g_refreshClock : KitClock::system();
+}
+
+// One wheel gesture of a window, kept by the window: a refresh that rebuilds the list under the wheel leaves the
+// gesture going on over the new list.
+class WheelPullGesture : public QObject
+{
+public:
+    explicit WheelPullGesture(QObject *window)
+        : QObject(window)
+    {
+        setObjectName(u"wheelPullGesture"_qs);
+    }
+
+    static WheelPullGesture &of(QWidget *window)
+    {
+        for (QObject *child : window->children()) {
+            if (auto *gesture = dynamic_cast<WheelPullGesture *>(child))
+                return *gesture;
+        }
+        return *new WheelPullGesture(window);
+    }
+
+    // Whether this turn may pull; every turn keeps the gesture going until the wheel rests.
+    bool turn(Qt::ScrollPhase phase)
+    {
+        if (phase == Qt::ScrollBegin)
+            m_pulled = false;
+        const bool mayPull = !m_pulled;
+        if (phase == Qt::ScrollEnd) {
+            end();
+        } else {
+            KitClock &clock = refreshClock();
+            if (!m_rest || m_restClock != &clock) {
+                delete m_rest;
+                m_rest = clock.createTimer(this);
+                m_restClock = &clock;
+                connect(m_rest, &KitTimer::timeout, this, [this] { m_pulled = false; });
+            }
+            m_rest->start(RefreshIndicator::kWheelRestMs);
+        }
+        return mayPull;
+    }
+    void pulled() { m_pulled = true; }
+    void end()
+    {
+        m_pulled = false;
+        if (m_rest)
+            m_rest->stop();
+    }
+
+private:
+    bool m_pulled = false;
+    KitTimer *m_rest = nullptr;
+    KitClock *m_restClock = nullptr;
+};
+
+} // namespace
+
+void RefreshIndicator::setClock(KitClock *clock)
+{
+    g_refreshClock = clock;
+}
 
 RefreshIndicator::RefreshIndicator(QAbstractScrollArea *list, RefreshAction onRefresh, QWidget *parent,
                                    qreal strokeWidth)
@@ -47,8 +118,12 @@ bool RefreshIndicator::eventFilter(QObject *watched, QEvent *event)
         const auto *lazy = qobject_cast<const LazyListView *>(m_list);
         const bool pulled = lazy && lazy->isReversed() ? wheel->angleDelta().y() < 0 && bar->value() == bar->maximum()
                                                        : wheel->angleDelta().y() > 0 && bar->value() == bar->minimum();
-        if (pulled)
+        WheelPullGesture &gesture = WheelPullGesture::of(window());
+        const bool mayPull = gesture.turn(wheel->phase());
+        if (pulled && mayPull) {
+            gesture.pulled();
             refresh();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

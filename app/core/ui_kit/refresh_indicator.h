@@ -12,16 +12,20 @@ class QAbstractScrollArea;
 
 namespace porlu::core {
 
+class KitClock;
 class ProgressSpinner;
 
 // Pull-to-refresh around one scrolling list: a wheel turn upwards at the list's top (its direct list only)
-// runs the refresh action, with a spinner until it completes. One refresh at a time.
+// runs the refresh action, with a spinner until it completes. One refresh at a time, and one per wheel
+// gesture: the turns that follow while the wheel keeps moving (until it has rested kWheelRestMs, or a touchpad
+// ends its scroll) pull nothing more, also over a list that the refresh built in place of this one.
 class RefreshIndicator : public QWidget
 {
     Q_OBJECT
 
 public:
     using RefreshAction = std::function<QCoro::Task<>()>;
+    static constexpr int kWheelRestMs = 400;
 
     RefreshIndicator(QAbstractScrollArea *list, RefreshAction onRefresh, QWidget *parent = nullptr,
                      qreal strokeWidth = 2.5);
@@ -32,6 +36,9 @@ public:
     qreal strokeWidth() const;
     // What a pull does; also for keyboard users (F5).
     void refresh();
+
+    // Where the wheel's rest is timed; none: the event loop's timers.
+    static void setClock(KitClock *clock);
 
 Q_SIGNALS:
     void refreshFinished();

@@ -468,8 +468,9 @@ private Q_SLOTS:
         QTRY_VERIFY((markets = view->findChild<BettingMarketsPage *>()) && markets->isVisible() && !markets->loading);
         QVERIFY(m_auth.guardClock.passTheLoopWindow());
         startDetached(pushBettingRoute(&router(), BettingMarketDetailRoute(7)), u"test.market"_qs);
-        QTRY_COMPARE(router().stackNames(), (QStringList{MyBetsRoute::name.toString(), BettingMarketsRoute::name.toString(),
-                                                         BettingMarketDetailRoute::name.toString()}));
+        QTRY_COMPARE(router().stackNames(),
+                     (QStringList{MyBetsRoute::name.toString(), BettingMarketsRoute::name.toString(),
+                                  BettingMarketDetailRoute::name.toString()}));
         QToolButton *back = nullptr;
         QTRY_VERIFY((back = view->findChild<QToolButton *>(u"bettingMarketDetailBackToMarketsButton"_qs))
                     && back->isVisible());

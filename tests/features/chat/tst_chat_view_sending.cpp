@@ -781,10 +781,10 @@ private Q_SLOTS:
                 marked = true;
             });
         // The counters count every message themselves, here as they would, from the same event after the view.
-        EventSubscription counted = m_h.stream.sse->getEventStream(u"NEW_MESSAGE"_qs)
-                                        .listen([&counts](const porlu::api::Json &event) {
-                                            counts.handleNewMessage(event);
-                                        });
+        EventSubscription counted =
+            m_h.stream.sse->getEventStream(u"NEW_MESSAGE"_qs).listen([&counts](const porlu::api::Json &event) {
+                counts.handleNewMessage(event);
+            });
         const QByteArray message = sendingMessageJson(20, 100);
         m_h.pushEvent("NEW_MESSAGE", message);
         m_h.pushEvent("TEST_MARKER", "{}");

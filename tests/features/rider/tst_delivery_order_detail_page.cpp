@@ -2,14 +2,18 @@
 // position source: the order from the rider's endpoint or the history, the failures that end on the error
 // panel and retry; the task card from the server's action states; the rows, navigation and copying; where the
 // position came from; and the status report from the dialog to the reload, with its refusals.
+#include "api_barrier.h"
 #include "log_capture.h"
 #include "rider_detail_test_support.h"
+#include "wheel_test_support.h"
 
 #include "features/rider/presentation/delivery_status_update_dialog.h"
 #include "features/rider/presentation/widgets/simple_delivery_map.h"
 
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/error_display_helper.h"
 #include "porlu/api/json.h"
 #include "porlu/config/app_settings.h"
@@ -19,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace porlu::core;
@@ -151,6 +158,41 @@ private Q_SLOTS:
     }
 
     // ---- loading ----
+
+    // A wheel turned up past the top pulls once per gesture, also over the detail that the reload built in
+    // place of the one under the wheel.
+    void aWheelGesturePastTheTopReloadsOnce()
+    {
+        ManualKitClock clock;
+        RefreshIndicator::setClock(&clock);
+        const auto restore = qScopeGuard([] { RefreshIndicator::setClock(nullptr); });
+        answerOrder("PICKING_UP");
+        QVERIFY(openPage());
+        QVERIFY(settled());
+        QCOMPARE(m_h.requests(kOrderPath).size(), qsizetype(1));
+        const auto turnUp = [this] {
+            auto *scroll = named<QScrollArea>(u"deliveryOrderDetailScroll"_qs);
+            if (!scroll)
+                return;
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->minimum());
+            porlu::test::turnWheel(scroll->viewport(), scroll->viewport()->rect().center(), QPoint(0, 120));
+        };
+        // One scroll up: eighteen turns, each answered before the next.
+        for (int turn = 0; turn < 18; ++turn) {
+            turnUp();
+            QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+            QVERIFY(settled());
+        }
+        QCOMPARE(m_h.requests(kOrderPath).size(), qsizetype(2));
+        // The wheel rests: the next gesture pulls again, once.
+        clock.advance(RefreshIndicator::kWheelRestMs);
+        for (int turn = 0; turn < 5; ++turn) {
+            turnUp();
+            QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+            QVERIFY(settled());
+        }
+        QCOMPARE(m_h.requests(kOrderPath).size(), qsizetype(3));
+    }
 
     void theRidersEndpointGivesTheDelivery()
     {

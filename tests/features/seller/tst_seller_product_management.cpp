@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -55,6 +56,27 @@ QByteArray productJson(const Json &product)
 {
     return QByteArray::fromStdString(product.dump());
 }
+
+// Every notice a window is given, by the toast widget that shows it.
+class ToastCounter : public QObject
+{
+public:
+    explicit ToastCounter(QSet<QObject *> &seen)
+        : m_seen(seen)
+    {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (qobject_cast<AppToastWidget *>(child))
+                m_seen.insert(child);
+        }
+        return false;
+    }
+
+private:
+    QSet<QObject *> &m_seen;
+};
 
 } // namespace
 
@@ -604,6 +626,39 @@ private Q_SLOTS:
         QCOMPARE(queryOf(searches().first(), u"page"_qs), 0);
         QTRY_COMPARE(toastText(), text);
         QCOMPARE(toastKind(), std::optional(kind));
+    }
+
+    // A batch import announces each product it creates: the burst reloads the list once, with one notice.
+    void aBurstOfCreatedProductsReloadsOnceWithOneNotice()
+    {
+        QVERIFY(m_h.tools.openStream());
+        QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
+        answerSearch(sellerProductsWire(24));
+        m_h.tools.server.clearRequests();
+        QSet<QObject *> notices;
+        ToastCounter counter(notices);
+        page()->window()->installEventFilter(&counter);
+        QByteArray burst;
+        for (int id = 1; id <= 30; ++id)
+            burst += porlu::http::eventFrame("PRODUCT_CREATED", "{\"productId\":" + QByteArray::number(id) + "}");
+        m_h.tools.server.pushToAllStreams(burst);
+        // Reloads ask for the first page; a later page the short list asks for by itself is no reload.
+        const auto reloads = [this] {
+            qsizetype count = 0;
+            for (const auto &search : searches())
+                count += queryOf(search, u"page"_qs) == 0;
+            return count;
+        };
+        QTRY_COMPARE(reloads(), qsizetype(1));
+        QTRY_COMPARE(toastText(), u"Product created successfully!"_qs);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.tools.server));
+        // Well past the turns a burst may take: still the one reload.
+        for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(porlu::test::crossApiBarrier(m_h.tools.server));
+        QCOMPARE(reloads(), qsizetype(1));
+        QCOMPARE(notices.size(), 1);
+        page()->window()->removeEventFilter(&counter);
     }
 };
 

@@ -742,7 +742,10 @@ void FilePaginationBar::setPaging(const Paging &paging)
         fileIconButton(u"chevron_left"_qs, scheme.onSurface, l.previous(), l.previous(), navigation);
     previous->setObjectName(u"filePaginationPrevious"_qs);
     previous->setEnabled(paging.hasPrevious);
-    connect(previous, &QToolButton::clicked, this, [this] { m_onPrevious(); });
+    // Every report comes after the click has finished: the page answers it by giving this bar a new paging,
+    // which deletes the button that was clicked.
+    connect(
+        previous, &QToolButton::clicked, this, [this] { m_onPrevious(); }, Qt::QueuedConnection);
     row->addWidget(previous);
     for (const QString &text : buttonTexts(paging.currentPage, paging.totalPages)) {
         if (text == u"..."_qs) {
@@ -773,13 +776,16 @@ void FilePaginationBar::setPaging(const Paging &paging)
         }
         button->setObjectName((jump ? text.section(u' ', 0, 0) + u"Page_"_qs : u"filePage_"_qs)
                               + QString::number(number));
-        connect(button, &QAbstractButton::clicked, this, [this, number] { m_onOpenPage(number - 1); });
+        connect(
+            button, &QAbstractButton::clicked, this, [this, number] { m_onOpenPage(number - 1); },
+            Qt::QueuedConnection);
         row->addWidget(button);
     }
     QToolButton *next = fileIconButton(u"chevron_right"_qs, scheme.onSurface, l.next(), l.next(), navigation);
     next->setObjectName(u"filePaginationNext"_qs);
     next->setEnabled(paging.hasNext);
-    connect(next, &QToolButton::clicked, this, [this] { m_onNext(); });
+    connect(
+        next, &QToolButton::clicked, this, [this] { m_onNext(); }, Qt::QueuedConnection);
     row->addWidget(next);
     flow->addWidget(navigation);
 

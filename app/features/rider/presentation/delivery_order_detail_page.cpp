@@ -118,7 +118,8 @@ QCoro::Task<std::optional<GeoPosition>> findRiderPosition(LocationService *locat
 
 QCoro::Task<> reloadDeliveryOrderDetail(QPointer<DeliveryOrderDetailPage> page)
 {
-    if (page)
+    // A pull while the order is loading waits for that load rather than starting it over.
+    if (page && !page->isLoading())
         co_await page->loadOrderDetail();
 }
 

@@ -331,6 +331,43 @@ private Q_SLOTS:
         QVERIFY(m_page->filters().hasActiveFilters());
     }
 
+    // The pager's buttons are rebuilt by the load their click starts: each click is handled to its end first.
+    void thePagersClickSurvivesItsRebuild_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("a page number") << u"filePage_3"_qs << u"2"_qs;
+        QTest::newRow("next") << u"filePaginationNext"_qs << u"1"_qs;
+        QTest::newRow("the last page") << u"lastPage_5"_qs << u"4"_qs;
+    }
+    void thePagersClickSurvivesItsRebuild()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, page);
+        m_h.server.onJson("POST", "/files/records/search", filePage({fileRecordJson(1, u"a.png"_qs)}, 5, true, false));
+        open();
+        QTRY_COMPARE(m_page->totalPages(), 5);
+        QAbstractButton *clicked = nullptr;
+        QTRY_VERIFY((clicked = child<QAbstractButton>(button)) && clicked->isVisible() && clicked->isEnabled());
+        const QPointer<QAbstractButton> watched(clicked);
+        int heard = 0;
+        // Connected after the bar's own handler: it runs only while the button still lives.
+        connect(clicked, &QAbstractButton::clicked, this, [&heard] { ++heard; });
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        // The click has ended with its button whole; the page follows it on the next turn.
+        QVERIFY(watched);
+        QCOMPARE(heard, 1);
+        QTRY_COMPARE(searches(), 2);
+        QCOMPARE(bodyText(lastSearch(), "page"), page);
+        QTRY_VERIFY(!watched);
+        // The pager built anew for the page asked.
+        const auto position = [this] {
+            auto *label = child<QLabel>(u"filePaginationPosition"_qs);
+            return label ? label->text() : QString();
+        };
+        QTRY_VERIFY(position().startsWith(u"第 %1 頁"_qs.arg(page.toInt() + 1)));
+    }
+
     // A typed uploader id or size is a filter like the others: a search shows its chip, and the next change of
     // another filter keeps it in its field and in the search.
     void typedFiltersShowTheirChipsAndStay()

@@ -5,6 +5,7 @@
 #include "features/seller/presentation/products/product_options_sheet.h"
 
 #include "core/async/attempt.h"
+#include "core/async/next_turn.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
@@ -34,12 +35,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace porlu::features::seller {
 
@@ -764,7 +768,54 @@ void SellerProductManagementPage::selectTab(int index)
 
 void SellerProductManagementPage::eventArrived(const QString &type)
 {
-    startLoad(true, u"SellerProductManagementPage.event"_qs);
+    m_liveEventSinceTurn = true;
+    if (!m_liveEventTypes.contains(type))
+        m_liveEventTypes.append(type);
+    if (m_liveReloading) {
+        // While the reload still waits for the burst to end, the event joins it.
+        if (!m_liveReloadWaiting)
+            m_liveReloadAgain = true;
+        return;
+    }
+    m_liveReloading = true;
+    m_actions.launch(reloadForLiveEvents(), u"SellerProductManagementPage.event"_qs);
+}
+
+QCoro::Task<> SellerProductManagementPage::reloadForLiveEvents()
+{
+    QPointer<SellerProductManagementPage> self(this);
+    try {
+        do {
+            m_liveReloadAgain = false;
+            // The rest of a burst joins this reload: it waits while events keep arriving turn after turn.
+            int turns = 0;
+            m_liveReloadWaiting = true;
+            do {
+                m_liveEventSinceTurn = false;
+                co_await m_actions.guard(nextTurn());
+            } while (m_liveEventSinceTurn && ++turns < kLiveBurstTurns);
+            m_liveReloadWaiting = false;
+            const QStringList types = std::exchange(m_liveEventTypes, QStringList());
+            for (const QString &type : types)
+                showLiveEventNotice(type);
+            m_nextPageFailed = false;
+            auto loaded = co_await m_actions.guard(attempt(m_controller->loadProducts(true)));
+            if (!loaded) {
+                m_liveReloading = false;
+                loaded.rethrowIfFailed();
+            }
+        } while (m_liveReloadAgain);
+    } catch (const Cancelled &) {
+        // The page is gone.
+    }
+    if (self) {
+        m_liveReloading = false;
+        m_liveReloadWaiting = false;
+    }
+}
+
+void SellerProductManagementPage::showLiveEventNotice(const QString &type)
+{
     const auto &l = l10n::catalogue();
     if (type == u"PRODUCT_CREATED")
         AppToast::success(this, l.sellerProductNotificationCreated());

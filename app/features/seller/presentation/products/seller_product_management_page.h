@@ -64,6 +64,8 @@ public:
     static constexpr int kLoadMoreDistance = 600;
     // After a failed next page, the seller's next scroll, pull or Reload asks again at most this often.
     static constexpr int kNextPageRetryMs = 1000;
+    // How many turns of the event loop a burst of live events may go on before its reload goes out anyway.
+    static constexpr int kLiveBurstTurns = 50;
 
     static const QStringList &productEventTypes();
 
@@ -120,6 +122,10 @@ private:
     void clearSearch();
     void selectTab(int index);
     void eventArrived(const QString &type);
+    // One reload and one notice per kind for a burst of live events (a batch import announces each product);
+    // events that arrive while it loads bring one more reload after it.
+    QCoro::Task<> reloadForLiveEvents();
+    void showLiveEventNotice(const QString &type);
     void startLoad(bool refresh, const QString &context);
     void requestNextPage(bool bySeller);
     QCoro::Task<> loadNextPage();
@@ -195,6 +201,11 @@ private:
 
     core::KitTimer *m_searchDebounce = nullptr;
     core::KitTimer *m_retryGate = nullptr;
+    QStringList m_liveEventTypes; // of the burst not yet reloaded for, in their order
+    bool m_liveReloading = false;
+    bool m_liveReloadAgain = false;
+    bool m_liveEventSinceTurn = false;
+    bool m_liveReloadWaiting = false;
     core::PageLoad m_shown;
     core::CoroutineScope m_actions;
 };
