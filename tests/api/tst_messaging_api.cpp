@@ -2139,7 +2139,7 @@ void TestMessagingApi::encodingWritesEveryKeyInOrder_data()
         << QByteArray(R"({"telegramLinked":null,"telegramUserId":null,"telegramUsername":null,"partner":null,)"
                       R"("partnerCount":null,"partnerStatus":null,"requiredAction":null,"reasonCode":null})");
     QTest::newRow("PageCustomerIssue")
-        << "PageCustomerIssue" << QByteArray(R"({"empty":true,"content":"none","sort":[]})")
+        << "PageCustomerIssue" << QByteArray(R"({"empty":true,"content":null,"sort":[]})")
         << QByteArray(R"({"totalElements":null,"totalPages":null,"size":null,"content":[],"number":null,"sort":null,)"
                       R"("numberOfElements":null,"pageable":null,"first":null,"last":null,"empty":true})");
     QTest::newRow("ApiResponseListKnowledgeResponse")

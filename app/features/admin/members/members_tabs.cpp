@@ -682,7 +682,7 @@ void UserManagementPage::showLoadError(std::optional<QString> error)
         m_errorView->setAutoFillBackground(true);
         auto *column = new QVBoxLayout(m_errorView);
         column->addStretch(1);
-        auto *text = new QLabel(m_errorView);
+        auto *text = core::makeTextLabel(m_errorView);
         text->setObjectName(u"userManagementErrorText"_qs);
         text->setTextFormat(Qt::PlainText);
         text->setAlignment(Qt::AlignCenter);

@@ -143,6 +143,8 @@ void SellerWalletPage::reloadAfterEvents()
     if (m_services.profile)
         m_services.profile->clearProfileCache();
     m_services.user.invalidateCoalesced();
+    // The recent records move with the balance, as on the buyer's wallet.
+    m_recent.invalidateCoalesced();
 }
 
 void SellerWalletPage::render()
