@@ -3268,6 +3268,70 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
+    // The seller deletes the buyer's conversation from the chat list; the buyer, beside the program, writes again:
+    // the conversation comes back in the open list at once, with its unread message.
+    void sellerSeesADeletedChatComeBackLive()
+    {
+        using porlu::features::chat::ChatSessionItem;
+        using porlu::features::chat::ChatSessionListPage;
+        using porlu::features::chat::ChatSessionListStatus;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/chat"_qs), u"journey seller chats"_qs);
+        ChatSessionListPage *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (list = shown<ChatSessionListPage>()) && list->state().status() == ChatSessionListStatus::loaded, 10000);
+        const auto listed = [&list](const QString &id) {
+            for (const auto &session : list->state().sessions()) {
+                if (session.id == id)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(listed(u"1001_1002"_qs));
+        ChatSessionItem *buyer = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((buyer = visible<ChatSessionItem>(u"chatSessionItem_1001_1002"_qs)), 10000);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, buyer->rect().center(),
+                                     buyer->mapToGlobal(buyer->rect().center()));
+        QApplication::sendEvent(buyer, &rightClick);
+        QPushButton *remove = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((remove = visible<QPushButton>(u"chatSessionMenuDelete"_qs)), 10000);
+        click(remove);
+        QPushButton *confirm = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((confirm = visible<QPushButton>(u"chatDeleteSessionDialogConfirm"_qs)), 10000);
+        click(confirm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"chat 1001_1002 deleted by seller"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->state().status() == ChatSessionListStatus::loaded && !listed(u"1001_1002"_qs),
+                                 10000);
+
+        // The buyer writes again, signed in beside the program.
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        const auto [signedIn, buyerAccount] =
+            postJson(api + u"/auth/login"_qs, "{\"username\":\"buyer\",\"password\":\"" + m_password.toUtf8() + "\"}");
+        QCOMPARE(signedIn, 200);
+        const QString buyerToken = QString::fromStdString(buyerAccount.value("token", std::string()));
+        const QString text = u"Are you still there?"_qs;
+        QCOMPARE(postJson(api + u"/chat/messages"_qs,
+                          "{\"receiverId\":1002,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}", buyerToken)
+                     .first,
+                 200);
+        ChatSessionItem *back = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((back = visible<ChatSessionItem>(u"chatSessionItem_1001_1002"_qs))
+                                     && back->previewText() == text && back->unreadCount() == 1,
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(router.pop());
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
     // ---- transaction history, prediction markets and the slot game ----
     void buyerFollowsTheHistoryBetsAndOpensTheSlotGame()
     {
