@@ -68,7 +68,7 @@ QByteArray isoAfter(qint64 seconds)
 }
 
 QByteArray rechargeWire(qint64 expiresInSecs, const QByteArray &status = "PENDING",
-                        const QByteArray &address = "TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t")
+                        const QByteArray &address = "TXsbx8PfRVRpX6bFEqgTGMq4dS6hVY1d2a")
 {
     return R"({"id":"RC7","userId":7,"amount":100.5,"currency":"USDT","status":")" + status
            + R"(","protocolEnum":"TRC20",)"
@@ -79,7 +79,7 @@ QByteArray rechargeWire(qint64 expiresInSecs, const QByteArray &status = "PENDIN
 QByteArray withdrawWire(const QByteArray &status)
 {
     return R"({"id":"WD3","userId":7,"amount":5,"fee":1,"currency":"USDT","protocolEnum":"TRC20",)"
-           R"("toAddress":"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t","status":")"
+           R"("toAddress":"TXsbx8PfRVRpX6bFEqgTGMq4dS6hVY1d2a","status":")"
            + status + R"(","createdAt":")" + isoAfter(-60) + R"(","updatedAt":")" + isoAfter(-30) + R"("})";
 }
 
@@ -463,7 +463,7 @@ private Q_SLOTS:
 
     void theQrCodeHoldsTheAddress()
     {
-        const QString address = u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs;
+        const QString address = u"TXsbx8PfRVRpX6bFEqgTGMq4dS6hVY1d2a"_qs;
         const int module = 4;
         const QImage image = walletQrImage(address, module);
         QVERIFY(!image.isNull());
@@ -561,7 +561,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("shown");
         QTest::newRow("18") << u"0x1234567890abcdef"_qs << u"0x1234567890abcdef"_qs;
-        QTest::newRow("34") << u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs << u"TXsbx8PfRV...VY1d2a"_qs;
+        QTest::newRow("34") << u"TXsbx8PfRVRpX6bFEqgTGMq4dS6hVY1d2a"_qs << u"TXsbx8PfRV...VY1d2a"_qs;
     }
 
     void theConfirmationsAddress()

@@ -14,8 +14,8 @@
 #include "features/admin/framework/utils/sort_helper.h"
 
 #include "core/ui_kit/kit_widgets.h"
-#include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 
 #include "porlu/api/api_client.h"

@@ -277,8 +277,8 @@ bool AdminCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, co
 {
     if (event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
         if (isCellTextCut(option, index)) {
-            QToolTip::showText(event->globalPos(), core::plainToolTip(index.data(Qt::DisplayRole).toString()),
-                               view, view->visualRect(index));
+            QToolTip::showText(event->globalPos(), core::plainToolTip(index.data(Qt::DisplayRole).toString()), view,
+                               view->visualRect(index));
         } else {
             QToolTip::hideText();
         }
