@@ -10,7 +10,11 @@
 #include "message_format.h"
 #include "test_paths.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -116,6 +120,47 @@ QStringList barredFormsIn(const QString &locale, const QString &text)
             found.append(form);
     }
     return found;
+}
+
+// The other words that a text of the locale names a glossary term by, where the glossary gives the term one
+// word: each as "other→word". The term's own word is taken out first, so an other word inside it does not count.
+QStringList otherWordsIn(const QString &locale, const QString &text)
+{
+    QStringList found;
+    for (const auto &v : glossary().value(QStringLiteral("terms")).toArray()) {
+        const QJsonObject term = v.toObject();
+        const QJsonArray others = term.value(QStringLiteral("others")).toObject().value(locale).toArray();
+        if (others.isEmpty())
+            continue;
+        const QString word = term.value(locale).toString();
+        QString rest = text;
+        rest.remove(word);
+        for (const auto &other : others)
+            if (rest.contains(other.toString()))
+                found.append(other.toString() + QChar(0x2192) + word);
+    }
+    return found;
+}
+
+// A line of code that joins a catalogue text and a number with `+`, so that no catalogue text with an argument,
+// and none of its spacing rules, stands between them. A line that says, or follows a comment line that says,
+// it is "not shown in Thai"
+// is let off.
+bool joinsALabelToANumber(QStringView line)
+{
+    static const QRegularExpression accessor(
+        QStringLiteral("\\b(?:l10n|l|loc|catalogue\\(\\))(?:\\.|->)[a-z][A-Za-z0-9]*\\(\\)"));
+    static const QRegularExpression number(QStringLiteral(
+        "(?:QString::number|QLocale\\b[^;+]*\\.toString|\\bformat(?:Amount|Number|Count)[A-Za-z]*)\\s*\\("));
+    static const QRegularExpression accessorThenNumber(accessor.pattern() + QStringLiteral("\\s*\\+\\s*") +
+                                                        number.pattern());
+    static const QRegularExpression numberThenAccessor(number.pattern() +
+                                                        QStringLiteral("[^;]*?\\)\\s*\\+\\s*") +
+                                                        accessor.pattern());
+    if (line.contains(u"not shown in Thai"))
+        return false;
+    const QString text = line.toString();
+    return accessorThenNumber.match(text).hasMatch() || numberThenAccessor.match(text).hasMatch();
 }
 
 // A placeholder or a digit written against a Thai letter, with no blank between.
@@ -446,6 +491,13 @@ private Q_SLOTS:
     void ownTextsAvoidTheGlossarysBarredForms_data();
     void ownTextsAvoidTheGlossarysBarredForms();
     void thaiNumbersStandApartFromWords();
+    void otherWordsForATermAreFound_data();
+    void otherWordsForATermAreFound();
+    void ownTextsNameTermsByTheGlossarysWord_data();
+    void ownTextsNameTermsByTheGlossarysWord();
+    void labelsJoinedToNumbersInCodeAreFound_data();
+    void labelsJoinedToNumbersInCodeAreFound();
+    void codeJoinsNoLabelToANumber();
     void ownTextsKeepTheNamesProgramsRead_data();
     void ownTextsKeepTheNamesProgramsRead();
     void textsKeptAsGivenStayAsRecorded_data();
@@ -1167,13 +1219,14 @@ void TestAppLocalizations::taiwanSubmitLabelsSaySend()
     static const QRegularExpression sentenceEnd(QStringLiteral("[^.]\\.(\\s|$)"));
     const AppLocalizations &en = catalogue(u"en");
     const AppLocalizations &tw = catalogue(u"zh_TW");
+    const QStringList kept = keptAsGiven("zh_TW");
     QStringList wrong;
     int labels = 0;
     for (int i = 0; i < AppLocalizations::messageCount; ++i) {
         if (!submitLabel.match(en.rawText(i)).hasMatch() || sentenceEnd.match(en.rawText(i)).hasMatch())
             continue;
         ++labels;
-        if (tw.rawText(i).contains(QString::fromUtf8("提交")))
+        if (tw.rawText(i).contains(QString::fromUtf8("提交")) && !kept.contains(AppLocalizations::keyAt(i).toString()))
             wrong.append(AppLocalizations::keyAt(i).toString());
     }
     QVERIFY(labels >= 20);
@@ -1356,6 +1409,15 @@ void TestAppLocalizations::barredFormsAreFoundOutsideTheirExceptWords_data()
     QTest::newRow("carrier's name") << "zh" << QString::fromUtf8("宅配通") << QStringList{};
     QTest::newRow("Thai staking") << "th" << QString::fromUtf8("จำนวนเงินปักหลัก")
                                   << QStringList{QString::fromUtf8("ปักหลัก")};
+    QTest::newRow("Taiwan software support") << "zh_TW" << QString::fromUtf8("支持多種格式")
+                                             << QStringList{QString::fromUtf8("支持")};
+    QTest::newRow("Taiwan thanks for the backing") << "zh_TW" << QString::fromUtf8("感謝您的支持") << QStringList{};
+    QTest::newRow("Taiwan keeping a thing safe") << "zh_TW" << QString::fromUtf8("請妥善保存備份碼") << QStringList{};
+    QTest::newRow("Taiwan saving data") << "zh_TW" << QString::fromUtf8("保存設定")
+                                        << QStringList{QString::fromUtf8("保存")};
+    QTest::newRow("Thai free is no pool") << "th" << QString::fromUtf8("ข้อความอิสระ") << QStringList{};
+    QTest::newRow("Thai pool of water") << "th" << QString::fromUtf8("สระว่ายน้ำ")
+                                        << QStringList{QString::fromUtf8("สระ")};
 }
 
 void TestAppLocalizations::barredFormsAreFoundOutsideTheirExceptWords()
@@ -1406,6 +1468,116 @@ void TestAppLocalizations::thaiNumbersStandApartFromWords()
             glued.append(key);
     }
     QVERIFY2(glued.isEmpty(), qPrintable(glued.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::otherWordsForATermAreFound_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+    const QString arrow(QChar(0x2192));
+    QTest::newRow("mainland withdrawal") << "zh" << QString::fromUtf8("提款金额")
+                                         << QStringList{QString::fromUtf8("提款") + arrow + QString::fromUtf8("提现")};
+    QTest::newRow("mainland glossary word") << "zh" << QString::fromUtf8("提现金额") << QStringList{};
+    QTest::newRow("Taiwan user") << "zh_TW" << QString::fromUtf8("用戶名稱")
+                                 << QStringList{QString::fromUtf8("用戶") + arrow + QString::fromUtf8("使用者")};
+    QTest::newRow("Taiwan template and click")
+        << "zh_TW" << QString::fromUtf8("點擊模板")
+        << QStringList{QString::fromUtf8("模板") + arrow + QString::fromUtf8("範本"),
+                       QString::fromUtf8("點擊") + arrow + QString::fromUtf8("點選")};
+    QTest::newRow("Taiwan glossary words") << "zh_TW" << QString::fromUtf8("點選範本後重設使用者名稱")
+                                           << QStringList{};
+    QTest::newRow("Thai dispute") << "th" << QString::fromUtf8("สร้างข้อโต้แย้ง")
+                                  << QStringList{QString::fromUtf8("ข้อโต้แย้ง") + arrow +
+                                                 QString::fromUtf8("ข้อพิพาท")};
+    QTest::newRow("Thai deposit") << "th" << QString::fromUtf8("ยกเลิกการฝากเงิน")
+                                  << QStringList{QString::fromUtf8("ฝากเงิน") + arrow + QString::fromUtf8("การเติมเงิน")};
+}
+
+void TestAppLocalizations::otherWordsForATermAreFound()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    QCOMPARE(otherWordsIn(locale, text), found);
+}
+
+void TestAppLocalizations::ownTextsNameTermsByTheGlossarysWord_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"th", "zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestAppLocalizations::ownTextsNameTermsByTheGlossarysWord()
+{
+    QFETCH(QString, locale);
+    // A text that both Chinese catalogues show and that mainland readers read as their own (it holds no
+    // character of the Traditional script alone) keeps the word both read.
+    static const QStringList shared = ruleKeys("sharedChinese") + sharedByPrefix();
+    static const QString traditionalOnly = rules().value(QStringLiteral("traditionalOnlyCharacters")).toString();
+    const auto readByBoth = [](const QString &text) {
+        return std::none_of(text.begin(), text.end(), [](QChar c) { return traditionalOnly.contains(c); });
+    };
+    const AppLocalizations &l = catalogue(locale);
+    QStringList wrong;
+    int checked = 0;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (!isOwnText(locale, key))
+            continue;
+        const QString text = l.rawText(i).toString();
+        if (locale == u"zh_TW" && shared.contains(key) && readByBoth(text))
+            continue;
+        ++checked;
+        const QStringList others = otherWordsIn(locale, text);
+        if (!others.isEmpty())
+            wrong.append(key + QLatin1Char(' ') + others.join(QLatin1Char('/')));
+    }
+    QVERIFY(checked > 2500);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::labelsJoinedToNumbersInCodeAreFound_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("joins");
+    QTest::newRow("label then number") << "chip->setText(l10n.demandOffers() + QString::number(count));" << true;
+    QTest::newRow("number then label") << "return QString::number(n) + l.chatDay();" << true;
+    QTest::newRow("label then locale number")
+        << "label->setText(catalogue().deadline() + QLocale().toString(date, fmt));" << true;
+    QTest::newRow("catalogue text with an argument") << "chip->setText(l10n.demandOffersCount(count));" << false;
+    QTest::newRow("label then own text") << "title = l10n.orders() + QStringLiteral(\" · \") + name;" << false;
+    QTest::newRow("let off") << "return QString::number(m) + l.chatMonth(); // not shown in Thai" << false;
+}
+
+void TestAppLocalizations::labelsJoinedToNumbersInCodeAreFound()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, joins);
+    QCOMPARE(joinsALabelToANumber(line), joins);
+}
+
+void TestAppLocalizations::codeJoinsNoLabelToANumber()
+{
+    // A number joined to a label in code escapes the catalogue's rules (in Thai: a blank between a word and a
+    // number), so the program composes such texts through catalogue texts with arguments.
+    const QString root = porlu::test::folderFromEnvironment("PORLU_APP_SOURCE_DIR");
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList found;
+    int files = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        ++files;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        for (int n = 0; n < lines.size(); ++n)
+            if (joinsALabelToANumber(lines.at(n)) && !(n > 0 && lines.at(n - 1).contains(u"not shown in Thai")))
+                found.append(QDir(root).relativeFilePath(f.fileName()) + QLatin1Char(':') + QString::number(n + 1));
+    }
+    QVERIFY(files > 500);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(", "))));
 }
 
 void TestAppLocalizations::ownTextsKeepTheNamesProgramsRead_data()

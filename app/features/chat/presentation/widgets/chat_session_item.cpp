@@ -358,6 +358,7 @@ QString ChatSessionItem::sessionDateText(const QDate &date, const QString &local
     // their readers do ("Jan 27", "27 ม.ค."), where "1Month27Day" read as neither.
     if (localeName.startsWith(u"zh")) {
         const auto &l = l10n::catalogue();
+        // The words joined to the numbers here are not shown in Thai.
         return QString::number(date.month()) + l.chatMonth() + QString::number(date.day()) + l.chatDay();
     }
     if (localeName.startsWith(u"th"))
