@@ -2,6 +2,7 @@
 // "Confirm payment" to the submit request, against the same requests sent one after another by a bare
 // ApiClient, side by side in one run. The page's own work between the answers may cost at most half again
 // the requests themselves.
+#include "bench_mode.h"
 #include "auth_test_support.h"
 #include "checkout_test_support.h"
 
@@ -267,8 +268,8 @@ void BM_BareRequests(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CheckoutPage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareRequests)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckoutPage)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRequests)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -91,7 +91,7 @@ std::string words(Lcg &rng, int count)
 
 std::string dateTime(Lcg &rng)
 {
-    char buf[40];
+    char buf[96]; // room for any int the compiler may assume
     std::snprintf(buf, sizeof buf, "20%02d-%02d-%02dT%02d:%02d:%02d.%03dZ", 22 + rng.below(3), 1 + rng.below(12),
                   1 + rng.below(28), rng.below(24), rng.below(60), rng.below(60), rng.below(1000));
     return buf;
