@@ -4,9 +4,9 @@
 // until the result shows and the window has been quiet for a while, the UI thread's longest stretch of
 // work without waiting for events (a stall) and its busy time in all. The sandbox works in its own process,
 // so the time spent waiting for it is not counted. Beside each action, in the same run and by the same meter, a
-// bare Qt window does the least the action needs with as many widgets as the program showed after it: builds, lays
-// out and paints them (sign-in, open cart, sign-out, role switch), sets one label's text (add to cart), relabels
-// them all (language switch) or restyles them all (theme switch). The budget is the ratio of the two stalls.
+// bare Qt window does the least the action needs: it builds, lays out and paints as many labels as the program's
+// window showed after the action, or, for the theme switch, restyles as many. The budget is the ratio of the two
+// stalls.
 // `bench_buyer_road [runs]` (default 3) prints the median of each.
 #include "bench_mode.h"
 #include "stall_meter.h"
@@ -69,12 +69,12 @@ namespace {
 
 // The short mode waits less for the window to be quiet: it checks that every action finishes, not its time.
 const int kQuietMs = porlu::bench::sized(600, 150);
-// Each action's longest stall within this many times the bare window's (about 50 ms on the machine the budget was
-// set on).
-constexpr double kBudgetRatio = 4.0;
+// Each action's longest stall within this many times the bare window's (CONTRIBUTING.md: it stands beside the 50 ms
+// of a frozen-window budget, and means the same on a slow machine and a fast one).
+constexpr double kBudgetRatio = 2.0;
 
 // The least work of an action, as a bare window does it.
-enum class BareWork { build, setOneText, relabel, restyle };
+enum class BareWork { build, restyle };
 
 const QStringList kActions{u"sign-in"_qs,         u"add to cart"_qs, u"open cart"_qs, u"theme switch"_qs,
                            u"language switch"_qs, u"role switch"_qs, u"sign-out"_qs};
@@ -89,13 +89,7 @@ struct Measure {
 
 BareWork bareWorkOf(const QString &action)
 {
-    if (action == u"add to cart"_qs)
-        return BareWork::setOneText;
-    if (action == u"language switch"_qs)
-        return BareWork::relabel;
-    if (action == u"theme switch"_qs)
-        return BareWork::restyle;
-    return BareWork::build;
+    return action == u"theme switch"_qs ? BareWork::restyle : BareWork::build;
 }
 
 int shownWidgets(QWidget *root)
@@ -135,9 +129,9 @@ private:
     int m_paints = 0;
 };
 
-// A bare window of `count` labels doing `work`, measured from the start of the work until the changed label has
-// been painted and the window is quiet, as an action of the road is.
-Measure bareAction(UiStallMeter &meter, BareWork work, int count, int run)
+// A bare window of `count` labels doing `work`, measured from the start of the work until the last label has been
+// painted and the window is quiet, as an action of the road is.
+Measure bareAction(UiStallMeter &meter, BareWork work, int count)
 {
     count = qMax(1, count);
     std::unique_ptr<QWidget> window;
@@ -167,15 +161,6 @@ Measure bareAction(UiStallMeter &meter, BareWork work, int count, int run)
         build();
         painted.watch(labels.last());
         break;
-    case BareWork::setOneText:
-        painted.watch(labels.first());
-        labels.first()->setText(u"%1"_qs.arg(run + 1));
-        break;
-    case BareWork::relabel:
-        painted.watch(labels.last());
-        for (int i = 0; i < labels.size(); ++i)
-            labels[i]->setText(u"Article %1"_qs.arg(i));
-        break;
     case BareWork::restyle:
         painted.watch(labels.last());
         window->setStyleSheet(u"QWidget { background: #202124; color: #e8eaed; }"_qs);
@@ -187,6 +172,14 @@ Measure bareAction(UiStallMeter &meter, BareWork work, int count, int run)
     m.busyMs = meter.busyMs();
     m.widgets = count;
     return m;
+}
+
+// The sandbox server named by PORLU_SANDBOX_SERVER, else the one of this build tree.
+QString serverProgram()
+{
+    const QString named = qEnvironmentVariable("PORLU_SANDBOX_SERVER");
+    return !named.isEmpty() ? named
+                            : QCoreApplication::applicationDirPath() + u"/../tools/sandbox-server/porlu-sandbox-server"_qs;
 }
 
 // The sandbox as its own process, so its work never lands on the measured thread.
@@ -209,7 +202,7 @@ public:
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
                          [this] { m_output += QString::fromUtf8(m_process->readAll()); });
-        m_process->start(QStringLiteral(PORLU_SANDBOX_SERVER_PATH),
+        m_process->start(serverProgram(),
                          {u"--port"_qs, u"0"_qs, u"--password"_qs, password});
         if (!m_process->waitForStarted(10000))
             return false;
@@ -615,7 +608,7 @@ int main(int argc, char **argv)
         // The bare window after the program's is gone, each action's work with the widgets it showed.
         for (const QString &action : kActions) {
             const Measure m = walked.value(action);
-            const Measure bare = m.ok ? bareAction(meter, bareWorkOf(action), m.widgets, run) : Measure();
+            const Measure bare = m.ok ? bareAction(meter, bareWorkOf(action), m.widgets) : Measure();
             if (!m.ok || !bare.ok) {
                 ++failed[action];
                 continue;

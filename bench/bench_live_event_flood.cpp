@@ -17,6 +17,7 @@
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
+#include "core/ui_kit/base_scaffold.h"
 #include "core/services/secure_store.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -104,7 +105,9 @@ public:
         sandbox::SandboxOptions options;
         options.password = password;
         options.heartbeatIntervalMs = 0;
-        options.seedDir = QStringLiteral(PORLU_SANDBOX_SEED_DIR);
+        // The seed of the checkout when PORLU_SANDBOX_SEED_DIR names it, else the one built in.
+        if (const QString seed = qEnvironmentVariable("PORLU_SANDBOX_SEED_DIR"); !seed.isEmpty())
+            options.seedDir = seed;
         m_sandbox = new sandbox::SandboxMarketplace(options, this);
         QString error;
         if (!m_sandbox->loadSeed(&error) || !m_sandbox->listen(0)) {
@@ -116,7 +119,7 @@ public:
         http::HttpRequest login;
         login.method = "POST";
         login.path = login.target = "/api/auth/login";
-        login.headers.append({"Content-Type", "application/json"});
+        login.headers.emplaceBack("Content-Type", "application/json");
         login.body = R"({"username":"seller","password":")" + password.toUtf8() + R"("})";
         const std::optional<Json> answer = api::tryParseJson(m_sandbox->handle(login).body);
         const Json *data = answer && answer->is_object() && answer->contains("data") ? &(*answer)["data"] : &*answer;
@@ -162,8 +165,8 @@ private:
             http::HttpRequest send;
             send.method = "POST";
             send.path = send.target = "/api/chat/messages";
-            send.headers.append({"Content-Type", "application/json"});
-            send.headers.append({"Authorization", "Bearer " + m_sellerToken});
+            send.headers.emplaceBack("Content-Type", "application/json");
+            send.headers.emplaceBack("Authorization", "Bearer " + m_sellerToken);
             send.body = R"({"receiverId":1001,"content":"message )" + QByteArray::number(index / 2)
                         + R"(, a line of ordinary chat text"})";
             const http::HttpReply reply = m_sandbox->handle(send);

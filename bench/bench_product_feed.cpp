@@ -57,8 +57,9 @@ using porlu::features::product::ProductListPageServices;
 namespace {
 
 constexpr int kPageSize = 24;
-constexpr int kPages = 100;
-constexpr int kDefaultFills = 5;
+// The short mode fills to 4 pages, once.
+const int kPages = porlu::bench::sized(100, 4);
+const int kDefaultFills = porlu::bench::sized(5, 1);
 // After the page shows, how long the thread must be quiet before the append's measure ends.
 constexpr int kQuietAfterMs = 60;
 

@@ -46,7 +46,8 @@ constexpr int kHeight = 900;
 // About a third of the window: what a quick turn of the wheel moves.
 constexpr int kStepPixels = 300;
 constexpr int kSmallTab = 20;
-constexpr int kLargeTab = 2000;
+// The short mode's large tab holds 60 orders.
+const int kLargeTab = porlu::bench::sized(2000, 60);
 // LazyListView's own overscan above and below the viewport.
 constexpr int kListOverscan = 400;
 
@@ -316,7 +317,7 @@ void BM_PaintSight(benchmark::State &state)
 BENCHMARK(BM_ScrollStep)
     ->Args({kSmallTab, 0})
     ->Args({kLargeTab, 0})
-    ->Args({kLargeTab, 1000})
+    ->Args({kLargeTab, kLargeTab / 2})
     ->Iterations(porlu::bench::iterations(600))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -111,7 +111,8 @@ void BM_VirtualGridScroll1000(benchmark::State &state)
         auto *grid = new VirtualMasonryGrid(4, QMarginsF(16, 16, 16, 16));
         layout->addWidget(grid);
         const QString base = server.base();
-        grid->setItems(1000, [base](int index, qreal) {
+        // The short mode scrolls 40 cards.
+        grid->setItems(porlu::bench::sized(1000, 40), [base](int index, qreal) {
             UIProductCardData data;
             data.name = u"Product %1"_qs.arg(index);
             data.imageUrl = base + u"/img/%1.png"_qs.arg(index);
