@@ -42,6 +42,7 @@
 #include "localizations_scope.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,9 @@ public:
         if (const QString seed = qEnvironmentVariable("PORLU_SANDBOX_SEED_DIR"); !seed.isEmpty())
             options.seedDir = seed;
         m_sandbox = new sandbox::SandboxMarketplace(options, this);
+        // Every request it answers is logged: the time of the last one says when the program's reloads ended.
+        m_clock.start();
+        connect(m_sandbox, &sandbox::SandboxMarketplace::logLine, this, [this] { m_lastActivityMs = m_clock.elapsed(); });
         QString error;
         if (!m_sandbox->loadSeed(&error) || !m_sandbox->listen(0)) {
             std::fprintf(stderr, "the sandbox did not start: %s\n", qPrintable(error));
@@ -149,6 +153,8 @@ public:
     }
 
     bool done() const { return m_done; }
+    // Whether nothing reached the sandbox for that long.
+    bool quietFor(qint64 ms) const { return m_clock.isValid() && m_clock.elapsed() - m_lastActivityMs >= ms; }
     double peakMb() const { return m_peakMb; }
     // The ids of the messages sent; read once done().
     QList<qint64> sentIds() const
@@ -191,6 +197,8 @@ private:
     QString m_origin;
     QByteArray m_sellerToken;
     int m_sent = 0;
+    QElapsedTimer m_clock;
+    std::atomic<qint64> m_lastActivityMs = 0;
     std::atomic<bool> m_done = false;
     std::atomic<double> m_peakMb = 0;
     std::atomic<int> m_refused = 0;
@@ -371,6 +379,8 @@ Figures programFlood(UiStallMeter &meter, const QString &password, FloodServer *
     f.peakMb = std::max(server->peakMb(), residentMegabytes());
     program.idle([] { return false; }, kAfterMs);
     f.afterMb = residentMegabytes();
+    // The reloads the flood set off end before the program is torn down.
+    program.idle([server] { return server->quietFor(500); }, 60000);
     if (!settled) {
         std::fprintf(stderr, "bench_live_event_flood: the flood did not settle\n");
         return f;
