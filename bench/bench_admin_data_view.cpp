@@ -302,12 +302,31 @@ void BM_PaintBareTable100(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ScrollDataView)->Iterations(porlu::bench::iterations(200))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollBareTable)->Iterations(porlu::bench::iterations(200))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollBareTable)
+    ->Iterations(porlu::bench::iterations(200))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // Column 0 holds numbers, column 1 names.
-BENCHMARK(BM_SortDataView)->Arg(0)->Arg(1)->Iterations(porlu::bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortBareTable)->Arg(0)->Arg(1)->Iterations(porlu::bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintDataView100)->Iterations(porlu::bench::iterations(30))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintBareTable100)->Iterations(porlu::bench::iterations(30))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDataView)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBareTable)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDataView100)
+    ->Iterations(porlu::bench::iterations(30))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBareTable100)
+    ->Iterations(porlu::bench::iterations(30))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

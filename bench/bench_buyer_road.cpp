@@ -74,7 +74,10 @@ const int kQuietMs = porlu::bench::sized(600, 150);
 constexpr double kBudgetRatio = 2.0;
 
 // The least work of an action, as a bare window does it.
-enum class BareWork { build, restyle };
+enum class BareWork {
+    build,
+    restyle
+};
 
 const QStringList kActions{u"sign-in"_qs,         u"add to cart"_qs, u"open cart"_qs, u"theme switch"_qs,
                            u"language switch"_qs, u"role switch"_qs, u"sign-out"_qs};
@@ -152,7 +155,8 @@ Measure bareAction(UiStallMeter &meter, BareWork work, int count)
     if (work != BareWork::build) {
         build();
         painted.watch(labels.last());
-        if (!runUntil(meter, [&] { return painted.paints() > 0; }, 20000, kQuietMs))
+        if (!runUntil(
+                meter, [&] { return painted.paints() > 0; }, 20000, kQuietMs))
             return m;
     }
     meter.start();
@@ -166,7 +170,8 @@ Measure bareAction(UiStallMeter &meter, BareWork work, int count)
         window->setStyleSheet(u"QWidget { background: #202124; color: #e8eaed; }"_qs);
         break;
     }
-    m.ok = runUntil(meter, [&] { return painted.paints() > 0; }, 20000, kQuietMs);
+    m.ok = runUntil(
+        meter, [&] { return painted.paints() > 0; }, 20000, kQuietMs);
     meter.stop();
     m.longestMs = meter.longestMs();
     m.busyMs = meter.busyMs();
@@ -178,8 +183,9 @@ Measure bareAction(UiStallMeter &meter, BareWork work, int count)
 QString serverProgram()
 {
     const QString named = qEnvironmentVariable("PORLU_SANDBOX_SERVER");
-    return !named.isEmpty() ? named
-                            : QCoreApplication::applicationDirPath() + u"/../tools/sandbox-server/porlu-sandbox-server"_qs;
+    return !named.isEmpty()
+               ? named
+               : QCoreApplication::applicationDirPath() + u"/../tools/sandbox-server/porlu-sandbox-server"_qs;
 }
 
 // The sandbox as its own process, so its work never lands on the measured thread.
@@ -202,8 +208,7 @@ public:
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
                          [this] { m_output += QString::fromUtf8(m_process->readAll()); });
-        m_process->start(serverProgram(),
-                         {u"--port"_qs, u"0"_qs, u"--password"_qs, password});
+        m_process->start(serverProgram(), {u"--port"_qs, u"0"_qs, u"--password"_qs, password});
         if (!m_process->waitForStarted(10000))
             return false;
         static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);

@@ -158,7 +158,10 @@ void BM_CartPageFromAnswer(benchmark::State &state)
     }
     core::ServiceLocator::instance().reset();
 }
-BENCHMARK(BM_CartPageFromAnswer)->Iterations(porlu::bench::iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CartPageFromAnswer)
+    ->Iterations(porlu::bench::iterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CardsAlone(benchmark::State &state)
 {

@@ -106,7 +106,12 @@ void BM_BadgeUpdates(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_BadgeUpdates)->Arg(20)->Arg(1000)->Iterations(porlu::bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BadgeUpdates)
+    ->Arg(20)
+    ->Arg(1000)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

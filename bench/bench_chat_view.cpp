@@ -191,7 +191,12 @@ void BM_ScrollPictures(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AddNewestMessage)->Arg(20)->Arg(2000)->Iterations(porlu::bench::iterations(50))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddNewestMessage)
+    ->Arg(20)
+    ->Arg(2000)
+    ->Iterations(porlu::bench::iterations(50))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPictures)->Iterations(porlu::bench::iterations(60))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

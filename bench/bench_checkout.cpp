@@ -2,8 +2,8 @@
 // "Confirm payment" to the submit request, against the same requests sent one after another by a bare
 // ApiClient, side by side in one run. The page's own work between the answers may cost at most half again
 // the requests themselves.
-#include "bench_mode.h"
 #include "auth_test_support.h"
+#include "bench_mode.h"
 #include "checkout_test_support.h"
 
 #include "core/async/detached_task.h"

@@ -75,7 +75,12 @@ void BM_OpenFavorites(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OpenFavorites)->Arg(50)->Arg(500)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFavorites)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(porlu::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

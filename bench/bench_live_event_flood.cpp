@@ -17,9 +17,9 @@
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
-#include "core/ui_kit/base_scaffold.h"
 #include "core/services/secure_store.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/refreshable_list.h"
 #include "features/auth/presentation/login_page.h"
@@ -112,7 +112,8 @@ public:
         m_sandbox = new sandbox::SandboxMarketplace(options, this);
         // Every request it answers is logged: the time of the last one says when the program's reloads ended.
         m_clock.start();
-        connect(m_sandbox, &sandbox::SandboxMarketplace::logLine, this, [this] { m_lastActivityMs = m_clock.elapsed(); });
+        connect(m_sandbox, &sandbox::SandboxMarketplace::logLine, this,
+                [this] { m_lastActivityMs = m_clock.elapsed(); });
         QString error;
         if (!m_sandbox->loadSeed(&error) || !m_sandbox->listen(0)) {
             std::fprintf(stderr, "the sandbox did not start: %s\n", qPrintable(error));
@@ -424,7 +425,8 @@ Figures bareFlood(UiStallMeter &meter)
     for (int i = 0; i < 20; ++i)
         rows.append(i);
     view->setRowCount(int(rows.size()));
-    runUntil(meter, [] { return true; }, 5000, 100);
+    runUntil(
+        meter, [] { return true; }, 5000, 100);
     f.beforeMb = residentMegabytes();
     f.peakMb = f.beforeMb;
     int sent = 0;
@@ -445,12 +447,14 @@ Figures bareFlood(UiStallMeter &meter)
     });
     meter.start();
     chunks.start();
-    f.ok = runUntil(meter, [&] { return sent == kMessages + kOthers; }, 120000, 100);
+    f.ok = runUntil(
+        meter, [&] { return sent == kMessages + kOthers; }, 120000, 100);
     chunks.stop();
     meter.stop();
     f.longestMs = meter.longestMs();
     f.busyMs = meter.busyMs();
-    runUntil(meter, [] { return false; }, kAfterMs, 0);
+    runUntil(
+        meter, [] { return false; }, kAfterMs, 0);
     f.afterMb = residentMegabytes();
     f.ok = f.ok && rows.size() == 20 + kMessages && counted == kOthers;
     return f;
@@ -504,8 +508,8 @@ int main(int argc, char **argv)
                 ratio(program.beforeMb, bare.beforeMb));
     std::printf("%-28s %10.1f %10.1f %8.2f\n", "resident MB growth at peak", program.peakMb - program.beforeMb,
                 bare.peakMb - bare.beforeMb, ratio(program.peakMb - program.beforeMb, bare.peakMb - bare.beforeMb));
-    std::printf("resident MB %.1f s after     %10.1f %10.1f %8.2f\n", kAfterMs / 1000.0, program.afterMb,
-                bare.afterMb, ratio(program.afterMb, bare.afterMb));
+    std::printf("resident MB %.1f s after     %10.1f %10.1f %8.2f\n", kAfterMs / 1000.0, program.afterMb, bare.afterMb,
+                ratio(program.afterMb, bare.afterMb));
     if (!bare.ok || !program.ok) {
         std::fprintf(stderr, "bench_live_event_flood: %s\n",
                      !program.ok ? "the program's flood did not settle, or a message was lost or shown twice"

@@ -127,7 +127,12 @@ void appendToBoardOf(benchmark::State &state)
         state.counters["shown"] = double(fixture.board->postCards().size());
     }
 }
-BENCHMARK(appendToBoardOf)->Arg(5)->Arg(200)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(appendToBoardOf)
+    ->Arg(5)
+    ->Arg(200)
+    ->Iterations(porlu::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

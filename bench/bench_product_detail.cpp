@@ -191,7 +191,10 @@ void BM_BuildProductScreen(benchmark::State &state)
     }
     qApp->removeEventFilter(&counter);
 }
-BENCHMARK(BM_BuildProductScreen)->Iterations(porlu::bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildProductScreen)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ChangeGalleryImage(benchmark::State &state)
 {
@@ -219,7 +222,10 @@ void BM_ChangeGalleryImage(benchmark::State &state)
     if (fixture.page->state().currentImageIndex != index)
         state.SkipWithError("the page did not follow the gallery");
 }
-BENCHMARK(BM_ChangeGalleryImage)->Iterations(porlu::bench::iterations(20))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeGalleryImage)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -321,7 +321,11 @@ BENCHMARK(BM_ScrollStep)
     ->Iterations(porlu::bench::iterations(600))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildCard)->DenseRange(0, 6)->Iterations(porlu::bench::iterations(100))->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildCard)
+    ->DenseRange(0, 6)
+    ->Iterations(porlu::bench::iterations(100))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintSight)
     ->Arg(kSmallTab)
     ->Arg(kLargeTab)

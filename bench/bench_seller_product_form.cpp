@@ -174,8 +174,14 @@ void BM_FormAgainstBare(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TypeIntoBareEditor)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeIntoFormDescription)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeIntoBareEditor)
+    ->Iterations(porlu::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeIntoFormDescription)
+    ->Iterations(porlu::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormAgainstBare)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -21,9 +21,9 @@
 
 #include "localizations_scope.h"
 
+#include <QCoroTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCoroTimer>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
