@@ -6,6 +6,7 @@
 // - 100 rows of the same columns built and painted offscreen, against a bare QTableView painting the same texts.
 // The budget: scroll and sort each within one frame (16 ms) and at most twice the bare view; the 100 rows at
 // most twice the bare view.
+#include "bench_mode.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_data_table.h"
 #include "features/admin/framework/presentation/widgets/admin_data_view.h"
@@ -300,13 +301,32 @@ void BM_PaintBareTable100(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ScrollDataView)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollBareTable)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollDataView)->Iterations(porlu::bench::iterations(200))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollBareTable)
+    ->Iterations(porlu::bench::iterations(200))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // Column 0 holds numbers, column 1 names.
-BENCHMARK(BM_SortDataView)->Arg(0)->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortBareTable)->Arg(0)->Arg(1)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintDataView100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintBareTable100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDataView)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortBareTable)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintDataView100)
+    ->Iterations(porlu::bench::iterations(30))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBareTable100)
+    ->Iterations(porlu::bench::iterations(30))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,7 @@
 // switches between two stand-in pages, each switch building the new page, showing it and dropping the old
 // one. The console's cost per switch may be at most 1.3 times the bare window's, and its resident memory after
 // the run within 5 % of that after the first ten switches.
+#include "bench_mode.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
@@ -25,8 +26,8 @@ using features::admin::AdminNavType;
 
 namespace {
 
-constexpr int kSwitches = 200;
-constexpr int kWarmSwitches = 10;
+const int kSwitches = porlu::bench::sized(200, 4);
+const int kWarmSwitches = porlu::bench::sized(10, 2);
 
 class BenchAuth final : public core::IAuthService
 {
@@ -121,5 +122,5 @@ int main(int argc, char **argv)
                 ratio);
     std::printf("resident memory: %.1f MB after %d switches, %.1f MB after %d (%+.1f %%; budget 5 %%)\n", warmMegabytes,
                 kWarmSwitches, endMegabytes, kSwitches, growth * 100);
-    return ratio <= 1.3 && growth <= 0.05 ? 0 : 1;
+    return porlu::bench::verdict(ratio <= 1.3 && growth <= 0.05);
 }

@@ -3,8 +3,12 @@
 // add to cart, open cart, theme switch, language switch, role switch, sign-out) it measures, from the click
 // until the result shows and the window has been quiet for a while, the UI thread's longest stretch of
 // work without waiting for events (a stall) and its busy time in all. The sandbox works in its own process,
-// so the time spent waiting for it is not counted. The budget: no stall above 50 ms.
-// Built only with -DPORLU_BUILD_BENCH=ON; `bench_buyer_road [runs]` (default 3) prints the median of each.
+// so the time spent waiting for it is not counted. Beside each action, in the same run and by the same meter, a
+// bare Qt window does the least the action needs: it builds, lays out and paints as many labels as the program's
+// window showed after the action, or, for the theme switch, restyles as many. The budget is the ratio of the two
+// stalls.
+// `bench_buyer_road [runs]` (default 3) prints the median of each.
+#include "bench_mode.h"
 #include "stall_meter.h"
 
 #include "core/async/detached_task.h"
@@ -35,6 +39,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProcess>
@@ -61,8 +67,17 @@ using porlu::features::product::ProductListPage;
 
 namespace {
 
-constexpr int kQuietMs = 600;
-constexpr int kBudgetMs = 50;
+// The short mode waits less for the window to be quiet: it checks that every action finishes, not its time.
+const int kQuietMs = porlu::bench::sized(600, 150);
+// Each action's longest stall within this many times the bare window's (CONTRIBUTING.md: it stands beside the 50 ms
+// of a frozen-window budget, and means the same on a slow machine and a fast one).
+constexpr double kBudgetRatio = 2.0;
+
+// The least work of an action, as a bare window does it.
+enum class BareWork {
+    build,
+    restyle
+};
 
 const QStringList kActions{u"sign-in"_qs,         u"add to cart"_qs, u"open cart"_qs, u"theme switch"_qs,
                            u"language switch"_qs, u"role switch"_qs, u"sign-out"_qs};
@@ -71,7 +86,107 @@ struct Measure {
     double longestMs = 0;
     double busyMs = 0;
     bool ok = false;
+    // The widgets the window showed once the result did.
+    int widgets = 0;
 };
+
+BareWork bareWorkOf(const QString &action)
+{
+    return action == u"theme switch"_qs ? BareWork::restyle : BareWork::build;
+}
+
+int shownWidgets(QWidget *root)
+{
+    if (!root)
+        return 0;
+    int count = 0;
+    for (const QWidget *widget : root->findChildren<QWidget *>())
+        count += widget->isVisible() ? 1 : 0;
+    return count;
+}
+
+// Counts the paint events of one widget.
+class PaintCount : public QObject
+{
+public:
+    void watch(QWidget *widget)
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+        m_widget = widget;
+        m_paints = 0;
+        widget->installEventFilter(this);
+    }
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++m_paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    int m_paints = 0;
+};
+
+// A bare window of `count` labels doing `work`, measured from the start of the work until the last label has been
+// painted and the window is quiet, as an action of the road is.
+Measure bareAction(UiStallMeter &meter, BareWork work, int count)
+{
+    count = qMax(1, count);
+    std::unique_ptr<QWidget> window;
+    QList<QLabel *> labels;
+    const auto build = [&] {
+        window = std::make_unique<QWidget>();
+        auto *grid = new QGridLayout(window.get());
+        for (int i = 0; i < count; ++i) {
+            auto *label = new QLabel(u"Item %1"_qs.arg(i));
+            grid->addWidget(label, i / 8, i % 8);
+            labels.append(label);
+        }
+        window->resize(1280, 900);
+        window->show();
+    };
+    PaintCount painted;
+    Measure m;
+    if (work != BareWork::build) {
+        build();
+        painted.watch(labels.last());
+        if (!runUntil(
+                meter, [&] { return painted.paints() > 0; }, 20000, kQuietMs))
+            return m;
+    }
+    meter.start();
+    switch (work) {
+    case BareWork::build:
+        build();
+        painted.watch(labels.last());
+        break;
+    case BareWork::restyle:
+        painted.watch(labels.last());
+        window->setStyleSheet(u"QWidget { background: #202124; color: #e8eaed; }"_qs);
+        break;
+    }
+    m.ok = runUntil(
+        meter, [&] { return painted.paints() > 0; }, 20000, kQuietMs);
+    meter.stop();
+    m.longestMs = meter.longestMs();
+    m.busyMs = meter.busyMs();
+    m.widgets = count;
+    return m;
+}
+
+// The sandbox server named by PORLU_SANDBOX_SERVER, else the one of this build tree.
+QString serverProgram()
+{
+    const QString named = qEnvironmentVariable("PORLU_SANDBOX_SERVER");
+    return !named.isEmpty()
+               ? named
+               : QCoreApplication::applicationDirPath() + u"/../tools/sandbox-server/porlu-sandbox-server"_qs;
+}
 
 // The sandbox as its own process, so its work never lands on the measured thread.
 class Sandbox
@@ -93,8 +208,7 @@ public:
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
                          [this] { m_output += QString::fromUtf8(m_process->readAll()); });
-        m_process->start(QStringLiteral(PORLU_SANDBOX_SERVER_PATH),
-                         {u"--port"_qs, u"0"_qs, u"--password"_qs, password});
+        m_process->start(serverProgram(), {u"--port"_qs, u"0"_qs, u"--password"_qs, password});
         if (!m_process->waitForStarted(10000))
             return false;
         static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);
@@ -235,6 +349,7 @@ private:
             std::fprintf(stderr, "bench_buyer_road: the result did not show within 20 s (at %s)\n", qPrintable(path()));
         m.longestMs = m_meter.longestMs();
         m.busyMs = m_meter.busyMs();
+        m.widgets = shownWidgets(m_window);
         return m;
     }
 
@@ -468,7 +583,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : porlu::bench::sized(3, 1);
 
     const QString password = u"bench-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
     Sandbox sandbox;
@@ -479,54 +594,86 @@ int main(int argc, char **argv)
     config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(sandbox.port()));
 
     UiStallMeter meter;
-    QMap<QString, std::vector<double>> longest;
-    QMap<QString, std::vector<double>> busy;
+    struct Figures {
+        std::vector<double> longest, busy, bareLongest, bareBusy, widgets;
+    };
+    QMap<QString, Figures> figures;
     QMap<QString, int> failed;
     for (int run = 0; run < runs; ++run) {
         l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        Road road(meter, password, run);
-        if (!road.start()) {
-            std::fprintf(stderr, "The program did not start\n");
-            return 1;
+        QMap<QString, Measure> walked;
+        {
+            Road road(meter, password, run);
+            if (!road.start()) {
+                std::fprintf(stderr, "The program did not start\n");
+                return 1;
+            }
+            walked = road.walk();
         }
-        const QMap<QString, Measure> walked = road.walk();
+        // The bare window after the program's is gone, each action's work with the widgets it showed.
         for (const QString &action : kActions) {
             const Measure m = walked.value(action);
-            if (!m.ok) {
+            const Measure bare = m.ok ? bareAction(meter, bareWorkOf(action), m.widgets) : Measure();
+            if (!m.ok || !bare.ok) {
                 ++failed[action];
                 continue;
             }
-            longest[action].push_back(m.longestMs);
-            busy[action].push_back(m.busyMs);
+            Figures &f = figures[action];
+            f.longest.push_back(m.longestMs);
+            f.busy.push_back(m.busyMs);
+            f.bareLongest.push_back(bare.longestMs);
+            f.bareBusy.push_back(bare.busyMs);
+            f.widgets.push_back(m.widgets);
         }
     }
 
     QTextStream out(stdout);
-    out << QStringLiteral("UI thread per action, median of %1 run(s); budget: no stall above %2 ms\n")
+    out << QStringLiteral("UI thread per action, median of %1 run(s), beside a bare Qt window doing the least the "
+                          "action needs with as many widgets; budget: the longest stall within %2x the bare one\n")
                .arg(runs)
-               .arg(kBudgetMs);
-    out << QStringLiteral("%1 %2 %3  %4\n")
+               .arg(kBudgetRatio, 0, 'f', 1);
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
                .arg(u"action"_qs, -16)
-               .arg(u"longest stall ms"_qs, 17)
-               .arg(u"busy ms"_qs, 9)
+               .arg(u"widgets"_qs, 8)
+               .arg(u"stall ms"_qs, 9)
+               .arg(u"bare ms"_qs, 8)
+               .arg(u"ratio"_qs, 6)
+               .arg(u"busy ms"_qs, 8)
+               .arg(u"bare ms"_qs, 8)
+               .arg(u"ratio"_qs, 6)
                .arg(u"within budget"_qs);
+    bool allFinished = true;
     bool allWithin = true;
     for (const QString &action : kActions) {
-        if (longest[action].empty()) {
+        const Figures f = figures.value(action);
+        if (f.longest.empty()) {
             out << QStringLiteral("%1 %2\n").arg(action, -16).arg(u"did not finish"_qs, 17);
-            allWithin = false;
+            allFinished = false;
             continue;
         }
-        const double stall = median(longest[action]);
-        const bool within = stall <= kBudgetMs;
-        allWithin = allWithin && within && failed.value(action) == 0;
-        out << QStringLiteral("%1 %2 %3  %4%5\n")
+        const double stall = median(f.longest);
+        const double bareStall = median(f.bareLongest);
+        const double busyMs = median(f.busy);
+        const double bareBusy = median(f.bareBusy);
+        const double stallRatio = bareStall > 0 ? stall / bareStall : 0;
+        const bool within = stallRatio <= kBudgetRatio;
+        allWithin = allWithin && within;
+        allFinished = allFinished && failed.value(action) == 0;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9%10\n")
                    .arg(action, -16)
-                   .arg(stall, 17, 'f', 1)
-                   .arg(median(busy[action]), 9, 'f', 1)
+                   .arg(median(f.widgets), 8, 'f', 0)
+                   .arg(stall, 9, 'f', 1)
+                   .arg(bareStall, 8, 'f', 1)
+                   .arg(stallRatio, 6, 'f', 2)
+                   .arg(busyMs, 8, 'f', 1)
+                   .arg(bareBusy, 8, 'f', 1)
+                   .arg(bareBusy > 0 ? busyMs / bareBusy : 0, 6, 'f', 2)
                    .arg(within ? u"yes"_qs : u"no"_qs)
                    .arg(failed.value(action) ? u" (%1 run(s) did not finish)"_qs.arg(failed.value(action)) : QString());
     }
     out.flush();
-    return allWithin ? 0 : 2;
+    // An action that did not finish is a wrong result; a ratio above the budget fails the full run only.
+    if (!allFinished)
+        return 2;
+    return porlu::bench::verdict(allWithin);
 }

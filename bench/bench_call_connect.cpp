@@ -4,6 +4,7 @@
 
 #define GST_USE_UNSTABLE_API
 
+#include "bench_mode.h"
 #include "core/async/detached_task.h"
 #include "core/utils/logger_config.h"
 
@@ -29,7 +30,7 @@ using namespace porlu;
 namespace {
 
 constexpr int kTimeoutMs = 20000;
-constexpr int kRuns = 7;
+const int kRuns = porlu::bench::sized(7, 1);
 
 QCoro::Task<> placeCall(features::call::WebRTCService &service)
 {
@@ -72,7 +73,8 @@ double engineConnectMs()
         return -1;
     const double elapsed = double(clock.nsecsElapsed()) / 1e6;
     test::runTask(caller.service->endCall(), kTimeoutMs);
-    QTest::qWaitFor([&] { return callee.service->peerConnection() == nullptr; }, kTimeoutMs);
+    // Either way the next run starts over.
+    (void)QTest::qWaitFor([&] { return callee.service->peerConnection() == nullptr; }, kTimeoutMs);
     return elapsed;
 }
 

@@ -1,6 +1,7 @@
 // The cart page with 500 lines in 50 stores: from the server's answer to the painted list, against building and
 // painting the same 500 line cards alone, and one quantity change of the loaded page (every store row drawn
 // again, the cards of unchanged lines kept), side by side in one run.
+#include "bench_mode.h"
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -157,7 +158,10 @@ void BM_CartPageFromAnswer(benchmark::State &state)
     }
     core::ServiceLocator::instance().reset();
 }
-BENCHMARK(BM_CartPageFromAnswer)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CartPageFromAnswer)
+    ->Iterations(porlu::bench::iterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CardsAlone(benchmark::State &state)
 {
@@ -181,7 +185,7 @@ void BM_CardsAlone(benchmark::State &state)
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     }
 }
-BENCHMARK(BM_CardsAlone)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardsAlone)->Iterations(porlu::bench::iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_QuantityChange(benchmark::State &state)
 {
@@ -211,7 +215,7 @@ void BM_QuantityChange(benchmark::State &state)
     }
     core::ServiceLocator::instance().reset();
 }
-BENCHMARK(BM_QuantityChange)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuantityChange)->Iterations(porlu::bench::iterations(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

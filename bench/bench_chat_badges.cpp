@@ -1,6 +1,7 @@
 // 1,000 unread-count changes on a session list of 1,000 rows beside the same changes on a list of 20, side by side
 // in one run: each row listens for its own session only and only the rows near the view exist, so the long list
 // may cost at most 1.5 times the short one, and no row is built anew for a count.
+#include "bench_mode.h"
 #include "core/async/coroutine_scope.h"
 #include "core/router/app_router.h"
 #include "core/services/device_id_service.h"
@@ -105,7 +106,12 @@ void BM_BadgeUpdates(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_BadgeUpdates)->Arg(20)->Arg(1000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BadgeUpdates)
+    ->Arg(20)
+    ->Arg(1000)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 //   at most 1.5 times the short one; only the rows near the view exist, so the length should not count);
 // - a conversation of 200 pictures (1600 × 1200 each, from a loopback server) scrolled from the newest to the
 //   oldest, one screen a turn; no picture may be decoded above the width it is shown at.
+#include "bench_mode.h"
 #include "features/chat/presentation/widgets/chat/chat_image_widget.h"
 #include "features/chat/presentation/widgets/chat/chat_message_list.h"
 
@@ -190,8 +191,13 @@ void BM_ScrollPictures(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_AddNewestMessage)->Arg(20)->Arg(2000)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollPictures)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddNewestMessage)
+    ->Arg(20)
+    ->Arg(2000)
+    ->Iterations(porlu::bench::iterations(50))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPictures)->Iterations(porlu::bench::iterations(60))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

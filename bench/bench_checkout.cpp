@@ -3,6 +3,7 @@
 // ApiClient, side by side in one run. The page's own work between the answers may cost at most half again
 // the requests themselves.
 #include "auth_test_support.h"
+#include "bench_mode.h"
 #include "checkout_test_support.h"
 
 #include "core/async/detached_task.h"
@@ -267,8 +268,8 @@ void BM_BareRequests(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CheckoutPage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareRequests)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckoutPage)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRequests)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

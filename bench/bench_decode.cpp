@@ -3,6 +3,7 @@
 // worker, against the tree decode and against simdjson's bare parse of the same bytes, with the time the
 // calling (UI) thread spends on it. Goals: the page decoded within 16 ms, at most 2 ms of it on the UI
 // thread, within 3x the bare parse; the 24-product feed page no slower than the tree decode.
+#include "bench_mode.h"
 #include "porlu/api/all_models.h"
 #include "porlu/api/api_client.h"
 #include "porlu/api/endpoint_support.h"
@@ -30,7 +31,8 @@ using namespace porlu::api;
 
 namespace {
 
-constexpr int kItems = 1000;
+// The short mode decodes a page of 50.
+const int kItems = porlu::bench::sized(1000, 50);
 
 // Fixed-seed generator: the same page on every run and every machine.
 class Lcg
@@ -91,7 +93,7 @@ std::string words(Lcg &rng, int count)
 
 std::string dateTime(Lcg &rng)
 {
-    char buf[40];
+    char buf[96]; // room for any int the compiler may assume
     std::snprintf(buf, sizeof buf, "20%02d-%02d-%02dT%02d:%02d:%02d.%03dZ", 22 + rng.below(3), 1 + rng.below(12),
                   1 + rng.below(28), rng.below(24), rng.below(60), rng.below(60), rng.below(1000));
     return buf;
@@ -482,7 +484,7 @@ int main(int argc, char **argv)
     const auto wire = reporter.times.find("PageWireDecode");
     if (bare != reporter.times.end() && tree != reporter.times.end() && wire != reporter.times.end()) {
         std::vector<double> totals, callers;
-        for (int i = 0; i < 41; ++i) {
+        for (int i = 0; i < porlu::bench::iterations(41); ++i) {
             const Split s = awaitedDecode(f.page);
             totals.push_back(s.totalMs);
             callers.push_back(s.callerMs);

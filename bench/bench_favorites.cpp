@@ -1,6 +1,7 @@
 // The favourites page opened over 50 and over 500 stored products, side by side in one run: from the page's
 // construction to its first painted list. The stored list is read once and only the rows in view are built,
 // so ten times the products may cost at most twelve times the opening.
+#include "bench_mode.h"
 #include "core/router/app_router.h"
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
@@ -74,7 +75,12 @@ void BM_OpenFavorites(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OpenFavorites)->Arg(50)->Arg(500)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFavorites)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(porlu::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 // The group monitor's messages tab: one keystroke's filter over 300 loaded messages beside a bare substring
 // scan of the same texts (budget: at most 2x). Each keystroke of a typed keyword is measured many times in
 // turns; the median of the runs, in microseconds.
+#include "bench_mode.h"
 #include "features/admin/community/group_monitor_views.h"
 
 #include <QCoreApplication>
@@ -56,11 +57,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QList<api::GroupMessageDTO> messages = benchMessages();
     const QString typed = u"shipping"_qs;
-    constexpr int kRounds = 200;
+    const int kRounds = porlu::bench::sized(200, 1);
     std::vector<double> filtered;
     std::vector<double> bare;
     volatile qsizetype sink = 0;
-    for (int run = 0; run < 15; ++run) {
+    for (int run = 0; run < porlu::bench::sized(15, 1); ++run) {
         QElapsedTimer timer;
         timer.start();
         for (int round = 0; round < kRounds; ++round) {
@@ -78,5 +79,5 @@ int main(int argc, char **argv)
     const double ratio = medianOf(filtered) / medianOf(bare);
     std::printf("keystroke over 300 messages: %.1f us, bare scan %.1f us, ratio %.2f (budget 2.00)\n",
                 medianOf(filtered), medianOf(bare), ratio);
-    return ratio <= 2.0 ? 0 : 1;
+    return porlu::bench::verdict(ratio <= 2.0);
 }

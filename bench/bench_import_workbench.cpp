@@ -2,6 +2,7 @@
 // loaded into the table, and one search keystroke over it, each beside the same for 5,000 entries, measured in
 // turns in one run (budget: at most 2.2x). Also the window thread's longest stall while the 10,000 load (a file
 // of some 10 MB with the longer entries below). Median of the runs; figures in milliseconds.
+#include "bench_mode.h"
 #include "porlu/api/json.h"
 
 #include "features/product_import/domain/converters/converter_registry.h"
@@ -144,15 +145,18 @@ int main(int argc, char **argv)
     app.setStyleSheet(porlu::core::AppTheme::lightTheme().styleSheet());
     ConverterRegistry::initialize();
     QTemporaryDir dir;
-    const QString small = writeBenchFile(dir, 5000);
-    const QString large = writeBenchFile(dir, 10000);
-    constexpr int kRuns = 5;
+    // The short mode: files of 50 and 100 entries, one run.
+    const int smallCount = porlu::bench::sized(5000, 50);
+    const int largeCount = 2 * smallCount;
+    const QString small = writeBenchFile(dir, smallCount);
+    const QString large = writeBenchFile(dir, largeCount);
+    const int kRuns = porlu::bench::iterations(5);
     std::vector<double> smallLoad, largeLoad, smallKey, largeKey, largeStall;
     qint64 largeBytes = 0;
-    measure(small, 5000); // warm-up
+    measure(small, smallCount); // warm-up
     for (int run = 0; run < kRuns; ++run) {
-        const Figures a = measure(small, 5000);
-        const Figures b = measure(large, 10000);
+        const Figures a = measure(small, smallCount);
+        const Figures b = measure(large, largeCount);
         smallLoad.push_back(a.loadMs);
         smallKey.push_back(a.keystrokeMs);
         largeLoad.push_back(b.loadMs);
@@ -168,5 +172,5 @@ int main(int argc, char **argv)
                 median(largeKey), keyRatio);
     std::printf("longest gap between the window thread's turns while the 10,000 load: %.1f ms (budget 50)\n",
                 median(largeStall));
-    return loadRatio <= 2.2 && keyRatio <= 2.2 ? 0 : 1;
+    return porlu::bench::verdict(loadRatio <= 2.2 && keyRatio <= 2.2);
 }

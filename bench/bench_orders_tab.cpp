@@ -1,6 +1,7 @@
 // The orders tab appending a page of 24 orders to a tab that already shows 79 pages (about 1,900 orders),
 // and the first page, side by side; each against the bare mergeUniqueBy of the same lists, which rebuilds
 // its key set from the whole list on every call. The counters give the live card rows after each append.
+#include "bench_mode.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/merge_unique_by.h"
@@ -121,7 +122,7 @@ void BM_BareMerge(benchmark::State &state)
 } // namespace
 
 // The first page (index 0) and the 80th (index 79).
-BENCHMARK(BM_AppendPage)->Arg(0)->Arg(79)->Iterations(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendPage)->Arg(0)->Arg(79)->Iterations(porlu::bench::iterations(30))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareMerge)->Arg(0)->Arg(79)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

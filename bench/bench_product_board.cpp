@@ -3,6 +3,7 @@
 // the laid-out board ("applied_ms": until the answer is in the state); the counter "built" is the cards
 // made for the append (only the new ones).
 // Built only with -DPORLU_BUILD_BENCH=ON.
+#include "bench_mode.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "features/product/presentation/widgets/product_board_section.h"
@@ -126,7 +127,12 @@ void appendToBoardOf(benchmark::State &state)
         state.counters["shown"] = double(fixture.board->postCards().size());
     }
 }
-BENCHMARK(appendToBoardOf)->Arg(5)->Arg(200)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(appendToBoardOf)
+    ->Arg(5)
+    ->Arg(200)
+    ->Iterations(porlu::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The product page: building the whole product screen (every section laid out and painted) against changing
 // the gallery's image on the loaded page (only the gallery and the rail repaint), side by side in one run.
 // The paint events of each step are counted. Built only with -DPORLU_BUILD_BENCH=ON.
+#include "bench_mode.h"
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -190,7 +191,10 @@ void BM_BuildProductScreen(benchmark::State &state)
     }
     qApp->removeEventFilter(&counter);
 }
-BENCHMARK(BM_BuildProductScreen)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildProductScreen)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ChangeGalleryImage(benchmark::State &state)
 {
@@ -218,7 +222,10 @@ void BM_ChangeGalleryImage(benchmark::State &state)
     if (fixture.page->state().currentImageIndex != index)
         state.SkipWithError("the page did not follow the gallery");
 }
-BENCHMARK(BM_ChangeGalleryImage)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeGalleryImage)
+    ->Iterations(porlu::bench::iterations(20))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

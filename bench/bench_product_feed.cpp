@@ -7,6 +7,7 @@
 // of work without waiting for events (what one frame must hold: 16 ms) and its busy time, from the release
 // until the page shows and the thread has been quiet for a moment.
 // Built only with -DPORLU_BUILD_BENCH=ON.
+#include "bench_mode.h"
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -56,8 +57,9 @@ using porlu::features::product::ProductListPageServices;
 namespace {
 
 constexpr int kPageSize = 24;
-constexpr int kPages = 100;
-constexpr int kDefaultFills = 5;
+// The short mode fills to 4 pages, once.
+const int kPages = porlu::bench::sized(100, 4);
+const int kDefaultFills = porlu::bench::sized(5, 1);
 // After the page shows, how long the thread must be quiet before the append's measure ends.
 constexpr int kQuietAfterMs = 60;
 
@@ -395,7 +397,7 @@ void BM_FeedFillTo2400(benchmark::State &state)
     state.counters["rows_built_in_the_pass"] = passRows;
     locator.reset();
 }
-BENCHMARK(BM_FeedFillTo2400)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedFillTo2400)->Iterations(porlu::bench::iterations(1))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // code once per function text), with the built-in converter's rate for comparison. Entries per second in
 // the counters.
 // The template record holds a JSON value, so the full JSON type comes first.
+#include "bench_mode.h"
 #include "porlu/api/json.h"
 
 #include "features/product_import/domain/product_import_json.h"
@@ -26,7 +27,10 @@ using porlu::api::ProductCreateParam;
 
 namespace {
 
-constexpr int kConvertedEntries = 1000;
+// The short mode: a file of 64 KB, 20 entries converted, a table of 2,000 keys.
+const int kConvertedEntries = porlu::bench::sized(1000, 20);
+const int kFileBytes = porlu::bench::sized(10 * 1024 * 1024, 64 * 1024);
+const int kTableKeys = porlu::bench::sized(200000, 2000);
 
 Json retailerEntry(int i)
 {
@@ -80,7 +84,7 @@ qsizetype convertAll(const Template &value, const QString &file)
 
 void BM_DecodeAndNormalise10MB(benchmark::State &state)
 {
-    const QString text = productFile(10 * 1024 * 1024);
+    const QString text = productFile(kFileBytes);
     for (auto _ : state) {
         const ProductImportJsonPayload payload = decodeProductImportJson(text);
         benchmark::DoNotOptimize(payload.products.size());
@@ -90,7 +94,7 @@ void BM_DecodeAndNormalise10MB(benchmark::State &state)
 
 void BM_BareParse10MB(benchmark::State &state)
 {
-    const QString text = productFile(10 * 1024 * 1024);
+    const QString text = productFile(kFileBytes);
     const std::string utf8 = text.toStdString();
     for (auto _ : state) {
         const nlohmann::ordered_json json = nlohmann::ordered_json::parse(utf8);
@@ -138,7 +142,8 @@ void BM_JavaScript1000EntriesWithATableOf200000Keys(benchmark::State &state)
 {
     convertEntries(state, kJsConvert
                               + QStringLiteral("var lookupTable = {};\n"
-                                               "for (var i = 0; i < 200000; i++) { lookupTable['key' + i] = i; }\n"));
+                                               "for (var i = 0; i < %1; i++) { lookupTable['key' + i] = i; }\n")
+                                    .arg(kTableKeys));
 }
 
 void BM_BuiltIn1000Entries(benchmark::State &state)

@@ -18,8 +18,10 @@ void searchOf24Products(benchmark::State &state)
 {
     SandboxOptions options;
     options.password = QStringLiteral("bench");
-    options.seedDir = QStringLiteral(PORLU_SANDBOX_SEED_DIR);
     options.heartbeatIntervalMs = 0;
+    // The seed of the checkout when PORLU_SANDBOX_SEED_DIR names it, else the one built in.
+    if (const QString seed = qEnvironmentVariable("PORLU_SANDBOX_SEED_DIR"); !seed.isEmpty())
+        options.seedDir = seed;
     SandboxMarketplace sandbox(options);
     QString error;
     if (!sandbox.loadSeed(&error) || !sandbox.listen(0)) {

@@ -4,6 +4,7 @@
 // holds. Each step is the scroll and the paint that follows it; the counters give the median and mean step,
 // their ratio to the steps over 20 orders, the cards built per step and the most card rows alive at once
 // against what the viewport and the list's overscan can hold.
+#include "bench_mode.h"
 #include "features/seller/domain/seller_order_tabs.h"
 #include "features/seller/presentation/orders/seller_order_list_card.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
@@ -45,7 +46,8 @@ constexpr int kHeight = 900;
 // About a third of the window: what a quick turn of the wheel moves.
 constexpr int kStepPixels = 300;
 constexpr int kSmallTab = 20;
-constexpr int kLargeTab = 2000;
+// The short mode's large tab holds 60 orders.
+const int kLargeTab = porlu::bench::sized(2000, 60);
 // LazyListView's own overscan above and below the viewport.
 constexpr int kListOverscan = 400;
 
@@ -315,15 +317,19 @@ void BM_PaintSight(benchmark::State &state)
 BENCHMARK(BM_ScrollStep)
     ->Args({kSmallTab, 0})
     ->Args({kLargeTab, 0})
-    ->Args({kLargeTab, 1000})
-    ->Iterations(600)
+    ->Args({kLargeTab, kLargeTab / 2})
+    ->Iterations(porlu::bench::iterations(600))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuildCard)->DenseRange(0, 6)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildCard)
+    ->DenseRange(0, 6)
+    ->Iterations(porlu::bench::iterations(100))
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintSight)
     ->Arg(kSmallTab)
     ->Arg(kLargeTab)
-    ->Iterations(100)
+    ->Iterations(porlu::bench::iterations(100))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // QPlainTextEdit of the same size, side by side in one run. The form reports its whole record after every
 // keystroke; that may cost at most twice the bare typing, and no widget may be created or destroyed while the
 // seller types (the counters give both).
+#include "bench_mode.h"
 #include "core/services/geocoder.h"
 #include "core/services/key_value_store.h"
 #include "core/services/location_service.h"
@@ -173,9 +174,15 @@ void BM_FormAgainstBare(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_TypeIntoBareEditor)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeIntoFormDescription)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormAgainstBare)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeIntoBareEditor)
+    ->Iterations(porlu::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeIntoFormDescription)
+    ->Iterations(porlu::bench::iterations(5))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormAgainstBare)->Iterations(porlu::bench::iterations(5))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

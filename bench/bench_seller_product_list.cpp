@@ -3,6 +3,7 @@
 // own, in the kit's virtual grid; their pictures come from a local server that counts every address asked for.
 // The counters give the median and mean step, their ratio to the steps over 24 products (the budget: at most
 // 2), and the picture addresses asked for more than once (the budget: none).
+#include "bench_mode.h"
 #include "features/seller/presentation/products/product_card.h"
 
 #include "core/theme/app_theme.h"
@@ -205,7 +206,7 @@ void BM_CardViewScrollStep(benchmark::State &state)
 BENCHMARK(BM_CardViewScrollStep)
     ->Arg(kSmall)
     ->Arg(kLarge)
-    ->Iterations(400)
+    ->Iterations(porlu::bench::iterations(400))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 // The event stream's cost per byte: a 10 MB stream of typical frames delivered in 1 KiB chunks, cut
 // into frames, parsed and JSON-decoded, against decoding the same payloads alone.
+#include "bench_mode.h"
 #include "core/services/sse/sse_frame_parser.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ const Corpus &corpus()
             R"({"type":"WEBRTC_ICE_CANDIDATE","fromUserId":12,"toUserId":7,"candidate":"candidate:% 1 udp 2122260223 192.168.1.2 54321 typ host"})",
         };
         const char *events[] = {"NEW_MESSAGE", "ORDER_STATUS_CHANGED", "BALANCE_INCREASED", "message"};
-        for (int i = 0; out.stream.size() < 10 * 1024 * 1024; ++i) {
+        for (int i = 0; out.stream.size() < porlu::bench::sized(10 * 1024 * 1024, 64 * 1024); ++i) {
             std::string payload = kinds[i % 4];
             for (auto p = payload.find('%'); p != std::string::npos; p = payload.find('%'))
                 payload.replace(p, 1, std::to_string(i));

@@ -1,6 +1,7 @@
 // A dashboard chart card of 90 daily points rendered into an image beside a bare QChartView holding one
 // QLineSeries of the same points at the same size, side by side in one run, animations off for both. The card
 // may take at most 1.5 times the bare view's rendering; what drawing its scene anew costs is printed beside.
+#include "bench_mode.h"
 #include "features/admin/dashboard/presentation/widgets/stat_charts.h"
 
 #include "localizations_scope.h"
@@ -23,7 +24,7 @@ using namespace porlu;
 namespace {
 
 constexpr int kPoints = 90;
-constexpr int kRenders = 60;
+const int kRenders = porlu::bench::sized(60, 1);
 const QSize kChartSize(900, 240);
 
 // Median milliseconds of rendering `widget` into an image of its size.
@@ -104,5 +105,5 @@ int main(int argc, char **argv)
                 bare.height(), bareMs);
     std::printf("chart card of %d daily points: %.3f ms per render (%.2fx the bare view; budget 1.50x)\n", kPoints,
                 cardMs, ratio);
-    return ratio <= 1.5 ? 0 : 1;
+    return porlu::bench::verdict(ratio <= 1.5);
 }

@@ -1,5 +1,6 @@
 // Panning the tile map a screen width with every tile in memory, against drawing the same tiles (each its own
 // image) with QPainter at the same places, side by side in one run.
+#include "bench_mode.h"
 #include "core/widgets/tile_map_widget.h"
 
 #include "porlu/http/http_server.h"
@@ -82,7 +83,7 @@ void BM_MapPanning(benchmark::State &state)
         benchmark::DoNotOptimize(canvas.constBits());
     }
 }
-BENCHMARK(BM_MapPanning)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_MapPanning)->Unit(benchmark::kMillisecond)->MinTime(porlu::bench::minTime(0.5));
 
 void BM_PlainTiles(benchmark::State &state)
 {
@@ -112,7 +113,7 @@ void BM_PlainTiles(benchmark::State &state)
         benchmark::DoNotOptimize(canvas.constBits());
     }
 }
-BENCHMARK(BM_PlainTiles)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_PlainTiles)->Unit(benchmark::kMillisecond)->MinTime(porlu::bench::minTime(0.5));
 
 } // namespace
 

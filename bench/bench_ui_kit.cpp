@@ -1,5 +1,6 @@
 // UI kit performance: the pure grid layout, a virtualised grid of 1,000 product cards while scrolling, and
 // the processor time of five animating skeleton cards. Built only with -DPORLU_BUILD_BENCH=ON.
+#include "bench_mode.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/masonry_grid.h"
@@ -110,7 +111,8 @@ void BM_VirtualGridScroll1000(benchmark::State &state)
         auto *grid = new VirtualMasonryGrid(4, QMarginsF(16, 16, 16, 16));
         layout->addWidget(grid);
         const QString base = server.base();
-        grid->setItems(1000, [base](int index, qreal) {
+        // The short mode scrolls 40 cards.
+        grid->setItems(porlu::bench::sized(1000, 40), [base](int index, qreal) {
             UIProductCardData data;
             data.name = u"Product %1"_qs.arg(index);
             data.imageUrl = base + u"/img/%1.png"_qs.arg(index);
@@ -137,7 +139,7 @@ void BM_VirtualGridScroll1000(benchmark::State &state)
     state.counters["max_requests_per_address"] = server.maxRequestsPerPath();
     state.counters["addresses_requested"] = server.distinctPaths();
 }
-BENCHMARK(BM_VirtualGridScroll1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VirtualGridScroll1000)->Iterations(porlu::bench::iterations(1))->Unit(benchmark::kMillisecond);
 
 double processSeconds()
 {
@@ -170,7 +172,7 @@ void BM_FiveSkeletonCardsCpu(benchmark::State &state)
     }
     state.counters["cpu_percent_of_one_core"] = percent;
 }
-BENCHMARK(BM_FiveSkeletonCardsCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiveSkeletonCardsCpu)->Iterations(porlu::bench::iterations(1))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -127,6 +127,10 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
 
 AppWidget::~AppWidget()
 {
+    // The pages first: what they do as they close (a conversation marks itself read) uses the global services,
+    // which the children's own deletion would otherwise meet already disposed.
+    delete m_routerView;
+    m_routerView = nullptr;
     if (GlobalServiceManager *services = m_services.globalServices) {
         try {
             startDetached(services->dispose(), QStringLiteral("dispose global services"));

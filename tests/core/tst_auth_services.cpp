@@ -21,9 +21,11 @@
 
 #include "localizations_scope.h"
 
+#include <QCoroTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 using namespace porlu::core;
@@ -37,6 +39,21 @@ QCoro::Task<int> failTimes(std::shared_ptr<int> calls, int failures, QString tex
     if (*calls <= failures)
         throw AuthException(text);
     co_return *calls;
+}
+
+QCoro::Task<int> waitThenAnswer(int ms, int answer)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+    co_return answer;
+}
+
+QCoro::Task<> awaitThenMark(QCoro::Task<int> task, std::shared_ptr<bool> done)
+{
+    co_await porlu::core::attempt(std::move(task));
+    *done = true;
 }
 
 } // namespace
@@ -135,6 +152,22 @@ private Q_SLOTS:
         QCOMPARE(monitor.activeOperations(), 0);
         const auto record = monitor.detailedRecords().value(u"fresh"_qs).first();
         QCOMPARE(QString::fromStdString(record["metadata"]["error_message"].get<std::string>()), u"Exception: boom"_qs);
+    }
+
+    // A monitored operation that ends after its monitor is gone (the program torn down while it waited) ends
+    // without writing into it.
+    void anOperationEndingAfterItsMonitorLeavesIt()
+    {
+        DisabledAuthMonitoringSink sink;
+        auto monitor = std::make_unique<AuthPerformanceMonitor>(sink);
+        auto ended = std::make_shared<bool>(false);
+        std::function<QCoro::Task<int>()> op = [] { return waitThenAnswer(30, 7); };
+        porlu::core::startDetached(
+            awaitThenMark(monitor->monitorOperation<int>(op, u"late"_qs, nlohmann::ordered_json::object()), ended),
+            u"late monitored operation"_qs);
+        QCOMPARE(monitor->activeOperations(), 1);
+        monitor.reset();
+        QTRY_VERIFY(*ended);
     }
 
     void tokenUserIdsCompare_data()

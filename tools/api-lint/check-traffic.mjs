@@ -55,6 +55,7 @@ if (documentNames.length === 0)
     usage(`no .yaml documents in ${documentsDir}`);
 for (const name of documentNames) {
     const doc = YAML.parse(fs.readFileSync(path.join(documentsDir, name), 'utf8'));
+    closeRecords(doc);
     ajv.addSchema(doc, base + name);
     const server = doc.servers && doc.servers[0] && new URL(doc.servers[0].url).pathname.replace(/\/$/, '');
     if (server !== undefined) {
@@ -70,6 +71,27 @@ for (const name of documentNames) {
             operations.push({method: method.toUpperCase(), template, segments: template.split('/'), document: name,
                              operation, pointer});
         }
+    }
+}
+
+// Records are closed: a member the description does not declare (a misspelt one, one the server added) is
+// refused, in requests and answers alike. A record is an object schema with "properties" and no
+// "additionalProperties" of its own; free objects and maps stay as declared.
+function closeRecords(node) {
+    if (Array.isArray(node)) {
+        node.forEach(closeRecords);
+        return;
+    }
+    if (!node || typeof node !== 'object')
+        return;
+    if (node.properties && typeof node.properties === 'object' && !('additionalProperties' in node))
+        node.additionalProperties = false;
+    for (const [key, value] of Object.entries(node)) {
+        // A record's members by name: a member may be called "properties" itself.
+        if (key === 'properties' && value && typeof value === 'object')
+            Object.values(value).forEach(closeRecords);
+        else
+            closeRecords(value);
     }
 }
 
@@ -135,7 +157,8 @@ function parameterValue(text, schema) {
 }
 
 function describeErrors(errors) {
-    return errors.slice(0, 8).map((e) => `${e.instancePath || '(body)'} ${e.message}`).join('; ');
+    const named = (e) => (e.params && e.params.additionalProperty !== undefined ? ` (${e.params.additionalProperty})` : '');
+    return errors.slice(0, 8).map((e) => `${e.instancePath || '(body)'} ${e.message}${named(e)}`).join('; ');
 }
 
 function mediaFits(declared, actual) {
@@ -268,7 +291,9 @@ function check(exchange, where) {
     // Answer.
     const responses = operation.responses || {};
     const status = String(exchange.status);
-    const statusKey = [status, `${status[0]}XX`, 'default'].find((k) => responses[k]);
+    // "default" stands for the error statuses only: a success status must be declared as itself (or its range).
+    const statusKeys = [status, `${status[0]}XX`, ...(exchange.status >= 400 ? ['default'] : [])];
+    const statusKey = statusKeys.find((k) => responses[k]);
     const statusName = statusKey === status ? `status ${status}` : `status ${status} (as ${statusKey})`;
     if (!statusKey) {
         problems.push(`status ${status} is not declared (declared: ${Object.keys(responses).join(', ')})`);

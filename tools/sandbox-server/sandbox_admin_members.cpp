@@ -39,6 +39,14 @@ HttpReply memberWriteDone(const char *message, Json data = Json())
     return jsonReply(answer);
 }
 
+HttpReply writeDoneWithoutBody()
+{
+    HttpReply reply;
+    reply.status = 200;
+    reply.contentType.clear();
+    return reply;
+}
+
 std::optional<QString> memberFilter(const Json &body, const char *key)
 {
     const auto found = body.find(key);
@@ -268,7 +276,8 @@ HttpReply SandboxMarketplace::adminResetMemberPassword(const HttpRequest &reques
     m_passwords.insert(found->first, password);
     // Never the password itself.
     Q_EMIT logLine(QStringLiteral("  password of %1 reset by an administrator").arg(found->second.username));
-    return memberWriteDone("Password reset");
+    // The operation answers with its status alone.
+    return writeDoneWithoutBody();
 }
 
 HttpReply SandboxMarketplace::resetPasswordWithCode(const HttpRequest &request)
@@ -459,7 +468,7 @@ HttpReply SandboxMarketplace::adminDeleteReview(const HttpRequest &request)
         return errorReply(404, "REVIEW_NOT_FOUND", QStringLiteral("No such review"));
     m_reviews.erase(found);
     Q_EMIT logLine(QStringLiteral("  review %1 deleted").arg(*id));
-    return memberWriteDone("Review deleted");
+    return writeDoneWithoutBody();
 }
 
 } // namespace porlu::sandbox

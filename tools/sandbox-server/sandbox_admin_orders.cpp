@@ -148,7 +148,10 @@ bool SandboxMarketplace::loadAdminOrdersSeed(QString *error)
                                        [&orderId](const Json &order) { return textOf(order, "id") == orderId; });
         if (orderId.isEmpty() || !known || textOf(dispute, "id").isEmpty())
             return fail(QStringLiteral("a dispute of admin_disputes.json names no seeded order"));
-        m_disputes[orderId] = dispute;
+        // The seed names the order a dispute belongs to; the record itself has no such member.
+        Json record = dispute;
+        record.erase("orderId");
+        m_disputes[orderId] = std::move(record);
     }
     for (const Json &issue : *issues) {
         const std::optional<qint64> userId = issue.is_object() ? integerOf(issue, "userId") : std::nullopt;

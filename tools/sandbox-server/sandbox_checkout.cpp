@@ -592,7 +592,6 @@ Json orderRecord(const QString &id, qint64 buyerId, qint64 sellerId, const QList
     order["createdAt"] = stamp;
     order["updatedAt"] = stamp;
     if (address) {
-        order["addressId"] = (*address)["addressId"];
         order["pickupServiceType"] = textOf(*address, "serviceType").toStdString();
     }
     if (!remark.isEmpty())

@@ -214,7 +214,11 @@ void SandboxMarketplace::recordExchange(const HttpRequest &request, const HttpRe
 {
     // The event stream (and its refusals) is no REST call: it stays open for as long as the client listens.
     static const QByteArray streamPrefix = kApiPrefix + "/sse/";
-    if (reply.holdOpen || !request.path.startsWith(kApiPrefix + '/') || request.path.startsWith(streamPrefix))
+    // Nor is a file fetched by its address under "/files/" (a file record's picture): the API's operations there
+    // are the searches, uploads, clean-ups and deletions.
+    static const QByteArray filesPrefix = kApiPrefix + "/files/";
+    if (reply.holdOpen || !request.path.startsWith(kApiPrefix + '/') || request.path.startsWith(streamPrefix)
+        || (request.method == "GET" && request.path.startsWith(filesPrefix)))
         return;
     Json exchange = Json::object();
     exchange["method"] = request.method.toStdString();

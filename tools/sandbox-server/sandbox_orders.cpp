@@ -56,7 +56,9 @@ bool SandboxMarketplace::loadOrderSeed(QString *error)
                 m_disputes[textOf(order, "id")] = *dispute;
             order.erase(dispute);
         }
+        // The seed names the buyer's address an order goes to; the order record itself has no such member.
         const std::optional<qint64> addressId = integerOf(order, "addressId");
+        order.erase("addressId");
         const std::optional<Json> address =
             addressId ? checkoutAddress(integerOr(order, "buyerId", 0), *addressId) : std::nullopt;
         if (addressId && !address) {
@@ -124,7 +126,6 @@ void SandboxMarketplace::completeSeedLines(Json &order)
 void SandboxMarketplace::recordDelivery(Json &order, const Json &address)
 {
     const QString serviceType = textOf(address, "serviceType");
-    order["addressId"] = address["addressId"];
     order["pickupServiceType"] = serviceType.toStdString();
     const QString store = textOf(address, "storeName");
     const QString place =

@@ -46,7 +46,6 @@ HttpReply SandboxMarketplace::registerRider(const HttpRequest &request)
         return refused(409, "CONFLICT", "Application exists", "This account has applied already");
     const std::string created = isoTime(now());
     Json rider = Json::object();
-    rider["id"] = static_cast<qint64>(m_riderApplications.size() + 1);
     rider["userId"] = owner->id;
     rider["displayName"] = displayName.toStdString();
     const auto enabled = body->find("enabled");

@@ -101,10 +101,13 @@ public:
     QCoro::Task<T> monitorOperation(std::function<QCoro::Task<T>()> operation, QString name,
                                     nlohmann::ordered_json metadata)
     {
+        // A detached sign-in road may outlive its monitor (the program torn down while the operation waited).
+        const std::weak_ptr<bool> alive = m_alive;
         const QString id = begin(name);
         const QDateTime start = QDateTime::currentDateTime();
         auto outcome = co_await attempt(operation());
-        co_await finish(id, name, start, metadata, outcome.failure());
+        if (!alive.expired())
+            co_await finish(id, name, start, metadata, outcome.failure());
         outcome.rethrowIfFailed();
         co_return std::move(*outcome);
     }
@@ -126,6 +129,7 @@ private:
     QCoro::Task<> finish(QString id, QString name, QDateTime start, nlohmann::ordered_json metadata,
                          std::exception_ptr failure);
 
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     Logger &m_log;
     AuthMonitoringSink &m_sink;
     QHash<QString, QList<qint64>> m_durations;
@@ -153,6 +157,7 @@ public:
 private:
     QCoro::Task<> sendToMonitoringService(QString type, nlohmann::ordered_json data);
 
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     Logger &m_log;
     AuthMonitoringSink &m_sink;
     int m_attempts = 0;

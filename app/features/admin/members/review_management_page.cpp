@@ -220,8 +220,9 @@ QList<QWidget *> ReviewManagementPage::filterBarItems(QWidget *parent)
         edit->setObjectName(name);
         if (m_filters.*member)
             edit->setText(QString::number(*(m_filters.*member)));
+        // Captured by a copy of its own: clang 14 cannot capture a structured binding.
         connect(edit, &QLineEdit::textChanged, this,
-                [this, member](const QString &text) { m_filters.*member = reviewIntegerOf(text); });
+                [this, member = member](const QString &text) { m_filters.*member = reviewIntegerOf(text); });
         m_fields.append(edit);
         if (at == 3)
             items.append(makePlainLabel(u"-"_qs, themeTextStyle(parent, TextStyle::bodyMedium), parent));

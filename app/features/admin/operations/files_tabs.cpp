@@ -588,7 +588,8 @@ void FileFilterBar::rebuild()
             if (held)
                 edit->setText(QString::number(*held));
             // Each edit reports at once and never searches.
-            connect(edit, &QLineEdit::textEdited, this, [this, key](const QString &text) {
+            // Captured by a copy of its own: clang 14 cannot capture a structured binding.
+            connect(edit, &QLineEdit::textEdited, this, [this, key = key](const QString &text) {
                 const std::optional<qint64> value = fileWholeNumber(text);
                 m_onChanged(key, value ? QVariant(*value) : QVariant());
             });
