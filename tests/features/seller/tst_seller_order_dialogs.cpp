@@ -14,6 +14,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/wheel_focus_guard.h"
 
 #include "api_barrier.h"
 #include "api_test_support.h"
@@ -36,7 +37,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -317,6 +321,66 @@ private Q_SLOTS:
         QTRY_COMPARE(m_reloads->count, 1);
         QTRY_COMPARE(toastText(m_page.get()), toast);
         QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::success);
+    }
+
+    // In a window too low for the whole form the box sits below the fold: beside the grey button a line says
+    // what it waits for, and a click on it brings the box into sight; ticked, the line goes. The wheel passing
+    // over the carrier box on the way scrolls the form and keeps the carrier.
+    void theShipDialogSaysWhatTheButtonWaitsFor()
+    {
+        QVERIFY(WheelFocusGuard::install());
+        m_page->resize(900, 420);
+        auto closed = std::make_shared<bool>(false);
+        QPointer<ShipOrderDialog> dialog = openShip(orderOf(Json("HOME_DELIVERY")), closed);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *scroll = dialog->findChild<QScrollArea *>(u"shipOrderDialogScroll"_qs);
+        QVERIFY(scroll);
+        QCheckBox *box = dialog->acknowledgement();
+        const auto boxInSight = [scroll, box] {
+            const QRect shown(box->mapTo(scroll->viewport(), QPoint()), box->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QVERIFY(!boxInSight());
+
+        QLabel *hint = dialog->missingHint();
+        QVERIFY(hint);
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), u"Tick the confirmation box above to continue."_qs);
+        // Beside the button, outside the scrolling body: in sight whatever the body shows.
+        QVERIFY(!scroll->isAncestorOf(hint));
+        QPushButton *confirm = dialog->confirmButton();
+        QVERIFY(!confirm->isEnabled());
+        const QRect hintArea(hint->mapTo(dialog, QPoint()), hint->size());
+        const QRect buttonArea(confirm->mapTo(dialog, QPoint()), confirm->size());
+        QVERIFY(hintArea.bottom() <= buttonArea.top());
+        QVERIFY(buttonArea.top() - hintArea.bottom() <= 24);
+
+        QComboBox *carrier = dialog->carrierBox();
+        QVERIFY(carrier && !carrier->hasFocus());
+        const int scrolled = scroll->verticalScrollBar()->value();
+        const QPointF over = QRectF(carrier->rect()).center();
+        QWheelEvent turn(over, carrier->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(carrier, &turn);
+        QCOMPARE(carrier->currentIndex(), 0);
+        QCOMPARE(dialog->selectedCarrier(), porlu::api::OrderShippingCompanyEnum::BLACK_CAT);
+        QVERIFY(scroll->verticalScrollBar()->value() > scrolled);
+
+        scroll->verticalScrollBar()->setValue(0);
+        QVERIFY(!boxInSight());
+        QTest::mouseClick(hint, Qt::LeftButton);
+        QVERIFY(boxInSight());
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        QVERIFY(confirm->isEnabled());
+        QVERIFY(!hint->isVisible());
+        box->click();
+        QVERIFY(hint->isVisible());
+        dialog->reject();
+        QTRY_VERIFY(*closed);
     }
 
     void aRefusedShipmentShowsTheErrorAndKeepsTheList()

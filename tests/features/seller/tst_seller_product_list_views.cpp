@@ -163,6 +163,40 @@ private Q_SLOTS:
         QCOMPARE(labelText(&card, u"sellerProductCardRatingText"_qs), u"Rating: 0.0"_qs);
     }
 
+    // The seller's price in the currency it was set in, on the card and both rows: 389 THB is never
+    // "389.00 USDT"; a price without a currency is USDT's, one in a currency unknown here shows the amount.
+    void thePriceKeepsItsCurrency_data()
+    {
+        QTest::addColumn<Json>("currency");
+        QTest::addColumn<Json>("priceUsdt");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("THB, with its USDT price") << Json("THB") << Json(11.11) << u"389.00 THB"_qs;
+        QTest::newRow("TWD") << Json("TWD") << Json() << u"389.00 TWD"_qs;
+        QTest::newRow("USDT") << Json("USDT") << Json(389) << u"389.00 USDT"_qs;
+        QTest::newRow("none") << Json() << Json() << u"389.00 USDT"_qs;
+        QTest::newRow("unknown") << Json("XYZ") << Json() << u"389.00"_qs;
+    }
+    void thePriceKeepsItsCurrency()
+    {
+        QFETCH(Json, currency);
+        QFETCH(Json, priceUsdt);
+        QFETCH(QString, shown);
+        Json wire = productOf(u"ON_SALE"_qs, 5, 1).toJson();
+        wire["price"] = 389;
+        wire["currency"] = currency;
+        wire["priceUsdt"] = priceUsdt;
+        const auto decoded = porlu::api::Product::fromJson(wire);
+        QVERIFY(decoded.has_value());
+        const porlu::api::Product product = decoded.value();
+        QCOMPARE(sellerProductPriceText(product), shown);
+        ProductCard card(product, {}, false, false);
+        QCOMPARE(labelText(&card, u"sellerProductCardPrice"_qs), shown);
+        SellerProductListRow row(product, true, SellerProductItemActions{});
+        QCOMPARE(labelText(&row, u"sellerProductRowPrice"_qs), shown);
+        SellerProductBulkRow bulk(product, false, {});
+        QCOMPARE(labelText(&bulk, u"sellerProductBulkPrice"_qs), shown);
+    }
+
     void tapsInSelectionMode_data()
     {
         QTest::addColumn<bool>("selectionMode");
