@@ -550,10 +550,16 @@ private Q_SLOTS:
             << u"/api/orders/SO20321/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"PHOTO"})") << 400;
         QTest::newRow("proof: a number for a text") << u"/api/orders/SO20321/delivery-proof/submit"_qs
                                                     << QByteArray(R"({"proofType":"OTHER","sellerNote":7})") << 400;
-        QTest::newRow("proof: not pending purchase")
-            << u"/api/orders/SO20261/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER"})") << 400;
+        QTest::newRow("proof: nothing in it")
+            << u"/api/orders/SO20321/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"SCREENSHOT"})") << 400;
+        QTest::newRow("proof: blanks only")
+            << u"/api/orders/SO20321/delivery-proof/submit"_qs
+            << QByteArray(R"({"proofType":"OTHER","fileUrl":"  ","codePayload":" \n ","sellerNote":null})") << 400;
+        QTest::newRow("proof: not pending purchase") << u"/api/orders/SO20261/delivery-proof/submit"_qs
+                                                     << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})") << 400;
         QTest::newRow("proof: no such order")
-            << u"/api/orders/SO99999/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER"})") << 404;
+            << u"/api/orders/SO99999/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})")
+            << 404;
         QTest::newRow("reply: blank") << u"/api/disputes/DSO20320/reply"_qs << QByteArray(R"({"reply":"  "})") << 400;
         QTest::newRow("reply: six images")
             << u"/api/disputes/DSO20320/reply"_qs

@@ -746,6 +746,9 @@ private Q_SLOTS:
                       answer(R"({"message":"A receipt needs its file"})", 400));
         QTest::mouseClick(actionButton(u"sellerOrderActionSubmitDeliveryProof"_qs), Qt::LeftButton);
         auto *dialog = openDialog<DeliveryProofDialog>();
+        QVERIFY(dialog);
+        dialog->typeBox()->setCurrentIndex(1);
+        typeInto(dialog->sellerNoteField(), u"paid at the counter"_qs);
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(m_toasts.shown, QStringList{u"A receipt needs its file"_qs});
         QVERIFY(crossBarrier());
