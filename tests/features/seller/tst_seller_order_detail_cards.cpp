@@ -622,23 +622,42 @@ private Q_SLOTS:
     void theSummary_data()
     {
         QTest::addColumn<Json>("shippingFee");
+        QTest::addColumn<Json>("refundAmount");
         QTest::addColumn<QStringList>("content");
-        QTest::newRow("no shipping fee") << Json(0)
+        QTest::newRow("no shipping fee") << Json(0) << Json()
                                          << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs};
         QTest::newRow("a zero decimal fee")
-            << Json(0.0) << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs};
-        QTest::newRow("a shipping fee") << Json(0.7)
+            << Json(0.0) << Json() << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs};
+        QTest::newRow("a shipping fee") << Json(0.7) << Json()
                                         << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Shipping fee=0.70 USDT"_qs,
                                                        u"Order Total=4.00 USDT"_qs};
+        // After a refund the card says what went back and what the seller keeps.
+        QTest::newRow("a partial refund") << Json(0.7) << Json(1.5)
+                                          << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Shipping fee=0.70 USDT"_qs,
+                                                         u"Order Total=4.00 USDT"_qs,
+                                                         u"Refunded to buyer=1.50 USDT"_qs, u"You keep=2.50 USDT"_qs};
+        QTest::newRow("a full refund") << Json(0) << Json(4)
+                                       << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs,
+                                                      u"Refunded to buyer=4.00 USDT"_qs, u"You keep=0.00 USDT"_qs};
+        QTest::newRow("exact decimals") << Json(0) << Json(0.1)
+                                        << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs,
+                                                       u"Refunded to buyer=0.10 USDT"_qs, u"You keep=3.90 USDT"_qs};
+        QTest::newRow("more refunded than paid keeps nothing")
+            << Json(0) << Json(5)
+            << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs,
+                           u"Refunded to buyer=5.00 USDT"_qs, u"You keep=0.00 USDT"_qs};
+        QTest::newRow("no refund is no row")
+            << Json(0) << Json(0) << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs};
     }
 
     void theSummary()
     {
         QFETCH(Json, shippingFee);
+        QFETCH(Json, refundAmount);
         QFETCH(QStringList, content);
         OrderWire wire("SO-6");
         wire.amount(4.0)
-            .with({{"shippingFee", shippingFee}})
+            .with({{"shippingFee", shippingFee}, {"refundAmount", refundAmount}})
             .lines(Json::array({Json{{"productTitle", "Tea"}, {"quantity", 1}, {"lineAmountUsdt", 1.1}},
                                 Json{{"productTitle", "Cup"}, {"quantity", 1}, {"lineAmountUsdt", 2.2}}}));
         SellerOrderSummaryCard card(wire.record());

@@ -9,6 +9,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/decimal_amount.h"
 #include "core/utils/purchase_money_formatter.h"
 #include "localizations_scope.h"
 
@@ -313,6 +314,15 @@ SellerOrderSummaryCard::SellerOrderSummaryCard(const api::Order &order, QWidget 
     rows()->addWidget(orderDivider(withOpacity(kitScheme(parent).outlineVariant, 0.6), this));
     rows()->addSpacing(8);
     addInfoRow(l10n.orderTotal(), PurchaseMoneyFormatter::amount(order.orderAmount), true);
+    // A refund, whole or partial: what went back to the buyer and what the seller keeps of the total.
+    const DecimalAmount refunded = DecimalAmount::from(order.refundAmount);
+    if (refunded.isFinite() && refunded.isPositive()) {
+        DecimalAmount kept = DecimalAmount::from(order.orderAmount) - refunded;
+        if (kept.isNegative())
+            kept = DecimalAmount();
+        addInfoRow(l10n.sellerOrderRefundedToBuyer(), PurchaseMoneyFormatter::amount(refunded));
+        addInfoRow(l10n.sellerOrderSellerKeeps(), PurchaseMoneyFormatter::amount(kept), true);
+    }
 }
 
 } // namespace porlu::features::seller
