@@ -131,8 +131,9 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("pending");
         QTest::addColumn<qint64>("underway");
         QTest::addColumn<qint64>("total");
-        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(6) << qint64(31);
-        QTest::newRow("seller2") << QByteArray("seller2") << qint64(6) << qint64(3) << qint64(15);
+        // Cancelled and refunded orders are left out of the total, as the analytics leave them out.
+        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(6) << qint64(27);
+        QTest::newRow("seller2") << QByteArray("seller2") << qint64(6) << qint64(3) << qint64(14);
         QTest::newRow("a buyer sells nothing") << QByteArray("buyer") << qint64(0) << qint64(0) << qint64(0);
     }
 
@@ -160,7 +161,25 @@ private Q_SLOTS:
         QVERIFY(after);
         QCOMPARE(*after->pendingOrders, *before->pendingOrders - 1);
         QCOMPARE(after->inProgressOrders, before->inProgressOrders);
-        QCOMPARE(after->totalOrders, before->totalOrders);
+        QCOMPARE(*after->totalOrders, *before->totalOrders - 1);
+    }
+
+    // The dashboard's figures and the analytics' agree: the total the dashboard splits is the analytics' count.
+    void theDashboardsTotalIsTheAnalyticsTotal()
+    {
+        const auto counters = stats(m_seller);
+        QVERIFY(counters);
+        const SandboxAnswer analytics = m_session.call("GET", u"/api/stores/analytics"_qs, {}, m_seller);
+        QCOMPARE(analytics.status, 200);
+        QCOMPARE(*counters->totalOrders, analytics.json()["salesStats"]["totalOrders"].get<qint64>());
+        QCOMPARE(m_session.call("POST", u"/api/orders/cancel"_qs, R"({"orderId":"SO20261","reason":"r"})", m_buyer)
+                     .status,
+                 200);
+        const auto after = stats(m_seller);
+        QVERIFY(after);
+        QCOMPARE(*after->totalOrders, m_session.call("GET", u"/api/stores/analytics"_qs, {}, m_seller)
+                                          .json()["salesStats"]["totalOrders"]
+                                          .get<qint64>());
     }
 
     // The seller's orders waiting for shipment come with every kind of pickup service, none included.

@@ -70,8 +70,12 @@ HttpReply SandboxMarketplace::sellerOrderStats(const HttpRequest &request)
     for (const Json &order : m_orders) {
         if (integerOf(order, "sellerId") != claims->userId)
             continue;
-        ++total;
         const QString status = textOf(order, "status");
+        // The orders the store's analytics count: a cancelled or refunded order is no longer one of them, so
+        // the dashboard's figures add up to the analytics' total.
+        if (status.startsWith(u"CANCELLED") || status == u"REFUNDED")
+            continue;
+        ++total;
         if (status == QStringLiteral("PENDING_SHIPMENT"))
             ++pending;
         else if (isUnderway(status))

@@ -131,6 +131,40 @@ private Q_SLOTS:
         QVERIFY(!card.checkbox()->isVisibleTo(&card));
     }
 
+    // Stock down to the seller's own warning line asks for a restock rather than reading as a good status:
+    // the alert threshold where set, else the minimum stock.
+    void lowStockAsksForARestock_data()
+    {
+        QTest::addColumn<qint64>("stock");
+        QTest::addColumn<qint64>("minStock");
+        QTest::addColumn<Json>("alertThreshold");
+        QTest::addColumn<bool>("restock");
+        QTest::newRow("2 of a minimum of 5") << qint64(2) << qint64(5) << Json() << true;
+        QTest::newRow("at the minimum") << qint64(5) << qint64(5) << Json() << true;
+        QTest::newRow("above the minimum") << qint64(6) << qint64(5) << Json() << false;
+        QTest::newRow("no minimum") << qint64(2) << qint64(0) << Json() << false;
+        QTest::newRow("the threshold over the minimum") << qint64(8) << qint64(5) << Json(10) << true;
+        QTest::newRow("a threshold under the stock") << qint64(4) << qint64(5) << Json(3) << false;
+        QTest::newRow("a zero threshold falls back to the minimum") << qint64(4) << qint64(5) << Json(0) << true;
+    }
+    void lowStockAsksForARestock()
+    {
+        QFETCH(qint64, stock);
+        QFETCH(qint64, minStock);
+        QFETCH(Json, alertThreshold);
+        QFETCH(bool, restock);
+        Json wire = productOf(u"ON_SALE"_qs, stock, 1).toJson();
+        wire["minStock"] = minStock;
+        wire["stockAlertThreshold"] = alertThreshold;
+        const porlu::api::Product product = porlu::api::Product::fromJson(wire).value();
+        QCOMPARE(sellerProductNextStep(product),
+                 restock ? SellerProductNextStep::restock : SellerProductNextStep::healthy);
+        ProductCard card(product, {}, false, false);
+        QCOMPARE(labelText(&card, u"sellerProductCardHintText"_qs),
+                 restock ? u"Next: restock or take the product off sale to avoid failed buyer orders"_qs
+                         : u"Good status: keep tracking sales and stock"_qs);
+    }
+
     void theCardKeepsTheCategorysShape_data()
     {
         QTest::addColumn<QString>("category");
