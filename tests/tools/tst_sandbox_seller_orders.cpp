@@ -346,6 +346,11 @@ private Q_SLOTS:
         QCOMPARE(page->content.first().id, u"SO20294"_qs);
         QCOMPARE(page->content.first().buyerName, std::optional(u"Lin Yu-ting"_qs));
         QCOMPARE(page->content.first().buyerUsername, std::optional(u"buyer"_qs));
+        // The order's detail names the buyer as the list does, not by a bare id.
+        const auto detail = sellersOrder(u"SO20294"_qs);
+        QVERIFY(detail);
+        QCOMPARE(detail->buyerName, std::optional(u"Lin Yu-ting"_qs));
+        QCOMPARE(detail->buyerUsername, std::optional(u"buyer"_qs));
         // Another seller sees none of them; a buyer's own search knows nothing of the seller's view.
         const SandboxAnswer other =
             m_session.call("POST", u"/api/orders/seller/search"_qs,

@@ -188,7 +188,8 @@ QWidget *SellerOrderProductInfoCard::productRow(const OrderItemSummaryLine &line
 
 namespace {
 
-QWidget *deliveryHeadingRow(const api::DeliveryDetail &deliveryDetail, const QWidget *context)
+QWidget *deliveryHeadingRow(const api::Order &order, const api::DeliveryDetail &deliveryDetail,
+                            const QWidget *context)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(context);
@@ -201,7 +202,7 @@ QWidget *deliveryHeadingRow(const api::DeliveryDetail &deliveryDetail, const QWi
     title->setObjectName(u"sellerOrderDeliveryInfoCardTitle"_qs);
     title->setWordWrap(true);
     layout->addWidget(title, 1);
-    QLabel *chip = makePlainLabel(getDeliveryStatusText(l10n, deliveryDetail.status),
+    QLabel *chip = makePlainLabel(getDeliveryStatusText(l10n, sellerDeliveryProgress(order, deliveryDetail)),
                                   themeTextStyle(context, TextStyle::bodySmall, 600, scheme.primary), row);
     chip->setObjectName(u"sellerOrderDeliveryStatusChip"_qs);
     chip->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: 8px; padding: 4px 8px; }"_qs.arg(
@@ -214,7 +215,8 @@ QWidget *deliveryHeadingRow(const api::DeliveryDetail &deliveryDetail, const QWi
 
 SellerOrderDeliveryInfoCard::SellerOrderDeliveryInfoCard(const api::Order &order,
                                                          const api::DeliveryDetail &deliveryDetail, QWidget *parent)
-    : SellerOrderDetailCard(u"sellerOrderDeliveryInfoCard"_qs, std::nullopt, deliveryHeadingRow(deliveryDetail, parent),
+    : SellerOrderDetailCard(u"sellerOrderDeliveryInfoCard"_qs, std::nullopt,
+                            deliveryHeadingRow(order, deliveryDetail, parent),
                             parent)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
@@ -241,8 +243,14 @@ SellerOrderDeliveryInfoCard::SellerOrderDeliveryInfoCard(const api::Order &order
         addInfoRow(l10n.recipient(), *deliveryDetail.receiverName);
     if (deliveryDetail.receiverPhone)
         addInfoRow(l10n.registerPhone(), *deliveryDetail.receiverPhone);
-    if (deliveryDetail.trackingNumber)
-        addInfoRow(l10n.trackingNumber(), *deliveryDetail.trackingNumber);
+    // The carrier it was handed to, beside its tracking number.
+    if (order.shippingCompany && order.shippingCompany->value() != api::OrderShippingCompanyEnum::unknown_default_open_api
+        && !deliversByPlatform(order))
+        addInfoRow(l10n.optimizedLogisticsShippingCompany(), getShippingCompanyLabelLocalized(l10n, *order.shippingCompany));
+    const std::optional<QString> tracking = deliveryDetail.trackingNumber ? deliveryDetail.trackingNumber
+                                                                          : optionalSellerText(order.trackingNumber);
+    if (tracking)
+        addInfoRow(l10n.trackingNumber(), *tracking);
     if (deliversByPlatform(order))
         addInfoRow(l10n.verifyCode(), deliveryDetail.verifyCode.value_or(l10n.none()));
 }
