@@ -351,6 +351,12 @@ private Q_SLOTS:
         QVERIFY(detail);
         QCOMPARE(detail->buyerName, std::optional(u"Lin Yu-ting"_qs));
         QCOMPARE(detail->buyerUsername, std::optional(u"buyer"_qs));
+        // The return it waits for comes with its reason, for the seller's review.
+        const auto full = porlu::api::OrderQueryResult::fromJson(
+            m_session.call("POST", u"/api/orders/seller/SO20294"_qs, {}, m_seller).json());
+        QVERIFY(full && full->returnRecord);
+        QCOMPARE(full->returnRecord->reason, porlu::api::OrderReturnRecordReasonEnum::DAMAGED_OR_DEFECTIVE);
+        QVERIFY(full->returnRecord->description.has_value());
         // Another seller sees none of them; a buyer's own search knows nothing of the seller's view.
         const SandboxAnswer other =
             m_session.call("POST", u"/api/orders/seller/search"_qs,
