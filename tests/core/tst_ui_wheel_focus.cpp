@@ -84,6 +84,8 @@ struct ScrollingForm {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Choice)
+
 class TstUiWheelFocus : public QObject
 {
     Q_OBJECT

@@ -335,6 +335,8 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // As on a low screen: the body scrolls.
+        dialog->resize(dialog->width(), 380);
         auto *scroll = dialog->findChild<QScrollArea *>(u"shipOrderDialogScroll"_qs);
         QVERIFY(scroll);
         QCheckBox *box = dialog->acknowledgement();
@@ -365,7 +367,7 @@ private Q_SLOTS:
                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(carrier, &turn);
         QCOMPARE(carrier->currentIndex(), 0);
-        QCOMPARE(dialog->selectedCarrier(), porlu::api::OrderShippingCompanyEnum::BLACK_CAT);
+        QCOMPARE(dialog->selectedCarrier().wireText(), u"BLACK_CAT"_qs);
         QVERIFY(scroll->verticalScrollBar()->value() > scrolled);
 
         scroll->verticalScrollBar()->setValue(0);

@@ -27,8 +27,8 @@ namespace {
 constexpr int kOrderDialogWidth = 480;
 constexpr int kOrderDialogInset = 24;
 constexpr int kSummaryLabelWidth = 56;
-// The title and the actions around the scrolling body.
-constexpr int kOrderDialogChrome = 150;
+// The title, the line of what the confirm button waits for and the actions around the scrolling body.
+constexpr int kOrderDialogChrome = 190;
 
 // The acknowledgement's text: it wraps, and a click on it ticks the box as a click on the box would.
 class AcknowledgementText : public core::PlainLabel
