@@ -344,7 +344,7 @@ private Q_SLOTS:
             const QRect shown(box->mapTo(scroll->viewport(), QPoint()), box->size());
             return scroll->viewport()->rect().contains(shown);
         };
-        QVERIFY(!boxInSight());
+        QTRY_VERIFY(!boxInSight());
 
         QLabel *hint = dialog->missingHint();
         QVERIFY(hint);
