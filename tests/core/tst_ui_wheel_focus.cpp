@@ -17,7 +17,12 @@ using namespace porlu::core;
 
 namespace {
 
-enum class Choice { comboBox, editableComboBox, spinBox, slider };
+enum class Choice {
+    comboBox,
+    editableComboBox,
+    spinBox,
+    slider
+};
 
 QWidget *makeChoice(Choice kind, QWidget *parent)
 {

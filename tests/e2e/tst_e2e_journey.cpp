@@ -2505,9 +2505,8 @@ private Q_SLOTS:
         click(confirm);
         QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/ship/logistics -> 200"_qs),
                                   qPrintable(m_sandbox.tail()), 10000);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            toasts.saw(porlu::test::catalog().sellerLogisticsShipmentSuccess(u"TW2026122901"_qs)),
-            qPrintable(toasts.seen()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(porlu::test::catalog().sellerLogisticsShipmentSuccess(u"TW2026122901"_qs)),
+                                  qPrintable(toasts.seen()), 10000);
         const auto stillWaiting = [orders, &orderId] {
             for (const porlu::api::Order &order : orders->tabState(1).orders) {
                 if (order.id == orderId)

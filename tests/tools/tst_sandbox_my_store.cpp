@@ -195,8 +195,9 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("POST", kUpdate, storeUpdate({{"name", "Mumu Home"}}), seller).status, 200);
         QCOMPARE(storeNameOf(u"5001"_qs), u"Mumu Home"_qs);
         QCOMPARE(storeNameOf(u"5002"_qs), u"Mumu Home"_qs);
-        QCOMPARE(QString::fromStdString(m_session.call("GET", u"/api/stores/1002"_qs).json()["name"].get<std::string>()),
-                 u"Mumu Home"_qs);
+        QCOMPARE(
+            QString::fromStdString(m_session.call("GET", u"/api/stores/1002"_qs).json()["name"].get<std::string>()),
+            u"Mumu Home"_qs);
         QCOMPARE(storeNameOf(u"%1"_qs.arg(kOtherSellersProduct)), other);
         // Kept as the other keys are: a refused rename changes no product.
         QCOMPARE(m_session.call("POST", kUpdate, storeUpdate({{"name", "M"}}), seller).status, 400);

@@ -172,9 +172,9 @@ private Q_SLOTS:
         const SandboxAnswer analytics = m_session.call("GET", u"/api/stores/analytics"_qs, {}, m_seller);
         QCOMPARE(analytics.status, 200);
         QCOMPARE(*counters->totalOrders, analytics.json()["salesStats"]["totalOrders"].get<qint64>());
-        QCOMPARE(m_session.call("POST", u"/api/orders/cancel"_qs, R"({"orderId":"SO20261","reason":"r"})", m_buyer)
-                     .status,
-                 200);
+        QCOMPARE(
+            m_session.call("POST", u"/api/orders/cancel"_qs, R"({"orderId":"SO20261","reason":"r"})", m_buyer).status,
+            200);
         const auto after = stats(m_seller);
         QVERIFY(after);
         QCOMPARE(*after->totalOrders, m_session.call("GET", u"/api/stores/analytics"_qs, {}, m_seller)
@@ -587,9 +587,8 @@ private Q_SLOTS:
             << QByteArray(R"({"proofType":"OTHER","fileUrl":"  ","codePayload":" \n ","sellerNote":null})") << 400;
         QTest::newRow("proof: not pending purchase") << u"/api/orders/SO20261/delivery-proof/submit"_qs
                                                      << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})") << 400;
-        QTest::newRow("proof: no such order")
-            << u"/api/orders/SO99999/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})")
-            << 404;
+        QTest::newRow("proof: no such order") << u"/api/orders/SO99999/delivery-proof/submit"_qs
+                                              << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})") << 404;
         QTest::newRow("reply: blank") << u"/api/disputes/DSO20320/reply"_qs << QByteArray(R"({"reply":"  "})") << 400;
         QTest::newRow("reply: six images")
             << u"/api/disputes/DSO20320/reply"_qs

@@ -219,11 +219,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("ranking");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("two products")
-            << QByteArray(R"([{"name":"Kettle","sales":4,"revenue":74},{"name":"Tea","sales":1,"revenue":3.2}])")
-            << QStringList{u"Kettle"_qs, u"Tea"_qs};
-        QTest::newRow("entries that are no objects") << QByteArray(R"([7,{"name":"Kettle","sales":4,"revenue":74}])")
-                                                     << QStringList{u"Kettle"_qs};
+        QTest::newRow("two products") << QByteArray(
+            R"([{"name":"Kettle","sales":4,"revenue":74},{"name":"Tea","sales":1,"revenue":3.2}])")
+                                      << QStringList{u"Kettle"_qs, u"Tea"_qs};
+        QTest::newRow("entries that are no objects")
+            << QByteArray(R"([7,{"name":"Kettle","sales":4,"revenue":74}])") << QStringList{u"Kettle"_qs};
         QTest::newRow("no list") << QByteArray(R"("none")") << QStringList();
     }
     void rankedProductsBesideTheRecord()

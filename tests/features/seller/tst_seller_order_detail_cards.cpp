@@ -632,10 +632,10 @@ private Q_SLOTS:
                                         << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Shipping fee=0.70 USDT"_qs,
                                                        u"Order Total=4.00 USDT"_qs};
         // After a refund the card says what went back and what the seller keeps.
-        QTest::newRow("a partial refund") << Json(0.7) << Json(1.5)
-                                          << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Shipping fee=0.70 USDT"_qs,
-                                                         u"Order Total=4.00 USDT"_qs,
-                                                         u"Refunded to buyer=1.50 USDT"_qs, u"You keep=2.50 USDT"_qs};
+        QTest::newRow("a partial refund")
+            << Json(0.7) << Json(1.5)
+            << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Shipping fee=0.70 USDT"_qs, u"Order Total=4.00 USDT"_qs,
+                           u"Refunded to buyer=1.50 USDT"_qs, u"You keep=2.50 USDT"_qs};
         QTest::newRow("a full refund") << Json(0) << Json(4)
                                        << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs,
                                                       u"Refunded to buyer=4.00 USDT"_qs, u"You keep=0.00 USDT"_qs};

@@ -367,9 +367,9 @@ private Q_SLOTS:
         QVERIFY(dialog->missingText()->isVisible());
         QCOMPARE(dialog->missingText()->text(), texts().deliveryProofNothingToSend());
         QCOMPARE(dialog->missingText()->text(), u"The delivery proof is empty: add a file URL, a redemption code or "
-                                                 "text, or a note before submitting."_qs);
+                                                "text, or a note before submitting."_qs);
 
-        AppTextField *typed = field == u"file"    ? dialog->fileUrlField()
+        AppTextField *typed = field == u"file"   ? dialog->fileUrlField()
                               : field == u"code" ? dialog->codePayloadField()
                                                  : dialog->sellerNoteField();
         typeInto(typed, u"ABC-1"_qs);

@@ -298,8 +298,8 @@ QWidget *TemplateTestDialog::buildResult(int position, const api::ProductCreateP
                                             core::themeTextStyle(this, core::TextStyle::bodyMedium, 600), heading));
     // The amount as amounts are written (two decimals), not the converted number's every digit.
     const QString price = core::PurchaseMoneyFormatter::value(record.price);
-    headingColumn->addWidget(testPlainLabel(l.productImportTestProductPrice(price, currency),
-                                            core::UIText::bodySmall(this), heading));
+    headingColumn->addWidget(
+        testPlainLabel(l.productImportTestProductPrice(price, currency), core::UIText::bodySmall(this), heading));
 
     QList<std::pair<QString, QString>> rows{
         {l.title(), record.title},

@@ -154,10 +154,9 @@ SellerCreatorContentCard::SellerCreatorContentCard(const api::CreatorContentResp
     m_productId = line(
         l.sellerCreatorContentsProductId(content.productId ? QString::number(*content.productId) : kCreatorContentNone),
         u"sellerCreatorContentProductId"_qs);
-    m_type =
-        line(l.sellerCreatorContentsType(content.contentType ? typeText(content.contentType->wireText())
-                                                             : kCreatorContentNone),
-             u"sellerCreatorContentType"_qs);
+    m_type = line(l.sellerCreatorContentsType(content.contentType ? typeText(content.contentType->wireText())
+                                                                  : kCreatorContentNone),
+                  u"sellerCreatorContentType"_qs);
     m_publishedAt = line(l.sellerCreatorContentsPublishedAt(publishedAtText(content.publishedAt)),
                          u"sellerCreatorContentPublishedAt"_qs);
     column->addSpacing(6);

@@ -188,8 +188,7 @@ QWidget *SellerOrderProductInfoCard::productRow(const OrderItemSummaryLine &line
 
 namespace {
 
-QWidget *deliveryHeadingRow(const api::Order &order, const api::DeliveryDetail &deliveryDetail,
-                            const QWidget *context)
+QWidget *deliveryHeadingRow(const api::Order &order, const api::DeliveryDetail &deliveryDetail, const QWidget *context)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(context);
@@ -216,8 +215,7 @@ QWidget *deliveryHeadingRow(const api::Order &order, const api::DeliveryDetail &
 SellerOrderDeliveryInfoCard::SellerOrderDeliveryInfoCard(const api::Order &order,
                                                          const api::DeliveryDetail &deliveryDetail, QWidget *parent)
     : SellerOrderDetailCard(u"sellerOrderDeliveryInfoCard"_qs, std::nullopt,
-                            deliveryHeadingRow(order, deliveryDetail, parent),
-                            parent)
+                            deliveryHeadingRow(order, deliveryDetail, parent), parent)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     const bool destination = hasBuyerDestination(deliveryDetail);
@@ -244,11 +242,13 @@ SellerOrderDeliveryInfoCard::SellerOrderDeliveryInfoCard(const api::Order &order
     if (deliveryDetail.receiverPhone)
         addInfoRow(l10n.registerPhone(), *deliveryDetail.receiverPhone);
     // The carrier it was handed to, beside its tracking number.
-    if (order.shippingCompany && order.shippingCompany->value() != api::OrderShippingCompanyEnum::unknown_default_open_api
+    if (order.shippingCompany
+        && order.shippingCompany->value() != api::OrderShippingCompanyEnum::unknown_default_open_api
         && !deliversByPlatform(order))
-        addInfoRow(l10n.optimizedLogisticsShippingCompany(), getShippingCompanyLabelLocalized(l10n, *order.shippingCompany));
-    const std::optional<QString> tracking = deliveryDetail.trackingNumber ? deliveryDetail.trackingNumber
-                                                                          : optionalSellerText(order.trackingNumber);
+        addInfoRow(l10n.optimizedLogisticsShippingCompany(),
+                   getShippingCompanyLabelLocalized(l10n, *order.shippingCompany));
+    const std::optional<QString> tracking =
+        deliveryDetail.trackingNumber ? deliveryDetail.trackingNumber : optionalSellerText(order.trackingNumber);
     if (tracking)
         addInfoRow(l10n.trackingNumber(), *tracking);
     if (deliversByPlatform(order))
