@@ -1,6 +1,8 @@
 // The wheel over a combo box, spin box or slider: only a focused one takes it, else the scroll area scrolls.
 #include "core/ui_kit/wheel_focus_guard.h"
 
+#include "wheel_test_support.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -59,17 +61,14 @@ int valueOf(QWidget *choice)
     return qobject_cast<QSlider *>(choice)->value();
 }
 
-// One notch down over the middle of `target`, delivered as the window system would, up the parents while
-// nobody takes it.
+// One notch down over the middle of `target`, passed up the parents while nobody takes it, as the window system's
+// wheel is.
 void turnWheelOver(QWidget *target)
 {
-    const QPointF local = QRectF(target->rect()).center();
-    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
+    porlu::test::turnWheel(target, target->rect().center(), QPoint(0, -120));
 }
 
-// A scroll area taller content, the choice near its top, in sight.
+// A scroll area with tall content, the choice near its top, in sight.
 struct ScrollingForm {
     QScrollArea area;
     QWidget *choice = nullptr;

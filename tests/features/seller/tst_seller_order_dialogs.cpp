@@ -26,6 +26,7 @@
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api_client.h"
 #include "test_paths.h"
+#include "wheel_test_support.h"
 #include "wire_fixtures.h"
 
 #include <QApplication>
@@ -40,7 +41,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <memory>
 
@@ -362,10 +362,7 @@ private Q_SLOTS:
         QComboBox *carrier = dialog->carrierBox();
         QVERIFY(carrier && !carrier->hasFocus());
         const int scrolled = scroll->verticalScrollBar()->value();
-        const QPointF over = QRectF(carrier->rect()).center();
-        QWheelEvent turn(over, carrier->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
-        QApplication::sendEvent(carrier, &turn);
+        porlu::test::turnWheel(carrier, carrier->rect().center(), QPoint(0, -120));
         QCOMPARE(carrier->currentIndex(), 0);
         QCOMPARE(dialog->selectedCarrier().wireText(), u"BLACK_CAT"_qs);
         QVERIFY(scroll->verticalScrollBar()->value() > scrolled);
