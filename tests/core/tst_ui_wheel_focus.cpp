@@ -71,12 +71,16 @@ void turnWheelOver(QWidget *target)
 // A scroll area with tall content, the choice near its top, in sight.
 struct ScrollingForm {
     QScrollArea area;
+    QLineEdit *typing = nullptr;
     QWidget *choice = nullptr;
 
     explicit ScrollingForm(Choice kind)
     {
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
+        // The field the user is typing in: it holds the focus, not the choice below it.
+        typing = new QLineEdit(content);
+        column->addWidget(typing);
         choice = makeChoice(kind, content);
         column->addWidget(choice);
         column->addSpacing(2000);
@@ -113,7 +117,9 @@ private Q_SLOTS:
         QFETCH(Choice, kind);
         ScrollingForm form(kind);
         form.area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form.area));
+        QVERIFY(QTest::qWaitForWindowActive(&form.area));
+        form.typing->setFocus();
+        QTRY_VERIFY(form.typing->hasFocus());
         QVERIFY(!form.choice->hasFocus());
         const int before = valueOf(form.choice);
         QCOMPARE(form.area.verticalScrollBar()->value(), 0);
@@ -122,7 +128,8 @@ private Q_SLOTS:
         turnWheelOver(under ? under : form.choice);
         QCOMPARE(valueOf(form.choice), before);
         QVERIFY(form.area.verticalScrollBar()->value() > 0);
-        QVERIFY(!form.choice->hasFocus());
+        // Nor did the wheel take the focus to the choice.
+        QVERIFY(form.typing->hasFocus());
     }
 
     // A choice the user has focused (clicked or tabbed to) still takes the wheel, and the area stays.

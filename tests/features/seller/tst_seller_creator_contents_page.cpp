@@ -386,7 +386,7 @@ private Q_SLOTS:
         type(dialog->productIdField(), u" 5903 "_qs);
         type(dialog->titleField(), u"   "_qs);
         type(dialog->summaryField(), u"  Beans of March  "_qs);
-        dialog->typeBox()->setCurrentIndex(dialog->typeBox()->findText(u"VIDEO"_qs));
+        dialog->typeBox()->setCurrentIndex(dialog->typeBox()->findText(u"Video"_qs));
         type(dialog->bodyField(), u" \n "_qs);
         type(dialog->mediaUrlField(), u"not even an address"_qs);
         m_h.server.clearRequests();

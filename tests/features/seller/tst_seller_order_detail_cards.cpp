@@ -560,12 +560,60 @@ private Q_SLOTS:
         QFETCH(Json, pickup);
         QFETCH(Json, detail);
         QFETCH(QStringList, content);
-        const porlu::api::Order order = orderWith("SHIPPED", pickup);
+        const porlu::api::Order order = orderWith("PENDING_SHIPMENT", pickup);
         const auto record = porlu::api::DeliveryDetail::fromJson(detail);
         QVERIFY(record);
         SellerOrderDeliveryInfoCard card(order, *record);
         QCOMPARE(cardContent(&card), content);
         QCOMPARE(card.findChild<QLabel *>(u"sellerOrderDeliveryStatusChip"_qs)->text(), texts().deliveryPending());
+    }
+
+    // The chip says where the goods are: a delivery record still pending follows the order, so a delivered or
+    // refunded order is not "Pending"; a record that has moved on speaks for itself.
+    void theDeliveryChipFollowsTheOrder_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("chip");
+        const auto &l = texts();
+        QTest::newRow("waiting for shipment")
+            << QByteArray("PENDING_SHIPMENT") << QByteArray("PENDING") << l.deliveryPending();
+        QTest::newRow("shipped by a carrier") << QByteArray("SHIPPED") << QByteArray("PENDING") << l.deliveringOrders();
+        QTest::newRow("a rider on the way")
+            << QByteArray("DELIVERY_ASSIGNED") << QByteArray("PENDING") << l.pickingUpStatus();
+        QTest::newRow("delivered") << QByteArray("DELIVERY_COMPLETED") << QByteArray("PENDING") << l.orderDelivered();
+        QTest::newRow("refunded") << QByteArray("REFUNDED") << QByteArray("PENDING") << l.orderDelivered();
+        QTest::newRow("a return on its way")
+            << QByteArray("RETURN_SHIPPED_BY_BUYER") << QByteArray("PENDING") << l.orderDelivered();
+        QTest::newRow("cancelled") << QByteArray("CANCELLED_BY_SELLER") << QByteArray("PENDING")
+                                   << l.deliveryCancelled();
+        QTest::newRow("the record moved on") << QByteArray("SHIPPED") << QByteArray("DELIVERED") << l.orderDelivered();
+    }
+
+    void theDeliveryChipFollowsTheOrder()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QByteArray, record);
+        QFETCH(QString, chip);
+        const auto detail =
+            porlu::api::DeliveryDetail::fromJson(porlu::test::deliveryDetailWire({{"status", record.toStdString()}}));
+        QVERIFY(detail);
+        SellerOrderDeliveryInfoCard card(orderWith(status.constData(), Json("HOME_DELIVERY")), *detail);
+        QCOMPARE(card.findChild<QLabel *>(u"sellerOrderDeliveryStatusChip"_qs)->text(), chip);
+    }
+
+    // The carrier a shipped order was handed to shows beside its tracking number.
+    void theCarrierShowsAfterShipping()
+    {
+        OrderWire wire("SO-9");
+        wire.status("SHIPPED").with(
+            {{"pickupServiceType", "HOME_DELIVERY"}, {"shippingCompany", "KERRY"}, {"trackingNumber", "KE-1"}});
+        const auto detail = porlu::api::DeliveryDetail::fromJson(porlu::test::deliveryDetailWire());
+        QVERIFY(detail);
+        SellerOrderDeliveryInfoCard card(wire.record(), *detail);
+        const QStringList content = cardContent(&card);
+        QVERIFY2(content.contains(u"Logistics company=Kerry Logistics"_qs), qPrintable(content.join(u" | "_qs)));
+        QVERIFY2(content.contains(u"Tracking Number=KE-1"_qs), qPrintable(content.join(u" | "_qs)));
     }
 
     void theFulfilmentSourceStands16AboveADestination_data()

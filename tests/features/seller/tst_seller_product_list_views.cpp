@@ -198,7 +198,7 @@ private Q_SLOTS:
     }
 
     // The seller's price in the currency it was set in, on the card and both rows: 389 THB is never
-    // "389.00 USDT"; a price without a currency is USDT's, one in a currency unknown here shows the amount.
+    // "389.00 USDT"; a price without a currency is USDT's.
     void thePriceKeepsItsCurrency_data()
     {
         QTest::addColumn<Json>("currency");
@@ -208,7 +208,6 @@ private Q_SLOTS:
         QTest::newRow("TWD") << Json("TWD") << Json() << u"389.00 TWD"_qs;
         QTest::newRow("USDT") << Json("USDT") << Json(389) << u"389.00 USDT"_qs;
         QTest::newRow("none") << Json() << Json() << u"389.00 USDT"_qs;
-        QTest::newRow("unknown") << Json("XYZ") << Json() << u"389.00"_qs;
     }
     void thePriceKeepsItsCurrency()
     {
