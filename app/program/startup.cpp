@@ -15,6 +15,7 @@
 #include "core/services/sse/sse_service.h"
 #include "core/services/version_check_service.h"
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/wheel_focus_guard.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "program/app_widget.h"
@@ -125,6 +126,8 @@ QCoro::Task<> AppStartup::bringUp(std::function<LocatorStores()> stores)
     ErrorDisplayHelper::setPresenter(&presenter);
     if (m_hooks.registerPages)
         m_hooks.registerPages(m_locator);
+    // Before any page exists, so every combo box, spin box and slider of the program follows it.
+    WheelFocusGuard::install();
     m_appWidget = new AppWidget(appWidgetServices(m_locator));
     if (m_hooks.onWindow)
         m_hooks.onWindow(*m_appWidget);

@@ -6,6 +6,7 @@
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
+#include "core/ui_kit/wheel_focus_guard.h"
 #include "program/locator_setup.h"
 #include "program/startup.h"
 
@@ -127,6 +128,8 @@ private Q_SLOTS:
         connect(&startup, &AppStartup::firstFrame, this, [&steps] { steps.append(u"first frame"_qs); });
         QVERIFY(runTask(startup.run(memoryStores)).ok());
         QVERIFY(startup.appWidget());
+        // The wheel rule of the choices holds from the first page on.
+        QVERIFY(qApp->findChild<WheelFocusGuard *>(u"wheelFocusGuard"_qs, Qt::FindDirectChildrenOnly));
         // Nothing holds up the first frame: every background step comes after it.
         QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 4, 5000);
         QCOMPARE(steps, (QStringList{u"first frame"_qs, u"interceptor"_qs, u"oauth2"_qs, u"services"_qs}));

@@ -35,6 +35,8 @@
 // - the seller reads the notifications (an unread one opened leaves the unread tab), the sales analysis and
 //   the reviews, and replies to one;
 // - the seller cancels an order from the workspace's orders tab and finds it cancelled under "All";
+// - the seller ships an order from its card, finding the confirmation box through the line beside the grey
+//   confirm button;
 // - the seller ships an order from its detail and replies to a disputed one;
 // - the seller saves and publishes a creator content, and copies the approved promo code;
 // - the seller creates a product with a chosen category's defaults and a picked picture, then edits its price;
@@ -2428,6 +2430,91 @@ private Q_SLOTS:
         QCOMPARE(cancelled->findChild<porlu::core::ElidedLabel *>(u"sellerOrderTaskTitle"_qs)->text(),
                  porlu::test::catalog().orderStatus());
         QVERIFY(!cancelled->findChild<QPushButton *>(u"sellerCancelOrderButton"_qs));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The seller ships an order from its card in the orders tab by clicks: the grey confirm button says what it
+    // waits for, a click on that line brings the confirmation box into sight, and once it is ticked the shipment
+    // goes with the carrier shown and the typed tracking number.
+    void sellerShipsAnOrderFromItsCardFindingTheTickByItsMessage()
+    {
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::seller::SellerOrderListCard;
+        using porlu::features::seller::SellerOrderManagementPage;
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
+        shell->scaffold()->selectDestination(2);
+        SellerOrderManagementPage *orders = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shell->findChild<SellerOrderManagementPage *>()) && orders->isVisible(),
+                                 10000);
+        if (orders->currentTab() != 1)
+            QTest::mouseClick(orders->tabBar(), Qt::LeftButton, {}, orders->tabBar()->tabRect(1).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(1).isLoading && !orders->tabState(1).orders.isEmpty(), 10000);
+        // A carrier shipment's card in sight, the list scrolled on the way until one is.
+        const auto shippable = [&orders]() -> SellerOrderListCard * {
+            for (SellerOrderListCard *shownCard : orders->tabView(1)->findChildren<SellerOrderListCard *>()) {
+                const porlu::api::Order &order = shownCard->order();
+                auto *button = shownCard->findChild<QPushButton *>(u"sellerShipOrderButton"_qs);
+                if (order.pickupServiceType != porlu::api::OrderPickupServiceTypeEnum::PLATFORM_DELIVERY && button
+                    && button->isVisible())
+                    return shownCard;
+            }
+            porlu::core::LazyListView *list = orders->tabView(1)->listView();
+            if (list)
+                list->setScrollOffset(list->scrollOffset() >= list->maxScrollOffset() ? 0 : list->scrollOffset() + 240);
+            return nullptr;
+        };
+        SellerOrderListCard *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = shippable()) != nullptr, 10000);
+        const QString orderId = card->order().id;
+        click(card->findChild<QPushButton *>(u"sellerShipOrderButton"_qs));
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dialog = orders->window()->findChild<QDialog *>(u"shipOrderDialog"_qs)) && dialog->isVisible(), 10000);
+        auto *tracking = dialog->findChild<porlu::core::AppTextField *>(u"shipOrderTrackingField"_qs);
+        QVERIFY(tracking && tracking->lineEdit());
+        click(tracking->lineEdit());
+        QTest::keyClicks(tracking->lineEdit(), u"TW2026122901"_qs);
+
+        auto *confirm = dialog->findChild<QPushButton *>(u"shipOrderDialogConfirmButton"_qs);
+        QVERIFY(confirm && !confirm->isEnabled());
+        // The message beside the grey button is how the seller finds the box.
+        QLabel *missing = nullptr;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text() == porlu::test::catalog().sellerOrderDialogTickToConfirm())
+                missing = label;
+        }
+        QVERIFY2(missing, "the dialog says what the confirm button waits for");
+        click(missing);
+        auto *acknowledge = dialog->findChild<QCheckBox *>(u"shipOrderDialogAcknowledge"_qs);
+        QVERIFY(acknowledge);
+        QTRY_VERIFY(acknowledge->hasFocus());
+        const QWidget *viewport = dialog->findChild<QScrollArea *>(u"shipOrderDialogScroll"_qs)->viewport();
+        QVERIFY(viewport->rect().contains(QRect(acknowledge->mapTo(viewport, QPoint()), acknowledge->size())));
+        click(acknowledge);
+        QTRY_VERIFY(acknowledge->isChecked());
+        QTRY_VERIFY(!missing->isVisible());
+        QVERIFY(confirm->isEnabled());
+        const ToastLog toasts;
+        click(confirm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/ship/logistics -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(porlu::test::catalog().sellerLogisticsShipmentSuccess(u"TW2026122901"_qs)),
+                                  qPrintable(toasts.seen()), 10000);
+        const auto stillWaiting = [orders, &orderId] {
+            for (const porlu::api::Order &order : orders->tabState(1).orders) {
+                if (order.id == orderId)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(1).isLoading && !stillWaiting(), 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

@@ -38,6 +38,8 @@ QByteArray application(const char *name, const char *address = "台北市大安�
 
 const QString kMyStore = QStringLiteral("/api/stores/my-store");
 const QString kUpdate = QStringLiteral("/api/stores/update");
+// A product of another seller than the signed-in one.
+constexpr int kOtherSellersProduct = 5017;
 
 // An update with every key null but the given ones.
 QByteArray storeUpdate(const Json &given)
@@ -177,6 +179,29 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(
                      m_session.call("GET", u"/api/stores/1005"_qs).json()["businessHours"].get<std::string>()),
                  u"每日 13:00-21:00"_qs);
+    }
+
+    // A renamed store is renamed wherever a buyer meets it: on its own page and on each of its products, not
+    // on another seller's.
+    void aRenamedStoreNamesItsProducts()
+    {
+        const QString seller = m_session.signIn("seller");
+        const auto storeNameOf = [this](const QString &productId) {
+            const Json product = m_session.call("GET", u"/api/products/"_qs + productId).json();
+            return QString::fromStdString(product["store"]["name"].get<std::string>());
+        };
+        QCOMPARE(storeNameOf(u"5001"_qs), u"木木選物 Mumu Select"_qs);
+        const QString other = storeNameOf(u"%1"_qs.arg(kOtherSellersProduct));
+        QCOMPARE(m_session.call("POST", kUpdate, storeUpdate({{"name", "Mumu Home"}}), seller).status, 200);
+        QCOMPARE(storeNameOf(u"5001"_qs), u"Mumu Home"_qs);
+        QCOMPARE(storeNameOf(u"5002"_qs), u"Mumu Home"_qs);
+        QCOMPARE(
+            QString::fromStdString(m_session.call("GET", u"/api/stores/1002"_qs).json()["name"].get<std::string>()),
+            u"Mumu Home"_qs);
+        QCOMPARE(storeNameOf(u"%1"_qs.arg(kOtherSellersProduct)), other);
+        // Kept as the other keys are: a refused rename changes no product.
+        QCOMPARE(m_session.call("POST", kUpdate, storeUpdate({{"name", "M"}}), seller).status, 400);
+        QCOMPARE(storeNameOf(u"5001"_qs), u"Mumu Home"_qs);
     }
 
     void badUpdatesChangeNothing_data()

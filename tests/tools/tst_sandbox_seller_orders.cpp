@@ -131,8 +131,9 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("pending");
         QTest::addColumn<qint64>("underway");
         QTest::addColumn<qint64>("total");
-        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(6) << qint64(31);
-        QTest::newRow("seller2") << QByteArray("seller2") << qint64(6) << qint64(3) << qint64(15);
+        // Cancelled and refunded orders are left out of the total, as the analytics leave them out.
+        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(6) << qint64(27);
+        QTest::newRow("seller2") << QByteArray("seller2") << qint64(6) << qint64(3) << qint64(14);
         QTest::newRow("a buyer sells nothing") << QByteArray("buyer") << qint64(0) << qint64(0) << qint64(0);
     }
 
@@ -160,7 +161,25 @@ private Q_SLOTS:
         QVERIFY(after);
         QCOMPARE(*after->pendingOrders, *before->pendingOrders - 1);
         QCOMPARE(after->inProgressOrders, before->inProgressOrders);
-        QCOMPARE(after->totalOrders, before->totalOrders);
+        QCOMPARE(*after->totalOrders, *before->totalOrders - 1);
+    }
+
+    // The dashboard's figures and the analytics' agree: the total the dashboard splits is the analytics' count.
+    void theDashboardsTotalIsTheAnalyticsTotal()
+    {
+        const auto counters = stats(m_seller);
+        QVERIFY(counters);
+        const SandboxAnswer analytics = m_session.call("GET", u"/api/stores/analytics"_qs, {}, m_seller);
+        QCOMPARE(analytics.status, 200);
+        QCOMPARE(*counters->totalOrders, analytics.json()["salesStats"]["totalOrders"].get<qint64>());
+        QCOMPARE(
+            m_session.call("POST", u"/api/orders/cancel"_qs, R"({"orderId":"SO20261","reason":"r"})", m_buyer).status,
+            200);
+        const auto after = stats(m_seller);
+        QVERIFY(after);
+        QCOMPARE(*after->totalOrders, m_session.call("GET", u"/api/stores/analytics"_qs, {}, m_seller)
+                                          .json()["salesStats"]["totalOrders"]
+                                          .get<qint64>());
     }
 
     // The seller's orders waiting for shipment come with every kind of pickup service, none included.
@@ -327,6 +346,17 @@ private Q_SLOTS:
         QCOMPARE(page->content.first().id, u"SO20294"_qs);
         QCOMPARE(page->content.first().buyerName, std::optional(u"Lin Yu-ting"_qs));
         QCOMPARE(page->content.first().buyerUsername, std::optional(u"buyer"_qs));
+        // The order's detail names the buyer as the list does, not by a bare id.
+        const auto detail = sellersOrder(u"SO20294"_qs);
+        QVERIFY(detail);
+        QCOMPARE(detail->buyerName, std::optional(u"Lin Yu-ting"_qs));
+        QCOMPARE(detail->buyerUsername, std::optional(u"buyer"_qs));
+        // The return it waits for comes with its reason, for the seller's review.
+        const auto full = porlu::api::OrderQueryResult::fromJson(
+            m_session.call("POST", u"/api/orders/seller/SO20294"_qs, {}, m_seller).json());
+        QVERIFY(full && full->returnRecord);
+        QCOMPARE(full->returnRecord->reason, porlu::api::OrderReturnRecordReasonEnum::DAMAGED_OR_DEFECTIVE);
+        QVERIFY(full->returnRecord->description.has_value());
         // Another seller sees none of them; a buyer's own search knows nothing of the seller's view.
         const SandboxAnswer other =
             m_session.call("POST", u"/api/orders/seller/search"_qs,
@@ -550,10 +580,15 @@ private Q_SLOTS:
             << u"/api/orders/SO20321/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"PHOTO"})") << 400;
         QTest::newRow("proof: a number for a text") << u"/api/orders/SO20321/delivery-proof/submit"_qs
                                                     << QByteArray(R"({"proofType":"OTHER","sellerNote":7})") << 400;
-        QTest::newRow("proof: not pending purchase")
-            << u"/api/orders/SO20261/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER"})") << 400;
-        QTest::newRow("proof: no such order")
-            << u"/api/orders/SO99999/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER"})") << 404;
+        QTest::newRow("proof: nothing in it")
+            << u"/api/orders/SO20321/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"SCREENSHOT"})") << 400;
+        QTest::newRow("proof: blanks only")
+            << u"/api/orders/SO20321/delivery-proof/submit"_qs
+            << QByteArray(R"({"proofType":"OTHER","fileUrl":"  ","codePayload":" \n ","sellerNote":null})") << 400;
+        QTest::newRow("proof: not pending purchase") << u"/api/orders/SO20261/delivery-proof/submit"_qs
+                                                     << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})") << 400;
+        QTest::newRow("proof: no such order") << u"/api/orders/SO99999/delivery-proof/submit"_qs
+                                              << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})") << 404;
         QTest::newRow("reply: blank") << u"/api/disputes/DSO20320/reply"_qs << QByteArray(R"({"reply":"  "})") << 400;
         QTest::newRow("reply: six images")
             << u"/api/disputes/DSO20320/reply"_qs

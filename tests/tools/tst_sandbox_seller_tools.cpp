@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using porlu::api::Json;
 using porlu::test::SandboxAnswer;
@@ -220,6 +221,29 @@ private Q_SLOTS:
         QCOMPARE(record->customerStats->newCustomers, std::optional(once));
         QCOMPARE(record->customerStats->returningCustomers, std::optional(again));
         QVERIFY(std::abs(*record->customerStats->averageCustomerValue - sales / double(perBuyer.size())) < 0.005);
+    }
+
+    // Beside the record, the products that sold most over the same orders, ranked by units: the page shows them
+    // rather than "No product data".
+    void theAnalyticsRankTheProductsThatSold()
+    {
+        const Json record = m_session.call("GET", u"/api/stores/analytics"_qs, {}, m_seller).json();
+        QVERIFY(record.contains("topProducts") && record["topProducts"].is_array());
+        const Json &ranked = record["topProducts"];
+        QVERIFY(!ranked.empty());
+        QVERIFY(ranked.size() <= 5);
+        qint64 previous = std::numeric_limits<qint64>::max();
+        double revenue = 0;
+        for (const Json &entry : ranked) {
+            QVERIFY(entry["name"].is_string() && !entry["name"].get<std::string>().empty());
+            const qint64 units = entry["sales"].get<qint64>();
+            QVERIFY(units > 0 && units <= previous);
+            previous = units;
+            QVERIFY(entry["revenue"].get<double>() > 0);
+            revenue += entry["revenue"].get<double>();
+        }
+        // Takings of some of the orders the sales count, never more.
+        QVERIFY(revenue <= record["salesStats"]["totalSales"].get<double>() + 0.005);
     }
 
     void aCancelledOrderLeavesTheSales()

@@ -309,6 +309,16 @@ HttpReply SandboxMarketplace::updateMyStore(const HttpRequest &request)
                 summary[key] = changes[key];
         }
     }
+    // The store each of the seller's products carries is the store as it now stands, so the buyer's product
+    // page shows the new name.
+    for (Json &product : m_products) {
+        if (integerOf(product, "sellerId") != owner->id || !product.contains("store") || !product["store"].is_object())
+            continue;
+        for (const char *key : kStorePublicKeys) {
+            if (changes.contains(key))
+                product["store"][key] = changes[key];
+        }
+    }
     if (changes.contains("name"))
         owner->user["storeName"] = changes["name"];
     Q_EMIT logLine(QStringLiteral("  store of %1 updated").arg(owner->username));

@@ -137,7 +137,8 @@ HttpReply SandboxMarketplace::sellerOrderDetail(const HttpRequest &request)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
     const QString id = textOf(*order, "id");
     Json result = Json::object();
-    result["order"] = withOrigin(*order);
+    // Named as the seller's order list names the buyer.
+    result["order"] = sellerOrderView(*order);
     result["orderItems"] = result["order"].value("orderItems", Json::array());
     if (const auto delivery = m_deliveryDetails.find(id); delivery != m_deliveryDetails.end())
         result["deliveryDetail"] = delivery->second;

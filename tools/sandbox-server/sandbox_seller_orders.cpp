@@ -70,8 +70,12 @@ HttpReply SandboxMarketplace::sellerOrderStats(const HttpRequest &request)
     for (const Json &order : m_orders) {
         if (integerOf(order, "sellerId") != claims->userId)
             continue;
-        ++total;
         const QString status = textOf(order, "status");
+        // The orders the store's analytics count: a cancelled or refunded order is no longer one of them, so
+        // the dashboard's figures add up to the analytics' total.
+        if (status.startsWith(u"CANCELLED") || status == u"REFUNDED")
+            continue;
+        ++total;
         if (status == QStringLiteral("PENDING_SHIPMENT"))
             ++pending;
         else if (isUnderway(status))
@@ -284,6 +288,12 @@ HttpReply SandboxMarketplace::submitDeliveryProof(const HttpRequest &request)
     const std::optional<Json> sellerNote = optionalTextField(*body, "sellerNote");
     if (!fileUrl || !codePayload || !sellerNote)
         return errorReply(400, "BAD_REQUEST", QStringLiteral("fileUrl, codePayload and sellerNote are texts or null"));
+    const auto holdsText = [](const Json &value) {
+        return value.is_string() && !QString::fromStdString(value.get<std::string>()).trimmed().isEmpty();
+    };
+    if (!holdsText(*fileUrl) && !holdsText(*codePayload) && !holdsText(*sellerNote))
+        return errorReply(400, "BAD_REQUEST",
+                          QStringLiteral("A delivery proof needs a file URL, a code or text payload, or a note"));
     if (textOf(*order, "status") != u"PURCHASE_IN_PROGRESS")
         return sellerOrderStatusInvalid(QStringLiteral("Only a purchase in progress takes a delivery proof"));
     const std::string at = isoTime(now());

@@ -240,6 +240,32 @@ private Q_SLOTS:
                  std::optional<QString>(u"alice"_qs));
     }
 
+    // Without "Remember me" the next visit fills only the last user name; a click into the field selects it, so
+    // what the user types replaces it instead of being appended. Once edited, the text is the user's own.
+    void typingOverTheLastUserNameReplacesIt()
+    {
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        QVERIFY(runTask(preferences.saveLastUsername(u"alice"_qs)).ok());
+        QVERIFY(openPage());
+        usePasswordForm();
+        QLineEdit *user = child<AppTextField>(m_page.get(), "usernameField")->lineEdit();
+        QTRY_COMPARE(user->text(), u"alice"_qs);
+        QVERIFY(!child<QCheckBox>(m_page.get(), "rememberMeCheckbox")->isChecked());
+        QVERIFY(child<AppTextField>(m_page.get(), "passwordField")->lineEdit()->text().isEmpty());
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QTest::mouseClick(user, Qt::LeftButton, {}, QPoint(user->width() - 8, user->height() / 2));
+        QTRY_VERIFY(user->hasFocus());
+        QTRY_COMPARE(user->selectedText(), u"alice"_qs);
+        QTest::keyClicks(user, u"bob"_qs);
+        QCOMPARE(user->text(), u"bob"_qs);
+        // The user's own text: leaving and clicking back places the cursor.
+        child<AppTextField>(m_page.get(), "passwordField")->lineEdit()->setFocus();
+        QTest::mouseClick(user, Qt::LeftButton, {}, QPoint(user->width() - 8, user->height() / 2));
+        QTRY_VERIFY(user->hasFocus());
+        QTest::keyClicks(user, u"by"_qs);
+        QCOMPARE(user->text(), u"bobby"_qs);
+    }
+
     void emailCodeRoadWithItsResendCountdown()
     {
         const QString token = porlu::test::makeJwt(7);

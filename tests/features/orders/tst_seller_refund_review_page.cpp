@@ -119,6 +119,8 @@ private Q_SLOTS:
     {
         SellerRefundReviewPage *page = openLoaded();
         QVERIFY(page);
+        // The product by its name, then its id.
+        QCOMPARE(rowValue(page, l10n().product()), u"Oolong tea · 2 Items"_qs);
         QCOMPARE(rowValue(page, l10n().productId()), u"5001"_qs);
         QCOMPARE(rowValue(page, l10n().orderTotalAmount()), u"$12.5"_qs);
         QCOMPARE(rowValue(page, l10n().productAmount()), u"$12.5"_qs);
@@ -147,6 +149,7 @@ private Q_SLOTS:
         SellerRefundReviewPage *page = openLoaded(QByteArray());
         QVERIFY(page);
         QCOMPARE(rowValue(page, l10n().productId()), u"-"_qs);
+        QVERIFY(!rowValue(page, l10n().product()));
         QCOMPARE(rowValue(page, l10n().orderTotalAmount()), u"$0"_qs);
         QCOMPARE(rowValue(page, l10n().actualRefundAmount()), u"$0"_qs);
         QCOMPARE(rowValue(page, l10n().applicationTime()), QString());

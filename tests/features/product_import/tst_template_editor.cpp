@@ -490,6 +490,27 @@ private Q_SLOTS:
         QVERIFY(m_store->writeLog().isEmpty());
     }
 
+    // A converted price shows in the amount format, not with every digit of the conversion.
+    void testDialogShowsThePriceAsAnAmount()
+    {
+        auto *dialog = TemplateTestDialog::open(m_view.get(), testTemplate(kEchoTemplate), createSampleTestData(),
+                                                u"0.3545161290322581"_qs, QString());
+        QPointer<TemplateTestDialog> alive(dialog);
+        child<QPushButton>(dialog, u"templateTestExecuteButton"_qs)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->view(), TemplateTestDialog::View::results, 15000);
+        QCOMPARE(dialog->results()->first().price.toDouble(), 0.3545161290322581);
+        QStringList shown;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            shown << label->text();
+        QVERIFY2(shown.contains(l10nText().productImportTestProductPrice(u"0.35"_qs, u"USDT"_qs)),
+                 qPrintable(shown.join(u" | "_qs)));
+        QVERIFY(shown.contains(u"0.35 USDT"_qs));
+        for (const QString &text : std::as_const(shown))
+            QVERIFY2(!text.contains(u"0.3545"_qs), qPrintable(text));
+        child<QPushButton>(dialog, u"templateTestCloseButton"_qs)->click();
+        QTRY_VERIFY(!alive);
+    }
+
     void testDialogRunsTheTemplate()
     {
         auto *dialog = TemplateTestDialog::open(m_view.get(), testTemplate(kEchoTemplate), createSampleTestData(),

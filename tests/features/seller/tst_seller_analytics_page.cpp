@@ -213,6 +213,42 @@ private Q_SLOTS:
         QCOMPARE(content->currentIndex(), 2);
     }
 
+    // Ranked products sent beside the record are shown; entries that are no objects, or a key that holds no
+    // list, are left out rather than failing the figures.
+    void rankedProductsBesideTheRecord_data()
+    {
+        QTest::addColumn<QByteArray>("ranking");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("two products") << QByteArray(
+            R"([{"name":"Kettle","sales":4,"revenue":74},{"name":"Tea","sales":1,"revenue":3.2}])")
+                                      << QStringList{u"Kettle"_qs, u"Tea"_qs};
+        QTest::newRow("entries that are no objects")
+            << QByteArray(R"([7,{"name":"Kettle","sales":4,"revenue":74}])") << QStringList{u"Kettle"_qs};
+        QTest::newRow("no list") << QByteArray(R"("none")") << QStringList();
+    }
+    void rankedProductsBesideTheRecord()
+    {
+        QFETCH(QByteArray, ranking);
+        QFETCH(QStringList, names);
+        QByteArray record = kFullRecord;
+        record.chop(1);
+        m_h.server.onJson("GET", kAnalytics, record + R"(,"topProducts":)" + ranking + "}");
+        QVERIFY(openPage());
+        QVERIFY(showsContent());
+        QWidget *sales = m_page->content()->widget(0);
+        QCOMPARE(statValue(sales, u"totalOrders"_qs), u"12"_qs);
+        QCOMPARE(sales->findChild<QWidget *>(u"sellerAnalyticsNoTopProducts"_qs) != nullptr, names.isEmpty());
+        for (int i = 0; i < names.size(); ++i) {
+            QWidget *entry = sales->findChild<QWidget *>(u"sellerAnalyticsTopProduct_%1"_qs.arg(i));
+            QVERIFY(entry);
+            QCOMPARE(porlu::test::shownText(entry, u"sellerAnalyticsTopProductName"_qs), names[i]);
+        }
+        if (!names.isEmpty())
+            QCOMPARE(porlu::test::shownText(sales->findChild<QWidget *>(u"sellerAnalyticsTopProduct_0"_qs),
+                                            u"sellerAnalyticsTopProductFigures"_qs),
+                     porlu::test::catalog().sellerAnalyticsProductSalesRevenue(u"4"_qs, u"74"_qs));
+    }
+
     void zerosReadAsZeros()
     {
         m_h.server.onJson("GET", kAnalytics, "{}");

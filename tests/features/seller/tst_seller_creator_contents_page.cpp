@@ -242,12 +242,15 @@ private Q_SLOTS:
         SellerCreatorContentCard *draft = card(u"821"_qs);
         QCOMPARE(draft->titleLabel()->text(), u"Roasting notes"_qs);
         QCOMPARE(draft->titleLabel()->textFormat(), Qt::PlainText);
-        QCOMPARE(draft->statusChip()->text(), u"DRAFT"_qs);
+        QCOMPARE(draft->statusChip()->text(), u"Draft"_qs);
+        QCOMPARE(card(u"822"_qs)->statusChip()->text(), u"Published"_qs);
+        QCOMPARE(card(u"823"_qs)->statusChip()->text(), u"Archived"_qs);
         QVERIFY(draft->summaryLabel());
         QCOMPARE(draft->summaryLabel()->text(), u"Light or dark?"_qs);
         QCOMPARE(draft->summaryLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(draft->productIdLabel()->text(), catalog().sellerCreatorContentsProductId(u"5903"_qs));
-        QCOMPARE(draft->typeLabel()->text(), catalog().sellerCreatorContentsType(u"ARTICLE"_qs));
+        QCOMPARE(draft->typeLabel()->text(), u"Type: Article"_qs);
+        QCOMPARE(card(u"823"_qs)->typeLabel()->text(), u"Type: Link"_qs);
         QCOMPARE(draft->publishedAtLabel()->text(), catalog().sellerCreatorContentsPublishedAt(u"-"_qs));
         QCOMPARE(draft->editButton()->text(), catalog().edit());
         QCOMPARE(draft->publishButton()->text(), catalog().sellerCreatorContentsPublish());
@@ -255,12 +258,15 @@ private Q_SLOTS:
         QCOMPARE(card(u"822"_qs)->publishedAtLabel()->text(),
                  catalog().sellerCreatorContentsPublishedAt(u"Mar 9, 2026 07:30"_qs));
         QVERIFY(!card(u"822"_qs)->summaryLabel());
-        // Every status offers every action.
-        for (const QString &key : {u"821"_qs, u"822"_qs, u"823"_qs}) {
+        // Each status offers what it is not yet: no "Publish" on a published content, no "Archive" on an
+        // archived one.
+        for (const QString &key : {u"821"_qs, u"822"_qs, u"823"_qs})
             QVERIFY(card(key)->editButton()->isEnabled());
-            QVERIFY(card(key)->publishButton()->isEnabled());
-            QVERIFY(card(key)->archiveButton()->isEnabled());
-        }
+        QVERIFY(draft->publishButton()->isVisibleTo(draft) && draft->archiveButton()->isVisibleTo(draft));
+        QVERIFY(!card(u"822"_qs)->publishButton()->isVisibleTo(card(u"822"_qs)));
+        QVERIFY(card(u"822"_qs)->archiveButton()->isVisibleTo(card(u"822"_qs)));
+        QVERIFY(card(u"823"_qs)->publishButton()->isVisibleTo(card(u"823"_qs)));
+        QVERIFY(!card(u"823"_qs)->archiveButton()->isVisibleTo(card(u"823"_qs)));
     }
 
     void aContentMayLackItsFields_data()
@@ -375,12 +381,12 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowTitle(), catalog().sellerCreatorContentsCreateTitle());
         QVERIFY(dialog->productIdField()->isEnabled());
         QVERIFY(dialog->productIdField()->text().isEmpty());
-        QCOMPARE(dialog->typeBox()->currentText(), u"ARTICLE"_qs);
+        QCOMPARE(dialog->typeBox()->currentText(), u"Article"_qs);
         QCOMPARE(dialog->typeBox()->count(), 4);
         type(dialog->productIdField(), u" 5903 "_qs);
         type(dialog->titleField(), u"   "_qs);
         type(dialog->summaryField(), u"  Beans of March  "_qs);
-        dialog->typeBox()->setCurrentIndex(dialog->typeBox()->findText(u"VIDEO"_qs));
+        dialog->typeBox()->setCurrentIndex(dialog->typeBox()->findText(u"Video"_qs));
         type(dialog->bodyField(), u" \n "_qs);
         type(dialog->mediaUrlField(), u"not even an address"_qs);
         m_h.server.clearRequests();
@@ -494,7 +500,7 @@ private Q_SLOTS:
         QVERIFY(settled());
         CreatorContentEditorDialog *dialog = editorFor(u"9"_qs);
         QVERIFY(dialog);
-        QCOMPARE(dialog->typeBox()->currentText(), selected);
+        QCOMPARE(dialog->typeBox()->currentText(), SellerCreatorContentCard::typeText(selected));
         QCOMPARE(dialog->contentType().wireText(), selected);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(sent("POST", kContents + "/9").size(), 1);
@@ -555,9 +561,9 @@ private Q_SLOTS:
         const auto &l = catalog();
         QTest::newRow("publish a draft") << u"821"_qs << true << 200 << l.sellerCreatorContentsPublished();
         QTest::newRow("publish an archived one") << u"823"_qs << true << 200 << l.sellerCreatorContentsPublished();
-        QTest::newRow("publish refused") << u"822"_qs << true << 400 << l.sellerCreatorContentsPublishFailed();
+        QTest::newRow("publish refused") << u"821"_qs << true << 400 << l.sellerCreatorContentsPublishFailed();
         QTest::newRow("archive a published one") << u"822"_qs << false << 200 << l.sellerCreatorContentsArchived();
-        QTest::newRow("archive refused") << u"823"_qs << false << 409 << l.sellerCreatorContentsArchiveFailed();
+        QTest::newRow("archive refused") << u"822"_qs << false << 409 << l.sellerCreatorContentsArchiveFailed();
     }
     void publishAndArchive()
     {

@@ -560,12 +560,60 @@ private Q_SLOTS:
         QFETCH(Json, pickup);
         QFETCH(Json, detail);
         QFETCH(QStringList, content);
-        const porlu::api::Order order = orderWith("SHIPPED", pickup);
+        const porlu::api::Order order = orderWith("PENDING_SHIPMENT", pickup);
         const auto record = porlu::api::DeliveryDetail::fromJson(detail);
         QVERIFY(record);
         SellerOrderDeliveryInfoCard card(order, *record);
         QCOMPARE(cardContent(&card), content);
         QCOMPARE(card.findChild<QLabel *>(u"sellerOrderDeliveryStatusChip"_qs)->text(), texts().deliveryPending());
+    }
+
+    // The chip says where the goods are: a delivery record still pending follows the order, so a delivered or
+    // refunded order is not "Pending"; a record that has moved on speaks for itself.
+    void theDeliveryChipFollowsTheOrder_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("chip");
+        const auto &l = texts();
+        QTest::newRow("waiting for shipment")
+            << QByteArray("PENDING_SHIPMENT") << QByteArray("PENDING") << l.deliveryPending();
+        QTest::newRow("shipped by a carrier") << QByteArray("SHIPPED") << QByteArray("PENDING") << l.deliveringOrders();
+        QTest::newRow("a rider on the way")
+            << QByteArray("DELIVERY_ASSIGNED") << QByteArray("PENDING") << l.pickingUpStatus();
+        QTest::newRow("delivered") << QByteArray("DELIVERY_COMPLETED") << QByteArray("PENDING") << l.orderDelivered();
+        QTest::newRow("refunded") << QByteArray("REFUNDED") << QByteArray("PENDING") << l.orderDelivered();
+        QTest::newRow("a return on its way")
+            << QByteArray("RETURN_SHIPPED_BY_BUYER") << QByteArray("PENDING") << l.orderDelivered();
+        QTest::newRow("cancelled") << QByteArray("CANCELLED_BY_SELLER") << QByteArray("PENDING")
+                                   << l.deliveryCancelled();
+        QTest::newRow("the record moved on") << QByteArray("SHIPPED") << QByteArray("DELIVERED") << l.orderDelivered();
+    }
+
+    void theDeliveryChipFollowsTheOrder()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QByteArray, record);
+        QFETCH(QString, chip);
+        const auto detail =
+            porlu::api::DeliveryDetail::fromJson(porlu::test::deliveryDetailWire({{"status", record.toStdString()}}));
+        QVERIFY(detail);
+        SellerOrderDeliveryInfoCard card(orderWith(status.constData(), Json("HOME_DELIVERY")), *detail);
+        QCOMPARE(card.findChild<QLabel *>(u"sellerOrderDeliveryStatusChip"_qs)->text(), chip);
+    }
+
+    // The carrier a shipped order was handed to shows beside its tracking number.
+    void theCarrierShowsAfterShipping()
+    {
+        OrderWire wire("SO-9");
+        wire.status("SHIPPED").with(
+            {{"pickupServiceType", "HOME_DELIVERY"}, {"shippingCompany", "KERRY"}, {"trackingNumber", "KE-1"}});
+        const auto detail = porlu::api::DeliveryDetail::fromJson(porlu::test::deliveryDetailWire());
+        QVERIFY(detail);
+        SellerOrderDeliveryInfoCard card(wire.record(), *detail);
+        const QStringList content = cardContent(&card);
+        QVERIFY2(content.contains(u"Logistics company=Kerry Logistics"_qs), qPrintable(content.join(u" | "_qs)));
+        QVERIFY2(content.contains(u"Tracking Number=KE-1"_qs), qPrintable(content.join(u" | "_qs)));
     }
 
     void theFulfilmentSourceStands16AboveADestination_data()
@@ -622,23 +670,42 @@ private Q_SLOTS:
     void theSummary_data()
     {
         QTest::addColumn<Json>("shippingFee");
+        QTest::addColumn<Json>("refundAmount");
         QTest::addColumn<QStringList>("content");
-        QTest::newRow("no shipping fee") << Json(0)
+        QTest::newRow("no shipping fee") << Json(0) << Json()
                                          << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs};
         QTest::newRow("a zero decimal fee")
-            << Json(0.0) << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs};
-        QTest::newRow("a shipping fee") << Json(0.7)
+            << Json(0.0) << Json() << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs};
+        QTest::newRow("a shipping fee") << Json(0.7) << Json()
                                         << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Shipping fee=0.70 USDT"_qs,
                                                        u"Order Total=4.00 USDT"_qs};
+        // After a refund the card says what went back and what the seller keeps.
+        QTest::newRow("a partial refund")
+            << Json(0.7) << Json(1.5)
+            << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Shipping fee=0.70 USDT"_qs, u"Order Total=4.00 USDT"_qs,
+                           u"Refunded to buyer=1.50 USDT"_qs, u"You keep=2.50 USDT"_qs};
+        QTest::newRow("a full refund") << Json(0) << Json(4)
+                                       << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs,
+                                                      u"Refunded to buyer=4.00 USDT"_qs, u"You keep=0.00 USDT"_qs};
+        QTest::newRow("exact decimals") << Json(0) << Json(0.1)
+                                        << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs,
+                                                       u"Refunded to buyer=0.10 USDT"_qs, u"You keep=3.90 USDT"_qs};
+        QTest::newRow("more refunded than paid keeps nothing")
+            << Json(0) << Json(5)
+            << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs,
+                           u"Refunded to buyer=5.00 USDT"_qs, u"You keep=0.00 USDT"_qs};
+        QTest::newRow("no refund is no row")
+            << Json(0) << Json(0) << QStringList{u"Items subtotal=3.30 USDT"_qs, u"Order Total=4.00 USDT"_qs};
     }
 
     void theSummary()
     {
         QFETCH(Json, shippingFee);
+        QFETCH(Json, refundAmount);
         QFETCH(QStringList, content);
         OrderWire wire("SO-6");
         wire.amount(4.0)
-            .with({{"shippingFee", shippingFee}})
+            .with({{"shippingFee", shippingFee}, {"refundAmount", refundAmount}})
             .lines(Json::array({Json{{"productTitle", "Tea"}, {"quantity", 1}, {"lineAmountUsdt", 1.1}},
                                 Json{{"productTitle", "Cup"}, {"quantity", 1}, {"lineAmountUsdt", 2.2}}}));
         SellerOrderSummaryCard card(wire.record());

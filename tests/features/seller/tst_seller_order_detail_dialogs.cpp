@@ -326,10 +326,61 @@ private Q_SLOTS:
                                      u"Other (OTHER)"_qs}));
         std::optional<porlu::api::DeliveryProofSubmitParam> proof;
         connect(dialog, &QDialog::accepted, this, [&proof, dialog] { proof = dialog->submitted(); });
+        typeInto(dialog->fileUrlField(), u"https://x.example/shot.png"_qs);
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QVERIFY(proof);
         QCOMPARE(proof->proofType.wireText(), u"SCREENSHOT"_qs);
-        QVERIFY(!proof->fileUrl && !proof->codePayload && !proof->sellerNote);
+        QCOMPARE(proof->fileUrl, std::optional<QString>(u"https://x.example/shot.png"_qs));
+        QVERIFY(!proof->codePayload && !proof->sellerNote);
+        QTRY_VERIFY(!watched);
+    }
+
+    // A proof with no file, no code and no note (blanks count as nothing) is refused in the dialog, which says
+    // what it needs and stays; any one of the three is enough, and typing takes the refusal away.
+    void anEmptyProofIsRefused_data()
+    {
+        QTest::addColumn<QString>("blanks");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("nothing, then a file") << QString() << u"file"_qs;
+        QTest::newRow("blanks, then a code") << u"  \n \t"_qs << u"code"_qs;
+        QTest::newRow("nothing, then a note") << QString() << u"note"_qs;
+    }
+    void anEmptyProofIsRefused()
+    {
+        QFETCH(QString, blanks);
+        QFETCH(QString, field);
+        auto *dialog = new DeliveryProofDialog(m_page.get());
+        QPointer<DeliveryProofDialog> watched(dialog);
+        dialog->open();
+        QVERIFY(dialog->missingText()->isHidden());
+        if (!blanks.isEmpty()) {
+            typeInto(dialog->fileUrlField(), u"   "_qs);
+            typeInto(dialog->codePayloadField(), blanks);
+            typeInto(dialog->sellerNoteField(), blanks);
+        }
+        bool accepted = false;
+        connect(dialog, &QDialog::accepted, this, [&accepted] { accepted = true; });
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QVERIFY(!accepted);
+        QVERIFY(!dialog->submitted());
+        QVERIFY(watched && dialog->isVisible());
+        QVERIFY(dialog->missingText()->isVisible());
+        QCOMPARE(dialog->missingText()->text(), texts().deliveryProofNothingToSend());
+        QCOMPARE(dialog->missingText()->text(), u"The delivery proof is empty: add a file URL, a redemption code or "
+                                                "text, or a note before submitting."_qs);
+
+        AppTextField *typed = field == u"file"   ? dialog->fileUrlField()
+                              : field == u"code" ? dialog->codePayloadField()
+                                                 : dialog->sellerNoteField();
+        typeInto(typed, u"ABC-1"_qs);
+        QVERIFY(dialog->missingText()->isHidden());
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        QVERIFY(accepted);
+        QVERIFY(dialog->submitted());
+        const porlu::api::DeliveryProofSubmitParam proof = *dialog->submitted();
+        QCOMPARE(proof.fileUrl.has_value(), field == u"file");
+        QCOMPARE(proof.codePayload.has_value(), field == u"code");
+        QCOMPARE(proof.sellerNote.has_value(), field == u"note");
         QTRY_VERIFY(!watched);
     }
 
@@ -351,14 +402,15 @@ private Q_SLOTS:
         dialog->open();
         typeInto(dialog->codePayloadField(), typed);
         typeInto(dialog->sellerNoteField(), typed);
-        typeInto(dialog->fileUrlField(), typed.simplified().isEmpty() ? u"   "_qs : u" https://x.example/r.png "_qs);
+        // A file beside blank texts: the proof still holds something.
+        typeInto(dialog->fileUrlField(), u" https://x.example/r.png "_qs);
         std::optional<porlu::api::DeliveryProofSubmitParam> proof;
         connect(dialog, &QDialog::accepted, this, [&proof, dialog] { proof = dialog->submitted(); });
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QVERIFY(proof);
         QCOMPARE(proof->codePayload, kept);
         QCOMPARE(proof->sellerNote, kept);
-        QCOMPARE(proof->fileUrl, kept ? std::optional<QString>(u"https://x.example/r.png"_qs) : std::nullopt);
+        QCOMPARE(proof->fileUrl, std::optional<QString>(u"https://x.example/r.png"_qs));
     }
 
     void aChangeOfKindKeepsTheTexts()

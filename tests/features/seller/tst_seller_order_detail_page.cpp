@@ -20,6 +20,7 @@
 #include "features/seller/presentation/order_detail/seller_order_info_cards.h"
 #include "features/seller/presentation/orders/seller_order_status_card.h"
 
+#include "core/async/detached_task.h"
 #include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/order/presentation/widgets/order_detail_error_content.h"
 #include "core/services/chat/quick_message_store.h"
@@ -122,6 +123,12 @@ class StandInPage final : public QLabel
 public:
     using QLabel::QLabel;
 };
+
+// Opens the path over the current stack, as a card does, and ends when it is popped.
+QCoro::Task<> openOver(porlu::core::AppRouter &router, QString path)
+{
+    co_await router.pushPath(std::move(path));
+}
 
 } // namespace
 
@@ -746,6 +753,9 @@ private Q_SLOTS:
                       answer(R"({"message":"A receipt needs its file"})", 400));
         QTest::mouseClick(actionButton(u"sellerOrderActionSubmitDeliveryProof"_qs), Qt::LeftButton);
         auto *dialog = openDialog<DeliveryProofDialog>();
+        QVERIFY(dialog);
+        dialog->typeBox()->setCurrentIndex(1);
+        typeInto(dialog->sellerNoteField(), u"paid at the counter"_qs);
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(m_toasts.shown, QStringList{u"A receipt needs its file"_qs});
         QVERIFY(crossBarrier());
@@ -910,6 +920,34 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<SellerHomePage *>(m_view->currentPage()));
         QCOMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
         QCOMPARE(qobject_cast<SellerHomePage *>(m_view->currentPage())->selectedIndex(), 2);
+    }
+
+    // Opened over the seller workspace, back returns to that workspace as it was left (its orders tab on the
+    // status tab the seller chose), not a new one on its first tab.
+    void backFromTheWorkspaceKeepsItsTab()
+    {
+        m_h.server.on("POST", "/orders/seller/SO-42", answer(detailOf(OrderWire("SO-42").json())));
+        m_h.server.onJson("GET", "/orders/seller/stats", porlu::test::sellerStatsJson(1, 0, 1));
+        m_view = std::make_unique<RouterView>(router());
+        m_view->resize(1000, 800);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_h.auth.guardClock.letTheGuardRest());
+        QVERIFY(porlu::test::runTask(router().replacePath(u"/seller?tab=orders"_qs)).ok());
+        QPointer<SellerHomePage> shell;
+        QTRY_VERIFY((shell = qobject_cast<SellerHomePage *>(m_view->currentPage())));
+        QCOMPARE(shell->selectedIndex(), 2);
+        QVERIFY(m_h.auth.guardClock.letTheGuardRest());
+        porlu::core::startDetached(openOver(router(), u"/seller/orders/SO-42"_qs), u"test push"_qs);
+        SellerOrderDetailPage *page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<SellerOrderDetailPage *>(m_view->currentPage())));
+        QTRY_COMPARE(page->shown(), LoadState::content);
+        QVERIFY(m_h.auth.guardClock.letTheGuardRest());
+        QTest::mouseClick(page->findChild<QToolButton *>(u"sellerOrderDetailBackButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY(m_view->currentPage() == shell.data());
+        QVERIFY(shell);
+        QCOMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
+        QCOMPARE(shell->selectedIndex(), 2);
     }
 
     // ---- renders ----

@@ -14,6 +14,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/wheel_focus_guard.h"
 
 #include "api_barrier.h"
 #include "api_test_support.h"
@@ -25,6 +26,7 @@
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api_client.h"
 #include "test_paths.h"
+#include "wheel_test_support.h"
 #include "wire_fixtures.h"
 
 #include <QApplication>
@@ -36,6 +38,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -317,6 +321,65 @@ private Q_SLOTS:
         QTRY_COMPARE(m_reloads->count, 1);
         QTRY_COMPARE(toastText(m_page.get()), toast);
         QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::success);
+    }
+
+    // In a window too low for the whole form the box sits below the fold: beside the grey button a line says
+    // what it waits for, and a click on it brings the box into sight; ticked, the line goes. The wheel passing
+    // over the carrier box on the way scrolls the form and keeps the carrier.
+    void theShipDialogSaysWhatTheButtonWaitsFor()
+    {
+        QVERIFY(WheelFocusGuard::install());
+        m_page->resize(900, 420);
+        auto closed = std::make_shared<bool>(false);
+        QPointer<ShipOrderDialog> dialog = openShip(orderOf(Json("HOME_DELIVERY")), closed);
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // As on a low screen: the body scrolls.
+        dialog->resize(dialog->width(), 380);
+        auto *scroll = dialog->findChild<QScrollArea *>(u"shipOrderDialogScroll"_qs);
+        QVERIFY(scroll);
+        QCheckBox *box = dialog->acknowledgement();
+        const auto boxInSight = [scroll, box] {
+            const QRect shown(box->mapTo(scroll->viewport(), QPoint()), box->size());
+            return scroll->viewport()->rect().contains(shown);
+        };
+        QTRY_VERIFY(!boxInSight());
+
+        QLabel *hint = dialog->missingHint();
+        QVERIFY(hint);
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), u"Tick the confirmation box above to continue."_qs);
+        // Beside the button, outside the scrolling body: in sight whatever the body shows.
+        QVERIFY(!scroll->isAncestorOf(hint));
+        QPushButton *confirm = dialog->confirmButton();
+        QVERIFY(!confirm->isEnabled());
+        const QRect hintArea(hint->mapTo(dialog, QPoint()), hint->size());
+        const QRect buttonArea(confirm->mapTo(dialog, QPoint()), confirm->size());
+        QVERIFY(hintArea.bottom() <= buttonArea.top());
+        QVERIFY(buttonArea.top() - hintArea.bottom() <= 24);
+
+        QComboBox *carrier = dialog->carrierBox();
+        QVERIFY(carrier && !carrier->hasFocus());
+        const int scrolled = scroll->verticalScrollBar()->value();
+        porlu::test::turnWheel(carrier, carrier->rect().center(), QPoint(0, -120));
+        QCOMPARE(carrier->currentIndex(), 0);
+        QCOMPARE(dialog->selectedCarrier().wireText(), u"BLACK_CAT"_qs);
+        QVERIFY(scroll->verticalScrollBar()->value() > scrolled);
+
+        scroll->verticalScrollBar()->setValue(0);
+        QVERIFY(!boxInSight());
+        QTest::mouseClick(hint, Qt::LeftButton);
+        QVERIFY(boxInSight());
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(box->isChecked());
+        QVERIFY(confirm->isEnabled());
+        QVERIFY(!hint->isVisible());
+        box->click();
+        QVERIFY(hint->isVisible());
+        dialog->reject();
+        QTRY_VERIFY(*closed);
     }
 
     void aRefusedShipmentShowsTheErrorAndKeepsTheList()

@@ -534,6 +534,11 @@ private Q_SLOTS:
                                           << u"error"_qs << QStringList{u"sellerReviewRefundButton"_qs};
         QTest::newRow("dispute opened") << u"DISPUTE_OPENED"_qs << u"Dispute reply needed"_qs << u"Needs action"_qs
                                         << u"error"_qs << QStringList{u"sellerViewDisputeButton"_qs};
+        // A digital order waiting for the seller's delivery proof is the seller's to act on, not to track.
+        QTest::newRow("delivery proof needed") << u"PURCHASE_IN_PROGRESS"_qs << u"Delivery proof needed"_qs
+                                               << u"Needs action"_qs << u"error"_qs << QStringList();
+        QTest::newRow("proof sent") << u"PROOF_SUBMITTED"_qs << u"Order Status"_qs << u"Tracking"_qs << u"primary"_qs
+                                    << QStringList();
         QTest::newRow("dispute answered") << u"DISPUTE_RESPONDED"_qs << u"Waiting for dispute handling"_qs
                                           << u"Waiting"_qs << u"tertiary"_qs << QStringList();
         QTest::newRow("picked up") << u"DELIVERY_PICKED_UP"_qs << u"Track delivery progress"_qs << u"Tracking"_qs

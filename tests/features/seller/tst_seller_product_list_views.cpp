@@ -131,6 +131,40 @@ private Q_SLOTS:
         QVERIFY(!card.checkbox()->isVisibleTo(&card));
     }
 
+    // Stock down to the seller's own warning line asks for a restock rather than reading as a good status:
+    // the alert threshold where set, else the minimum stock.
+    void lowStockAsksForARestock_data()
+    {
+        QTest::addColumn<qint64>("stock");
+        QTest::addColumn<qint64>("minStock");
+        QTest::addColumn<Json>("alertThreshold");
+        QTest::addColumn<bool>("restock");
+        QTest::newRow("2 of a minimum of 5") << qint64(2) << qint64(5) << Json() << true;
+        QTest::newRow("at the minimum") << qint64(5) << qint64(5) << Json() << true;
+        QTest::newRow("above the minimum") << qint64(6) << qint64(5) << Json() << false;
+        QTest::newRow("no minimum") << qint64(2) << qint64(0) << Json() << false;
+        QTest::newRow("the threshold over the minimum") << qint64(8) << qint64(5) << Json(10) << true;
+        QTest::newRow("a threshold under the stock") << qint64(4) << qint64(5) << Json(3) << false;
+        QTest::newRow("a zero threshold falls back to the minimum") << qint64(4) << qint64(5) << Json(0) << true;
+    }
+    void lowStockAsksForARestock()
+    {
+        QFETCH(qint64, stock);
+        QFETCH(qint64, minStock);
+        QFETCH(Json, alertThreshold);
+        QFETCH(bool, restock);
+        Json wire = productOf(u"ON_SALE"_qs, stock, 1).toJson();
+        wire["minStock"] = minStock;
+        wire["stockAlertThreshold"] = alertThreshold;
+        const porlu::api::Product product = porlu::api::Product::fromJson(wire).value();
+        QCOMPARE(sellerProductNextStep(product),
+                 restock ? SellerProductNextStep::restock : SellerProductNextStep::healthy);
+        ProductCard card(product, {}, false, false);
+        QCOMPARE(labelText(&card, u"sellerProductCardHintText"_qs),
+                 restock ? u"Next: restock or take the product off sale to avoid failed buyer orders"_qs
+                         : u"Good status: keep tracking sales and stock"_qs);
+    }
+
     void theCardKeepsTheCategorysShape_data()
     {
         QTest::addColumn<QString>("category");
@@ -161,6 +195,39 @@ private Q_SLOTS:
     {
         ProductCard card(productOf(u"ON_SALE"_qs, 5, 1, u"HOME"_qs, std::nullopt), {}, false, false);
         QCOMPARE(labelText(&card, u"sellerProductCardRatingText"_qs), u"Rating: 0.0"_qs);
+    }
+
+    // The seller's price in the currency it was set in, on the card and both rows: 389 THB is never
+    // "389.00 USDT"; a price without a currency is USDT's.
+    void thePriceKeepsItsCurrency_data()
+    {
+        QTest::addColumn<Json>("currency");
+        QTest::addColumn<Json>("priceUsdt");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("THB, with its USDT price") << Json("THB") << Json(11.11) << u"389.00 THB"_qs;
+        QTest::newRow("TWD") << Json("TWD") << Json() << u"389.00 TWD"_qs;
+        QTest::newRow("USDT") << Json("USDT") << Json(389) << u"389.00 USDT"_qs;
+        QTest::newRow("none") << Json() << Json() << u"389.00 USDT"_qs;
+    }
+    void thePriceKeepsItsCurrency()
+    {
+        QFETCH(Json, currency);
+        QFETCH(Json, priceUsdt);
+        QFETCH(QString, shown);
+        Json wire = productOf(u"ON_SALE"_qs, 5, 1).toJson();
+        wire["price"] = 389;
+        wire["currency"] = currency;
+        wire["priceUsdt"] = priceUsdt;
+        const auto decoded = porlu::api::Product::fromJson(wire);
+        QVERIFY(decoded.has_value());
+        const porlu::api::Product product = decoded.value();
+        QCOMPARE(sellerProductPriceText(product), shown);
+        ProductCard card(product, {}, false, false);
+        QCOMPARE(labelText(&card, u"sellerProductCardPrice"_qs), shown);
+        SellerProductListRow row(product, true, SellerProductItemActions{});
+        QCOMPARE(labelText(&row, u"sellerProductRowPrice"_qs), shown);
+        SellerProductBulkRow bulk(product, false, {});
+        QCOMPARE(labelText(&bulk, u"sellerProductBulkPrice"_qs), shown);
     }
 
     void tapsInSelectionMode_data()

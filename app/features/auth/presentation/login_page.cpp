@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QCoroTimer>
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,36 @@ namespace porlu::features::auth {
 using namespace core;
 
 namespace {
+
+// A user name filled in from the last sign-in is selected when the field takes the focus, so what the user
+// types replaces it rather than being appended; once the user has edited it, a click places the cursor again.
+class PrefilledUsernameSelector : public QObject
+{
+public:
+    explicit PrefilledUsernameSelector(QLineEdit *line)
+        : QObject(line)
+        , m_line(line)
+    {
+        line->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_line && event->type() == QEvent::FocusIn && !m_line->text().isEmpty()
+            && !m_line->isModified()) {
+            // After the click that gave the focus has placed its cursor.
+            QTimer::singleShot(0, m_line, [line = m_line] {
+                if (line->hasFocus() && !line->isModified())
+                    line->selectAll();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit *m_line;
+};
 
 QPushButton *makeButton(const QString &objectName, const QString &variant, QWidget *parent)
 {
@@ -317,6 +348,7 @@ void LoginPage::buildUi()
         m_usernameField = new AppTextField(std::move(options), m_passwordForm);
     }
     m_usernameField->setObjectName(u"usernameField"_qs);
+    new PrefilledUsernameSelector(m_usernameField->lineEdit());
     passwordLayout->addWidget(m_usernameField);
     m_visibilityToggle = new QToolButton;
     m_visibilityToggle->setObjectName(u"passwordVisibilityToggle"_qs);

@@ -336,6 +336,9 @@ QWidget *SellerRefundReviewPage::productCard()
     const auto row = [this, &content](const QString &label, const QString &value) {
         content.column->addWidget(OrderDetailCommon::buildInfoRow(this, label, value, false, kLabelWidth));
     };
+    // The product by its name first, as the seller knows it; the id stays beside it.
+    if (order)
+        row(l10n.product(), orderItemsSummary(*order, l10n));
     row(l10n.productId(), order ? QString::number(order->productId) : u"-"_qs);
     row(l10n.orderTotalAmount(), dollars(order));
     // The order's units over all its lines.

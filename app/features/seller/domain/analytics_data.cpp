@@ -59,6 +59,20 @@ QList<Json> analyticsEntries(const Json &json, const char *key)
     return entries;
 }
 
+// The objects of a list beside the record, none when the key holds no list.
+QList<Json> analyticsObjectsIfAny(const Json &json, const char *key)
+{
+    QList<Json> entries;
+    const Json *value = analyticsMember(json, key);
+    if (!value || !value->is_array())
+        return entries;
+    for (const Json &item : *value) {
+        if (item.is_object())
+            entries.append(item);
+    }
+    return entries;
+}
+
 Json analyticsList(const QList<Json> &entries)
 {
     Json list = Json::array();
@@ -152,7 +166,12 @@ AnalyticsData AnalyticsData::fromStoreAnalyticsJson(const Json &json)
     const std::optional<api::StoreAnalyticsDTO> record = api::StoreAnalyticsDTO::fromJson(json);
     if (!record)
         throw std::invalid_argument("StoreAnalyticsDTO is not an object");
-    return fromStoreAnalytics(*record);
+    AnalyticsData data = fromStoreAnalytics(*record);
+    // A server that ranks the products or traces the sales sends them beside the record; the page shows them
+    // rather than "No product data" for products that sold. Anything else under those keys is no list.
+    data.topProducts = analyticsObjectsIfAny(json, "topProducts");
+    data.salesTrend = analyticsObjectsIfAny(json, "salesTrend");
+    return data;
 }
 
 QString analyticsIntegerText(qint64 value)

@@ -119,6 +119,35 @@ QString getDeliveryStatusText(const l10n::AppLocalizations &l10n, const std::opt
     return l10n.orderUnknownStatus();
 }
 
+DeliveryDetailStatusEnum sellerDeliveryProgress(const api::Order &order, const api::DeliveryDetail &detail)
+{
+    using Status = api::OrderStatusEnum;
+    if (detail.status.value() != DeliveryDetailStatusEnum::PENDING)
+        return detail.status;
+    switch (order.status.value()) {
+    case Status::PENDING_SHIPMENT:
+    case Status::PURCHASE_IN_PROGRESS:
+    case Status::PROOF_SUBMITTED:
+    case Status::unknown_default_open_api: return detail.status;
+    case Status::DELIVERY_ASSIGNING:
+    case Status::DELIVERY_ASSIGNED:
+    case Status::DELIVERY_EN_ROUTE_TO_PICKUP:
+    case Status::DELIVERY_PICKUP_DELAYED: return DeliveryDetailStatusEnum::PICKING_UP;
+    case Status::SHIPPED:
+    case Status::DELIVERY_PICKED_UP:
+    case Status::DELIVERY_EN_ROUTE_TO_BUYER:
+    case Status::DELIVERY_DELIVERY_DELAYED:
+    case Status::DELIVERY_FAILED:
+    case Status::DELIVERY_RETURNING: return DeliveryDetailStatusEnum::DELIVERING;
+    case Status::CANCELLED_BY_BUYER:
+    case Status::CANCELLED_BY_SELLER:
+    case Status::CANCELLED_BY_PLATFORM: return DeliveryDetailStatusEnum::CANCELLED;
+    default:
+        // Delivered, and everything that follows a delivery: receipt, returns, refunds, disputes, completion.
+        return DeliveryDetailStatusEnum::DELIVERED;
+    }
+}
+
 namespace {
 
 // The texts both pickup functions share: the store pickups and home delivery; none for the others.

@@ -49,6 +49,10 @@ QColor sellerMutedColor(const core::AppColorScheme &scheme);
 
 QString getDeliveryStatusText(const l10n::AppLocalizations &l10n,
                               const std::optional<api::DeliveryDetailStatusEnum> &status);
+// Where the goods are, for the delivery card's chip: the delivery record's status once it has moved on, else
+// what the order's own status says (a carrier shipment never moves the platform's record on: a delivered or
+// refunded order is not "Pending").
+api::DeliveryDetailStatusEnum sellerDeliveryProgress(const api::Order &order, const api::DeliveryDetail &detail);
 
 // The ship dialog's title for a pickup service; platform delivery and none read as a carrier shipment.
 QString getPickupServiceTypeDisplayTitleLocalized(const l10n::AppLocalizations &l10n,

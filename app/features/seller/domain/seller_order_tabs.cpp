@@ -106,6 +106,8 @@ QString sellerOrderTaskTitle(const l10n::AppLocalizations &l10n, OrderStatusEnum
 {
     switch (status.value()) {
     case OrderStatusEnum::PENDING_SHIPMENT: return l10n.sellerOrderNextStepShipTitle();
+    // A digital order waits for the seller's delivery proof: the card says so rather than "Order Status".
+    case OrderStatusEnum::PURCHASE_IN_PROGRESS: return l10n.sellerOrderNextStepDeliveryProofTitle();
     case OrderStatusEnum::RETURN_REQUESTED: return l10n.sellerOrderNextStepReviewReturnTitle();
     case OrderStatusEnum::DISPUTE_OPENED: return l10n.sellerOrderNextStepReplyDisputeTitle();
     case OrderStatusEnum::DISPUTE_RESPONDED: return l10n.sellerOrderNextStepWaitDisputeTitle();
@@ -121,7 +123,8 @@ QString sellerOrderTaskTitle(const l10n::AppLocalizations &l10n, OrderStatusEnum
 
 SellerOrderPriority sellerOrderPriority(const l10n::AppLocalizations &l10n, OrderStatusEnum status)
 {
-    if (isUrgentSellerOrder(status))
+    // The seller's delivery proof is what the order waits for: it needs action, not tracking.
+    if (isUrgentSellerOrder(status) || status == OrderStatusEnum::PURCHASE_IN_PROGRESS)
         return {l10n.sellerDashboardNeedsAction(), SellerOrderPriorityRole::error};
     if (status == OrderStatusEnum::DISPUTE_RESPONDED)
         return {l10n.sellerOrderWaiting(), SellerOrderPriorityRole::tertiary};

@@ -40,7 +40,12 @@ SellerProductNextStep sellerProductNextStep(const api::Product &product)
 {
     if (product.imageUrls.isEmpty())
         return SellerProductNextStep::addImages;
-    if (product.stock <= 0)
+    // Out of stock, or down to the seller's own warning line (the alert threshold, else the minimum stock):
+    // a product with 2 left of a minimum of 5 is no good status.
+    const qint64 warningLine = product.stockAlertThreshold && *product.stockAlertThreshold > 0
+                                   ? *product.stockAlertThreshold
+                                   : product.minStock;
+    if (product.stock <= 0 || (warningLine > 0 && product.stock <= warningLine))
         return SellerProductNextStep::restock;
     if (isSellerProductOnSale(product))
         return SellerProductNextStep::healthy;

@@ -8,6 +8,7 @@
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -295,13 +296,15 @@ QWidget *TemplateTestDialog::buildResult(int position, const api::ProductCreateP
     headingColumn->setSpacing(2);
     headingColumn->addWidget(testPlainLabel(l.productImportTestProductTitle(position, record.title),
                                             core::themeTextStyle(this, core::TextStyle::bodyMedium, 600), heading));
-    headingColumn->addWidget(testPlainLabel(l.productImportTestProductPrice(record.price.toString(), currency),
-                                            core::UIText::bodySmall(this), heading));
+    // The amount as amounts are written (two decimals), not the converted number's every digit.
+    const QString price = core::PurchaseMoneyFormatter::value(record.price);
+    headingColumn->addWidget(
+        testPlainLabel(l.productImportTestProductPrice(price, currency), core::UIText::bodySmall(this), heading));
 
     QList<std::pair<QString, QString>> rows{
         {l.title(), record.title},
         {l.transactionDescription(), record.description},
-        {l.price(), record.price.toString() + u' ' + currency},
+        {l.price(), price + u' ' + currency},
         {l.stock(), QString::number(record.stock)},
         {l.category(), categoryText(record.category.wireText())},
     };

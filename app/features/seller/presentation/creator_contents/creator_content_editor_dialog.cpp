@@ -1,5 +1,7 @@
 #include "features/seller/presentation/creator_contents/creator_content_editor_dialog.h"
 
+#include "features/seller/presentation/creator_contents/seller_creator_content_card.h"
+
 #include "app_localizations.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
@@ -171,7 +173,7 @@ CreatorContentEditorDialog::CreatorContentEditorDialog(QWidget *context,
     m_typeBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_typeBox->setMinimumHeight(48);
     for (const CreatorContentUpsertRequestContentTypeEnum &type : creatorEditorTypes())
-        m_typeBox->addItem(type.wireText(), int(type.value()));
+        m_typeBox->addItem(SellerCreatorContentCard::typeText(type.wireText()), int(type.value()));
     m_typeBox->setCurrentIndex(int(creatorEditorTypes().indexOf(m_contentType)));
     typeLabel->setBuddy(m_typeBox);
     connect(m_typeBox, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -67,6 +67,35 @@ QString SellerCreatorContentCard::publishedAtText(const std::optional<api::WireD
            + local.toString(u"HH:mm"_qs);
 }
 
+QString SellerCreatorContentCard::statusText(const std::optional<api::CreatorContentResponseStatusEnum> &status)
+{
+    if (!status)
+        return kCreatorContentNone;
+    const auto &l = l10n::catalogue();
+    const QString wire = status->wireText();
+    if (wire == u"DRAFT")
+        return l.sellerCreatorContentStatusDraft();
+    if (wire == u"PUBLISHED")
+        return l.sellerCreatorContentStatusPublished();
+    if (wire == u"ARCHIVED")
+        return l.sellerCreatorContentStatusArchived();
+    return wire.isEmpty() ? kCreatorContentNone : wire;
+}
+
+QString SellerCreatorContentCard::typeText(QStringView wireText)
+{
+    const auto &l = l10n::catalogue();
+    if (wireText == u"ARTICLE")
+        return l.sellerCreatorContentTypeArticle();
+    if (wireText == u"VIDEO")
+        return l.sellerCreatorContentTypeVideo();
+    if (wireText == u"FILE")
+        return l.sellerCreatorContentTypeFile();
+    if (wireText == u"LINK")
+        return l.sellerCreatorContentTypeLink();
+    return wireText.isEmpty() ? kCreatorContentNone : wireText.toString();
+}
+
 QString SellerCreatorContentCard::publishedAtText(const std::optional<api::WireDateTime> &publishedAt)
 {
     return publishedAtText(publishedAt, l10n::catalogue().localeName());
@@ -98,7 +127,7 @@ SellerCreatorContentCard::SellerCreatorContentCard(const api::CreatorContentResp
     m_title->setWordWrap(true);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(m_title, 1);
-    m_status = makePlainLabel(content.status ? content.status->wireText() : kCreatorContentNone,
+    m_status = makePlainLabel(statusText(content.status),
                               themeTextStyle(this, TextStyle::labelSmall, 600, scheme.onSecondaryContainer), body);
     m_status->setObjectName(u"sellerCreatorContentStatus"_qs);
     m_status->setContentsMargins(8, 2, 8, 2);
@@ -125,9 +154,9 @@ SellerCreatorContentCard::SellerCreatorContentCard(const api::CreatorContentResp
     m_productId = line(
         l.sellerCreatorContentsProductId(content.productId ? QString::number(*content.productId) : kCreatorContentNone),
         u"sellerCreatorContentProductId"_qs);
-    m_type =
-        line(l.sellerCreatorContentsType(content.contentType ? content.contentType->wireText() : kCreatorContentNone),
-             u"sellerCreatorContentType"_qs);
+    m_type = line(l.sellerCreatorContentsType(content.contentType ? typeText(content.contentType->wireText())
+                                                                  : kCreatorContentNone),
+                  u"sellerCreatorContentType"_qs);
     m_publishedAt = line(l.sellerCreatorContentsPublishedAt(publishedAtText(content.publishedAt)),
                          u"sellerCreatorContentPublishedAt"_qs);
     column->addSpacing(6);
@@ -155,6 +184,10 @@ SellerCreatorContentCard::SellerCreatorContentCard(const api::CreatorContentResp
                        std::move(actions.publish));
     m_archive = button(l.sellerCreatorContentsArchive(), u"archive"_qs, u"sellerCreatorContentArchiveButton"_qs,
                        std::move(actions.archive));
+    // What the content already is is not offered again.
+    const QString status = content.status ? content.status->wireText() : QString();
+    m_publish->setVisible(status != u"PUBLISHED");
+    m_archive->setVisible(status != u"ARCHIVED");
     column->addWidget(buttons);
 
     auto *card = new FrontstageCard(body, this);

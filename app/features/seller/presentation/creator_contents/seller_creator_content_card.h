@@ -15,8 +15,8 @@ class QPushButton;
 namespace porlu::features::seller {
 
 // One of the seller's creator contents: its title (or the untitled label) and status, the summary, product,
-// type and publication time, and the edit, publish and archive buttons. Every button is offered whatever the
-// status: the server decides which change it takes.
+// type and publication time, and the edit, publish and archive buttons. Publish is not offered on a published
+// content nor archive on an archived one; the server decides the rest.
 class SellerCreatorContentCard : public QWidget
 {
     Q_OBJECT
@@ -34,6 +34,10 @@ public:
     // time; "-" without one. A language without a pattern of its own reads as English.
     static QString publishedAtText(const std::optional<api::WireDateTime> &publishedAt, QStringView localeName);
     static QString publishedAtText(const std::optional<api::WireDateTime> &publishedAt);
+    // The status and the type in the language shown ("Published", "Link"); a value this client does not know is
+    // shown as it came, none as "-".
+    static QString statusText(const std::optional<api::CreatorContentResponseStatusEnum> &status);
+    static QString typeText(QStringView wireText);
 
     QLabel *titleLabel() const { return m_title; }
     QLabel *statusChip() const { return m_status; }

@@ -2,12 +2,15 @@
 
 #include "app_localizations.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "localizations_scope.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -80,6 +83,19 @@ DeliveryProofDialog::DeliveryProofDialog(QWidget *context)
         this);
     m_sellerNote->setObjectName(u"deliveryProofSellerNoteField"_qs);
     body()->addWidget(m_sellerNote);
+    m_missing = makePlainLabel(l10n.deliveryProofNothingToSend(),
+                               themeTextStyle(this, TextStyle::bodySmall, 600, kitScheme(this).error), this);
+    m_missing->setObjectName(u"deliveryProofMissingText"_qs);
+    m_missing->setWordWrap(true);
+    m_missing->hide();
+    body()->addSpacing(8);
+    body()->addWidget(m_missing);
+    // The refusal stands until something is typed.
+    connect(m_fileUrl->lineEdit(), &QLineEdit::textChanged, m_missing, &QWidget::hide);
+    for (AppTextField *field : {m_codePayload, m_sellerNote}) {
+        if (field->textEdit())
+            connect(field->textEdit(), &QPlainTextEdit::textChanged, m_missing, &QWidget::hide);
+    }
 
     m_cancel = makeTextButton(l10n.cancel(), context);
     addAction(m_cancel, u"deliveryProofDialogCancelButton"_qs);
@@ -111,6 +127,12 @@ void DeliveryProofDialog::submit()
     proof.fileUrl = trimmedOrNone(m_fileUrl->text());
     proof.codePayload = trimmedOrNone(m_codePayload->text());
     proof.sellerNote = trimmedOrNone(m_sellerNote->text());
+    if (!proof.fileUrl && !proof.codePayload && !proof.sellerNote) {
+        // A proof with nothing in it proves nothing: the dialog stays open and says what it needs.
+        m_missing->show();
+        m_fileUrl->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_submitted = std::move(proof);
     accept();
 }

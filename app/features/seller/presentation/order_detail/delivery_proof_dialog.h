@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace porlu::core {
@@ -19,8 +20,8 @@ class AppTextField;
 namespace porlu::features::seller {
 
 // The seller describes how an order was delivered: the kind of proof, a file address, a code or text, and a
-// note. It checks nothing and sends nothing: submitting closes it with the proof, every text trimmed and
-// left out when nothing remains, and the caller sends it.
+// note. It sends nothing: submitting closes it with the proof, every text trimmed and left out when nothing
+// remains, and the caller sends it; a proof with none of the three texts is refused in the dialog, which stays.
 class DeliveryProofDialog : public SellerDetailDialogFrame
 {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
     core::AppTextField *codePayloadField() const { return m_codePayload; }
     core::AppTextField *sellerNoteField() const { return m_sellerNote; }
     QPushButton *submitButton() const { return m_submit; }
+    // Shown while an empty proof was refused, until something is typed.
+    QLabel *missingText() const { return m_missing; }
     QPushButton *cancelButton() const { return m_cancel; }
 
     void submit();
@@ -56,6 +59,7 @@ private:
     core::AppTextField *m_sellerNote = nullptr;
     QPushButton *m_submit = nullptr;
     QPushButton *m_cancel = nullptr;
+    QLabel *m_missing = nullptr;
 };
 
 } // namespace porlu::features::seller

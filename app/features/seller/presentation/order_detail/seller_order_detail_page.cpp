@@ -12,6 +12,7 @@
 #include "core/order/presentation/widgets/order_info_rows.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
+#include "core/router/routes.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/frontstage_card.h"
@@ -51,8 +52,16 @@ QCoro::Task<> reloadSellerOrderDetail(QPointer<SellerOrderDetailPage> page)
 
 QCoro::Task<> leaveSellerOrderDetail(QPointer<AppRouter> router)
 {
-    if (router)
-        co_await DetailBackNavigation::toSellerOrders(*router);
+    if (!router)
+        co_return;
+    // Opened from the seller workspace: back to it as the seller left it (the status tab they were on), as the
+    // buyer's order detail does.
+    const QStringList names = router->stackNames();
+    if (names.size() > 1 && names.at(names.size() - 2) == SellerHomeRoute::name) {
+        router->pop();
+        co_return;
+    }
+    co_await DetailBackNavigation::toSellerOrders(*router);
 }
 
 // A column of widgets 16 apart, each as wide as the column.

@@ -9,6 +9,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/decimal_amount.h"
 #include "core/utils/purchase_money_formatter.h"
 #include "localizations_scope.h"
 
@@ -187,7 +188,7 @@ QWidget *SellerOrderProductInfoCard::productRow(const OrderItemSummaryLine &line
 
 namespace {
 
-QWidget *deliveryHeadingRow(const api::DeliveryDetail &deliveryDetail, const QWidget *context)
+QWidget *deliveryHeadingRow(const api::Order &order, const api::DeliveryDetail &deliveryDetail, const QWidget *context)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(context);
@@ -200,7 +201,7 @@ QWidget *deliveryHeadingRow(const api::DeliveryDetail &deliveryDetail, const QWi
     title->setObjectName(u"sellerOrderDeliveryInfoCardTitle"_qs);
     title->setWordWrap(true);
     layout->addWidget(title, 1);
-    QLabel *chip = makePlainLabel(getDeliveryStatusText(l10n, deliveryDetail.status),
+    QLabel *chip = makePlainLabel(getDeliveryStatusText(l10n, sellerDeliveryProgress(order, deliveryDetail)),
                                   themeTextStyle(context, TextStyle::bodySmall, 600, scheme.primary), row);
     chip->setObjectName(u"sellerOrderDeliveryStatusChip"_qs);
     chip->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: 8px; padding: 4px 8px; }"_qs.arg(
@@ -213,8 +214,8 @@ QWidget *deliveryHeadingRow(const api::DeliveryDetail &deliveryDetail, const QWi
 
 SellerOrderDeliveryInfoCard::SellerOrderDeliveryInfoCard(const api::Order &order,
                                                          const api::DeliveryDetail &deliveryDetail, QWidget *parent)
-    : SellerOrderDetailCard(u"sellerOrderDeliveryInfoCard"_qs, std::nullopt, deliveryHeadingRow(deliveryDetail, parent),
-                            parent)
+    : SellerOrderDetailCard(u"sellerOrderDeliveryInfoCard"_qs, std::nullopt,
+                            deliveryHeadingRow(order, deliveryDetail, parent), parent)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     const bool destination = hasBuyerDestination(deliveryDetail);
@@ -240,8 +241,16 @@ SellerOrderDeliveryInfoCard::SellerOrderDeliveryInfoCard(const api::Order &order
         addInfoRow(l10n.recipient(), *deliveryDetail.receiverName);
     if (deliveryDetail.receiverPhone)
         addInfoRow(l10n.registerPhone(), *deliveryDetail.receiverPhone);
-    if (deliveryDetail.trackingNumber)
-        addInfoRow(l10n.trackingNumber(), *deliveryDetail.trackingNumber);
+    // The carrier it was handed to, beside its tracking number.
+    if (order.shippingCompany
+        && order.shippingCompany->value() != api::OrderShippingCompanyEnum::unknown_default_open_api
+        && !deliversByPlatform(order))
+        addInfoRow(l10n.optimizedLogisticsShippingCompany(),
+                   getShippingCompanyLabelLocalized(l10n, *order.shippingCompany));
+    const std::optional<QString> tracking =
+        deliveryDetail.trackingNumber ? deliveryDetail.trackingNumber : optionalSellerText(order.trackingNumber);
+    if (tracking)
+        addInfoRow(l10n.trackingNumber(), *tracking);
     if (deliversByPlatform(order))
         addInfoRow(l10n.verifyCode(), deliveryDetail.verifyCode.value_or(l10n.none()));
 }
@@ -313,6 +322,15 @@ SellerOrderSummaryCard::SellerOrderSummaryCard(const api::Order &order, QWidget 
     rows()->addWidget(orderDivider(withOpacity(kitScheme(parent).outlineVariant, 0.6), this));
     rows()->addSpacing(8);
     addInfoRow(l10n.orderTotal(), PurchaseMoneyFormatter::amount(order.orderAmount), true);
+    // A refund, whole or partial: what went back to the buyer and what the seller keeps of the total.
+    const DecimalAmount refunded = DecimalAmount::from(order.refundAmount);
+    if (refunded.isFinite() && refunded.isPositive()) {
+        DecimalAmount kept = DecimalAmount::from(order.orderAmount) - refunded;
+        if (kept.isNegative())
+            kept = DecimalAmount();
+        addInfoRow(l10n.sellerOrderRefundedToBuyer(), PurchaseMoneyFormatter::amount(refunded));
+        addInfoRow(l10n.sellerOrderSellerKeeps(), PurchaseMoneyFormatter::amount(kept), true);
+    }
 }
 
 } // namespace porlu::features::seller

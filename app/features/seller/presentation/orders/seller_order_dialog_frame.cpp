@@ -27,8 +27,8 @@ namespace {
 constexpr int kOrderDialogWidth = 480;
 constexpr int kOrderDialogInset = 24;
 constexpr int kSummaryLabelWidth = 56;
-// The title and the actions around the scrolling body.
-constexpr int kOrderDialogChrome = 150;
+// The title, the line of what the confirm button waits for and the actions around the scrolling body.
+constexpr int kOrderDialogChrome = 190;
 
 // The acknowledgement's text: it wraps, and a click on it ticks the box as a click on the box would.
 class AcknowledgementText : public core::PlainLabel
@@ -53,6 +53,35 @@ protected:
 
 private:
     QCheckBox *m_box;
+};
+
+// Says, beside the grey confirm button, what it waits for; a click brings the box into sight and focuses it.
+class AcknowledgementHint : public core::PlainLabel
+{
+public:
+    AcknowledgementHint(const QString &text, QCheckBox *box, QScrollArea *scroll, QWidget *parent)
+        : core::PlainLabel(text, parent)
+        , m_box(box)
+        , m_scroll(scroll)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            m_scroll->ensureWidgetVisible(m_box);
+            m_box->setFocus(Qt::OtherFocusReason);
+        }
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QCheckBox *m_box;
+    QScrollArea *m_scroll;
 };
 
 } // namespace
@@ -107,6 +136,14 @@ void SellerOrderDialogFrame::finishFrame(const QString &acknowledgement, QPushBu
     applyTextStyle(ackText, UIText::bodyMedium(this));
     ackRow->addWidget(ackText, 1);
     m_body->addLayout(ackRow);
+    auto *scroll = findChild<QScrollArea *>(objectName() + u"Scroll"_qs);
+
+    m_missing = new AcknowledgementHint(texts.sellerOrderDialogTickToConfirm(), m_acknowledgement, scroll, this);
+    m_missing->setObjectName(objectName() + u"MissingHint"_qs);
+    applyTextStyle(m_missing, themeTextStyle(this, TextStyle::bodySmall, 600, kitScheme(this).error));
+    m_missing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_missing->setContentsMargins(kOrderDialogInset, 0, kOrderDialogInset, 0);
+    m_outer->addWidget(m_missing);
 
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(kOrderDialogInset, 0, kOrderDialogInset, 0);
@@ -126,6 +163,7 @@ void SellerOrderDialogFrame::finishFrame(const QString &acknowledgement, QPushBu
     m_confirm->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
     connect(m_acknowledgement, &QCheckBox::toggled, m_confirm, &QPushButton::setEnabled);
+    connect(m_acknowledgement, &QCheckBox::toggled, m_missing, &QWidget::setHidden);
     connect(m_confirm, &QPushButton::clicked, this, [this] {
         if (m_acknowledgement->isChecked())
             confirm();
@@ -139,7 +177,6 @@ void SellerOrderDialogFrame::finishFrame(const QString &acknowledgement, QPushBu
         content->hasHeightForWidth() ? content->heightForWidth(kOrderDialogWidth) : content->sizeHint().height();
     const QWidget *window = m_context ? m_context->window() : nullptr;
     const int available = window ? int(window->height() * 0.9) - kOrderDialogChrome : 560;
-    auto *scroll = findChild<QScrollArea *>(objectName() + u"Scroll"_qs);
     scroll->setMinimumHeight(qMax(120, qMin(contentHeight, available)));
 }
 

@@ -17,8 +17,8 @@ class QVBoxLayout;
 namespace porlu::features::seller {
 
 // What the seller's order dialogs share: a modal dialog of the page that opens it, deleted when it closes,
-// with a title, a scrolling body, an acknowledgement that unlocks the confirm button, and Cancel beside the
-// confirm button. Escape and the window's close button reject it like Cancel.
+// with a title, a scrolling body, an acknowledgement that unlocks the confirm button (a line beside the button says
+// so until it is ticked), and Cancel beside the confirm button. Escape and the window's close button reject it like Cancel.
 class SellerOrderDialogFrame : public QDialog
 {
     Q_OBJECT
@@ -32,6 +32,8 @@ public:
     QCheckBox *acknowledgement() const { return m_acknowledgement; }
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *confirmButton() const { return m_confirm; }
+    // What the grey confirm button waits for, shown beside it until the box is ticked.
+    QLabel *missingHint() const { return m_missing; }
 
 protected:
     // Where the sections go, top to bottom.
@@ -48,6 +50,7 @@ private:
     QCheckBox *m_acknowledgement = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_confirm = nullptr;
+    QLabel *m_missing = nullptr;
 };
 
 // The buyer as the seller's dialogs name them: the name, else the user name, else the id.

@@ -11,6 +11,7 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -150,7 +151,14 @@ QColor sellerProductTertiary(const QWidget *context)
 
 QString sellerProductPriceText(const api::Product &product)
 {
-    return QString::number(product.price.toDouble(), 'f', 2) + u" USDT"_qs;
+    // The seller's price as set, in its own currency: a THB price is never labelled USDT. A price without a
+    // currency is a USDT price; one in a currency this client does not know shows the amount alone.
+    const QString amount = QString::number(product.price.toDouble(), 'f', 2);
+    if (!product.currency)
+        return amount + u" USDT"_qs;
+    if (product.currency->value() == api::ProductCurrencyEnum::unknown_default_open_api)
+        return amount;
+    return amount + u' ' + PurchaseMoneyFormatter::ownCurrency(product.currency->wireText());
 }
 
 ProductCard::ProductCard(const api::Product &product, SellerProductItemActions actions, bool selectionMode,
@@ -189,7 +197,7 @@ ProductCard::ProductCard(const api::Product &product, SellerProductItemActions a
     title->setObjectName(u"sellerProductCardTitle"_qs);
     applyTextStyle(title, themeTextStyle(this, TextStyle::titleSmall, 600));
     texts->addWidget(title);
-    QLabel *price = makePlainLabel(QString::number(product.price.toDouble(), 'f', 2) + u" USDT"_qs,
+    QLabel *price = makePlainLabel(sellerProductPriceText(product),
                                    themeTextStyle(this, TextStyle::titleMedium, 700, scheme.primary), details);
     price->setObjectName(u"sellerProductCardPrice"_qs);
     texts->addWidget(price);

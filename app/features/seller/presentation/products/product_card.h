@@ -31,7 +31,7 @@ struct SellerProductItemActions {
 
 // The scheme's tertiary colour, or its secondary one where the theme has none.
 QColor sellerProductTertiary(const QWidget *context);
-// The price with two decimals followed by " USDT".
+// The price with two decimals followed by its own currency (" USDT" when it names none).
 QString sellerProductPriceText(const api::Product &product);
 
 // The card of the card view: the pictures in a box of the category's shape (several swiped), the status badge,
