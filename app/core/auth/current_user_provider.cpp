@@ -43,10 +43,13 @@ QCoro::Task<> CurrentUserProvider::compute(bool fromServer)
         failure = nullptr;
         user.reset();
     }
-    // Forgotten meanwhile (a sign-out): a record read for the user before is not kept.
+    // Forgotten meanwhile (a sign-out): nothing read for the session before is kept, its failure neither, so
+    // the next session's pages ask the server rather than show the old session's outcome.
     if (epoch != m_epoch) {
-        user.reset();
+        m_computing = false;
         m_started = false;
+        Q_EMIT changed();
+        co_return;
     }
     m_computing = false;
     m_settled = true;

@@ -5,6 +5,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 
 #include "localizations_scope.h"
@@ -24,6 +25,7 @@ namespace porlu::core {
 namespace {
 
 bool g_handling403 = false;
+bool g_sessionEnded = false;
 bool g_handlingMismatch = false;
 
 Logger &log403()
@@ -121,15 +123,31 @@ bool Unified403Handler::isHandling()
     return g_handling403;
 }
 
+bool Unified403Handler::hasEndedSession()
+{
+    return g_sessionEnded;
+}
+
+void Unified403Handler::sessionStarted()
+{
+    g_sessionEnded = false;
+}
+
 void Unified403Handler::configure(AuthFailureServices services)
 {
     configured() = std::move(services);
+    g_sessionEnded = false;
 }
 
 QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool showUserMessage)
 {
     if (g_handling403) {
         log403().info(u"Handling auth error, skipping duplicate handling"_qs);
+        co_return;
+    }
+    // The other paths that meet the same ended session right after: one sign-out, one navigation, one message.
+    if (g_sessionEnded) {
+        log403().info(u"The session was already ended, skipping duplicate handling"_qs);
         co_return;
     }
     g_handling403 = true;
@@ -140,10 +158,15 @@ QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool 
         log403().severe(u"Exception occurred while handling auth error: "_qs + signedOut.describe());
     } else {
         log403().info(u"Local authentication information cleared"_qs);
-        if (hadContext && showUserMessage && context && context->isVisible())
+        g_sessionEnded = true;
+        if (hadContext && showUserMessage && context && context->isVisible()) {
             showTokenExpiredDialog(context);
-        else
+        } else {
             co_await navigateToLogin();
+            // The user did not choose to leave: the sign-in page says why they are there.
+            if (const auto &findRouter = configured().router)
+                ErrorDisplayHelper::showInfoMessage(&findRouter(), l10n::catalogue().authSessionExpiredMessage());
+        }
     }
     g_handling403 = false;
 }
