@@ -56,6 +56,12 @@ QCoro::Task<std::optional<porlu::api::UserInfo>> readProfileThroughTheWrapper(po
     co_return co_await api->getCurrentUser();
 }
 
+QCoro::Task<> callThroughTheWrapper(porlu::api::AuthApi *api)
+{
+    co_await ApiWrapper::wrap<std::optional<porlu::api::UserInfo>>(
+        [api] { return readProfileThroughTheWrapper(api); });
+}
+
 } // namespace
 
 class ForgottenSessionTest : public QObject
@@ -123,9 +129,8 @@ class ForgottenSessionTest : public QObject
             locator.get<CurrentUserProvider>().invalidate();
         } else {
             auto *api = &locator.get<porlu::api::AuthApi>();
-            startDetached(ApiWrapper::wrap<std::optional<porlu::api::UserInfo>>(
-                              [api] { return readProfileThroughTheWrapper(api); }),
-                          u"test wrapper call"_qs);
+            // Its failure is the one the wrapper raises again, reported by the detached task.
+            startDetached(callThroughTheWrapper(api), u"test wrapper call"_qs);
         }
     }
 

@@ -19,7 +19,6 @@
 #include "coro_test.h"
 
 #include <QCoroTimer>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace porlu::core;
@@ -118,7 +117,7 @@ class RouteGuardsTest : public QObject
         if (withTokenManager)
             locator.registerLazySingleton<ITokenManager>([] { return std::make_unique<FakeTokenManager>(); });
         locator.registerLazySingleton<IAuthService>([] { return std::make_unique<FakeAuthService>(); });
-        locator.registerLazySingleton<AppRouter>([this, &locator] {
+        locator.registerLazySingleton<AppRouter>([this, &locator, adminGuardReadsRole] {
             UserPreferences &preferences = locator.get<UserPreferences>();
             auto guard =
                 std::make_unique<RouteGuard>(locator.tryGet<ITokenManager>(), &preferences, [this] { return m_now; });
@@ -342,7 +341,6 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, allowed);
         QFETCH(QString, finalRoute);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"Admin route guard check failed"_qs));
         AppRouter &router = setUp(u"ADMIN"_qs, {}, true, false);
         QVERIFY(runTask(router.replaceAll({CartRoute()})).ok());
         QCOMPARE(navigateAfter(router, 0, path), allowed);

@@ -208,8 +208,8 @@ private Q_SLOTS:
                  std::size_t(1));
         // The seller mends it and submits it again.
         const QString seller = m_session.signIn("seller4");
-        const QByteArray mended =
-            R"({"html":"<section><h1>Kettle & Co.</h1></section><porlu-product-list limit=\"4\"></porlu-product-list>"})";
+        const QByteArray mended = "{\"html\":\"<section><h1>Kettle & Co.</h1></section>"
+                                  "<porlu-product-list limit='4'></porlu-product-list>\"}";
         QCOMPARE(m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs, mended, seller).status, 200);
         QCOMPARE(m_session.call("POST", u"/api/stores/my-storefront-home/submit-review"_qs, {}, seller).status, 200);
         const std::string draft =

@@ -72,18 +72,18 @@ class SandboxStrictnessTest : public QObject
         return exchange;
     }
 
-    // What the server answers to raw bytes, up to the end of the connection.
+    // What the server (in this process, so the event loop runs meanwhile) answers to raw bytes, up to the
+    // end of the connection.
     QByteArray rawExchange(const QByteArray &sent)
     {
         const QUrl origin(m_session.origin());
         QTcpSocket socket;
-        socket.connectToHost(origin.host(), static_cast<quint16>(origin.port()));
-        if (!socket.waitForConnected(5000))
-            return {};
-        socket.write(sent);
         QByteArray received;
-        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
-            received += socket.readAll();
+        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { received += socket.readAll(); });
+        connect(&socket, &QTcpSocket::connected, &socket, [&] { socket.write(sent); });
+        socket.connectToHost(origin.host(), static_cast<quint16>(origin.port()));
+        if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000))
+            return "the connection stayed open: " + received;
         return received + socket.readAll();
     }
 

@@ -74,7 +74,8 @@ QCoro::Task<> signOut()
     co_await auth().logout();
 }
 
-QCoro::Task<> showLoginPage()
+// The router that showed it.
+QCoro::Task<QObject *> showLoginPage()
 {
     const auto &findRouter = configured().router;
     if (!findRouter)
@@ -83,6 +84,7 @@ QCoro::Task<> showLoginPage()
     QList<PageRouteInfo> stack;
     stack << LoginRoute();
     co_await router.replaceAll(std::move(stack));
+    co_return &router;
 }
 
 // Escape and the close button do nothing: the button is the only way out.
@@ -162,24 +164,29 @@ QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool 
         if (hadContext && showUserMessage && context && context->isVisible()) {
             showTokenExpiredDialog(context);
         } else {
-            co_await navigateToLogin();
             // The user did not choose to leave: the sign-in page says why they are there.
-            if (const auto &findRouter = configured().router)
-                ErrorDisplayHelper::showInfoMessage(&findRouter(), l10n::catalogue().authSessionExpiredMessage());
+            if (QObject *router = co_await navigateToLogin())
+                ErrorDisplayHelper::showInfoMessage(router, l10n::catalogue().authSessionExpiredMessage());
         }
     }
     g_handling403 = false;
 }
 
-QCoro::Task<> Unified403Handler::navigateToLogin()
+QCoro::Task<> Unified403Handler::goToLogin()
+{
+    co_await navigateToLogin();
+}
+
+QCoro::Task<QObject *> Unified403Handler::navigateToLogin()
 {
     const auto shown = co_await attempt(showLoginPage());
     if (shown) {
         log403().info(u"使用AppRouter成功跳轉到登入頁面"_qs);
-    } else {
-        log403().severe(u"無法使用AppRouter導航: "_qs + shown.describe());
-        log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
+        co_return *shown;
     }
+    log403().severe(u"無法使用AppRouter導航: "_qs + shown.describe());
+    log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
+    co_return nullptr;
 }
 
 void Unified403Handler::showTokenExpiredDialog(QWidget *context)
@@ -216,7 +223,7 @@ void Unified403Handler::showTokenExpiredDialog(QWidget *context)
 
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog] {
         dialog->accept();
-        startDetached(navigateToLogin(), u"sign-in after session expiry"_qs);
+        startDetached(goToLogin(), u"sign-in after session expiry"_qs);
     });
     dialog->open();
 }

@@ -50,7 +50,9 @@ public:
     static void configure(AuthFailureServices services);
 
 private:
-    static QCoro::Task<> navigateToLogin();
+    // The router that showed the sign-in page; null when none could.
+    static QCoro::Task<QObject *> navigateToLogin();
+    static QCoro::Task<> goToLogin();
     static void showTokenExpiredDialog(QWidget *context);
 };
 

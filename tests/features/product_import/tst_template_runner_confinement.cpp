@@ -8,6 +8,8 @@
 #include "localizations_scope.h"
 #include "porlu/api/json.h"
 
+#include "core/utils/logger_config.h"
+
 #include "coro_test.h"
 #include "log_capture.h"
 
@@ -72,6 +74,8 @@ class TemplateRunnerConfinementTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { porlu::core::LoggerConfig::configure(); }
+
     void aFloodingRunnerIsStoppedPastTheBound()
     {
         QTemporaryDir dir;
