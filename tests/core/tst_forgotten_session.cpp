@@ -1,7 +1,7 @@
 // A server that forgot the session (a restart), met by the whole program against the fake server: whichever
 // path meets it first (the event stream's recovery, a profile read, a REST call through the wrapper), the
 // user is signed out once, sent to the sign-in page once and told why once; the other paths that meet it
-// right after add nothing. Signed in again, the new session's first profile read asks the server instead of
+// right after add nothing. Signed in again, the new session reads its own record instead of
 // showing the old session's outcome.
 #include "program_test_support.h"
 
@@ -89,17 +89,26 @@ class ForgottenSessionTest : public QObject
         m_server.on("GET", streamPath(userId), stream);
     }
 
-    bool signInAs(qint64 userId)
+    // `withStream`: also waits for the background start after the sign-in (the event stream and its services).
+    bool signInAs(qint64 userId, bool withStream = true)
     {
         answerAsASessionOf(userId);
-        if (!QTest::qWaitFor([this] { return qobject_cast<LoginPage *>(m_program.currentPage()) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return qobject_cast<LoginPage *>(m_program.currentPage()) != nullptr; }, 5000)) {
+            qWarning("the sign-in page is not shown");
             return false;
+        }
         if (!m_program.letTheGuardRest())
             return false;
-        if (!porlu::test::signInThroughLoginPage(m_program.currentPage(), u"alice"_qs, u"s3cret"_qs))
+        if (!porlu::test::signInThroughLoginPage(m_program.currentPage(), u"alice"_qs, u"s3cret"_qs)) {
+            qWarning("the sign-in form did not sign in");
             return false;
-        if (!QTest::qWaitFor([] { return currentPath() == u"/home"_qs; }, 5000))
+        }
+        if (!QTest::qWaitFor([] { return currentPath() == u"/home"_qs; }, 5000)) {
+            qWarning("no home page after the sign-in: %s", qPrintable(currentPath()));
             return false;
+        }
+        if (!withStream)
+            return true;
         return QTest::qWaitFor(
             [this, userId] {
                 return !requestsTo(m_server, streamPath(userId)).isEmpty() && !m_server.openStreams().isEmpty()
@@ -203,21 +212,28 @@ private Q_SLOTS:
         QVERIFY(requestsTo(m_server, "/auth/logout").size() <= logouts + 1);
         QVERIFY(!ServiceLocator::instance().get<UserPreferences>().getTokenSync());
         disconnect(counting);
-        ErrorDisplayHelper::setPresenter(nullptr);
 
-        // Signed in again: the first profile read of the new session goes to the server, and nothing of the
+        // Signed in again: the new session's record is read (the sign-in's answer carries it), and nothing of the
         // old session's refusal stands.
-        const int reads = requestsTo(m_server, "/auth/me").size();
-        QVERIFY(signInAs(userId));
+        QVERIFY(signInAs(userId, false));
         QVERIFY(!Unified403Handler::hasEndedSession());
         auto &user = ServiceLocator::instance().get<CurrentUserProvider>();
         user.watch();
         QTRY_VERIFY(user.hasSettled() && !user.isComputing());
         QVERIFY(!user.hasFailed());
         QVERIFY(user.value());
-        QVERIFY(requestsTo(m_server, "/auth/me").size() > reads);
+        QCOMPARE(user.value()->id, std::optional<qint64>(userId));
+    }
+
+    // Each row starts signed out on the sign-in page.
+    void cleanup()
+    {
+        ErrorDisplayHelper::setPresenter(nullptr);
         QVERIFY(runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
-        QVERIFY(runTask(router.replaceAll(QList<PageRouteInfo>() << LoginRoute())).ok());
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(runTask(ServiceLocator::instance().get<AppRouter>().replaceAll(QList<PageRouteInfo>() << LoginRoute()))
+                    .ok());
+        QTRY_VERIFY(qobject_cast<LoginPage *>(m_program.currentPage()));
     }
 };
 

@@ -43,9 +43,16 @@ QCoro::Task<> CurrentUserProvider::compute(bool fromServer)
         failure = nullptr;
         user.reset();
     }
-    // Forgotten meanwhile (a sign-out): nothing read for the session before is kept, its failure neither, so
-    // the next session's pages ask the server rather than show the old session's outcome.
-    if (epoch != m_epoch) {
+    // Forgotten meanwhile (a sign-out), or refused for a session already ended: nothing read for that session is
+    // kept, its failure neither, so the next session's pages ask the server rather than show its outcome.
+    if (epoch != m_epoch || (!profile && Unified403Handler::hasEndedSession())) {
+        if (epoch == m_epoch) {
+            m_settled = false;
+            m_failed = false;
+            m_value.reset();
+            m_error.clear();
+            m_status = Status::Loading;
+        }
         m_computing = false;
         m_started = false;
         Q_EMIT changed();
