@@ -126,10 +126,21 @@ public:
             .auth = [&locator]() -> IAuthService & { return locator.get<IAuthService>(); },
             .router = [&locator]() -> AppRouter & { return locator.get<AppRouter>(); },
         });
+        // A sign-in's token opens a new session, whose end is handled again.
+        if (auto *preferences = locator.tryGet<UserPreferences>())
+            m_sessions = QObject::connect(preferences, &UserPreferences::tokenStored,
+                                          [] { Unified403Handler::sessionStarted(); });
     }
-    ~AuthFailureWiring() { Unified403Handler::configure({}); }
+    ~AuthFailureWiring()
+    {
+        QObject::disconnect(m_sessions);
+        Unified403Handler::configure({});
+    }
     AuthFailureWiring(const AuthFailureWiring &) = delete;
     AuthFailureWiring &operator=(const AuthFailureWiring &) = delete;
+
+private:
+    QMetaObject::Connection m_sessions;
 };
 
 // Held by the locator, which builds it after the preferences and so drops it first.

@@ -127,7 +127,9 @@ void registerLiveEventServices(ServiceLocator &locator)
         [&locator]() { return std::make_unique<SseConnectionManager>(locator.get<SseService>()); });
     registerSseModule(locator);
     locator.registerLazySingleton<ChatUnreadStateManager>([&locator]() {
-        return std::make_unique<ChatUnreadStateManager>(locator.get<SseService>(), locator.get<UserPreferences>());
+        // The server's session list seeds the counts of sessions the client has not listed.
+        return std::make_unique<ChatUnreadStateManager>(locator.get<SseService>(), locator.get<UserPreferences>(),
+                                                        locator.tryGet<api::ChatApi>());
     });
     locator.registerLazySingleton<ErrorLogUploadService>([&locator]() {
         return std::make_unique<ErrorLogUploadService>(api::ApiClient::defaultApiClient(),

@@ -5,17 +5,31 @@
 //
 //   porlu-template-runner --deadline-ms N --memory-bytes N --stack-bytes N
 //
-// The runtime holds only the language's own objects: no files, processes, timers, modules or network.
+// The runtime holds only the language's own objects: no files, processes, timers, modules or network. Once the
+// script is read, the process may gain no privileges (no set-user-id program could raise it) and, on Linux, a
+// system-call filter lets it do no more than the runtime needs: memory, the clock, writing its answer, ending.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
+#endif
+
+#if defined(__linux__)
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+#include <cstddef>
 #endif
 
 extern "C" {
@@ -88,6 +102,100 @@ void limitProcess(const Limits &limits)
 #endif
 }
 
+#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+#define PORLU_RUNNER_SYSCALL_FILTER 1
+
+#if defined(__x86_64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
+#else
+constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#endif
+
+constexpr sock_filter statement(unsigned short code, unsigned k)
+{
+    return sock_filter{code, 0, 0, k};
+}
+
+constexpr sock_filter jump(unsigned short code, unsigned k, unsigned char ifTrue, unsigned char ifFalse)
+{
+    return sock_filter{code, ifTrue, ifFalse, k};
+}
+
+constexpr unsigned argLow(int index)
+{
+    // The low half of a 64-bit argument (both architectures are little-endian).
+    return unsigned(offsetof(seccomp_data, args) + sizeof(__u64) * unsigned(index));
+}
+
+// Everything else ends the process at once (SIGSYS): the program reads that as a run stopped from outside.
+bool installSyscallFilter()
+{
+    constexpr unsigned short load = BPF_LD | BPF_W | BPF_ABS;
+    constexpr unsigned short equals = BPF_JMP | BPF_JEQ | BPF_K;
+    constexpr unsigned short anyBits = BPF_JMP | BPF_JSET | BPF_K;
+    constexpr unsigned short give = BPF_RET | BPF_K;
+    const sock_filter program[] = {
+        // Another architecture's numbering (or the x32 one) would make the numbers below mean other calls.
+        statement(load, offsetof(seccomp_data, arch)),
+        jump(equals, kAuditArch, 1, 0),
+        statement(give, SECCOMP_RET_KILL_PROCESS),
+        statement(load, offsetof(seccomp_data, nr)),
+#if defined(__x86_64__)
+        jump(BPF_JMP | BPF_JGE | BPF_K, 0x40000000U, 0, 1), // __X32_SYSCALL_BIT
+        statement(give, SECCOMP_RET_KILL_PROCESS),
+#endif
+        // The answer goes to standard output; nothing else is written.
+        jump(equals, SYS_write, 0, 4),
+        statement(load, argLow(0)),
+        jump(equals, 1, 1, 0),
+        statement(give, SECCOMP_RET_KILL_PROCESS),
+        statement(give, SECCOMP_RET_ALLOW),
+        // Memory the allocator maps or protects is never executable.
+        jump(equals, SYS_mmap, 1, 0),
+        jump(equals, SYS_mprotect, 0, 4),
+        statement(load, argLow(2)),
+        jump(anyBits, PROT_EXEC, 0, 1),
+        statement(give, SECCOMP_RET_KILL_PROCESS),
+        statement(give, SECCOMP_RET_ALLOW),
+        jump(equals, SYS_brk, 10, 0),
+        jump(equals, SYS_munmap, 9, 0),
+        jump(equals, SYS_mremap, 8, 0),
+        jump(equals, SYS_madvise, 7, 0),
+        jump(equals, SYS_futex, 6, 0),
+        jump(equals, SYS_clock_gettime, 5, 0),
+        jump(equals, SYS_gettimeofday, 4, 0),
+        jump(equals, SYS_getrandom, 3, 0),
+        jump(equals, SYS_rt_sigreturn, 2, 0),
+        jump(equals, SYS_exit_group, 1, 0),
+        jump(equals, SYS_exit, 0, 1),
+        statement(give, SECCOMP_RET_ALLOW),
+        statement(give, SECCOMP_RET_KILL_PROCESS),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(sizeof(program) / sizeof(program[0])),
+                            const_cast<sock_filter *>(program)};
+    return prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+}
+#endif
+
+// What the process may do from here on: gain no privileges, and on Linux make only the calls of the filter.
+// The answer's buffer and the time zone are set first, so neither needs a call the filter refuses.
+bool confineProcess()
+{
+    static char answerBuffer[1 << 16];
+    std::setvbuf(stdout, answerBuffer, _IOFBF, sizeof answerBuffer);
+    // The time zone is read now: a script's local dates need it, and no file opens later.
+    tzset();
+#if defined(__linux__)
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return false;
+#endif
+#if defined(PORLU_RUNNER_SYSCALL_FILTER)
+    return installSyscallFilter();
+#else
+    return true;
+#endif
+}
+
 std::string valueText(JSContext *context, JSValueConst value)
 {
     const char *text = JS_ToCString(context, value);
@@ -148,6 +256,11 @@ int main(int argc, char **argv)
     JSContext *context = JS_NewContext(runtime);
     if (!context) {
         std::fputs("the QuickJS context could not be created\n", stderr);
+        return 3;
+    }
+
+    if (!confineProcess()) {
+        std::fputs("the template runner could not confine itself\n", stderr);
         return 3;
     }
 

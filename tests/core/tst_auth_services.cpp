@@ -464,7 +464,11 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/me", R"({"message":"unauthorized"})", 401);
         CurrentUserProvider &provider = ServiceLocator::instance().get<CurrentUserProvider>();
         QVERIFY(runTask(provider.refresh()).ok());
-        QCOMPARE(provider.status(), CurrentUserProvider::Status::Data);
+        // The refusal ended the session: nothing of it settles, so the next session's first page asks afresh
+        // instead of showing this outcome.
+        QCOMPARE(provider.status(), CurrentUserProvider::Status::Loading);
+        QVERIFY(!provider.hasSettled());
+        QVERIFY(!provider.isComputing());
         QVERIFY(!provider.value());
     }
 

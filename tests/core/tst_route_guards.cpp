@@ -99,7 +99,8 @@ class RouteGuardsTest : public QObject
 
     // A locator with preferences holding a role and a default home page, the fake session services, and
     // the router whose session guard reads the fake clock.
-    AppRouter &setUp(const QString &role, const QString &defaultHome = {}, bool withTokenManager = true)
+    AppRouter &setUp(const QString &role, const QString &defaultHome = {}, bool withTokenManager = true,
+                     bool adminGuardReadsRole = true)
     {
         ServiceLocator &locator = ServiceLocator::instance();
         locator.reset();
@@ -116,12 +117,13 @@ class RouteGuardsTest : public QObject
         if (withTokenManager)
             locator.registerLazySingleton<ITokenManager>([] { return std::make_unique<FakeTokenManager>(); });
         locator.registerLazySingleton<IAuthService>([] { return std::make_unique<FakeAuthService>(); });
-        locator.registerLazySingleton<AppRouter>([this, &locator] {
+        locator.registerLazySingleton<AppRouter>([this, &locator, adminGuardReadsRole] {
             UserPreferences &preferences = locator.get<UserPreferences>();
             auto guard =
                 std::make_unique<RouteGuard>(locator.tryGet<ITokenManager>(), &preferences, [this] { return m_now; });
             m_guard = guard.get();
-            return std::make_unique<AppRouter>(std::move(guard), std::make_unique<AdminRouteGuard>(&preferences));
+            return std::make_unique<AppRouter>(
+                std::move(guard), std::make_unique<AdminRouteGuard>(adminGuardReadsRole ? &preferences : nullptr));
         });
         wireAuthFailureFunnels(locator);
         m_tokens = withTokenManager ? static_cast<FakeTokenManager *>(&locator.get<ITokenManager>()) : nullptr;
@@ -320,6 +322,31 @@ private Q_SLOTS:
         QCOMPARE(router.currentRouteName(), finalRoute);
         QVERIFY(AdminRouteGuard::isSellerRoute(u"ProductImportRoute"_qs));
         QCOMPARE(AdminRouteGuard::adminRouteNames().size(), 31);
+    }
+
+    // When the stored role cannot be read, the guard fails closed: the console and its pages are refused and
+    // the user is sent home, the way a buyer is; other pages open.
+    void unreadableRoleKeepsTheConsoleShut_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("finalRoute");
+        QTest::newRow("console") << u"/admin"_qs << false << u"UserHomeRoute"_qs;
+        QTest::newRow("reports") << u"/admin/reports"_qs << false << u"UserHomeRoute"_qs;
+        QTest::newRow("favourites") << u"/favorites"_qs << true << u"FavoritesRoute"_qs;
+    }
+
+    void unreadableRoleKeepsTheConsoleShut()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, allowed);
+        QFETCH(QString, finalRoute);
+        AppRouter &router = setUp(u"ADMIN"_qs, {}, true, false);
+        QVERIFY(runTask(router.replaceAll({CartRoute()})).ok());
+        QCOMPARE(navigateAfter(router, 0, path), allowed);
+        QTRY_COMPARE_WITH_TIMEOUT(router.currentRouteName(), finalRoute, 3000);
+        wait(2 * AdminRouteGuard::kRedirectDelayMs);
+        QCOMPARE(router.currentRouteName(), finalRoute);
     }
 
     void safeNavigateToHome_data()

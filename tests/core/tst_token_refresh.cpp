@@ -120,8 +120,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("expectedIntervalMs"); // -1: no timer
         QTest::addColumn<QString>("warning");
         QTest::newRow("one hour") << qint64(3600) << qint64(3300 * 1000) << QString();
-        QTest::newRow("five minutes and a second") << qint64(301) << qint64(1000) << QString();
-        QTest::newRow("three minutes") << qint64(180) << qint64(1000) << u"Token 即將過期，立即刷新"_qs;
+        // A token just handed over by a sign-in waits half its life, or three quarters of a short one, before
+        // it is renewed: not right away because it lives less than the five-minute lead.
+        QTest::newRow("five minutes and a second")
+            << qint64(301) << qint64(150500) << u"新 Token 僅剩 301 秒，150 秒後再刷新"_qs;
+        QTest::newRow("three minutes") << qint64(180) << qint64(90000) << u"新 Token 僅剩 180 秒，90 秒後再刷新"_qs;
+        QTest::newRow("twenty seconds") << qint64(20) << qint64(14000) << u"新 Token 僅剩 20 秒，14 秒後再刷新"_qs;
         QTest::newRow("expired") << qint64(-10) << qint64(-1) << u"無法安排自動刷新：Token 已過期或無法解析"_qs;
     }
 
@@ -171,9 +175,12 @@ private Q_SLOTS:
     void failedAutomaticRefreshEndsSession()
     {
         Fixture f;
-        QTest::ignoreMessage(QtWarningMsg, "Token 即將過期，立即刷新");
+        QTest::ignoreMessage(QtWarningMsg, "新 Token 僅剩 120 秒，60 秒後再刷新");
         f.storePair(jwtExpiringAt(kStart.addSecs(120)), u"r1"_qs);
         f.server.onJson("POST", "/auth/refresh-token", R"({"message":"expired"})", 401);
+        f.fire();
+        QCOMPARE(f.shot->interval, std::optional<milliseconds>(1000ms));
+        QVERIFY(f.server.requests().isEmpty());
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^Token 刷新失敗: "_qs));
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^自動刷新失敗: "_qs));
         f.fire();
@@ -183,23 +190,43 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.service.isRefreshing());
     }
 
-    // Without a timer of the test's own, a real QTimer and the system clock drive the schedule.
-    void defaultTimerRefreshesAfterOneSecond()
+    // Without a timer of the test's own, a real QTimer and the system clock drive the schedule: an
+    // eight-second token is renewed after the shortest gap and its one-second shot.
+    void defaultTimerRefreshesOnSchedule()
     {
         Fixture f;
         TokenRefreshService service(f.preferences, f.authApi);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         f.server.onJson("POST", "/auth/refresh-token", loginResult(jwtExpiringAt(now.addSecs(3600)), u"r2"_qs));
-        QTest::ignoreMessage(QtWarningMsg, "Token 即將過期，立即刷新");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^新 Token 僅剩 \\d+ 秒，5 秒後再刷新$"_qs));
         QElapsedTimer clock;
         clock.start();
-        VERIFY_TASK(service.setTokens(jwtExpiringAt(now.addSecs(120)), u"r1"_qs));
+        VERIFY_TASK(service.setTokens(jwtExpiringAt(now.addSecs(8)), u"r1"_qs));
         QCoreApplication::processEvents();
         QVERIFY(f.server.requests().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(orNone(f.stored(true)), u"r2"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(orNone(f.stored(true)), u"r2"_qs, 15000);
         QCOMPARE(f.server.requests().size(), 1);
-        // A timer never fires early, however loaded the machine: the refresh came no sooner than its second.
-        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
+        // A timer never fires early, however loaded the machine: the refresh came no sooner than its six seconds.
+        QVERIFY2(clock.elapsed() >= 5950, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // Right after a sign-in hands over a 20-second token, callers asking for a valid token get it as it is;
+    // the first renewal comes at three quarters of its life.
+    void shortTokenIsNotRenewedRightAfterSignIn()
+    {
+        Fixture f;
+        QTest::ignoreMessage(QtWarningMsg, "新 Token 僅剩 20 秒，14 秒後再刷新");
+        const QString signedIn = jwtExpiringAt(kStart.addSecs(20));
+        f.storePair(signedIn, u"r1"_qs);
+        f.server.onJson("POST", "/auth/refresh-token", loginResult(jwtExpiringAt(kStart.addSecs(40)), u"r2"_qs));
+        for (int second = 0; second < 14; ++second) {
+            auto asked = porlu::test::runTask(f.service.checkAndRefreshTokenIfNeeded(signedIn));
+            QVERIFY2(asked.ok(), qPrintable(asked.errorText()));
+            QCOMPARE(orNone(*asked.value), signedIn);
+            f.advance(1s);
+        }
+        QVERIFY(f.server.requests().isEmpty());
+        QCOMPARE(f.shot->interval, std::optional<milliseconds>(14000ms));
     }
 
     // Beyond what a QTimer holds, the wait is cut into shots and re-armed from the clock.
@@ -366,7 +393,7 @@ private Q_SLOTS:
 
     // Whatever the server's token lifetime, refreshes stay at least half a token's life and 30 s apart,
     // unless the token would expire first; for a lifetime well above the five-minute lead the lead alone
-    // decides. Callers asking for a valid
+    // decides; the sign-in that hands over the first token counts as a renewal. Callers asking for a valid
     // token between the shots add no request.
     void shortLivedTokensAreNotRefreshedEverySecond_data()
     {
@@ -389,7 +416,8 @@ private Q_SLOTS:
         QFETCH(qint64, minGap);
         QFETCH(qint64, maxGap);
         Fixture f;
-        std::vector<qint64> refreshedAt; // seconds after the start, by the test's clock
+        // Seconds after the start, by the test's clock; the sign-in at the start counts as the first renewal.
+        std::vector<qint64> refreshedAt{0};
         connect(&f.server, &FakeMarketplaceServer::requestReceived, this,
                 [&] { refreshedAt.push_back(kStart.secsTo(*f.now)); });
         int generation = 0;
@@ -399,7 +427,7 @@ private Q_SLOTS:
                 loginResult(jwtExpiringAt(f.now->addSecs(lifetime)), u"r"_qs + QString::number(++generation)));
         };
         f.storePair(jwtExpiringAt(kStart.addSecs(lifetime)), u"r0"_qs);
-        for (int shots = 0; refreshedAt.size() < 4 && shots < 40; ++shots) {
+        for (int shots = 0; refreshedAt.size() < 5 && shots < 40; ++shots) {
             QVERIFY(f.shot->interval);
             f.advance(*f.shot->interval);
             answerFromNow();
@@ -413,7 +441,7 @@ private Q_SLOTS:
             QVERIFY2(asked.ok(), qPrintable(asked.errorText()));
             QCOMPARE(orNone(*asked.value), orNone(f.stored(false)));
         }
-        QCOMPARE(refreshedAt.size(), std::size_t(4));
+        QCOMPARE(refreshedAt.size(), std::size_t(5));
         for (std::size_t i = 1; i < refreshedAt.size(); ++i) {
             const qint64 gap = refreshedAt[i] - refreshedAt[i - 1];
             QVERIFY2(gap >= minGap && gap <= maxGap, qPrintable(QStringLiteral("gap %1: %2 s").arg(i).arg(gap)));

@@ -5,6 +5,7 @@
 #include "coro_test.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void typedReadsOfOtherShapesGiveNoValue();
     void settingsStoreSurvivesAReopen();
     void settingsStoreRemovalAndClearSurviveAReopen();
+    void settingsFileIsReadableByItsOwnerAlone();
     void keychainWithoutSecretServiceKeepsTokensInMemoryOnly();
 };
 
@@ -749,6 +751,39 @@ void TestUserPreferences::settingsStoreRemovalAndClearSurviveAReopen()
     // The file was replaced meanwhile, so it holds the later change only, not the refused one.
     SettingsKeyValueStore reread(blockedPath);
     QCOMPARE(reread.keys(), QStringList({u"d"_qs}));
+}
+
+// Under the usual umask a new file would be 0644: the profile record in it is the owner's alone, in a folder
+// only the owner opens; a file left wider by an older version is narrowed at the next write.
+void TestUserPreferences::settingsFileIsReadableByItsOwnerAlone()
+{
+    constexpr QFileDevice::Permissions othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                    | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                    | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"config/preferences.ini"_qs);
+    {
+        SettingsKeyValueStore store(path);
+        QVERIFY(!QFileInfo::exists(path));
+        MemorySecureStore secure;
+        UserPreferences prefs(store, secure, std::nullopt, std::nullopt);
+        QVERIFY(resultOf(prefs.setUserInfo(nlohmann::ordered_json{{"email", "a@example.com"}, {"balance", 12.5}})));
+    }
+    const QFileInfo file(path);
+    QVERIFY(file.isFile());
+    QCOMPARE(file.permissions() & othersBits, QFileDevice::Permissions());
+    QVERIFY(file.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QFileInfo folder(file.absolutePath());
+    QCOMPARE(folder.permissions() & othersBits, QFileDevice::Permissions());
+    QVERIFY(folder.permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ReadOther));
+    SettingsKeyValueStore reopened(path);
+    QVERIFY(resultOf(reopened.setString(u"language"_qs, u"th"_qs)));
+    QCOMPARE(QFileInfo(path).permissions() & othersBits, QFileDevice::Permissions());
+    QCOMPARE(SettingsKeyValueStore(path).getString(u"language"_qs), u"th"_qs);
 }
 
 void TestUserPreferences::keychainWithoutSecretServiceKeepsTokensInMemoryOnly()

@@ -1225,8 +1225,8 @@ private Q_SLOTS:
         signOutByTheConfirmation();
     }
 
-    // Storefront governance: a storefront home in review approved, and an activity banner switched off, each
-    // seen again after the page loads afresh.
+    // Storefront governance: a storefront home in review that breaks the rules refused on approval and sent
+    // back, and an activity banner switched off, each seen again after the page loads afresh.
     void adminReviewsTheStorefrontAndBanners()
     {
         using porlu::features::admin::ActivityBannerManagementPage;
@@ -1244,9 +1244,16 @@ private Q_SLOTS:
         QVERIFY(source);
         QVERIFY(source->text().contains(u"<script>"_qs));
         QCOMPARE(source->textFormat(), Qt::PlainText);
-        QTest::keyClicks(visible<QPlainTextEdit>(u"storefrontReviewNote"_qs), u"Looks good"_qs);
+        // A script and a local file break the storefront rules: the server does not publish it, and it stays.
         click(visible<QPushButton>(u"storefrontReview_approve"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/admin/storefront-homes/1007/approve -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/admin/storefront-homes/1007/approve -> 400"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"storefrontReviewTile_1007"_qs)
+                                     && visible<QPushButton>(u"storefrontReview_reject"_qs)
+                                     && visible<QPushButton>(u"storefrontReview_reject"_qs)->isEnabled(),
+                                 10000);
+        QTest::keyClicks(visible<QPlainTextEdit>(u"storefrontReviewNote"_qs), u"No scripts or local files"_qs);
+        click(visible<QPushButton>(u"storefrontReview_reject"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/admin/storefront-homes/1007/reject -> 200"_qs), 10000);
         // Reloaded: nothing waits for review any more.
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"storefrontReviewEmpty"_qs), 10000);
 

@@ -198,7 +198,24 @@ private Q_SLOTS:
             catalogueJson(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, m_admin));
         QCOMPARE(reviewing.size(), std::size_t(1));
         QCOMPARE(reviewing[0]["sellerId"].get<qint64>(), 1007);
-        const std::string draft = reviewing[0]["draftHtml"].get<std::string>();
+        // The seeded submission holds a script and a local file: it is not published, and stays in review.
+        const SandboxAnswer refused = m_session.call("POST", u"/api/admin/storefront-homes/1007/approve"_qs,
+                                                     R"({"reviewNote":"approved"})", m_admin);
+        QCOMPARE(refused.status, 400);
+        QCOMPARE(refused.code(), u"STOREFRONT_HOME_RULES"_qs);
+        QCOMPARE(m_session.call("GET", u"/api/storefront/home/1007"_qs).status, 404);
+        QCOMPARE(catalogueJson(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, m_admin)).size(),
+                 std::size_t(1));
+        // The seller mends it and submits it again.
+        const QString seller = m_session.signIn("seller4");
+        const QByteArray mended = "{\"html\":\"<section><h1>Kettle & Co.</h1></section>"
+                                  "<porlu-product-list limit='4'></porlu-product-list>\"}";
+        QCOMPARE(m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs, mended, seller).status, 200);
+        QCOMPARE(m_session.call("POST", u"/api/stores/my-storefront-home/submit-review"_qs, {}, seller).status, 200);
+        const std::string draft =
+            catalogueJson(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, m_admin))[0]["draftHtml"]
+                .get<std::string>();
+        QVERIFY(draft.find("<script") == std::string::npos);
         const SandboxAnswer approved = m_session.call("POST", u"/api/admin/storefront-homes/1007/approve"_qs,
                                                       R"({"reviewNote":"approved"})", m_admin);
         QCOMPARE(approved.status, 200);

@@ -81,9 +81,10 @@ private Q_SLOTS:
         QTest::newRow("half a header") << QByteArray("POST /api/products/search HTTP/1.1\r\nHost: sandbox\r\nCont")
                                        << kHeaderMs << true;
         QTest::newRow("half a request line") << QByteArray("GET /api/prod") << kHeaderMs << true;
+        // Within the body size the server takes: one above it is refused at once.
         QTest::newRow("a body announced and never sent")
             << QByteArray("POST /api/products/search HTTP/1.1\r\nHost: sandbox\r\nContent-Type: application/json\r\n"
-                          "Content-Length: 104857600\r\n\r\n{\"page\":")
+                          "Content-Length: 10485760\r\n\r\n{\"page\":")
             << kBodyMs << true;
         QTest::newRow("nothing at all") << QByteArray() << kIdleMs << false;
         QTest::newRow("idle after an answer")

@@ -4,6 +4,7 @@
 // ("marketplaceUi" in accounts.json) with the placements of admin_marketplace_ui.json; "/auth/me" then hands
 // those accounts what the administrators left enabled and in its time window.
 #include "sandbox_marketplace.h"
+#include "sandbox_storefront_rules.h"
 #include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
@@ -119,7 +120,12 @@ HttpReply SandboxMarketplace::adminReviewStorefrontHome(const HttpRequest &reque
             return errorReply(409, "NOT_REVIEWING", QStringLiteral("The storefront home is not waiting for review"));
         if (action == "approve") {
             const std::string draft = record.value("draftHtml", std::string());
-            record["publishedHtml"] = draft.empty() ? record.value("publishedHtml", std::string()) : draft;
+            const std::string approved = draft.empty() ? record.value("publishedHtml", std::string()) : draft;
+            // What was submitted before the rules held, or around them, is not published either.
+            const QStringList breaches = storefrontHomeRuleBreaches(QString::fromStdString(approved));
+            if (!breaches.isEmpty())
+                return errorReply(400, "STOREFRONT_HOME_RULES", breaches.join(QStringLiteral("; ")));
+            record["publishedHtml"] = approved;
             record["status"] = "PUBLISHED";
             record["publishedAt"] = isoTime(now());
             record["live"] = !QString::fromStdString(record["publishedHtml"].get<std::string>()).trimmed().isEmpty();

@@ -525,6 +525,37 @@ HttpReply SandboxMarketplace::loginMethods()
     return jsonReply(body);
 }
 
+std::optional<HttpReply> SandboxMarketplace::attemptsExhausted(const QString &key)
+{
+    const qint64 windowStart = now() - kAttemptWindowSecs;
+    const auto found = m_wrongAttempts.find(key);
+    if (found == m_wrongAttempts.end())
+        return std::nullopt;
+    found->removeIf([windowStart](qint64 at) { return at <= windowStart; });
+    if (found->isEmpty()) {
+        m_wrongAttempts.erase(found);
+        return std::nullopt;
+    }
+    if (found->size() < kMaxWrongAttempts)
+        return std::nullopt;
+    const qint64 retryAfter = std::max<qint64>(1, found->first() + kAttemptWindowSecs - now());
+    Q_EMIT logLine(QStringLiteral("  too many wrong attempts; refused for %1 s").arg(retryAfter));
+    HttpReply reply = errorReply(429, "TOO_MANY_ATTEMPTS",
+                                 QStringLiteral("Too many wrong attempts. Try again in %1 seconds").arg(retryAfter));
+    reply.headers.append({QByteArray("Retry-After"), QByteArray::number(retryAfter)});
+    return reply;
+}
+
+void SandboxMarketplace::noteWrongAttempt(const QString &key)
+{
+    // Names made up by the thousand must not grow the table without end: what left the window goes first.
+    if (m_wrongAttempts.size() >= 4096) {
+        const qint64 windowStart = now() - kAttemptWindowSecs;
+        m_wrongAttempts.removeIf([windowStart](const auto &entry) { return entry.value().last() <= windowStart; });
+    }
+    m_wrongAttempts[key].append(now());
+}
+
 HttpReply SandboxMarketplace::login(const HttpRequest &request)
 {
     const std::optional<Json> body = objectBody(request);
@@ -544,10 +575,18 @@ HttpReply SandboxMarketplace::login(const HttpRequest &request)
             break;
         }
     }
+    // Counted per account whichever name reaches it; an unknown name is counted as given, the same way, so
+    // the limit does not tell which names have accounts.
+    const QString attemptKey = found ? QStringLiteral("password:#%1").arg(found->id)
+                                     : QStringLiteral("password:") + (name.isEmpty() ? email : name).toLower();
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
+        return *refused;
     if (!found || !sameSecret(password, passwordOf(found->id))) {
+        noteWrongAttempt(attemptKey);
         Q_EMIT logLine(QStringLiteral("  sign-in refused"));
         return errorReply(401, "INVALID_CREDENTIALS", QStringLiteral("Invalid username or password"));
     }
+    m_wrongAttempts.remove(attemptKey);
     return signedIn(*found);
 }
 
@@ -587,12 +626,18 @@ HttpReply SandboxMarketplace::verifyEmailCode(const HttpRequest &request)
     const QString code = textOf(*body, "verificationCode").trimmed();
     if (email.isEmpty() || code.isEmpty())
         return errorReply(400, "BAD_REQUEST", QStringLiteral("An e-mail address and a code are needed"));
+    const QString attemptKey = QStringLiteral("email-code:") + email;
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
+        return *refused;
     const auto pending = m_emailCodes.constFind(email);
     const bool valid =
         pending != m_emailCodes.constEnd() && pending->expiresAt > now() && sameSecret(code, pending->code);
-    if (!valid)
+    if (!valid) {
+        noteWrongAttempt(attemptKey);
         return errorReply(401, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
+    }
     m_emailCodes.remove(email); // one use only
+    m_wrongAttempts.remove(attemptKey);
     for (const auto &entry : m_accounts) {
         if (entry.second.email.compare(email, Qt::CaseInsensitive) == 0)
             return signedIn(entry.second);

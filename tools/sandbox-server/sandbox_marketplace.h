@@ -243,6 +243,12 @@ private:
     Reply login(const http::HttpRequest &request);
     Reply sendEmailCode(const http::HttpRequest &request);
     Reply verifyEmailCode(const http::HttpRequest &request);
+    // Wrong sign-in attempts, per road and account name: after kMaxWrongAttempts within kAttemptWindowSecs
+    // every attempt is answered 429 until the oldest of them leaves the window.
+    static constexpr int kMaxWrongAttempts = 5;
+    static constexpr qint64 kAttemptWindowSecs = 60;
+    std::optional<Reply> attemptsExhausted(const QString &key);
+    void noteWrongAttempt(const QString &key);
     Reply refreshToken(const http::HttpRequest &request);
     Reply logout(const http::HttpRequest &request);
     Reply currentUser(const http::HttpRequest &request);
@@ -833,6 +839,7 @@ private:
     std::map<qint64, api::Json> m_carts;         // per user, an array of cart lines
     qint64 m_nextCartItemId = 1;
     QHash<QString, PendingCode> m_emailCodes;            // by lower-case e-mail
+    QHash<QString, QList<qint64>> m_wrongAttempts;       // road and lower-case name -> times of wrong attempts
     QHash<QString, Session> m_sessions;                  // by session id; gone at sign-out
     std::map<int, std::pair<qint64, QString>> m_streams; // stream id -> user id, session
     struct QueuedEvent {

@@ -2,6 +2,7 @@
 // record under /stores/my-storefront-home (read, draft, preview, submission, disabling), the public
 // GET /storefront/home/{sellerId} over the same records, and GET /creator-subscriptions/me.
 #include "sandbox_marketplace.h"
+#include "sandbox_storefront_rules.h"
 #include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
@@ -119,6 +120,9 @@ HttpReply SandboxMarketplace::saveStorefrontHomeDraft(const HttpRequest &request
                                          "allowed")
                               .arg(length)
                               .arg(kMaxStorefrontHomeChars));
+    const QStringList breaches = storefrontHomeRuleBreaches(QString::fromStdString((*body)["html"].get<std::string>()));
+    if (!breaches.isEmpty())
+        return errorReply(400, "STOREFRONT_HOME_RULES", breaches.join(QStringLiteral("; ")));
     (*record)["draftHtml"] = (*body)["html"];
     // A published home stays public while its next version is a draft.
     if ((*record)["status"] != "PUBLISHED")

@@ -39,6 +39,10 @@ QString TokenSigner::issue(const TokenClaims &claims) const
     payload["typ"] = claims.kind.toStdString();
     payload["iat"] = claims.issuedAt;
     payload["exp"] = claims.expiresAt;
+    // Two tokens of one account made in one second would otherwise be the same string.
+    QByteArray tokenId(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(tokenId.begin(), tokenId.end());
+    payload["jti"] = tokenId.toHex().toStdString();
     const QByteArray signingInput = encodePart(header) + '.' + encodePart(payload);
     return QString::fromLatin1(signingInput + '.' + signature(signingInput).toBase64(kBase64Url));
 }
@@ -84,6 +88,7 @@ std::optional<TokenClaims> TokenSigner::verify(const QString &token, qint64 nowS
     claims.kind = text("typ");
     claims.issuedAt = integer("iat");
     claims.expiresAt = integer("exp");
+    claims.tokenId = text("jti");
     if (claims.expiresAt <= nowSecs)
         return std::nullopt;
     return claims;

@@ -14,6 +14,7 @@ struct TokenClaims {
     QString kind; // "access" or "refresh"
     qint64 issuedAt = 0;
     qint64 expiresAt = 0;
+    QString tokenId; // made by issue(): each token is unique
 };
 
 // Three-part tokens as the client reads them (the "sub", "userId", "role" and "exp" claims), signed
@@ -23,6 +24,7 @@ class TokenSigner
 public:
     TokenSigner();
 
+    // A new token id for every call, whatever `claims.tokenId` holds.
     QString issue(const TokenClaims &claims) const;
     // The claims of a token this signer made that has not expired at `nowSecs`; no value otherwise.
     std::optional<TokenClaims> verify(const QString &token, qint64 nowSecs) const;

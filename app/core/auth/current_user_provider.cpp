@@ -43,10 +43,20 @@ QCoro::Task<> CurrentUserProvider::compute(bool fromServer)
         failure = nullptr;
         user.reset();
     }
-    // Forgotten meanwhile (a sign-out): a record read for the user before is not kept.
-    if (epoch != m_epoch) {
-        user.reset();
+    // Forgotten meanwhile (a sign-out), or refused for a session already ended: nothing read for that session is
+    // kept, its failure neither, so the next session's pages ask the server rather than show its outcome.
+    if (epoch != m_epoch || (!profile && Unified403Handler::hasEndedSession())) {
+        if (epoch == m_epoch) {
+            m_settled = false;
+            m_failed = false;
+            m_value.reset();
+            m_error.clear();
+            m_status = Status::Loading;
+        }
+        m_computing = false;
         m_started = false;
+        Q_EMIT changed();
+        co_return;
     }
     m_computing = false;
     m_settled = true;

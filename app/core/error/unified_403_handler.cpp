@@ -5,6 +5,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 
 #include "localizations_scope.h"
@@ -24,6 +25,7 @@ namespace porlu::core {
 namespace {
 
 bool g_handling403 = false;
+bool g_sessionEnded = false;
 bool g_handlingMismatch = false;
 
 Logger &log403()
@@ -72,7 +74,8 @@ QCoro::Task<> signOut()
     co_await auth().logout();
 }
 
-QCoro::Task<> showLoginPage()
+// The router that showed it.
+QCoro::Task<QObject *> showLoginPage()
 {
     const auto &findRouter = configured().router;
     if (!findRouter)
@@ -81,6 +84,7 @@ QCoro::Task<> showLoginPage()
     QList<PageRouteInfo> stack;
     stack << LoginRoute();
     co_await router.replaceAll(std::move(stack));
+    co_return &router;
 }
 
 // Escape and the close button do nothing: the button is the only way out.
@@ -121,15 +125,31 @@ bool Unified403Handler::isHandling()
     return g_handling403;
 }
 
+bool Unified403Handler::hasEndedSession()
+{
+    return g_sessionEnded;
+}
+
+void Unified403Handler::sessionStarted()
+{
+    g_sessionEnded = false;
+}
+
 void Unified403Handler::configure(AuthFailureServices services)
 {
     configured() = std::move(services);
+    g_sessionEnded = false;
 }
 
 QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool showUserMessage)
 {
     if (g_handling403) {
         log403().info(u"Handling auth error, skipping duplicate handling"_qs);
+        co_return;
+    }
+    // The other paths that meet the same ended session right after: one sign-out, one navigation, one message.
+    if (g_sessionEnded) {
+        log403().info(u"The session was already ended, skipping duplicate handling"_qs);
         co_return;
     }
     g_handling403 = true;
@@ -140,23 +160,33 @@ QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool 
         log403().severe(u"Exception occurred while handling auth error: "_qs + signedOut.describe());
     } else {
         log403().info(u"Local authentication information cleared"_qs);
-        if (hadContext && showUserMessage && context && context->isVisible())
+        g_sessionEnded = true;
+        if (hadContext && showUserMessage && context && context->isVisible()) {
             showTokenExpiredDialog(context);
-        else
-            co_await navigateToLogin();
+        } else {
+            // The user did not choose to leave: the sign-in page says why they are there.
+            if (QObject *router = co_await navigateToLogin())
+                ErrorDisplayHelper::showInfoMessage(router, l10n::catalogue().authSessionExpiredMessage());
+        }
     }
     g_handling403 = false;
 }
 
-QCoro::Task<> Unified403Handler::navigateToLogin()
+QCoro::Task<> Unified403Handler::goToLogin()
+{
+    co_await navigateToLogin();
+}
+
+QCoro::Task<QObject *> Unified403Handler::navigateToLogin()
 {
     const auto shown = co_await attempt(showLoginPage());
     if (shown) {
         log403().info(u"使用AppRouter成功跳轉到登入頁面"_qs);
-    } else {
-        log403().severe(u"無法使用AppRouter導航: "_qs + shown.describe());
-        log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
+        co_return *shown;
     }
+    log403().severe(u"無法使用AppRouter導航: "_qs + shown.describe());
+    log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
+    co_return nullptr;
 }
 
 void Unified403Handler::showTokenExpiredDialog(QWidget *context)
@@ -193,7 +223,7 @@ void Unified403Handler::showTokenExpiredDialog(QWidget *context)
 
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog] {
         dialog->accept();
-        startDetached(navigateToLogin(), u"sign-in after session expiry"_qs);
+        startDetached(goToLogin(), u"sign-in after session expiry"_qs);
     });
     dialog->open();
 }

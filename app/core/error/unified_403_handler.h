@@ -25,7 +25,9 @@ struct AuthFailureServices {
 };
 
 // The one funnel of authorization failures: signs the user out, then shows the session-expired dialog on
-// the caller's page or goes straight to the sign-in page. One handling at a time.
+// the caller's page, or goes straight to the sign-in page and says in words why. One handling per session:
+// whichever path meets the ended session first (the event stream, a profile read, a REST call) handles it,
+// and the others that follow are quiet until a new session starts.
 class Unified403Handler
 {
 public:
@@ -39,12 +41,18 @@ public:
     static QCoro::Task<> handle403Error(QPointer<QWidget> context = nullptr, bool showUserMessage = true);
 
     static bool isHandling();
+    // Whether the current session was already ended here; a new session (sessionStarted) or configure clears it.
+    static bool hasEndedSession();
+    // A token was stored by a sign-in or a refresh: a failure from now on belongs to that session.
+    static void sessionStarted();
 
     // The services of this funnel and of the identity-mismatch one; none until the wiring sets them.
     static void configure(AuthFailureServices services);
 
 private:
-    static QCoro::Task<> navigateToLogin();
+    // The router that showed the sign-in page; null when none could.
+    static QCoro::Task<QObject *> navigateToLogin();
+    static QCoro::Task<> goToLogin();
     static void showTokenExpiredDialog(QWidget *context);
 };
 

@@ -102,14 +102,13 @@ QCoro::Task<> AdminRouteGuard::onNavigation(std::shared_ptr<NavigationResolver> 
     const QString target = resolver->route().name();
     m_log.info(u"🛡️ [ADMIN_GUARD] Checking navigation: "_qs + router.currentRouteName() + u" -> "_qs + target);
     const auto storedRole = co_await attempt(currentRole(m_preferences));
-    if (!storedRole) {
-        m_log.severe(u"❌ [ADMIN_GUARD] Admin route guard check failed: "_qs + storedRole.describe());
-        m_log.warning(u"⚠️ [ADMIN_GUARD] Error occurred, allowing current route to render as fallback"_qs);
-        resolver->next(true);
-        co_return;
-    }
-    const QString role = *storedRole;
-    m_log.info(u"🛡️ [ADMIN_GUARD] User role: "_qs + role);
+    // A role that cannot be read is no administrator's: the console stays shut, the rest is open as to anyone.
+    const QString role = storedRole ? *storedRole : QString();
+    if (!storedRole)
+        m_log.severe(u"❌ [ADMIN_GUARD] Admin route guard check failed, treating the user as no administrator: "_qs
+                     + storedRole.describe());
+    if (storedRole)
+        m_log.info(u"🛡️ [ADMIN_GUARD] User role: "_qs + role);
     if (role == QLatin1String("ADMIN")) {
         if (isAdminRoute(target) || isSellerRoute(target)) {
             m_log.info(u"✅ [ADMIN_GUARD] Admin accessing allowed route, allowing: "_qs + target);

@@ -10,7 +10,7 @@ class Logger;
 class UserPreferences;
 
 // Keeps administrators inside the administration console and everybody else out of it, by the stored
-// role alone.
+// role alone; a role that cannot be read keeps the console shut.
 class AdminRouteGuard
     : public QObject
     , public AutoRouteGuard
@@ -20,7 +20,7 @@ class AdminRouteGuard
 public:
     static constexpr int kRedirectDelayMs = 50;
 
-    // Without preferences every check fails and lets the route show.
+    // Without preferences every check fails: the user counts as no administrator.
     explicit AdminRouteGuard(UserPreferences *preferences);
 
     QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router) override;

@@ -3,6 +3,8 @@
 #include "porlu/api/json_parse.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -167,8 +169,28 @@ QString SettingsKeyValueStore::filePath() const
     return m_filePath;
 }
 
+// The file holds the profile record (e-mail address, balance): only its owner reads it. It is made 0600 in a
+// folder made 0700 before the first write, and the file is narrowed again after each write, since the file
+// replacing it takes the old one's mode.
+void SettingsKeyValueStore::keepPrivate() const
+{
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileInfo file(m_filePath);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner);
+    if (!file.exists()) {
+        QFile created(m_filePath);
+        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            created.close();
+    } else if (file.isFile() && (file.permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))) {
+        QFile::setPermissions(m_filePath, ownerOnly);
+    }
+}
+
 bool SettingsKeyValueStore::apply(const std::function<void(QSettings &)> &change)
 {
+    keepPrivate();
     // A QSettings instance keeps the first error it met for its whole life and would write a
     // refused change later with another one, so every change gets an instance of its own.
     QSettings settings(m_filePath, QSettings::IniFormat);

@@ -90,6 +90,7 @@ protected:
 
 private:
     bool apply(const std::function<void(QSettings &)> &change);
+    void keepPrivate() const;
 
     QString m_filePath;
 };

@@ -82,7 +82,10 @@ QCoro::Task<void> TokenRefreshService::setTokens(QString accessToken, QString re
     qCInfo(lcTokenRefresh) << "設定新的 Token 對";
     co_await m_preferences.setToken(accessToken);
     co_await m_preferences.setRefreshToken(refreshToken);
-    scheduleAutoRefresh(accessToken);
+    // A pair handed over by a sign-in is as new as a refreshed one: a short-lived token waits its share of
+    // its life rather than being renewed at once.
+    m_lastRefreshAt = m_clock();
+    scheduleAutoRefresh(accessToken, true);
 }
 
 QCoro::Task<void> TokenRefreshService::clearTokens()

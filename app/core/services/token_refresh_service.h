@@ -92,7 +92,7 @@ private:
     static QCoro::Task<std::optional<QString>> awaitPending(std::shared_ptr<PendingRefresh> pending);
     static QCoro::Task<> runAutoRefresh(TokenRefreshService *self);
 
-    // `refreshed`: the token came from a refresh, so the gap rules hold for the next one.
+    // `refreshed`: the token was just issued (a refresh or a sign-in), so the gap rules hold for the next one.
     void scheduleAutoRefresh(const QString &accessToken, bool refreshed = false);
     // Whether a refresh of this token would come sooner than the gap rules allow.
     bool tooSoonToRefresh(const QString &accessToken, const QDateTime &now) const;
@@ -106,7 +106,7 @@ private:
     Clock m_clock;
     std::unique_ptr<IRefreshTimer> m_timer;
     std::shared_ptr<PendingRefresh> m_pending;  // set while a refresh call is under way
-    std::optional<QDateTime> m_lastRefreshAt;   // when a refresh last gave a new token
+    std::optional<QDateTime> m_lastRefreshAt;   // when a refresh or a sign-in last gave a new token
     QString m_scheduledToken;                   // the token the schedule was made for
     std::optional<QDateTime> m_earliestRefresh; // no refresh of m_scheduledToken before this
 };

@@ -152,7 +152,7 @@ QCoro::Task<bool> UserPreferences::setUserInfo(nlohmann::ordered_json info)
     // record again is not written.
     if (m_store.getString(kUserInfoKey.toString()) == std::optional<QString>(text)) {
         m_cartItemCount = countOf(info, "cartItemCount");
-        m_totalUnreadCount = countOf(info, "unreadMessageCount");
+        m_accountUnreadCount = countOf(info, "unreadMessageCount");
         Q_EMIT changed();
         co_return true;
     }
@@ -168,7 +168,7 @@ QCoro::Task<bool> UserPreferences::setUserInfo(nlohmann::ordered_json info)
         co_return false;
     }
     m_cartItemCount = countOf(info, "cartItemCount");
-    m_totalUnreadCount = countOf(info, "unreadMessageCount");
+    m_accountUnreadCount = countOf(info, "unreadMessageCount");
     Q_EMIT changed();
     co_return true;
 }
@@ -204,7 +204,9 @@ QCoro::Task<bool> UserPreferences::clearUserInfo()
     auto removal = m_store.remove(kUserInfoKey.toString());
     const bool removed = co_await removal;
     m_cartItemCount = 0;
-    m_totalUnreadCount = 0;
+    m_accountUnreadCount = 0;
+    m_sessionUnreadTotal = 0;
+    m_sessionsSettled = false;
     Q_EMIT changed();
     co_return removed;
 }
@@ -458,12 +460,13 @@ void UserPreferences::updateCartItemCount(int count)
     Q_EMIT changed();
 }
 
-void UserPreferences::updateUnreadMessageCount(int count)
+void UserPreferences::setSessionUnreadTotal(int total, bool settled)
 {
-    if (count == m_totalUnreadCount)
-        return;
-    m_totalUnreadCount = count;
-    Q_EMIT changed();
+    const int before = totalUnreadCount();
+    m_sessionUnreadTotal = total;
+    m_sessionsSettled = settled;
+    if (totalUnreadCount() != before)
+        Q_EMIT changed();
 }
 
 } // namespace porlu::core

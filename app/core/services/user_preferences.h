@@ -119,9 +119,16 @@ public:
     // Other.
     QCoro::Task<bool> isWebPushEnabled() override;
     void updateCartItemCount(int count);
-    void updateUnreadMessageCount(int count);
+    // The chat total the badges show has one owner, the per-session counts (ChatUnreadStateManager): their sum
+    // once the server's figure of any session is known (`settled`); before that the account record's
+    // "unreadMessageCount" plus the live counts since. A new account record changes the total only then.
+    void updateUnreadMessageCount(int count) { setSessionUnreadTotal(count, true); }
+    void setSessionUnreadTotal(int total, bool settled);
     int cartItemCount() const { return m_cartItemCount; }
-    int totalUnreadCount() const { return m_totalUnreadCount; }
+    int totalUnreadCount() const
+    {
+        return m_sessionsSettled ? m_sessionUnreadTotal : m_accountUnreadCount + m_sessionUnreadTotal;
+    }
 
     // "alice@***"; the part before the first "@" only, "***" without one.
     static QString maskEmail(const QString &address);
@@ -142,7 +149,9 @@ private:
     bool m_isDarkMode = false;
     bool m_isSystemTheme = true;
     int m_cartItemCount = 0;
-    int m_totalUnreadCount = 0;
+    int m_accountUnreadCount = 0; // the account record's figure
+    int m_sessionUnreadTotal = 0; // the sessions' sum
+    bool m_sessionsSettled = false;
 };
 
 } // namespace porlu::core

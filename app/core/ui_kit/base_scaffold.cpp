@@ -1,5 +1,7 @@
 #include "core/ui_kit/base_scaffold.h"
 
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
@@ -410,6 +412,18 @@ QWidget *BaseScaffold::buildWide()
                 rowButton->setStyleSheet(
                     u"QToolButton { border: none; text-align: left; padding: 4px 8px; color: %1; }"_qs.arg(
                         cssColor(scheme.onSurface)));
+                if (UserPreferences *unread = action.unreadBadge) {
+                    // The chat total, as the app bar's message button shows it.
+                    auto *badge = new CountBadge(rowButton);
+                    badge->setObjectName(u"secondaryActionBadge_"_qs + action.label);
+                    auto *badgeRow = new QHBoxLayout(rowButton);
+                    badgeRow->setContentsMargins(0, 0, 8, 0);
+                    badgeRow->addStretch(1);
+                    badgeRow->addWidget(badge, 0, Qt::AlignVCenter);
+                    badge->setCount(unread->totalUnreadCount());
+                    connect(unread, &UserPreferences::changed, badge,
+                            [badge, unread] { badge->setCount(unread->totalUnreadCount()); });
+                }
                 auto onTap = action.onTap;
                 connect(rowButton, &QToolButton::clicked, this, [onTap] {
                     if (onTap)

@@ -19,6 +19,8 @@ class QVBoxLayout;
 
 namespace porlu::core {
 
+class UserPreferences;
+
 enum class FrontstageRole {
     buyer,
     seller,
@@ -42,6 +44,8 @@ struct BaseScaffoldSecondaryAction {
     QString label;
     QString group;
     std::function<void()> onTap;
+    // The chat total of these preferences as the entry's badge (the chat entry); none: no badge.
+    UserPreferences *unreadBadge = nullptr;
 };
 
 // The observable visibility of the narrow layout's bottom bar, reachable from the pages below it.

@@ -1,5 +1,7 @@
 #include "features/seller/seller_feature.h"
 
+#include "core/services/user_preferences.h"
+
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_provider.h"
 #include "features/seller/presentation/application/seller_application_page.h"
@@ -78,7 +80,8 @@ QWidget *sellerTab(UnifiedTabType tab, ServiceLocator &locator, PageRegistry &pa
 {
     switch (tab) {
     case UnifiedTabType::sellerHome:
-        return new SellerHomeTabPage(router, locator.get<api::MemberOrdersApi>(), locator.get<IAuthService>());
+        return new SellerHomeTabPage(router, locator.get<api::MemberOrdersApi>(), locator.get<IAuthService>(),
+                                     locator.tryGet<UserPreferences>());
     case UnifiedTabType::products:
         return wrapped(registeredPage<SellerProductManagementRoute>(pages, router), u"sellerProductsTabPage"_qs);
     case UnifiedTabType::sellerOrders: return registeredPage<SellerOrderManagementRoute>(pages, router);
@@ -128,6 +131,7 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
                                                   if (root)
                                                       openRoute(*root, std::move(route), u"SellerHomePage.shortcut"_qs);
                                               },
+                                          .unread = locator.tryGet<UserPreferences>(),
                                       },
                                       parent);
         });

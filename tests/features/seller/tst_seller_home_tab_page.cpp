@@ -4,6 +4,9 @@
 #include "seller_test_support.h"
 
 #include "core/async/detached_task.h"
+#include "core/services/sse/chat_unread_state_manager.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
 
@@ -14,7 +17,10 @@
 
 using namespace porlu::core;
 using namespace porlu::features::seller;
+using porlu::api::Json;
+using porlu::test::kSellerId;
 using porlu::test::requestsTo;
+using porlu::test::runTask;
 using porlu::test::sellerProfileJson;
 using porlu::test::sellerReply;
 using porlu::test::sellerStatsJson;
@@ -215,6 +221,54 @@ private Q_SLOTS:
             QTRY_VERIFY(m_h.shell());
             QCOMPARE(m_h.shell()->selectedIndex(), tab);
         }
+    }
+
+    // The unread-messages task and the chat shortcut's badge in the sidebar show the chat total the sessions
+    // give: the account's stale figure is gone once the list showed everything read, and a new message in a
+    // session not listed counts at once, a refresh of the dashboard included.
+    void unreadTaskAndChatShortcutFollowTheSessions()
+    {
+        const auto &l = porlu::test::catalog();
+        SellerHomeTabPage *page = openDashboard(1200, sellerProfileJson("\"Mumu\"", 1), sellerStatsJson(0, 0, 0));
+        QVERIFY(page);
+        auto &unread = m_h.locator().get<ChatUnreadStateManager>();
+        QVERIFY(runTask(unread.initialize()).ok());
+        UnreadMessageSyncService sync;
+        QVERIFY(runTask(sync.initialize(unread, m_h.locator().get<UserPreferences>())).ok());
+        const auto chatBadge = [this, &l]() -> int {
+            auto *badge = m_h.shell() ? m_h.shell()->findChild<CountBadge *>(u"secondaryActionBadge_"_qs + l.sellerChat())
+                                      : nullptr;
+            return badge ? badge->count() : -1;
+        };
+        QCOMPARE(page->values().unread(), qint64(1));
+        QVERIFY(taskTitles(page).contains(l.sellerDashboardUnreadMessagesTitle()));
+        QCOMPARE(chatBadge(), 1);
+
+        // The chat list showed the one session, read.
+        unread.setSessionUnreadCount(u"42_7"_qs, 0);
+        QTRY_COMPARE(page->values().unread(), qint64(0));
+        QVERIFY(!taskTitles(page).contains(l.sellerDashboardUnreadMessagesTitle()));
+        QCOMPARE(chatBadge(), 0);
+
+        // A buyer the list never showed writes; the server's list seeds that session.
+        m_h.server.onJson("GET", "/chat/sessions",
+                          R"({"content":[{"id":"42_7","userId":42,"partnerId":7,"userUnreadCount":0,)"
+                          R"("partnerUnreadCount":0,"pinned":false,"createdAt":"2026-01-01T00:00:00",)"
+                          R"("updatedAt":"2026-01-01T00:00:00"},{"id":"42_8","userId":42,"partnerId":8,)"
+                          R"("userUnreadCount":1,"partnerUnreadCount":0,"pinned":false,)"
+                          R"("createdAt":"2026-01-01T00:00:00","updatedAt":"2026-01-01T00:00:00"}],"last":true})");
+        unread.handleNewMessage(Json{{"sessionId", "42_8"}, {"receiverId", kSellerId}, {"senderId", 8},
+                                     {"messageId", 501}});
+        QTRY_COMPARE(page->values().unread(), qint64(1));
+        QTRY_VERIFY(taskTitles(page).contains(l.sellerDashboardUnreadMessagesTitle()));
+        QCOMPARE(chatBadge(), 1);
+
+        // A refresh reads a profile whose figure is stale: the sessions' count stands.
+        m_h.server.onJson("GET", "/auth/me", sellerProfileJson("\"Mumu\"", 5));
+        QTest::mouseClick(page->findChild<QPushButton *>(u"sellerFulfillmentQueueRefresh"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(page->values().unread(), qint64(1));
+        QCOMPARE(chatBadge(), 1);
     }
 
     void aServerFailureKeepsTheValuesAndSaysSo()

@@ -17,7 +17,6 @@ namespace {
 
 constexpr qsizetype kMaxLine = 64 * 1024;
 constexpr qsizetype kMaxHeaderBytes = 1024 * 1024;
-constexpr qint64 kMaxBody = qint64(1) << 32;
 // Consumed input is dropped from the front of the buffer only in large steps, so a body that
 // arrives in thousands of small reads is not copied again on every read.
 constexpr qsizetype kCompactAt = 64 * 1024;
@@ -238,6 +237,7 @@ private:
     void finishHeaders();
     void finishRequest();
     void fail(int status, QByteArrayView message);
+    QByteArray bodyTooLarge() const;
     void pump();
     void respond(const Pending &pending, bool keepAlive);
     void startStream(const Pending &pending, bool keepAlive);
@@ -422,8 +422,8 @@ bool HttpServer::Connection::parseStep()
             fail(400, "bad chunk size");
             return false;
         }
-        if (m_current.body.size() + value > kMaxBody) {
-            fail(413, "request body too large");
+        if (m_current.body.size() + value > m_limits.maxBodyBytes) {
+            fail(413, bodyTooLarge());
             return false;
         }
         m_remaining = value;
@@ -575,8 +575,8 @@ void HttpServer::Connection::finishHeaders()
         m_state = State::ChunkSize;
         expected = -1;
     } else if (length && *length > 0) {
-        if (*length > kMaxBody) {
-            fail(413, "request body too large");
+        if (*length > m_limits.maxBodyBytes) {
+            fail(413, bodyTooLarge());
             return;
         }
         m_remaining = *length;
@@ -637,6 +637,11 @@ void HttpServer::Connection::fail(int status, QByteArrayView message)
     pending.errorStatus = status;
     pending.errorMessage = message.toByteArray();
     m_pending.push_back(std::move(pending));
+}
+
+QByteArray HttpServer::Connection::bodyTooLarge() const
+{
+    return "request body over " + QByteArray::number(m_limits.maxBodyBytes) + " bytes";
 }
 
 void HttpServer::Connection::pump()

@@ -1,14 +1,20 @@
 #include "core/services/sse/chat_unread_state_manager.h"
 
 #include "core/async/attempt.h"
+#include "core/async/detached_task.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
+#include "porlu/api/api/chat_api.h"
+#include "porlu/api/model/chat_session_query_param.h"
+
 #include <QDateTime>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace porlu::core {
 
@@ -54,11 +60,13 @@ QString text(const std::optional<QString> &v)
 }
 } // namespace
 
-ChatUnreadStateManager::ChatUnreadStateManager(SseService &sse, UserPreferences &preferences, QObject *parent)
+ChatUnreadStateManager::ChatUnreadStateManager(SseService &sse, UserPreferences &preferences,
+                                               api::ChatApi *sessions, QObject *parent)
     : QObject(parent)
     , m_log(LoggerConfig::getLogger(QStringLiteral("ChatUnreadStateManager")))
     , m_sse(sse)
     , m_preferences(preferences)
+    , m_sessions(sessions)
     , m_stateChannel(new detail::EventChannel(this))
 {}
 
@@ -131,6 +139,9 @@ QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
     const auto cleared = attemptNow([this] {
         m_log.info(u"🔔 [CHAT_UNREAD] User switched, clearing all chat state..."_qs);
         m_sessionCounts.clear();
+        m_awaitingSeed.clear();
+        m_seeding = false;
+        ++m_generation;
         m_totalUnreadCount = 0;
         m_activeSession.reset();
         m_newMessageSubscription.cancel();
@@ -175,6 +186,7 @@ void ChatUnreadStateManager::updateTotalUnreadCount()
     m_totalUnreadCount = total;
     Json entries = Json::object();
     entries["totalUnreadCount"] = total;
+    entries["sessionsKnown"] = knowsAnySession();
     notifyListeners(QStringLiteral("totalUnreadCountChanged"), entries);
 }
 
@@ -206,10 +218,7 @@ void ChatUnreadStateManager::decrementSessionUnreadCount(const QString &sessionI
     if (old <= 0)
         return;
     const int now = old - 1;
-    if (now == 0)
-        m_sessionCounts.remove(sessionId);
-    else
-        m_sessionCounts[sessionId] = now;
+    m_sessionCounts[sessionId] = now;
     sessionChanged(sessionId, now);
 }
 
@@ -219,10 +228,9 @@ void ChatUnreadStateManager::setSessionUnreadCount(const QString &sessionId, int
     m_log.info(QStringLiteral("🔧 [CHAT_UNREAD] Setting session ") + sessionId + QStringLiteral(" unread count: ")
                + QString::number(old) + QStringLiteral(" -> ") + QString::number(count));
     const int stored = std::max(0, count);
-    if (stored == 0)
-        m_sessionCounts.remove(sessionId);
-    else
-        m_sessionCounts[sessionId] = stored;
+    // A read session stays known at 0, so a stale account figure never comes back for it.
+    m_sessionCounts[sessionId] = stored;
+    m_awaitingSeed.remove(sessionId);
     sessionChanged(sessionId, stored);
     m_log.info(QStringLiteral("🔧 [CHAT_UNREAD] Set session ") + sessionId + QStringLiteral(" unread count to ")
                + QString::number(stored) + QStringLiteral(", total: ") + QString::number(m_totalUnreadCount));
@@ -230,10 +238,63 @@ void ChatUnreadStateManager::setSessionUnreadCount(const QString &sessionId, int
 
 void ChatUnreadStateManager::clearSessionUnreadCount(const QString &sessionId)
 {
-    if (!m_sessionCounts.contains(sessionId))
+    if (m_sessionCounts.value(sessionId, -1) == 0 && !m_awaitingSeed.contains(sessionId))
         return;
-    m_sessionCounts.remove(sessionId);
+    m_sessionCounts[sessionId] = 0;
+    // Read now: what the server's list says of it, asked earlier, is older.
+    m_awaitingSeed.remove(sessionId);
     sessionChanged(sessionId, 0);
+}
+
+void ChatUnreadStateManager::noteUnlistedSession(const QString &sessionId)
+{
+    if (!m_sessions)
+        return;
+    if (!m_sessionCounts.contains(sessionId)) {
+        m_sessionCounts.insert(sessionId, 0);
+        m_awaitingSeed.insert(sessionId);
+    }
+    // Also asked again when an earlier answer failed and sessions still wait for it.
+    if (m_seeding || m_awaitingSeed.isEmpty())
+        return;
+    m_seeding = true;
+    m_log.info(QStringLiteral("🔔 [CHAT_UNREAD] Session ") + sessionId
+               + QStringLiteral(" was not listed; reading the server's counts"));
+    startDetached(seedUnlistedSessions(QPointer<ChatUnreadStateManager>(this), m_generation),
+                  QStringLiteral("ChatUnreadStateManager.seed"));
+}
+
+// The server's figure for every session the client did not know: a session known from live messages alone
+// takes the larger of its live count and the server's (the server's includes what it delivered before).
+QCoro::Task<> ChatUnreadStateManager::seedUnlistedSessions(QPointer<ChatUnreadStateManager> self, int generation)
+{
+    api::ChatSessionQueryParam param;
+    param.page = 0;
+    param.size = kSeedPageSize;
+    auto answer = co_await attempt(self->m_sessions->listSessions(param));
+    if (!self || self->m_generation != generation)
+        co_return;
+    self->m_seeding = false;
+    if (!answer) {
+        // The sessions keep waiting (the account's figure still stands under their live counts); the next live
+        // event asks again.
+        self->m_log.warning(QStringLiteral("🔔 [CHAT_UNREAD] The server's session counts could not be read: ")
+                            + logPreview(answer.describe()));
+        co_return;
+    }
+    const QSet<QString> awaiting = std::exchange(self->m_awaitingSeed, {});
+    if (*answer) {
+        for (const api::ChatSession &session : std::as_const((*answer)->content)) {
+            const int serverCount = int(std::clamp<qint64>(session.userUnreadCount, 0, 1000000));
+            if (self->isUserInSession(session.id))
+                continue;
+            if (awaiting.contains(session.id))
+                self->m_sessionCounts[session.id] = std::max(self->m_sessionCounts.value(session.id), serverCount);
+            else if (!self->m_sessionCounts.contains(session.id))
+                self->m_sessionCounts.insert(session.id, serverCount);
+        }
+    }
+    self->updateTotalUnreadCount();
 }
 
 void ChatUnreadStateManager::handleNewMessage(const Json &event)
@@ -257,6 +318,7 @@ void ChatUnreadStateManager::handleNewMessage(const Json &event)
         }
         if (*receiverId == *m_currentUserId) {
             m_log.info(QStringLiteral("✅ [CHAT_UNREAD] Message is for current user, incrementing unread count"));
+            noteUnlistedSession(*sessionId);
             incrementSessionUnreadCount(*sessionId);
             m_log.info(QStringLiteral("✅ [CHAT_UNREAD] New message received for session ") + *sessionId
                        + QStringLiteral(", unread count: ") + QString::number(getSessionUnreadCount(*sessionId)));
@@ -283,6 +345,8 @@ void ChatUnreadStateManager::handleMessageRead(const Json &event)
             m_log.warning(QStringLiteral("Missing required fields in message read data: ") + dump(event));
             return;
         }
+        // A read in a session the client never listed leaves its count to the server's list.
+        noteUnlistedSession(*sessionId);
         decrementSessionUnreadCount(*sessionId);
         m_log.info(QStringLiteral("Message ") + QString::number(*messageId)
                    + QStringLiteral(" marked as read in session ") + *sessionId + QStringLiteral(", unread count: ")
@@ -304,6 +368,7 @@ void ChatUnreadStateManager::handleSessionRead(const Json &event)
             m_log.warning(QStringLiteral("Missing sessionId in session read data: ") + dump(event));
             return;
         }
+        noteUnlistedSession(*sessionId);
         clearSessionUnreadCount(*sessionId);
         m_log.info(QStringLiteral("Session ") + *sessionId + QStringLiteral(" marked as read, unread count cleared"));
     } catch (const std::exception &e) {
@@ -337,11 +402,12 @@ QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manag
                     return;
                 const auto it = state.find("totalUnreadCount");
                 const int total = (it == state.end() || !it->is_number_integer()) ? 0 : it->get<int>();
+                const auto known = state.find("sessionsKnown");
                 log->fine(QStringLiteral("Syncing unread count to UserPreferences: ") + QString::number(total));
-                prefs->updateUnreadMessageCount(total);
+                prefs->setSessionUnreadTotal(total, known == state.end() || !known->is_boolean() || known->get<bool>());
             },
             {}, &preferences);
-        preferences.updateUnreadMessageCount(manager.totalUnreadCount());
+        preferences.setSessionUnreadTotal(manager.totalUnreadCount(), manager.knowsAnySession());
         m_initialized = true;
         m_log.info(u"UnreadMessageSyncService initialized successfully"_qs);
     });

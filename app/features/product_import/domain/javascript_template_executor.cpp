@@ -324,12 +324,17 @@ QCoro::Task<ProductCreateParam> JavaScriptTemplateExecutor::execute(QString code
                                    + evaluation.text);
             throw plainError(catalogue.jsTemplateStoppedMemoryLimit(int(limits.memoryBytes / (1024 * 1024))));
         }
+        if (evaluation.outcome == JsEvaluation::Outcome::outputTooLarge) {
+            jsExecutorLog().severe(QStringLiteral("JavaScript template stopped at its output limit: ")
+                                   + core::logPreview(evaluation.text));
+            throw plainError(catalogue.jsTemplateStoppedOutputLimit(int(JsEngine::kMaxOutputBytes / (1024 * 1024))));
+        }
         if (evaluation.outcome == JsEvaluation::Outcome::stopped) {
             jsExecutorLog().severe(QStringLiteral("JavaScript template stopped: ") + evaluation.text);
             throw plainError(catalogue.jsTemplateStoppedUnexpectedly());
         }
         if (evaluation.isError()) {
-            jsExecutorLog().severe(QStringLiteral("JavaScript execution error: ") + evaluation.text);
+            jsExecutorLog().severe(QStringLiteral("JavaScript execution error: ") + core::logPreview(evaluation.text));
             throw plainError(catalogue.jsTemplateExecutionError(evaluation.text));
         }
         if (evaluation.text.isEmpty())
@@ -339,7 +344,7 @@ QCoro::Task<ProductCreateParam> JavaScriptTemplateExecutor::execute(QString code
         } catch (const std::exception &error) {
             const QString failure = QString::fromUtf8(error.what());
             jsExecutorLog().severe(QStringLiteral("Failed to parse JavaScript result: ") + failure
-                                   + QStringLiteral("\nJSON: ") + evaluation.text);
+                                   + QStringLiteral("\nJSON: ") + core::logPreview(evaluation.text));
             throw plainError(catalogue.jsTemplateParseResultFailed(failure, truncateResult(evaluation.text)));
         }
     } catch (const ImportError &error) {

@@ -146,6 +146,8 @@ void JsEngine::dispatchNext()
     auto *child = new QProcess(this);
     m_child = child;
     m_killedAtDeadline = false;
+    m_killedForOutput = false;
+    m_output.clear();
     child->setProgram(runner);
     child->setArguments({QStringLiteral("--deadline-ms"), QString::number(m_limits.deadline.count()),
                          QStringLiteral("--memory-bytes"), QString::number(m_limits.memoryBytes),
@@ -154,6 +156,8 @@ void JsEngine::dispatchNext()
     child->setProcessEnvironment(QProcessEnvironment());
     child->setWorkingDirectory(QDir::tempPath());
     child->setStandardErrorFile(QProcess::nullDevice());
+    child->setReadChannel(QProcess::StandardOutput);
+    connect(child, &QProcess::readyReadStandardOutput, this, &JsEngine::takeOutput);
     connect(child, &QProcess::finished, this, &JsEngine::onChildFinished);
     connect(child, &QProcess::errorOccurred, this, [this, child](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && child == m_child)
@@ -182,12 +186,26 @@ void JsEngine::onDeadline()
     m_child->kill();
 }
 
+void JsEngine::takeOutput()
+{
+    QProcess *child = m_child.data();
+    if (!child || m_killedForOutput)
+        return;
+    m_output += child->read(kMaxOutputBytes + 1 - m_output.size());
+    if (m_output.size() > kMaxOutputBytes) {
+        // What is beyond the bound is never read: the child goes with it.
+        m_killedForOutput = true;
+        child->kill();
+    }
+}
+
 void JsEngine::onChildFinished()
 {
     QProcess *child = m_child.data();
     if (!child || !m_current)
         return;
     m_deadline.stop();
+    takeOutput();
     m_child = nullptr;
     child->disconnect(this);
     child->deleteLater();
@@ -203,7 +221,11 @@ void JsEngine::onChildFinished()
         finish({JsEvaluation::Outcome::timedOut, kInterruptedText});
         return;
     }
-    const QByteArray output = child->readAllStandardOutput();
+    const QByteArray output = std::exchange(m_output, {});
+    if (m_killedForOutput || output.size() > kMaxOutputBytes) {
+        finish({JsEvaluation::Outcome::outputTooLarge, QString::fromUtf8(output.left(kMaxOutputBytes))});
+        return;
+    }
     const qsizetype lineEnd = output.indexOf('\n');
     if (child->exitStatus() != QProcess::NormalExit || child->exitCode() != 0 || lineEnd < 0) {
         // The operating system's own limits end a child with a signal: CPU time past the deadline.

@@ -29,7 +29,9 @@ struct JsEvaluation {
         // The runner ended without an answer (killed from outside, crashed).
         stopped,
         // No runner could be started; `text` says why.
-        unavailable
+        unavailable,
+        // The runner wrote more than kMaxOutputBytes and was stopped; `text` is the start of what it wrote.
+        outputTooLarge
     };
     Outcome outcome = Outcome::value;
     QString text;
@@ -55,6 +57,9 @@ class JsEngine : public QObject
     Q_OBJECT
 
 public:
+    // The most a runner may write; a child writing more is killed, so no answer is held whole in memory.
+    static constexpr qsizetype kMaxOutputBytes = 1024 * 1024;
+
     explicit JsEngine(JsEngineLimits limits = {}, QObject *parent = nullptr);
     ~JsEngine() override;
 
@@ -85,6 +90,7 @@ private:
     void dispatchNext();
     void onChildFinished();
     void onDeadline();
+    void takeOutput();
     void finish(const JsEvaluation &evaluation);
 
     JsEngineLimits m_limits;
@@ -93,6 +99,8 @@ private:
     QPointer<QProcess> m_child;
     QTimer m_deadline;
     bool m_killedAtDeadline = false;
+    bool m_killedForOutput = false;
+    QByteArray m_output; // what the running child has written so far
     qint64 m_lastChildId = 0;
     bool m_closing = false;
 };

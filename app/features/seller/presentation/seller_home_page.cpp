@@ -173,7 +173,7 @@ QList<BaseScaffoldSecondaryAction> SellerHomePage::toolShortcuts() const
     };
     return {
         {u"analytics_outlined"_qs, l.salesAnalysis(), group, opens(SellerAnalyticsRoute())},
-        {u"chat_outlined"_qs, l.sellerChat(), group, opens(ChatSessionListRoute())},
+        {u"chat_outlined"_qs, l.sellerChat(), group, opens(ChatSessionListRoute()), m_services.unread},
         {u"rate_review_outlined"_qs, l.reviewManagement(), group, opens(SellerRatingRoute())},
         {u"tune_outlined"_qs, l.storeSettingsTitle(), group, opens(SellerStoreSettingsRoute())},
         {u"web_asset"_qs, l.storefrontHomeTitle(), group, opens(SellerStorefrontHomeRoute())},

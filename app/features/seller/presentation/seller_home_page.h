@@ -13,6 +13,7 @@
 
 namespace porlu::core {
 class BaseScaffold;
+class UserPreferences;
 struct BaseScaffoldSecondaryAction;
 } // namespace porlu::core
 
@@ -37,6 +38,8 @@ struct SellerHomePageServices {
     std::function<QWidget *()> buildMessages;
     // Pushes a page over the shell (the tool shortcuts).
     std::function<void(core::PageRouteInfo)> open;
+    // The chat total the chat shortcut's badge shows; none: no badge.
+    core::UserPreferences *unread = nullptr;
 };
 
 // The seller workspace on "/seller": dashboard, products, orders, wallet and profile in the seller's

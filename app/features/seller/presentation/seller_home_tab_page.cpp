@@ -7,6 +7,7 @@
 #include "core/error/unified_403_handler.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
+#include "core/services/user_preferences.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
@@ -170,15 +171,18 @@ bool SellerDashboardValues::maintenance() const
 
 qint64 SellerDashboardValues::unread() const
 {
+    if (chatUnread)
+        return *chatUnread;
     return profile ? profile->unreadMessageCount.value_or(0) : 0;
 }
 
 SellerHomeTabPage::SellerHomeTabPage(AppRouter &router, api::MemberOrdersApi &orders, IAuthService &auth,
-                                     QWidget *parent)
+                                     UserPreferences *unread, QWidget *parent)
     : QWidget(parent)
     , m_router(router)
     , m_orders(orders)
     , m_auth(auth)
+    , m_unread(unread)
 {
     setObjectName(u"sellerHomeTabPage"_qs);
     auto *outer = new QVBoxLayout(this);
@@ -193,6 +197,15 @@ SellerHomeTabPage::SellerHomeTabPage(AppRouter &router, api::MemberOrdersApi &or
     refresh->setObjectName(u"sellerHomeRefreshIndicator"_qs);
     outer->addWidget(refresh);
     render();
+    if (m_unread) {
+        connect(m_unread, &UserPreferences::changed, this, [this] {
+            const qint64 total = m_unread->totalUnreadCount();
+            if (m_loading || m_values.chatUnread == total)
+                return;
+            m_values.chatUnread = total;
+            render();
+        });
+    }
     m_scope.launch(loadSellerHomeData(), u"SellerHomeTabPage.load"_qs);
 }
 
@@ -284,6 +297,9 @@ QCoro::Task<> SellerHomeTabPage::loadSellerHomeData()
     m_values.inProgressOrders = underway;
     m_values.completedOrders = std::max<qint64>(total - pending - underway, 0);
     m_values.profile = *profile;
+    // The profile read has given the account's figure to the preferences; the sessions' counts win over it.
+    if (m_unread)
+        m_values.chatUnread = m_unread->totalUnreadCount();
     m_loading = false;
     render();
 }

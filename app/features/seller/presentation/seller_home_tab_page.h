@@ -24,6 +24,7 @@ class MemberOrdersApi;
 namespace porlu::core {
 class AppRouter;
 class IAuthService;
+class UserPreferences;
 } // namespace porlu::core
 
 namespace porlu::features::seller {
@@ -60,6 +61,8 @@ struct SellerDashboardValues {
     qint64 inProgressOrders = 0;
     qint64 completedOrders = 0;
     std::optional<api::UserInfo> profile;
+    // The chat total the badges show (the sessions' counts); without it, the profile's figure.
+    std::optional<qint64> chatUnread;
 
     QString storeName() const; // trimmed; empty without a profile or a store name
     bool maintenance() const;
@@ -77,8 +80,9 @@ class SellerHomeTabPage : public QWidget
 public:
     static constexpr int kMaxContentWidth = 1240;
 
+    // With `unread`, the unread-messages task follows the chat total the badges show, live.
     SellerHomeTabPage(core::AppRouter &router, api::MemberOrdersApi &orders, core::IAuthService &auth,
-                      QWidget *parent = nullptr);
+                      core::UserPreferences *unread = nullptr, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     const SellerDashboardValues &values() const { return m_values; }
@@ -111,6 +115,7 @@ private:
     core::AppRouter &m_router;
     api::MemberOrdersApi &m_orders;
     core::IAuthService &m_auth;
+    core::UserPreferences *m_unread;
     SellerDashboardValues m_values;
     bool m_loading = true;
     std::optional<Form> m_renderedForm;

@@ -47,14 +47,17 @@ struct HttpReply {
     bool held = false;
 };
 
-// How long a connection may keep the server waiting for its input, and how many connections may queue
-// before they are accepted. A connection that takes longer is answered 408 and closed (an idle one is just
+// How long a connection may keep the server waiting for its input, how large a body it may send, and how many
+// connections may queue before they are accepted. A connection that takes longer is answered 408 and closed (an idle one is just
 // closed); while the server owes a reply, holds a stream or waits itself, no limit runs.
 struct HttpLimits {
     int headerTimeoutMs = 30000; // from a request's first byte to the end of its header section
     int bodyTimeoutMs = 60000;   // with no byte of an unfinished body arriving
     int idleTimeoutMs = 60000;   // a kept-alive connection between requests, and a new one before its first byte
     int listenBacklog = 1024;
+    // A request body above this (declared or, chunked, received) is answered 413 before it is held in memory;
+    // room for the largest upload a client makes (10 MB) with its form around it.
+    qint64 maxBodyBytes = 16 * 1024 * 1024;
 };
 
 // One server-sent event: an "event:" line when the type is given and one "data:" line per line of data.

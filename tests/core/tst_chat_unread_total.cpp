@@ -1,0 +1,166 @@
+// The chat badge's one owner: the per-session counts, seeded from the server's list for sessions the client has
+// not listed, and the account record's figure only until a session's count is known. Each row is a sequence of
+// events (an account record read, as a wallet refresh or a profile read stores it; a live message, a read; a
+// session list shown) with the badge of the app bar's message button expected after each.
+#include "core/services/sse/chat_unread_state_manager.h"
+#include "core/ui_kit/app_bar_buttons.h"
+
+#include "porlu/api/api/chat_api.h"
+#include "porlu/api/api_client.h"
+
+#include "sse_test_support.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace porlu::core;
+using porlu::api::Json;
+using porlu::test::CannedReply;
+using porlu::test::FakeMarketplaceServer;
+using porlu::test::runTask;
+
+namespace {
+
+// The server's session list: "id:unread" pairs; "fail" answers 500.
+QByteArray sessionPage(const QString &sessions)
+{
+    Json content = Json::array();
+    for (const QString &pair : sessions.split(u' ', Qt::SkipEmptyParts)) {
+        Json session = Json::object();
+        session["id"] = pair.section(u':', 0, 0).toStdString();
+        session["userId"] = 7;
+        session["partnerId"] = 9;
+        session["userUnreadCount"] = pair.section(u':', 1, 1).toInt();
+        session["partnerUnreadCount"] = 0;
+        session["pinned"] = false;
+        session["createdAt"] = "2026-01-01T00:00:00";
+        session["updatedAt"] = "2026-01-01T00:00:00";
+        content.push_back(session);
+    }
+    Json page = Json::object();
+    page["content"] = content;
+    page["totalElements"] = content.size();
+    page["last"] = true;
+    return QByteArray::fromStdString(porlu::api::dumpJson(page));
+}
+
+} // namespace
+
+class ChatUnreadTotalTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void badgeAfterEachEvent_data()
+    {
+        QTest::addColumn<QString>("server");     // the server's list when the client asks it
+        QTest::addColumn<QStringList>("events"); // "account N", "message S [times]", "read S", "sessionRead S",
+                                                 // "list S N" (a session list showed S with N unread)
+        QTest::addColumn<QList<int>>("badges");  // after each event
+        QTest::addColumn<int>("listReads");      // how often the server's list was asked
+
+        QTest::newRow("unlisted unread and many new messages add up")
+            << u"r:2 b:1"_qs << QStringList{u"account 2"_qs, u"message b 61"_qs} << QList<int>{2, 63} << 1;
+        QTest::newRow("a wallet refresh keeps what a live message set")
+            << u"s:1"_qs << QStringList{u"account 0"_qs, u"message s"_qs, u"account 0"_qs, u"account 5"_qs}
+            << QList<int>{0, 1, 1, 1} << 1;
+        QTest::newRow("what was read does not come back from an old account figure")
+            << u""_qs << QStringList{u"account 1"_qs, u"list s 1"_qs, u"sessionRead s"_qs, u"account 1"_qs}
+            << QList<int>{1, 1, 0, 0} << 0;
+        QTest::newRow("before any session is known the account's figure stands")
+            << u""_qs << QStringList{u"account 3"_qs, u"account 4"_qs, u"account 0"_qs} << QList<int>{3, 4, 0} << 0;
+        QTest::newRow("messages read one by one")
+            << u"s:0"_qs
+            << QStringList{u"message s"_qs, u"message s"_qs, u"read s"_qs, u"read s"_qs, u"read s"_qs}
+            << QList<int>{1, 2, 1, 0, 0} << 1;
+        QTest::newRow("listed sessions, then a message in another one")
+            << u"a:4 b:2 c:3"_qs
+            << QStringList{u"account 9"_qs, u"list a 4"_qs, u"list b 2"_qs, u"message c"_qs, u"sessionRead b"_qs,
+                           u"account 9"_qs}
+            << QList<int>{9, 4, 6, 9, 7, 7} << 1;
+        QTest::newRow("the server's list cannot be read: the live counts add to the account's figure")
+            << u"fail"_qs << QStringList{u"account 2"_qs, u"message s"_qs, u"message t"_qs}
+            << QList<int>{2, 3, 4} << 2;
+        QTest::newRow("a message read in a session never listed")
+            << u"s:2 t:1"_qs << QStringList{u"account 4"_qs, u"read s"_qs} << QList<int>{4, 3} << 1;
+    }
+
+    void badgeAfterEachEvent()
+    {
+        QFETCH(QString, server);
+        QFETCH(QStringList, events);
+        QFETCH(QList<int>, badges);
+        QFETCH(int, listReads);
+        FakeMarketplaceServer fake;
+        if (server == u"fail")
+            fake.onJson("GET", "/chat/sessions", R"({"message":"down"})", 500);
+        else
+            fake.onJson("GET", "/chat/sessions", sessionPage(server));
+        porlu::test::TestStream stream;
+        stream.build(fake, porlu::test::streamTiming(2000, 400, 3000));
+        porlu::api::ApiClient client(fake.baseUrl());
+        porlu::api::ChatApi chat(client);
+        ChatUnreadStateManager unread(*stream.sse, *stream.prefs, &chat);
+        QVERIFY(runTask(unread.initialize()).ok());
+        UnreadMessageSyncService sync;
+        QVERIFY(runTask(sync.initialize(unread, *stream.prefs)).ok());
+        MessageButton button(*stream.prefs, {});
+
+        int messageId = 0;
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            const QStringList parts = events[i].split(u' ');
+            const QString &kind = parts[0];
+            if (kind == u"account") {
+                QVERIFY(runTask(stream.prefs->setUserInfo(
+                                    nlohmann::ordered_json{{"id", 7}, {"unreadMessageCount", parts[1].toInt()}}))
+                            .ok());
+            } else if (kind == u"message") {
+                const int times = parts.size() > 2 ? parts[2].toInt() : 1;
+                for (int n = 0; n < times; ++n)
+                    unread.handleNewMessage(Json{{"sessionId", parts[1].toStdString()},
+                                                 {"receiverId", 7},
+                                                 {"senderId", 9},
+                                                 {"messageId", ++messageId}});
+            } else if (kind == u"read") {
+                unread.handleMessageRead(Json{{"sessionId", parts[1].toStdString()}, {"messageId", 1}});
+            } else if (kind == u"sessionRead") {
+                unread.handleSessionRead(Json{{"sessionId", parts[1].toStdString()}});
+            } else {
+                QCOMPARE(kind, u"list"_qs);
+                unread.setSessionUnreadCount(parts[1], parts[2].toInt());
+            }
+            QTRY_VERIFY(!unread.isSeeding());
+            QTRY_COMPARE(stream.prefs->totalUnreadCount(), badges[i]);
+            QCOMPARE(button.badge()->count(), badges[i]);
+        }
+        QCOMPARE(fake.requests().size(), listReads);
+    }
+
+    // A user switch drops a list answer still on its way: the new user's badge starts from their own figure.
+    void aListAnswerAfterAUserSwitchIsDropped()
+    {
+        FakeMarketplaceServer fake;
+        fake.on("GET", "/chat/sessions", CannedReply{.status = 200, .body = sessionPage(u"r:5"_qs), .held = true});
+        porlu::test::TestStream stream;
+        stream.build(fake, porlu::test::streamTiming(2000, 400, 3000));
+        porlu::api::ApiClient client(fake.baseUrl());
+        porlu::api::ChatApi chat(client);
+        ChatUnreadStateManager unread(*stream.sse, *stream.prefs, &chat);
+        QVERIFY(runTask(unread.initialize()).ok());
+        UnreadMessageSyncService sync;
+        QVERIFY(runTask(sync.initialize(unread, *stream.prefs)).ok());
+        unread.handleNewMessage(Json{{"sessionId", "r"}, {"receiverId", 7}, {"messageId", 1}});
+        QVERIFY(fake.waitForHeldReplies(1));
+        QVERIFY(runTask(unread.clearStateOnUserSwitch()).ok());
+        QVERIFY(runTask(stream.prefs->clearUserInfo()).ok());
+        QVERIFY(runTask(stream.prefs->setUserInfo(nlohmann::ordered_json{{"id", 8}, {"unreadMessageCount", 1}})).ok());
+        fake.releaseHeldReplies();
+        QTRY_VERIFY(fake.heldReplies() == 0);
+        QTest::qWait(50);
+        QCOMPARE(unread.totalUnreadCount(), 0);
+        QCOMPARE(stream.prefs->totalUnreadCount(), 1);
+    }
+};
+
+QTEST_MAIN(ChatUnreadTotalTest)
+#include "tst_chat_unread_total.moc"

@@ -1,0 +1,293 @@
+// The sandbox as strict as a real server: every token it issues is its own, wrong passwords and e-mail codes
+// are limited per account, a body above the stated size is refused before it is held, and a storefront home
+// is held to the dialect's rules when it is saved and when it is approved.
+#include "sandbox_test_support.h"
+
+#include "features/store/domain/storefront_home_template_policy.h"
+
+#include "localizations_scope.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using porlu::api::Json;
+using porlu::test::kSandboxTestPassword;
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
+
+namespace {
+
+QString textOf(const Json &json, const char *key)
+{
+    const Json &data = json.contains("data") && json["data"].is_object() ? json["data"] : json;
+    return data.contains(key) && data[key].is_string() ? QString::fromStdString(data[key].get<std::string>())
+                                                       : QString();
+}
+
+Json claimsOf(const QString &token)
+{
+    const QList<QByteArray> parts = token.toLatin1().split('.');
+    if (parts.size() != 3)
+        return {};
+    return porlu::api::tryParseJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).value_or(Json());
+}
+
+struct Exchange {
+    int status = 0;
+    QByteArray retryAfter;
+    QByteArray body;
+};
+
+} // namespace
+
+class SandboxStrictnessTest : public QObject
+{
+    Q_OBJECT
+
+    qint64 m_now = 0;
+    SandboxSession m_session;
+    QNetworkAccessManager m_nam;
+    QStringList m_log;
+
+    // A JSON POST whose answer's Retry-After is kept.
+    Exchange post(const QString &path, const QByteArray &body)
+    {
+        QNetworkRequest request(QUrl(m_session.origin() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        QNetworkReply *reply = m_nam.post(request, body);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        Exchange exchange;
+        exchange.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        exchange.retryAfter = reply->rawHeader("Retry-After");
+        exchange.body = reply->readAll();
+        reply->deleteLater();
+        return exchange;
+    }
+
+    // What the server (in this process, so the event loop runs meanwhile) answers to raw bytes, up to the
+    // end of the connection.
+    QByteArray rawExchange(const QByteArray &sent)
+    {
+        const QUrl origin(m_session.origin());
+        QTcpSocket socket;
+        QByteArray received;
+        connect(&socket, &QTcpSocket::readyRead, &socket, [&] { received += socket.readAll(); });
+        connect(&socket, &QTcpSocket::connected, &socket, [&] { socket.write(sent); });
+        socket.connectToHost(origin.host(), static_cast<quint16>(origin.port()));
+        if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000))
+            return "the connection stayed open: " + received;
+        return received + socket.readAll();
+    }
+
+    QByteArray passwordBody(const QByteArray &field, const QByteArray &name, const QString &password)
+    {
+        return "{\"" + field + "\":\"" + name + "\",\"password\":\"" + password.toLatin1() + "\"}";
+    }
+
+    QString lastEmailCode(const QString &email)
+    {
+        QString code;
+        for (const QString &line : std::as_const(m_log)) {
+            if (line.contains(u"code for "_qs + email + u": "_qs))
+                code = line.section(u": "_qs, -1);
+        }
+        return code;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_now = QDateTime::currentSecsSinceEpoch();
+        m_log.clear();
+        QString error;
+        QVERIFY2(m_session.start(&error, [this] { return m_now; }), qPrintable(error));
+        connect(&m_session.marketplace(), &porlu::sandbox::SandboxMarketplace::logLine, this,
+                [this](const QString &line) { m_log << line; });
+    }
+    void cleanup() { m_session.stop(); }
+
+    // Two sign-ins and a refresh of each in one second: four access tokens, each its own and each accepted.
+    void tokensOfOneSecondAreAllDifferent()
+    {
+        QSet<QString> tokens;
+        QSet<std::string> ids;
+        for (int signIn = 0; signIn < 2; ++signIn) {
+            const Exchange signedIn =
+                post(u"/api/auth/login"_qs, passwordBody("username", "buyer", kSandboxTestPassword));
+            QCOMPARE(signedIn.status, 200);
+            const Json result = porlu::api::tryParseJson(signedIn.body).value_or(Json());
+            const QString access = textOf(result, "token");
+            const QString refresh = textOf(result, "refreshToken");
+            const SandboxAnswer renewed =
+                m_session.call("POST", u"/api/auth/refresh-token"_qs, {}, refresh);
+            QCOMPARE(renewed.status, 200);
+            const QString renewedAccess = textOf(renewed.json(), "token");
+            for (const QString &token : {access, refresh, renewedAccess, textOf(renewed.json(), "refreshToken")}) {
+                QVERIFY(!token.isEmpty());
+                tokens.insert(token);
+                const Json claims = claimsOf(token);
+                QVERIFY(claims.contains("jti") && claims["jti"].is_string());
+                ids.insert(claims["jti"].get<std::string>());
+            }
+            QCOMPARE(m_session.call("GET", u"/api/auth/me"_qs, {}, access).status, 200);
+            QCOMPARE(m_session.call("GET", u"/api/auth/me"_qs, {}, renewedAccess).status, 200);
+        }
+        QCOMPARE(tokens.size(), qsizetype(8));
+        QCOMPARE(ids.size(), std::size_t(8));
+    }
+
+    void wrongAttemptsAreLimitedPerAccount_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("password by user name") << u"username"_qs;
+        QTest::newRow("password by e-mail") << u"email"_qs;
+        QTest::newRow("e-mail code") << u"code"_qs;
+    }
+
+    // Five wrong attempts in a minute are answered 401; then every attempt of that account, the right one too,
+    // is answered 429 with the seconds left, while another account signs in; a minute after the first wrong
+    // attempt the right one is accepted.
+    void wrongAttemptsAreLimitedPerAccount()
+    {
+        QFETCH(QString, road);
+        const QString email = u"seller@example.com"_qs;
+        const auto attempt = [&](bool right) {
+            if (road == u"code") {
+                QString code = lastEmailCode(email);
+                if (!right)
+                    code = code == u"000000" ? u"111111"_qs : u"000000"_qs;
+                return post(u"/api/auth/email-login/verify"_qs,
+                            "{\"email\":\"" + email.toLatin1() + "\",\"verificationCode\":\"" + code.toLatin1()
+                                + "\"}");
+            }
+            const QByteArray name = road == u"email" ? email.toLatin1() : QByteArray("Seller");
+            return post(u"/api/auth/login"_qs,
+                        passwordBody(road.toLatin1(), name, right ? kSandboxTestPassword : u"wrong-pass"_qs));
+        };
+        if (road == u"code")
+            QCOMPARE(post(u"/api/auth/email-login/send-code"_qs, "{\"email\":\"seller@example.com\"}").status, 200);
+
+        for (int wrong = 0; wrong < 5; ++wrong) {
+            QCOMPARE(attempt(false).status, 401);
+            m_now += 5;
+        }
+        const Exchange limited = attempt(false);
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.retryAfter, QByteArray("35"));
+        const Exchange rightButLimited = attempt(true);
+        QCOMPARE(rightButLimited.status, 429);
+        QCOMPARE(rightButLimited.retryAfter, QByteArray("35"));
+        // Another account is not held back by this one's attempts.
+        QVERIFY(!m_session.signIn("buyer").isEmpty());
+
+        m_now += 34;
+        QCOMPARE(attempt(true).status, 429);
+        QCOMPARE(attempt(true).retryAfter, QByteArray("1"));
+        m_now += 1; // the first wrong attempt leaves the window: four remain, one more may be tried
+        const Exchange accepted = attempt(true);
+        QCOMPARE(accepted.status, 200);
+        QVERIFY(!textOf(porlu::api::tryParseJson(accepted.body).value_or(Json()), "token").isEmpty());
+    }
+
+    // A declared body above the stated size, or a chunk that would take one above it, is answered 413 before
+    // any of it is read; a body within it is served.
+    void bodiesAboveTheStatedSizeAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        const QByteArray over = QByteArray::number(porlu::http::HttpLimits().maxBodyBytes + 1);
+        QTest::newRow("declared length") << "POST /api/products/search HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                                            "application/json\r\nContent-Length: "
+                                                + over + "\r\n\r\n";
+        QTest::newRow("chunk size")
+            << "POST /api/products/search HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                   + QByteArray::number(porlu::http::HttpLimits().maxBodyBytes + 1, 16) + "\r\n";
+    }
+
+    void bodiesAboveTheStatedSizeAreRefused()
+    {
+        QFETCH(QByteArray, head);
+        const QByteArray answer = rawExchange(head);
+        QVERIFY2(answer.startsWith("HTTP/1.1 413 "), answer.left(200).constData());
+        QVERIFY2(answer.contains("request body over 16777216 bytes"), answer.constData());
+        // One within the limit is served as ever.
+        QByteArray padded = "{\"page\":1,\"size\":4,\"keyword\":\"\",\"padding\":\"" + QByteArray(1 << 20, 'a') + "\"}";
+        QCOMPARE(m_session.call("POST", u"/api/products/search"_qs, padded).status, 200);
+    }
+
+    void storefrontHomeIsHeldToTheRulesWhenSaved_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("clientRefuses"); // what the client's own check says of the same text
+        const QString list = u"<porlu-product-list limit=\"4\"></porlu-product-list>"_qs;
+        QTest::newRow("clean") << u"<section><h1>Hi</h1></section>"_qs + list << false << false;
+        QTest::newRow("script") << list + u"<script>alert(1)</script>"_qs << true << true;
+        QTest::newRow("script after a no-break space") << list + u"<\u00A0SCRIPT src=x></script>"_qs << true << true;
+        QTest::newRow("iframe") << list + u"<iframe src=\"https://example.com\"></iframe>"_qs << true << true;
+        QTest::newRow("form") << list + u"<form action=\"/x\"></form>"_qs << true << true;
+        QTest::newRow("fetch call") << list + u"<p onclick=\"fetch ('/api')\">x</p>"_qs << true << true;
+        QTest::newRow("XMLHttpRequest") << list + u"<p>new XMLHttpRequest</p>"_qs << true << true;
+        QTest::newRow("own checkout") << list + u"<p onclick=\"checkout()\">x</p>"_qs << true << true;
+        QTest::newRow("outside payment") << list + u"<a href=\"https://www.paypal.com/pay\">Pay</a>"_qs << true
+                                         << true;
+        QTest::newRow("action without type") << list + u"<porlu-action>Go</porlu-action>"_qs << true << true;
+        QTest::newRow("action of an unknown type")
+            << list + u"<porlu-action type=\"buy-now\">Go</porlu-action>"_qs << true << true;
+        QTest::newRow("no product list") << u"<section><h1>Hi</h1></section>"_qs << true << true;
+        QTest::newRow("only blanks") << u" \u3000\n "_qs << true << true;
+        // The client shows no local file, but its check does not look for one: the server refuses it.
+        QTest::newRow("image from a local file") << list + u"<img src=\"file:///etc/hosts\">"_qs << true << false;
+        QTest::newRow("link to a local file") << list + u"<a href = 'FILE:/home/x'>x</a>"_qs << true << false;
+        QTest::newRow("the word file: in the text") << list + u"<p>file: one</p>"_qs << false << false;
+    }
+
+    void storefrontHomeIsHeldToTheRulesWhenSaved()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, refused);
+        QFETCH(bool, clientRefuses);
+        QCOMPARE(!porlu::features::store::StorefrontHomeTemplatePolicy::validate(html, porlu::l10n::catalogue())
+                      .isValid(),
+                 clientRefuses);
+        const QString seller = m_session.signIn("seller");
+        Json body = Json::object();
+        body["html"] = html.toStdString();
+        const SandboxAnswer saved = m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs,
+                                                   QByteArray::fromStdString(porlu::api::dumpJson(body)), seller);
+        QCOMPARE(saved.status, refused ? 400 : 200);
+        const std::string stored =
+            m_session.call("GET", u"/api/stores/my-storefront-home"_qs, {}, seller).json().value("draftHtml", "");
+        QCOMPARE(stored == html.toStdString(), !refused);
+        if (refused) {
+            QCOMPARE(saved.code(), u"STOREFRONT_HOME_RULES"_qs);
+            QVERIFY(!textOf(saved.json(), "message").isEmpty());
+        }
+    }
+
+    // The seeded submission holds a script and a local file: approving it is refused and it stays in review.
+    void aHomeBreakingTheRulesIsNotApproved()
+    {
+        const QString admin = m_session.signIn("admin");
+        const SandboxAnswer refused =
+            m_session.call("POST", u"/api/admin/storefront-homes/1007/approve"_qs, "{}", admin);
+        QCOMPARE(refused.status, 400);
+        QCOMPARE(refused.code(), u"STOREFRONT_HOME_RULES"_qs);
+        const QString message = textOf(refused.json(), "message");
+        QVERIFY2(message.contains(u"<script>"_qs) && message.contains(u"file:"_qs), qPrintable(message));
+        QCOMPARE(m_session.call("GET", u"/api/storefront/home/1007"_qs).status, 404);
+        const Json reviewing = m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, admin).json();
+        QCOMPARE(reviewing.size(), std::size_t(1));
+        QCOMPARE(m_session.call("POST", u"/api/admin/storefront-homes/1007/reject"_qs, "{}", admin).status, 200);
+    }
+};
+
+QTEST_MAIN(SandboxStrictnessTest)
+#include "tst_sandbox_strictness.moc"
