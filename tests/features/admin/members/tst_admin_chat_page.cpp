@@ -16,6 +16,7 @@
 #include "core/services/chat/chat_conversation_views.h"
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/utils/date_time_formatter.h"
@@ -114,6 +115,7 @@ class AdminChatPageTest : public QObject
     AdminHarness m_h;
     porlu::test::TestStream m_stream;
     std::unique_ptr<AdminMessagePage> m_page;
+    core::ManualKitClock m_toastClock;
 
     AdminMessageServices services(bool withConversations = false)
     {
@@ -203,6 +205,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page.reset();
+        core::AppToast::setClock(nullptr);
         m_stream.release();
         m_h.stop();
     }
@@ -540,6 +543,8 @@ private Q_SLOTS:
         m_h.server.onJson("GET", receiverPath(9001),
                           R"({"code":"NOT_FOUND","message":"No conversation with yourself"})", 404);
         m_h.server.onJson("GET", receiverPath(2), chatSessionFor(2, 1));
+        // The toast stays until this test's clock moves.
+        core::AppToast::setClock(&m_toastClock);
         open();
         QTRY_VERIFY(m_page->listView()->row(9001));
         const QString choose = m_page->chatPlaceholder()->text();
