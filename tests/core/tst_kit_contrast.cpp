@@ -1,5 +1,9 @@
 // Text and controls of the kit's themes read at the WCAG AA contrast (4.5:1 for text, 3:1 for icons and
-// borders that carry meaning), in both themes; toasts read the same way whatever colour they are given.
+// borders that carry meaning), in both themes; toasts read the same way whatever colour they are given; so do
+// the pages' own pairs of ink and fill.
+#include "features/admin/operations/knowledge_badge_colours.h"
+#include "features/admin/orders/dispute_evidence_colours.h"
+
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
@@ -116,6 +120,32 @@ private Q_SLOTS:
                                .arg(ratio, 0, 'f', 2);
         }
         QVERIFY2(failing.isEmpty(), qPrintable(failing.join(u"\n"_qs)));
+    }
+
+    // Pairs a page sets itself rather than taking from the theme's text styles.
+    void pagePairsRead_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("pair");
+        for (const bool dark : {false, true}) {
+            const QString theme = dark ? u"dark"_qs : u"light"_qs;
+            for (const QString &pair : {u"dispute evidence without photos"_qs, u"pending questions badge"_qs})
+                QTest::newRow(qPrintable(pair + u", "_qs + theme)) << dark << pair;
+        }
+    }
+    void pagePairsRead()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, pair);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        const std::pair<QColor, QColor> colours =
+            pair.startsWith(u"dispute"_qs) ? porlu::features::admin::disputeNoPhotoColours(theme.colorScheme)
+                                           : porlu::features::admin::knowledgePendingBadgeColours(theme.colorScheme);
+        const QColor fill = blendOver(theme.scaffoldBackground, colours.second);
+        const qreal ratio = contrastRatio(blendOver(fill, colours.first), fill);
+        QVERIFY2(
+            ratio >= 4.5,
+            qPrintable(u"%1 on %2 = %3"_qs.arg(colours.first.name(), colours.second.name()).arg(ratio, 0, 'f', 2)));
     }
 
     void kitColoursRead_data() { themePairsRead_data(); }

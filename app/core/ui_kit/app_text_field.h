@@ -65,6 +65,8 @@ public:
     bool validate();
     // Clears a shown error without validating.
     void clearError();
+    // Shows an error from outside the field (a server's refusal) until the next validation.
+    void showError(std::optional<QString> error);
     std::optional<QString> errorText() const { return m_error; }
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_multi; }
@@ -80,7 +82,6 @@ protected:
 
 private:
     void changed();
-    void showError(std::optional<QString> error);
     void restyle();
     static void applyEditorPalette(QWidget *editor, const AppColorScheme &scheme);
 

@@ -32,6 +32,7 @@
 #include "localizations_scope.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -803,6 +804,50 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(this->sent("POST", "/admin/demands/2/link-product").isEmpty());
         QVERIFY(page->scaffold()->snackBarText().isEmpty());
+    }
+
+    // A refused link keeps the dialog and the typed id and says why under it: a 404 is the product's.
+    void aRefusedLinkKeepsTheDialog_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no such product") << 404 << QByteArray(R"({"code":"NOT_FOUND","message":"No product 99"})")
+                                         << porlu::l10n::catalogue().productNotExist();
+        QTest::newRow("database down") << 500 << QByteArray(R"({"code":"DATABASE_ERROR","message":"down"})")
+                                       << porlu::l10n::catalogue().demandErrorDatabase();
+    }
+    void aRefusedLinkKeepsTheDialog()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, said);
+        m_server.onJson("POST", "/admin/demands/search", pageOf({demandJson(2)}));
+        m_server.onJson("GET", "/admin/demands/2", demandJson(2));
+        m_server.onJson("GET", "/admin/demands/2/missing-requirements", "[]");
+        m_server.onJson("POST", "/admin/demands/2/link-product", body, status);
+        AdminDemandPoolPage *page = openAdmin(1100);
+        QVERIFY(page);
+        QTRY_VERIFY(named(page, u"demandCard_2"_qs));
+        tap(named(page, u"demandCard_2"_qs));
+        QTRY_VERIFY(named(page, u"adminDemandLinkProduct"_qs));
+        tap(named(page, u"adminDemandLinkProduct"_qs));
+        QTRY_VERIFY(page->linkDialog());
+        QDialog *dialog = page->linkDialog();
+        named<QLineEdit>(dialog, u"adminLinkProductField"_qs)->setText(u"99"_qs);
+        tap(named(dialog, u"adminLinkConfirm"_qs));
+        QTRY_COMPARE(sent("POST", "/admin/demands/2/link-product").size(), 1);
+        QTRY_VERIFY(!page->isBusy());
+        auto *error = named<QLabel>(dialog, u"adminLinkProductError"_qs);
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), said);
+        QCOMPARE(page->linkDialog(), dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(named<QLineEdit>(dialog, u"adminLinkProductField"_qs)->text(), u"99"_qs);
+        QVERIFY(named(dialog, u"adminLinkConfirm"_qs)->isEnabled());
+        // Cancel still closes it.
+        tap(named(dialog, u"adminLinkCancel"_qs));
+        QTRY_VERIFY(!page->linkDialog());
     }
 };
 

@@ -113,6 +113,12 @@ AdminPromoCodesPage::AdminPromoCodesPage(AdminPromoCodeRepository &repository, Q
     m_batchButton->setObjectName(u"promoBatchButton"_qs);
     connect(m_batchButton, &QPushButton::clicked, this, [this] { batchReview(); });
     barRow->addWidget(m_batchButton);
+    // The list refreshes as its empty state does, not only by a pull that a mouse seldom makes.
+    QPushButton *refresh = makeTextButton(u"Refresh"_qs, this, u"refresh"_qs);
+    refresh->setObjectName(u"promoRefreshButton"_qs);
+    refresh->setAccessibleName(u"Refresh"_qs);
+    connect(refresh, &QPushButton::clicked, this, [this] { reload(); });
+    barRow->addWidget(refresh);
     column->addWidget(bar);
     // One row of chips that scrolls sideways when the window is narrower than the row.
     auto *chips = new QWidget;

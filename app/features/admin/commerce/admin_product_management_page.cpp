@@ -594,9 +594,36 @@ QCoro::Task<> AdminProductManagementPage::runDetails(Product product)
     });
     const QString title = l.adminProductDetailsTitle(product.title);
     const QList<QWidget *> buttons{close, edit};
-    co_await m_actions.guard(core::ProductPreviewDialog::show(this, m_services.productViews, buttons, product, title));
+    QPointer<core::ProductPreviewDialog> dialog =
+        new core::ProductPreviewDialog(product, title, buttons, m_services.productViews, nullptr, {}, this);
+    showAsListed(dialog, product);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    if (window()->height() < 800)
+        dialog->resize(600, window()->height());
+    core::Completer<bool> closed;
+    connect(dialog.data(), &QDialog::finished, dialog.data(), [closed]() mutable { closed.complete(true); });
+    connect(dialog.data(), &QObject::destroyed, [closed]() mutable { closed.complete(true); });
+    dialog->QDialog::show();
+    co_await m_actions.guard(closed.value());
     if (*editRequested)
         showProductFormDialog(product);
+}
+
+void AdminProductManagementPage::showAsListed(QDialog *dialog, const Product &product)
+{
+    // The buyer's view converts the price to USDT and names the stock; the administrator reads the listing's own
+    // price and its sale status, as the row beside it shows them.
+    if (auto *price = dialog->findChild<QLabel *>(u"productInfoPrice"_qs))
+        price->setText(formatAdminProductPrice(product));
+    QLabel *stock = dialog->findChild<QLabel *>(u"productInfoStatusChip"_qs);
+    auto *row = stock && stock->parentWidget() ? qobject_cast<QHBoxLayout *>(stock->parentWidget()->layout()) : nullptr;
+    if (!row)
+        return;
+    auto *status = new ProductStatusChip(product.status.wireText(), stock->parentWidget());
+    status->setObjectName(u"adminProductDetailsStatus"_qs);
+    row->insertWidget(row->indexOf(stock), status);
+    stock->hide();
 }
 
 void AdminProductManagementPage::showProductFormDialog(const Product &product)

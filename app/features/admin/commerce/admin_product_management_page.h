@@ -137,6 +137,7 @@ public:
     // The row actions, as their buttons start them.
     void showProductDetails(const api::Product &product);
     void showProductFormDialog(const api::Product &product);
+    static void showAsListed(QDialog *dialog, const api::Product &product);
     void handleDelete(const api::Product &product);
     void handleStatusChange(const api::Product &product);
     void openAiDraft();

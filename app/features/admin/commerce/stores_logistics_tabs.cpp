@@ -576,10 +576,8 @@ QCoro::Task<> StoreManagementPage::runForm(std::optional<api::StoreResponseDTO> 
             param.store.businessHours = form.get(u"businessHours"_qs);
             param.isActive = active;
             auto outcome = co_await m_actions.guard(attempt(m_services.stores.createStoreByAdmin(std::move(param))));
-            if (!outcome) {
-                AppToast::error(this, u"新增商店失敗: "_qs + outcome.describe());
-                co_return;
-            }
+            if (!outcome)
+                throw FormRefusal(outcome.failure(), u"新增商店失敗: "_qs + outcome.describe());
             m_load.launch(loadData(), u"StoreManagementPage.reload"_qs);
             AppToast::success(this, u"商店已新增"_qs);
             co_return;
@@ -598,16 +596,20 @@ QCoro::Task<> StoreManagementPage::runForm(std::optional<api::StoreResponseDTO> 
         param.isActive = active;
         const qint64 id = *storeId;
         auto outcome = co_await m_actions.guard(attempt(m_services.stores.updateStoreByAdmin(id, std::move(param))));
-        if (!outcome) {
-            AppToast::error(this, u"更新商店失敗: "_qs + outcome.describe());
-            co_return;
-        }
+        if (!outcome)
+            throw FormRefusal(outcome.failure(), u"更新商店失敗: "_qs + outcome.describe());
         m_load.launch(loadData(), u"StoreManagementPage.reload"_qs);
         AppToast::success(this, u"商店更新成功"_qs);
     };
     const QString title = isNew ? u"新增商店"_qs : u"編輯商店"_qs;
-    FormDialogSettings settings{
-        .context = this, .title = title, .fields = fields, .initialValues = initial, .onSubmit = std::move(submit)};
+    // An unknown member, or one who already has a store, is the owner field's refusal.
+    FormDialogSettings settings{.context = this,
+                                .title = title,
+                                .fields = fields,
+                                .initialValues = initial,
+                                .onSubmit = std::move(submit),
+                                .refusalRules = {{.field = u"ownerUserId"_qs, .status = 404},
+                                                 {.field = u"ownerUserId"_qs, .code = u"CONFLICT"_qs, .status = 409}}};
     co_await m_actions.guard(showFormDialog(std::move(settings)));
 }
 

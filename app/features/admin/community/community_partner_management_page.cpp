@@ -33,6 +33,11 @@ using core::kitScheme;
 
 namespace {
 
+QCoro::Task<> partnersNothingSent()
+{
+    co_return;
+}
+
 const QColor kPartnersOrange(0xF5, 0x7C, 0x00);
 const QColor kPartnersGreen(0x2E, 0x7D, 0x32);
 const QColor kPartnersBlue(0x19, 0x76, 0xD2);
@@ -993,7 +998,19 @@ QCoro::Task<> CommunityPartnerManagementPage::runEditor(std::optional<api::Commu
                               {groupId, displayName, groupTitle, owner, rate, delay, currency, notes},
                               editing ? u"儲存"_qs : u"建立"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(partnerDialogAccepted(dialog));
+    QPointer<CommunityPartnerManagementPage> self(this);
+    dialog->setSubmit([self, dialog]() -> QCoro::Task<> {
+        if (!self)
+            return partnersNothingSent();
+        return self->sendEditor(dialog);
+    });
+    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    dialog->deleteLater();
+}
+
+QCoro::Task<> CommunityPartnerManagementPage::sendEditor(PartnerFormDialog *dialog)
+{
+    // Read before the first await: the dialog is the caller's.
     api::CommunityPartnerUpsertRequest request;
     request.telegramGroupId = readAdminInteger(dialog->text(u"groupId"_qs)).value_or(0);
     request.telegramGroupTitle = dialog->optionalText(u"groupTitle"_qs);
@@ -1003,21 +1020,20 @@ QCoro::Task<> CommunityPartnerManagementPage::runEditor(std::optional<api::Commu
     request.settlementDelayDays = readAdminInteger(dialog->text(u"settlementDelayDays"_qs));
     request.settlementCurrency = partnersUpper(dialog->text(u"settlementCurrency"_qs));
     request.notes = dialog->optionalText(u"notes"_qs);
-    dialog->deleteLater();
-    if (!accepted)
-        co_return;
     m_saving = true;
     render();
     api::CommunityPartnerAdminApi *api = &m_api;
     using Answer = std::optional<api::CommunityPartnerResponse>;
     std::function<QCoro::Task<Answer>()> call = [api, request] { return api->upsertTelegramGroupPartner(request); };
     auto saved = co_await m_actions.guard(core::attempt(partnersWrapped<Answer>(std::move(call))));
-    if (saved) {
-        core::AppToast::success(this, u"社群合作方已儲存"_qs);
-        co_await m_actions.guard(loadSettled());
-    } else {
-        core::AppToast::error(this, u"儲存社群合作方失敗: "_qs + saved.describe());
+    if (!saved) {
+        m_saving = false;
+        render();
+        // The dialog stays open with what was typed; its line says why.
+        throw FormRefusal(saved.failure(), u"儲存社群合作方失敗: "_qs + saved.describe());
     }
+    core::AppToast::success(this, u"社群合作方已儲存"_qs);
+    co_await m_actions.guard(loadSettled());
     m_saving = false;
     render();
 }
@@ -1054,7 +1070,19 @@ QCoro::Task<> CommunityPartnerManagementPage::runApprove(api::CommunityPartnerAp
          {u"reviewNotes"_qs, u"審核備註"_qs, QString(), QString(), true}},
         u"通過"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(partnerDialogAccepted(dialog));
+    QPointer<CommunityPartnerManagementPage> self(this);
+    dialog->setSubmit([self, dialog, id]() -> QCoro::Task<> {
+        if (!self)
+            return partnersNothingSent();
+        return self->sendApproval(dialog, id);
+    });
+    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    dialog->deleteLater();
+}
+
+QCoro::Task<> CommunityPartnerManagementPage::sendApproval(PartnerFormDialog *dialog, qint64 id)
+{
+    // Read before the first await: the dialog is the caller's.
     api::CommunityPartnerApplicationApproveRequest request;
     request.telegramGroupTitle = dialog->optionalText(u"groupTitle"_qs);
     request.displayName = dialog->optionalText(u"displayName"_qs);
@@ -1062,21 +1090,20 @@ QCoro::Task<> CommunityPartnerManagementPage::runApprove(api::CommunityPartnerAp
     request.settlementDelayDays = readAdminInteger(dialog->text(u"settlementDelayDays"_qs));
     request.settlementCurrency = partnersUpper(dialog->text(u"settlementCurrency"_qs));
     request.reviewNotes = dialog->optionalText(u"reviewNotes"_qs);
-    dialog->deleteLater();
-    if (!accepted)
-        co_return;
     m_applicationMarker = id;
     render();
     api::CommunityPartnerAdminApi *api = &m_api;
     using Answer = std::optional<api::CommunityPartnerApplicationResponse>;
     std::function<QCoro::Task<Answer>()> call = [api, id, request] { return api->approveApplication(id, request); };
     auto approved = co_await m_actions.guard(core::attempt(partnersWrapped<Answer>(std::move(call))));
-    if (approved) {
-        core::AppToast::success(this, u"申請已通過"_qs);
-        co_await m_actions.guard(loadSettled());
-    } else {
-        core::AppToast::error(this, u"通過申請失敗: "_qs + approved.describe());
+    if (!approved) {
+        m_applicationMarker.reset();
+        render();
+        // The dialog stays open with what was typed; its line says why.
+        throw FormRefusal(approved.failure(), u"通過申請失敗: "_qs + approved.describe());
     }
+    core::AppToast::success(this, u"申請已通過"_qs);
+    co_await m_actions.guard(loadSettled());
     m_applicationMarker.reset();
     render();
 }
@@ -1102,24 +1129,35 @@ QCoro::Task<> CommunityPartnerManagementPage::runReject(qint64 id)
     };
     auto *dialog = new PartnerFormDialog(u"communityRejectDialog"_qs, u"拒絕群主申請"_qs, {reason}, u"拒絕"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(partnerDialogAccepted(dialog));
+    QPointer<CommunityPartnerManagementPage> self(this);
+    dialog->setSubmit([self, dialog, id]() -> QCoro::Task<> {
+        if (!self)
+            return partnersNothingSent();
+        return self->sendRejection(dialog, id);
+    });
+    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    dialog->deleteLater();
+}
+
+QCoro::Task<> CommunityPartnerManagementPage::sendRejection(PartnerFormDialog *dialog, qint64 id)
+{
+    // Read before the first await: the dialog is the caller's.
     api::CommunityPartnerApplicationRejectRequest request;
     request.reviewNotes = dialog->text(u"reason"_qs).trimmed();
-    dialog->deleteLater();
-    if (!accepted)
-        co_return;
     m_applicationMarker = id;
     render();
     api::CommunityPartnerAdminApi *api = &m_api;
     using Answer = std::optional<api::CommunityPartnerApplicationResponse>;
     std::function<QCoro::Task<Answer>()> call = [api, id, request] { return api->rejectApplication(id, request); };
     auto rejected = co_await m_actions.guard(core::attempt(partnersWrapped<Answer>(std::move(call))));
-    if (rejected) {
-        core::AppToast::success(this, u"申請已拒絕"_qs);
-        co_await m_actions.guard(loadSettled());
-    } else {
-        core::AppToast::error(this, u"拒絕申請失敗: "_qs + rejected.describe());
+    if (!rejected) {
+        m_applicationMarker.reset();
+        render();
+        // The dialog stays open with what was typed; its line says why.
+        throw FormRefusal(rejected.failure(), u"拒絕申請失敗: "_qs + rejected.describe());
     }
+    core::AppToast::success(this, u"申請已拒絕"_qs);
+    co_await m_actions.guard(loadSettled());
     m_applicationMarker.reset();
     render();
 }
@@ -1149,7 +1187,19 @@ QCoro::Task<> CommunityPartnerManagementPage::runInvite()
                                           {u"notes"_qs, u"備註"_qs, QString(), QString(), true}},
                                          u"建立並複製"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(partnerDialogAccepted(dialog));
+    QPointer<CommunityPartnerManagementPage> self(this);
+    dialog->setSubmit([self, dialog]() -> QCoro::Task<> {
+        if (!self)
+            return partnersNothingSent();
+        return self->sendInvitation(dialog);
+    });
+    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    dialog->deleteLater();
+}
+
+QCoro::Task<> CommunityPartnerManagementPage::sendInvitation(PartnerFormDialog *dialog)
+{
+    // Read before the first await: the dialog is the caller's.
     api::CommunityPartnerInvitationCreateRequest request;
     request.telegramGroupId = readAdminInteger(dialog->text(u"groupId"_qs)).value_or(0);
     request.telegramGroupTitle = core::parseStringOrNull(dialog->text(u"groupTitle"_qs));
@@ -1158,29 +1208,28 @@ QCoro::Task<> CommunityPartnerManagementPage::runInvite()
     request.displayName = core::parseStringOrNull(dialog->text(u"displayName"_qs));
     request.expiresInDays = readAdminInteger(dialog->text(u"expiresInDays"_qs));
     request.notes = core::parseStringOrNull(dialog->text(u"notes"_qs));
-    dialog->deleteLater();
-    if (!accepted)
-        co_return;
     m_saving = true;
     render();
     api::CommunityPartnerAdminApi *api = &m_api;
     using Answer = std::optional<api::CommunityPartnerInvitationResponse>;
     std::function<QCoro::Task<Answer>()> call = [api, request] { return api->createInvitation(request); };
     auto created = co_await m_actions.guard(core::attempt(partnersWrapped<Answer>(std::move(call))));
-    if (created) {
-        m_created = *created;
-        const QString link = m_created && m_created->inviteLink ? m_created->inviteLink->trimmed() : QString();
-        if (!link.isEmpty()) {
-            // The link is given only once: it goes straight to the clipboard and is never logged.
-            QGuiApplication::clipboard()->setText(link);
-            core::AppToast::success(this, u"邀請連結已建立並複製"_qs);
-        } else {
-            core::AppToast::success(this, u"邀請已建立"_qs);
-        }
-        co_await m_actions.guard(loadSettled());
-    } else {
-        core::AppToast::error(this, u"建立群主邀請失敗: "_qs + created.describe());
+    if (!created) {
+        m_saving = false;
+        render();
+        // The dialog stays open with what was typed; its line says why.
+        throw FormRefusal(created.failure(), u"建立群主邀請失敗: "_qs + created.describe());
     }
+    m_created = *created;
+    const QString link = m_created && m_created->inviteLink ? m_created->inviteLink->trimmed() : QString();
+    if (!link.isEmpty()) {
+        // The link is given only once: it goes straight to the clipboard and is never logged.
+        QGuiApplication::clipboard()->setText(link);
+        core::AppToast::success(this, u"邀請連結已建立並複製"_qs);
+    } else {
+        core::AppToast::success(this, u"邀請已建立"_qs);
+    }
+    co_await m_actions.guard(loadSettled());
     m_saving = false;
     render();
 }
@@ -1247,7 +1296,19 @@ QCoro::Task<> CommunityPartnerManagementPage::runEvaluation(std::optional<qint64
     auto *dialog =
         new PartnerFormDialog(u"communityEvaluationDialog"_qs, u"群期望量評估"_qs, fields, u"送出評估"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(partnerDialogAccepted(dialog));
+    QPointer<CommunityPartnerManagementPage> self(this);
+    dialog->setSubmit([self, dialog]() -> QCoro::Task<> {
+        if (!self)
+            return partnersNothingSent();
+        return self->sendEvaluation(dialog);
+    });
+    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    dialog->deleteLater();
+}
+
+QCoro::Task<> CommunityPartnerManagementPage::sendEvaluation(PartnerFormDialog *dialog)
+{
+    // Read before the first await: the dialog is the caller's.
     api::CommunityPartnerGroupEvaluationRequest request;
     request.telegramGroupId = readAdminInteger(dialog->text(u"groupId"_qs)).value_or(0);
     request.memberCount = readAdminInteger(dialog->text(u"memberCount"_qs));
@@ -1266,21 +1327,20 @@ QCoro::Task<> CommunityPartnerManagementPage::runEvaluation(std::optional<qint64
     request.firstOrderRate = partnersNumber(dialog->text(u"firstOrderRate"_qs));
     request.completionRate = partnersNumber(dialog->text(u"completionRate"_qs));
     request.evaluationSource = api::CommunityPartnerGroupEvaluationRequestEvaluationSourceEnum::MANUAL_INPUT;
-    dialog->deleteLater();
-    if (!accepted)
-        co_return;
     m_saving = true;
     render();
     api::CommunityPartnerAdminApi *api = &m_api;
     using Answer = std::optional<api::CommunityPartnerGroupEvaluationResponse>;
     std::function<QCoro::Task<Answer>()> call = [api, request] { return api->evaluateGroupPotential(request); };
     auto sent = co_await m_actions.guard(core::attempt(partnersWrapped<Answer>(std::move(call))));
-    if (sent) {
-        core::AppToast::success(this, u"群期望量評估已更新"_qs);
-        co_await m_actions.guard(loadSettled());
-    } else {
-        core::AppToast::error(this, u"更新群期望量評估失敗: "_qs + sent.describe());
+    if (!sent) {
+        m_saving = false;
+        render();
+        // The dialog stays open with what was typed; its line says why.
+        throw FormRefusal(sent.failure(), u"更新群期望量評估失敗: "_qs + sent.describe());
     }
+    core::AppToast::success(this, u"群期望量評估已更新"_qs);
+    co_await m_actions.guard(loadSettled());
     m_saving = false;
     render();
 }

@@ -82,6 +82,11 @@ private:
     QCoro::Task<> runInvite();
     QCoro::Task<> runCancelInvitation(qint64 id);
     QCoro::Task<> runEvaluation(std::optional<qint64> groupId);
+    QCoro::Task<> sendEditor(PartnerFormDialog *dialog);
+    QCoro::Task<> sendApproval(PartnerFormDialog *dialog, qint64 id);
+    QCoro::Task<> sendRejection(PartnerFormDialog *dialog, qint64 id);
+    QCoro::Task<> sendInvitation(PartnerFormDialog *dialog);
+    QCoro::Task<> sendEvaluation(PartnerFormDialog *dialog);
     void render();
     QWidget *buildHeader();
     QWidget *buildInvitationSection();

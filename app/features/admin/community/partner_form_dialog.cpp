@@ -75,6 +75,12 @@ PartnerFormDialog::PartnerFormDialog(const QString &name, const QString &title, 
     column->addStretch(1);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
+    m_formError = core::makeTextLabel(this);
+    m_formError->setObjectName(name + u"Error"_qs);
+    m_formError->setWordWrap(true);
+    m_formError->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(core::kitScheme(this).error)));
+    m_formError->hide();
+    outer->addWidget(m_formError);
     auto *buttons = new QHBoxLayout();
     buttons->addStretch(1);
     m_cancel = core::makeTextButton(u"取消"_qs, this);
@@ -115,8 +121,27 @@ void PartnerFormDialog::submit()
         error->setVisible(message.has_value());
         valid = valid && !message;
     }
-    if (valid)
+    if (!valid)
+        return;
+    if (m_submitter)
+        m_submitter->submit();
+    else
         accept();
+}
+
+void PartnerFormDialog::setSubmit(AdminFormSubmitter::Submit submit, FormRefusalRules rules)
+{
+    delete m_submitter;
+    m_submitter = new AdminFormSubmitter(this, nullptr, {m_confirm, m_cancel}, std::move(submit));
+    m_submitter->setErrorLine(m_formError);
+    m_submitter->setRules(std::move(rules), [this](const QString &key, const QString &reason) {
+        QLabel *error = m_errors.value(key);
+        if (!error)
+            return false;
+        error->setText(reason);
+        error->show();
+        return true;
+    });
 }
 
 } // namespace porlu::features::admin

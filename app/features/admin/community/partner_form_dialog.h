@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+
 #include <QDialog>
 #include <QList>
 #include <QMap>
@@ -45,8 +47,13 @@ public:
     QLabel *errorLabel(const QString &key) const { return m_errors.value(key); }
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
-    // Validates every field; accepts when all pass.
+    // Validates every field; when all pass, runs the action set by setSubmit, else accepts.
     void submit();
+    // Sends while the dialog shows once every field passes: success accepts it; a refusal keeps it open with
+    // what was typed and says why under the field the rules name, else under the fields.
+    void setSubmit(AdminFormSubmitter::Submit submit, FormRefusalRules rules = {});
+    QLabel *formError() const { return m_formError; }
+    bool isSubmitting() const { return m_submitter && m_submitter->isRunning(); }
 
 private:
     QList<PartnerField> m_fields;
@@ -55,6 +62,8 @@ private:
     QMap<QString, QLabel *> m_errors;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_cancel = nullptr;
+    QLabel *m_formError = nullptr;
+    AdminFormSubmitter *m_submitter = nullptr;
 };
 
 } // namespace porlu::features::admin

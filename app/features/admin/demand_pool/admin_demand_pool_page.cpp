@@ -1,5 +1,7 @@
 #include "features/admin/demand_pool/admin_demand_pool_page.h"
 
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
 #include "core/auth/auth_errors.h"
@@ -15,6 +17,7 @@
 #include "core/widgets/demand_views.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
+#include "porlu/api/api_exception.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -34,6 +37,11 @@ using namespace core;
 using namespace core::demand;
 
 namespace {
+
+QCoro::Task<> noLinkSent()
+{
+    co_return;
+}
 
 QCoro::Task<> ensureAdminDemandSignIn(IAuthService *auth)
 {
@@ -346,6 +354,11 @@ QCoro::Task<> AdminDemandPoolPage::askAndLink(qint64 id)
     field->setObjectName(u"adminLinkProductField"_qs);
     field->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(field);
+    QLabel *error = makePlainLabel(QString(), themeTextStyle(dialog, TextStyle::bodySmall), dialog);
+    error->setObjectName(u"adminLinkProductError"_qs);
+    error->setWordWrap(true);
+    setTextColour(error, kitScheme(dialog).error);
+    column->addWidget(error);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = makeTextButton(l.cancel(), dialog);
@@ -353,36 +366,51 @@ QCoro::Task<> AdminDemandPoolPage::askAndLink(qint64 id)
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QPushButton *confirm = makeFilledButton(l.demandAdminLinkAction(), dialog);
     confirm->setObjectName(u"adminLinkConfirm"_qs);
-    QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
     m_linkDialog = dialog;
-
-    Completer<std::optional<QString>> closed;
-    QObject::connect(dialog, &QDialog::finished, dialog, [closed, field](int result) mutable {
-        closed.complete(result == QDialog::Accepted ? std::optional<QString>(field->text()) : std::nullopt);
+    // The link is sent while the dialog shows: a refusal keeps it open with the typed id and says why below it.
+    QPointer<AdminDemandPoolPage> self(this);
+    auto *submitter = new AdminFormSubmitter(dialog, confirm, {cancel}, [self, id, field]() -> QCoro::Task<> {
+        if (!self)
+            return noLinkSent();
+        return self->sendLink(id, field->text());
     });
-    QObject::connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
+    submitter->setErrorLine(error);
+
+    Completer<bool> closed;
+    QObject::connect(dialog, &QDialog::finished, dialog, [closed]() mutable { closed.complete(true); });
+    QObject::connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(false); });
     dialog->open();
-    const std::optional<QString> text = co_await m_actions.guard(closed.value());
-    // A product id that is no whole number is dropped without a message.
-    const std::optional<qint64> productId = text ? readWholeNumber(*text) : std::nullopt;
+    co_await m_actions.guard(closed.value());
+}
+
+QCoro::Task<> AdminDemandPoolPage::sendLink(qint64 id, QString text)
+{
+    // A product id that is no whole number closes the dialog without a message.
+    const std::optional<qint64> productId = readWholeNumber(text);
     if (!productId || m_busy)
         co_return;
     setBusy(true);
     auto signedIn = co_await m_actions.guard(attempt(ensureAdminDemandSignIn(m_services.auth)));
     std::exception_ptr failure = signedIn.failure();
+    bool linkRefused = false;
     if (signedIn) {
         api::DemandLinkProductRequest request;
         request.productId = *productId;
         auto sent = co_await m_actions.guard(attempt(m_services.api->linkProduct(id, request)));
         failure = sent.failure();
+        linkRefused = !sent;
     }
-    if (failure)
-        m_scaffold->showSnackBar(friendlyError(failure));
-    else
-        co_await refreshAfterChange();
+    if (failure) {
+        setBusy(false);
+        // The request is the selected one, just fetched: a 404 of the link is the product's.
+        const auto *refusal = core::failureAs<api::ApiException>(failure);
+        const bool noSuchProduct = linkRefused && refusal && refusal->code() == 404;
+        throw FormRefusal(failure, noSuchProduct ? l10n::catalogue().productNotExist() : friendlyError(failure));
+    }
+    co_await refreshAfterChange();
     setBusy(false);
 }
 

@@ -79,6 +79,7 @@ private:
     QCoro::Task<> refreshAfterChange();
     QCoro::Task<> sendStatus(qint64 id, api::DemandStatusUpdateRequest request);
     QCoro::Task<> askAndLink(qint64 id);
+    QCoro::Task<> sendLink(qint64 id, QString text);
     QCoro::Task<> sendReview(qint64 id, qint64 offerId, api::DemandOfferReviewRequest request);
 
     AdminDemandPoolServices m_services;

@@ -177,12 +177,20 @@ bool AdjustBalanceDialog::readyToConfirm() const
 QCoro::Task<bool> AdjustBalanceDialog::runAction()
 {
     m_confirmed = adjustment();
-    co_return m_confirmed.has_value();
+    if (!m_confirmed)
+        co_return false;
+    // Applied while the dialog shows: a refusal keeps it open with what was typed.
+    if (m_apply) {
+        const BalanceAdjustment chosen = *m_confirmed;
+        co_await m_apply(chosen);
+    }
+    co_return true;
 }
 
-QCoro::Task<std::optional<BalanceAdjustment>> showAdjustBalanceDialog(QWidget *context)
+QCoro::Task<std::optional<BalanceAdjustment>> showAdjustBalanceDialog(QWidget *context, BalanceAdjustmentApply apply)
 {
     auto *dialog = new AdjustBalanceDialog(context);
+    dialog->setApply(std::move(apply));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     Completer<std::optional<BalanceAdjustment>> closed;
     QObject::connect(dialog, &QDialog::finished, dialog, [closed, dialog](int result) mutable {

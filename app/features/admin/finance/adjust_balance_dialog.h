@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -25,8 +26,12 @@ struct BalanceAdjustment {
     core::DecimalAmount amount;
 };
 
+// Sends a confirmed adjustment; its failure keeps the dialog open.
+using BalanceAdjustmentApply = std::function<QCoro::Task<>(BalanceAdjustment adjustment)>;
+
 // The manual balance adjustment: the member id, the amount and the direction, with a live preview. Confirm is
-// enabled only while both fields hold valid values; it closes the dialog with them.
+// enabled only while both fields hold valid values; it applies them (when an action is set) and closes the
+// dialog with them.
 class AdjustBalanceDialog : public AdminDialogFrame
 {
     Q_OBJECT
@@ -45,6 +50,7 @@ public:
     // The adjustment while both fields are valid.
     std::optional<BalanceAdjustment> adjustment() const;
     const std::optional<BalanceAdjustment> &confirmedAdjustment() const { return m_confirmed; }
+    void setApply(BalanceAdjustmentApply apply) { m_apply = std::move(apply); }
 
     // "即將增加 用戶 42 的餘額 10.00 USDT"
     static QString previewText(const BalanceAdjustment &adjustment);
@@ -71,9 +77,11 @@ private:
     std::optional<core::DecimalAmount> m_value;
     bool m_deduct = false;
     std::optional<BalanceAdjustment> m_confirmed;
+    BalanceAdjustmentApply m_apply;
 };
 
-// Opens it modally over `context`; completes with the confirmed adjustment, or none when it was dismissed.
-QCoro::Task<std::optional<BalanceAdjustment>> showAdjustBalanceDialog(QWidget *context);
+// Opens it modally over `context`; completes with the applied adjustment, or none when it was dismissed.
+QCoro::Task<std::optional<BalanceAdjustment>> showAdjustBalanceDialog(QWidget *context,
+                                                                      BalanceAdjustmentApply apply = {});
 
 } // namespace porlu::features::admin

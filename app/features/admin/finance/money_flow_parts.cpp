@@ -38,6 +38,11 @@ std::optional<QString> chainTransactionHashOf(const QString &typed)
 
 QString moneyFlowAmountText(const api::Number &value)
 {
+    return moneyFlowAmountText(core::DecimalAmount::from(value));
+}
+
+QString moneyFlowAmountText(const core::DecimalAmount &value)
+{
     return value.toString();
 }
 

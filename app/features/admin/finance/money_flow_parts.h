@@ -2,6 +2,8 @@
 
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 
+#include "core/utils/decimal_amount.h"
+
 #include "porlu/api/wire_values.h"
 
 #include <QColor>
@@ -26,8 +28,10 @@ namespace porlu::features::admin {
 // a hash that cannot name a transaction must never credit a balance or record a payout.
 std::optional<QString> chainTransactionHashOf(const QString &typed);
 
-// The text of a wire number as the finance lists show it: 100 stays "100", 100.00 shows as "100.0".
+// The text of an amount as the finance pages show it, one form however the server wrote it: its exact
+// shortest decimal text (100 and 100.00 both show as "100", 25.50 as "25.5").
 QString moneyFlowAmountText(const api::Number &value);
+QString moneyFlowAmountText(const core::DecimalAmount &value);
 
 // The part of an amount the totals count: its whole units, the fraction dropped (10.9 counts 10, -2.5 counts -2).
 qint64 moneyFlowWholeUnits(const api::Number &value);

@@ -2,6 +2,7 @@
 
 #include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
@@ -33,6 +34,11 @@ using api::Transaction;
 using api::TransactionTypeEnum;
 
 namespace {
+
+QCoro::Task<> transactionNothingSent()
+{
+    co_return;
+}
 
 const QString kTransactionCountKey = u"count"_qs;
 
@@ -157,6 +163,14 @@ void TransactionManagementPage::refreshStatistics()
         if (m_cards[at])
             m_cards[at]->setValue(texts[at]);
     }
+    if (m_cards.size() > 1 && m_cards[1])
+        m_cards[1]->setColor(totalAmountColour());
+}
+
+QColor TransactionManagementPage::totalAmountColour() const
+{
+    // A total that went below zero is no gain: it does not read in green.
+    return m_totalAmount.isNegative() ? MoneyFlowColors::red() : MoneyFlowColors::green();
 }
 
 QList<QWidget *> TransactionManagementPage::statisticsCards(QWidget *parent)
@@ -166,7 +180,7 @@ QList<QWidget *> TransactionManagementPage::statisticsCards(QWidget *parent)
     const QStringList texts = statTexts();
     const QList<std::tuple<QString, QString, QColor>> specs{
         {u"receipt"_qs, l.totalTrades(), MoneyFlowColors::blue()},
-        {u"attach_money"_qs, u"總交易額"_qs, MoneyFlowColors::green()},
+        {u"attach_money"_qs, u"總交易額"_qs, totalAmountColour()},
         {u"trending_up"_qs, l.avgTradeAmount(), MoneyFlowColors::orange()},
     };
     m_cards.clear();
@@ -485,30 +499,36 @@ void TransactionManagementPage::openAdjustment()
 
 QCoro::Task<> TransactionManagementPage::adjust()
 {
-    const std::optional<BalanceAdjustment> chosen = co_await m_actions.guard(showAdjustBalanceDialog(this));
-    if (!chosen)
-        co_return;
+    QPointer<TransactionManagementPage> self(this);
+    BalanceAdjustmentApply apply = [self](BalanceAdjustment chosen) -> QCoro::Task<> {
+        if (!self)
+            return transactionNothingSent();
+        return self->applyAdjustment(chosen);
+    };
+    co_await m_actions.guard(showAdjustBalanceDialog(this, std::move(apply)));
+}
+
+QCoro::Task<> TransactionManagementPage::applyAdjustment(BalanceAdjustment chosen)
+{
     const AdminListLoad::Ticket ticket = m_load.begin();
-    const QString verb = chosen->deduct ? u"減少"_qs : u"增加"_qs;
-    const QString amountText = AdminNumberText::withPoint(chosen->amount);
+    const QString verb = chosen.deduct ? u"減少"_qs : u"增加"_qs;
+    const QString amountText = AdminNumberText::withPoint(chosen.amount);
     api::ManualAdjustBalanceParam param;
-    param.userId = chosen->userId;
-    param.amount = api::Number(chosen->amount.toDouble());
-    param.operation = chosen->deduct ? u"SUBTRACT"_qs : u"ADD"_qs;
+    param.userId = chosen.userId;
+    param.amount = api::Number(chosen.amount.toDouble());
+    param.operation = chosen.deduct ? u"SUBTRACT"_qs : u"ADD"_qs;
     param.token = u"USDT"_qs;
     param.remark = u"管理員手動調帳 - "_qs + verb + u" "_qs + amountText + u" USDT"_qs;
     const core::Outcome<std::optional<Transaction>> outcome =
         co_await m_actions.guard(core::attempt(m_api.manualAdjustByAdmin(std::move(param))));
-    if (!outcome) {
-        core::AppToast::error(this, u"調帳失敗: "_qs + outcome.describe());
-        co_return;
-    }
-    if (!*outcome) {
-        core::AppToast::error(this, u"調帳失敗: API 返回空結果"_qs);
-        co_return;
-    }
-    core::AppToast::success(this, u"調帳成功！用戶 "_qs + QString::number(chosen->userId) + u" 已"_qs + verb + u" "_qs
-                                      + amountText + u" USDT"_qs);
+    // A refusal keeps the dialog open with the member and the amount typed; its message says why.
+    if (!outcome)
+        throw FormRefusal(outcome.failure(), u"調帳失敗: "_qs + outcome.describe());
+    if (!*outcome)
+        throw FormRefusal(nullptr, u"調帳失敗: API 返回空結果"_qs);
+    // The toast shows the amount as the lists do; the remark above keeps the form the server stores.
+    core::AppToast::success(this, u"調帳成功！用戶 "_qs + QString::number(chosen.userId) + u" 已"_qs + verb + u" "_qs
+                                      + moneyFlowAmountText(chosen.amount) + u" USDT"_qs);
     co_await load(m_form);
 }
 

@@ -114,6 +114,8 @@ private:
     void computeStats();
     QCoro::Task<> load(TransactionQueryForm filters);
     QCoro::Task<> adjust();
+    QCoro::Task<> applyAdjustment(BalanceAdjustment chosen);
+    QColor totalAmountColour() const;
 
     const api::DefaultApi &m_api;
     TransactionHandOver m_handOver;

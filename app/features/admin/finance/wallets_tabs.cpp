@@ -554,17 +554,22 @@ QCoro::Task<> AdminColdWalletPage::create()
             auto outcome = co_await core::attempt(m_api.createColdWallet(std::move(param)));
             if (!self)
                 co_return;
+            // A refusal keeps the form open with what was typed; the page's message says why.
             if (!outcome) {
                 core::ErrorDisplayHelper::showErrorMessage(
                     this, cat.adminColdWalletSubmitFailed(cat.adminColdWalletCreateAction(), outcome.describe()));
-            } else if (!*outcome) {
+                throw FormStayOpen();
+            }
+            if (!*outcome) {
                 core::ErrorDisplayHelper::showErrorMessage(this, cat.adminColdWalletCreateFailed());
-            } else if (const auto failure = coldWalletEnvelopeFailure((*outcome)->success, (*outcome)->message)) {
+                throw FormStayOpen();
+            }
+            if (const auto failure = coldWalletEnvelopeFailure((*outcome)->success, (*outcome)->message)) {
                 core::ErrorDisplayHelper::showErrorMessage(
                     this, cat.adminColdWalletSubmitFailed(cat.adminColdWalletCreateAction(), *failure));
-            } else {
-                core::ErrorDisplayHelper::showSuccessMessage(this, cat.adminColdWalletCreateSuccess());
+                throw FormStayOpen();
             }
+            core::ErrorDisplayHelper::showSuccessMessage(this, cat.adminColdWalletCreateSuccess());
             m_load.launch(load(), u"AdminColdWalletPage.reload"_qs);
         },
     };

@@ -40,6 +40,11 @@ using api::ActivityDTO;
 
 namespace {
 
+QCoro::Task<> tgNothingSent()
+{
+    co_return;
+}
+
 const QColor kTgOrange(0xff9800);
 const QColor kTgGreen(0x4caf50);
 const QColor kTgGrey(0x9e9e9e);
@@ -303,6 +308,7 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
     buttons->addWidget(cancel);
     QPushButton *save = core::makeFilledButton(u"保存"_qs, this);
     save->setObjectName(u"tgActivityFormSave"_qs);
+    m_buttons = {save, cancel};
     connect(save, &QPushButton::clicked, this, &TGActivityFormDialog::submit);
     buttons->addWidget(save);
     column->addLayout(buttons);
@@ -411,7 +417,20 @@ void TGActivityFormDialog::submit()
                                     .status = m_status,
                                     .gameType = isEdit() ? m_gameType : std::optional<QString>(u"SLOT_MACHINE"_qs),
                                     .handicapType = m_handicapType};
-    accept();
+    if (m_submitter)
+        m_submitter->submit();
+    else
+        accept();
+}
+
+void TGActivityFormDialog::setSave(Save save)
+{
+    delete m_submitter;
+    m_submitter = new AdminFormSubmitter(this, nullptr, m_buttons, [this, save]() -> QCoro::Task<> {
+        // The result was read just before, by the validation that let it through.
+        return save(*m_result);
+    });
+    m_submitter->setErrorLine(m_formMessage);
 }
 
 // ---- The page.
@@ -654,10 +673,12 @@ QCoro::Task<> TGActivityManagementPage::loadData()
     refreshView();
 }
 
-QCoro::Task<std::optional<TGActivityFormResult>> TGActivityManagementPage::openForm(std::optional<ActivityDTO> activity)
+QCoro::Task<std::optional<TGActivityFormResult>> TGActivityManagementPage::openForm(std::optional<ActivityDTO> activity,
+                                                                                    TGActivityFormDialog::Save save)
 {
     auto *dialog = new TGActivityFormDialog(std::move(activity), m_now, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setSave(std::move(save));
     core::Completer<std::optional<TGActivityFormResult>> closed;
     connect(dialog, &QDialog::finished, dialog, [closed, dialog](int code) mutable {
         std::optional<TGActivityFormResult> result;
@@ -692,20 +713,30 @@ void TGActivityManagementPage::viewStatistics(const ActivityDTO &row)
 
 QCoro::Task<> TGActivityManagementPage::runCreate()
 {
-    const std::optional<TGActivityFormResult> result = co_await m_actions.guard(openForm(std::nullopt));
-    if (!result)
-        co_return;
+    // Sent while the form shows: a refusal keeps it open with what was typed.
+    QPointer<TGActivityManagementPage> self(this);
+    TGActivityFormDialog::Save save = [self](TGActivityFormResult result) -> QCoro::Task<> {
+        if (!self)
+            return tgNothingSent();
+        return self->sendCreate(std::move(result));
+    };
+    co_await m_actions.guard(openForm(std::nullopt, std::move(save)));
+}
+
+QCoro::Task<> TGActivityManagementPage::sendCreate(TGActivityFormResult result)
+{
     api::CreateActivityRequest request;
-    request.name = result->name;
-    tgFillRequest(request, *result);
-    request.status = tgVocabulary<api::CreateActivityRequestStatusEnum>(result->status);
-    request.gameType = tgVocabulary<api::CreateActivityRequestGameTypeEnum>(result->gameType);
-    request.handicapType = tgVocabulary<api::CreateActivityRequestHandicapTypeEnum>(result->handicapType);
+    request.name = result.name;
+    tgFillRequest(request, result);
+    request.status = tgVocabulary<api::CreateActivityRequestStatusEnum>(result.status);
+    request.gameType = tgVocabulary<api::CreateActivityRequestGameTypeEnum>(result.gameType);
+    request.handicapType = tgVocabulary<api::CreateActivityRequestHandicapTypeEnum>(result.handicapType);
     const AdminListLoad::Ticket ticket = m_load.begin();
     const auto outcome = co_await m_actions.guard(core::attempt(m_api.createActivity(std::move(request))));
     if (!outcome) {
         core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to create activity"_qs);
-        co_return;
+        throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
+                                                 outcome.failure(), u"Failed to create activity"_qs));
     }
     core::ErrorDisplayHelper::showSuccessMessage(this, l10n::catalogue().txt1ac2cc72be());
     m_load.launch(loadData(), u"TGActivityManagementPage.reload"_qs);
@@ -713,21 +744,31 @@ QCoro::Task<> TGActivityManagementPage::runCreate()
 
 QCoro::Task<> TGActivityManagementPage::runEdit(ActivityDTO row)
 {
-    const std::optional<TGActivityFormResult> result = co_await m_actions.guard(openForm(row));
-    if (!result || !row.id)
-        co_return;
+    // An activity without an id saves nothing.
+    const std::optional<qint64> id = row.id;
+    QPointer<TGActivityManagementPage> self(this);
+    TGActivityFormDialog::Save save = [self, id](TGActivityFormResult result) -> QCoro::Task<> {
+        if (!self || !id)
+            return tgNothingSent();
+        return self->sendEdit(*id, std::move(result));
+    };
+    co_await m_actions.guard(openForm(row, std::move(save)));
+}
+
+QCoro::Task<> TGActivityManagementPage::sendEdit(qint64 id, TGActivityFormResult result)
+{
     api::UpdateActivityRequest request;
-    request.name = result->name;
-    tgFillRequest(request, *result);
-    request.status = tgVocabulary<api::UpdateActivityRequestStatusEnum>(result->status);
-    request.gameType = tgVocabulary<api::UpdateActivityRequestGameTypeEnum>(result->gameType);
-    request.handicapType = tgVocabulary<api::UpdateActivityRequestHandicapTypeEnum>(result->handicapType);
+    request.name = result.name;
+    tgFillRequest(request, result);
+    request.status = tgVocabulary<api::UpdateActivityRequestStatusEnum>(result.status);
+    request.gameType = tgVocabulary<api::UpdateActivityRequestGameTypeEnum>(result.gameType);
+    request.handicapType = tgVocabulary<api::UpdateActivityRequestHandicapTypeEnum>(result.handicapType);
     const AdminListLoad::Ticket ticket = m_load.begin();
-    const qint64 id = *row.id;
     const auto outcome = co_await m_actions.guard(core::attempt(m_api.updateActivity(id, std::move(request))));
     if (!outcome) {
         core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to update activity"_qs);
-        co_return;
+        throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
+                                                 outcome.failure(), u"Failed to update activity"_qs));
     }
     core::ErrorDisplayHelper::showSuccessMessage(this, l10n::catalogue().txt609c7408cd());
     m_load.launch(loadData(), u"TGActivityManagementPage.reload"_qs);

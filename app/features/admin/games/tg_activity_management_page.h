@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/coroutine_scope.h"
@@ -13,10 +14,12 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QLabel>
+#include <QList>
 
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
@@ -73,8 +76,13 @@ public:
     void setStartTime(const QDateTime &value);
     void setEndTime(const QDateTime &value);
     void setQuickDuration(int seconds);
-    // Validates and, when everything reads, closes with the result.
+    using Save = std::function<QCoro::Task<>(TGActivityFormResult result)>;
+    // Validates and, when everything reads, saves through the action set by setSave (else closes with the
+    // result).
     void submit();
+    // Saves while the dialog shows: success closes it with the result; a refusal keeps it open with what was
+    // typed and says why in its message line.
+    void setSave(Save save);
 
 private:
     QLabel *errorLabel(const QString &name);
@@ -102,6 +110,8 @@ private:
     QComboBox *m_statusList = nullptr;
     QComboBox *m_gameList = nullptr;
     QComboBox *m_handicapList = nullptr;
+    QList<QAbstractButton *> m_buttons;
+    AdminFormSubmitter *m_submitter = nullptr;
 };
 
 // The current Telegram group game activity: its statistics, the activity itself, create, edit and end.
@@ -144,7 +154,10 @@ private:
     QCoro::Task<> runEdit(api::ActivityDTO row);
     QCoro::Task<> runFinish(api::ActivityDTO row);
     QCoro::Task<> runStatistics(api::ActivityDTO row);
-    QCoro::Task<std::optional<TGActivityFormResult>> openForm(std::optional<api::ActivityDTO> activity);
+    QCoro::Task<std::optional<TGActivityFormResult>> openForm(std::optional<api::ActivityDTO> activity,
+                                                              TGActivityFormDialog::Save save);
+    QCoro::Task<> sendCreate(TGActivityFormResult result);
+    QCoro::Task<> sendEdit(qint64 id, TGActivityFormResult result);
     QDateTime now() const;
 
     const api::TGApi &m_api;

@@ -101,6 +101,7 @@ AdminMessagePage::AdminMessagePage(AdminMessageServices services, QWidget *paren
     m_placeholder->setObjectName(u"adminChatPlaceholder"_qs);
     m_placeholder->setTextFormat(Qt::PlainText);
     m_placeholder->setAlignment(Qt::AlignCenter);
+    m_placeholder->setWordWrap(true);
     placeholderColumn->addWidget(m_placeholder);
     placeholderColumn->addStretch(1);
     chatColumn->addWidget(m_placeholderBox, 1);
@@ -325,9 +326,9 @@ QCoro::Task<> AdminMessagePage::loadUserSession(qint64 memberId, bool forceReloa
     if (!answer) {
         m_log.warning(u"Failed to load session for user "_qs + QString::number(memberId) + u": "_qs
                       + answer.describe());
-        m_unfetchable.insert(memberId);
+        m_unfetchable.insert(memberId, answer.describe());
     } else if (!*answer) {
-        m_unfetchable.insert(memberId);
+        m_unfetchable.insert(memberId, QString());
     } else {
         m_unfetchable.remove(memberId);
         keepSession(memberId, **answer);
@@ -377,7 +378,16 @@ QCoro::Task<> AdminMessagePage::runSelect(AdminMemberResponse member)
     // Another member chosen meanwhile wins.
     if (m_selectAfterFetch)
         co_return;
+    // A conversation the server will not give (the administrator's own row among them) says why.
+    if (m_unfetchable.contains(member.id))
+        AppToast::error(this, sessionFailureText(member.id));
     finishSelect(member);
+}
+
+QString AdminMessagePage::sessionFailureText(qint64 memberId) const
+{
+    const QString reason = m_unfetchable.value(memberId);
+    return reason.isEmpty() ? u"載入聊天會話失敗"_qs : u"載入聊天會話失敗: "_qs + reason;
 }
 
 void AdminMessagePage::finishSelect(const AdminMemberResponse &member)
@@ -608,6 +618,12 @@ void AdminMessagePage::showChatArea()
         icon->setPixmap(kitIconPixmap(u"chat_bubble_outline"_qs, grey, 64, devicePixelRatioF()));
     setTextColour(m_placeholder, grey);
 
+    // A chosen member whose conversation could not be fetched: the chat area says so rather than asking for a
+    // choice already made.
+    const bool refused = m_selected && !m_current && m_unfetchable.contains(m_selected->id);
+    const QString placeholder = refused ? sessionFailureText(m_selected->id) : u"選擇一個用戶開始聊天"_qs;
+    if (m_placeholder->text() != placeholder)
+        m_placeholder->setText(placeholder);
     std::optional<std::pair<qint64, QString>> wanted;
     if (m_selected && m_current && m_services.conversations && m_services.router)
         wanted = std::pair<qint64, QString>(m_selected->id, m_current->id);

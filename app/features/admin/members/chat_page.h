@@ -139,6 +139,7 @@ private:
     QCoro::Task<> loadUserSession(qint64 memberId, bool forceReload);
     QCoro::Task<> runSelect(api::AdminMemberResponse member);
     void finishSelect(const api::AdminMemberResponse &member);
+    QString sessionFailureText(qint64 memberId) const;
     void keepSession(qint64 memberId, const api::ChatSession &session);
     void subscribeToRealTimeUpdates();
     Arrangement arrangementFor() const;
@@ -157,7 +158,8 @@ private:
     QHash<qint64, api::ChatSession> m_sessions;
     QSet<qint64> m_fetching;
     // Members whose fetch failed or found nothing: fetched again only when selected or after a load.
-    QSet<qint64> m_unfetchable;
+    // Members whose conversation could not be fetched, with the failure's text (empty: no answer).
+    QHash<qint64, QString> m_unfetchable;
     // Members with a message that arrived while their fetch ran: fetched once more when it ends.
     QSet<qint64> m_refetchAfter;
     // A member chosen while its fetch ran: selected when it ends.

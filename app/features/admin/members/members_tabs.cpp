@@ -862,6 +862,8 @@ QCoro::Task<> UserManagementPage::runUserForm(std::optional<AdminMemberResponse>
                 values.get(u"phone"_qs), values.getDropdown<QString>(u"role"_qs).value_or(QString()),
                 values.getDropdown<QString>(u"status"_qs).value_or(u"ACTIVE"_qs), values.get(u"remark"_qs));
         },
+        .refusalRules = {{.field = u"username"_qs, .code = u"USERNAME_TAKEN"_qs},
+                         {.field = u"email"_qs, .code = u"EMAIL_TAKEN"_qs}},
     };
     QCoro::Task<> form = showFormDialog(std::move(settings));
     co_await m_actions.guard(std::move(form));
@@ -902,8 +904,8 @@ QCoro::Task<> UserManagementPage::submitUserForm(std::optional<AdminMemberRespon
     if (!self)
         co_return;
     if (!done) {
-        AppToast::error(this, (editing ? u"更新"_qs : u"創建"_qs) + u"用戶失敗: "_qs + done.describe());
-        co_return;
+        // The form stays open with what was typed; the bar says it in the page's words.
+        throw FormRefusal(done.failure(), (editing ? u"更新"_qs : u"創建"_qs) + u"用戶失敗: "_qs + done.describe());
     }
     reload();
     AppToast::success(this, editing ? u"用戶更新成功"_qs : u"創建用戶成功"_qs);

@@ -3,6 +3,7 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
 #include "features/admin/framework/presentation/widgets/admin_data_view.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/operations/operations_tabs.h"
 
@@ -26,6 +27,15 @@
 namespace porlu::features::admin {
 
 using namespace core;
+
+namespace {
+
+QCoro::Task<> autoReplyNothingSent()
+{
+    co_return;
+}
+
+} // namespace
 
 AutoReplyConfigPage::AutoReplyConfigPage(AutoReplyConfigServices services, QWidget *parent)
     : QWidget(parent)
@@ -207,7 +217,9 @@ void AutoReplyConfigPage::showStatistics()
         row->addWidget(made, 1);
     };
     card("autoReplyStatTotal", u"rule"_qs, l.totalConfigs(), m_totalElements, kOperationsBlue);
-    card("autoReplyStatEnabled", u"check_circle"_qs, l.enableConfig(), enabled, kOperationsGreen);
+    // Counted over the rows on screen beside the server's total: the title says so.
+    card("autoReplyStatEnabled", u"check_circle"_qs, l.adminStatOnThisPage(l.enableConfig()), enabled,
+         kOperationsGreen);
     card("autoReplyStatHits", u"analytics"_qs, l.totalHits(), m_stats->totalHitCount.value_or(0), kOperationsOrange);
 }
 
@@ -321,10 +333,13 @@ void AutoReplyConfigPage::nextPage()
 }
 
 QCoro::Task<std::optional<api::AutoReplyConfig>> AutoReplyConfigPage::askForRecord(
-    std::optional<api::AutoReplyConfig> config)
+    std::optional<api::AutoReplyConfig> config, AutoReplySave save)
 {
     QPointer<AutoReplyConfigDialog> dialog = new AutoReplyConfigDialog(this, std::move(config), m_services.now);
     m_dialog = dialog.data();
+    // Saved while the dialog shows: a refusal keeps it open with what was typed.
+    AutoReplyConfigDialog *shown = dialog.data();
+    dialog->setApply([shown, save]() { return save(*shown->record()); });
     const bool accepted = co_await m_actions.guard(runOperationsDialog(dialog));
     std::optional<api::AutoReplyConfig> record = accepted && dialog ? dialog->record() : std::nullopt;
     if (dialog)
@@ -339,15 +354,21 @@ void AutoReplyConfigPage::createConfig()
 
 QCoro::Task<> AutoReplyConfigPage::runCreate()
 {
+    QPointer<AutoReplyConfigPage> self(this);
+    AutoReplySave save = [self](api::AutoReplyConfig record) -> QCoro::Task<> {
+        if (!self)
+            return autoReplyNothingSent();
+        return self->sendCreate(std::move(record));
+    };
     std::optional<api::AutoReplyConfig> fresh;
-    std::optional<api::AutoReplyConfig> record = co_await askForRecord(std::move(fresh));
-    if (!record)
-        co_return;
-    auto outcome = co_await m_actions.guard(attempt(m_services.service.createConfig(std::move(*record))));
-    if (!outcome) {
-        AppToast::error(this, u"創建失敗: "_qs + outcome.describe());
-        co_return;
-    }
+    co_await askForRecord(std::move(fresh), std::move(save));
+}
+
+QCoro::Task<> AutoReplyConfigPage::sendCreate(api::AutoReplyConfig record)
+{
+    auto outcome = co_await m_actions.guard(attempt(m_services.service.createConfig(std::move(record))));
+    if (!outcome)
+        throw FormRefusal(outcome.failure(), u"創建失敗: "_qs + outcome.describe());
     AppToast::success(this, l10n::catalogue().configCreatedSuccessfully());
     co_await m_actions.guard(settleQuietly(loadData()));
 }
@@ -359,15 +380,22 @@ void AutoReplyConfigPage::editConfig(const api::AutoReplyConfig &config)
 
 QCoro::Task<> AutoReplyConfigPage::runEdit(api::AutoReplyConfig config)
 {
+    QPointer<AutoReplyConfigPage> self(this);
+    const auto id = config.id;
+    AutoReplySave save = [self, id](api::AutoReplyConfig record) -> QCoro::Task<> {
+        if (!self)
+            return autoReplyNothingSent();
+        return self->sendEdit(id, std::move(record));
+    };
     std::optional<api::AutoReplyConfig> edited = config;
-    std::optional<api::AutoReplyConfig> record = co_await askForRecord(std::move(edited));
-    if (!record)
-        co_return;
-    auto outcome = co_await m_actions.guard(attempt(m_services.service.updateConfig(config.id, std::move(*record))));
-    if (!outcome) {
-        AppToast::error(this, u"更新失敗: "_qs + outcome.describe());
-        co_return;
-    }
+    co_await askForRecord(std::move(edited), std::move(save));
+}
+
+QCoro::Task<> AutoReplyConfigPage::sendEdit(qint64 id, api::AutoReplyConfig record)
+{
+    auto outcome = co_await m_actions.guard(attempt(m_services.service.updateConfig(id, std::move(record))));
+    if (!outcome)
+        throw FormRefusal(outcome.failure(), u"更新失敗: "_qs + outcome.describe());
     AppToast::success(this, l10n::catalogue().configUpdatedSuccessfully());
     co_await m_actions.guard(settleQuietly(loadData()));
 }

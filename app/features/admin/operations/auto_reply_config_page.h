@@ -123,8 +123,13 @@ private:
     QCoro::Task<> runToggle(api::AutoReplyConfig config);
     QCoro::Task<> runDelete(api::AutoReplyConfig config);
     QCoro::Task<> runReset();
-    // The dialog's record, or none when it was dismissed.
-    QCoro::Task<std::optional<api::AutoReplyConfig>> askForRecord(std::optional<api::AutoReplyConfig> config);
+    // Saves a rule the dialog gives; its failure keeps the dialog open.
+    using AutoReplySave = std::function<QCoro::Task<>(api::AutoReplyConfig record)>;
+    // The dialog's record once saved, or none when it was dismissed.
+    QCoro::Task<std::optional<api::AutoReplyConfig>> askForRecord(std::optional<api::AutoReplyConfig> config,
+                                                                  AutoReplySave save);
+    QCoro::Task<> sendCreate(api::AutoReplyConfig record);
+    QCoro::Task<> sendEdit(qint64 id, api::AutoReplyConfig record);
     QList<AdminCell> buildDataRowCells(const api::AutoReplyConfig &config, bool loading);
     QWidget *buildCard(const api::AutoReplyConfig &config, bool loading, QWidget *parent);
     QWidget *buildActionButtons(const api::AutoReplyConfig &config, bool loading, QWidget *parent);

@@ -2,8 +2,10 @@
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_data_view.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/operations/knowledge_badge_colours.h"
 #include "features/admin/operations/knowledge_dialogs.h"
 #include "features/admin/operations/operations_tabs.h"
 
@@ -62,6 +64,21 @@ bool reportKnowledgeChange(QWidget *page, const Outcome &outcome, const QString 
     return true;
 }
 
+// The same for a change sent from its dialog: a failure keeps the dialog open with what was typed and says why
+// there.
+template<class Outcome>
+void keepKnowledgeDialogOnRefusal(const Outcome &outcome, const QString &failurePrefix)
+{
+    std::optional<QString> failure = outcome ? knowledgeRefusal(*outcome) : std::optional<QString>(outcome.describe());
+    if (failure)
+        throw FormRefusal(outcome.failure(), failurePrefix + *failure);
+}
+
+QCoro::Task<> knowledgeNothingSent()
+{
+    co_return;
+}
+
 QWidget *knowledgeCardBody(QWidget *parent, const QString &icon, QColor iconColour, QWidget *texts, QWidget *actions)
 {
     auto *content = new QWidget(parent);
@@ -87,6 +104,11 @@ QVBoxLayout *knowledgeTextColumn(QWidget *texts)
 }
 
 } // namespace
+
+std::pair<QColor, QColor> knowledgePendingBadgeColours(const AppColorScheme &scheme)
+{
+    return {scheme.onError, scheme.error};
+}
 
 // ---- the question statuses ------------------------------------------------------------------------------
 
@@ -254,8 +276,10 @@ KnowledgeManagementPage::KnowledgeManagementPage(KnowledgeRepository &repository
     badge->setObjectName(u"pendingBadge"_qs);
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumWidth(18);
-    badge->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 9px; padding: 1px 5px;"
-                         " font-size: 11px; font-weight: 600; }"_qs.arg(kitScheme(this).error.name()));
+    // The theme's own ink on its error colour: white on the dark theme's pale error did not read.
+    const auto [badgeInk, badgeFill] = knowledgePendingBadgeColours(kitScheme(this));
+    badge->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 9px; padding: 1px 5px;"
+                         " font-size: 11px; font-weight: 600; }"_qs.arg(cssColor(badgeFill), cssColor(badgeInk)));
     m_tabs->tabBar()->setTabButton(1, QTabBar::RightSide, badge);
     m_badge = badge;
     m_column->addWidget(m_tabs, 1);
@@ -636,15 +660,25 @@ QCoro::Task<> KnowledgeManagementPage::runAdd()
 {
     QPointer<KnowledgeEntryDialog> dialog = new KnowledgeEntryDialog(this);
     m_dialog = dialog.data();
-    const bool accepted = co_await m_actions.guard(runOperationsDialog(dialog));
-    std::optional<api::KnowledgeEntry> entry = accepted && dialog ? dialog->entry() : std::nullopt;
+    // Sent while the dialog shows: a refusal keeps it open with what was typed.
+    QPointer<KnowledgeManagementPage> self(this);
+    KnowledgeEntryDialog *shown = dialog.data();
+    dialog->setApply([self, shown]() -> QCoro::Task<> {
+        if (!self || !shown->entry())
+            return knowledgeNothingSent();
+        return self->sendEntry(*shown->entry());
+    });
+    co_await m_actions.guard(runOperationsDialog(dialog));
     if (dialog)
         dialog->deleteLater();
-    if (!entry)
-        co_return;
-    auto outcome = co_await m_actions.guard(attempt(m_repository.addKnowledge(std::move(*entry))));
-    if (reportKnowledgeChange(this, outcome, u"新增失敗: "_qs, u"知識條目新增成功"_qs))
-        co_await reloadKnowledgeAndCounts();
+}
+
+QCoro::Task<> KnowledgeManagementPage::sendEntry(api::KnowledgeEntry entry)
+{
+    auto outcome = co_await m_actions.guard(attempt(m_repository.addKnowledge(std::move(entry))));
+    keepKnowledgeDialogOnRefusal(outcome, u"新增失敗: "_qs);
+    AppToast::success(this, u"知識條目新增成功"_qs);
+    co_await reloadKnowledgeAndCounts();
 }
 
 void KnowledgeManagementPage::deleteKnowledge(const api::KnowledgeResponse &entry)
@@ -701,17 +735,28 @@ QCoro::Task<> KnowledgeManagementPage::runResolve(api::PendingQuestionResponse q
 {
     QPointer<ResolveQuestionDialog> dialog = new ResolveQuestionDialog(this, question.question);
     m_dialog = dialog.data();
-    const bool accepted = co_await m_actions.guard(runOperationsDialog(dialog));
-    std::optional<api::ResolveRequest> request = accepted && dialog ? dialog->request() : std::nullopt;
+    // Sent while the dialog shows: a refusal keeps it open with the answer typed. A question without an id
+    // sends nothing.
+    QPointer<KnowledgeManagementPage> self(this);
+    ResolveQuestionDialog *shown = dialog.data();
+    const std::optional<qint64> id = question.id;
+    dialog->setApply([self, shown, id]() -> QCoro::Task<> {
+        if (!self || !id || !shown->request())
+            return knowledgeNothingSent();
+        return self->sendResolution(*id, *shown->request());
+    });
+    co_await m_actions.guard(runOperationsDialog(dialog));
     if (dialog)
         dialog->deleteLater();
-    if (!request || !question.id)
-        co_return;
-    const bool kept = request->addToKnowledge.value_or(false);
-    auto outcome = co_await m_actions.guard(attempt(m_repository.resolveQuestion(*question.id, std::move(*request))));
-    if (reportKnowledgeChange(this, outcome, u"回覆失敗: "_qs,
-                              kept ? u"問題已回覆，並已加入知識庫"_qs : u"問題已回覆"_qs))
-        co_await reloadPendingAndCounts();
+}
+
+QCoro::Task<> KnowledgeManagementPage::sendResolution(qint64 id, api::ResolveRequest request)
+{
+    const bool kept = request.addToKnowledge.value_or(false);
+    auto outcome = co_await m_actions.guard(attempt(m_repository.resolveQuestion(id, std::move(request))));
+    keepKnowledgeDialogOnRefusal(outcome, u"回覆失敗: "_qs);
+    AppToast::success(this, kept ? u"問題已回覆，並已加入知識庫"_qs : u"問題已回覆"_qs);
+    co_await reloadPendingAndCounts();
 }
 
 } // namespace porlu::features::admin

@@ -5,8 +5,10 @@
 
 #include "core/async/coroutine_scope.h"
 
+#include "porlu/api/model/knowledge_entry.h"
 #include "porlu/api/model/knowledge_response.h"
 #include "porlu/api/model/pending_question_response.h"
+#include "porlu/api/model/resolve_request.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -122,6 +124,8 @@ private:
     QCoro::Task<> runDelete(api::KnowledgeResponse entry);
     QCoro::Task<> runIgnore(api::PendingQuestionResponse question);
     QCoro::Task<> runResolve(api::PendingQuestionResponse question);
+    QCoro::Task<> sendEntry(api::KnowledgeEntry entry);
+    QCoro::Task<> sendResolution(qint64 id, api::ResolveRequest request);
     QCoro::Task<> reloadKnowledgeAndCounts();
     QCoro::Task<> reloadPendingAndCounts();
     QWidget *buildKnowledgeTab();

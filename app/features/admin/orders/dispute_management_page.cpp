@@ -7,6 +7,7 @@
 #include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
+#include "features/admin/orders/dispute_evidence_colours.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
@@ -192,6 +193,11 @@ QCoro::Task<> awaitDisputeDialogClosed(QDialog *dialog)
 }
 
 } // namespace
+
+std::pair<QColor, QColor> disputeNoPhotoColours(const AppColorScheme &scheme)
+{
+    return {scheme.onSurfaceVariant, scheme.surfaceContainerHighest};
+}
 
 // ---- judgement dialog -----------------------------------------------------------------------------------
 
@@ -487,10 +493,13 @@ DisputeDetailDialog::DisputeDetailDialog(api::DisputeQueryResult detail, api::Di
     if (images.isEmpty()) {
         auto *none = new QFrame(content);
         none->setObjectName(u"disputeNoImages"_qs);
-        none->setStyleSheet(u"QFrame { background: #EEEEEE; border-radius: 8px; }"_qs);
+        // Ink and fill from the theme: a fixed light grey under the dark theme's pale text did not read.
+        const auto [ink, fill] = disputeNoPhotoColours(kitScheme(content));
+        none->setStyleSheet(u"QFrame { background: %1; border-radius: 8px; }"_qs.arg(cssColor(fill)));
         auto *line = new QHBoxLayout(none);
-        line->addWidget(new IconLabel(u"image_not_supported"_qs, 20, QColor(kDisputeGrey), none));
+        line->addWidget(new IconLabel(u"image_not_supported"_qs, 20, ink, none));
         QLabel *text = disputePlainLabel(u"無照片"_qs, none);
+        setTextColour(text, ink);
         QFont italic = text->font();
         italic.setItalic(true);
         text->setFont(italic);

@@ -23,6 +23,12 @@ namespace {
 constexpr int kNavItemMarginX = 8;
 constexpr int kNavItemMarginY = 2;
 constexpr int kNavLabelPixels = 14;
+constexpr int kNavLabelMinPixels = 12;
+// Before the icon and between it and the label: the label keeps the room a long word needs at 180 wide.
+constexpr int kNavIconInset = 10;
+constexpr int kNavIconGap = 8;
+// The group header's expand arrow (18) and the gap before it.
+constexpr int kNavChevronRoom = 20;
 
 } // namespace
 
@@ -39,7 +45,11 @@ AdminNavEntry::AdminNavEntry(QString icon, QString label, bool selected, Look lo
     setAccessibleName(m_label);
     if (m_look.iconOnly)
         setToolTip(core::plainToolTip(m_label));
-    setSizePolicy(m_look.iconOnly ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A label entry may be taller than one line: its height follows its width (a fixed height capped it there).
+    QSizePolicy policy(m_look.iconOnly ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                       m_look.iconOnly ? QSizePolicy::Fixed : QSizePolicy::Minimum);
+    policy.setHeightForWidth(!m_look.iconOnly);
+    setSizePolicy(policy);
     if (onTap)
         connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
 }
@@ -97,7 +107,7 @@ void AdminNavEntry::paintEvent(QPaintEvent *)
         painter.drawPixmap(at, icon);
         return;
     }
-    const qreal left = box.left() + 12;
+    const qreal left = box.left() + kNavIconInset;
     painter.drawPixmap(QPointF(left, box.center().y() - m_look.iconSize / 2.0), icon);
     qreal right = box.right() - 8;
     if (m_look.chevron) {
@@ -108,7 +118,7 @@ void AdminNavEntry::paintEvent(QPaintEvent *)
             painter.rotate(180);
         painter.drawPixmap(QPointF(-9, -9), arrow);
         painter.restore();
-        right -= 22;
+        right -= kNavChevronRoom;
     }
     painter.setFont(labelFont());
     painter.setPen(accented ? AdminNavColours::accent() : QColor(Qt::white));
@@ -120,28 +130,67 @@ void AdminNavEntry::paintEvent(QPaintEvent *)
 int AdminNavEntry::heightForWidth(int width) const
 {
     const int oneLine = sizeHint().height();
-    const QFontMetrics metrics(labelFont());
-    const int textWidth = width - 2 * kNavItemMarginX - 12 - m_look.iconSize - 12 - 8 - (m_look.chevron ? 22 : 0);
+    // Measured in the selected (widest) weight: choosing an entry never makes its label need more room than it
+    // has, so it wraps the same way selected or not.
+    const int textWidth = width - 2 * kNavItemMarginX - kNavIconInset - m_look.iconSize - kNavIconGap - 8
+                          - (m_look.chevron ? kNavChevronRoom : 0);
+    const QFontMetrics metrics(measuringFont(textWidth));
     if (textWidth <= 0 || metrics.horizontalAdvance(m_label) <= textWidth)
         return oneLine;
-    // Room for a second line, so that a label too long for one is wrapped rather than cut.
-    return qMax(oneLine, 2 * metrics.lineSpacing() + 8 + 2 * kNavItemMarginY);
+    // Room for every line the label wraps to, so that a label too long for one is wrapped rather than cut.
+    const int lines = wrappedLines(metrics, textWidth);
+    return qMax(oneLine, lines * metrics.lineSpacing() + 8 + 2 * kNavItemMarginY);
+}
+
+int AdminNavEntry::wrappedLines(const QFontMetrics &metrics, int width) const
+{
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, qMax(1, width), 10000), Qt::AlignLeft | Qt::TextWordWrap, m_label);
+    // Lines counted from the wrapped height, which carries the font's leading beyond the line spacing.
+    return qMax(1, qRound(double(wrapped.height()) / qMax(1, metrics.lineSpacing())));
+}
+
+QFont AdminNavEntry::measuringFont(int width) const
+{
+    QFont font = this->font();
+    font.setPixelSize(labelPixels(width));
+    font.setWeight(QFont::DemiBold);
+    return font;
 }
 
 QFont AdminNavEntry::labelFont() const
 {
     QFont font = this->font();
-    font.setPixelSize(kNavLabelPixels);
+    font.setPixelSize(labelPixels(int(labelBox().width())));
     const bool accented = isChecked() || m_emphasised;
     font.setWeight(accented ? QFont::DemiBold : (m_look.chevron ? QFont::Medium : QFont::Normal));
     return font;
 }
 
+int AdminNavEntry::labelPixels(int width) const
+{
+    // A word longer than the line ("Engagement" in a group title at 180 wide) would be cut: the label steps down
+    // a pixel or two until its longest word fits, in the selected weight, so both looks agree.
+    QFont font = this->font();
+    font.setWeight(QFont::DemiBold);
+    const QStringList words = m_label.split(u' ', Qt::SkipEmptyParts);
+    for (int pixels = kNavLabelPixels; pixels > kNavLabelMinPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const QString &word : words)
+            fits = fits && metrics.boundingRect(word).width() < width;
+        if (fits)
+            return pixels;
+    }
+    return kNavLabelMinPixels;
+}
+
 QRectF AdminNavEntry::labelBox() const
 {
     const QRectF box = QRectF(rect()).adjusted(kNavItemMarginX, kNavItemMarginY, -kNavItemMarginX, -kNavItemMarginY);
-    const qreal left = box.left() + 12 + m_look.iconSize + 12;
-    const qreal right = box.right() - 8 - (m_look.chevron ? 22 : 0);
+    const qreal left = box.left() + kNavIconInset + m_look.iconSize + kNavIconGap;
+    const qreal right = box.right() - 8 - (m_look.chevron ? kNavChevronRoom : 0);
     return QRectF(left, box.top(), qMax<qreal>(0, right - left), box.height());
 }
 
@@ -151,9 +200,8 @@ QString AdminNavEntry::shownLabel(bool *whole) const
     const QRect box = labelBox().toRect();
     const QRect wrapped = metrics.boundingRect(QRect(box.topLeft(), QSize(box.width(), 10000)),
                                                Qt::AlignLeft | Qt::TextWordWrap, m_label);
-    // Lines counted from the wrapped height, which carries the font's leading beyond the line spacing.
-    const int lines = qRound(double(wrapped.height()) / qMax(1, metrics.lineSpacing()));
-    const bool fits = wrapped.width() <= box.width() && lines <= 2 && lines * metrics.lineSpacing() <= box.height();
+    const int lines = wrappedLines(metrics, box.width());
+    const bool fits = wrapped.width() <= box.width() && lines * metrics.lineSpacing() <= box.height();
     if (whole)
         *whole = fits;
     return fits ? m_label : metrics.elidedText(m_label, Qt::ElideRight, box.width());

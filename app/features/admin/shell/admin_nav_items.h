@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QFontMetrics;
 class QVBoxLayout;
 
 namespace porlu::features::admin {
@@ -49,8 +50,8 @@ public:
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return !m_look.iconOnly; }
     int heightForWidth(int width) const override;
-    // Whether the label shows whole at the entry's width (wrapped on to a second line where it needs one);
-    // a label that is cut shows whole in its tooltip.
+    // Whether the label shows whole at the entry's width (wrapped on to more lines where it needs them); a
+    // label that is cut shows whole in its tooltip.
     bool labelShownWhole() const;
 
 protected:
@@ -62,8 +63,14 @@ protected:
 
 private:
     QFont labelFont() const;
+    // The label's font in its widest weight, which the entry's height is measured in, at a label width.
+    QFont measuringFont(int width) const;
+    // The label's pixel size at a label width: 14, or less (down to 12) where a word would not fit.
+    int labelPixels(int width) const;
+    // How many lines the label wraps to at that width.
+    int wrappedLines(const QFontMetrics &metrics, int width) const;
     QRectF labelBox() const;
-    // The label as drawn in the box: whole and wrapped when two lines hold it, else one line cut at its end.
+    // The label as drawn in the box: whole and wrapped when the box holds its lines, else one line cut at its end.
     QString shownLabel(bool *whole = nullptr) const;
 
     QString m_icon;

@@ -140,6 +140,24 @@ private Q_SLOTS:
         QTRY_VERIFY(page->findChild<QWidget *>(u"promoEmptyState"_qs));
     }
 
+    // A list with codes refreshes by a button too, not only from its empty state or by a pull.
+    void theListRefreshesByItsButton()
+    {
+        AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "PENDING")}));
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<QWidget *>(u"promoTile_A1"_qs));
+        QVERIFY(!page->findChild<QWidget *>(u"promoEmptyState"_qs));
+        auto *button = page->findChild<QPushButton *>(u"promoRefreshButton"_qs);
+        QVERIFY(button && button->isVisible() && button->isEnabled());
+        const qsizetype loads = promoRequestsTo(m_h.server, "GET", "/promo-codes/search").size();
+        m_h.server.onJson("GET", "/promo-codes/search",
+                          promoPage({promoJson("A1", "PENDING"), promoJson("B2", "PENDING")}));
+        button->click();
+        QTRY_COMPARE(promoRequestsTo(m_h.server, "GET", "/promo-codes/search").size(), loads + 1);
+        QTRY_COMPARE(page->codes().size(), qsizetype(2));
+        QVERIFY(page->findChild<QWidget *>(u"promoTile_B2"_qs));
+    }
+
     void theFilterRowScrollsAndDeleteIsRed()
     {
         AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "PENDING")}), 360);

@@ -7,12 +7,14 @@
 
 #include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/commerce/ai_draft_dialog.h"
+#include "features/admin/commerce/utils/admin_product_form.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/product/presentation/product_detail_views.h"
 
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
@@ -22,6 +24,7 @@
 #include "porlu/api/json.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,9 +108,10 @@ class AdminProductsPageTest : public QObject
     int searches() const { return int(requestsTo("POST", "/admin/products/search").size()); }
     api::Json lastSearch() const { return bodyOf(requestsTo("POST", "/admin/products/search").last()); }
 
-    bool openPage(IAdminAiDraftGenerator *generator = nullptr, int width = 1280)
+    bool openPage(IAdminAiDraftGenerator *generator = nullptr, int width = 1280,
+                  core::IProductDetailViews *views = nullptr, const QByteArray &reply = pageJson(), int shown = 4)
     {
-        m_h.server.onJson("POST", "/admin/products/search", pageJson());
+        m_h.server.onJson("POST", "/admin/products/search", reply);
         if (!m_h.start())
             return false;
         m_h.server.clearRequests();
@@ -116,7 +120,7 @@ class AdminProductsPageTest : public QObject
             .adminApi = locator.get<api::AdminProductsApi>(),
             .productsApi = locator.get<api::ProductsApi>(),
             .router = m_h.router(),
-            .productViews = nullptr,
+            .productViews = views,
             .draftGenerator = generator ? generator : &m_drafts,
             .clock = [this] { return m_now; },
         });
@@ -124,7 +128,8 @@ class AdminProductsPageTest : public QObject
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return false;
-        return QTest::qWaitFor([this] { return m_page->products().size() == 4 && !m_page->pageState().isLoading(); });
+        return QTest::qWaitFor(
+            [this, shown] { return m_page->products().size() == shown && !m_page->pageState().isLoading(); });
     }
     QueryFormBar *queryBar() const { return m_page->findChild<QueryFormBar *>(u"adminProductQueryBar"_qs); }
     void search()
@@ -167,6 +172,40 @@ class AdminProductsPageTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_h.initialise()); }
+
+    // The details read the listing as its row does: its own price and currency, and its sale status.
+    void theDetailsShowThePriceAndStatusOfTheRow_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QByteArray>("currency");
+        QTest::newRow("off sale in TWD") << QByteArray("OFF_SALE") << QByteArray("TWD");
+        QTest::newRow("on sale in USDT") << QByteArray("ON_SALE") << QByteArray("USDT");
+    }
+    void theDetailsShowThePriceAndStatusOfTheRow()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QByteArray, currency);
+        api::Json product = productJson(2, u"apple"_qs, status.constData(), 1199, 5, 10, u"2026-03-09T23:30:00"_qs);
+        product["currency"] = currency.toStdString();
+        const QByteArray reply =
+            QByteArray::fromStdString(api::Json{{"content", api::Json::array({product})}, {"totalElements", 1}}.dump());
+        features::product::ProductDetailViews views;
+        QVERIFY(openPage(nullptr, 1280, &views, reply, 1));
+        const QString rowPrice = formatAdminProductPrice(m_page->products().first());
+        QVERIFY(rowPrice.endsWith(QString::fromLatin1(currency)));
+        QVERIFY(clickTool(u"adminProductDetailsButton_2"_qs));
+        QDialog *dialog = dialogNamed(u"productPreviewDialog"_qs);
+        QVERIFY(dialog);
+        auto *price = dialog->findChild<QLabel *>(u"productInfoPrice"_qs);
+        QVERIFY(price);
+        QCOMPARE(price->text(), rowPrice);
+        auto *chip = dialog->findChild<ProductStatusChip *>(u"adminProductDetailsStatus"_qs);
+        QVERIFY(chip);
+        QCOMPARE(chip->config().label, ProductStatusConfig::getStatusText(QString::fromLatin1(status)));
+        auto *stock = dialog->findChild<QLabel *>(u"productInfoStatusChip"_qs);
+        QVERIFY(stock && !stock->isVisibleTo(dialog));
+        dialog->reject();
+    }
     void init() { m_now = QDateTime(QDate(2026, 3, 10), QTime(23, 59, 30)); }
     void cleanup()
     {

@@ -434,13 +434,18 @@ private Q_SLOTS:
         QVERIFY(store.value("businessHours").isString());
         QCOMPARE(store.value("businessHours").toString(), QString());
         QCOMPARE(store.value("supportedShippingCompanies").toArray(), QJsonArray());
-        // The form closes after a failure as well.
-        QTRY_VERIFY(!m_page->findChild<FormDialog *>());
         if (status == 200) {
+            QTRY_VERIFY(!m_page->findChild<FormDialog *>());
             QTRY_COMPARE(toast(), u"商店已新增"_qs);
             QTRY_COMPARE(searches(), 2);
         } else {
-            QTRY_VERIFY(toast().startsWith(u"新增商店失敗: "_qs));
+            // A refusal keeps the form and its six values; its bar says it in the page's words.
+            QTRY_VERIFY(!form->isBusy());
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->textField(u"name"_qs)->text(), u"Durian"_qs);
+            QCOMPARE(form->textField(u"email"_qs)->text(), u"d@example.com"_qs);
+            core::AppToastWidget *bar = core::AppToast::current(form);
+            QVERIFY(bar && bar->message().startsWith(u"新增商店失敗: "_qs));
             QCOMPARE(searches(), 1);
         }
     }

@@ -292,6 +292,35 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo("GET", "/admin/community-partners").size(), 2);
     }
 
+    // A refused save keeps the editor open with what was typed and says why in it, in the page's words; a
+    // second save the server takes closes it.
+    void aRefusedSaveKeepsTheEditor()
+    {
+        QVERIFY(open());
+        m_h.server.onJson("POST", "/admin/community-partners/telegram-group",
+                          R"({"code":"CONFLICT","message":"The group has a partner"})", 409);
+        click(child<QPushButton>(u"communityPartnerAddButton"_qs));
+        PartnerFormDialog *form = dialog();
+        QVERIFY(form);
+        type(form, u"groupId"_qs, u"-1009"_qs);
+        type(form, u"displayName"_qs, u"Night market"_qs);
+        type(form, u"notes"_qs, u"met at the fair"_qs);
+        click(form->confirmButton());
+        QTRY_COMPARE(requestsTo("POST", "/admin/community-partners/telegram-group").size(), 1);
+        QTRY_VERIFY(form->formError()->isVisible());
+        QVERIFY(form->formError()->text().startsWith(u"儲存社群合作方失敗: "_qs));
+        QVERIFY(form->isVisible());
+        QCOMPARE(m_page->openDialog(), form);
+        QCOMPARE(form->lineEdit(u"groupId"_qs)->text(), u"-1009"_qs);
+        QCOMPARE(form->lineEdit(u"displayName"_qs)->text(), u"Night market"_qs);
+        QCOMPARE(form->textEdit(u"notes"_qs)->toPlainText(), u"met at the fair"_qs);
+        QVERIFY(form->confirmButton()->isEnabled() && form->cancelButton()->isEnabled());
+        m_h.server.onJson("POST", "/admin/community-partners/telegram-group", R"({"id":9})");
+        click(form->confirmButton());
+        QTRY_COMPARE(requestsTo("POST", "/admin/community-partners/telegram-group").size(), 2);
+        QTRY_VERIFY(!m_page->openDialog() || !m_page->openDialog()->isVisible());
+    }
+
     void theStatusMenuSendsAtOnce()
     {
         QVERIFY(open());

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QTest>
 #include <QToolTip>
 #include <QValueAxis>
@@ -377,6 +378,40 @@ private Q_SLOTS:
                 qPrintable(u"hour %1: bar at %2, position %3"_qs.arg(hour).arg(bars[hour].center().x()).arg(at.x())));
             QVERIFY(qAbs(bars[hour].width() - StatBarChart::kBarPixels) < 1);
         }
+    }
+
+    // A day with one point ("today") draws that point in the middle of the plot, and the pointer over it
+    // names it.
+    void aSinglePointIsDrawnAsAPoint()
+    {
+        auto *chart = new StatLineChart({{0, 7}}, {u"09:00"_qs}, u"人"_qs);
+        auto card = shownCard(chart, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(card.get()));
+        QVERIFY(chart->marker());
+        QCOMPARE(chart->marker()->count(), 1);
+        QCOMPARE(chart->marker()->at(0), QPointF(0, 7));
+        QCOMPARE(chart->marker()->color(), StatLineChart::kSeriesColour);
+        QCOMPARE(chart->bottomAxis()->min(), -1.0);
+        QCOMPARE(chart->bottomAxis()->max(), 1.0);
+        QCOMPARE(chart->bottomAxis()->categoriesLabels().size(), 1);
+
+        // The dot is drawn where the point is.
+        QChart *qchart = chart->chartView()->chart();
+        const QPointF inScene = qchart->mapToPosition(QPointF(0, 7), chart->marker());
+        QVERIFY(qAbs(inScene.x() - qchart->plotArea().center().x()) < 2);
+        const QPoint at = chart->chartView()->mapFromScene(qchart->mapToScene(inScene));
+        const QImage image = chart->chartView()->grab().toImage();
+        QVERIFY(holdsColour(image, QRect(at - QPoint(2, 2), QSize(5, 5)), StatLineChart::kSeriesColour));
+
+        // The pointer over it shows its tooltip.
+        QTest::mouseMove(chart->chartView()->viewport(), at - QPoint(40, 0));
+        QTest::mouseMove(chart->chartView()->viewport(), at);
+        QTRY_COMPARE(chart->chartView()->lastTooltip(), u"09:00\n7 人"_qs);
+        // A line of more points has no dot.
+        auto *two = new StatLineChart({{0, 1}, {1, 2}}, {u"a"_qs, u"b"_qs}, u"人"_qs);
+        auto other = shownCard(two);
+        QVERIFY(!two->marker());
     }
 
     void allZeroRunsFromZeroToOne()

@@ -676,6 +676,56 @@ private Q_SLOTS:
         QCOMPARE(changes->statTexts(), (QStringList{u"2"_qs, u"10.00 USDT"_qs, u"5.00 USDT"_qs}));
     }
 
+    // An amount reads the same however the server wrote it: a row made in this session (3250.0) beside an older
+    // one (3250).
+    void everyAmountHasOneForm_data()
+    {
+        QTest::addColumn<QString>("wire");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << u"3250"_qs << u"3250"_qs;
+        QTest::newRow("whole with a point") << u"3250.0"_qs << u"3250"_qs;
+        QTest::newRow("two zeros") << u"100.00"_qs << u"100"_qs;
+        QTest::newRow("trailing zero") << u"25.50"_qs << u"25.5"_qs;
+        QTest::newRow("negative") << u"-275.35"_qs << u"-275.35"_qs;
+        QTest::newRow("small") << u"0.00012"_qs << u"0.00012"_qs;
+    }
+    void everyAmountHasOneForm()
+    {
+        QFETCH(QString, wire);
+        QFETCH(QString, shown);
+        QCOMPARE(moneyFlowAmountText(api::Number::parse(wire)), shown);
+        m_h.server.clearReplies();
+        m_h.server.onJson("POST", "/transactions/admin/search",
+                          moneyPage({"{\"id\":1,\"userId\":42,\"currency\":\"USDT\",\"type\":\"MANUAL_ADJUST\","
+                                     "\"beforeAmount\":"
+                                     + wire.toUtf8() + ",\"amount\":" + wire.toUtf8() + ",\"afterAmount\":"
+                                     + wire.toUtf8() + ",\"createdAt\":\"2026-01-21T09:30:00Z\"}"}));
+        TransactionManagementPage *page = openTransactions();
+        QTRY_COMPARE(page->rows().size(), 1);
+        const QList<AdminCell> cells = page->buildDataRowCells(page->rows().first());
+        QCOMPARE(cells.at(3).text, shown);
+        QCOMPARE(cells.at(4).text, shown);
+        QCOMPARE(cells.at(5).text, shown);
+    }
+
+    // The total's card reads in green only while the total is not below zero.
+    void aNegativeTotalIsNotGreen()
+    {
+        m_h.server.clearReplies();
+        m_h.server.onJson("POST", "/transactions/admin/search",
+                          moneyPage({transactionJson(1, "PAYMENT", "-300"), transactionJson(2, "RECEIVE", "24.65")}));
+        TransactionManagementPage *page = openTransactions();
+        QTRY_COMPARE(page->rows().size(), 2);
+        QCOMPARE(page->statTexts().value(1), u"-275.35 USDT"_qs);
+        AdminStatCard *total = nullptr;
+        QTRY_VERIFY((total = child<AdminStatCard>(page, u"transactionStat_1"_qs)));
+        QTRY_COMPARE(total->color(), MoneyFlowColors::red());
+        m_h.server.onJson("POST", "/transactions/admin/search", moneyPage({transactionJson(3, "RECEIVE", "15")}));
+        page->onSearch();
+        QTRY_COMPARE(page->rows().size(), 1);
+        QTRY_COMPARE(total->color(), MoneyFlowColors::green());
+    }
+
     void theTypeNamesAndCardStatuses_data()
     {
         QTest::addColumn<QString>("wire");
@@ -826,7 +876,8 @@ private Q_SLOTS:
         QCOMPARE(jsonText(body, "remark"), u"管理員手動調帳 - 減少 10.0 USDT"_qs);
         QVERIFY(body.contains("add") && body["add"].is_null());
         QTRY_VERIFY(core::AppToast::current(page));
-        QCOMPARE(core::AppToast::current(page)->message(), u"調帳成功！用戶 42 已減少 10.0 USDT"_qs);
+        // The remark keeps the stored form; the toast shows the amount as the lists do.
+        QCOMPARE(core::AppToast::current(page)->message(), u"調帳成功！用戶 42 已減少 10 USDT"_qs);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 3);
         QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "transactionType"), u"MANUAL_ADJUST"_qs);
         QTRY_VERIFY(!m_state->isLoading());
@@ -847,11 +898,18 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo("/transactions/admin/manual-adjust").size(), 1);
         QCOMPARE(jsonText(lastBody("/transactions/admin/manual-adjust"), "remark"),
                  u"管理員手動調帳 - 增加 25.0 USDT"_qs);
-        QTRY_VERIFY(core::AppToast::current(page));
-        QCOMPARE(core::AppToast::current(page)->message(), u"調帳失敗: API 返回空結果"_qs);
+        // The dialog stays open with what was typed; its message says why.
+        QTRY_VERIFY(core::AppToast::current(dialog));
+        QCOMPARE(core::AppToast::current(dialog)->message(), u"調帳失敗: API 返回空結果"_qs);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->userIdField()->text(), u"42"_qs);
+        QCOMPARE(dialog->amountField()->text(), u"25"_qs);
+        QTRY_VERIFY(dialog->confirmButton()->isEnabled());
         QTest::qWait(0);
         QCOMPARE(requestsTo("/transactions/admin/search").size(), 1);
         QTRY_VERIFY(!m_state->isLoading());
+        dialog->reject();
+        QTRY_VERIFY(!dialogNamed(u"adjustBalanceDialog"_qs));
     }
 
     void theWithdrawalsRouteStandsAlone()

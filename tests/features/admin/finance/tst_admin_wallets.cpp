@@ -217,8 +217,8 @@ private Q_SLOTS:
         auto *trx = child<AdminStatCard>(page, u"coldWalletStat_trx"_qs);
         QVERIFY(trx);
         QTRY_COMPARE(trx->value(), u"0.30 TRX"_qs);
-        // A balance sent with a point keeps one decimal at least; the server's words are plain text.
-        QCOMPARE(AdminColdWalletPage::balanceText(page->rows().first().usdtBalance, u"USDT"), u"100.0 USDT"_qs);
+        // A balance reads the same however the server wrote it; the server's words are plain text.
+        QCOMPARE(AdminColdWalletPage::balanceText(page->rows().first().usdtBalance, u"USDT"), u"100 USDT"_qs);
         QCOMPARE(AdminColdWalletPage::statusText(page->rows().at(2).status), l10n::catalogue().unknown());
         // The row's buttons are made when the table lays its cells out.
         QTRY_VERIFY(child<QToolButton>(page, u"coldWalletRelease_1"_qs));

@@ -563,6 +563,53 @@ private Q_SLOTS:
         QCOMPARE(table->header()->sortColumn(), std::optional<int>(1));
     }
 
+    // The arrow says the rows stand in that column's order: a column that does not sort never shows one, also
+    // when the shared state names it (the first column, ascending, by default).
+    void onlyASortingColumnShowsTheArrow_data()
+    {
+        QTest::addColumn<int>("sorted");
+        QTest::addColumn<bool>("sortable");
+        QTest::addColumn<bool>("handled");
+        QTest::newRow("sortable and handled") << 0 << true << true;
+        QTest::newRow("not sortable") << 0 << false << false;
+        QTest::newRow("sortable without a handler") << 0 << true << false;
+        QTest::newRow("another column") << 1 << false << false;
+        QTest::newRow("beyond the columns") << 7 << true << true;
+    }
+    void onlyASortingColumnShowsTheArrow()
+    {
+        QFETCH(int, sorted);
+        QFETCH(bool, sortable);
+        QFETCH(bool, handled);
+        auto holder = window(1000, 400);
+        auto *table = new AdminDataTable(holder.get());
+        (new QVBoxLayout(holder.get()))->addWidget(table);
+        QList<AdminDataTableColumn> columns = stubColumns(3, std::nullopt);
+        int asked = 0;
+        for (AdminDataTableColumn &column : columns) {
+            column.sortable = sortable;
+            if (handled)
+                column.onSort = [&asked](int, bool) { ++asked; };
+        }
+        table->setColumns(columns);
+        table->setRows(stubTextRows(2, 3));
+        table->setSort(sorted, true);
+        holder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+        const bool arrow = sortable && handled && sorted < 3;
+        QCOMPARE(table->header()->sortColumn(), arrow ? std::optional<int>(sorted) : std::nullopt);
+        // A tap asks a sorting column for its order and nothing of any other.
+        QHeaderView *header = table->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
+        QCOMPARE(asked, sortable && handled ? 1 : 0);
+        // New columns that do not sort take the arrow away.
+        for (AdminDataTableColumn &column : columns)
+            column.sortable = false;
+        table->setColumns(columns);
+        QCOMPARE(table->header()->sortColumn(), std::nullopt);
+    }
+
     void headerLabelViewFollowsItsSection()
     {
         auto holder = window(1000, 400);

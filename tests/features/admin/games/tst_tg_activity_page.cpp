@@ -317,6 +317,38 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(kSearch).size(), 2);
     }
 
+    // A refused save keeps the form open with what was typed and says why in its message line.
+    void aRefusedSaveKeepsTheForm()
+    {
+        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "active")));
+        m_h.server.onJson("GET", "/tg-game/activity/12/stat", statJson());
+        m_h.server.onJson("PUT", "/tg-game/activity/12",
+                          R"({"code":"CONFLICT","message":"Another activity runs in this group","details":null})", 409);
+        openPage();
+        QTRY_VERIFY(visibleEnd());
+        QTest::mouseClick(visibleEnd()->parentWidget()->findChild<QPushButton *>(u"tgActivityEdit"_qs), Qt::LeftButton);
+        QTRY_VERIFY(dialogChild(u"tgActivityFormDialog"_qs, u"tgActivityFormSave"_qs));
+        auto *name = dialogChild<QLineEdit>(u"tgActivityFormDialog"_qs, u"tgActivityName"_qs);
+        name->setText(u"Renamed night slots"_qs);
+        QTest::mouseClick(dialogChild<QPushButton>(u"tgActivityFormDialog"_qs, u"tgActivityFormSave"_qs),
+                          Qt::LeftButton);
+        QTRY_COMPARE(requestsTo("/tg-game/activity/12").size(), 1);
+        auto *message = dialogChild<QLabel>(u"tgActivityFormDialog"_qs, u"tgActivityFormMessage"_qs);
+        QTRY_VERIFY(message && message->isVisible());
+        QCOMPARE(message->text(), u"Another activity runs in this group"_qs);
+        QCOMPARE(dialogChild<QLineEdit>(u"tgActivityFormDialog"_qs, u"tgActivityName"_qs)->text(),
+                 u"Renamed night slots"_qs);
+        QVERIFY(dialogChild<QPushButton>(u"tgActivityFormDialog"_qs, u"tgActivityFormSave"_qs)->isEnabled());
+        QVERIFY(m_errors.successes.isEmpty());
+        // Saved again once the server takes it: the form closes.
+        m_h.server.onJson("PUT", "/tg-game/activity/12", dashboardJson(activityJson(12, "RUNNING")));
+        QTest::mouseClick(dialogChild<QPushButton>(u"tgActivityFormDialog"_qs, u"tgActivityFormSave"_qs),
+                          Qt::LeftButton);
+        QTRY_COMPARE(requestsTo("/tg-game/activity/12").size(), 2);
+        QTRY_VERIFY(!dialogChild(u"tgActivityFormDialog"_qs, u"tgActivityFormSave"_qs));
+        QTRY_COMPARE(m_errors.successes.value(0), u"Activity updated"_qs);
+    }
+
     void endAfterConfirmation()
     {
         m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "RUNNING")));

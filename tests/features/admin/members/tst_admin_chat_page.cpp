@@ -16,6 +16,7 @@
 #include "core/services/chat/chat_conversation_views.h"
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/utils/date_time_formatter.h"
@@ -114,6 +115,7 @@ class AdminChatPageTest : public QObject
     AdminHarness m_h;
     porlu::test::TestStream m_stream;
     std::unique_ptr<AdminMessagePage> m_page;
+    core::ManualKitClock m_toastClock;
 
     AdminMessageServices services(bool withConversations = false)
     {
@@ -203,6 +205,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page.reset();
+        core::AppToast::setClock(nullptr);
         m_stream.release();
         m_h.stop();
     }
@@ -529,6 +532,35 @@ private Q_SLOTS:
         porlu::test::runTask(m_page->onRefresh());
         QTRY_VERIFY(fetchesOf(1) == 3 && fetchesOf(2) == 2);
         unread.clearSessionUnreadCount(u"x_y"_qs);
+    }
+
+    // The administrator's own row (the server has no conversation with oneself) and any other row whose
+    // conversation is refused say why when chosen, rather than asking for a choice already made.
+    void aRefusedConversationSaysWhy()
+    {
+        m_h.server.onJson("POST", "/admin/members/search",
+                          chatMemberPage({chatMemberJson(9001, "admin", 3), chatMemberJson(2, "chen", 2)}));
+        m_h.server.onJson("GET", receiverPath(9001),
+                          R"({"code":"NOT_FOUND","message":"No conversation with yourself"})", 404);
+        m_h.server.onJson("GET", receiverPath(2), chatSessionFor(2, 1));
+        // The toast stays until this test's clock moves.
+        core::AppToast::setClock(&m_toastClock);
+        open();
+        QTRY_VERIFY(m_page->listView()->row(9001));
+        const QString choose = m_page->chatPlaceholder()->text();
+        click(m_page->listView()->row(9001));
+        QTRY_VERIFY(m_page->selectedMember() && m_page->selectedMember()->id == 9001);
+        QVERIFY(!m_page->currentSession());
+        QVERIFY(m_page->chatPlaceholder()->isVisible());
+        const QString said = m_page->chatPlaceholder()->text();
+        QVERIFY2(said.startsWith(u"載入聊天會話失敗"_qs) && said.contains(u"No conversation with yourself"_qs),
+                 qPrintable(said));
+        QTRY_VERIFY(core::AppToast::current(m_page.get()));
+        QCOMPARE(core::AppToast::current(m_page.get())->message(), said);
+        // Another row that has its conversation reads as before.
+        click(m_page->listView()->row(2));
+        QTRY_VERIFY(m_page->currentSession());
+        QCOMPARE(m_page->chatPlaceholder()->text(), choose);
     }
 
     void aSelectionWaitsForItsPrefetch()

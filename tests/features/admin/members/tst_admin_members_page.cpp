@@ -526,9 +526,17 @@ private Q_SLOTS:
             QCOMPARE(jsonText(body, "role"), u"USER"_qs);
             QCOMPARE(jsonText(body, "name"), u"<null>"_qs);
         }
-        QTRY_VERIFY(toastText(page).startsWith(toast));
-        // The form closes after a failure as after a success.
-        QTRY_VERIFY(!shownDialog<FormDialog>(u"adminFormDialog"_qs));
+        if (replyStatus == 200) {
+            QTRY_VERIFY(toastText(page).startsWith(toast));
+            QTRY_VERIFY(!shownDialog<FormDialog>(u"adminFormDialog"_qs));
+            return;
+        }
+        // A refusal keeps the form and what was typed; its bar says it in the page's words.
+        QTRY_VERIFY(toastText(form).startsWith(toast));
+        QCOMPARE(shownDialog<FormDialog>(u"adminFormDialog"_qs), form);
+        QCOMPARE(form->textField(u"username"_qs)->text(), editing ? u"seller4"_qs : u"newbie"_qs);
+        if (editing)
+            QCOMPARE(form->textField(u"phone"_qs)->text(), u"0912"_qs);
     }
 
     void aDirectResetShowsThePasswordOnce()

@@ -182,6 +182,12 @@ private Q_SLOTS:
         QCOMPARE(cardValue(u"autoReplyStatTotal"_qs), u"25"_qs);
         QCOMPARE(cardValue(u"autoReplyStatEnabled"_qs), u"1"_qs);
         QCOMPARE(cardValue(u"autoReplyStatHits"_qs), u"42"_qs);
+        // The enabled card counts the rows on screen beside the server's total: its title says so.
+        const auto &l = l10n::catalogue();
+        QCOMPARE(m_page->findChild<AdminStatCard *>(u"autoReplyStatTotal"_qs)->title(), l.totalConfigs());
+        const QString enabledTitle = m_page->findChild<AdminStatCard *>(u"autoReplyStatEnabled"_qs)->title();
+        QCOMPARE(enabledTitle, l.adminStatOnThisPage(l.enableConfig()));
+        QVERIFY(enabledTitle.startsWith(l.enableConfig()) && enabledTitle != l.enableConfig());
         AdminDataTable *table = m_page->dataView()->table();
         QCOMPARE(table->model()->index(1, 1).data().toString(), u"<i>退貨</i>"_qs);
         QCOMPARE(table->model()->index(0, 5).data().toString(), u"啟用"_qs);
@@ -485,10 +491,22 @@ private Q_SLOTS:
         QVERIFY(open());
         m_h.server.clearRequests();
         QVERIFY(sendNewRule(u"n"_qs, u"k"_qs, u"r"_qs));
-        QTRY_VERIFY(toastText().startsWith(u"創建失敗: "_qs));
-        QVERIFY(toastText().contains(u"Failed to create auto reply config: "_qs));
+        // The dialog stays open with what was typed; its message bar says why.
+        AutoReplyConfigDialog *dialog = ruleDialog();
+        QVERIFY(dialog);
+        const auto shown = [dialog] {
+            core::AppToastWidget *toast = core::AppToast::current(dialog);
+            return toast ? toast->message() : QString();
+        };
+        QTRY_VERIFY(shown().startsWith(u"創建失敗: "_qs));
+        QVERIFY(shown().contains(u"Failed to create auto reply config: "_qs));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->nameField()->text(), u"n"_qs);
+        QCOMPARE(dialog->keywordField()->text(), u"k"_qs);
+        QTRY_VERIFY(dialog->confirmButton()->isEnabled());
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QVERIFY(requestsTo("POST", "/admin/auto-reply/configs/search").isEmpty());
+        dialog->reject();
     }
 
     void theConsoleTabBuildsThePage()

@@ -545,6 +545,15 @@ private Q_SLOTS:
             QVERIFY(dialog);
             fill(dialog->answerField(), u"a"_qs);
             click(dialog->confirmButton());
+            // The answer is sent from its dialog, which stays open with it and says why.
+            QTRY_VERIFY(core::AppToast::current(dialog));
+            QCOMPARE(core::AppToast::current(dialog)->message(), toast);
+            QVERIFY(dialog->isVisible());
+            QTRY_VERIFY(dialog->confirmButton()->isEnabled());
+            QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+            QVERIFY(requestsTo("GET", "/admin/knowledge/count").isEmpty());
+            dialog->reject();
+            return;
         } else {
             m_page->tabs()->setCurrentIndex(action == u"ignore" ? 1 : 0);
             click(shown<QToolButton>(action == u"ignore" ? u"pendingIgnore_7"_qs : u"knowledgeDelete_k-1"_qs));

@@ -1,5 +1,5 @@
-// Texts of the console that must be read whole: the expanded sidebar's labels (wrapped on to a second line, or
-// whole in their tooltip), the statistic cards of a list page (wrapping on to a second row inside the page), and
+// Texts of the console that must be read whole: the expanded sidebar's labels and group titles (wrapped on to
+// as many lines as they need, the same way selected or not), the statistic cards of a list page (wrapping on to a second row inside the page), and
 // the money-flow detail dialog (a hash on one line, its close button in view). English and Thai, both themes,
 // 1000 and 1400 wide.
 #include "admin_test_support.h"
@@ -102,17 +102,21 @@ private Q_SLOTS:
             if (!entry->isVisibleTo(sidebar) || entry->label().isEmpty() || entry->width() <= 70)
                 continue;
             ++entries;
-            if (entry->labelShownWhole())
-                continue;
-            // Cut: its tooltip shows the whole label.
-            QHelpEvent hover(QEvent::ToolTip, entry->rect().center(), entry->mapToGlobal(entry->rect().center()));
-            QApplication::sendEvent(entry, &hover);
-            if (!QToolTip::isVisible() || QToolTip::text() != porlu::core::plainToolTip(entry->label()))
+            // Every label, group titles too, reads whole: wrapped where it needs more lines, never cut.
+            if (!entry->labelShownWhole())
                 cut << entry->label();
-            QToolTip::hideText();
+            // Chosen, it wraps as it did: the bolder weight takes no room the entry lacks.
+            const bool was = entry->isSelected();
+            const int height = entry->height();
+            entry->setSelected(true);
+            if (!entry->labelShownWhole() || entry->height() != height)
+                cut << entry->label() + u" (selected)"_qs;
+            entry->setSelected(was);
         }
         QVERIFY(entries > 10);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_qs)));
+        QVERIFY(AdminHarness::render(
+            m_h.view.get(), u"admin_sidebar_%1_%2_%3"_qs.arg(locale, dark ? u"dark"_qs : u"light"_qs).arg(width)));
     }
 
     void statisticCardsStayInsideThePage_data() { rows_data(); }

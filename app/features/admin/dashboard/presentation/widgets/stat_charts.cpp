@@ -23,6 +23,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QPixmap>
+#include <QScatterSeries>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -481,6 +482,17 @@ StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QStri
     m_line->setPen(pen);
     m_line->setPointsVisible(false);
     chart->addSeries(m_line);
+    // A line of one point draws nothing: that point is drawn as a dot, which also answers the pointer.
+    if (m_spots.size() == 1) {
+        m_marker = new QScatterSeries;
+        m_marker->setName(u"statPoint"_qs);
+        m_marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        m_marker->setMarkerSize(kPointSize);
+        m_marker->setColor(kSeriesColour);
+        m_marker->setBorderColor(kSeriesColour);
+        m_marker->append(statPlottedValue(m_spots.first().x), statPlottedValue(m_spots.first().y));
+        chart->addSeries(m_marker);
+    }
 
     m_valueAxis = statValueAxis(scale, this, 10);
     double lastX = 0;
@@ -489,19 +501,28 @@ StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QStri
     const int count = int(m_spots.size());
     m_labelStep = statLabelStep(count, kPointThreshold);
     m_shownStep = m_labelStep;
-    m_bottomAxis = statBottomAxis(m_labels, statLabelPositions(count, m_labelStep), 0, std::max(lastX, 1.0), this, 10);
+    // One point stands in the middle of the plot rather than on its left edge.
+    const double firstX = count == 1 ? lastX - 1 : 0;
+    const double endX = count == 1 ? lastX + 1 : std::max(lastX, 1.0);
+    m_bottomAxis = statBottomAxis(m_labels, statLabelPositions(count, m_labelStep), firstX, endX, this, 10);
     chart->addAxis(m_valueAxis, Qt::AlignLeft);
     chart->addAxis(m_bottomAxis, Qt::AlignBottom);
     m_area->attachAxis(m_valueAxis);
     m_area->attachAxis(m_bottomAxis);
     m_line->attachAxis(m_valueAxis);
     m_line->attachAxis(m_bottomAxis);
+    if (m_marker) {
+        m_marker->attachAxis(m_valueAxis);
+        m_marker->attachAxis(m_bottomAxis);
+    }
 
     m_view = new StatChartView(chart, kLeftBand, kBottomBand, this);
     m_view->onPlotArea = [this](const QRectF &plot) { fitLabels(plot); };
     column->addWidget(m_view);
     connect(m_area, &QAreaSeries::hovered, this, &StatLineChart::hovered);
     connect(m_line, &QLineSeries::hovered, this, &StatLineChart::hovered);
+    if (m_marker)
+        connect(m_marker, &QScatterSeries::hovered, this, &StatLineChart::hovered);
 }
 
 void StatLineChart::fitLabels(const QRectF &plot)

@@ -20,6 +20,7 @@ class QBarSet;
 class QCategoryAxis;
 class QLabel;
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 namespace porlu::features::admin {
@@ -180,6 +181,7 @@ public:
     static constexpr int kBottomBand = 28;
     static constexpr int kPointThreshold = 8;
     static constexpr qreal kLineWidth = 2.6;
+    static constexpr qreal kPointSize = 10;
     static const QColor kSeriesColour;
 
     StatLineChart(QList<StatSpot> spots, QList<QString> labels, QString unit, QWidget *parent = nullptr);
@@ -190,6 +192,8 @@ public:
     QCategoryAxis *bottomAxis() const { return m_bottomAxis; }
     QLineSeries *line() const { return m_line; }
     QAreaSeries *area() const { return m_area; }
+    // The dot of a line of one point; null for more points.
+    QScatterSeries *marker() const { return m_marker; }
     const QList<StatSpot> &spots() const { return m_spots; }
 
 private:
@@ -208,6 +212,7 @@ private:
     QCategoryAxis *m_bottomAxis = nullptr;
     QLineSeries *m_line = nullptr;
     QAreaSeries *m_area = nullptr;
+    QScatterSeries *m_marker = nullptr;
 };
 
 // One 8-pixel bar per value, or "No distribution data" without values.

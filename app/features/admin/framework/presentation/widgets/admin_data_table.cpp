@@ -652,6 +652,7 @@ void AdminDataTable::setColumns(QList<AdminDataTableColumn> columns)
     for (const AdminDataTableColumn &column : m_columns)
         labelViews.append(column.labelView);
     m_header->setLabelViews(labelViews);
+    showSortArrow();
     // New columns, new natural width: nothing remembered holds.
     m_lastTableWidth.reset();
     m_lastViewportWidth.reset();
@@ -748,7 +749,15 @@ void AdminDataTable::setSort(std::optional<int> column, bool ascending)
 {
     m_sortColumn = column;
     m_sortAscending = ascending;
-    m_header->setSortState(column, ascending);
+    showSortArrow();
+}
+
+void AdminDataTable::showSortArrow()
+{
+    // The arrow says the rows stand in that column's order: only a column that sorts has one.
+    const bool sorts = m_sortColumn && *m_sortColumn >= 0 && *m_sortColumn < m_columns.size()
+                       && m_columns[*m_sortColumn].sortable && m_columns[*m_sortColumn].onSort;
+    m_header->setSortState(sorts ? m_sortColumn : std::nullopt, m_sortAscending);
 }
 
 void AdminDataTable::setScrollVertically(bool scrolls)

@@ -226,6 +226,7 @@ public:
 
     void setColumns(QList<AdminDataTableColumn> columns);
     void setRows(std::vector<AdminTableRow> rows);
+    // The sorted column and its direction; the header shows the arrow only over a column that sorts.
     void setSort(std::optional<int> column, bool ascending);
     // Both the opposite of the data view's shrink-wrap: the table scrolls vertically itself, else it is as tall
     // as its rows and scrolls with the column around it.
@@ -278,6 +279,7 @@ private:
     bool validate();
     void postWidthRequest();
     void onHeaderClicked(int section);
+    void showSortArrow();
 
     core::Logger &m_log;
     QList<AdminDataTableColumn> m_columns;

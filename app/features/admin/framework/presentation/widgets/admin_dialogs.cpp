@@ -1,5 +1,7 @@
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
 #include "core/ui_kit/app_toast.h"
@@ -121,11 +123,21 @@ void AdminDialogFrame::updateConfirm()
 QCoro::Task<> AdminDialogFrame::confirmed()
 {
     QCoro::Task<bool> work = runAction();
-    const Outcome<bool> outcome = co_await m_actions.guard(attempt(std::move(work)));
+    Outcome<bool> outcome = co_await m_actions.guard(attempt(std::move(work)));
+    // The caller's own step on the confirmed value runs while the dialog shows, so a refusal keeps it.
+    if (outcome && *outcome && m_apply) {
+        QCoro::Task<> apply = m_apply();
+        const Outcome<void> applied = co_await m_actions.guard(attempt(std::move(apply)));
+        if (!applied)
+            outcome = Outcome<bool>::failed(applied.failure());
+    }
     m_running = false;
     updateConfirm();
     if (!outcome) {
-        AppToast::error(this, outcome.describe());
+        // A refusal keeps the dialog and its value; the reason shows by the field, the page's words in the bar.
+        showRefusal(refusalReason(outcome.failure()));
+        const std::optional<QString> pageWords = refusalMessage(outcome.failure());
+        AppToast::error(this, pageWords ? *pageWords : outcome.describe());
         co_return;
     }
     if (*outcome && isVisible())
@@ -172,6 +184,11 @@ AdminReasonDialog::AdminReasonDialog(AdminReasonSettings settings)
     m_editor->setFixedHeight(QFontMetrics(m_editor->font()).lineSpacing() * 4 + 16);
     m_editor->setPlainText(m_settings.initialText);
     body()->addWidget(m_editor);
+    m_refusal = makePlainLabel(QString(), themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.error), this);
+    m_refusal->setObjectName(u"adminReasonDialogRefusal"_qs);
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
+    body()->addWidget(m_refusal);
     auto *footer = new QHBoxLayout;
     if (m_settings.required && !m_settings.requiredMessage.isEmpty()) {
         m_required = makePlainLabel(m_settings.requiredMessage,
@@ -220,8 +237,15 @@ void AdminReasonDialog::edited()
     updateConfirm();
 }
 
+void AdminReasonDialog::showRefusal(const QString &reason)
+{
+    m_refusal->setText(reason);
+    m_refusal->setVisible(!reason.isEmpty());
+}
+
 QCoro::Task<bool> AdminReasonDialog::runAction()
 {
+    m_refusal->hide();
     m_confirmed = reason();
     return m_settings.onConfirm ? m_settings.onConfirm(m_confirmed) : adminDialogAgrees();
 }

@@ -41,6 +41,9 @@ public:
     bool isRunning() const { return m_running; }
     // As a press on the confirm button.
     void confirm();
+    // A step of the caller's that runs after the dialog's own action agreed, before it closes: its failure keeps
+    // the dialog open with its value, as the action's own does.
+    void setApply(std::function<QCoro::Task<>()> apply) { m_apply = std::move(apply); }
 
 public Q_SLOTS:
     void reject() override;
@@ -51,6 +54,8 @@ protected:
     virtual bool readyToConfirm() const { return true; }
     // The caller's action on the value as it is now; true when there is none.
     virtual QCoro::Task<bool> runAction() = 0;
+    // Shows why the action was refused by the field it concerns; a dialog without a field shows nothing.
+    virtual void showRefusal(const QString &reason) { (void)reason; }
     void updateConfirm();
 
 private:
@@ -61,6 +66,7 @@ private:
     QPushButton *m_confirm;
     QPushButton *m_cancel;
     bool m_running = false;
+    std::function<QCoro::Task<>()> m_apply;
     core::CoroutineScope m_actions;
 };
 
@@ -120,6 +126,7 @@ public:
 
     QPlainTextEdit *editor() const { return m_editor; }
     QLabel *requiredLabel() const { return m_required; }
+    QLabel *refusalLabel() const { return m_refusal; }
     // The reason as it would be handed over now.
     QString reason() const;
     // The reason handed over by the last confirmation.
@@ -128,6 +135,7 @@ public:
 protected:
     bool readyToConfirm() const override;
     QCoro::Task<bool> runAction() override;
+    void showRefusal(const QString &reason) override;
 
 private:
     void edited();
@@ -136,6 +144,7 @@ private:
     QPlainTextEdit *m_editor;
     QLabel *m_required = nullptr;
     QLabel *m_counter = nullptr;
+    QLabel *m_refusal = nullptr;
     QString m_confirmed;
     bool m_edited = false; // typed into since it opened
 };

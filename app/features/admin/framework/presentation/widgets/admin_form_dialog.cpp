@@ -172,9 +172,13 @@ public:
     bool validate()
     {
         const std::optional<QString> error = m_validator ? m_validator(value()) : std::nullopt;
+        showError(error);
+        return !error;
+    }
+    void showError(const std::optional<QString> &error)
+    {
         m_error->setText(error.value_or(QString()));
         m_error->setVisible(error.has_value());
-        return !error;
     }
 
 private:
@@ -351,6 +355,7 @@ FormDialog::FormDialog(FormDialogSettings settings)
     : QDialog(settings.context)
     , m_fields(std::move(settings.fields))
     , m_onSubmit(std::move(settings.onSubmit))
+    , m_refusalRules(std::move(settings.refusalRules))
     , m_context(settings.context)
 {
     setObjectName(u"adminFormDialog"_qs);
@@ -640,9 +645,32 @@ QCoro::Task<> FormDialog::submit()
     setBusy(false);
     if (outcome.failureAs<FormStayOpen>())
         co_return;
+    showRefusalAtField(outcome.failure());
     const auto &l = l10n::catalogue();
-    AppToast::show(this, l.adminOperationFailed(outcome.describe()), kitScheme(this).error, AppToast::kLongMs,
+    const std::optional<QString> pageWords = refusalMessage(outcome.failure());
+    const QString message = pageWords ? *pageWords : l.adminOperationFailed(outcome.describe());
+    AppToast::show(this, message, kitScheme(this).error, AppToast::kLongMs,
                    AppToast::dismissAction(this, l.adminClose()), u"error_outline"_qs);
+}
+
+bool FormDialog::showRefusalAtField(const std::exception_ptr &failure)
+{
+    const std::optional<QString> key = refusedField(failure, m_refusalRules);
+    QWidget *view = key ? m_views.value(*key) : nullptr;
+    if (!view)
+        return false;
+    const QString reason = refusalReason(failure);
+    if (auto *text = dynamic_cast<AppTextField *>(view)) {
+        text->showError(reason);
+        if (QWidget *editor = text->lineEdit() ? static_cast<QWidget *>(text->lineEdit()) : text->textEdit())
+            editor->setFocus();
+    } else if (auto *dropdown = dynamic_cast<FormDropdownView *>(view)) {
+        dropdown->showError(reason);
+    } else {
+        return false;
+    }
+    m_scroller->ensureWidgetVisible(view);
+    return true;
 }
 
 QCoro::Task<> showFormDialog(FormDialogSettings settings)

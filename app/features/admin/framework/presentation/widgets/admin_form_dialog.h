@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/coroutine_scope.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 
 #include <QCoroTask>
 
@@ -131,6 +132,8 @@ struct FormDialogSettings {
     // (FormCheckboxMap) and K + "_controllers" (FormControllerMap).
     QVariantMap initialValues;
     FormSubmit onSubmit;
+    // The fields a server's refusal concerns; its reason shows there.
+    FormRefusalRules refusalRules;
 };
 
 // The company keys of a shipping-companies field, in display order.
@@ -182,9 +185,12 @@ private:
     void setBusy(bool busy);
     bool validateAll();
     QCoro::Task<> submit();
+    // Shows a refusal's reason at the field the rules name; false when none is named or shown.
+    bool showRefusalAtField(const std::exception_ptr &failure);
 
     QList<FormFieldConfig> m_fields;
     FormSubmit m_onSubmit;
+    FormRefusalRules m_refusalRules;
     FormStateData m_data;
     QPointer<QWidget> m_context;
     bool m_busy = false;
@@ -200,8 +206,9 @@ private:
 
 // Opens the form modally over `context` and completes when it has closed (also when it is destroyed with
 // its page). Save validates every field, then runs onSubmit with the entered values: its success closes the
-// form, its failure shows "Operation failed: " and the failure for 5 s and keeps the form and its values,
-// and FormStayOpen keeps the form quietly.
+// form, its failure shows "Operation failed: " and the failure (a FormRefusal: the page's own words) for 5 s,
+// keeps the form and its values and shows the reason at the field the refusal rules name, and FormStayOpen
+// keeps the form quietly.
 QCoro::Task<> showFormDialog(FormDialogSettings settings);
 
 } // namespace porlu::features::admin

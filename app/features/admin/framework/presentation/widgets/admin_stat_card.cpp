@@ -74,7 +74,8 @@ AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &ti
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(16, 12, 16, 12);
         line->setSpacing(12);
-        line->addWidget(new IconLabel(icon, 28, color, this), 0, Qt::AlignVCenter);
+        m_iconView = new IconLabel(icon, 28, color, this);
+        line->addWidget(m_iconView, 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         // The title may take a second line ("Period Total Registrations" was cut to "Period Total Regist…");
@@ -102,7 +103,8 @@ AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &ti
         column->setSpacing(8);
         auto *top = new QHBoxLayout;
         top->setSpacing(8);
-        top->addWidget(new IconLabel(icon, 18, color, this), 0, Qt::AlignTop);
+        m_iconView = new IconLabel(icon, 18, color, this);
+        top->addWidget(m_iconView, 0, Qt::AlignTop);
         auto *heading = new ElidedLabel(title, 2, this);
         heading->setObjectName(u"adminStatCardTitle"_qs);
         QFont small = heading->font();
@@ -133,6 +135,17 @@ void AdminStatCard::setValue(const QString &value)
         line->setFull(value);
     else if (auto *label = qobject_cast<QLabel *>(m_valueView))
         label->setText(value);
+}
+
+void AdminStatCard::setColor(QColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    if (m_iconView)
+        m_iconView->setIcon(m_iconView->iconName(), color);
+    if (m_valueView)
+        statCardColour(m_valueView, color);
 }
 
 void AdminStatCard::paintEvent(QPaintEvent *)

@@ -44,6 +44,8 @@ public:
     int elevation() const { return m_dark ? 2 : 1; }
     // A new figure, as a page's load completes.
     void setValue(const QString &value);
+    // A new colour for the icon and the figure (a total that turned negative).
+    void setColor(QColor color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -55,6 +57,7 @@ private:
     QColor m_color;
     bool m_dark;
     QWidget *m_valueView = nullptr;
+    core::IconLabel *m_iconView = nullptr;
 };
 
 } // namespace porlu::features::admin
