@@ -303,7 +303,7 @@ private Q_SLOTS:
         QTRY_VERIFY(card(3, u"D1"_qs));
         OrderCardWidget *shown = card(3, u"D1"_qs);
         QCOMPARE(shown->findChild<QLabel *>(u"orderStatusBadge"_qs)->text(),
-                 porlu::l10n::catalogue().orderStatusDeliveryCompleted());
+                 porlu::l10n::catalogue().orderDelivered());
         QStringList names;
         for (QPushButton *button : shown->findChildren<QPushButton *>())
             names << button->objectName();
