@@ -66,6 +66,8 @@ bool RouterView::isBackKey(const QKeyEvent *event)
         return true;
     if (event->key() == Qt::Key_Back)
         return true;
+    if (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier)
+        return true;
     return event->matches(QKeySequence::Back);
 }
 
@@ -88,6 +90,15 @@ void RouterView::keyPressEvent(QKeyEvent *event)
 
 bool RouterView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Alt+Left means back even inside a text field, which would take it as a cursor move; Escape stays the
+    // field's and the page's first (a sheet, a search), and reaches the view only when they leave it.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool altLeft = key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier;
+        if ((altLeft || key->key() == Qt::Key_Back) && static_cast<QWidget *>(watched)->window() == window()
+            && goBack())
+            return true;
+    }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const auto *press = static_cast<QMouseEvent *>(event);
         auto *widget = static_cast<QWidget *>(watched);

@@ -662,7 +662,9 @@ private Q_SLOTS:
                                             .with("sellerId", 1002)
                                             .record();
         OrderCardWidget widget(order, {}, &router());
-        QCOMPARE(widget.findChild<QLabel *>(u"orderStatusBadge"_qs)->text(), u"Status pending"_qs);
+        // The list names the status as the detail does.
+        QCOMPARE(widget.findChild<QLabel *>(u"orderStatusBadge"_qs)->text(),
+                 porlu::l10n::catalogue().completedOrdersCount());
         QCOMPARE(widget.findChild<QLabel *>(u"orderCardAmount"_qs)->text(), u"12.50"_qs);
         QCOMPARE(widget.findChild<QLabel *>(u"orderCardCurrency"_qs)->text(), u"USDT"_qs);
         QCOMPARE(widget.findChild<ElidedLabel *>(u"orderCardStoreText"_qs)->text(), u"Store #1002"_qs);

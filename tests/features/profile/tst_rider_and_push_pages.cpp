@@ -187,7 +187,7 @@ private Q_SLOTS:
                         QByteArray(R"({"id":5,"userId":42,"displayName":"Alice Chen","enabled":)")
                             + (enabled ? "true" : "false")
                             + R"(,"createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-01T00:00:00Z",)"
-                              R"("deliveryAreasJson":"[\"台北市\",\"高雄市\"]"})");
+                              "\"deliveryAreasJson\":\"[\\\"台北市\\\",\\\"高雄市\\\"]\"}");
         DeliveryRegisterPage *page = riderPage();
         QVERIFY(page);
         QTRY_VERIFY(page->rider());

@@ -237,8 +237,9 @@ void DeliveryRegisterPage::showRiderProfile()
     column->setContentsMargins(frontstageListPadding(this));
     column->addWidget(card);
     column->addStretch(1);
+    // The layout hands back the form's item, which is the caller's to delete.
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
-        outer->replaceWidget(m_form, holder);
+        delete outer->replaceWidget(m_form, holder);
     m_form->hide();
     m_profile = holder;
 }
