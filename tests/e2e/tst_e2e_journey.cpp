@@ -682,9 +682,8 @@ private Q_SLOTS:
             }(),
             10000);
         click(cartButton);
-        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content
-                                     && !cart->isGuest(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (cart = shown<CartPage>()) && cart->load().state() == LoadState::content && !cart->isGuest(), 10000);
         qint64 lineId = 0;
         for (const porlu::api::CartItemResponse &item : cart->items()) {
             if (item.productId == chosenId)

@@ -69,9 +69,9 @@ private Q_SLOTS:
         row("PROOF_SUBMITTED", l.orderStatusProofSubmitted(), l.buyerNextStepReviewProofTitle(),
             l.orderProgressStatusPendingShipment());
         row("SHIPPED", l.orderStatusShipped(), track, delivering);
-        for (const char *status : {"DELIVERY_ASSIGNING", "DELIVERY_ASSIGNED", "DELIVERY_EN_ROUTE_TO_PICKUP",
-                                   "DELIVERY_PICKUP_DELAYED", "DELIVERY_PICKED_UP", "DELIVERY_EN_ROUTE_TO_BUYER",
-                                   "DELIVERY_DELIVERY_DELAYED"})
+        for (const char *status :
+             {"DELIVERY_ASSIGNING", "DELIVERY_ASSIGNED", "DELIVERY_EN_ROUTE_TO_PICKUP", "DELIVERY_PICKUP_DELAYED",
+              "DELIVERY_PICKED_UP", "DELIVERY_EN_ROUTE_TO_BUYER", "DELIVERY_DELIVERY_DELAYED"})
             row(status, delivering, track, delivering);
         row("DELIVERY_COMPLETED", l.orderDelivered(), l.buyerNextStepConfirmResultTitle(), l.orderDelivered());
         row("BUYER_CONFIRMED", l.completedOrdersCount(), done, l.completedOrdersCount());

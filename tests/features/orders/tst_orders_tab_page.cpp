@@ -302,8 +302,7 @@ private Q_SLOTS:
         QCOMPARE(statusesOf(bodyOf(searches().last())), QStringList{u"DELIVERY_COMPLETED"_qs});
         QTRY_VERIFY(card(3, u"D1"_qs));
         OrderCardWidget *shown = card(3, u"D1"_qs);
-        QCOMPARE(shown->findChild<QLabel *>(u"orderStatusBadge"_qs)->text(),
-                 porlu::l10n::catalogue().orderDelivered());
+        QCOMPARE(shown->findChild<QLabel *>(u"orderStatusBadge"_qs)->text(), porlu::l10n::catalogue().orderDelivered());
         QStringList names;
         for (QPushButton *button : shown->findChildren<QPushButton *>())
             names << button->objectName();

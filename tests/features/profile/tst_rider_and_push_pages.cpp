@@ -195,7 +195,8 @@ private Q_SLOTS:
         QVERIFY(card && card->isVisible());
         QCOMPARE(page->findChild<QLabel *>(u"deliveryProfileName"_qs)->text(), u"Alice Chen"_qs);
         QCOMPARE(page->findChild<QLabel *>(u"deliveryProfileArea"_qs)->text(),
-                 DeliveryRegisterPage::areaLabel(u"台北市"_qs) + u", "_qs + DeliveryRegisterPage::areaLabel(u"高雄市"_qs));
+                 DeliveryRegisterPage::areaLabel(u"台北市"_qs) + u", "_qs
+                     + DeliveryRegisterPage::areaLabel(u"高雄市"_qs));
         QCOMPARE(page->findChild<QLabel *>(u"deliveryProfileStatus"_qs)->text(),
                  enabled ? catalog().acceptingOrders() : catalog().deliveryNotAcceptingOrders());
         QCOMPARE(page->findChild<QLabel *>(u"appBarTitle"_qs)->text(), catalog().deliveryProfile());

@@ -246,14 +246,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(map.get()));
         porlu::core::TileMapWidget *tiles = map->map();
         QVERIFY(tiles);
-        QTRY_COMPARE(tiles->zoom(),
-                     SimpleDeliveryMap::fittedZoom(current, *map->target(), tiles->size(), SimpleDeliveryMap::kFitMargin));
+        QTRY_COMPARE(tiles->zoom(), SimpleDeliveryMap::fittedZoom(current, *map->target(), tiles->size(),
+                                                                  SimpleDeliveryMap::kFitMargin));
         QVERIFY2(tiles->zoom() <= highest, qPrintable(QString::number(tiles->zoom())));
         QCOMPARE(tiles->markers().size(), qsizetype(2));
         // Both markers inside, unless the smallest zoom cannot hold them.
         if (highest > tiles->minZoom()) {
             for (int i = 0; i < 2; ++i)
-                QVERIFY2(tiles->rect().contains(tiles->markerRect(i).center().toPoint()), qPrintable(QString::number(i)));
+                QVERIFY2(tiles->rect().contains(tiles->markerRect(i).center().toPoint()),
+                         qPrintable(QString::number(i)));
         }
         QCOMPARE(SimpleDeliveryMap::fittedZoom(current, *map->target(), QSize(), SimpleDeliveryMap::kFitMargin),
                  double(SimpleDeliveryMap::calculateMapZoom(current, *map->target())));

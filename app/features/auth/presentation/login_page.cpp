@@ -996,7 +996,8 @@ QCoro::Task<bool> returnAfterSignIn(AppRouter *router)
     if (asked)
         stack << *asked;
     const auto returned = co_await attempt(router->replaceAll(std::move(stack)));
-    co_return returned && *returned;
+    const bool done = returned && *returned;
+    co_return done;
 }
 
 bool isBuyerHome(const std::optional<QString> &defaultHomePage)

@@ -393,8 +393,7 @@ bool SimpleDeliveryMap::eventFilter(QObject *watched, QEvent *event)
         if (m_autoFit && canDrawMap()) {
             const GeoPosition current = *m_params.currentLocation;
             const GeoPosition target = *m_target;
-            m_map->moveTo(calculateMapCenter(current, target),
-                          fittedZoom(current, target, m_map->size(), kFitMargin));
+            m_map->moveTo(calculateMapCenter(current, target), fittedZoom(current, target, m_map->size(), kFitMargin));
         }
         placeFloatingButtons();
         // The tiles keep inside the rounded corners.
