@@ -1138,6 +1138,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
             QCOMPARE(router.stack().size(), 1);
         }
+        home->scaffold()->selectDestination(0);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
