@@ -1638,6 +1638,9 @@ private Q_SLOTS:
         };
         QWidget *needs = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((needs = cardOf("shippingNeedsAddressCard", false)), 10000);
+        // The last step opened the add-address page a moment ago: a person reading the checkout takes longer
+        // than the guard's loop window.
+        m_program.guardClock.advance(3000);
         QVERIFY(m_program.letTheGuardRest());
         click(needs->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs));
         AddAddressPage *form = nullptr;
@@ -1677,6 +1680,10 @@ private Q_SLOTS:
         QWidget *addresses = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((addresses = visible(u"buyerAddressesContextAction"_qs)), 10000);
         click(addresses);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/address"_qs, 10000);
+        QWidget *familyMart = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((familyMart = visible(u"addressSectionHeader_familyMart"_qs)), 10000);
+        click(familyMart);
         QTRY_VERIFY_WITH_TIMEOUT(
             [this] {
                 for (QLabel *store : m_program.window->findChildren<QLabel *>(u"addressStore"_qs)) {
