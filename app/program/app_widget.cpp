@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -123,6 +124,15 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
     registerNavigatorKey();
     rebuild();
     appLog().info(QStringLiteral("AppWidget initialized with lifecycle observer"));
+}
+
+void AppWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (m_routerView && RouterView::isBackKey(event) && m_routerView->goBack()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 AppWidget::~AppWidget()

@@ -102,6 +102,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // A back key with no focused widget under the pages reaches the window: the pages go back.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);

@@ -11,6 +11,7 @@
 #include "core/ui_kit/text_styles.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -110,6 +111,65 @@ private Q_SLOTS:
         AppToast::info(&dark, u"x"_qs);
         QCOMPARE(AppToast::current(&light)->background(), AppToast::current(&dark)->background());
         QVERIFY(contrastRatio(Qt::white, AppToast::current(&dark)->background()) >= kMinimumTextContrast);
+    }
+
+    // A page's own controls stay free: over a bottom bar of buttons or a message field the toast stands
+    // just above it, over controls at both ends it moves to the top, and clicks go through it.
+    void toastKeepsClearOfThePagesControls_data()
+    {
+        QTest::addColumn<QString>("bottom"); // what stands at the page's bottom
+        QTest::addColumn<bool>("topBar");    // a row of buttons along the top too
+        QTest::addColumn<QString>("at");     // where the toast stands: "bottom", "above" or "top"
+        QTest::newRow("nothing") << QString() << false << u"bottom"_qs;
+        QTest::newRow("a bottom bar") << u"button"_qs << false << u"above"_qs;
+        QTest::newRow("a message field") << u"field"_qs << true << u"above"_qs;
+        QTest::newRow("a page of buttons") << u"full"_qs << false << u"top"_qs;
+    }
+
+    void toastKeepsClearOfThePagesControls()
+    {
+        QFETCH(QString, bottom);
+        QFETCH(bool, topBar);
+        QFETCH(QString, at);
+        QWidget window;
+        window.resize(600, 400);
+        QWidget *control = nullptr;
+        if (bottom == u"button"_qs)
+            control = new QPushButton(u"Confirm purchase"_qs, &window);
+        else if (bottom == u"field"_qs)
+            control = new QLineEdit(&window);
+        else if (bottom == u"full"_qs)
+            control = new QPushButton(u"Everything"_qs, &window);
+        if (control)
+            control->setGeometry(bottom == u"full"_qs ? QRect(0, 0, 600, 400) : QRect(0, 344, 600, 56));
+        if (topBar)
+            (new QPushButton(u"Back"_qs, &window))->setGeometry(0, 0, 56, 56);
+        int clicks = 0;
+        if (auto *button = qobject_cast<QPushButton *>(control))
+            connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AppToast::success(&window, u"Saved"_qs);
+        AppToastWidget *toast = AppToast::current(&window);
+        QVERIFY(toast);
+        const QRect place = toast->geometry();
+        if (at == u"bottom"_qs)
+            QCOMPARE(place.bottom(), window.height() - 16 - 1);
+        if (at == u"above"_qs) {
+            QVERIFY2(place.bottom() < 344, qPrintable(QString::number(place.bottom())));
+            QVERIFY(place.top() > 56);
+        }
+        if (at == u"top"_qs)
+            QCOMPARE(place.top(), 16);
+        if (control && bottom != u"full"_qs)
+            QVERIFY(!place.intersects(control->geometry()));
+        // Whatever it stands over still takes the click.
+        if (bottom == u"full"_qs) {
+            QWidget *hit = window.childAt(place.center());
+            QCOMPARE(hit, control);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, place.center()));
+            QCOMPARE(clicks, 1);
+        }
     }
 
     void newestReplacesWithoutQueue()

@@ -82,6 +82,7 @@
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/code_editor.h"
 #include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/page_load.h"
@@ -137,6 +138,7 @@
 #include "features/profile/presentation/pages/account_bindings_page.h"
 #include "features/profile/presentation/pages/app_download_page.h"
 #include "features/profile/presentation/pages/delivery_register_page.h"
+#include "features/profile/presentation/pages/edit_profile_page.h"
 #include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
 #include "features/profile/presentation/pages/profile_page.h"
 #include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
@@ -590,6 +592,117 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.printed(u"closed"_qs), qPrintable(m_sandbox.tail()));
     }
 
+    // Signed out, the buyer looks around without an account: the catalogue and a product page open, the
+    // product goes into the cart kept on this device, the orders tab asks for a sign-in; once signed in the
+    // buyer is back home and the line is in the account's cart.
+    void guestBrowsesFillsTheGuestCartSignsInAndFindsTheLines()
+    {
+        using porlu::features::cart::CartPage;
+        using porlu::features::product::ProductActionButton;
+        using porlu::features::product::ProductListPage;
+        using porlu::features::product::UserProductDetailPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.letTheGuardRest());
+        click(page()->findChild<QPushButton *>(u"guestBrowseButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        ProductListPage *feed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((feed = shown<ProductListPage>()) && !feed->products().isEmpty(), 10000);
+        porlu::core::UIProductCard *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (auto *candidate : feed->findChildren<porlu::core::UIProductCard *>()) {
+                    if (candidate->objectName().startsWith(u"productItem_"_qs) && candidate->isVisible()) {
+                        card = candidate;
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            10000);
+        const qint64 chosenId = card->objectName().mid(QStringLiteral("productItem_").size()).toLongLong();
+        QVERIFY(m_program.letTheGuardRest());
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 20));
+        UserProductDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading, 10000);
+        QCOMPARE(detail->state().product->id, chosenId);
+        QCOMPARE(detail->state().product->viewerLoggedIn, std::optional<bool>(false));
+
+        // Into the guest cart: nothing goes to the server.
+        ProductActionButton *add = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((add = visible<ProductActionButton>(u"addToCartButton"_qs))
+                                     || (add = visible<ProductActionButton>(u"desktopAddToCartButton"_qs)),
+                                 10000);
+        const qsizetype addsBefore = m_sandbox.output().count(u"POST /api/cart/add"_qs);
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto &guestCart = ServiceLocator::instance().get<porlu::core::IGuestCartService>();
+        QTRY_VERIFY_WITH_TIMEOUT(!detail->state().isAddingToCart && *runTask(guestCart.getItemCount()).value == 1,
+                                 10000);
+        QCOMPARE(m_sandbox.output().count(u"POST /api/cart/add"_qs), addsBefore);
+        QVERIFY(m_program.letTheGuardRest());
+        click(detail->cartButton());
+        CartPage *cart = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content, 10000);
+        QVERIFY(cart->isGuest());
+        QCOMPARE(cart->items().size(), qsizetype(1));
+        QCOMPARE(cart->items().first().productId, std::optional<qint64>(chosenId));
+        QVERIFY(m_program.letTheGuardRest());
+        click(cart->backButton());
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserProductDetailPage>()) != nullptr, 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(detail->findChild<QWidget *>(u"userProductDetailBackButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+
+        // The orders tab needs an account: it offers the sign-in, which opens over the home.
+        auto *home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(1);
+        QWidget *signIn = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((signIn = visible(u"guestSignInTab"_qs)), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(signIn->findChild<QPushButton *>(u"emptyStatePrimaryAction"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        QCOMPARE(router.stackNames(), (QStringList{u"UserHomeRoute"_qs, u"LoginRoute"_qs}));
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QCOMPARE(router.stack().size(), 1);
+        QVERIFY2(m_sandbox.printed(u"POST /api/cart/add -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QCOMPARE(*runTask(guestCart.getItemCount()).value, 0);
+
+        // The line is in the account's cart, opened from the feed's own cart button.
+        QVERIFY(m_program.letTheGuardRest());
+        QTRY_VERIFY_WITH_TIMEOUT((feed = shown<ProductListPage>()) && feed->isVisible(), 10000);
+        CartButton *cartButton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (CartButton *candidate : feed->findChildren<CartButton *>()) {
+                    if (candidate->isVisible())
+                        cartButton = candidate;
+                }
+                return cartButton != nullptr;
+            }(),
+            10000);
+        click(cartButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (cart = shown<CartPage>()) && cart->load().state() == LoadState::content && !cart->isGuest(), 10000);
+        qint64 lineId = 0;
+        for (const porlu::api::CartItemResponse &item : cart->items()) {
+            if (item.productId == chosenId)
+                lineId = item.id.value_or(0);
+        }
+        QVERIFY2(lineId > 0, "the guest's line is not in the account's cart");
+        // The account's cart as the later steps expect it.
+        QVERIFY(runTask(ServiceLocator::instance().get<porlu::api::DefaultApi>().removeFromCart(lineId)).ok());
+        QVERIFY(m_program.letTheGuardRest());
+        click(cart->backButton());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
     // Against a restarted sandbox the journey starts afresh; when the new session runs out, the program's
     // next request is refused and it shows its sign-in page.
     void restartedSandboxAndAnExpiredSession()
@@ -985,6 +1098,48 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(themeRow() && themeRow()->subtitle() == porlu::test::catalog().systemThemeDisplay(),
                                  10000);
         QVERIFY(!m_program.window->isDarkApplied());
+        home->scaffold()->selectDestination(0);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Edit Profile, opened from the profile tab, is left by its arrow and by Escape: the profile again.
+    void buyerLeavesEditProfileByTheArrowAndByEscape()
+    {
+        using porlu::features::profile::EditProfilePage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        while (router.canPop())
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        auto *home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(3);
+        for (const QString &way : {u"arrow"_qs, u"escape"_qs}) {
+            QWidget *tile = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((tile = visible(u"editProfileTile"_qs)), 10000);
+            QVERIFY(m_program.letTheGuardRest());
+            click(tile);
+            EditProfilePage *edit = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((edit = shown<EditProfilePage>()) && edit->isVisible() && !edit->isLoading(),
+                                     10000);
+            // Nothing of the page stands over its arrow.
+            for (QWidget *window : QApplication::topLevelWidgets())
+                QVERIFY2(!window->isVisible() || window == m_program.window || qobject_cast<QDialog *>(window)
+                             || window->inherits("porlu::core::AppToast"),
+                         qPrintable(window->objectName()));
+            if (way == u"arrow"_qs) {
+                click(edit->findChild<QPushButton *>(u"backButton"_qs));
+            } else {
+                QWidget *field = edit->nameField()->findChild<QLineEdit *>();
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_Escape);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+            QCOMPARE(router.stack().size(), 1);
+        }
         home->scaffold()->selectDestination(0);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
@@ -1438,6 +1593,112 @@ private Q_SLOTS:
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY2(m_sandbox.printed(u"POST /api/user-addresses/create -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(currentPath() != u"/address/add"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // At checkout the buyer adds a FamilyMart pickup address for a line that needs one: saved, it is offered
+    // in that checkout at once with its store, chosen by a click, and the address book shows its store.
+    void buyerAddsAPickupAddressFromTheCheckoutAndChoosesItAtOnce()
+    {
+        using porlu::features::address::AddAddressPage;
+        using porlu::features::checkout::CheckoutPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.canPop())
+            QVERIFY(router.pop());
+        auto &api = ServiceLocator::instance().get<porlu::api::DefaultApi>();
+        porlu::api::CartItemCreateParam added;
+        added.productId = 5009;
+        added.quantity = 1;
+        QVERIFY(runTask(api.addToCart(added)).ok());
+        const auto groups = runTask(api.getCartGroupedBySeller());
+        QVERIFY(groups.ok() && groups.value && *groups.value);
+        QList<porlu::api::Json> lines;
+        qint64 lineId = 0;
+        for (const porlu::api::CartGroupBySeller &group : **groups.value) {
+            for (const porlu::api::CartItemResponse &item : group.items) {
+                if (item.productId == qint64(5009)) {
+                    lines.append(item.toJson());
+                    lineId = item.id.value_or(0);
+                }
+            }
+        }
+        QCOMPARE(lines.size(), qsizetype(1));
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(pushRoute(&router, CheckoutRoute(lines)), u"journey checkout with a new address"_qs);
+        CheckoutPage *checkout = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((checkout = shown<CheckoutPage>()) && checkout->appliedPlanCount() > 0, 10000);
+        const auto cardOf = [checkout](const char *name, bool withAddress) -> QWidget * {
+            for (QWidget *card : checkout->findChildren<QWidget *>(QString::fromLatin1(name))) {
+                if (card->isVisible() && card->property("serviceType").toString() == u"FAMILY_MART"_qs
+                    && (!withAddress || card->property("addressId").isValid()))
+                    return card;
+            }
+            return nullptr;
+        };
+        QWidget *needs = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((needs = cardOf("shippingNeedsAddressCard", false)), 10000);
+        // The last step opened the add-address page a moment ago: a person reading the checkout takes longer
+        // than the guard's loop window.
+        m_program.guardClock.advance(3000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(needs->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs));
+        AddAddressPage *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = shown<AddAddressPage>()) && form->isVisible(), 10000);
+        QTest::keyClicks(form->nameField()->lineEdit(), u"Journey Pickup"_qs);
+        QTest::mouseClick(form->findChild<QPushButton *>(u"searchPickupStoreButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY(form->storeSearchDialog());
+        PickupStoreSearchDialog *search = form->storeSearchDialog();
+        QTest::keyClicks(search->storeCodeField()->lineEdit(), u"F01234"_qs);
+        QTest::keyClick(search->storeCodeField()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(search->resultCards().size(), 1, 10000);
+        QTest::mouseClick(search->resultCards().first(), Qt::LeftButton);
+        QTRY_VERIFY(!form->storeSearchDialog());
+        const qsizetype savesBefore = m_sandbox.output().count(u"POST /api/user-addresses/create -> 200"_qs);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/user-addresses/create -> 200"_qs) > savesBefore,
+                                 10000);
+
+        // Back on the same checkout: the new address is offered with its store and chosen by a click.
+        QTRY_VERIFY_WITH_TIMEOUT(shown<CheckoutPage>() == checkout, 10000);
+        QWidget *offered = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((offered = cardOf("shippingOptionCard", true)), 10000);
+        QVERIFY(anyContains(shownTexts(offered), u"全家 大安店"_qs));
+        click(offered);
+        QTRY_VERIFY_WITH_TIMEOUT((offered = cardOf("shippingOptionCard", true)) && offered->property("chosen").toBool(),
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(checkout->findChild<QWidget *>(u"checkoutBackButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QVERIFY(runTask(api.removeFromCart(lineId)).ok());
+
+        // The address book names the store and its street.
+        QVERIFY(m_program.letTheGuardRest());
+        auto *home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(3);
+        QWidget *addresses = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((addresses = visible(u"buyerAddressesContextAction"_qs)), 10000);
+        click(addresses);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/address"_qs, 10000);
+        QWidget *familyMart = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((familyMart = visible(u"addressSectionHeader_familyMart"_qs)), 10000);
+        click(familyMart);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                for (QLabel *store : m_program.window->findChildren<QLabel *>(u"addressStore"_qs)) {
+                    if (store->text().contains(u"全家 大安店"_qs) && store->text().contains(u"復興南路一段300號"_qs))
+                        return true;
+                }
+                return false;
+            }(),
+            10000);
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        home->scaffold()->selectDestination(0);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
@@ -2026,7 +2287,7 @@ private Q_SLOTS:
                                  10000);
         QTRY_VERIFY_WITH_TIMEOUT(
             (orderCard = visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kCompletedTab) + orderId)), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(anyContains(shownTexts(orderCard), l10n.orderStatusDeliveryCompleted()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(anyContains(shownTexts(orderCard), l10n.orderDelivered()), 10000);
 
         // Its detail opened from the completed tab, and back: the completed tab again, not the first one.
         watch.phase(u"back to the completed tab"_qs);

@@ -170,6 +170,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toastText(home), l.deliveryPausedAcceptingOrders(), 10000);
         QVERIFY(!home->isWorking());
         QVERIFY2(m_sandbox.printed(u"rider 1003 order-taking off"_qs), qPrintable(m_sandbox.tail()));
+        // Off duty the home offers nothing: its count follows the switch.
+        QTRY_COMPARE_WITH_TIMEOUT(home->availableOrderCount(), 0, 10000);
         shell->scaffold()->selectDestination(1);
         QTRY_VERIFY(orders->isVisible());
         orders->findChild<RefreshIndicator *>()->refresh();
@@ -196,10 +198,16 @@ private Q_SLOTS:
         click(accept);
         QTRY_COMPARE_WITH_TIMEOUT(toastText(orders), l.acceptOrderSuccess(), 10000);
         QVERIFY2(m_sandbox.printed(u"accepted by rider 1003"_qs), qPrintable(m_sandbox.tail()));
+        // The other offer stays open; the accepted one is counted in progress.
         QTRY_VERIFY_WITH_TIMEOUT(orders->listState().status() == DeliveryOrderListStatus::ready
-                                     && orders->listState().orders().size() == 1,
+                                     && orders->pendingCount() == 1 && orders->inProgressCount() == 1,
                                  10000);
         QCOMPARE(orders->listState().orders().first().orderId, left);
+        QCOMPARE(contentOf(orders, u"deliveryOrdersScroll"_qs)
+                     ->findChild<QWidget *>(u"deliveryOrdersInProgressMetric"_qs)
+                     ->findChild<QLabel *>(u"deliveryOrdersInProgressMetricValue"_qs)
+                     ->text(),
+                 u"1"_qs);
         // The home tab reloaded on the announcement: the accepted order is the current task.
         QTRY_VERIFY_WITH_TIMEOUT(home->loadsStarted() >= 2 && home->availableOrderCount() == 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(

@@ -9,6 +9,7 @@
 #include "porlu/api/model/page_chat_session.h"
 #include "porlu/api/model/user_info.h"
 
+#include <QDateTime>
 #include <QTest>
 #include <QUrl>
 
@@ -140,6 +141,43 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("PUT", u"/api/chat/sessions/1001_1002/pin"_qs, {}, m_session.signIn("seller2")).status,
                  404);
         QVERIFY(!find(list(m_session.signIn("seller")), u"1001_1002"_qs)->pinned);
+    }
+
+    // After the pinned ones the list runs newest message first, as its rows show their times: a new message
+    // brings its conversation up.
+    void theListRunsNewestMessageFirst()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        const auto inTimeOrder = [](const PageChatSession &page) {
+            QDateTime previous;
+            for (const ChatSession &session : page.content) {
+                if (session.pinned || !session.latestMessageTime)
+                    continue;
+                const QDateTime at = session.latestMessageTime->toQDateTime();
+                if (previous.isValid() && at > previous)
+                    return false;
+                previous = at;
+            }
+            return true;
+        };
+        QVERIFY(inTimeOrder(list(buyer)));
+        const PageChatSession before = list(buyer);
+        const QString last = idsOf(before).last();
+        const qint64 partner = last.section(u'_', 1).toLongLong();
+        QCOMPARE(m_session
+                     .call("POST", u"/api/chat/messages"_qs,
+                           QByteArray(R"({"receiverId":)") + QByteArray::number(partner)
+                               + R"(,"content":"newest","imageUrls":[]})",
+                           buyer)
+                     .status,
+                 200);
+        const PageChatSession after = list(buyer);
+        QVERIFY(inTimeOrder(after));
+        // Up to the first place after the pinned conversations.
+        qsizetype pinned = 0;
+        for (const ChatSession &session : after.content)
+            pinned += session.pinned ? 1 : 0;
+        QCOMPARE(idsOf(after).at(pinned), last);
     }
 
     void aMessageRaisesTheReceiversCount()

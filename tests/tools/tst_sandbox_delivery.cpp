@@ -164,9 +164,13 @@ private Q_SLOTS:
         QCOMPARE(rider->deliveringOrderId, std::optional<QString>(orderId));
         QTRY_VERIFY(m_received.contains("event: DELIVERY_ORDER_ACCEPTED\n"));
         QVERIFY(m_received.contains("\"orderId\":\"" + orderId.toUtf8() + "\""));
+        // The other offer is still open; the taken one stays listed as the rider's own delivery under way.
         const QList<porlu::api::DeliveryDetail> left = offers();
-        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.size(), 2);
         QVERIFY(left.first().orderId != orderId);
+        QCOMPARE(left.first().status, Status(Status::PENDING));
+        QCOMPARE(left.last().orderId, orderId);
+        QCOMPARE(left.last().status, Status(Status::PICKING_UP));
         QCOMPARE(status()->deliveringOrderId, std::optional<QString>(orderId));
         QCOMPARE(stats()->deliveringOrders, std::optional<qint64>(1));
         QCOMPARE(stats()->pendingOrders, std::optional<qint64>(1));

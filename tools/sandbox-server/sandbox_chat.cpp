@@ -336,7 +336,12 @@ HttpReply SandboxMarketplace::listChatSessions(const HttpRequest &request)
     std::stable_sort(views.begin(), views.end(), [](const Json &a, const Json &b) {
         if (a["pinned"].get<bool>() != b["pinned"].get<bool>())
             return a["pinned"].get<bool>();
-        return textOf(a, "updatedAt") > textOf(b, "updatedAt");
+        // Newest message first, as the list shows their times; a session without messages by its own update.
+        const auto latest = [](const Json &view) {
+            const QString message = textOf(view, "latestMessageTime");
+            return message.isEmpty() ? textOf(view, "updatedAt") : message;
+        };
+        return latest(a) > latest(b);
     });
     const qint64 total = views.size();
     Json content = Json::array();

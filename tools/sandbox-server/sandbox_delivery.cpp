@@ -227,6 +227,16 @@ HttpReply SandboxMarketplace::availableDeliveryOrders(const HttpRequest &request
         if (delivery != m_deliveryDetails.end() && textOf(delivery->second, "status") == u"PENDING")
             offers.push_back(riderView(delivery->second));
     }
+    // The rider's own deliveries under way stay in the list, where the tab counts them as in progress.
+    const qint64 riderId = integerOf(*rider, "userId").value_or(0);
+    for (const auto &[orderId, taken] : m_riderDeliveries) {
+        const auto delivery = m_deliveryDetails.find(orderId);
+        if (taken.riderId != riderId || delivery == m_deliveryDetails.end())
+            continue;
+        const QString status = textOf(delivery->second, "status");
+        if (status == u"PICKING_UP" || status == u"DELIVERING")
+            offers.push_back(riderView(delivery->second));
+    }
     return jsonReply(offers);
 }
 

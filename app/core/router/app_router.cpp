@@ -4,6 +4,7 @@
 #include "core/async/detached_task.h"
 #include "core/router/admin_route_guard.h"
 #include "core/router/route_guard.h"
+#include "core/router/routes.h"
 
 namespace porlu::core {
 
@@ -215,6 +216,20 @@ QCoro::Task<bool> AppRouter::replaceAll(QList<PageRouteInfo> routes)
     }
     Q_EMIT stackChanged();
     co_return true;
+}
+
+QList<PageRouteInfo> AppRouter::routesBelowSignIn() const
+{
+    QList<PageRouteInfo> below;
+    if (m_stack.size() < 2 || m_stack.last().data.name() != LoginRoute::name)
+        return below;
+    for (int i = 0; i + 1 < m_stack.size(); ++i) {
+        const StackEntry &entry = m_stack.at(i);
+        if (entry.page || entry.data.name() == LoginRoute::name)
+            continue;
+        below.append(entry.data.route);
+    }
+    return below;
 }
 
 bool AppRouter::pop(QVariant result)

@@ -12,7 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 class QWidget;
 
@@ -136,6 +138,19 @@ public:
     // The page of a stack entry registers its answer to pops.
     void setWillPop(quint64 entryId, std::function<QCoro::Task<bool>()> willPop);
 
+    // Whether the user chose to browse without an account: a route that needs one then opens the sign-in
+    // page over the pages instead of ending a session. A sign-in ends it.
+    void setGuestBrowsing(bool guest) { m_guestBrowsing = guest; }
+    bool isGuestBrowsing() const { return m_guestBrowsing; }
+
+    // The route a signed-out user asked for when the sign-in page was put in front of it; the sign-in
+    // takes it to open once it succeeds.
+    void setSignInReturn(std::optional<PageRouteInfo> route) { m_signInReturn = std::move(route); }
+    std::optional<PageRouteInfo> takeSignInReturn() { return std::exchange(m_signInReturn, std::nullopt); }
+    // The routes below the sign-in page on top, bottom first, when it was opened over pages (a guest's
+    // browsing): the sign-in returns to them. Sign-in pages and pages without a route are left out.
+    QList<PageRouteInfo> routesBelowSignIn() const;
+
 Q_SIGNALS:
     void stackChanged();
 
@@ -151,6 +166,8 @@ private:
     std::unique_ptr<AutoRouteGuard> m_adminGuard;
     QList<StackEntry> m_stack;
     quint64 m_nextId = 1;
+    std::optional<PageRouteInfo> m_signInReturn;
+    bool m_guestBrowsing = false;
 };
 
 // Whether `router.push<Route>(args...)` compiles: only with the route's own record, or nothing for a route

@@ -21,6 +21,12 @@ QCoro::Task<bool> hasStoredToken(UserPreferences &preferences)
     co_return token && !token->isEmpty();
 }
 
+QCoro::Task<> pushLogin(QPointer<AppRouter> router)
+{
+    if (router && router->currentRouteName() != LoginRoute::name)
+        co_await router->push(LoginRoute());
+}
+
 QCoro::Task<> replaceWithLogin(QPointer<AppRouter> router)
 {
     if (router)
@@ -183,8 +189,18 @@ QCoro::Task<bool> RouteGuard::validateProtectedSession(std::shared_ptr<Navigatio
         co_return true;
 
     const QString target = resolver->route().name();
-    m_log.warning(u"Protected route "_qs + target + u" has no valid token; redirecting to login"_qs);
     QPointer<AppRouter> routerAlive(router);
+    // A guest (nothing stored, so no session to end) keeps what they were browsing: the sign-in page opens
+    // over it and, once signed in, returns to it and to the route asked for.
+    const auto stored = co_await attempt(m_tokens->hasToken());
+    if (stored && !*stored && routerAlive && routerAlive->isGuestBrowsing() && !routerAlive->stack().isEmpty()) {
+        m_log.info(u"Guest asked for "_qs + target + u"; opening the sign-in page over the current pages"_qs);
+        routerAlive->setSignInReturn(resolver->route().route);
+        startDetached(pushLogin(routerAlive), u"sign-in for a guest"_qs);
+        resolver->next(false);
+        co_return false;
+    }
+    m_log.warning(u"Protected route "_qs + target + u" has no valid token; redirecting to login"_qs);
     co_await Unified403Handler::handle403Error(nullptr, false);
     if (routerAlive) {
         const auto shown = co_await attempt(routerAlive->replacePath(u"/login"_qs));

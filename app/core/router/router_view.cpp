@@ -1,5 +1,6 @@
 #include "core/router/router_view.h"
 
+#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/appearance_follower.h"
 #include "core/router/not_found_page.h"
@@ -8,8 +9,11 @@
 #include "core/utils/logger_config.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
@@ -36,6 +40,12 @@ QList<QAbstractScrollArea *> scrollAreasOf(QWidget *page)
     return areas;
 }
 
+QCoro::Task<> popAsked(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await router->maybePop();
+}
+
 } // namespace
 
 RouterView::RouterView(AppRouter &router, QWidget *parent)
@@ -46,7 +56,57 @@ RouterView::RouterView(AppRouter &router, QWidget *parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     connect(&m_router, &AppRouter::stackChanged, this, &RouterView::sync);
+    qApp->installEventFilter(this);
     sync();
+}
+
+bool RouterView::isBackKey(const QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return true;
+    if (event->key() == Qt::Key_Back)
+        return true;
+    if (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier)
+        return true;
+    return event->matches(QKeySequence::Back);
+}
+
+bool RouterView::goBack()
+{
+    if (!m_router.canPop())
+        return false;
+    startDetached(popAsked(&m_router), u"back gesture"_qs);
+    return true;
+}
+
+void RouterView::keyPressEvent(QKeyEvent *event)
+{
+    if (isBackKey(event) && goBack()) {
+        event->accept();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
+}
+
+bool RouterView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Alt+Left means back even inside a text field, which would take it as a cursor move; Escape stays the
+    // field's and the page's first (a sheet, a search), and reaches the view only when they leave it.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool altLeft = key->key() == Qt::Key_Left && key->modifiers() == Qt::AltModifier;
+        if ((altLeft || key->key() == Qt::Key_Back) && static_cast<QWidget *>(watched)->window() == window()
+            && goBack())
+            return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        auto *widget = static_cast<QWidget *>(watched);
+        // Only a press on this view's own window: a dialog above it keeps its own.
+        if (press->button() == Qt::BackButton && widget->window() == window() && goBack())
+            return true;
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 QWidget *RouterView::currentPage() const

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QStackedWidget>
 
+class QKeyEvent;
+
 namespace porlu::core {
 
 class AppRouter;
@@ -31,8 +33,20 @@ public:
     void releasePages();
     void restorePages();
 
+    // The back gesture (Escape, Alt+Left, the mouse's back button): the top page is asked and goes when it
+    // agrees; false when there is no page below it.
+    bool goBack();
+    // Whether the key is one of the back keys.
+    static bool isBackKey(const QKeyEvent *event);
+
 Q_SIGNALS:
     void pageShown(QWidget *page);
+
+protected:
+    // The back keys no widget of the page took.
+    void keyPressEvent(QKeyEvent *event) override;
+    // The mouse's back button anywhere over this view's window.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void sync();

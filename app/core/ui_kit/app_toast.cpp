@@ -4,14 +4,22 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace porlu::core {
 
@@ -19,6 +27,41 @@ namespace {
 KitClock *g_clock = nullptr;
 constexpr int kExitMs = 150;
 constexpr int kMargin = 16;
+
+bool insideToast(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
+        if (qobject_cast<const AppToastWidget *>(up))
+            return true;
+    }
+    return false;
+}
+
+// Where the window's own controls stand now: what a toast must not cover.
+QList<QRect> controlsOf(QWidget *window)
+{
+    QList<QRect> rects;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!(qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
+              || qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+              || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)))
+            continue;
+        if (!widget->isVisible() || !widget->isEnabled() || widget->window() != window || insideToast(widget, window))
+            continue;
+        // Only the part that shows: a control scrolled out of its area is no obstacle.
+        const QRect shown = widget->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            continue;
+        rects.append(shown.translated(widget->mapTo(window, QPoint(0, 0))));
+    }
+    return rects;
+}
+
+bool coversAny(const QRect &place, const QList<QRect> &controls)
+{
+    return std::any_of(controls.begin(), controls.end(), [&place](const QRect &r) { return r.intersects(place); });
+}
+
 } // namespace
 
 QString toastKindText(ToastKind kind)
@@ -84,6 +127,9 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
         });
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
+    // A toast without an action takes no click: whatever it stands over stays usable.
+    if (!action)
+        setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!m_persistent) {
         m_timer = AppToast::clock().createTimer(this);
         m_timer->setObjectName(u"appToastTimer"_qs);
@@ -111,7 +157,31 @@ void AppToastWidget::reposition()
     const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
     // A dialog keeps its buttons at the bottom: a toast about it sits along its top edge instead.
     const bool overDialog = qobject_cast<QDialog *>(window) != nullptr;
-    setGeometry(kMargin, overDialog ? kMargin : window->height() - kMargin - height, width, height);
+    const int bottom = window->height() - kMargin - height;
+    if (overDialog) {
+        setGeometry(kMargin, kMargin, width, height);
+        return;
+    }
+    // At the bottom unless a control of the page stands there (a bar of buttons, a message field): then just
+    // above the controls at the bottom, else along the top edge, whichever covers none; the top when both do.
+    const QList<QRect> controls = controlsOf(window);
+    QList<int> places{bottom};
+    int lowestTop = window->height();
+    for (const QRect &control : controls) {
+        if (control.intersects(QRect(kMargin, bottom, width, height)))
+            lowestTop = std::min(lowestTop, control.top());
+    }
+    if (lowestTop < window->height())
+        places << lowestTop - kMargin / 2 - height;
+    places << kMargin;
+    int chosen = kMargin;
+    for (const int y : std::as_const(places)) {
+        if (y >= kMargin && !coversAny(QRect(kMargin, y, width, height), controls)) {
+            chosen = y;
+            break;
+        }
+    }
+    setGeometry(kMargin, chosen, width, height);
 }
 
 void AppToastWidget::setOwner(QWidget *owner)

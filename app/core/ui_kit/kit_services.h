@@ -36,6 +36,16 @@ public:
     virtual QCoro::Task<> addProduct(api::Product product, QMap<QString, QString> selection) = 0;
 };
 
+// After a sign-in, the lines of the signed-out cart go into the account's cart (the cart area).
+class IGuestCartTransfer
+{
+public:
+    virtual ~IGuestCartTransfer() = default;
+    // Adds each guest line to the account's cart; a line the server took leaves the guest cart, one it
+    // refused stays there. Never fails; gives how many lines moved.
+    virtual QCoro::Task<int> moveToAccountCart() = 0;
+};
+
 // The system share sheet: takes a text to share.
 class IShareSheet
 {

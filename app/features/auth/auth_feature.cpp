@@ -11,6 +11,7 @@
 #include "core/services/secure_store.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "core/ui_kit/kit_services.h"
 #include "features/auth/presentation/auth_flow_pages.h"
 
 #include "porlu/api/api/login_methods_api.h"
@@ -33,6 +34,7 @@ LoginPageServices loginPageServices(ServiceLocator &locator)
         .loginMethods = locator.get<api::LoginMethodsApi>(),
         .language = locator.tryGet<LanguageProvider>(),
         .themePreferences = locator.tryGet<UserPreferences>(),
+        .guestCartTransfer = locator.tryGet<IGuestCartTransfer>(),
     };
 }
 

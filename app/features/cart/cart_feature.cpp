@@ -10,6 +10,7 @@
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
 #include "features/cart/domain/services/guest_cart_service.h"
+#include "features/cart/domain/services/guest_cart_transfer.h"
 #include "features/cart/presentation/pages/cart_page.h"
 
 #include "porlu/api/api/default_api.h"
@@ -38,6 +39,12 @@ void registerCart(ServiceLocator &locator, PageRegistry &pages)
         [&locator] { return std::make_unique<GuestCartService>(locator.get<IKeyValueStore>()); });
     locator.registerLazyReference<IGuestCartService>(
         [&locator]() -> IGuestCartService & { return locator.get<GuestCartService>(); });
+    locator.registerLazySingleton<GuestCartTransfer>([&locator] {
+        return std::make_unique<GuestCartTransfer>(locator.get<GuestCartService>(), locator.get<api::DefaultApi>(),
+                                                   locator.get<UserPreferences>(), locator.tryGet<IAuthService>());
+    });
+    locator.registerLazyReference<IGuestCartTransfer>(
+        [&locator]() -> IGuestCartTransfer & { return locator.get<GuestCartTransfer>(); });
     pages.registerPage<CartRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new CartPage(router, cartPageServices(locator), parent);
     });

@@ -1,5 +1,6 @@
 #include "features/home/home_feature.h"
 
+#include "features/home/presentation/guest_sign_in_tab.h"
 #include "features/home/presentation/user_home_page.h"
 
 #include "core/auth/auth_interfaces.h"
@@ -8,6 +9,7 @@
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
+#include "core/services/user_preferences.h"
 #include "porlu/api/model/user_info.h"
 
 namespace porlu::features::home {
@@ -30,6 +32,16 @@ QWidget *buyerProfileTab(ServiceLocator &locator, AppRouter &router)
     return provider ? provider->createTabPage(api::UserInfoDefaultHomePageEnum::BUYER, router, nullptr) : nullptr;
 }
 
+// Signed out: no token is stored, so the tabs of an account have nothing to show.
+bool isGuest(ServiceLocator &locator)
+{
+    UserPreferences *preferences = locator.tryGet<UserPreferences>();
+    if (!preferences)
+        return false;
+    const std::optional<QString> token = preferences->getTokenSync();
+    return !token || token->trimmed().isEmpty();
+}
+
 } // namespace
 
 void registerHome(ServiceLocator &locator, PageRegistry &pages)
@@ -41,6 +53,8 @@ void registerHome(ServiceLocator &locator, PageRegistry &pages)
                                         .auth = locator.get<IAuthService>(),
                                         .store = locator.get<IKeyValueStore>(),
                                         .buildTab = [&locator, &router](UnifiedTabType tab) -> QWidget * {
+                                            if (tab != UnifiedTabType::product && isGuest(locator))
+                                                return new GuestSignInTab(router);
                                             switch (tab) {
                                             case UnifiedTabType::product:
                                                 return providedTab<IProductFeedTabPage>(locator, router);

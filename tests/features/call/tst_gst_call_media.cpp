@@ -94,6 +94,35 @@ private Q_SLOTS:
         QCOMPARE(GstRtcEngine::stunServerOf(Json{{"iceServers", list}}).value_or(QString()), stun);
     }
 
+    void aLoopbackOnlyConnectionAsksNoStunServer_data()
+    {
+        QTest::addColumn<bool>("loopbackOnly");
+        QTest::addColumn<QString>("stun");
+        QTest::newRow("loopback only") << true << QString();
+        QTest::newRow("every address") << false << u"stun://stun.example:19302"_qs;
+    }
+
+    void aLoopbackOnlyConnectionAsksNoStunServer()
+    {
+        QFETCH(bool, loopbackOnly);
+        QFETCH(QString, stun);
+        GstRtcEngine engine(GstRtcEngine::Options{.audioSource = toneSource(kCallerTone),
+                                                  .audioSink = QString::fromLatin1(test::kFarEndSink),
+                                                  .loopbackOnly = loopbackOnly,
+                                                  .voiceProcessing = false});
+        const Json configuration{{"iceServers", Json::array({Json{{"urls", "stun:stun.example:19302"}}})}};
+        auto connection = engine.createPeerConnection(configuration);
+        GstElement *pipeline = static_cast<GstPeerConnection *>(connection.get())->pipeline();
+        GstElement *webrtc = gst_bin_get_by_name(GST_BIN(pipeline), "webrtc");
+        QVERIFY(webrtc);
+        gchar *server = nullptr;
+        g_object_get(webrtc, "stun-server", &server, nullptr);
+        const QString asked = server ? QString::fromUtf8(server) : QString();
+        g_free(server);
+        gst_object_unref(webrtc);
+        QCOMPARE(asked, stun);
+    }
+
     void stoppingTheMicrophoneOfAnUnansweredOfferDoesNotWait()
     {
         // Until the call is negotiated the connection holds back what the microphone sends, so the source's

@@ -6,6 +6,7 @@
 #include "core/router/page_registry.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/kit_services.h"
 #include "features/cart/cart_feature.h"
 #include "features/cart/domain/services/guest_cart_service.h"
 #include "features/product/presentation/pages/product_list/product_list_quick_add_controller.h"
@@ -116,6 +117,41 @@ private Q_SLOTS:
         QCOMPARE(lines.last().subtotal->toDouble(), 0.2);
         // Nothing went to the server.
         QVERIFY(porlu::test::requestsTo(m_server, "/cart/add").isEmpty());
+    }
+
+    // After a sign-in the guest's lines go into the account's cart, one request each with its product, SKU and
+    // quantity; a line the server refuses stays on the device. Without a token nothing is sent.
+    void aSignInMovesTheGuestLinesIntoTheAccountsCart()
+    {
+        ServiceLocator &locator = ServiceLocator::instance();
+        porlu::features::cart::registerCart(locator, PageRegistry::instance());
+        const QStringList lines{
+            QString::fromStdString(porlu::api::dumpJson({{"id", -7}, {"productId", 7}, {"quantity", 2}, {"sku", "7"}})),
+            QString::fromStdString(
+                porlu::api::dumpJson({{"id", -8}, {"productId", 8}, {"quantity", 1}, {"sku", "8-red"}})),
+        };
+        QVERIFY(runTask(m_harness.store->setStringList(kKey, lines)).value.value_or(false));
+        IGuestCartTransfer *transfer = locator.tryGet<IGuestCartTransfer>();
+        QVERIFY(transfer);
+        QCOMPARE(runTask(transfer->moveToAccountCart()).value.value_or(-1), 0);
+        QVERIFY(porlu::test::requestsTo(m_server, "/cart/add").isEmpty());
+
+        QVERIFY(runTask(preferences().setToken(u"signed-in"_qs)).value.value_or(false));
+        m_server.enqueue("POST", "/cart/add",
+                         porlu::test::CannedReply{.status = 200, .body = R"({"id":71,"productId":7,"quantity":2})"});
+        m_server.enqueue(
+            "POST", "/cart/add",
+            porlu::test::CannedReply{.status = 400, .body = R"({"code":"OUT_OF_STOCK","message":"out of stock"})"});
+        QCOMPARE(runTask(transfer->moveToAccountCart()).value.value_or(-1), 1);
+        const auto sent = porlu::test::requestsTo(m_server, "/cart/add");
+        QCOMPARE(sent.size(), qsizetype(2));
+        const porlu::api::Json first = nlohmann::ordered_json::parse(sent[0].body.toStdString());
+        QCOMPARE(first["productId"].get<qint64>(), 7);
+        QCOMPARE(first["quantity"].get<qint64>(), 2);
+        QCOMPARE(first["sku"].get<std::string>(), std::string("7"));
+        const porlu::api::Json second = nlohmann::ordered_json::parse(sent[1].body.toStdString());
+        QCOMPARE(second["sku"].get<std::string>(), std::string("8-red"));
+        QCOMPARE(storedLines(*m_harness.store), QStringList{u"8|8-red|1"_qs});
     }
 };
 

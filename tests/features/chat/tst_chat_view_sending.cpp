@@ -26,6 +26,7 @@
 
 #include "test_paths.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
@@ -545,6 +546,19 @@ private Q_SLOTS:
         QVERIFY(view->messages().first().updatedAt != own.updatedAt);
         QCOMPARE(view->inputBar()->text(), QString());
         QCOMPARE(toast(), u"Message updated"_qs);
+    }
+
+    // "Edit message" puts the cursor at the end of the text: the keys typed next edit it, none is lost.
+    void anEditTakesTheKeysAtOnce()
+    {
+        ChatView *view = open();
+        QVERIFY(view);
+        view->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view->window()));
+        view->startEditingMessage(view->messages().first());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view->inputBar()->field()));
+        QTest::keyClicks(QApplication::focusWidget(), u" more"_qs);
+        QCOMPARE(view->inputBar()->text(), u"m11 more"_qs);
     }
 
     void cancellingAnEditLeavesTheMessage()

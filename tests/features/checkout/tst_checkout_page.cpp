@@ -306,6 +306,16 @@ private Q_SLOTS:
         QCOMPARE(toastText(), u"Order created: Mumu #SO1 2 items"_qs);
     }
 
+    // The bar counts units as the cart does: two of one product and one of another are three items.
+    void theBarCountsUnitsAsTheCartDoes()
+    {
+        QVERIFY(setUp());
+        cannedRoad();
+        CheckoutPage *checkout = open({line(1, {{"quantity", 2}}), line(2)});
+        QVERIFY(checkout);
+        QCOMPARE(checkout->findChild<QLabel *>(u"checkoutTotalLabel"_qs)->text(), catalog().checkoutItemTotal(3));
+    }
+
     // A delivery option's fee shows its cents, as the fee the total includes does.
     void deliveryFeesShowTheirCents_data()
     {

@@ -293,7 +293,10 @@ private Q_SLOTS:
         QTest::newRow("return rejected") << QByteArray("RETURN_REJECTED") << u"<none>"_qs
                                          << l10n().buyerNextStepReturnRejectedTitle()
                                          << l10n().buyerNextStepReturnRejectedDescription() << u"warning"_qs;
-        QTest::newRow("other status") << QByteArray("CANCELLED_BY_BUYER") << u"<none>"_qs
+        QTest::newRow("cancelled") << QByteArray("CANCELLED_BY_BUYER") << u"<none>"_qs
+                                   << l10n().buyerNextStepOrderCancelledTitle()
+                                   << l10n().buyerNextStepOrderCancelledDescription() << u"cancel"_qs;
+        QTest::newRow("other status") << QByteArray("DELIVERY_FAILED") << u"<none>"_qs
                                       << l10n().buyerNextStepKeepTrackingTitle()
                                       << l10n().buyerNextStepKeepTrackingDescription() << u"info"_qs;
     }

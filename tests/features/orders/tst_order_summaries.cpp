@@ -186,9 +186,10 @@ private Q_SLOTS:
         row("DISPUTE_OPENED", OrderStatusEnum::DISPUTE_OPENED, u"Disputed"_qs, R::error);
         row("DISPUTE_RESPONDED", OrderStatusEnum::DISPUTE_RESPONDED, u"Disputed"_qs, R::onSurfaceVariant);
         row("DISPUTE_RESOLVED", OrderStatusEnum::DISPUTE_RESOLVED, u"Disputed"_qs, R::error);
-        row("CANCELLED_BY_BUYER", OrderStatusEnum::CANCELLED_BY_BUYER, u"Canceled"_qs, R::error);
-        row("CANCELLED_BY_SELLER", OrderStatusEnum::CANCELLED_BY_SELLER, u"Canceled"_qs, R::error);
-        row("CANCELLED_BY_PLATFORM", OrderStatusEnum::CANCELLED_BY_PLATFORM, u"Canceled"_qs, R::error);
+        // "Cancelled", as the orders tab and the cancel toast name it.
+        row("CANCELLED_BY_BUYER", OrderStatusEnum::CANCELLED_BY_BUYER, u"Cancelled"_qs, R::error);
+        row("CANCELLED_BY_SELLER", OrderStatusEnum::CANCELLED_BY_SELLER, u"Cancelled"_qs, R::error);
+        row("CANCELLED_BY_PLATFORM", OrderStatusEnum::CANCELLED_BY_PLATFORM, u"Cancelled"_qs, R::error);
         row("COMPLETED_FINAL", OrderStatusEnum::COMPLETED_FINAL, u"Completed"_qs, R::tertiary);
         row("unknown", OrderStatusEnum::unknown_default_open_api, u"Order status pending"_qs, R::onSurfaceVariant);
         row("absent", -1, u"Order status pending"_qs, R::onSurfaceVariant);

@@ -302,8 +302,7 @@ private Q_SLOTS:
         QCOMPARE(statusesOf(bodyOf(searches().last())), QStringList{u"DELIVERY_COMPLETED"_qs});
         QTRY_VERIFY(card(3, u"D1"_qs));
         OrderCardWidget *shown = card(3, u"D1"_qs);
-        QCOMPARE(shown->findChild<QLabel *>(u"orderStatusBadge"_qs)->text(),
-                 porlu::l10n::catalogue().orderStatusDeliveryCompleted());
+        QCOMPARE(shown->findChild<QLabel *>(u"orderStatusBadge"_qs)->text(), porlu::l10n::catalogue().orderDelivered());
         QStringList names;
         for (QPushButton *button : shown->findChildren<QPushButton *>())
             names << button->objectName();
@@ -662,7 +661,9 @@ private Q_SLOTS:
                                             .with("sellerId", 1002)
                                             .record();
         OrderCardWidget widget(order, {}, &router());
-        QCOMPARE(widget.findChild<QLabel *>(u"orderStatusBadge"_qs)->text(), u"Status pending"_qs);
+        // The list names the status as the detail does.
+        QCOMPARE(widget.findChild<QLabel *>(u"orderStatusBadge"_qs)->text(),
+                 porlu::l10n::catalogue().completedOrdersCount());
         QCOMPARE(widget.findChild<QLabel *>(u"orderCardAmount"_qs)->text(), u"12.50"_qs);
         QCOMPARE(widget.findChild<QLabel *>(u"orderCardCurrency"_qs)->text(), u"USDT"_qs);
         QCOMPARE(widget.findChild<ElidedLabel *>(u"orderCardStoreText"_qs)->text(), u"Store #1002"_qs);

@@ -136,6 +136,17 @@ private Q_SLOTS:
         QTRY_COMPARE(m_pages.router().currentRouteName(), UserHomeRoute::name.toString());
     }
 
+    // A saved product that carries its store shows the store's name, not the seller's number.
+    void theStoresNameStandsForTheSeller()
+    {
+        Json withStore = ProductWire(4);
+        withStore["store"] = Json{{"sellerId", 1002}, {"name", "Mumu Select"}};
+        QVERIFY(openFavorites(QStringList{entry(withStore), entry(ProductWire(5))}));
+        QTRY_VERIFY(item(4) && item(5));
+        QCOMPARE(item(4)->sellerText(), u"Mumu Select"_qs);
+        QCOMPARE(item(5)->sellerText(), catalog().sellerId() + u": 1002"_qs);
+    }
+
     void anUndecodableEntryIsSkippedAndTheOrderKept()
     {
         QVERIFY(openFavorites(QStringList{entry(ProductWire(3)), u"{not json"_qs, entry(ProductWire(1)),

@@ -33,6 +33,7 @@
 
 #include "porlu/config/app_settings.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,49 @@ private Q_SLOTS:
         QVERIFY(!body.contains("email"));
         QTRY_VERIFY(!page);
         QCOMPARE(porlu::test::currentPath(), u"/home"_qs);
+    }
+
+    // The page opened over another is left by its arrow, Escape, Alt+Left and the mouse's back button; its
+    // avatar without a picture stays inside the page rather than opening a window over the arrow.
+    void editProfileIsLeftByEveryBackGesture_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("the arrow") << u"arrow"_qs;
+        QTest::newRow("Escape") << u"escape"_qs;
+        QTest::newRow("Alt+Left") << u"altLeft"_qs;
+        QTest::newRow("the mouse's back button") << u"mouseBack"_qs;
+    }
+
+    void editProfileIsLeftByEveryBackGesture()
+    {
+        QFETCH(QString, gesture);
+        m_server.onJson("GET", "/auth/me", me());
+        QVERIFY(start());
+        const QStringList below = router().stackNames();
+        QPointer<EditProfilePage> page = open<EditProfilePage>(EditProfileRoute());
+        QVERIFY(page);
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(!page->avatarUrl() || page->avatarUrl()->isEmpty());
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || window == m_view.get(), qPrintable(window->objectName()));
+        auto *back = page->findChild<QPushButton *>(u"backButton"_qs);
+        QVERIFY(back && back->isVisible());
+        QCOMPARE(m_view->childAt(back->mapTo(m_view.get(), back->rect().center())), back);
+        QWidget *field = page->nameField()->findChild<QLineEdit *>();
+        QVERIFY(field);
+        if (gesture == u"arrow"_qs) {
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else if (gesture == u"escape"_qs) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+        } else if (gesture == u"altLeft"_qs) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(page->nameField(), Qt::BackButton);
+        }
+        QTRY_VERIFY(!page);
+        QCOMPARE(router().stackNames(), below);
     }
 
     void editProfileAfterFailedLoadSendsNoAvatar()

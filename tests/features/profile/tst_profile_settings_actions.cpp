@@ -11,6 +11,7 @@
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
 #include "core/services/version_check_service.h"
+#include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/logger_config.h"
 #include "features/profile/presentation/pages/profile/profile_settings_actions.h"
@@ -259,6 +260,25 @@ private Q_SLOTS:
         QVERIFY(!m_page->isUpdatingHomePage());
         QCOMPARE(porlu::test::requestsTo(m_server, "/auth/update-profile").size(), updateSent ? 1 : 0);
         QCOMPARE(m_harness.store->getString(u"default_home_page"_qs), std::nullopt);
+    }
+
+    // The profile's theme dialog lists its options in the order of the sign-in page's theme switch.
+    void themeOptionsInOneOrder()
+    {
+        QVERIFY(start());
+        m_page->showThemeDialog();
+        QDialog *open = m_window->findChild<QDialog *>(u"themeDialog"_qs);
+        QVERIFY(open);
+        QVERIFY(QTest::qWaitForWindowExposed(open));
+        QList<QWidget *> rows;
+        for (const ThemeOption &option : ThemeSwitchDialog::themeOptions()) {
+            QWidget *row = open->findChild<QWidget *>(option.key + u"Option"_qs);
+            QVERIFY2(row, qPrintable(option.key));
+            rows << row;
+        }
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            QVERIFY(rows[i - 1]->mapTo(open, QPoint(0, 0)).y() < rows[i]->mapTo(open, QPoint(0, 0)).y());
+        open->reject();
     }
 
     void themeChoicesToastAndShow_data()

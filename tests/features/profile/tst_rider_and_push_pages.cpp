@@ -172,6 +172,49 @@ private Q_SLOTS:
         render(page, u"delivery_register"_qs);
     }
 
+    // An account that already is a rider sees its profile, not the application.
+    void anActiveRiderSeesTheirProfile_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("taking orders") << true;
+        QTest::newRow("off duty") << false;
+    }
+
+    void anActiveRiderSeesTheirProfile()
+    {
+        QFETCH(bool, enabled);
+        m_server.onJson("GET", "/delivery/status",
+                        QByteArray(R"({"id":5,"userId":42,"displayName":"Alice Chen","enabled":)")
+                            + (enabled ? "true" : "false")
+                            + R"(,"createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-01T00:00:00Z",)"
+                              "\"deliveryAreasJson\":\"[\\\"台北市\\\",\\\"高雄市\\\"]\"}");
+        DeliveryRegisterPage *page = riderPage();
+        QVERIFY(page);
+        QTRY_VERIFY(page->rider());
+        QWidget *card = page->findChild<QWidget *>(u"deliveryProfileCard"_qs);
+        QVERIFY(card && card->isVisible());
+        QCOMPARE(page->findChild<QLabel *>(u"deliveryProfileName"_qs)->text(), u"Alice Chen"_qs);
+        QCOMPARE(page->findChild<QLabel *>(u"deliveryProfileArea"_qs)->text(),
+                 DeliveryRegisterPage::areaLabel(u"台北市"_qs) + u", "_qs
+                     + DeliveryRegisterPage::areaLabel(u"高雄市"_qs));
+        QCOMPARE(page->findChild<QLabel *>(u"deliveryProfileStatus"_qs)->text(),
+                 enabled ? catalog().acceptingOrders() : catalog().deliveryNotAcceptingOrders());
+        QCOMPARE(page->findChild<QLabel *>(u"appBarTitle"_qs)->text(), catalog().deliveryProfile());
+        QVERIFY(!page->findChild<QPushButton *>(u"submitDeliveryApplicationButton"_qs)->isVisible());
+    }
+
+    // Not a rider yet (the server has no record): the application stays.
+    void aNewApplicantSeesTheForm()
+    {
+        m_server.onJson("GET", "/delivery/status", R"({"message":"Deliveryer not found"})", 404);
+        DeliveryRegisterPage *page = riderPage();
+        QVERIFY(page);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        QVERIFY(!page->rider());
+        QVERIFY(page->findChild<QPushButton *>(u"submitDeliveryApplicationButton"_qs)->isVisible());
+        QVERIFY(!page->findChild<QWidget *>(u"deliveryProfileCard"_qs));
+    }
+
     void nameIsCheckedTrimmedAndSentWithTheArea_data()
     {
         QTest::addColumn<QString>("typed");

@@ -20,6 +20,7 @@ using Missing = SimpleDeliveryMap::Missing;
 
 Q_DECLARE_METATYPE(DeliveryStatus)
 Q_DECLARE_METATYPE(std::optional<GeoPosition>)
+Q_DECLARE_METATYPE(GeoPosition)
 
 namespace {
 
@@ -224,6 +225,39 @@ private Q_SLOTS:
         QVERIFY(map->refreshButton()->geometry().right() < tiles->width());
         QVERIFY(map->refreshButton()->geometry().right() > tiles->width() - 60);
         QVERIFY(map->infoButton()->y() > map->refreshButton()->geometry().bottom());
+    }
+
+    // The map opens fitted to its two markers: both stand inside it, however far apart, at the distance's zoom
+    // when that already fits.
+    void theMapOpensFittedToItsMarkers_data()
+    {
+        QTest::addColumn<GeoPosition>("current");
+        QTest::addColumn<double>("highest"); // the zoom it may open at, at most
+        QTest::newRow("across the city: the distance's zoom") << GeoPosition{25.0339, 121.5645} << 13.0;
+        QTest::newRow("500 km away: lower than the distance's 8") << GeoPosition{25.0408, 126.5437} << 7.0;
+        QTest::newRow("across the ocean: the smallest zoom") << GeoPosition{37.77, -122.42} << 3.0;
+    }
+
+    void theMapOpensFittedToItsMarkers()
+    {
+        QFETCH(GeoPosition, current);
+        QFETCH(double, highest);
+        auto map = makeMap(kPickup, kDoor, Status(Status::PICKING_UP), current);
+        QVERIFY(QTest::qWaitForWindowExposed(map.get()));
+        porlu::core::TileMapWidget *tiles = map->map();
+        QVERIFY(tiles);
+        QTRY_COMPARE(tiles->zoom(), SimpleDeliveryMap::fittedZoom(current, *map->target(), tiles->size(),
+                                                                  SimpleDeliveryMap::kFitMargin));
+        QVERIFY2(tiles->zoom() <= highest, qPrintable(QString::number(tiles->zoom())));
+        QCOMPARE(tiles->markers().size(), qsizetype(2));
+        // Both markers inside, unless the smallest zoom cannot hold them.
+        if (highest > tiles->minZoom()) {
+            for (int i = 0; i < 2; ++i)
+                QVERIFY2(tiles->rect().contains(tiles->markerRect(i).center().toPoint()),
+                         qPrintable(QString::number(i)));
+        }
+        QCOMPARE(SimpleDeliveryMap::fittedZoom(current, *map->target(), QSize(), SimpleDeliveryMap::kFitMargin),
+                 double(SimpleDeliveryMap::calculateMapZoom(current, *map->target())));
     }
 
     void aNewPositionRedrawsTheMap()

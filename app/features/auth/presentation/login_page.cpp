@@ -18,6 +18,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/utils/api_error_parser.h"
@@ -420,6 +421,8 @@ void LoginPage::buildUi()
     registerRow->addWidget(m_registerButton);
     registerRow->addStretch();
     column->addLayout(registerRow);
+    m_guestButton = makeButton(u"guestBrowseButton"_qs, u"text"_qs, m_content);
+    column->addWidget(m_guestButton, 0, Qt::AlignHCenter);
     m_version = makeLabel(u"appVersionText"_qs, m_content, true);
     m_version->setAlignment(Qt::AlignCenter);
     column->addWidget(m_version);
@@ -459,6 +462,7 @@ void LoginPage::buildUi()
     connect(m_walletButton, &QPushButton::clicked, this, &LoginPage::walletLogin);
     connect(m_passkeyButton, &QPushButton::clicked, this, &LoginPage::passkeyLogin);
     connect(m_registerButton, &QPushButton::clicked, this, &LoginPage::registerAccount);
+    connect(m_guestButton, &QPushButton::clicked, this, &LoginPage::browseAsGuest);
 }
 
 void LoginPage::retranslate()
@@ -484,6 +488,7 @@ void LoginPage::retranslate()
     m_passkeyButton->setText(l.loginWithPasskey());
     m_noAccount->setText(l.noAccountYet());
     m_registerButton->setText(l.registerNow());
+    m_guestButton->setText(l.loginBrowseAsGuest());
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAccessibleName(button->text());
     render();
@@ -995,6 +1000,51 @@ QCoro::Task<> LoginPage::runWalletLogin()
     }
 }
 
+namespace {
+
+QCoro::Task<> openGuestHome(QPointer<AppRouter> router)
+{
+    if (!router)
+        co_return;
+    router->setGuestBrowsing(true);
+    router->setSignInReturn(std::nullopt);
+    if (router->canPop()) {
+        router->pop();
+        co_return;
+    }
+    QList<PageRouteInfo> stack;
+    stack << UserHomeRoute();
+    co_await router->replaceAll(std::move(stack));
+}
+
+// After a guest's sign-in into the buyer's home: the pages the sign-in page was opened over, then the route
+// the guest asked for. False when there is nothing to return to or the router refuses it.
+QCoro::Task<bool> returnAfterSignIn(AppRouter *router)
+{
+    QList<PageRouteInfo> stack = router->routesBelowSignIn();
+    std::optional<PageRouteInfo> asked = router->takeSignInReturn();
+    if (stack.isEmpty() || stack.first().routeName() != UserHomeRoute::name)
+        co_return false;
+    if (asked)
+        stack << *asked;
+    const auto returned = co_await attempt(router->replaceAll(std::move(stack)));
+    const bool done = returned && *returned;
+    co_return done;
+}
+
+bool isBuyerHome(const std::optional<QString> &defaultHomePage)
+{
+    const QString home = defaultHomePage.value_or(QString()).toUpper();
+    return home != u"SELLER"_qs && home != u"DELIVERYER"_qs && home != u"ADMIN"_qs;
+}
+
+} // namespace
+
+void LoginPage::browseAsGuest()
+{
+    startDetached(openGuestHome(QPointer<AppRouter>(&m_router)), u"LoginPage browse as guest"_qs);
+}
+
 void LoginPage::registerAccount()
 {
     m_actions.launch(runRegister(), u"LoginPage register"_qs);
@@ -1021,7 +1071,12 @@ QCoro::Task<> LoginPage::handleLoginSuccess(LoginResponse response, QString user
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
     AppRouter *router = &m_router;
+    router->setGuestBrowsing(false);
+    // What the guest put in the cart before signing in goes into the account's cart.
+    if (m_services.guestCartTransfer)
+        co_await m_actions.guard(m_services.guestCartTransfer->moveToAccountCart());
     if (response.userRole.toUpper() == u"ADMIN"_qs) {
+        router->setSignInReturn(std::nullopt);
         QList<PageRouteInfo> stack;
         stack.append(AdminShellRoute());
         co_await router->replaceAll(stack);
@@ -1030,6 +1085,9 @@ QCoro::Task<> LoginPage::handleLoginSuccess(LoginResponse response, QString user
     std::optional<QString> home;
     if (response.defaultHomePage)
         home = response.defaultHomePage->toString();
+    if (isBuyerHome(home) && co_await m_actions.guard(returnAfterSignIn(router)))
+        co_return;
+    router->setSignInReturn(std::nullopt);
     co_await RouteLoopFixer::safeNavigateToHome(*router, home);
 }
 

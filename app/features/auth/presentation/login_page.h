@@ -29,6 +29,7 @@ class AppRouter;
 class AppTextField;
 class IconLabel;
 class IAuthService;
+class IGuestCartTransfer;
 class LanguageProvider;
 class Logger;
 } // namespace porlu::core
@@ -45,6 +46,8 @@ struct LoginPageServices {
     api::LoginMethodsApi &loginMethods;
     core::LanguageProvider *language = nullptr;
     core::UserPreferences *themePreferences = nullptr;
+    // Moves a guest's cart into the account after a sign-in; absent: the guest cart stays as it is.
+    core::IGuestCartTransfer *guestCartTransfer = nullptr;
 };
 
 // The sign-in page: e-mail code (shown first), user name and password, Google in the browser, the
@@ -82,6 +85,9 @@ public:
     void passkeyLogin();
     void walletLogin();
     void registerAccount();
+    // Into the catalogue without an account: back to the pages the sign-in page was opened over, else the
+    // buyer's home.
+    void browseAsGuest();
     void switchToUsernamePassword();
     void switchToEmailCode();
 
@@ -196,6 +202,7 @@ private:
     // Bottom.
     QLabel *m_noAccount = nullptr;
     QPushButton *m_registerButton = nullptr;
+    QPushButton *m_guestButton = nullptr;
     QLabel *m_version = nullptr;
     core::CoroutineScope m_load;    // the saved values and the sign-in methods
     core::CoroutineScope m_actions; // the sign-ins

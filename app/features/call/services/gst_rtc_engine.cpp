@@ -511,7 +511,9 @@ std::optional<QString> GstRtcEngine::stunServerOf(const Json &configuration)
 
 std::unique_ptr<IPeerConnection> GstRtcEngine::createPeerConnection(const Json &configuration)
 {
-    return std::make_unique<GstPeerConnection>(m_options, stunServerOf(configuration), m_liveCaptures);
+    // On loopback only no outside server is asked for candidates.
+    std::optional<QString> stun = m_options.loopbackOnly ? std::nullopt : stunServerOf(configuration);
+    return std::make_unique<GstPeerConnection>(m_options, std::move(stun), m_liveCaptures);
 }
 
 // ---- a peer connection --------------------------------------------------------------------------------------

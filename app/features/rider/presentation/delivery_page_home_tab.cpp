@@ -34,6 +34,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace porlu::features::rider {
@@ -328,7 +330,10 @@ QCoro::Task<> DeliveryPageHomeTab::loadAvailableOrders()
         m_availableCount = 0;
         m_ordersLoad.show(LoadState::error);
     } else {
-        m_availableCount = int(orders->size());
+        // The list also holds the rider's own deliveries under way: only the open offers are available.
+        m_availableCount = int(std::count_if(orders->begin(), orders->end(), [](const api::DeliveryDetail &order) {
+            return order.status == api::DeliveryDetailStatusEnum::PENDING;
+        }));
         m_ordersLoad.show(LoadState::content);
     }
     m_loading = false;
@@ -355,9 +360,13 @@ QCoro::Task<> DeliveryPageHomeTab::runWorkingStatus(bool enabled)
     }
     m_working = enabled;
     m_status = **rider;
+    // Off duty nothing is offered; either way the figures are read again for the new state.
+    if (!enabled)
+        m_availableCount = 0;
     render();
     m_log.info(u"Working status updated successfully"_qs);
     AppToast::success(this, success);
+    startLoad(u"DeliveryPageHomeTab.afterWorkingStatus"_qs);
 }
 
 void DeliveryPageHomeTab::subscribeToDeliveryEvents()

@@ -367,6 +367,14 @@ QWidget *UnifiedAddressManagementSelector::buildCard(const UserAddress &address,
         column->addLayout(row);
     };
     line(u"phone"_qs, address.recipientPhone, u"addressRecipientPhone"_qs);
+    // A pickup address is its store: the one-line form has neither its name nor its street.
+    QStringList store;
+    for (const std::optional<QString> &part : {address.storeName, address.storeAddress}) {
+        if (part && !part->trimmed().isEmpty())
+            store << part->trimmed();
+    }
+    if (!store.isEmpty())
+        line(u"storefront"_qs, store.join(u' '), u"addressStore"_qs);
     line(u"location_on"_qs, AddressService::formatAddress(address), u"addressFormatted"_qs);
 
     auto *card = new FrontstageCard(content, parent);

@@ -41,11 +41,21 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace porlu::features::checkout {
 
 namespace {
+
+// The bar counts units, as the cart does: two of one product are two items.
+int itemQuantity(const QList<CheckoutItem> &items)
+{
+    qint64 units = 0;
+    for (const CheckoutItem &line : items)
+        units += std::max<qint64>(0, line.item.quantity.value_or(0));
+    return int(std::min<qint64>(units, std::numeric_limits<int>::max()));
+}
 
 constexpr int kMaxContentWidth = 980;
 // The inside of every card of the page, as the other pages of the program have it.
@@ -330,13 +340,45 @@ void CheckoutPage::onShippingGroupChanged(const ShippingGroup &group, const api:
 
 void CheckoutPage::onAddressAdded()
 {
+    m_offersLoad.launch(reloadDeliveryOffers(), u"CheckoutPage.reloadDeliveryOffers"_qs);
+}
+
+QCoro::Task<> CheckoutPage::reloadDeliveryOffers()
+{
     setPlacing(true);
+    // The lines carry the offers they came with; the new address is only in the server's offers now.
+    QList<qint64> productIds;
+    for (const CheckoutItem &line : std::as_const(m_items)) {
+        if (line.item.productId && !productIds.contains(*line.item.productId))
+            productIds.append(*line.item.productId);
+    }
+    bool failed = false;
+    QHash<qint64, api::ShippingOptions> offers;
+    for (const qint64 id : std::as_const(productIds)) {
+        auto product = co_await m_offersLoad.guard(core::attempt(m_services.products.getProductById(id)));
+        if (!product || !*product)
+            failed = true;
+        else if ((*product)->shippingOptions)
+            offers.insert(id, *(*product)->shippingOptions);
+    }
+    for (CheckoutItem &line : m_items) {
+        if (line.item.productId && offers.contains(*line.item.productId))
+            line.item.shippingOptions = offers.value(*line.item.productId);
+    }
     try {
         initializeShipping();
     } catch (const std::exception &error) {
         core::ErrorDisplayHelper::showError(this, error, l10n::catalogue().checkoutRefreshDeliveryOptionsFailed());
     }
     setPlacing(false);
+    if (failed)
+        core::AppToast::error(this, l10n::catalogue().checkoutRefreshDeliveryOptionsFailed());
+    m_itemPreviews.clear();
+    m_checkoutPlan.reset();
+    m_previewPlanTotal = core::DecimalAmount();
+    m_previewCoveredProductIds.clear();
+    render();
+    m_plan.launch(refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
 }
 
 // ---- plan
@@ -1257,7 +1299,7 @@ void CheckoutPage::render()
         .total = displayTotal(),
         .shippingFee = m_shippingFee,
         .isLoading = m_isPlacingOrder,
-        .itemCount = int(m_items.size()),
+        .itemCount = itemQuantity(m_items),
         .readinessIssues = collectCheckoutReadinessIssues(),
     });
 }

@@ -166,6 +166,9 @@ private:
     void initializeShipping();
     void updateShippingFee();
     void onAddressAdded();
+    // The lines' delivery offers as the server has them now (a new address among them), then the choice and
+    // the plan again.
+    QCoro::Task<> reloadDeliveryOffers();
     void showCheckoutPreviewBlockDialog(const QStringList &messages);
     void startFirstPlan();
     void closePage();
@@ -207,6 +210,8 @@ private:
     core::CoroutineScope m_plan;
     // The digital products' lookups, which end with the page.
     core::CoroutineScope m_digitalLoad;
+    // The delivery offers read again after an address was added.
+    core::CoroutineScope m_offersLoad;
     int m_appliedPlans = 0;
     bool m_firstPlanStarted = false;
     bool m_digitalLookupsDone = false;

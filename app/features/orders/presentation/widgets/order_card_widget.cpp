@@ -266,39 +266,8 @@ OrderCardActions OrderCardWidget::actionsFor(const api::Order &order)
 
 QString OrderCardWidget::badgeText(std::optional<OrderStatusEnum> status, const l10n::AppLocalizations &l10n)
 {
-    if (!status)
-        return l10n.unknownStatus();
-    switch (status->value()) {
-    case OrderStatusEnum::PENDING_SHIPMENT: return l10n.orderPendingShipment();
-    case OrderStatusEnum::SHIPPED: return l10n.shipped();
-    case OrderStatusEnum::DELIVERY_ASSIGNING: return l10n.orderStatusDeliveryAssigning();
-    case OrderStatusEnum::DELIVERY_ASSIGNED: return l10n.orderStatusDeliveryAssigned();
-    case OrderStatusEnum::DELIVERY_EN_ROUTE_TO_PICKUP: return l10n.orderStatusDeliveryEnRouteToPickup();
-    case OrderStatusEnum::DELIVERY_PICKUP_DELAYED: return l10n.orderStatusDeliveryPickupDelayed();
-    case OrderStatusEnum::DELIVERY_PICKED_UP: return l10n.orderPickedUp();
-    case OrderStatusEnum::DELIVERY_EN_ROUTE_TO_BUYER: return l10n.orderStatusDeliveryEnRouteToBuyer();
-    case OrderStatusEnum::DELIVERY_DELIVERY_DELAYED: return l10n.orderStatusDeliveryDelayed();
-    case OrderStatusEnum::DELIVERY_FAILED: return l10n.orderStatusDeliveryFailed();
-    case OrderStatusEnum::DELIVERY_RETURNING: return l10n.orderStatusDeliveryReturning();
-    case OrderStatusEnum::DELIVERY_COMPLETED: return l10n.orderStatusDeliveryCompleted();
-    case OrderStatusEnum::COMPLETED_FINAL: return l10n.completedOrdersCount();
-    case OrderStatusEnum::CANCELLED_BY_BUYER: return l10n.orderStatusCancelledByBuyer();
-    case OrderStatusEnum::CANCELLED_BY_SELLER: return l10n.orderStatusCancelledBySeller();
-    case OrderStatusEnum::CANCELLED_BY_PLATFORM: return l10n.orderStatusCancelledByPlatform();
-    case OrderStatusEnum::RETURN_REQUESTED: return l10n.orderStatusReturnRequested();
-    case OrderStatusEnum::RETURN_REJECTED: return l10n.orderStatusReturnRejected();
-    case OrderStatusEnum::RETURN_APPROVED: return l10n.orderStatusReturnApproved();
-    case OrderStatusEnum::RETURN_SHIPPED_BY_BUYER: return l10n.orderReturnShippedByBuyer();
-    case OrderStatusEnum::RETURN_SHIPPING_DELAYED: return l10n.orderReturnShippingDelayed();
-    case OrderStatusEnum::RETURN_RECEIVED: return l10n.orderStatusReturnReceived();
-    case OrderStatusEnum::REFUND_NO_RETURN_OFFERED: return l10n.orderStatusRefundNoReturnOffered();
-    case OrderStatusEnum::REFUND_NO_RETURN_PARTIAL_OFFERED: return l10n.orderStatusRefundNoReturnPartialOffered();
-    case OrderStatusEnum::REFUNDED: return l10n.orderRefunded();
-    case OrderStatusEnum::DISPUTE_OPENED: return l10n.orderStatusDisputeOpened();
-    case OrderStatusEnum::DISPUTE_RESPONDED: return l10n.orderStatusDisputeResponded();
-    case OrderStatusEnum::DISPUTE_RESOLVED: return l10n.orderStatusDisputeResolved();
-    default: return l10n.unknownStatus();
-    }
+    // The list names a status as the detail does.
+    return orderStatusText(status, l10n);
 }
 
 } // namespace porlu::features::orders

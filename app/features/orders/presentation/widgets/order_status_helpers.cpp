@@ -43,7 +43,7 @@ QString orderStatusText(std::optional<OrderStatusEnum> status, const l10n::AppLo
     case OrderStatusEnum::DISPUTE_RESOLVED: return l10n.disputed();
     case OrderStatusEnum::CANCELLED_BY_BUYER:
     case OrderStatusEnum::CANCELLED_BY_SELLER:
-    case OrderStatusEnum::CANCELLED_BY_PLATFORM: return l10n.deliveryStatusCancelled();
+    case OrderStatusEnum::CANCELLED_BY_PLATFORM: return l10n.cancelledStatus();
     case OrderStatusEnum::unknown_default_open_api: break;
     }
     return l10n.orderUnknownStatus();

@@ -19,6 +19,7 @@
 #include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/delivery_api.h"
+#include "porlu/api/json_parse.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -102,6 +103,7 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
     centre->addWidget(column, 1);
     scroll->setWidget(canvas);
     outer->addWidget(scroll, 1);
+    m_form = scroll;
 
     form->addWidget(sectionTitle(l.basicInfo(), u"basicInfoTitle"_qs, this));
     AppTextField::Options name;
@@ -180,6 +182,66 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
     form->addWidget(m_submit);
     form->addStretch(1);
     updateSubmitButton();
+    m_riderLoad.launch(loadRider(), u"DeliveryRegisterPage.loadRider"_qs);
+}
+
+QCoro::Task<> DeliveryRegisterPage::loadRider()
+{
+    // An account that is no rider yet has no record: the form stays, as it does when the record cannot be read.
+    auto rider = co_await m_riderLoad.guard(attempt(m_api.currentStatus()));
+    if (!rider || !*rider)
+        co_return;
+    m_rider = **rider;
+    showRiderProfile();
+}
+
+void DeliveryRegisterPage::showRiderProfile()
+{
+    const auto &l = l10n::catalogue();
+    if (auto *title = findChild<QLabel *>(u"appBarTitle"_qs))
+        title->setText(l.deliveryProfile());
+    QStringList areas;
+    const std::optional<api::Json> parsed =
+        m_rider->deliveryAreasJson ? api::tryParseJson(*m_rider->deliveryAreasJson) : std::nullopt;
+    if (parsed && parsed->is_array()) {
+        for (const api::Json &area : *parsed) {
+            if (area.is_string())
+                areas << areaLabel(QString::fromStdString(area.get<std::string>()));
+        }
+    }
+    auto *box = new QWidget;
+    auto *rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(12);
+    const auto row = [&](const QString &label, const QString &value, const QString &name) {
+        auto *line = new QHBoxLayout;
+        QLabel *caption = makePlainLabel(label, UIText::bodySmall(this), box);
+        caption->setMinimumWidth(120);
+        line->addWidget(caption, 0, Qt::AlignTop);
+        QLabel *shown = makePlainLabel(value, UIText::bodyMedium(this), box);
+        shown->setObjectName(name);
+        shown->setWordWrap(true);
+        line->addWidget(shown, 1);
+        rows->addLayout(line);
+    };
+    row(l.name2(), m_rider->displayName, u"deliveryProfileName"_qs);
+    row(l.serviceArea(), areas.isEmpty() ? l.notSet() : areas.join(u", "_qs), u"deliveryProfileArea"_qs);
+    row(l.status(), m_rider->enabled ? l.acceptingOrders() : l.deliveryNotAcceptingOrders(),
+        u"deliveryProfileStatus"_qs);
+    auto *card = new FrontstageCard(box);
+    card->setObjectName(u"deliveryProfileCard"_qs);
+    card->setPadding(QMargins(16, 16, 16, 16));
+    auto *holder = new QWidget(this);
+    holder->setObjectName(u"deliveryProfile"_qs);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(frontstageListPadding(this));
+    column->addWidget(card);
+    column->addStretch(1);
+    // The layout hands back the form's item, which is the caller's to delete.
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        delete outer->replaceWidget(m_form, holder);
+    m_form->hide();
+    m_profile = holder;
 }
 
 void DeliveryRegisterPage::updateSubmitButton()

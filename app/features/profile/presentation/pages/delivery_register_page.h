@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "porlu/api/model/deliveryer.h"
+
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -45,8 +49,12 @@ public:
     QDialog *submittedDialog() const { return m_dialog; }
 
     QCoro::Task<> submit();
+    // The rider's record when the account already is a rider: the page then shows it instead of the form.
+    const std::optional<api::Deliveryer> &rider() const { return m_rider; }
 
 private:
+    QCoro::Task<> loadRider();
+    void showRiderProfile();
     void updateSubmitButton();
     void showSubmittedDialog();
 
@@ -61,7 +69,11 @@ private:
     bool m_agreed = false;
     bool m_isSubmitting = false;
     QPointer<QDialog> m_dialog;
+    std::optional<api::Deliveryer> m_rider;
+    QWidget *m_form = nullptr;
+    QWidget *m_profile = nullptr;
     core::CoroutineScope m_actions; // the application
+    core::CoroutineScope m_riderLoad;
 };
 
 } // namespace porlu::features::profile

@@ -190,6 +190,8 @@ void EditProfilePage::renderAvatar()
     const bool known = m_avatarUrl && !m_avatarUrl->isEmpty();
     QWidget *picture = known ? static_cast<QWidget *>(new AvatarImageWidget(m_avatarUrl, 100, m_avatarButton))
                              : AvatarImageWidget::personFallback(m_avatarButton, 100, 0.5);
+    // The fallback comes without a parent: shown unparented it would be a window of its own.
+    picture->setParent(m_avatarButton);
     picture->setObjectName(u"avatarImage"_qs);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setGeometry(0, 0, 100, 100);

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace porlu::features::rider {
@@ -156,6 +157,26 @@ double SimpleDeliveryMap::vincentyDistanceKm(const GeoPosition &from, const GeoP
     return b * A * (sigma - deltaSigma) / 1000;
 }
 
+double SimpleDeliveryMap::fittedZoom(const GeoPosition &a, const GeoPosition &b, QSize view, int margin)
+{
+    double zoom = calculateMapZoom(a, b);
+    const double width = view.width() - 2.0 * margin;
+    const double height = view.height() - 2.0 * margin;
+    if (width <= 0 || height <= 0)
+        return std::clamp(zoom, kMinZoom, kMaxZoom);
+    const QPointF span = TileMapWidget::project(a, 0) - TileMapWidget::project(b, 0);
+    const double dx = std::abs(span.x());
+    const double dy = std::abs(span.y());
+    // At zoom z the span is 2^z times its size at zoom 0.
+    double fits = kMaxZoom;
+    if (dx > 0)
+        fits = std::min(fits, std::log2(width / dx));
+    if (dy > 0)
+        fits = std::min(fits, std::log2(height / dy));
+    zoom = std::min(zoom, std::floor(fits));
+    return std::clamp(zoom, kMinZoom, kMaxZoom);
+}
+
 int SimpleDeliveryMap::calculateMapZoom(const GeoPosition &a, const GeoPosition &b)
 {
     const double km = std::round(vincentyDistanceKm(a, b));
@@ -271,7 +292,8 @@ QWidget *SimpleDeliveryMap::buildMapView()
     m_map->setZoomLimits(kMinZoom, kMaxZoom);
     const GeoPosition current = *m_params.currentLocation;
     const GeoPosition target = *m_target;
-    m_map->moveTo(calculateMapCenter(current, target), calculateMapZoom(current, target));
+    m_autoFit = true;
+    m_map->moveTo(calculateMapCenter(current, target), fittedZoom(current, target, m_map->size(), kFitMargin));
 
     const QColor targetColour = getTargetColor(scheme, m_params.deliveryStatus);
     QList<MapMarker> markers;
@@ -363,7 +385,16 @@ void SimpleDeliveryMap::placeFloatingButtons()
 
 bool SimpleDeliveryMap::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_map
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel
+            || event->type() == QEvent::KeyPress))
+        m_autoFit = false;
     if (watched == m_map && event->type() == QEvent::Resize) {
+        if (m_autoFit && canDrawMap()) {
+            const GeoPosition current = *m_params.currentLocation;
+            const GeoPosition target = *m_target;
+            m_map->moveTo(calculateMapCenter(current, target), fittedZoom(current, target, m_map->size(), kFitMargin));
+        }
         placeFloatingButtons();
         // The tiles keep inside the rounded corners.
         QPainterPath path;

@@ -67,6 +67,11 @@ public:
     // Vincenty's inverse formula on the WGS-84 ellipsoid, in kilometres.
     static double vincentyDistanceKm(const core::GeoPosition &a, const core::GeoPosition &b);
     static int calculateMapZoom(const core::GeoPosition &a, const core::GeoPosition &b);
+    // The distance's zoom, lowered until both points stand inside a view of that size with `margin` around
+    // them; within the map's zoom limits. An empty view keeps the distance's zoom.
+    static double fittedZoom(const core::GeoPosition &a, const core::GeoPosition &b, QSize view, int margin);
+    // The marker's own half size and a little more: how far from the view's edge a fitted point stands.
+    static constexpr int kFitMargin = 36;
     static QColor getTargetColor(const core::AppColorScheme &scheme, DeliveryStatus status);
     static QString getTargetIcon(DeliveryStatus status);
     static QColor markerForegroundColor(const core::AppColorScheme &scheme, const QColor &colour);
@@ -100,6 +105,8 @@ private:
     std::optional<core::GeoPosition> m_target;
     QWidget *m_body = nullptr;
     core::TileMapWidget *m_map = nullptr;
+    // The map follows its size with a fitted view until the rider moves or zooms it.
+    bool m_autoFit = true;
     QToolButton *m_refreshButton = nullptr;
     QToolButton *m_infoButton = nullptr;
 };

@@ -35,6 +35,7 @@
 #include "porlu/api/model/chat_message_update_dto.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -867,9 +868,9 @@ void ChatView::startEditingMessage(const api::ChatMessage &message)
     flags.isEditing = true;
     setInputFlags(flags);
     m_input->setText(message.content);
-    // The focus leaves the field, so the text shows whole before the user edits it.
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    // On a desktop the keys go where the text is: the cursor waits at its end, so what is typed next edits it.
+    m_input->field()->setFocus(Qt::OtherFocusReason);
+    m_input->field()->end(false);
 }
 
 void ChatView::cancelEditingMessage()

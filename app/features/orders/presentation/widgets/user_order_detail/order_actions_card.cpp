@@ -397,6 +397,9 @@ BuyerNextStep OrderActionsCard::buyerNextStep(const QWidget *context, std::optio
     if (statusIn(status, {Status::DISPUTE_OPENED, Status::DISPUTE_RESPONDED}))
         return {l10n.buyerNextStepHandleDisputeTitle(), l10n.buyerNextStepHandleDisputeDescription(), u"gavel"_qs,
                 scheme.error};
+    if (statusIn(status, {Status::CANCELLED_BY_BUYER, Status::CANCELLED_BY_SELLER, Status::CANCELLED_BY_PLATFORM}))
+        return {l10n.buyerNextStepOrderCancelledTitle(), l10n.buyerNextStepOrderCancelledDescription(), u"cancel"_qs,
+                mutedOf(scheme)};
     if (statusIn(status,
                  {Status::COMPLETED_FINAL, Status::BUYER_CONFIRMED, Status::REFUNDED, Status::DISPUTE_RESOLVED}))
         return {l10n.buyerNextStepOrderCompletedTitle(), l10n.buyerNextStepOrderCompletedDescription(),

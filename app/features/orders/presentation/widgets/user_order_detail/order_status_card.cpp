@@ -1,4 +1,5 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
+#include "features/orders/presentation/widgets/order_status_helpers.h"
 
 #include "core/order/presentation/widgets/order_info_rows.h"
 #include "core/order/presentation/widgets/order_panel_box.h"
@@ -68,9 +69,46 @@ std::optional<BuyerProgressStep> endingStep(OrderStatusEnum status)
                                  ProgressStepState::stopped};
     case OrderStatusEnum::REFUNDED:
         return BuyerProgressStep{l10n.orderProgressStatusRefunded(), u"money_off"_qs, ProgressStepState::stopped};
+    // After delivery, a return, a refund offer or a dispute is where the order stands, not its completion.
+    case OrderStatusEnum::RETURN_REQUESTED:
+    case OrderStatusEnum::RETURN_APPROVED:
+    case OrderStatusEnum::RETURN_SHIPPED_BY_BUYER:
+    case OrderStatusEnum::RETURN_SHIPPING_DELAYED:
+    case OrderStatusEnum::RETURN_RECEIVED:
+        return BuyerProgressStep{orderStatusText(status, l10n), u"assignment_return"_qs, ProgressStepState::active};
+    case OrderStatusEnum::RETURN_REJECTED:
+        return BuyerProgressStep{orderStatusText(status, l10n), u"assignment_return"_qs, ProgressStepState::stopped};
+    case OrderStatusEnum::REFUND_NO_RETURN_OFFERED:
+    case OrderStatusEnum::REFUND_NO_RETURN_PARTIAL_OFFERED:
+        return BuyerProgressStep{orderStatusText(status, l10n), u"money_off"_qs, ProgressStepState::active};
+    case OrderStatusEnum::DISPUTE_OPENED:
+    case OrderStatusEnum::DISPUTE_RESPONDED:
+        return BuyerProgressStep{orderStatusText(status, l10n), u"gavel"_qs, ProgressStepState::active};
+    case OrderStatusEnum::DISPUTE_RESOLVED:
+        return BuyerProgressStep{orderStatusText(status, l10n), u"gavel"_qs, ProgressStepState::done};
     default: break;
     }
     return std::nullopt;
+}
+
+// The statuses that follow a delivery: their line shows every step up to the delivery as passed.
+bool followsDelivery(OrderStatusEnum status)
+{
+    switch (status.value()) {
+    case OrderStatusEnum::RETURN_REQUESTED:
+    case OrderStatusEnum::RETURN_APPROVED:
+    case OrderStatusEnum::RETURN_SHIPPED_BY_BUYER:
+    case OrderStatusEnum::RETURN_SHIPPING_DELAYED:
+    case OrderStatusEnum::RETURN_RECEIVED:
+    case OrderStatusEnum::RETURN_REJECTED:
+    case OrderStatusEnum::REFUND_NO_RETURN_OFFERED:
+    case OrderStatusEnum::REFUND_NO_RETURN_PARTIAL_OFFERED:
+    case OrderStatusEnum::DISPUTE_OPENED:
+    case OrderStatusEnum::DISPUTE_RESPONDED:
+    case OrderStatusEnum::DISPUTE_RESOLVED: return true;
+    default: break;
+    }
+    return false;
 }
 
 // A circle in the step colour (16 % filled when active, 10 % otherwise) with a border and the icon.
@@ -336,8 +374,8 @@ QList<BuyerProgressStep> OrderStatusCard::stepsFor(const api::Order &order)
     if (!ending)
         return buildSteps(order.status);
     // The ordinary line up to the step reached, every one of them passed, then where the order ended.
-    QList<BuyerProgressStep> steps =
-        buildSteps(OrderStatusEnum::DELIVERY_COMPLETED).mid(0, lastReachedIndex(order) + 1);
+    const int reached = followsDelivery(order.status) ? 3 : lastReachedIndex(order);
+    QList<BuyerProgressStep> steps = buildSteps(OrderStatusEnum::DELIVERY_COMPLETED).mid(0, reached + 1);
     for (BuyerProgressStep &step : steps)
         step.state = ProgressStepState::done;
     steps.append(*ending);

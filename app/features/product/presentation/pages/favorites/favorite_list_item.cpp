@@ -100,7 +100,9 @@ FavoriteListItem::FavoriteListItem(const api::Product &product, std::function<vo
         m_price, core::themeTextStyle(this, core::TextStyle::bodyLarge, 700, scheme.primary), body);
     price->setObjectName(u"favoritePrice"_qs);
     texts->addWidget(price);
-    m_seller = l.sellerId() + u": "_qs + QString::number(product.sellerId);
+    // The store's name when the saved product carries it; its seller's number only without one.
+    const QString storeName = product.store ? product.store->name.value_or(QString()).trimmed() : QString();
+    m_seller = storeName.isEmpty() ? l.sellerId() + u": "_qs + QString::number(product.sellerId) : storeName;
     auto *seller = core::makePlainLabel(
         m_seller,
         core::themeTextStyle(this, core::TextStyle::bodySmall, std::nullopt, core::withOpacity(scheme.onSurface, 0.6)),

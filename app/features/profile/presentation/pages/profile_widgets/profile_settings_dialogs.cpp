@@ -84,9 +84,10 @@ QDialog *showThemeDialog(QWidget *context, bool isSystemTheme, bool isDarkMode,
     QPointer<QDialog> guard(dialog);
     addChoiceRows(dialog,
                   {
+                      // In the order of the sign-in page's theme switch.
                       {u"system"_qs, kIconBrightnessAuto.toString(), l.systemThemeDisplay(), l.followSystemSettings()},
-                      {u"dark"_qs, kIconDarkMode.toString(), l.darkThemeDisplay(), l.darkBackgroundLightText()},
                       {u"light"_qs, kIconLightMode.toString(), l.lightThemeDisplay(), l.lightBackgroundDarkText()},
+                      {u"dark"_qs, kIconDarkMode.toString(), l.darkThemeDisplay(), l.darkBackgroundLightText()},
                   },
                   selected, [guard, onSetTheme](const QString &key) {
                       if (!guard)
