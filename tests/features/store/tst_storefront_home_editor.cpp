@@ -579,6 +579,61 @@ private Q_SLOTS:
         QCOMPARE(SellerStorefrontHomeEditPage::charCount(text), chars);
     }
 
+    // A paste that would take the text past the limit is refused at the paste and told in words: what the
+    // seller wrote stays, selection and all; one that fits goes in. A clipboard with nothing on it pastes nothing.
+    void anOverLongPasteIsRefused_data()
+    {
+        QTest::addColumn<int>("pasted");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<bool>("refused");
+        const int limit = int(StorefrontHomeTemplatePolicy::kMaxHtmlChars);
+        QTest::newRow("2 MB over everything") << 2 * 1024 * 1024 << true << true;
+        QTest::newRow("one over the limit in place of everything") << limit + 1 << true << true;
+        QTest::newRow("the limit in place of everything") << limit << true << false;
+        QTest::newRow("the limit after the text") << limit << false << true;
+    }
+    void anOverLongPasteIsRefused()
+    {
+        QFETCH(int, pasted);
+        QFETCH(bool, selectAll);
+        QFETCH(bool, refused);
+        m_server.onJson("GET", kMyHome, editorHome("DRAFT", kDraftHtml));
+        SellerStorefrontHomeEditPage *page = openEditor();
+        QVERIFY(page);
+        CodeEditor *editor = page->editor();
+        editor->setFocus();
+        if (selectAll)
+            editor->selectAll();
+        else
+            editor->moveCursor(QTextCursor::End);
+        QString text = kBlock;
+        while (text.size() < pasted)
+            text += u"<p>Small-batch homeware, packed by hand.</p>\n"_qs;
+        text.truncate(pasted);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        const auto &l = porlu::l10n::catalogue();
+        if (refused) {
+            QCOMPARE(page->text(), kDraftHtml);
+            QCOMPARE(editor->textCursor().selectedText().size(), selectAll ? kDraftHtml.size() : 0);
+            QTRY_VERIFY(m_pages.toast());
+            const int wouldHold = selectAll ? pasted : pasted + int(kDraftHtml.size());
+            QCOMPARE(m_pages.toast()->message(),
+                     l.storefrontHomePasteTooLong(wouldHold, int(StorefrontHomeTemplatePolicy::kMaxHtmlChars)));
+        } else {
+            QCOMPARE(page->text().size(), pasted);
+            // The check of so long a text follows once typing pauses.
+            QTRY_COMPARE(page->charMetric()->text(), l.storefrontHomeCharCount(pasted));
+            QVERIFY(page->validation().isValid());
+        }
+        // Nothing on the clipboard: nothing goes in, nothing goes away.
+        const QString before = page->text();
+        editor->selectAll();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(page->text(), before);
+    }
+
     void theToolbarShowsTheCounts()
     {
         SellerStorefrontHomeEditPage *page = openEditor();

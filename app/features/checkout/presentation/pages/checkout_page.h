@@ -167,6 +167,9 @@ private:
     void updateShippingFee();
     void onAddressAdded();
     void showCheckoutPreviewBlockDialog(const QStringList &messages);
+    // After a submission the server may have carried out: says the order may have been placed and offers the
+    // orders.
+    void showOutcomeUnclearDialog();
     void startFirstPlan();
     void closePage();
     void setPlacing(bool placing);
