@@ -1,8 +1,9 @@
 // A keystroke in the storefront-home editor after a paste, its highlighting, policy check, line and character
-// counts included: after a paste of 2 KB beside the same editor after one of 400 KB (under the limit) and one
-// of 2 MB (over it, which the editor refuses and leaves the text as it was), each pasted as one long line and
-// as lines of HTML. Budget: the 2 MB case at most 1.5x the 2 KB case. Each keystroke types a character in the
-// middle of the text, removes it again, and lets the event loop paint what changed.
+// counts included: after a paste of 2 KB beside the same editor after one of 400 KB (under the length limit)
+// and one of 2 MB (over it, which the editor refuses, leaving the text as it was), each pasted as lines of HTML
+// and as one line (refused above 20,000 characters on a line). Budget: every case at most 1.5x the 2 KB case of
+// the same shape. Each keystroke types a character in the middle of the text, removes it again, and lets the
+// event loop paint what changed.
 #include "core/router/app_router.h"
 #include "core/ui_kit/code_editor.h"
 #include "features/store/presentation/storefront_home/seller_storefront_home_edit_page.h"
@@ -87,6 +88,7 @@ BENCHMARK(BM_KeystrokeAfterPaste)
     ->ArgNames({"pasted", "oneLine"})
     ->Args({2 * 1024, 0})
     ->Args({2 * 1024, 1})
+    ->Args({20000, 1})
     ->Args({400 * 1024, 0})
     ->Args({400 * 1024, 1})
     ->Args({2 * 1024 * 1024, 0})

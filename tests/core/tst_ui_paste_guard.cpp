@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <functional>
@@ -263,6 +264,48 @@ private Q_SLOTS:
         } else {
             QCOMPARE(refused.size(), 0);
             QCOMPARE(editor.toPlainText(), selectAll ? pasted : u"12345"_qs + pasted);
+        }
+    }
+
+    // A paste that would leave a line longer than the line limit is refused, counting what stays of the lines
+    // the selection starts and ends on.
+    void aPasteLeavingALongLineIsRefused_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("from"); // the selection in "ab\ncd"
+        QTest::addColumn<int>("to");
+        QTest::addColumn<qsizetype>("longest"); // 0: accepted
+        QTest::newRow("joined to the last line, fitting") << u"xyz"_qs << 5 << 5 << qsizetype(0);
+        QTest::newRow("joined to the last line, one over") << u"xyzw"_qs << 5 << 5 << qsizetype(6);
+        QTest::newRow("inside the first line") << u"xyzw"_qs << 1 << 1 << qsizetype(6);
+        QTest::newRow("a long second line in place of everything") << u"1\n123456"_qs << 0 << 5 << qsizetype(6);
+        QTest::newRow("lines split at CR LF") << u"12345\r\n12345"_qs << 0 << 5 << qsizetype(0);
+        QTest::newRow("over the line break, joining both rests") << u"xyz"_qs << 1 << 4 << qsizetype(0);
+    }
+    void aPasteLeavingALongLineIsRefused()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(qsizetype, longest);
+        Opened<PlainTextEditor> field;
+        field.setPasteLineLimit(5);
+        field.setPlainText(u"ab\ncd"_qs);
+        QTextCursor selection(field.document());
+        selection.setPosition(from);
+        selection.setPosition(to, QTextCursor::KeepAnchor);
+        field.setTextCursor(selection);
+        QSignalSpy refused(&field, &PlainTextEditor::pasteLineRefused);
+        QMimeData data;
+        data.setText(pasted);
+        field.insertFromMimeData(&data);
+        if (longest > 0) {
+            QCOMPARE(field.toPlainText(), u"ab\ncd"_qs);
+            QCOMPARE(refused.size(), 1);
+            QCOMPARE(refused.first().at(0).value<qsizetype>(), longest);
+        } else {
+            QCOMPARE(refused.size(), 0);
+            QVERIFY(field.toPlainText() != u"ab\ncd"_qs);
         }
     }
 };

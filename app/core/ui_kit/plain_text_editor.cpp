@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace porlu::core {
 
@@ -96,9 +99,42 @@ void PlainTextEditor::insertFromMimeData(const QMimeData *source)
             return;
         }
     }
+    if (m_pasteLineLimit > 0) {
+        const qsizetype longest = longestLineWith(text);
+        if (longest > m_pasteLineLimit) {
+            Q_EMIT pasteLineRefused(longest);
+            return;
+        }
+    }
     // As plain text, without the toolkit's own reading of the data.
     insertPlainText(text);
     ensureCursorVisible();
+}
+
+qsizetype PlainTextEditor::longestLineWith(const QString &text) const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock first = document()->findBlock(cursor.selectionStart());
+    const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    // What stays of the lines the selection starts and ends on.
+    const qsizetype before = cursor.selectionStart() - first.position();
+    const qsizetype after = last.position() + last.length() - 1 - cursor.selectionEnd();
+    qsizetype longest = 0;
+    qsizetype lineStart = 0;
+    bool firstLine = true;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const QChar c = end ? QChar() : text.at(i);
+        if (!end && c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator)
+            continue;
+        const qsizetype length = i - lineStart + (firstLine ? before : 0) + (end ? after : 0);
+        longest = std::max(longest, length);
+        firstLine = false;
+        if (!end && c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    return longest;
 }
 
 void PlainTextEditor::keyPressEvent(QKeyEvent *event)

@@ -12,7 +12,9 @@ bool holdsPasteText(const QMimeData *source);
 
 // The program's multi-line text field. A paste (keys, context menu, middle button, drop) of absent data, of
 // data without text or of an empty text inserts nothing and leaves the selection as it was; text goes in as
-// plain text. With a length limit, a paste that would make the text longer is refused whole and reported.
+// plain text. With a length limit, a paste that would make the text longer is refused whole and reported; so
+// is, with a line limit, one that would leave a longer line (the toolkit lays out and repaints a line whole on
+// every keystroke in it).
 class PlainTextEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -24,10 +26,15 @@ public:
     // The most characters a paste may leave in the field; 0: no limit. Typing is not limited.
     void setPasteLimit(qsizetype characters) { m_pasteLimit = characters; }
     qsizetype pasteLimit() const { return m_pasteLimit; }
+    // The most characters a paste may leave on one line; 0: no limit.
+    void setPasteLineLimit(qsizetype characters) { m_pasteLineLimit = characters; }
+    qsizetype pasteLineLimit() const { return m_pasteLineLimit; }
 
 Q_SIGNALS:
     // A paste of `pasted` characters was refused: the text would have held `wouldHold`, above the limit.
     void pasteRefused(qsizetype pasted, qsizetype wouldHold);
+    // A paste was refused: one of the lines it would have left held `longestLine` characters, above the limit.
+    void pasteLineRefused(qsizetype longestLine);
 
 protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -35,7 +42,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The longest line the text would have with `text` in place of the selection.
+    qsizetype longestLineWith(const QString &text) const;
+
     qsizetype m_pasteLimit = 0;
+    qsizetype m_pasteLineLimit = 0;
 };
 
 // Installs, once, the application-wide guard of the single-line fields (QLineEdit, also inside spin boxes

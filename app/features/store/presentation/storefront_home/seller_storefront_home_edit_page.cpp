@@ -56,6 +56,9 @@ constexpr int kEditorGutterWidth = 54;
 // for kLongTextCheckDelayMs, so that a keystroke never waits for a pass over the whole text.
 constexpr int kLiveCheckChars = 20000;
 constexpr int kLongTextCheckDelayMs = 300;
+// The longest line a paste may leave: the field lays out and repaints a line whole on every keystroke in it,
+// and a page pasted on one line would hold each keystroke up for a long time.
+constexpr int kMaxPastedLineChars = 20000;
 
 QString editorLines(std::initializer_list<std::pair<int, QString>> lines)
 {
@@ -429,12 +432,18 @@ QWidget *SellerStorefrontHomeEditPage::buildEditorPanel()
     palette.setColor(QPalette::Text, QColor::fromRgba(CodeEditorPalette::kText));
     palette.setColor(QPalette::PlaceholderText, withOpacity(QColor::fromRgba(CodeEditorPalette::kText), 0.45));
     m_editor->setPalette(palette);
-    // Text past the limit is refused at the paste, in words, and the text stays as it was.
+    // Text past the limits is refused at the paste, in words, and the text stays as it was.
     m_editor->setPasteLimit(StorefrontHomeTemplatePolicy::kMaxHtmlChars);
+    m_editor->setPasteLineLimit(kMaxPastedLineChars);
     connect(m_editor, &PlainTextEditor::pasteRefused, this, [this](qsizetype, qsizetype wouldHold) {
         AppToast::warning(this, l10n::catalogue().storefrontHomePasteTooLong(
                                     int(std::min<qsizetype>(wouldHold, std::numeric_limits<int>::max())),
                                     int(StorefrontHomeTemplatePolicy::kMaxHtmlChars)));
+    });
+    connect(m_editor, &PlainTextEditor::pasteLineRefused, this, [this](qsizetype longestLine) {
+        AppToast::warning(
+            this, l10n::catalogue().storefrontHomePasteLineTooLong(
+                      int(std::min<qsizetype>(longestLine, std::numeric_limits<int>::max())), kMaxPastedLineChars));
     });
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
