@@ -136,9 +136,9 @@ void ChatMessageInputBar::apply()
     m_cancelEdit->setToolTip(core::plainToolTip(l.adminClose()));
     m_cancelEdit->setAccessibleName(l.cancelEditingMessage());
 
+    // The field stays editable while a message is on its way (it is never disabled): what is typed meanwhile is
+    // kept, only the send button waits.
     m_field->setPlaceholderText(m_flags.isEditing ? u"Edit message..."_qs : l.enterMessage());
-    // The field stays editable while a message is on its way: what is typed meanwhile is kept, only the send
-    // button waits.
 
     m_sendSpinner->setVisible(busy);
     m_send->setIcon(busy ? QIcon() : core::kitIcon(m_flags.isEditing ? u"check"_qs : u"send"_qs, scheme.primary, 24));
