@@ -15,6 +15,7 @@
 #include "core/services/sse/sse_service.h"
 #include "core/services/version_check_service.h"
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/wheel_focus_guard.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -124,6 +125,8 @@ QCoro::Task<> AppStartup::bringUp(std::function<LocatorStores()> stores)
     // Errors the services show become the kit's toasts.
     static AppToastErrorPresenter presenter;
     ErrorDisplayHelper::setPresenter(&presenter);
+    // A paste key on a single-line field while the clipboard holds no text leaves its selection.
+    installPasteGuard();
     if (m_hooks.registerPages)
         m_hooks.registerPages(m_locator);
     // Before any page exists, so every combo box, spin box and slider of the program follows it.

@@ -1,4 +1,5 @@
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/plain_text_editor.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -49,7 +50,7 @@ AppTextField::AppTextField(Options options, QWidget *parent)
     const bool multiline = m_options.maxLines > 1 || m_options.keyboardType == KeyboardType::multiline;
     QWidget *editor = nullptr;
     if (multiline) {
-        m_multi = new QPlainTextEdit(m_box);
+        m_multi = new PlainTextEditor(m_box);
         m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->setTabChangesFocus(true);
         m_multi->setFixedHeight(QFontMetrics(m_multi->font()).lineSpacing() * qMax(2, m_options.maxLines) + 8);

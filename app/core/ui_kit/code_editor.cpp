@@ -148,7 +148,7 @@ void JavaScriptHighlighter::highlightBlock(const QString &text)
 }
 
 CodeEditor::CodeEditor(QWidget *parent, CodeEditorGutter gutter)
-    : QPlainTextEdit(parent)
+    : PlainTextEditor(parent)
     , m_gutter(gutter)
     , m_gutterWidget(new CodeEditorGutterWidget(this))
 {
@@ -213,7 +213,7 @@ void CodeEditor::placeGutter()
 
 void CodeEditor::resizeEvent(QResizeEvent *event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    PlainTextEditor::resizeEvent(event);
     placeGutter();
 }
 

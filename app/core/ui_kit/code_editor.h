@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/ui_kit/plain_text_editor.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
@@ -59,8 +60,8 @@ class CodeEditorGutterWidget;
 
 // The shared code-editing field: a plain-text editor in a dark look with a monospace font, no line
 // wrapping, a line-number gutter that follows the text as it scrolls, and a syntax highlighter (JavaScript
-// unless the caller gives another).
-class CodeEditor : public QPlainTextEdit
+// unless the caller gives another). Pastes are the kit field's: absent or empty data inserts nothing.
+class CodeEditor : public PlainTextEditor
 {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 #include "core/widgets/storefront_html_preview.h"
+#include "core/ui_kit/plain_text_editor.h"
 
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_theme.h"
@@ -32,7 +33,7 @@ StorefrontHtmlPreview::StorefrontHtmlPreview(QString html, qreal minHeight, bool
     font.setStyleHint(QFont::Monospace);
     if (shown.size() > kLabelChars) {
         // Plain text, read only: the view never reads the markup it shows.
-        m_longText = new QPlainTextEdit(this);
+        m_longText = new PlainTextEditor(this);
         m_longText->setObjectName(u"storefrontHtmlPreviewLongText"_qs);
         m_longText->setReadOnly(true);
         m_longText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

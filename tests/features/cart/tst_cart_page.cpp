@@ -600,6 +600,26 @@ private Q_SLOTS:
         QCOMPARE(args->items.at(1)["id"].get<qint64>(), qint64(11));
     }
 
+    // Back from the checkout, whose order may have bought lines, the cart shows what the server now holds.
+    void comingBackFromTheCheckoutReloads()
+    {
+        QVERIFY(signIn());
+        m_server.onJson("GET", "/cart/grouped-by-seller", groups({group(77, {line(11), line(12)})}));
+        CartPage *cart = openCart();
+        QVERIFY(cart);
+        QTest::mouseClick(cart->groupRows().first()->checkoutButton(), Qt::LeftButton);
+        QTRY_COMPARE(router().currentRouteName(), CheckoutRoute::name.toString());
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        QCOMPARE(requestsTo(m_server, "/cart/grouped-by-seller").size(), 1);
+        m_server.onJson("GET", "/cart/grouped-by-seller", groups({group(77, {line(12)})}));
+        router().pop();
+        QTRY_COMPARE(router().currentRouteName(), CartRoute::name.toString());
+        QTRY_COMPARE(requestsTo(m_server, "/cart/grouped-by-seller").size(), 2);
+        QTRY_VERIFY(!cart->isLoadRunning());
+        QCOMPARE(cart->items().size(), 1);
+        QCOMPARE(cart->items().first().id.value_or(0), qint64(12));
+    }
+
     void returningToTheForegroundReloads()
     {
         QVERIFY(signIn());

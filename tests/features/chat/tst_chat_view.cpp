@@ -457,8 +457,11 @@ private Q_SLOTS:
         ChatMessageInputBar bar({});
         bar.setFlags({.isSending = true});
         QVERIFY(!bar.imageButton()->isEnabled());
-        QVERIFY(!bar.field()->isEnabled());
+        // Only the send button waits: the field takes what the user types meanwhile.
+        QVERIFY(bar.field()->isEnabled());
         QVERIFY(bar.sendButton()->isEnabled());
+        bar.setFlags({.isUploading = true});
+        QVERIFY(bar.field()->isEnabled());
         bar.setFlags({.isEditing = true});
         QCOMPARE(bar.field()->placeholderText(), u"Edit message..."_qs);
         QVERIFY(!bar.cancelEditButton()->isHidden());

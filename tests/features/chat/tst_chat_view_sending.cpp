@@ -306,6 +306,32 @@ private Q_SLOTS:
         QCOMPARE(view->inputBar()->text(), kept);
     }
 
+    // The user goes on typing into the field while the message is on its way, with keys; Return then waits like
+    // the send button and sends nothing twice.
+    void theFieldTakesTypingWhileSending()
+    {
+        ChatView *view = open();
+        QVERIFY(view);
+        m_h.server.on("POST", kSendPath, sendingReply(R"({"sseStatus":"SENT"})", 200, true));
+        typeAndSend(view, u"first"_qs);
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        QVERIFY(view->isSending());
+        QLineEdit *field = view->inputBar()->field();
+        QVERIFY(field->isEnabled());
+        field->setFocus();
+        field->setCursorPosition(int(field->text().size()));
+        QTest::keyClicks(field, u" and more"_qs);
+        QCOMPARE(field->text(), u"first and more"_qs);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(toast(), u"Sending message, please wait..."_qs);
+        m_h.server.releaseHeldReplies();
+        QTRY_VERIFY(!view->isSending());
+        QCOMPARE(sends().size(), 1);
+        QCOMPARE(sentContent(sends().first()), u"first"_qs);
+        QCOMPARE(field->text(), u"and more"_qs);
+        QVERIFY(field->isEnabled());
+    }
+
     void aFailedSendKeepsTheText()
     {
         ChatView *view = open();

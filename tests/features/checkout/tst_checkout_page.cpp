@@ -585,6 +585,83 @@ private Q_SLOTS:
             QVERIFY(bodyOf(requestsTo(m_server, "/orders").first()).value("remark", Json()).is_null());
     }
 
+    // A submission the server may have carried out although it answered with a failure: the buyer is told the
+    // order may have been placed and is offered the orders; the account (the cart badge) and the plan are read
+    // again, and the plan's line that left the cart reads in the buyer's words. A refusal stays a refusal.
+    void anUnclearSubmitSaysTheOrderMayHaveBeenPlaced_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("unclear");
+        QTest::newRow("a server error") << 500 << QByteArray(R"({"message":"Internal error"})") << false << true;
+        QTest::newRow("a gateway's page") << 502 << QByteArray("<html>Bad gateway</html>") << false << true;
+        QTest::newRow("an answer without a body") << 200 << QByteArray() << false << true;
+        QTest::newRow("the connection dropped") << 200 << QByteArray() << true << true;
+        QTest::newRow("a refusal") << 400 << QByteArray(R"({"message":"Sold out"})") << false << false;
+    }
+    void anUnclearSubmitSaysTheOrderMayHaveBeenPlaced()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, dropped);
+        QFETCH(bool, unclear);
+        QVERIFY(setUp());
+        cannedRoad(false);
+        m_server.on("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        // The server placed the order: its plan no longer finds the lines in the cart.
+        const Json gone = Json::array({{{"cartItemId", 1},
+                                        {"productId", 501},
+                                        {"reasonCode", "CART_ITEM_NOT_FOUND"},
+                                        {"reasonMessage", "Cette ligne n'est plus dans le panier"}},
+                                       {{"cartItemId", 2},
+                                        {"productId", 502},
+                                        {"reasonCode", "PRODUCT_NOT_FOUND"},
+                                        {"reasonMessage", "Ce produit n'est plus vendu"}}});
+        porlu::test::CannedReply submitted = reply(body, status);
+        submitted.closeAbruptly = dropped;
+        // The toolkit may send a request again on a new connection when the first one closes before any answer.
+        porlu::test::CannedReply first = submitted;
+        first.held = true;
+        m_server.on("POST", "/orders/cart-checkout/submit", first);
+        m_server.enqueue("POST", "/orders/cart-checkout/submit", submitted);
+        QPointer<CheckoutPage> checkout = open({line(1), line(2)});
+        QVERIFY(checkout);
+        const qsizetype accountReads = requestsTo(m_server, "/auth/me").size();
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        const qsizetype plansBefore = requestsTo(m_server, "/orders/cart-checkout/plan").size();
+        m_server.on("POST", "/orders/cart-checkout/plan", reply(plan({}, 0, gone)));
+        m_server.releaseHeldReplies();
+        if (!unclear) {
+            QTRY_COMPARE(toastText(), catalog().checkoutOrderCreateFailed(u"Sold out"_qs));
+            QVERIFY(!checkout->findChild<QDialog *>(u"checkoutOrderOutcomeUnclear"_qs));
+            QCOMPARE(requestsTo(m_server, "/auth/me").size(), accountReads);
+            return;
+        }
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = checkout->findChild<QDialog *>(u"checkoutOrderOutcomeUnclear"_qs)));
+        QCOMPARE(dialog->windowTitle(), catalog().checkoutOrderNotConfirmedTitle());
+        QCOMPARE(dialog->findChild<QLabel *>(u"checkoutOrderOutcomeUnclearText"_qs)->text(),
+                 catalog().checkoutOrderMayHaveBeenPlaced());
+        QVERIFY(!checkout->isPlacingOrder());
+        QTRY_VERIFY(requestsTo(m_server, "/auth/me").size() > accountReads);
+        // The plan as the server now has it, each reason in the buyer's words.
+        QTRY_COMPARE(requestsTo(m_server, "/orders/cart-checkout/plan").size(), plansBefore + 1);
+        QTRY_VERIFY(checkout->findChild<QWidget *>(u"checkoutUnmergeableItems"_qs));
+        QStringList reasons;
+        for (QLabel *label : checkout->findChildren<QLabel *>(u"checkoutUnmergeableReason"_qs))
+            reasons << label->text();
+        QCOMPARE(reasons,
+                 (QStringList{catalog().checkoutLineNoLongerInCart(), catalog().checkoutProductNoLongerOffered()}));
+        QCOMPARE(CheckoutPage::collectCheckoutPlanBlockingMessages(checkout->checkoutPlan()), reasons);
+        auto *orders = dialog->findChild<QPushButton *>(u"checkoutOrderOutcomeUnclearViewOrders"_qs);
+        QCOMPARE(orders->text(), catalog().checkoutViewMyOrders());
+        QTest::mouseClick(orders, Qt::LeftButton);
+        QTRY_VERIFY(onOrdersTab());
+        QTRY_VERIFY(!checkout);
+    }
+
     void aFailingGroupPreviewIsTold()
     {
         QVERIFY(setUp());

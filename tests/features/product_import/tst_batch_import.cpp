@@ -1,6 +1,7 @@
 // Creating the reviewed list on the server in batches of 50, in both forms, against the fake marketplace over
-// loopback: progress calls, a refused batch, an answer without a body and one that creates fewer products (both
-// count what the answer does not hold as failed), and why a product failed, in the user's words.
+// loopback: progress calls, a refused batch (sent again product by product, so that only the refused ones
+// fail), an answer without a body and one that creates fewer products (both count what the answer does not
+// hold as failed), and why a product failed, in the user's words.
 #include "features/product_import/services/batch_import.h"
 
 #include "porlu/api/api/products_api.h"
@@ -25,6 +26,9 @@ namespace {
 
 const QByteArray kBatchPath = "/products/batch-create";
 const QString kRefusal = u"{\"code\":\"BAD_REQUEST\",\"message\":\"title missing\"}"_qs;
+const QString kPriceRefusal = u"{\"code\":\"BAD_REQUEST\",\"message\":\"A price above 0 is needed\"}"_qs;
+// The product of a batch, from 0, that the server refuses alone in the "-3" rows.
+constexpr int kRefusedAlone = 2;
 
 QList<ProductCreateParam> products(int count)
 {
@@ -85,7 +89,9 @@ private Q_SLOTS:
     void importsInBatches_data()
     {
         QTest::addColumn<int>("count");
-        QTest::addColumn<QList<int>>("replies"); // per batch: products answered, -1 refused with 400, -2 with 204
+        // Per batch: products answered; -1 refused with 400, and each product again alone; -2 answered with 204;
+        // -3 refused with 400, and then each product alone created but the third, refused again.
+        QTest::addColumn<QList<int>>("replies");
         QTest::addColumn<int>("created");
         QTest::addColumn<int>("failed");
         QTest::addColumn<QStringList>("narrowProgress");
@@ -102,6 +108,13 @@ private Q_SLOTS:
             << 120 << QList<int>{50, -1, 20} << 70 << 50 << QStringList{u"1/3/50"_qs, u"2/3/100"_qs, u"3/3/120"_qs}
             << QStringList{u"50/120"_qs, u"100/120"_qs, u"120/120"_qs}
             << QStringList{u"Item 51"_qs, u"Item 100"_qs, u"title missing"_qs};
+        QTest::newRow("one product with a wrong price in the second batch")
+            << 120 << QList<int>{50, -3, 20} << 119 << 1 << QStringList{u"1/3/50"_qs, u"2/3/100"_qs, u"3/3/120"_qs}
+            << QStringList{u"50/120"_qs, u"100/120"_qs, u"120/120"_qs}
+            << QStringList{u"Item 53"_qs, u"Item 53"_qs, u"A price above 0 is needed"_qs};
+        QTest::newRow("a server error is not sent again")
+            << 50 << QList<int>{-4} << 0 << 50 << QStringList{u"1/1/50"_qs} << QStringList{u"50/50"_qs}
+            << QStringList{u"Item 1"_qs, u"Item 50"_qs, u"title missing"_qs};
         QTest::newRow("an answer without a body")
             << 50 << QList<int>{-2} << 0 << 50 << QStringList{u"1/1/50"_qs} << QStringList{u"50/50"_qs}
             << QStringList{u"Item 1"_qs, u"Item 50"_qs, l.productImportNotConfirmed()};
@@ -122,13 +135,29 @@ private Q_SLOTS:
         for (bool narrow : {true, false}) {
             m_server->clearReplies();
             m_server->clearRequests();
-            for (int reply : replies) {
-                if (reply == -1)
+            QList<int> expectedBatches;
+            for (qsizetype batch = 0; batch < replies.size(); ++batch) {
+                const int reply = replies.at(batch);
+                const int size = std::min(kImportBatchSize, count - int(batch) * kImportBatchSize);
+                expectedBatches.append(size);
+                if (reply == -1 || reply == -3) {
                     m_server->enqueue("POST", kBatchPath, HttpReply{400, kRefusal.toUtf8()});
-                else if (reply == -2)
+                    for (int alone = 0; alone < size; ++alone) {
+                        expectedBatches.append(1);
+                        if (reply == -1)
+                            m_server->enqueue("POST", kBatchPath, HttpReply{400, kRefusal.toUtf8()});
+                        else if (alone == kRefusedAlone)
+                            m_server->enqueue("POST", kBatchPath, HttpReply{400, kPriceRefusal.toUtf8()});
+                        else
+                            m_server->enqueue("POST", kBatchPath, createdProducts(1));
+                    }
+                } else if (reply == -2) {
                     m_server->enqueue("POST", kBatchPath, HttpReply{204, {}, {}});
-                else
+                } else if (reply == -4) {
+                    m_server->enqueue("POST", kBatchPath, HttpReply{500, kRefusal.toUtf8()});
+                } else {
                     m_server->enqueue("POST", kBatchPath, createdProducts(reply));
+                }
             }
             auto progress = std::make_shared<QStringList>();
             porlu::test::TaskOutcome<ProductImportResult> outcome;
@@ -153,9 +182,6 @@ private Q_SLOTS:
             QCOMPARE(result.failedCount, failed);
             QCOMPARE(result.failedProducts.size(), failed);
             QCOMPARE(*progress, narrow ? narrowProgress : desktopProgress);
-            QList<int> expectedBatches;
-            for (int first = 0; first < count; first += kImportBatchSize)
-                expectedBatches.append(std::min(kImportBatchSize, count - first));
             QCOMPARE(sentBatches(), expectedBatches);
             if (failed > 0) {
                 // Every failed product, in order, with why in words.

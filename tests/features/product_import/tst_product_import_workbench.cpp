@@ -340,8 +340,10 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(120))));
         m_server->enqueue("POST", kBatchPath, createdProducts(50));
-        m_server->enqueue("POST", kBatchPath,
-                          HttpReply{400, "{\"code\":\"BAD_REQUEST\",\"message\":\"title missing\"}"});
+        // The second batch is refused, and so is each of its products sent again alone.
+        for (int refusal = 0; refusal <= 50; ++refusal)
+            m_server->enqueue("POST", kBatchPath,
+                              HttpReply{400, "{\"code\":\"BAD_REQUEST\",\"message\":\"title missing\"}"});
         m_server->enqueue("POST", kBatchPath, createdProducts(20));
         m_page->importProducts();
         QTRY_VERIFY(m_page->importResult().has_value());
@@ -901,17 +903,28 @@ private Q_SLOTS:
         QCOMPARE(toastText(), texts().productImportProductUpdated());
     }
 
-    void equalProductsShowTheFirstSerial()
+    // Equal products are rows of their own: numbered 1, 2, 3 in order, and an action on one reaches that one.
+    void equalProductsAreNumberedInOrder()
     {
         QVERIFY(openPage());
-        Json products = Json::array({retailerEntry(1), retailerEntry(2), retailerEntry(2)});
-        QVERIFY(loadFile(writeFile(*m_dir, u"twins.json"_qs, Json{{"products", products}})));
+        Json products = Json::array({retailerEntry(2), retailerEntry(2), retailerEntry(2)});
+        QVERIFY(loadFile(writeFile(*m_dir, u"triplets.json"_qs, Json{{"products", products}})));
+        QCOMPARE(cell(0, PcProductTableModel::serialColumn), u"1"_qs);
         QCOMPARE(cell(1, PcProductTableModel::serialColumn), u"2"_qs);
-        QCOMPARE(cell(2, PcProductTableModel::serialColumn), u"2"_qs);
-        clickAction(2, PcProductTable::Action::remove);
+        QCOMPARE(cell(2, PcProductTableModel::serialColumn), u"3"_qs);
+        clickAction(2, PcProductTable::Action::edit);
+        ProductEditDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_page->findChild<ProductEditDialog *>()) && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), texts().productImportEditProductTitle(3));
+        child<QLineEdit>(dialog, u"productEditTitleField"_qs)->setText(u"Third"_qs);
+        child<QPushButton>(dialog, u"productEditSaveButton"_qs)->click();
+        QCOMPARE(m_page->products()->at(2).title, u"Third"_qs);
+        QCOMPARE(m_page->products()->at(0).title, m_page->products()->at(1).title);
+        QVERIFY(m_page->products()->at(0).title != u"Third"_qs);
+        clickAction(1, PcProductTable::Action::remove);
         QCOMPARE(m_page->products()->size(), 2);
-        QCOMPARE(firstEqualPositions({product(1, u"TWD"_qs), product(2, u"TWD"_qs), product(1, u"TWD"_qs)}),
-                 (QList<int>{0, 1, 0}));
+        QCOMPARE(m_page->products()->at(1).title, u"Third"_qs);
+        QCOMPARE(cell(1, PcProductTableModel::serialColumn), u"2"_qs);
     }
 
     void narrowWindowsShowTheDesktopOnlyNotice_data()

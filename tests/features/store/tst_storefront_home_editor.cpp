@@ -579,6 +579,73 @@ private Q_SLOTS:
         QCOMPARE(SellerStorefrontHomeEditPage::charCount(text), chars);
     }
 
+    // A paste that would take the text past the limit, or leave a line too long to edit, is refused at the
+    // paste and told in words: what the seller wrote stays, selection and all; one that fits goes in. A
+    // clipboard with nothing on it pastes nothing.
+    void anOverLongPasteIsRefused_data()
+    {
+        QTest::addColumn<int>("pasted");
+        QTest::addColumn<bool>("oneLine");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<QString>("refusal"); // "text", "line" or empty
+        const int limit = int(StorefrontHomeTemplatePolicy::kMaxHtmlChars);
+        QTest::newRow("2 MB over everything") << 2 * 1024 * 1024 << false << true << u"text"_qs;
+        QTest::newRow("one over the limit in place of everything") << limit + 1 << false << true << u"text"_qs;
+        QTest::newRow("the limit in place of everything") << limit << false << true << QString();
+        QTest::newRow("the limit after the text") << limit << false << false << u"text"_qs;
+        QTest::newRow("a line of 20,001 in place of everything") << 20001 << true << true << u"line"_qs;
+        QTest::newRow("a line of 20,000 in place of everything") << 20000 << true << true << QString();
+        QTest::newRow("a line of 20,000 joined to the last line") << 20000 << true << false << u"line"_qs;
+    }
+    void anOverLongPasteIsRefused()
+    {
+        QFETCH(int, pasted);
+        QFETCH(bool, oneLine);
+        QFETCH(bool, selectAll);
+        QFETCH(QString, refusal);
+        m_server.onJson("GET", kMyHome, editorHome("DRAFT", kDraftHtml));
+        SellerStorefrontHomeEditPage *page = openEditor();
+        QVERIFY(page);
+        CodeEditor *editor = page->editor();
+        editor->setFocus();
+        if (selectAll)
+            editor->selectAll();
+        else
+            editor->moveCursor(QTextCursor::End);
+        QString text = kBlock;
+        while (text.size() < pasted)
+            text += oneLine ? u"<p>Small-batch homeware, packed by hand.</p>"_qs
+                            : u"<p>Small-batch homeware, packed by hand.</p>\n"_qs;
+        text.truncate(pasted);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        const auto &l = porlu::l10n::catalogue();
+        if (!refusal.isEmpty()) {
+            QCOMPARE(page->text(), kDraftHtml);
+            QCOMPARE(editor->textCursor().selectedText().size(), selectAll ? kDraftHtml.size() : 0);
+            QTRY_VERIFY(m_pages.toast());
+            // The text's last line is the block: a paste after it joins it.
+            const int joined = selectAll ? 0 : int(kDraftHtml.size());
+            const int joinedLine = selectAll ? 0 : int(kBlock.size());
+            const QString expected =
+                refusal == u"text"_qs
+                    ? l.storefrontHomePasteTooLong(pasted + joined, int(StorefrontHomeTemplatePolicy::kMaxHtmlChars))
+                    : l.storefrontHomePasteLineTooLong(pasted + joinedLine, 20000);
+            QCOMPARE(m_pages.toast()->message(), expected);
+        } else {
+            QCOMPARE(page->text().size(), pasted);
+            // The check of so long a text follows once typing pauses.
+            QTRY_COMPARE(page->charMetric()->text(), l.storefrontHomeCharCount(pasted));
+            QVERIFY(page->validation().isValid());
+        }
+        // Nothing on the clipboard: nothing goes in, nothing goes away.
+        const QString before = page->text();
+        editor->selectAll();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(page->text(), before);
+    }
+
     void theToolbarShowsTheCounts()
     {
         SellerStorefrontHomeEditPage *page = openEditor();

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "porlu/api/json_parse.h"
@@ -115,7 +116,7 @@ ActivityBannerItemDialog::ActivityBannerItemDialog(std::optional<api::Marketplac
     row8->addWidget(fieldBox(u"endsAt"_qs, ends, u"結束時間"_qs, u"選填，ISO 格式"_qs), 1);
     column->addLayout(row8);
 
-    m_metadata = new QPlainTextEdit(value.metadataJson.value_or(QString()));
+    m_metadata = new core::PlainTextEditor(value.metadataJson.value_or(QString()));
     m_metadata->setObjectName(u"bannerField_metadata"_qs);
     const int line = m_metadata->fontMetrics().lineSpacing();
     m_metadata->setMinimumHeight(line * 3 + 16);

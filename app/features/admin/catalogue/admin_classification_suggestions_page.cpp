@@ -10,6 +10,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 
@@ -374,7 +375,7 @@ QCoro::Task<std::optional<bool>> AdminClassificationSuggestionsPage::askAction(
         column->addWidget(banner);
     }
     column->addWidget(suggestionFieldLabel(l.adminTaxonomyReviewNotes(), dialog));
-    auto *notes = new QPlainTextEdit(m_fields.reviewerNotes);
+    auto *notes = new core::PlainTextEditor(m_fields.reviewerNotes);
     notes->setObjectName(u"suggestionReviewNotes"_qs);
     notes->setAccessibleName(l.adminTaxonomyReviewNotes());
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 3 + 16);

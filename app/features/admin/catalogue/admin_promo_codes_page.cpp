@@ -11,6 +11,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -384,7 +385,7 @@ QCoro::Task<std::optional<AdminPromoCodesPage::ReviewAnswer>> AdminPromoCodesPag
         });
     }
     column->addWidget(chipHost);
-    auto *field = new QPlainTextEdit(note.value_or(QString()));
+    auto *field = new core::PlainTextEditor(note.value_or(QString()));
     field->setObjectName(u"promoReviewNote"_qs);
     field->setPlaceholderText(u"Example: unclear promotion strategy / duration too long / approved"_qs);
     field->setAccessibleName(u"Review note (optional)"_qs);

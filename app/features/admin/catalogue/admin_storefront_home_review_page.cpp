@@ -12,6 +12,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/storefront_html_preview.h"
 
@@ -374,7 +375,7 @@ QWidget *AdminStorefrontHomeReviewPage::buildDetailPanel()
     auto *noteRow = new QHBoxLayout;
     noteRow->setSpacing(8);
     noteRow->addWidget(new IconLabel(u"notes"_qs, 20, scheme.onSurfaceVariant), 0, Qt::AlignTop);
-    auto *note = new QPlainTextEdit(m_note);
+    auto *note = new core::PlainTextEditor(m_note);
     note->setObjectName(u"storefrontReviewNote"_qs);
     note->setAccessibleName(u"審核備註"_qs);
     note->setPlaceholderText(u"approved / reject reason"_qs);

@@ -10,6 +10,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 
@@ -351,7 +352,7 @@ QCoro::Task<bool> AdminTaxonomyProposalPage::askText(QString title, QString labe
     column->addWidget(makePlainLabel(label, themeTextStyle(dialog, TextStyle::labelMedium)));
     // The text typed last stays for the next dialog, whichever proposal or decision it is for.
     QString &stored = evidenceField ? m_evidence : m_reviewNotes;
-    auto *field = new QPlainTextEdit(stored);
+    auto *field = new core::PlainTextEditor(stored);
     field->setObjectName(u"proposalDialogField"_qs);
     field->setAccessibleName(label);
     field->setFixedSize(480, field->fontMetrics().lineSpacing() * 4 + 16);

@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
@@ -68,7 +69,7 @@ QCoro::Task<int> awaitReportDialog(QDialog *dialog)
 
 QPlainTextEdit *reportNoteEditor(QWidget *parent, const QString &objectName, const QString &label)
 {
-    auto *editor = new QPlainTextEdit(parent);
+    auto *editor = new core::PlainTextEditor(parent);
     editor->setObjectName(objectName);
     editor->setPlaceholderText(label);
     editor->setAccessibleName(label);

@@ -9,6 +9,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -951,7 +952,7 @@ QWidget *TGGroupMonitorPage::buildAiConfigCard()
     auto *customColumn = new QVBoxLayout(m_customSection);
     customColumn->setContentsMargins(0, 4, 0, 0);
     customColumn->addWidget(makeMonitorLabel(u"Custom Prompt"_qs, 12, QFont::Normal));
-    m_manualPromptField = new QPlainTextEdit;
+    m_manualPromptField = new core::PlainTextEditor;
     m_manualPromptField->setObjectName(u"aiManualPromptTextfield"_qs);
     m_manualPromptField->setPlaceholderText(l.enterCustomSystemPrompt());
     m_manualPromptField->setAccessibleName(u"Custom Prompt"_qs);

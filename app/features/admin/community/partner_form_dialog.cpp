@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +42,7 @@ PartnerFormDialog::PartnerFormDialog(const QString &name, const QString &title, 
         auto *label = core::makeTextLabel(field.label, content);
         column->addWidget(label);
         if (field.multiline) {
-            auto *edit = new QPlainTextEdit(field.initial, content);
+            auto *edit = new core::PlainTextEditor(field.initial, content);
             edit->setObjectName(name + u"Field_"_qs + field.key);
             edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 16);
             m_texts.insert(field.key, edit);

@@ -5,6 +5,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -206,7 +207,7 @@ FileUploadDialog::FileUploadDialog(QWidget *context, IFileUploadChooser *chooser
     m_businessId->setPlaceholderText(l.optionalLeaveBlankToAuto());
     m_businessId->setAccessibleName(l.businessId());
     form->addRow(l.businessId(), m_businessId);
-    m_description = new QPlainTextEdit(this);
+    m_description = new core::PlainTextEditor(this);
     m_description->setObjectName(u"fileUploadDescription"_qs);
     m_description->setPlaceholderText(l.fileDescription());
     m_description->setAccessibleName(u"描述"_qs);

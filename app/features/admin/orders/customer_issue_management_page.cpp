@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/utils/date_time_formatter.h"
 
 #include "app_localizations.h"
@@ -188,7 +189,7 @@ ProcessIssueDialog::ProcessIssueDialog(const QString &issueId, QWidget *parent)
     heading->setFont(bold);
     outer->addWidget(heading);
     outer->addWidget(issuePlainLabel(u"回覆內容"_qs, this));
-    m_reply = new QPlainTextEdit(this);
+    m_reply = new core::PlainTextEditor(this);
     m_reply->setObjectName(u"processIssueReply"_qs);
     m_reply->setFixedHeight(m_reply->fontMetrics().lineSpacing() * 3 + 16);
     outer->addWidget(m_reply);

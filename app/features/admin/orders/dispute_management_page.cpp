@@ -16,6 +16,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/purchase_money_formatter.h"
@@ -252,7 +253,7 @@ JudgeDisputeDialog::JudgeDisputeDialog(QString disputeId, QWidget *parent)
     connect(m_amount, &QLineEdit::textChanged, this, &JudgeDisputeDialog::followInput);
 
     outer->addWidget(disputePlainLabel(l.handlingNotesOptional(), this));
-    m_note = new QPlainTextEdit(this);
+    m_note = new core::PlainTextEditor(this);
     m_note->setObjectName(u"judgeNote"_qs);
     m_note->setPlaceholderText(l.enterHandlingNotes());
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 16);

@@ -7,6 +7,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/demand_views.h"
 
@@ -258,7 +259,7 @@ MissingRequirementSheet::MissingRequirementSheet(std::optional<api::DemandOfferR
     m_noteLabel = demandText(QString(), this, int(TextStyle::labelMedium));
     m_noteLabel->setObjectName(u"missingRequirementNoteLabel"_qs);
     details->addWidget(m_noteLabel);
-    m_note = new QPlainTextEdit;
+    m_note = new core::PlainTextEditor;
     m_note->setObjectName(u"missingRequirementNote"_qs);
     m_note->setTabChangesFocus(true);
     const int line = m_note->fontMetrics().lineSpacing();

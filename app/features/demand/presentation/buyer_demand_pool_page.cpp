@@ -15,6 +15,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/demand_views.h"
 
@@ -146,7 +147,7 @@ QWidget *BuyerDemandPoolPage::buildCreatePanel()
     m_title->setObjectName(u"demandTitleField"_qs);
     m_title->addAction(kitIcon(u"search"_qs, scheme.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
     column->addWidget(buyerFieldBlock(l.demandTitleFieldLabel(), m_title, l.demandTitleFieldHelper(), this));
-    m_description = new QPlainTextEdit;
+    m_description = new core::PlainTextEditor;
     m_description->setObjectName(u"demandDescriptionField"_qs);
     m_description->setTabChangesFocus(true);
     const int line = m_description->fontMetrics().lineSpacing();

@@ -12,6 +12,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/widgets/demand_views.h"
 
@@ -125,7 +126,7 @@ JoinDemandSheet::JoinDemandSheet(QWidget *parent)
     m_budget->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(m_budget);
     column->addWidget(demandText(l.wishPoolNoteOptionalLabel(), this, int(TextStyle::labelLarge)));
-    m_note = new QPlainTextEdit;
+    m_note = new core::PlainTextEditor;
     m_note->setObjectName(u"joinNoteField"_qs);
     m_note->setTabChangesFocus(true);
     const int line = m_note->fontMetrics().lineSpacing();

@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_tab_bar.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
@@ -155,7 +156,7 @@ CreateIssueDialog::CreateIssueDialog(QWidget *parent)
     column->addWidget(reminder);
 
     column->addWidget(helpLabel(l.customerIssueDescriptionLabel(), parent, int(TextStyle::labelLarge), 600));
-    m_description = new QPlainTextEdit;
+    m_description = new core::PlainTextEditor;
     m_description->setObjectName(u"createIssueDescription"_qs);
     m_description->setPlaceholderText(l.customerIssueDescriptionHint());
     m_description->setTabChangesFocus(true);

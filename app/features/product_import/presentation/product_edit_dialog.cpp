@@ -7,6 +7,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/currency_display_name.h"
 
@@ -165,7 +166,7 @@ ProductEditDialog::ProductEditDialog(QString exchangeRate, QString profitMargin,
     m_purchaseUrl->setInputMethodHints(Qt::ImhUrlCharactersOnly);
 
     column->addWidget(core::makePlainLabel(l.productDescription(), core::UIText::bodySmall(parent)));
-    m_description = new QPlainTextEdit(form);
+    m_description = new core::PlainTextEditor(form);
     m_description->setObjectName(u"productEditDescriptionField"_qs);
     m_description->setPlainText(m_product.description);
     const int lineHeight = m_description->fontMetrics().lineSpacing();

@@ -9,6 +9,7 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/api_exception.h"
 
 #include <QHash>
 
@@ -81,6 +82,20 @@ void countAnsweredBatch(ProductImportResult &result, const QList<ProductCreatePa
     }
 }
 
+// Whether the server refused the request for what it holds (an answer of 400 or 422): then one product of the
+// batch may be the cause, and each is sent alone so that only the refused ones fail. A failure without such
+// an answer (no connection, a server error) may have created the batch, so nothing is sent again.
+bool refusedForItsContent(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const api::ApiException &error) {
+        return !error.hasInner() && (error.code() == 400 || error.code() == 422);
+    } catch (...) {
+        return false;
+    }
+}
+
 // Calls the creator inside a task, so a failure raised before the request leaves is a failure of the batch.
 QCoro::Task<std::optional<QList<Product>>> sendImportBatch(ProductBatchCreator createBatch,
                                                            QList<ProductCreateParam> batch)
@@ -125,6 +140,17 @@ QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &pro
             co_await core::attempt(products.batchCreateProducts(list.mid(batch.first, batch.end - batch.first)));
         if (!answer) {
             logger.warning(QStringLiteral("批次 %1/%2 導入失敗: %3").arg(number).arg(count).arg(answer.describe()));
+            if (batch.end - batch.first > 1 && refusedForItsContent(answer.failure())) {
+                for (int position = batch.first; position < batch.end && position < list.size(); ++position) {
+                    const ImportBatch single{position, position + 1};
+                    auto alone = co_await core::attempt(products.batchCreateProducts(list.mid(position, 1)));
+                    if (alone)
+                        countAnsweredBatch(result, list, single, *alone);
+                    else
+                        failBatch(result, list, single, alone.failure());
+                }
+                continue;
+            }
             failBatch(result, list, batch, answer.failure());
             continue;
         }
@@ -144,10 +170,20 @@ QCoro::Task<ProductImportResult> batchImportProducts(QList<ProductCreateParam> l
     for (const ImportBatch &batch : importBatches(list.size())) {
         auto answer =
             co_await core::attempt(sendImportBatch(createBatch, list.mid(batch.first, batch.end - batch.first)));
-        if (!answer)
+        if (!answer && batch.end - batch.first > 1 && refusedForItsContent(answer.failure())) {
+            for (int position = batch.first; position < batch.end; ++position) {
+                const ImportBatch single{position, position + 1};
+                auto alone = co_await core::attempt(sendImportBatch(createBatch, list.mid(position, 1)));
+                if (alone)
+                    countAnsweredBatch(result, list, single, *alone);
+                else
+                    failBatch(result, list, single, alone.failure());
+            }
+        } else if (!answer) {
             failBatch(result, list, batch, answer.failure());
-        else
+        } else {
             countAnsweredBatch(result, list, batch, *answer);
+        }
         if (onProgress)
             onProgress(batch.end, result.totalCount);
     }

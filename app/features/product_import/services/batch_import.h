@@ -42,8 +42,10 @@ using ProductBatchCreator =
     std::function<QCoro::Task<std::optional<QList<api::Product>>>(QList<api::ProductCreateParam> batch)>;
 
 // The narrow page's form: batches of 50 through `products`, one after another; `onBatch` hears (batch from
-// 1, batches, position after the batch's last product) before each request. Never fails: a failed batch
-// lists all its products as failed and the next batch follows. `products` must outlive the run.
+// 1, batches, position after the batch's last product) before each request. Never fails: a batch the server
+// refuses for what it holds (400, 422) is sent again product by product, so that only the refused products
+// fail, each with the server's reason; a batch that failed otherwise lists all its products as failed; the
+// next batch follows. `products` must outlive the run.
 QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &products,
                                                      QList<api::ProductCreateParam> list,
                                                      std::function<void(int batch, int batches, int end)> onBatch);

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -231,8 +232,13 @@ CartPage::~CartPage() = default;
 void CartPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_firstLoadStarted)
+    if (m_firstLoadStarted) {
+        // Back on top after a page over it (a checkout, whose order may have taken lines): the lines as the
+        // server now has them. The window coming back from the system is no return.
+        if (!event->spontaneous())
+            m_load.launch(loadCartItems(true), u"CartPage.returned"_qs);
         return;
+    }
     // After the first frame.
     QTimer::singleShot(0, this, &CartPage::startFirstLoad);
 }

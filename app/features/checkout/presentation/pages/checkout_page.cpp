@@ -20,6 +20,7 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "features/checkout/domain/checkout_submit_outcome.h"
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout/checkout_order_summary.h"
 #include "features/checkout/presentation/pages/checkout/checkout_product_item.h"
@@ -798,7 +799,8 @@ QStringList CheckoutPage::collectCheckoutPlanBlockingMessages(const std::optiona
             messages << l.checkoutSameStoreOrderCannotSubmitYet(group.sellerName.value_or(l.checkoutSameStore()));
     }
     for (const api::UnmergeableItem &item : plan->unmergeableItems) {
-        const QString reason = item.reasonMessage.value_or(QString()).trimmed();
+        const QString reason =
+            knownUnmergeableReason(item, l).value_or(item.reasonMessage.value_or(QString()).trimmed());
         if (!reason.isEmpty())
             messages << reason;
     }
@@ -921,6 +923,8 @@ QCoro::Task<> CheckoutPage::placeOrder()
     QStringList successes;
     QStringList failures;
     bool gone = false;
+    // A submission the server may have carried out although it answered with a failure.
+    bool unclear = false;
     try {
         if (m_checkoutPlan) {
             const QList<CartCheckoutGroup> groups = buildSubmittableCartCheckoutGroupsFromPlan(m_checkoutPlan);
@@ -940,14 +944,18 @@ QCoro::Task<> CheckoutPage::placeOrder()
                         refreshCartBadge(auth);
                         co_return;
                     }
-                    if (!submitted)
+                    if (!submitted) {
+                        unclear = submitOutcomeUnclear(submitted.failure());
                         failures << core::checkoutErrorMessage(submitted.failure(), l.checkoutSubmitOrderFailed());
-                    else if (!*submitted || (*submitted)->success == false)
+                    } else if (!*submitted || (*submitted)->success == false) {
+                        // An answer without a body said nothing about the order it took.
+                        unclear = !*submitted;
                         failures << l.checkoutBackendInvalidCheckoutResult();
-                    else if (!(*submitted)->orders.isEmpty())
+                    } else if (!(*submitted)->orders.isEmpty()) {
                         successes = cartCheckoutSuccessMessages(**submitted);
-                    else
+                    } else {
                         failures << l.checkoutBackendNoCreatedOrders();
+                    }
                 }
             }
         } else {
@@ -971,19 +979,28 @@ QCoro::Task<> CheckoutPage::placeOrder()
                     gone = true;
                     break;
                 }
-                if (placed)
+                if (placed) {
                     successes << title;
-                else
+                } else {
+                    unclear = unclear || submitOutcomeUnclear(placed.failure());
                     failures << title + u": "_qs
                                     + core::checkoutErrorMessage(placed.failure(), l.checkoutSubmitOrderFailed());
+                }
             }
         }
         if (gone || !self) {
             refreshCartBadge(auth);
             co_return;
         }
-        if (!successes.isEmpty())
+        if (!successes.isEmpty() || unclear)
             refreshCartBadge(auth);
+        if (unclear && successes.isEmpty()) {
+            // The cart and the plan as the server now has them: a line it bought is no longer offered again.
+            setPlacing(false);
+            m_plan.launch(refreshCheckoutPlan(), u"CheckoutPage.planAfterUnclearSubmit"_qs);
+            showOutcomeUnclearDialog();
+            co_return;
+        }
         if (!successes.isEmpty() && failures.isEmpty()) {
             core::AppToast::success(this, checkoutSuccessMessage(successes));
         } else if (successes.isEmpty()) {
@@ -1006,6 +1023,40 @@ QCoro::Task<> CheckoutPage::placeOrder()
     }
     if (self)
         setPlacing(false);
+}
+
+void CheckoutPage::showOutcomeUnclearDialog()
+{
+    const auto &l = l10n::catalogue();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"checkoutOrderOutcomeUnclear"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(l.checkoutOrderNotConfirmedTitle());
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(boldTitle(l.checkoutOrderNotConfirmedTitle(), dialog));
+    QLabel *text = core::makePlainLabel(l.checkoutOrderMayHaveBeenPlaced(), core::UIText::bodyMedium(dialog), dialog);
+    text->setObjectName(u"checkoutOrderOutcomeUnclearText"_qs);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *gotIt = core::makeTextButton(l.gotIt(), dialog);
+    gotIt->setObjectName(u"checkoutOrderOutcomeUnclearClose"_qs);
+    connect(gotIt, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(gotIt);
+    QPushButton *orders = core::makeFilledButton(l.checkoutViewMyOrders(), dialog, u"receipt_long"_qs);
+    orders->setObjectName(u"checkoutOrderOutcomeUnclearViewOrders"_qs);
+    QPointer<core::AppRouter> router(&m_router);
+    connect(orders, &QPushButton::clicked, dialog, [dialog, router] {
+        dialog->accept();
+        QList<core::PageRouteInfo> home;
+        home.append(core::UserHomeRoute(core::UnifiedTabType::orders));
+        core::startDetached(replaceStack(router, std::move(home)), u"CheckoutPage.toOrdersAfterUnclearSubmit"_qs);
+    });
+    buttons->addWidget(orders);
+    layout->addLayout(buttons);
+    dialog->resize(420, 200);
+    dialog->open();
 }
 
 void CheckoutPage::showCheckoutPreviewBlockDialog(const QStringList &messages)

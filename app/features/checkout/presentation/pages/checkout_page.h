@@ -170,6 +170,9 @@ private:
     // the plan again.
     QCoro::Task<> reloadDeliveryOffers();
     void showCheckoutPreviewBlockDialog(const QStringList &messages);
+    // After a submission the server may have carried out: says the order may have been placed and offers the
+    // orders.
+    void showOutcomeUnclearDialog();
     void startFirstPlan();
     void closePage();
     void setPlacing(bool placing);

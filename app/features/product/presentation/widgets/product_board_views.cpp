@@ -151,7 +151,7 @@ QString badgeLabel(const std::optional<api::ProductBoardReplyResponseAuthorBadge
 
 BoardTextEditor::BoardTextEditor(QTextDocument *document, const QString &hint, int minLines, int maxLines,
                                  int maxLength, QWidget *parent)
-    : QPlainTextEdit(parent)
+    : core::PlainTextEditor(parent)
     , m_minLines(minLines)
     , m_maxLines(maxLines)
     , m_maxLength(maxLength)
@@ -207,18 +207,18 @@ int BoardTextEditor::fittedHeight() const
 QSize BoardTextEditor::sizeHint() const
 {
     ensurePolished();
-    return QSize(QPlainTextEdit::sizeHint().width(), fittedHeight());
+    return QSize(core::PlainTextEditor::sizeHint().width(), fittedHeight());
 }
 
 QSize BoardTextEditor::minimumSizeHint() const
 {
     ensurePolished();
-    return QSize(QPlainTextEdit::minimumSizeHint().width(), fittedHeight());
+    return QSize(core::PlainTextEditor::minimumSizeHint().width(), fittedHeight());
 }
 
 bool BoardTextEditor::event(QEvent *event)
 {
-    const bool handled = QPlainTextEdit::event(event);
+    const bool handled = core::PlainTextEditor::event(event);
     // The style sheet's border and padding, and its font, arrive with the polish.
     switch (event->type()) {
     case QEvent::Polish:

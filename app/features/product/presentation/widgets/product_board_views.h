@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "porlu/api/model/product_board_post_response.h"
 #include "porlu/api/model/product_board_reply_response.h"
 #include "porlu/api/wire_values.h"
@@ -10,7 +11,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QList>
-#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 
@@ -33,7 +33,7 @@ QString badgeLabel(const std::optional<api::ProductBoardReplyResponseAuthorBadge
 
 // A multi-line plain-text field that grows with its text between a least and a most number of lines; a
 // positive limit refuses every character past it, typed or pasted.
-class BoardTextEditor : public QPlainTextEdit
+class BoardTextEditor : public core::PlainTextEditor
 {
     Q_OBJECT
 

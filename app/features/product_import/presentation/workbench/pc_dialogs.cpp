@@ -4,6 +4,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_preview_dialog.h"
 #include "core/ui_kit/text_styles.h"
@@ -199,7 +200,7 @@ QDialog *showTemplateLogsDialog(QWidget *context, const QStringList &lines)
         pcDialogFrame(context, u"templateLogsDialog"_qs, l.productImportTemplateExecutionLogTitle(), &column);
     dialog->resize(720, 520);
     const QString joined = lines.join(u'\n');
-    auto *text = new QPlainTextEdit(dialog);
+    auto *text = new core::PlainTextEditor(dialog);
     text->setObjectName(u"templateLogsText"_qs);
     text->setReadOnly(true);
     text->setPlainText(joined);

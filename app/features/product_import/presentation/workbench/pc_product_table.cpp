@@ -27,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <unordered_map>
 
 namespace porlu::features::product_import {
 
@@ -229,30 +228,6 @@ private:
 };
 
 } // namespace
-
-QList<int> firstEqualPositions(const QList<ProductCreateParam> &products)
-{
-    QList<int> positions;
-    positions.reserve(products.size());
-    std::unordered_map<size_t, QList<int>> firstByHash;
-    for (int i = 0; i < products.size(); ++i) {
-        const ProductCreateParam &record = products.at(i);
-        const size_t key =
-            qHashMulti(0, record.title, record.price.toDouble(), record.stock, record.description.size());
-        QList<int> &bucket = firstByHash[key];
-        int first = i;
-        for (const int candidate : std::as_const(bucket)) {
-            if (products.at(candidate) == products.at(i)) {
-                first = candidate;
-                break;
-            }
-        }
-        if (first == i)
-            bucket.append(i);
-        positions.append(first);
-    }
-    return positions;
-}
 
 PcProductTableModel::PcProductTableModel(QObject *parent)
     : QAbstractTableModel(parent)

@@ -19,10 +19,6 @@ class QTableView;
 
 namespace porlu::features::product_import {
 
-// Where each product of a list sits: the position of the first product equal to it. Equal records share a
-// key of their title, price and stock, so a long list is not compared pair by pair.
-QList<int> firstEqualPositions(const QList<api::ProductCreateParam> &products);
-
 // The rows of the workbench's table: the filtered products, each with its position in the whole list.
 // Thumbnails are asked of the image cache only when a row is drawn.
 class PcProductTableModel : public QAbstractTableModel

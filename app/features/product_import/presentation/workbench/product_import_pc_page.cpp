@@ -339,7 +339,8 @@ ProductImportPCPage::Filtered ProductImportPCPage::filtered() const
         if (m_categoryFilter && m_products->at(i).category.wireText() != filterWire)
             continue;
         shown.indices.append(i);
-        shown.positions.append(m_firstEqual.value(i, i));
+        // Each row is numbered and acted on at its own place, also among equal products.
+        shown.positions.append(i);
     }
     return shown;
 }
@@ -358,19 +359,12 @@ void ProductImportPCPage::storeProducts(QList<ProductCreateParam> products, QStr
     m_products = std::move(products);
     m_searchTitles = std::move(titles);
     m_searchDescriptions = std::move(descriptions);
-    reindexProducts();
-}
-
-void ProductImportPCPage::reindexProducts()
-{
-    m_firstEqual = m_products ? firstEqualPositions(*m_products) : QList<int>();
 }
 
 void ProductImportPCPage::clearWorkingList()
 {
     storeProducts({}, {}, {});
     m_products.reset();
-    reindexProducts();
     m_fileName.reset();
     m_originalPrices.clear();
 }
@@ -430,7 +424,6 @@ QCoro::Task<> ProductImportPCPage::runSelectFile()
     m_loading = true;
     storeProducts({}, {}, {});
     m_products.reset();
-    reindexProducts();
     m_originalPrices.clear();
     refresh();
     recomputeFilter();
@@ -541,7 +534,6 @@ void ProductImportPCPage::convertToUSDT()
         core::AppToast::error(this, *refused);
         return;
     }
-    reindexProducts();
     refresh();
     recomputeFilter();
     core::AppToast::success(this, l10n::catalogue().productImportConvertedToUsdt(m_products->size()));
@@ -562,7 +554,6 @@ void ProductImportPCPage::deleteProduct(int position)
             moved.insert(it.key() - 1, it.value());
     }
     m_originalPrices = moved;
-    reindexProducts();
     refresh();
     recomputeFilter();
 }
@@ -581,7 +572,6 @@ void ProductImportPCPage::showProductEdit(const ProductCreateParam &product, int
                 (*self->m_products)[at] = saved;
                 self->m_searchTitles[at] = saved.title.toLower();
                 self->m_searchDescriptions[at] = saved.description.toLower();
-                self->reindexProducts();
                 self->refresh();
                 self->recomputeFilter();
             }

@@ -123,8 +123,6 @@ private:
     void clearWorkingList();
     // A new working list with its search texts (titles and descriptions in lower case, in list order).
     void storeProducts(QList<api::ProductCreateParam> products, QStringList titles, QStringList descriptions);
-    // After the working list changed in place: where each product's first equal one sits.
-    void reindexProducts();
     void recomputeFilter();
     struct Filtered {
         QList<int> indices;
@@ -145,9 +143,7 @@ private:
     bool m_importing = false;
     std::optional<QString> m_fileName;
     std::optional<QList<api::ProductCreateParam>> m_products;
-    // For each product, the position of the first product equal to it, and its title and description in
-    // lower case for the search.
-    QList<int> m_firstEqual;
+    // For each product, its title and description in lower case for the search.
     QStringList m_searchTitles;
     QStringList m_searchDescriptions;
     std::optional<ProductImportResult> m_importResult;

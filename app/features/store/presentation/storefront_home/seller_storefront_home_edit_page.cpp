@@ -35,9 +35,12 @@
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace porlu::features::store {
@@ -49,6 +52,13 @@ namespace {
 constexpr int kEditorNarrowWindow = 420;
 constexpr int kEditorWideWindow = 900;
 constexpr int kEditorGutterWidth = 54;
+// Up to this many characters the text is checked and counted as it changes; a longer one once typing pauses
+// for kLongTextCheckDelayMs, so that a keystroke never waits for a pass over the whole text.
+constexpr int kLiveCheckChars = 20000;
+constexpr int kLongTextCheckDelayMs = 300;
+// The longest line a paste may leave: the field lays out and repaints a line whole on every keystroke in it,
+// and a page pasted on one line would hold each keystroke up for a long time.
+constexpr int kMaxPastedLineChars = 20000;
 
 QString editorLines(std::initializer_list<std::pair<int, QString>> lines)
 {
@@ -156,6 +166,11 @@ SellerStorefrontHomeEditPage::SellerStorefrontHomeEditPage(AppRouter &router, ap
     column->addWidget(buildBottomBar());
     m_body->addWidget(m_content);
     outer->addWidget(m_body, 1);
+
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setSingleShot(true);
+    m_checkTimer->setInterval(kLongTextCheckDelayMs);
+    connect(m_checkTimer, &QTimer::timeout, this, &SellerStorefrontHomeEditPage::checkText);
 
     refreshBody();
     startLoad();
@@ -417,6 +432,19 @@ QWidget *SellerStorefrontHomeEditPage::buildEditorPanel()
     palette.setColor(QPalette::Text, QColor::fromRgba(CodeEditorPalette::kText));
     palette.setColor(QPalette::PlaceholderText, withOpacity(QColor::fromRgba(CodeEditorPalette::kText), 0.45));
     m_editor->setPalette(palette);
+    // Text past the limits is refused at the paste, in words, and the text stays as it was.
+    m_editor->setPasteLimit(StorefrontHomeTemplatePolicy::kMaxHtmlChars);
+    m_editor->setPasteLineLimit(kMaxPastedLineChars);
+    connect(m_editor, &PlainTextEditor::pasteRefused, this, [this](qsizetype, qsizetype wouldHold) {
+        AppToast::warning(this, l10n::catalogue().storefrontHomePasteTooLong(
+                                    int(std::min<qsizetype>(wouldHold, std::numeric_limits<int>::max())),
+                                    int(StorefrontHomeTemplatePolicy::kMaxHtmlChars)));
+    });
+    connect(m_editor, &PlainTextEditor::pasteLineRefused, this, [this](qsizetype longestLine) {
+        AppToast::warning(
+            this, l10n::catalogue().storefrontHomePasteLineTooLong(
+                      int(std::min<qsizetype>(longestLine, std::numeric_limits<int>::max())), kMaxPastedLineChars));
+    });
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { handleHtmlChanged(true); });
@@ -563,13 +591,23 @@ void SellerStorefrontHomeEditPage::handleHtmlChanged(bool textChanged)
     // A caret move gives the same check and counts: only a change of the text runs them again.
     if (textChanged) {
         ++m_revision;
-        const QString current = text();
-        m_validation = StorefrontHomeTemplatePolicy::validate(current, l10n::catalogue());
-        refreshCounts(current);
-        refreshValidationPanel();
+        if (m_editor->document()->characterCount() > kLiveCheckChars) {
+            m_checkTimer->start();
+        } else {
+            m_checkTimer->stop();
+            checkText();
+        }
     }
     m_unsaved = true;
     refreshToolbar();
+}
+
+void SellerStorefrontHomeEditPage::checkText()
+{
+    const QString current = text();
+    m_validation = StorefrontHomeTemplatePolicy::validate(current, l10n::catalogue());
+    refreshCounts(current);
+    refreshValidationPanel();
 }
 
 void SellerStorefrontHomeEditPage::refreshCounts(const QString &current)

@@ -18,6 +18,7 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -97,6 +98,8 @@ private:
     QCoro::Task<> saveDraftWithToast();
     void putText(const QString &text);
     void handleHtmlChanged(bool textChanged);
+    // The policy check, the counts and the panel over the text as it is now.
+    void checkText();
     void refreshToolbar();
     void refreshCounts(const QString &current);
     void refreshValidationPanel();
@@ -125,6 +128,8 @@ private:
     // Counts the text's changes, so a save keeps "Unsaved" for what was typed while it ran.
     quint64 m_revision = 0;
     bool m_narrowBottomBar = false;
+    // Runs the check of a long text once typing pauses.
+    QTimer *m_checkTimer = nullptr;
 
     QStackedWidget *m_body = nullptr;
     QWidget *m_content = nullptr;

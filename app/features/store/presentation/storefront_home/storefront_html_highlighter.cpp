@@ -7,6 +7,9 @@ namespace porlu::features::store {
 namespace {
 
 constexpr int kInHtmlComment = 1;
+// A longer line (a pasted page on one line) is left in the plain colour but for its comments: the patterns over
+// all of it again on every keystroke in it would hold the field up.
+constexpr qsizetype kMaxColouredLineChars = 10000;
 
 QTextCharFormat htmlFormat(QRgb colour)
 {
@@ -33,21 +36,23 @@ void StorefrontHtmlHighlighter::highlightBlock(const QString &text)
     static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|'[^']*'"));
     static const QRegularExpression placeholder(QStringLiteral("\\{\\{[^}]*\\}\\}"));
 
-    for (auto it = tagName.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        setFormat(static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedLength()), m_tag);
-    }
-    for (auto it = attribute.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        setFormat(static_cast<int>(match.capturedStart(1)), static_cast<int>(match.capturedLength(1)), m_attribute);
-    }
-    for (auto it = quoted.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        setFormat(static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedLength()), m_value);
-    }
-    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        setFormat(static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedLength()), m_placeholder);
+    if (text.size() <= kMaxColouredLineChars) {
+        for (auto it = tagName.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            setFormat(static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedLength()), m_tag);
+        }
+        for (auto it = attribute.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            setFormat(static_cast<int>(match.capturedStart(1)), static_cast<int>(match.capturedLength(1)), m_attribute);
+        }
+        for (auto it = quoted.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            setFormat(static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedLength()), m_value);
+        }
+        for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            setFormat(static_cast<int>(match.capturedStart()), static_cast<int>(match.capturedLength()), m_placeholder);
+        }
     }
 
     // Comments last: whatever they hold is comment.

@@ -7,6 +7,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -177,7 +178,7 @@ AdminReasonDialog::AdminReasonDialog(AdminReasonSettings settings)
         body()->addWidget(makePlainLabel(
             m_settings.label, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this));
     }
-    m_editor = new QPlainTextEdit(this);
+    m_editor = new core::PlainTextEditor(this);
     m_editor->setObjectName(u"adminReasonDialogEditor"_qs);
     m_editor->setPlaceholderText(m_settings.hint);
     m_editor->setTabChangesFocus(true);

@@ -7,6 +7,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "features/chat/presentation/pages/image_preview_page.h"
 
@@ -439,7 +440,7 @@ void chatShowTextFileContent(QWidget *context, ChatTextFileContent *textFiles, c
     auto *failure = chatDialogLine(stack, QString(), u"chatTextFileFailure"_qs);
     failure->setAlignment(Qt::AlignCenter);
     stack->addWidget(failure);
-    auto *text = new QPlainTextEdit(stack);
+    auto *text = new core::PlainTextEditor(stack);
     text->setObjectName(u"chatTextFileText"_qs);
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -72,14 +72,8 @@ ChatMessageInputBar::ChatMessageInputBar(ChatMessageInputBarHandlers handlers, Q
         if (m_handlers.onTextChanged)
             m_handlers.onTextChanged();
     });
-    connect(m_field, &QLineEdit::returnPressed, this, [this] {
-        if (m_flags.isEditing) {
-            if (m_handlers.onSaveEdit)
-                m_handlers.onSaveEdit();
-        } else if (m_handlers.onSend) {
-            m_handlers.onSend();
-        }
-    });
+    // Return is the send button's key: while a message is on its way it waits the same way.
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(); });
     row->addWidget(m_field, 1);
     m_send = chatBarButton(u"chatInputSendButton"_qs, this);
     m_sendSpinner = new core::ProgressSpinner(18, 2, m_send);
@@ -142,8 +136,9 @@ void ChatMessageInputBar::apply()
     m_cancelEdit->setToolTip(core::plainToolTip(l.adminClose()));
     m_cancelEdit->setAccessibleName(l.cancelEditingMessage());
 
+    // The field stays editable while a message is on its way (it is never disabled): what is typed meanwhile is
+    // kept, only the send button waits.
     m_field->setPlaceholderText(m_flags.isEditing ? u"Edit message..."_qs : l.enterMessage());
-    m_field->setEnabled(!busy);
 
     m_sendSpinner->setVisible(busy);
     m_send->setIcon(busy ? QIcon() : core::kitIcon(m_flags.isEditing ? u"check"_qs : u"send"_qs, scheme.primary, 24));

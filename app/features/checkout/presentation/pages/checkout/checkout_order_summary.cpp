@@ -5,6 +5,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
+#include "features/checkout/domain/checkout_submit_outcome.h"
 #include "features/checkout/presentation/pages/checkout/checkout_tinted_box.h"
 #include "features/checkout/presentation/pages/checkout/proxy_checkout_price_breakdown.h"
 
@@ -185,6 +186,8 @@ private:
     // A blank reason says nothing, so the next one is shown instead.
     static QString reasonOf(const api::UnmergeableItem &item, const l10n::AppLocalizations &l)
     {
+        if (const std::optional<QString> known = knownUnmergeableReason(item, l))
+            return *known;
         if (hasText(item.reasonMessage))
             return *item.reasonMessage;
         if (hasText(item.reasonCode))
