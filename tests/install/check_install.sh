@@ -48,17 +48,22 @@ handler=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION XDG_DATA_DIRS="$prefix/s
   XDG_CONFIG_HOME="$home/config" XDG_CONFIG_DIRS="$home/etc" xdg-mime query default x-scheme-handler/com.porlumarket.oauth)
 [[ "$handler" == porlu-market.desktop ]] || fail "xdg-mime names '$handler' for the sign-in links"
 
-# Nothing installed names the build tree: no library search path of it, and the program starts from the prefix.
-build_real=$(cd "$build" && pwd -P)
+# Nothing installed names the build tree (the prefix may lie inside it): library search paths are relative to
+# the binary itself, and the program's own libraries load from the prefix.
+prefix_real=$(cd "$prefix" && pwd -P)
 while IFS= read -r -d '' binary; do
-  if readelf -d "$binary" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build_real"; then
-    fail "$binary searches the build tree for libraries"
-  fi
-  if ldd "$binary" 2>/dev/null | grep -qF "$build_real"; then
-    fail "$binary loads a library from the build tree"
-  fi
+  file -b "$binary" | grep -q '^ELF' || continue
+  for path in $(readelf -d "$binary" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p' | tr ':' ' '); do
+    [[ "$path" == '$ORIGIN'* ]] || fail "$binary searches $path for libraries"
+  done
+  while read -r name _ resolved _; do
+    [[ "$name" == libporlu_* ]] || continue
+    [[ "$(realpath -m "$resolved")" == "$prefix_real"/* ]] || fail "$binary loads $name from $resolved"
+  done < <(ldd "$binary" 2>/dev/null)
 done < <(find "$prefix/bin" "$prefix/libexec" "$prefix/lib" -type f -print0 2>/dev/null)
-version=$(QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/porlu-market" --version)
+mkdir -m 700 "$home/runtime"
+version=$(XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+  "$prefix/bin/porlu-market" --version)
 [[ "$version" == *"1."* ]] || fail "the installed program did not start: $version"
 # The runner sits where the program looks for it beside its own folder, and runs there.
 answer=$(printf '6 * 7' | "$prefix/bin/../libexec/porlu-market/porlu-template-runner" --deadline-ms 5000 \

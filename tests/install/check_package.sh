@@ -10,9 +10,13 @@ fail() { echo "check_package: $*" >&2; exit 1; }
 
 rm -rf "$out"
 mkdir -p "$out"
-# zstd: the test tree's sanitized libraries are large, and xz over them takes minutes.
-cpack --config "$build/CPackConfig.cmake" -B "$out" -D CPACK_DEBIAN_COMPRESSION_TYPE=zstd >"$out/cpack.log" 2>&1 ||
-  { cat "$out/cpack.log" >&2; fail "cpack failed"; }
+# The package names the packages of the libraries it links (dpkg-shlibdeps)...
+grep -qF 'set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS "ON")' "$build/CPackConfig.cmake" ||
+  fail "the package does not take its dependencies from the libraries linked"
+# ...which over the test tree's sanitized, unoptimised libraries takes dpkg-shlibdeps a minute and a half, as xz
+# does: the test builds the package without that step and with zstd.
+cpack --config "$build/CPackConfig.cmake" -B "$out" -D CPACK_DEBIAN_COMPRESSION_TYPE=zstd \
+  -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log" >&2; fail "cpack failed"; }
 shopt -s nullglob
 debs=("$out"/*.deb)
 [[ ${#debs[@]} -eq 1 ]] || fail "expected one package, found ${#debs[@]}"
@@ -20,7 +24,7 @@ deb=${debs[0]}
 
 [[ "$(dpkg-deb -f "$deb" Package)" == porlu-market ]] || fail "the package is not named porlu-market"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6network6 xdg-utils qt6-qpa-plugins; do
+for needed in xdg-utils qt6-qpa-plugins qt6-image-formats-plugins gstreamer1.0-nice; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 

@@ -13,6 +13,7 @@
 #include "app_localizations.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
+#include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_toast.h"
 #include "features/auth/presentation/login_page.h"
@@ -90,10 +91,25 @@ class DesktopSignInTest : public QObject
         return stores;
     }
 
+    bool startProgram()
+    {
+        if (!m_program.start())
+            return false;
+        core::ServiceLocator::instance().get<core::SseInitializationCoordinator>().setWaits(30, 30);
+        return true;
+    }
+
+    // A signed-in program is stopped once its event stream is set up, not in the middle of it.
+    void letTheSessionSettle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            core::ServiceLocator::instance().get<core::SseInitializationCoordinator>().isInitialized(), 15000);
+    }
+
     // Starts the program on the sign-in page and clicks its Google button with the browser set to `answer`.
     void clickGoogleWithAnswer(const QByteArray &answer)
     {
-        QVERIFY(m_program.start());
+        QVERIFY(startProgram());
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<features::auth::LoginPage *>(page()), 10000);
         // The button shows once the sandbox's sign-in methods, which offer Google, have arrived.
         auto *google = page()->findChild<QPushButton *>(u"googleLoginButtonControl"_qs);
@@ -173,18 +189,19 @@ private Q_SLOTS:
     {
         const qsizetype exchangesBefore = m_sandbox.output().count(u"by-token-id -> 200"_qs);
         clickGoogleWithAnswer("allow");
-        QTRY_VERIFY2_WITH_TIMEOUT(browserLog().contains(u"handed over"_qs), qPrintable(diagnosis()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(browserLog().contains(u"browser done"_qs), qPrintable(diagnosis()), 30000);
         QVERIFY2(browserLog().contains(u"redirected to com.porlumarket.oauth://oauth2callback"_qs), qPrintable(diagnosis()));
         // Only the channel brings the link into this process: the installed program's start handed it over.
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 30000);
         QCOMPARE(m_sandbox.output().count(u"by-token-id -> 200"_qs), exchangesBefore + 1);
         QTRY_COMPARE_WITH_TIMEOUT(signedInName(), std::optional<QString>(u"buyer"_qs), 10000);
+        letTheSessionSettle();
     }
 
     void aRefusalReadsAsTheSignInsFailure()
     {
         clickGoogleWithAnswer("refuse");
-        QTRY_VERIFY2_WITH_TIMEOUT(browserLog().contains(u"handed over"_qs), qPrintable(diagnosis()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(browserLog().contains(u"browser done"_qs), qPrintable(diagnosis()), 30000);
         const QString words = l10n::catalogue().oauthSignInRefused();
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
@@ -212,9 +229,10 @@ private Q_SLOTS:
         m_program.stop();
 
         config::StartupLinks::setLinks({link});
-        QVERIFY(m_program.start());
+        QVERIFY(startProgram());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(signedInName(), std::optional<QString>(u"buyer"_qs), 10000);
+        letTheSessionSettle();
     }
 };
 
