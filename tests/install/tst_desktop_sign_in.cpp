@@ -76,17 +76,16 @@ class DesktopSignInTest : public QObject
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    QString diagnosis() const
-    {
-        return u"browser: "_qs + browserLog() + u"\nsandbox: "_qs + m_sandbox.tail();
-    }
+    QString diagnosis() const { return u"browser: "_qs + browserLog() + u"\nsandbox: "_qs + m_sandbox.tail(); }
 
     // The stores of the installed program: preferences in a file of this desktop's home, secrets in its keychain.
     core::LocatorStores desktopStores()
     {
         core::LocatorStores stores;
         const QString preferences = m_home.filePath(u"config/preferences.ini"_qs);
-        stores.openPreferenceStore = [preferences] { return std::make_unique<core::SettingsKeyValueStore>(preferences); };
+        stores.openPreferenceStore = [preferences] {
+            return std::make_unique<core::SettingsKeyValueStore>(preferences);
+        };
         stores.openSecureStore = [this] { return std::make_unique<DesktopKeychain>(*m_keychain); };
         return stores;
     }
@@ -190,7 +189,8 @@ private Q_SLOTS:
         const qsizetype exchangesBefore = m_sandbox.output().count(u"by-token-id -> 200"_qs);
         clickGoogleWithAnswer("allow");
         QTRY_VERIFY2_WITH_TIMEOUT(browserLog().contains(u"browser done"_qs), qPrintable(diagnosis()), 30000);
-        QVERIFY2(browserLog().contains(u"redirected to com.porlumarket.oauth://oauth2callback"_qs), qPrintable(diagnosis()));
+        QVERIFY2(browserLog().contains(u"redirected to com.porlumarket.oauth://oauth2callback"_qs),
+                 qPrintable(diagnosis()));
         // Only the channel brings the link into this process: the installed program's start handed it over.
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 30000);
         QCOMPARE(m_sandbox.output().count(u"by-token-id -> 200"_qs), exchangesBefore + 1);
@@ -211,7 +211,8 @@ private Q_SLOTS:
             qPrintable(diagnosis()), 30000);
         QCOMPARE(currentPath(), u"/login"_qs);
         QVERIFY(!signedInName());
-        QVERIFY2(m_sandbox.output().contains(u"Google sign-in refused on the consent page"_qs), qPrintable(diagnosis()));
+        QVERIFY2(m_sandbox.output().contains(u"Google sign-in refused on the consent page"_qs),
+                 qPrintable(diagnosis()));
     }
 
     void aFreshStartSignsInWithTheLinkOnItsCommandLine()

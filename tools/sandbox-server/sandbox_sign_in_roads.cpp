@@ -46,8 +46,9 @@ HttpReply googlePage(int status, const QString &title, const QString &body)
 
 HttpReply redirectTo(const QString &address)
 {
-    HttpReply reply = googlePage(302, QStringLiteral("Back to Porlu Market"),
-                                 QStringLiteral("<p><a href=\"%1\">Open Porlu Market</a></p>").arg(address.toHtmlEscaped()));
+    HttpReply reply =
+        googlePage(302, QStringLiteral("Back to Porlu Market"),
+                   QStringLiteral("<p><a href=\"%1\">Open Porlu Market</a></p>").arg(address.toHtmlEscaped()));
     reply.headers.append(std::pair<QByteArray, QByteArray>("Location", address.toUtf8()));
     return reply;
 }
@@ -95,7 +96,8 @@ HttpReply SandboxMarketplace::authorizeGoogle(const HttpRequest &request)
     const std::optional<Json> body = objectBody(request);
     if (!body || !resetFieldIsText(*body, "redirectUri") || !resetFieldIsText(*body, "state")
         || !resetFieldIsText(*body, "platform"))
-        return errorReply(400, "BAD_REQUEST", QStringLiteral("The redirect address, the state and the platform are needed"));
+        return errorReply(400, "BAD_REQUEST",
+                          QStringLiteral("The redirect address, the state and the platform are needed"));
     const QString platform = textOf(*body, "platform");
     if (platform != u"desktop" && platform != u"web")
         return errorReply(400, "BAD_REQUEST", QStringLiteral("invalid_platform: the platform is web or desktop"));
@@ -129,12 +131,11 @@ HttpReply SandboxMarketplace::googleConsentPage(const HttpRequest &request)
                           QStringLiteral("<p>This sign-in request is unknown or has expired. Start the Google sign-in "
                                          "again from Porlu Market.</p>"));
     const QString answer = u"/oauth2/google/consent?request="_qs + id + u"&decision="_qs;
-    return googlePage(
-        200, QStringLiteral("Sign in to Porlu Market with Google (sandbox)"),
-        QStringLiteral("<p>The sandbox stands in for Google here: it signs you in as the seeded account "
-                       "<b>buyer</b>.</p><p><a id=\"allow\" href=\"%1\">Continue as buyer</a></p>"
-                       "<p><a id=\"refuse\" href=\"%2\">Refuse</a></p>")
-            .arg((answer + u"allow"_qs).toHtmlEscaped(), (answer + u"refuse"_qs).toHtmlEscaped()));
+    return googlePage(200, QStringLiteral("Sign in to Porlu Market with Google (sandbox)"),
+                      QStringLiteral("<p>The sandbox stands in for Google here: it signs you in as the seeded account "
+                                     "<b>buyer</b>.</p><p><a id=\"allow\" href=\"%1\">Continue as buyer</a></p>"
+                                     "<p><a id=\"refuse\" href=\"%2\">Refuse</a></p>")
+                          .arg((answer + u"allow"_qs).toHtmlEscaped(), (answer + u"refuse"_qs).toHtmlEscaped()));
 }
 
 // The redirect back to the program, once per consent page: a one-time token id, or the provider's refusal.

@@ -1,5 +1,6 @@
 #include "core/auth/oauth2_callback_handler.h"
 
+#include "app_localizations.h"
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
@@ -9,7 +10,6 @@
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
 #include "core/utils/logger_config.h"
-#include "app_localizations.h"
 #include "localizations_scope.h"
 #include "porlu/config/startup_links.h"
 

@@ -458,9 +458,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("overChannel");
         QTest::addColumn<QString>("words");
         QTest::newRow("refused, at start-up") << u"error=access_denied"_qs << false << catalog().oauthSignInRefused();
-        QTest::newRow("refused, over the channel") << u"error=access_denied"_qs << true << catalog().oauthSignInRefused();
+        QTest::newRow("refused, over the channel")
+            << u"error=access_denied"_qs << true << catalog().oauthSignInRefused();
         QTest::newRow("token not taken, at start-up") << u"tokenId=tid-9"_qs << false << catalog().oauthSignInFailed();
-        QTest::newRow("token not taken, over the channel") << u"tokenId=tid-9"_qs << true << catalog().oauthSignInFailed();
+        QTest::newRow("token not taken, over the channel")
+            << u"tokenId=tid-9"_qs << true << catalog().oauthSignInFailed();
     }
 
     void failedCallbackIsToldInWords()
