@@ -17,6 +17,7 @@
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_toast.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/product/presentation/pages/product_list_page.h"
 #include "localizations_scope.h"
 #include "porlu/config/app_settings.h"
 #include "porlu/config/startup_links.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -98,11 +100,16 @@ class DesktopSignInTest : public QObject
         return true;
     }
 
-    // A signed-in program is stopped once its event stream is set up, not in the middle of it.
+    // A signed-in program is stopped once its event stream is set up and the buyer's home has loaded its feed
+    // and recommendations, not in the middle of them.
     void letTheSessionSettle()
     {
         QTRY_VERIFY_WITH_TIMEOUT(
             core::ServiceLocator::instance().get<core::SseInitializationCoordinator>().isInitialized(), 15000);
+        QPointer<features::product::ProductListPage> feed;
+        QTRY_VERIFY_WITH_TIMEOUT(feed = m_program.window->findChild<features::product::ProductListPage *>(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(feed && feed->products().size() == feed->pageSize(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(feed && feed->homeRecommendations().has_value(), 15000);
     }
 
     // Starts the program on the sign-in page and clicks its Google button with the browser set to `answer`.
