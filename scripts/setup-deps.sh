@@ -16,6 +16,7 @@ packages=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-color-emoji
   xvfb xauth ca-certificates openssl tzdata
+  desktop-file-utils appstream xdg-utils curl dpkg-dev file zstd
 )
 # The machine image may ship its own Node.js with npm; Debian's npm conflicts with it.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -20,6 +20,7 @@
 #include "core/services/secure_store.h"
 #include "core/services/token_refresh_service.h"
 #include "core/services/user_preferences.h"
+#include "core/utils/error_display_helper.h"
 
 #include "porlu/api/all_apis.h"
 #include "porlu/api/api/auth_api.h"
@@ -29,6 +30,8 @@
 #include "porlu/api/api/verification_code_login_api.h"
 #include "porlu/api/api/wallet_connect_api.h"
 #include "porlu/api/file_upload_api.h"
+
+#include <QCoreApplication>
 
 namespace porlu::core {
 
@@ -273,6 +276,7 @@ OAuth2CallbackServices oauth2CallbackServices(ServiceLocator &locator)
         return locator.get<UnifiedAuthManager>().getTokenByTokenId(std::move(tokenId));
     };
     services.router = [&locator] { return locator.tryGet<AppRouter>(); };
+    services.showFailure = [](QString text) { ErrorDisplayHelper::showErrorMessage(qApp, text); };
     return services;
 }
 

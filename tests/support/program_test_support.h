@@ -82,7 +82,7 @@ public:
         QObject::connect(startup.get(), &core::AppStartup::backgroundFinished, startup.get(),
                          [&backgroundDone] { backgroundDone = true; });
         const auto stores = [this] {
-            core::LocatorStores chosen = memoryStores();
+            core::LocatorStores chosen = chooseStores ? chooseStores() : memoryStores();
             chosen.registerFirst = [this](core::ServiceLocator &locator) {
                 guardClock.registerRouter(locator);
                 // The kit's image picker answers what the test scripts, in place of the platform's dialog.
@@ -117,6 +117,8 @@ public:
         startup.reset();
     }
 
+    // The stores of the next start; none: fresh memory stores.
+    std::function<core::LocatorStores()> chooseStores;
     RouteGuardClock guardClock;
     ScriptedImagePicker imagePicker;
     ScriptedProductFilePicker productFilePicker;

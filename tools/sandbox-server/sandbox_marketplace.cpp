@@ -247,6 +247,10 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         return mapTile(fullPath);
     if (fullPath.startsWith("/files/chat/") && request.method == "GET")
         return chatFile(fullPath);
+    if (fullPath == "/oauth2/google/authorize" && request.method == "GET")
+        return googleConsentPage(request);
+    if (fullPath == "/oauth2/google/consent" && request.method == "GET")
+        return googleConsentAnswer(request);
     if (!fullPath.startsWith(kApiPrefix + '/'))
         return errorReply(404, "NOT_FOUND", QStringLiteral("No such endpoint"));
     const QByteArray path = fullPath.mid(kApiPrefix.size());
@@ -291,8 +295,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/auth/bind-oauth", &SandboxMarketplace::signInRoadNotOffered},
         {"POST", "/auth/telegram-bot/generate-login-token", &SandboxMarketplace::signInRoadNotOffered},
         {"POST", "/auth/telegram-bot/verify-code", &SandboxMarketplace::signInRoadNotOffered},
-        {"POST", "/auth/oauth2/authorize/google", &SandboxMarketplace::signInRoadNotOffered},
-        {"POST", "/auth/oauth2/token/by-token-id", &SandboxMarketplace::signInRoadNotOffered},
+        {"POST", "/auth/oauth2/authorize/google", &SandboxMarketplace::authorizeGoogle},
+        {"POST", "/auth/oauth2/token/by-token-id", &SandboxMarketplace::tokenByGoogleTokenId},
         {"POST", "/auth/passkey/signup/options", &SandboxMarketplace::signInRoadNotOffered},
         {"POST", "/auth/passkey/login/options", &SandboxMarketplace::signInRoadNotOffered},
         {"POST", "/client-logs", &SandboxMarketplace::receiveClientLogs},
@@ -517,11 +521,16 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
 
 HttpReply SandboxMarketplace::loginMethods()
 {
-    // Only the password and e-mail code roads exist here; the external ones need the real services.
+    // The password and e-mail code roads, and Google's through the sandbox's stand-in for the provider; the
+    // other external ones need the real services.
+    Json google = Json::object();
+    google["type"] = "GOOGLE_OAUTH2";
+    google["name"] = "Google";
+    google["available"] = true;
     Json body = Json::object();
     body["success"] = true;
     body["message"] = "OK";
-    body["data"] = Json::array();
+    body["data"] = Json::array({google});
     return jsonReply(body);
 }
 

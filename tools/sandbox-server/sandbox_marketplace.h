@@ -302,10 +302,28 @@ private:
     Reply rejectDeliveryProof(const http::HttpRequest &request);
     Reply aiValidateProof(const http::HttpRequest &request);
     std::map<QString, api::Json> m_deliveryProofs; // per order id, the seller's latest delivery proof
-    // The sign-in roads this sandbox does not offer (sandbox_sign_in_roads.cpp): Google, Telegram and
-    // passkeys, refused as "/auth/login-methods" says; a reset link's password reset, refused for a link this
-    // sandbox never sent; and the client's log upload, taken and counted.
+    // The sign-in roads this sandbox does not offer (sandbox_sign_in_roads.cpp): Telegram and passkeys,
+    // refused as "/auth/login-methods" says; a reset link's password reset, refused for a link this sandbox
+    // never sent; and the client's log upload, taken and counted.
     Reply signInRoadNotOffered(const http::HttpRequest &request);
+    // Google's road with the sandbox as the provider's stand-in (sandbox_sign_in_roads.cpp): the authorisation
+    // address is the sandbox's own consent page, whose two answers redirect the browser to the program's link
+    // with a one-time token id or with an error; the token id is exchanged once for a session of the buyer.
+    Reply authorizeGoogle(const http::HttpRequest &request);
+    Reply googleConsentPage(const http::HttpRequest &request);
+    Reply googleConsentAnswer(const http::HttpRequest &request);
+    Reply tokenByGoogleTokenId(const http::HttpRequest &request);
+    struct GoogleAuthorisation {
+        QString redirectUri;
+        QString state;
+        qint64 expiresAt = 0;
+    };
+    struct GoogleTokenId {
+        qint64 accountId = 0;
+        qint64 expiresAt = 0;
+    };
+    QHash<QString, GoogleAuthorisation> m_googleAuthorisations; // by the consent page's request id
+    QHash<QString, GoogleTokenId> m_googleTokenIds;             // until exchanged
     Reply resetPasswordByLink(const http::HttpRequest &request);
     Reply receiveClientLogs(const http::HttpRequest &request);
     std::map<QString, api::Json> m_deliveryDetails; // by order id, the DeliveryDetail

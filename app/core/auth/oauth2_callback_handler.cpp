@@ -1,5 +1,6 @@
 #include "core/auth/oauth2_callback_handler.h"
 
+#include "app_localizations.h"
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
@@ -9,6 +10,7 @@
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
 #include "core/utils/logger_config.h"
+#include "localizations_scope.h"
 #include "porlu/config/startup_links.h"
 
 #include <QUrl>
@@ -162,12 +164,46 @@ QCoro::Task<> navigateAfterCallbackSignIn(AppRouter *router, LoginResponse respo
     co_await RouteLoopFixer::safeNavigateToHome(*router, home);
 }
 
+QString callbackFailureText(const QString &link)
+{
+    const QUrlQuery query{QUrl(link)};
+    return query.hasQueryItem(u"error"_qs) ? l10n::catalogue().oauthSignInRefused()
+                                           : l10n::catalogue().oauthSignInFailed();
+}
+
+namespace {
+
+// Navigates after a sign-in, or says that it failed.
+QCoro::Task<> finishCallbackSignIn(OAuth2CallbackServices services, std::optional<AuthResult> result, QString link)
+{
+    if (!result)
+        co_return;
+    if (result->isSuccess && result->response) {
+        co_await navigateAfterCallbackSignIn(services.router ? services.router() : nullptr, *result->response);
+        co_return;
+    }
+    if (!result->isSuccess && services.showFailure)
+        services.showFailure(callbackFailureText(link));
+}
+
+QString startupCallbackLink()
+{
+    for (const QString &argument : config::StartupLinks::links()) {
+        const QString link = DeepLinkChannel::normalizeLink(argument);
+        if (link.startsWith(OAuth2CallbackHandler::kScheme))
+            return link;
+    }
+    return QString();
+}
+
+} // namespace
+
 QCoro::Task<> checkOAuth2CallbackAndNavigate(OAuth2CallbackServices services)
 {
     OAuth2CallbackHandler handler(services);
-    const std::optional<AuthResult> result = co_await handler.checkCallbackOnStartup();
-    if (result && result->isSuccess && result->response)
-        co_await navigateAfterCallbackSignIn(services.router ? services.router() : nullptr, *result->response);
+    std::optional<AuthResult> result = co_await handler.checkCallbackOnStartup();
+    QString link = startupCallbackLink();
+    co_await finishCallbackSignIn(std::move(services), std::move(result), std::move(link));
 }
 
 namespace {
@@ -175,9 +211,8 @@ namespace {
 QCoro::Task<> handleChannelLink(OAuth2CallbackServices services, QString link)
 {
     OAuth2CallbackHandler handler(services);
-    const std::optional<AuthResult> result = co_await handler.handleDesktopCallbackWithResult(link);
-    if (result && result->isSuccess && result->response)
-        co_await navigateAfterCallbackSignIn(services.router ? services.router() : nullptr, *result->response);
+    std::optional<AuthResult> result = co_await handler.handleDesktopCallbackWithResult(link);
+    co_await finishCallbackSignIn(std::move(services), std::move(result), std::move(link));
 }
 
 } // namespace

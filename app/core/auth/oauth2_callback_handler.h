@@ -25,6 +25,8 @@ struct OAuth2CallbackServices {
     std::function<QCoro::Task<AuthResult>(QString tokenId)> signIn;
     // The router the sign-in navigates with; none stays where it is.
     std::function<AppRouter *()> router;
+    // Tells the user, in words, that the sign-in the callback carried failed; none says nothing.
+    std::function<void(QString text)> showFailure;
 };
 
 // Completes a Google sign-in from the callback address the browser ends on
@@ -48,6 +50,10 @@ private:
     std::optional<QStringList> m_links;
     Logger &m_log;
 };
+
+// What a failed callback sign-in tells the user: the provider refused (the address carries an error), or the
+// sign-in could not be completed.
+QString callbackFailureText(const QString &link);
 
 // After a successful callback sign-in: the admin console for an admin, else the account's home.
 QCoro::Task<> navigateAfterCallbackSignIn(AppRouter *router, LoginResponse response);

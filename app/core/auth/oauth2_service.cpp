@@ -11,6 +11,7 @@
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
 
+#include <QHostAddress>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -43,6 +44,14 @@ QString tokenFailureText(const QString &message)
     }
     log.severe(label + failed.describe());
     std::rethrow_exception(failed.failure());
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(u"localhost"_qs, Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
 }
 
 // Compares without an early exit, so the time taken says nothing about the pending value.
@@ -178,8 +187,10 @@ QCoro::Task<> OAuth2Service::launchDesktopAuth(QString url)
     const auto launched = attemptNow([this, &url] {
         m_log.info(u"🖥️ 启动桌面端 OAuth2 流程"_qs);
         const QUrl address(url);
-        // The authorisation page comes from the server: only an https address is opened.
-        if (!isLaunchableUrl(address, {u"https"_qs}) || !m_launcher.canLaunch(address))
+        // The authorisation page comes from the server: only an https address is opened, or an http one on
+        // this machine's loopback (a server the user runs here, such as the sandbox).
+        const bool loopback = isLaunchableUrl(address, {u"http"_qs}) && isLoopbackHost(address.host());
+        if ((!isLaunchableUrl(address, {u"https"_qs}) && !loopback) || !m_launcher.canLaunch(address))
             throw AuthException(u"Unable to open browser"_qs);
         if (!m_launcher.launch(address))
             throw AuthException(u"Unable to open browser"_qs);

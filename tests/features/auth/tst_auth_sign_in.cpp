@@ -450,6 +450,83 @@ private Q_SLOTS:
         QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
     }
 
+    // The authorisation page comes from the server: an https address, or an http one on this machine's loopback
+    // (a server of the user's own, such as the sandbox); anything else opens nothing.
+    void authorisationPageOpensOverHttpsOrLoopbackHttp_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << u"https://accounts.example.com/auth?x=1"_qs << true;
+        QTest::newRow("http on 127.0.0.1") << u"http://127.0.0.1:8080/oauth2/google/authorize?request=a"_qs << true;
+        QTest::newRow("http on localhost") << u"http://localhost:8080/consent"_qs << true;
+        QTest::newRow("http on ::1") << u"http://[::1]:8080/consent"_qs << true;
+        QTest::newRow("http elsewhere") << u"http://accounts.example.com/auth"_qs << false;
+        QTest::newRow("http on a name that begins with 127.0.0.1") << u"http://127.0.0.1.example.com/auth"_qs << false;
+        QTest::newRow("file") << u"file:///etc/passwd"_qs << false;
+    }
+
+    void authorisationPageOpensOverHttpsOrLoopbackHttp()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        m_server.onJson("POST", "/auth/oauth2/authorize/google",
+                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"" + address.toUtf8() + "\"}}");
+        const auto launched = runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow());
+        QCOMPARE(launched.ok(), opened);
+        QCOMPARE(m_harness.launcher->opened, opened ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
+    }
+
+    // A callback that does not sign in says so in words, whether it came on the command line or over the channel:
+    // the provider's refusal (an "error" in the address) or a token the server did not take.
+    void failedCallbackIsToldInWords_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("overChannel");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("refused, at start-up") << u"error=access_denied"_qs << false << catalog().oauthSignInRefused();
+        QTest::newRow("refused, over the channel")
+            << u"error=access_denied"_qs << true << catalog().oauthSignInRefused();
+        QTest::newRow("token not taken, at start-up") << u"tokenId=tid-9"_qs << false << catalog().oauthSignInFailed();
+        QTest::newRow("token not taken, over the channel")
+            << u"tokenId=tid-9"_qs << true << catalog().oauthSignInFailed();
+    }
+
+    void failedCallbackIsToldInWords()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, overChannel);
+        QFETCH(QString, words);
+        m_server.onJson("POST", "/auth/oauth2/authorize/google",
+                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/auth\"}}");
+        m_server.onJson("POST", "/auth/oauth2/token/by-token-id", R"({"success":false,"message":"invalid_token_id"})",
+                        400);
+        QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
+        const QString state = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
+                                  .value(u"state"_qs)
+                                  .toString();
+        const QString link = u"com.porlumarket.oauth://oauth2callback?"_qs + query + u"&state="_qs + state;
+        QStringList told;
+        OAuth2CallbackServices services = oauth2CallbackServices(ServiceLocator::instance());
+        services.showFailure = [&told](QString text) { told << text; };
+        const QString pathBefore = currentPath();
+        if (overChannel) {
+            const QString serverName = u"porlu-failure-"_qs + QString::number(QCoreApplication::applicationPid());
+            DeepLinkChannel channel(serverName);
+            QVERIFY(channel.listen());
+            connectOAuth2DeepLinks(channel, services);
+            QVERIFY(DeepLinkChannel(serverName).sendToRunningInstance(link));
+            QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{words}, 5000);
+        } else {
+            porlu::config::StartupLinks::setLinks({link});
+            const auto checked = runTask(checkOAuth2CallbackAndNavigate(services));
+            porlu::config::StartupLinks::setLinks({});
+            QVERIFY(checked.ok());
+            QCOMPARE(told, QStringList{words});
+        }
+        QCOMPARE(currentPath(), pathBefore);
+        QVERIFY(!m_harness.secure->value(u"auth_token"_qs));
+    }
+
     // Credentials are blamed only when the server refuses them; a failed server or connection is told as such.
     void failuresShowThePartsTexts_data()
     {

@@ -1,0 +1,248 @@
+// The Google sign-in as a desktop walks it, against the sandbox run as its own process and the program installed
+// into a prefix (the install_tree test): a click on the sign-in page opens the "browser", the desktop's URL opener
+// (BROWSER), here a stand-in command that answers the sandbox's consent page, follows its redirect and hands the
+// link it ends on to xdg-open; the desktop finds the installed entry for the link's scheme and starts the
+// installed program with it, and that start hands the link over the deep-link channel to the running program,
+// which is then signed in as the seeded buyer. A refusal on the consent page reads as the sign-in's failure in
+// words, and a link the browser kept while the program was closed signs in when a fresh start gets it on its
+// command line. Runs under Xvfb (xvfb-run), which both the program's platform and xdg-open need.
+#include "failure_text_guard.h"
+#include "program_test_support.h"
+#include "sandbox_process.h"
+
+#include "app_localizations.h"
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+#include "core/services/sse/sse_connection_monitoring.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/app_toast.h"
+#include "features/auth/presentation/login_page.h"
+#include "features/product/presentation/pages/product_list_page.h"
+#include "localizations_scope.h"
+#include "porlu/config/app_settings.h"
+#include "porlu/config/startup_links.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace porlu;
+using porlu::test::currentPath;
+
+namespace {
+
+// The platform's keychain, which outlives a run of the program: every start's secure store reads and writes it.
+class DesktopKeychain final : public core::ISecureStore
+{
+public:
+    explicit DesktopKeychain(core::MemorySecureStore &kept)
+        : m_kept(kept)
+    {}
+    QCoro::Task<std::optional<QString>> read(QString key) override { return m_kept.read(std::move(key)); }
+    QCoro::Task<bool> write(QString key, QString value) override
+    {
+        return m_kept.write(std::move(key), std::move(value));
+    }
+    QCoro::Task<bool> remove(QString key) override { return m_kept.remove(std::move(key)); }
+
+private:
+    core::MemorySecureStore &m_kept;
+};
+
+} // namespace
+
+class DesktopSignInTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString m_browserLog;
+    QString m_password;
+    porlu::test::SandboxProcess m_sandbox;
+    porlu::test::RunningProgram m_program;
+    porlu::test::FailureTextGuard m_shownTexts;
+    std::unique_ptr<core::MemorySecureStore> m_keychain;
+
+    QWidget *page() const { return m_program.currentPage(); }
+
+    QString browserLog() const
+    {
+        QFile file(m_browserLog);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QString diagnosis() const { return u"browser: "_qs + browserLog() + u"\nsandbox: "_qs + m_sandbox.tail(); }
+
+    // The stores of the installed program: preferences in a file of this desktop's home, secrets in its keychain.
+    core::LocatorStores desktopStores()
+    {
+        core::LocatorStores stores;
+        const QString preferences = m_home.filePath(u"config/preferences.ini"_qs);
+        stores.openPreferenceStore = [preferences] {
+            return std::make_unique<core::SettingsKeyValueStore>(preferences);
+        };
+        stores.openSecureStore = [this] { return std::make_unique<DesktopKeychain>(*m_keychain); };
+        return stores;
+    }
+
+    bool startProgram()
+    {
+        if (!m_program.start())
+            return false;
+        core::ServiceLocator::instance().get<core::SseInitializationCoordinator>().setWaits(30, 30);
+        return true;
+    }
+
+    // A signed-in program is stopped once its event stream is set up and the buyer's home has loaded its feed
+    // and recommendations, not in the middle of them.
+    void letTheSessionSettle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            core::ServiceLocator::instance().get<core::SseInitializationCoordinator>().isInitialized(), 15000);
+        QPointer<features::product::ProductListPage> feed;
+        QTRY_VERIFY_WITH_TIMEOUT(feed = m_program.window->findChild<features::product::ProductListPage *>(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(feed && feed->products().size() == feed->pageSize(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(feed && feed->homeRecommendations().has_value(), 15000);
+    }
+
+    // Starts the program on the sign-in page and clicks its Google button with the browser set to `answer`.
+    void clickGoogleWithAnswer(const QByteArray &answer)
+    {
+        QVERIFY(startProgram());
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<features::auth::LoginPage *>(page()), 10000);
+        // The button shows once the sandbox's sign-in methods, which offer Google, have arrived.
+        auto *google = page()->findChild<QPushButton *>(u"googleLoginButtonControl"_qs);
+        QVERIFY(google);
+        QTRY_VERIFY_WITH_TIMEOUT(google->isVisible() && google->isEnabled(), 10000);
+        qputenv("PORLU_STAND_IN_BROWSER_ANSWER", answer);
+        porlu::test::clickWhenReady(google);
+    }
+
+    std::optional<QString> signedInName() const
+    {
+        const auto user = core::ServiceLocator::instance().get<core::UserPreferences>().getUserInfoSync(false);
+        if (!user || !user->contains("username"))
+            return std::nullopt;
+        return QString::fromStdString((*user)["username"].get<std::string>());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        const QString prefix = qEnvironmentVariable("PORLU_INSTALLED_PREFIX");
+        QVERIFY2(QFileInfo(prefix + u"/bin/porlu-market"_qs).isExecutable(),
+                 "PORLU_INSTALLED_PREFIX names the prefix that install_tree installed into");
+        QVERIFY2(QFileInfo(qEnvironmentVariable("PORLU_STAND_IN_BROWSER")).isExecutable(),
+                 "PORLU_STAND_IN_BROWSER names the stand-in browser");
+        QVERIFY2(!qEnvironmentVariable("DISPLAY").isEmpty(), "runs under Xvfb, which xdg-open needs");
+        // This desktop's own folders: the channel's socket in its runtime folder, and no handler but the
+        // prefix's entries.
+        const QDir home(m_home.path());
+        for (const char *folder : {"runtime", "config", "data", "etc", "cache"})
+            QVERIFY(home.mkpath(QString::fromLatin1(folder)));
+        QVERIFY(QFile::setPermissions(home.filePath(u"runtime"_qs),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(u"runtime"_qs)));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_qs)));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_qs)));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(home.filePath(u"etc"_qs)));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(u"cache"_qs)));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(prefix + u"/share"_qs));
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("DESKTOP_SESSION");
+        qputenv("PATH", QFile::encodeName(prefix + u"/bin:"_qs) + qgetenv("PATH"));
+        qputenv("BROWSER", qgetenv("PORLU_STAND_IN_BROWSER"));
+        m_browserLog = home.filePath(u"browser.log"_qs);
+        qputenv("PORLU_STAND_IN_BROWSER_LOG", QFile::encodeName(m_browserLog));
+
+        m_password = u"desktop-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
+        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
+        config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
+        l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        porlu::test::useProgramTestTimings();
+    }
+
+    void cleanupTestCase() { m_sandbox.stop(); }
+
+    void init()
+    {
+        m_shownTexts.clear();
+        // Each case begins on a desktop where the program never ran.
+        QFile::remove(m_home.filePath(u"config/preferences.ini"_qs));
+        m_keychain = std::make_unique<core::MemorySecureStore>();
+        QFile::remove(m_browserLog);
+        qunsetenv("PORLU_STAND_IN_BROWSER_KEEP");
+        m_program.chooseStores = [this] { return desktopStores(); };
+    }
+
+    void cleanup()
+    {
+        m_program.stop();
+        config::StartupLinks::setLinks({});
+        const QStringList raw = m_shownTexts.rawTexts();
+        QVERIFY2(raw.isEmpty(), qPrintable(u"the program showed program text:\n"_qs + raw.join(u'\n')));
+    }
+
+    void signsInThroughTheBrowserAndTheInstalledEntry()
+    {
+        const qsizetype exchangesBefore = m_sandbox.output().count(u"by-token-id -> 200"_qs);
+        clickGoogleWithAnswer("allow");
+        QTRY_VERIFY2_WITH_TIMEOUT(browserLog().contains(u"browser done"_qs), qPrintable(diagnosis()), 30000);
+        QVERIFY2(browserLog().contains(u"redirected to com.porlumarket.oauth://oauth2callback"_qs),
+                 qPrintable(diagnosis()));
+        // Only the channel brings the link into this process: the installed program's start handed it over.
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 30000);
+        QCOMPARE(m_sandbox.output().count(u"by-token-id -> 200"_qs), exchangesBefore + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(signedInName(), std::optional<QString>(u"buyer"_qs), 10000);
+        letTheSessionSettle();
+    }
+
+    void aRefusalReadsAsTheSignInsFailure()
+    {
+        clickGoogleWithAnswer("refuse");
+        QTRY_VERIFY2_WITH_TIMEOUT(browserLog().contains(u"browser done"_qs), qPrintable(diagnosis()), 30000);
+        const QString words = l10n::catalogue().oauthSignInRefused();
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                core::AppToastWidget *toast = core::AppToast::current(m_program.window);
+                return toast && toast->message() == words;
+            }(),
+            qPrintable(diagnosis()), 30000);
+        QCOMPARE(currentPath(), u"/login"_qs);
+        QVERIFY(!signedInName());
+        QVERIFY2(m_sandbox.output().contains(u"Google sign-in refused on the consent page"_qs),
+                 qPrintable(diagnosis()));
+    }
+
+    void aFreshStartSignsInWithTheLinkOnItsCommandLine()
+    {
+        // The browser comes back after the program was closed: it keeps the link, which the desktop then gives a
+        // new start of the program on its command line.
+        const QString kept = m_home.filePath(u"kept-link"_qs);
+        qputenv("PORLU_STAND_IN_BROWSER_KEEP", QFile::encodeName(kept));
+        clickGoogleWithAnswer("allow");
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(kept).size() > 0, qPrintable(diagnosis()), 30000);
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString link = QString::fromUtf8(file.readAll()).trimmed();
+        QVERIFY(link.startsWith(u"com.porlumarket.oauth://oauth2callback?"_qs));
+        m_program.stop();
+
+        config::StartupLinks::setLinks({link});
+        QVERIFY(startProgram());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(signedInName(), std::optional<QString>(u"buyer"_qs), 10000);
+        letTheSessionSettle();
+    }
+};
+
+QTEST_MAIN(DesktopSignInTest)
+#include "tst_desktop_sign_in.moc"
