@@ -277,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(failed);
         QCOMPARE(failed->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(), u"Failed to load posts"_qs);
         QCOMPARE(failed->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs)->text(), message);
-        QVERIFY(m_list->retryButton() && m_list->retryButton()->isVisible());
+        QTRY_VERIFY(m_list->retryButton() && m_list->retryButton()->isVisible());
         m_server.onJson("GET", kPostsPath, postPage({postWire(9001)}, true));
         QTest::mouseClick(m_list->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(m_list->load().state(), porlu::core::LoadState::content);
