@@ -23,7 +23,7 @@ QCoro::Task<> redirect(QPointer<AppRouter> router, QString path, QString success
     if (shown)
         logger.info(success);
     else
-        logger.severe(failure + shown.describe());
+        logger.severe(failure + shown.describeForLog());
 }
 
 QCoro::Task<QString> currentRole(UserPreferences *preferences)
@@ -103,7 +103,7 @@ QCoro::Task<> AdminRouteGuard::onNavigation(std::shared_ptr<NavigationResolver> 
     m_log.info(u"🛡️ [ADMIN_GUARD] Checking navigation: "_qs + router.currentRouteName() + u" -> "_qs + target);
     const auto storedRole = co_await attempt(currentRole(m_preferences));
     if (!storedRole) {
-        m_log.severe(u"❌ [ADMIN_GUARD] Admin route guard check failed: "_qs + storedRole.describe());
+        m_log.severe(u"❌ [ADMIN_GUARD] Admin route guard check failed: "_qs + storedRole.describeForLog());
         m_log.warning(u"⚠️ [ADMIN_GUARD] Error occurred, allowing current route to render as fallback"_qs);
         resolver->next(true);
         co_return;

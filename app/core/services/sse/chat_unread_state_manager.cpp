@@ -81,7 +81,7 @@ QCoro::Task<> ChatUnreadStateManager::initialize()
     if (!userId) {
         if (self) {
             m_initializing = false;
-            m_log.severe(u"🔔 [CHAT_UNREAD] Failed to initialize ChatUnreadStateManager: "_qs + userId.describe());
+            m_log.severe(u"🔔 [CHAT_UNREAD] Failed to initialize ChatUnreadStateManager: "_qs + userId.describeForLog());
         }
         userId.rethrowIfFailed();
     }
@@ -146,7 +146,7 @@ QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
         m_log.info(u"🔔 [CHAT_UNREAD] Chat state cleared for user switch"_qs);
     });
     if (!cleared)
-        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + cleared.describe());
+        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + cleared.describeForLog());
     co_return;
 }
 
@@ -346,7 +346,7 @@ QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manag
         m_log.info(u"UnreadMessageSyncService initialized successfully"_qs);
     });
     if (!subscribed) {
-        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + subscribed.describe());
+        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + subscribed.describeForLog());
         subscribed.rethrowIfFailed();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "features/admin/community/partner_form_dialog.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
@@ -12,8 +13,11 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/utils/logger_config.h"
 #include "core/utils/parse_string_or_null.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
 #include "porlu/api/api/community_partner_admin_api.h"
 
 #include <QClipboard>
@@ -444,10 +448,15 @@ QCoro::Task<> CommunityPartnerManagementPage::load()
     auto invitations = co_await m_load.guard(std::move(invitationsTask));
     auto evaluations = co_await m_load.guard(std::move(evaluationsTask));
     QString failure;
-    for (const QString &text :
-         {partners.describe(), applications.describe(), invitations.describe(), evaluations.describe()}) {
-        if (failure.isEmpty())
-            failure = text;
+    for (const core::OutcomeFailure *loaded : {static_cast<const core::OutcomeFailure *>(&partners),
+                                               static_cast<const core::OutcomeFailure *>(&applications),
+                                               static_cast<const core::OutcomeFailure *>(&invitations),
+                                               static_cast<const core::OutcomeFailure *>(&evaluations)}) {
+        if (failure.isEmpty() && loaded->failure()) {
+            core::LoggerConfig::getLogger(u"CommunityPartnerManagementPage"_qs)
+                .warning(u"Community partners not loaded: "_qs + loaded->describeForLog());
+            failure = loaded->describe(l10n::catalogue().pleaseTryAgainLater());
+        }
     }
     if (partners && applications && invitations && evaluations) {
         m_partners = partners->value_or(QList<api::CommunityPartnerResponse>());
@@ -947,7 +956,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runStatus(qint64 id, QString statu
         core::AppToast::success(this, u"合作方狀態已更新"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"更新合作方狀態失敗: "_qs + changed.describe());
+        core::AppToast::error(this, adminFailureText(u"更新合作方狀態失敗: "_qs, changed.failure()));
     }
     m_partnerMarker.reset();
     render();
@@ -1016,7 +1025,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runEditor(std::optional<api::Commu
         core::AppToast::success(this, u"社群合作方已儲存"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"儲存社群合作方失敗: "_qs + saved.describe());
+        core::AppToast::error(this, adminFailureText(u"儲存社群合作方失敗: "_qs, saved.failure()));
     }
     m_saving = false;
     render();
@@ -1075,7 +1084,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runApprove(api::CommunityPartnerAp
         core::AppToast::success(this, u"申請已通過"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"通過申請失敗: "_qs + approved.describe());
+        core::AppToast::error(this, adminFailureText(u"通過申請失敗: "_qs, approved.failure()));
     }
     m_applicationMarker.reset();
     render();
@@ -1118,7 +1127,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runReject(qint64 id)
         core::AppToast::success(this, u"申請已拒絕"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"拒絕申請失敗: "_qs + rejected.describe());
+        core::AppToast::error(this, adminFailureText(u"拒絕申請失敗: "_qs, rejected.failure()));
     }
     m_applicationMarker.reset();
     render();
@@ -1179,7 +1188,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runInvite()
         }
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"建立群主邀請失敗: "_qs + created.describe());
+        core::AppToast::error(this, adminFailureText(u"建立群主邀請失敗: "_qs, created.failure()));
     }
     m_saving = false;
     render();
@@ -1206,7 +1215,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runCancelInvitation(qint64 id)
         core::AppToast::success(this, u"邀請已取消"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"取消邀請失敗: "_qs + cancelled.describe());
+        core::AppToast::error(this, adminFailureText(u"取消邀請失敗: "_qs, cancelled.failure()));
     }
     m_invitationMarker.reset();
     render();
@@ -1279,7 +1288,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runEvaluation(std::optional<qint64
         core::AppToast::success(this, u"群期望量評估已更新"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"更新群期望量評估失敗: "_qs + sent.describe());
+        core::AppToast::error(this, adminFailureText(u"更新群期望量評估失敗: "_qs, sent.failure()));
     }
     m_saving = false;
     render();

@@ -5,6 +5,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
@@ -500,7 +501,7 @@ QCoro::Task<> TransactionManagementPage::adjust()
     const core::Outcome<std::optional<Transaction>> outcome =
         co_await m_actions.guard(core::attempt(m_api.manualAdjustByAdmin(std::move(param))));
     if (!outcome) {
-        core::AppToast::error(this, u"調帳失敗: "_qs + outcome.describe());
+        core::AppToast::error(this, adminFailureText(u"調帳失敗: "_qs, outcome.failure()));
         co_return;
     }
     if (!*outcome) {

@@ -4,6 +4,7 @@
 #include "features/admin/framework/presentation/admin_page_layout.h"
 #include "features/admin/framework/presentation/widgets/admin_data_view.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/operations/operations_tabs.h"
 
 #include "core/async/attempt.h"
@@ -153,7 +154,7 @@ QCoro::Task<> AutoReplyConfigPage::loadData()
     std::optional<QString> keyword;
     auto reply = co_await m_load.awaitQuietly(m_services.service.searchConfigs(std::move(keyword), page));
     if (!reply) {
-        m_logger.severe(u"Failed to load auto reply configs: "_qs + reply.describe());
+        m_logger.severe(u"Failed to load auto reply configs: "_qs + reply.describeForLog());
         m_load.showFailure(reply.failure());
         co_return;
     }
@@ -174,7 +175,7 @@ QCoro::Task<> AutoReplyConfigPage::loadStats()
     m_statsScope.restart();
     auto reply = co_await m_statsScope.guard(attempt(m_services.service.getStats()));
     if (!reply) {
-        m_logger.warning(u"Failed to load auto reply stats: "_qs + reply.describe());
+        m_logger.warning(u"Failed to load auto reply stats: "_qs + reply.describeForLog());
         co_return;
     }
     m_stats = *reply;
@@ -345,7 +346,7 @@ QCoro::Task<> AutoReplyConfigPage::runCreate()
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.service.createConfig(std::move(*record))));
     if (!outcome) {
-        AppToast::error(this, u"創建失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"創建失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, l10n::catalogue().configCreatedSuccessfully());
@@ -365,7 +366,7 @@ QCoro::Task<> AutoReplyConfigPage::runEdit(api::AutoReplyConfig config)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.service.updateConfig(config.id, std::move(*record))));
     if (!outcome) {
-        AppToast::error(this, u"更新失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"更新失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, l10n::catalogue().configUpdatedSuccessfully());
@@ -382,7 +383,7 @@ QCoro::Task<> AutoReplyConfigPage::runToggle(api::AutoReplyConfig config)
     const bool wanted = !config.enabled;
     auto outcome = co_await m_actions.guard(attempt(m_services.service.toggleConfig(config.id, wanted)));
     if (!outcome) {
-        AppToast::error(this, u"操作失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"操作失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, u"配置已"_qs + (config.enabled ? u"停用"_qs : u"啟用"_qs));
@@ -406,7 +407,7 @@ QCoro::Task<> AutoReplyConfigPage::runDelete(api::AutoReplyConfig config)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.service.deleteConfig(config.id)));
     if (!outcome) {
-        AppToast::error(this, u"刪除失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"刪除失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, l10n::catalogue().configDeletedSuccessfully());
@@ -431,7 +432,7 @@ QCoro::Task<> AutoReplyConfigPage::runReset()
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.service.resetStats()));
     if (!outcome) {
-        AppToast::error(this, u"重置失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"重置失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, l.statsReset());

@@ -62,7 +62,8 @@ QString describeProductImportJsonError(const QString &textForm)
 
 QString describeProductImportJsonError(const std::exception_ptr &failure)
 {
-    return describeProductImportJsonError(api::describeFailure(failure));
+    // An import failure's own message; a parser's or a server's failure is never shown as program text.
+    return describeProductImportJsonError(importFailureWords(failure, QString()));
 }
 
 } // namespace porlu::features::product_import

@@ -125,7 +125,8 @@ QCoro::Task<> AdminDialogFrame::confirmed()
     m_running = false;
     updateConfirm();
     if (!outcome) {
-        AppToast::error(this, outcome.describe());
+        AppToast::error(
+            this, l10n::catalogue().adminOperationFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     if (*outcome && isVisible())

@@ -641,8 +641,9 @@ QCoro::Task<> FormDialog::submit()
     if (outcome.failureAs<FormStayOpen>())
         co_return;
     const auto &l = l10n::catalogue();
-    AppToast::show(this, l.adminOperationFailed(outcome.describe()), kitScheme(this).error, AppToast::kLongMs,
-                   AppToast::dismissAction(this, l.adminClose()), u"error_outline"_qs);
+    AppToast::show(this, l.adminOperationFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())),
+                   kitScheme(this).error, AppToast::kLongMs, AppToast::dismissAction(this, l.adminClose()),
+                   u"error_outline"_qs);
 }
 
 QCoro::Task<> showFormDialog(FormDialogSettings settings)
