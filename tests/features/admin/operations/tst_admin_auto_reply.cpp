@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(open());
         click(shown<QToolButton>(u"autoReplyToggle_1"_qs));
         QTRY_VERIFY(toastText().startsWith(u"操作失敗: "_qs));
-        QVERIFY(toastText().contains(u"Failed to toggle auto reply config: "_qs));
+        QVERIFY2(toastText().contains(u"busy"_qs) && !toastText().contains(u"Exception"_qs), qPrintable(toastText()));
         QCOMPARE(core::AppToast::current(m_page.get())->kind(), core::ToastKind::error);
     }
 
@@ -486,7 +486,8 @@ private Q_SLOTS:
         m_h.server.clearRequests();
         QVERIFY(sendNewRule(u"n"_qs, u"k"_qs, u"r"_qs));
         QTRY_VERIFY(toastText().startsWith(u"創建失敗: "_qs));
-        QVERIFY(toastText().contains(u"Failed to create auto reply config: "_qs));
+        QVERIFY2(toastText().contains(u"duplicate"_qs) && !toastText().contains(u"Exception"_qs),
+                 qPrintable(toastText()));
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QVERIFY(requestsTo("POST", "/admin/auto-reply/configs/search").isEmpty());
     }
