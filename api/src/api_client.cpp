@@ -138,9 +138,10 @@ bool sameItem(const std::any &a, const std::any &b)
 
 } // namespace
 
-TransportException::TransportException(Kind kind, const QString &detail)
+TransportException::TransportException(Kind kind, const QString &detail, bool timedOut)
     : std::runtime_error((QLatin1String(kindName(kind)) + QStringLiteral(": ") + detail).toStdString())
     , m_kind(kind)
+    , m_timedOut(timedOut)
 {}
 
 RedirectRefused::RedirectRefused(int status, const QString &target)
@@ -314,7 +315,9 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
     if (!status.isValid()) {
         const auto kind = classify(reply->error());
         const QString detail = reply->errorString();
-        const auto inner = std::make_exception_ptr(TransportException(kind, detail));
+        const bool timedOut =
+            reply->error() == QNetworkReply::TimeoutError || reply->error() == QNetworkReply::ProxyTimeoutError;
+        const auto inner = std::make_exception_ptr(TransportException(kind, detail, timedOut));
         throw ApiException::withInner(400, QLatin1String(kindPrefix(kind)) + method + QLatin1Char(' ') + path, inner,
                                       captureStackTrace());
     }

@@ -34,7 +34,8 @@ ApiException ApiException::withInner(int code, QString message, std::exception_p
 {
     QString text = textForm(code, message);
     if (inner)
-        text += QStringLiteral(" (Inner exception: ") + describeFailure(inner) + QStringLiteral(")\n\n") + stackTrace;
+        text +=
+            QStringLiteral(" (Inner exception: ") + describeFailureForLog(inner) + QStringLiteral(")\n\n") + stackTrace;
     return ApiException(code, std::move(message), std::move(inner), std::move(stackTrace), std::move(text));
 }
 
@@ -57,7 +58,7 @@ QString captureStackTrace()
 #endif
 }
 
-QString describeFailure(const std::exception_ptr &failure)
+QString describeFailureForLog(const std::exception_ptr &failure)
 {
     if (!failure)
         return QString();

@@ -244,7 +244,7 @@ void setupSdkErrorHandler()
         locatorLog().info(u"SDK錯誤處理器設定完成"_qs);
     });
     if (!added)
-        locatorLog().severe(u"設定SDK錯誤處理器失敗: "_qs + added.describe());
+        locatorLog().severe(u"設定SDK錯誤處理器失敗: "_qs + added.describeForLog());
 }
 
 } // namespace

@@ -92,11 +92,11 @@ void AppStartup::installUncaughtErrorHandler()
 
 QCoro::Task<> AppStartup::handleUncaught(std::exception_ptr error)
 {
-    mainLog().severe(u"Uncaught error: "_qs + describeFailure(error), describeFailure(error));
+    mainLog().severe(u"Uncaught error: "_qs + describeFailureForLog(error), describeFailureForLog(error));
     if (m_hooks.handleZoneError) {
         const auto handled = co_await attempt(m_hooks.handleZoneError(error));
         if (!handled)
-            mainLog().warning(u"Zone error handling failed: "_qs + handled.describe());
+            mainLog().warning(u"Zone error handling failed: "_qs + handled.describeForLog());
     }
     if (Unified403Handler::is403Error(error))
         startDetached(Unified403Handler::handle403Error(nullptr, false), u"authorization failure"_qs);
@@ -108,7 +108,7 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
     mainLog().info(u"Application starting..."_qs);
     const auto started = co_await attempt(bringUp(std::move(stores)));
     if (!started) {
-        mainLog().severe(u"Application startup failed: "_qs + started.describe(), started.describe());
+        mainLog().severe(u"Application startup failed: "_qs + started.describeForLog(), started.describeForLog());
         // Without the root view nothing could ever close the process: end it once the error is reported.
         if (!m_appWidget && m_quitWithoutWindow)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
@@ -170,11 +170,11 @@ QCoro::Task<> AppStartup::backgroundStart()
     QPointer<AppStartup> self(this);
 
     if (const auto opened = attemptNow([this] { openDeepLinkChannel(); }); !opened)
-        mainLog().warning(u"Failed to initialize deep link service: "_qs + opened.describe());
+        mainLog().warning(u"Failed to initialize deep link service: "_qs + opened.describeForLog());
 
     const auto initialized = co_await attempt(startBackgroundServices());
     if (!initialized)
-        mainLog().severe(u"Failed to initialize background services: "_qs + initialized.describe());
+        mainLog().severe(u"Failed to initialize background services: "_qs + initialized.describeForLog());
     if (self)
         Q_EMIT backgroundFinished();
 }
@@ -206,7 +206,7 @@ QCoro::Task<> AppStartup::startBackgroundServices()
     if (m_hooks.checkOAuth2CallbackOnStartup) {
         const auto checked = co_await attempt(m_hooks.checkOAuth2CallbackOnStartup());
         if (!checked)
-            mainLog().warning(u"Failed to check OAuth2 callback: "_qs + checked.describe());
+            mainLog().warning(u"Failed to check OAuth2 callback: "_qs + checked.describeForLog());
     } else {
         mainLog().info(u"🔍 [MAIN] checkCallbackOnStartup 返回结果: null"_qs);
     }

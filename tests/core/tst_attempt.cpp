@@ -90,7 +90,7 @@ QCoro::Task<QString> loadInto(QPointer<QObject> owner, bool fail)
     if (!owner)
         co_return u"gone"_qs;
     if (!reply)
-        co_return reply.describe();
+        co_return reply.describeForLog();
     owner->setProperty("value", *reply);
     co_return u"shown"_qs;
 }
@@ -118,11 +118,11 @@ private Q_SLOTS:
         QCOMPARE(result.ok(), !fail);
         QCOMPARE(static_cast<bool>(result.failure()), fail);
         if (fail) {
-            QCOMPARE(result.describe(), u"server went away"_qs);
+            QCOMPARE(result.describeForLog(), u"server went away"_qs);
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, result.rethrowIfFailed());
         } else {
             QCOMPARE(*result, 42);
-            QVERIFY(result.describe().isEmpty());
+            QVERIFY(result.describeForLog().isEmpty());
         }
 
         const auto step = runTask(attemptStep(fail));
@@ -134,10 +134,10 @@ private Q_SLOTS:
     {
         const auto outcome = runTask(attemptRefusal());
         QVERIFY(outcome.ok());
-        QCOMPARE(outcome.value->describe(), u"no store"_qs);
+        QCOMPARE(outcome.value->describeForLog(), u"no store"_qs);
         const auto step = runTask(attemptStepRefusal());
         QVERIFY(step.ok());
-        QCOMPARE(step.value->describe(), u"no store"_qs);
+        QCOMPARE(step.value->describeForLog(), u"no store"_qs);
     }
 
     // Under AddressSanitizer this also shows that no frame of an already finished step leaks.
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(*parsed, 12);
         const Outcome<void> refused = attemptNow([] { throw std::invalid_argument("bad entry"); });
         QVERIFY(!refused);
-        QCOMPARE(refused.describe(), u"bad entry"_qs);
+        QCOMPARE(refused.describeForLog(), u"bad entry"_qs);
     }
 
     // A caller tells a refusal of its own from any other failure by its type.

@@ -91,6 +91,57 @@ private Q_SLOTS:
         }
     }
 
+    // A dialog that first says it is working and then sets the failure into the label it already shows.
+    void catchesATextSetAfterTheLabelShowed_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("givenAway"); // empty: reads as words
+        QTest::newRow("dialog, exception")
+            << u"dialog"_qs << u"Failed: ApiException 500: oops"_qs << u"ApiException"_qs;
+        QTest::newRow("panel, JSON body") << u"panel"_qs << u"Failed: {\"details\":null}"_qs << u"{\""_qs;
+        QTest::newRow("dialog, words") << u"dialog"_qs << u"Could not reach the server."_qs << QString();
+    }
+
+    void catchesATextSetAfterTheLabelShowed()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, text);
+        QFETCH(QString, givenAway);
+        FailureTextGuard guard;
+        QWidget *page = window();
+        std::unique_ptr<QDialog> dialog;
+        QLabel *label = nullptr;
+        if (place == u"panel") {
+            auto *panel = new core::ErrorState(
+                u"Loading"_qs, [] {}, page);
+            page->layout()->addWidget(panel);
+            panel->show();
+            for (QLabel *shown : panel->findChildren<QLabel *>())
+                if (shown->text() == u"Loading"_qs)
+                    label = shown;
+        } else {
+            dialog = std::make_unique<QDialog>(page);
+            auto *column = new QVBoxLayout(dialog.get());
+            label = new QLabel(u"Working"_qs);
+            column->addWidget(label);
+            dialog->show();
+        }
+        QVERIFY(label);
+        QVERIFY(QTest::qWaitForWindowExposed(label->window()));
+        QTRY_VERIFY(!guard.shown().isEmpty());
+        QVERIFY(guard.rawTexts().isEmpty());
+        label->setText(text);
+        QTRY_VERIFY2(guard.shown().join(u'\n').contains(text), qPrintable(guard.shown().join(u'\n')));
+        const QStringList raw = guard.rawTexts();
+        if (givenAway.isEmpty()) {
+            QVERIFY2(raw.isEmpty(), qPrintable(raw.join(u'\n')));
+        } else {
+            QCOMPARE(raw.size(), 1);
+            QVERIFY2(raw.first().endsWith(u"<- \""_qs + givenAway + u'"'), qPrintable(raw.first()));
+        }
+    }
+
     void aPagesOwnTextIsNoMessage()
     {
         FailureTextGuard guard;

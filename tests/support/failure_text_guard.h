@@ -18,7 +18,7 @@
 namespace porlu::test {
 
 // What the program showed the user while the guard lived: every toast, and the texts of every state panel and
-// dialog as they came into view. A journey checks at its end that none of it is the program's own text of a
+// dialog as they came into view and as they were set later (a label repaints with its new text). A journey checks at its end that none of it is the program's own text of a
 // failure: an exception's name, an inner exception, a stack frame or a JSON body.
 class FailureTextGuard : public QObject
 {
@@ -60,6 +60,11 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType())
             look(static_cast<QWidget *>(watched));
+        // A text set after the label was shown: QLabel has no signal for it, but it repaints with the new text.
+        else if (event->type() == QEvent::Paint)
+            if (auto *label = qobject_cast<QLabel *>(watched))
+                if (const std::optional<QString> where = placeOf(label))
+                    record(*where, label->text());
         return QObject::eventFilter(watched, event);
     }
 

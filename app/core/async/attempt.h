@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/coroutine_scope.h"
-#include "porlu/api/errors.h"
+#include "core/async/failure_words.h"
 
 #include <QCoroTask>
 
@@ -13,8 +13,6 @@
 #include <utility>
 
 namespace porlu::core {
-
-using api::describeFailure;
 
 // The failure as an E, or null when there is none or it is of another type. Points into the exception
 // that `failure` keeps alive.
@@ -37,7 +35,10 @@ class OutcomeFailure
 {
 public:
     const std::exception_ptr &failure() const { return m_failure; }
-    QString describe() const { return describeFailure(m_failure); }
+    // What the user reads: the server's words, else `fallback` (see describeFailure).
+    QString describe(const QString &fallback) const { return describeFailure(m_failure, fallback); }
+    // The exception's own text, for logs only.
+    QString describeForLog() const { return describeFailureForLog(m_failure); }
     // The failure as an E, or null (see failureAs).
     template<class E>
     const E *failureAs() const
@@ -60,7 +61,7 @@ protected:
 //     if (!self)
 //         co_return;
 //     if (!reply) {
-//         showError(reply.describe());
+//         showError(reply.describe(l10n::catalogue().failedToLoadProduct()));
 //         co_return;
 //     }
 //     show(*reply);

@@ -42,7 +42,7 @@ void reportUncaughtError(std::exception_ptr error, const QString &context)
             handlerSlot()(error, context);
             return;
         }
-        qWarning().noquote() << "Uncaught error in" << context << ":" << api::describeFailure(error);
+        qWarning().noquote() << "Uncaught error in" << context << ":" << api::describeFailureForLog(error);
     } catch (...) {
         qWarning().noquote() << "The uncaught-error handler failed for" << context;
     }

@@ -32,7 +32,7 @@ QString authErrorMessage(const std::exception_ptr &error)
     } catch (const api::ApiException &e) {
         return e.message();
     } catch (...) {
-        return api::describeFailure(error);
+        return api::describeFailureForLog(error);
     }
 }
 

@@ -84,7 +84,7 @@ void AuthRetryManager::logSuccess(const QString &label) const
 bool AuthRetryManager::retryAfterFailure(const QString &label, int attempts, const std::exception_ptr &failure,
                                          int delay) const
 {
-    const QString text = describeFailure(failure);
+    const QString text = describeFailureForLog(failure);
     m_log.warning(u"⚠️ "_qs + label + u" 失敗 (嘗試 "_qs + QString::number(attempts) + u"/"_qs
                   + QString::number(m_maxAttempts) + u"): "_qs + text);
     // A refusal is the server's answer, whatever digits its body holds: asking again gets the same.
@@ -124,8 +124,8 @@ QCoro::Task<> AuthPerformanceMonitor::finish(QString id, QString name, QDateTime
         if (!success) {
             m_failureCounts[name] += 1;
             recordMetadata["error_type"] = utf8(authErrorTypeName(failure));
-            recordMetadata["error_message"] = utf8(describeFailure(failure));
-            sendMetadata["error"] = utf8(describeFailure(failure));
+            recordMetadata["error_message"] = utf8(describeFailureForLog(failure));
+            sendMetadata["error"] = utf8(describeFailureForLog(failure));
         }
         recordDuration(name, duration);
         nlohmann::ordered_json record = nlohmann::ordered_json::object();
@@ -143,7 +143,7 @@ QCoro::Task<> AuthPerformanceMonitor::finish(QString id, QString name, QDateTime
             m_log.info(u"✅ 操作完成: "_qs + name + u" ("_qs + QString::number(duration) + u"ms)"_qs);
         else
             m_log.warning(u"❌ 操作失敗: "_qs + name + u" ("_qs + QString::number(duration) + u"ms) - "_qs
-                          + describeFailure(failure));
+                          + describeFailureForLog(failure));
     } catch (...) {
         m_active.remove(id);
         throw;
@@ -161,7 +161,7 @@ QCoro::Task<> AuthPerformanceMonitor::finish(QString id, QString name, QDateTime
     nlohmann::ordered_json envelope = {{"type", "performance"}, {"data", data}};
     const auto sent = co_await attempt(m_sink.send(std::move(envelope)));
     if (!sent)
-        m_log.warning(u"⚠️ 發送性能數據失敗: "_qs + sent.describe());
+        m_log.warning(u"⚠️ 發送性能數據失敗: "_qs + sent.describeForLog());
 }
 
 void AuthPerformanceMonitor::recordDuration(const QString &name, qint64 durationMs)
@@ -261,7 +261,7 @@ QCoro::Task<> AuthMonitor::sendToMonitoringService(QString type, nlohmann::order
     nlohmann::ordered_json envelope = {{"type", utf8(type)}, {"data", data}};
     const auto sent = co_await attempt(m_sink.send(std::move(envelope)));
     if (!sent)
-        m_log.warning(u"⚠️ 發送監控數據失敗: "_qs + sent.describe());
+        m_log.warning(u"⚠️ 發送監控數據失敗: "_qs + sent.describeForLog());
 }
 
 AuthErrorHandler::AuthErrorHandler()

@@ -85,7 +85,7 @@ QCoro::Task<> loggedCall(Logger &log, QCoro::Task<> call, QString success, QStri
 {
     const auto done = co_await attempt(std::move(call));
     if (!done) {
-        log.severe(failure + done.describe());
+        log.severe(failure + done.describeForLog());
         done.rethrowIfFailed();
     }
     log.info(success);
@@ -161,7 +161,7 @@ QCoro::Task<std::optional<api::LoginBindingsResponse>> AccountBindingService::ge
 {
     auto bindings = co_await attempt(m_authApi.getLoginBindings());
     if (!bindings) {
-        m_log.severe(u"Failed to get login bindings: "_qs + bindings.describe());
+        m_log.severe(u"Failed to get login bindings: "_qs + bindings.describeForLog());
         std::rethrow_exception(bindings.failure());
     }
     m_log.info(u"Login bindings retrieved successfully"_qs);
@@ -222,7 +222,8 @@ QCoro::Task<> AuthService::syncTokenAcrossApiClients(QString accessToken, QStrin
     }
     const auto synced = co_await attempt(tokens->setTokens(accessToken, refreshToken));
     if (!synced) {
-        m_log.warning(u"⚠️ 同步 Token 到 API clients 失敗，保留 AuthApi header: "_qs + synced.describe());
+        m_log.warning(u"⚠️ 同步 Token 到 API clients 失敗，保留 AuthApi header: "_qs
+                      + synced.describeForLog());
         m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + accessToken);
     }
 }
@@ -237,7 +238,7 @@ QCoro::Task<> AuthService::clearTokenAcrossApiClients()
     const auto cleared = co_await attempt(tokens->clearTokens());
     if (!cleared) {
         m_log.warning(u"⚠️ 清除 API clients Token 失敗，至少清除 AuthApi header: "_qs
-                      + cleared.describe());
+                      + cleared.describeForLog());
         m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
     }
 }
@@ -254,12 +255,12 @@ QCoro::Task<> AuthService::handOver(QString accessToken, std::optional<QString> 
     if (auto *avatar = lookUp(m_deps.avatar)) {
         const auto refreshed = co_await attempt(avatar->refreshAvatarOnUserSwitch());
         if (!refreshed)
-            m_log.warning(u"Failed to refresh avatar provider: "_qs + refreshed.describe());
+            m_log.warning(u"Failed to refresh avatar provider: "_qs + refreshed.describeForLog());
     }
     if (auto *services = m_deps.session.servicesNow()) {
         const auto cleared = attemptNow([services] { services->clearChatUnreadStateOnUserSwitch(); });
         if (!cleared)
-            m_log.warning(u"Failed to clear chat unread state: "_qs + cleared.describe());
+            m_log.warning(u"Failed to clear chat unread state: "_qs + cleared.describeForLog());
     }
 }
 
@@ -279,7 +280,7 @@ QCoro::Task<> AuthService::runLatestUserInfoFetch(QPointer<AuthService> self)
     if (!self)
         co_return;
     if (!user) {
-        self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + user.describe());
+        self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + user.describeForLog());
         self->m_log.warning(u"🔄 將繼續使用登入響應中的用戶資訊"_qs);
         co_return;
     }
@@ -293,7 +294,7 @@ QCoro::Task<> AuthService::runLatestUserInfoFetch(QPointer<AuthService> self)
     if (stored)
         self->m_log.info(u"✅ 用戶資訊緩存已更新為最新版本"_qs);
     else
-        self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + stored.describe());
+        self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + stored.describeForLog());
 }
 
 void AuthService::initializeBackgroundServicesAsync(QString token, QString userId)
@@ -315,7 +316,7 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
     if (auto *streams = session.streamsNow()) {
         const auto started = co_await attempt(streams->initializeForUser(userId));
         if (!started && self) {
-            log.warning(u"⚠️ 後台SSE連接失敗: "_qs + started.describe());
+            log.warning(u"⚠️ 後台SSE連接失敗: "_qs + started.describeForLog());
             // One more hand-over after the interval; the stream service answers it from its own back-off.
             auto *timer = new QTimer(self);
             timer->setSingleShot(true);
@@ -335,7 +336,7 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
                 if (handed)
                     self->m_log.info(u"✅ SSE重連成功"_qs);
                 else
-                    self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + handed.describe());
+                    self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + handed.describeForLog());
             });
             timer->start();
         }
@@ -347,7 +348,7 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
     if (auto *services = session.servicesNow()) {
         const auto restarted = co_await attempt(services->reinitialize());
         if (!restarted && self)
-            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + restarted.describe());
+            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + restarted.describeForLog());
     }
     if (self)
         log.info(u"✅ 所有後台服務初始化完成"_qs);
@@ -357,7 +358,7 @@ QCoro::Task<LoginResponse> AuthService::login(QString username, QString password
 {
     auto response = co_await attempt(passwordLogin(username, password));
     if (!response) {
-        const QString text = logPreview(response.describe(), kFailureTextChars);
+        const QString text = logPreview(response.describeForLog(), kFailureTextChars);
         m_log.severe(u"Login failed: "_qs + text);
         throw AuthException(u"Login failed: "_qs + text, response.failure());
     }
@@ -397,7 +398,7 @@ QCoro::Task<LoginResponse> AuthService::passwordLogin(QString username, QString 
             if (!restarted)
                 m_log.warning(u"⚠️ [AUTH_SERVICE] Global services reinitialization failed (fallback), but "
                               "login continues: "_qs
-                              + restarted.describe());
+                              + restarted.describeForLog());
         }
     } else {
         m_log.warning(u"⚠️ [AUTH_SERVICE] Context is not mounted, skipping global services reinitialization"_qs);
@@ -443,7 +444,7 @@ QCoro::Task<> AuthService::sendEmailLoginVerificationCode(QString email)
     const auto sent = co_await attempt(sendEmailLoginCode(request));
     if (sent)
         co_return;
-    m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + sent.describe());
+    m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + sent.describeForLog());
     const auto *refusal = sent.failureAs<api::ApiException>();
     if (!refusal)
         std::rethrow_exception(sent.failure());
@@ -518,9 +519,9 @@ QCoro::Task<LoginResponse> AuthService::loginWithEmailVerificationCode(QString e
 {
     auto response = co_await attempt(emailCodeLogin(email, code));
     if (!response) {
-        m_log.severe(u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs + response.describe());
+        m_log.severe(u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs + response.describeForLog());
         const auto *refusal = response.failureAs<api::ApiException>();
-        const QString message = refusal ? refusal->message() : stripExceptionPrefix(response.describe());
+        const QString message = refusal ? refusal->message() : stripExceptionPrefix(response.describeForLog());
         throw AuthException(localizeEmailCodeError(message));
     }
     co_return std::move(*response);
@@ -572,7 +573,7 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::profileAfterSignIn(QStrin
 {
     auto profile = co_await attempt(getProfile(true));
     if (!profile) {
-        m_log.warning(failureLog + profile.describe());
+        m_log.warning(failureLog + profile.describeForLog());
         co_return std::nullopt;
     }
     co_return std::move(*profile);
@@ -587,7 +588,7 @@ QCoro::Task<LoginResponse> AuthService::verifyTelegramBotCode(QString loginToken
         m_log.severe(u"❌ [AUTH_SERVICE] Telegram Bot 驗證碼驗證失敗: "_qs + refusal->message());
         throw AuthException(localizeTelegramCodeError(refusal->message()));
     }
-    throw AuthException(u"Verification code check failed: "_qs + response.describe());
+    throw AuthException(u"Verification code check failed: "_qs + response.describeForLog());
 }
 
 QCoro::Task<LoginResponse> AuthService::telegramCodeLogin(QString loginToken, QString code)
@@ -630,7 +631,7 @@ QCoro::Task<LoginResponse> AuthService::getTokenByTokenId(QString tokenId)
 {
     auto response = co_await attempt(tokenIdLogin(tokenId));
     if (!response) {
-        const QString text = response.describe();
+        const QString text = response.describeForLog();
         m_log.severe(u"❌ 通过 tokenId 获取 Token 失败: "_qs + text);
         throw AuthException(u"Failed to get token: "_qs + text);
     }
@@ -714,7 +715,7 @@ QCoro::Task<LoginResponse> AuthService::loginWithWallet()
         if (parsed)
             user = *parsed;
         else
-            m_log.warning(u"⚠️ [WALLET] Failed to parse userInfo: "_qs + parsed.describe());
+            m_log.warning(u"⚠️ [WALLET] Failed to parse userInfo: "_qs + parsed.describeForLog());
     }
     QString role = WalletLoginHandshake::readString(map, "userRole").value_or(u"USER"_qs);
     if (user && user->role)
@@ -759,7 +760,7 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefr
     auto fetched = co_await attempt(fetchProfile());
     if (fetched)
         co_return std::move(*fetched);
-    const QString text = fetched.describe();
+    const QString text = fetched.describeForLog();
     m_log.severe(u"Failed to get profile: "_qs + text);
     co_await logProfileDiagnostics();
     if (text.contains(u"403"_qs) || text.contains(u"401"_qs) || text.contains(u"尚未登入"_qs)
@@ -798,7 +799,7 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::fetchProfile()
     cacheProfile(*user);
     const auto saved = co_await m_tasks.guard(attempt(m_preferences.setUserInfo(user->toJson())));
     if (!saved)
-        m_log.warning(u"Failed to save user info to local storage: "_qs + saved.describe());
+        m_log.warning(u"Failed to save user info to local storage: "_qs + saved.describeForLog());
     const std::optional<api::UserInfo> result = user;
     co_return result;
 }
@@ -836,7 +837,7 @@ QCoro::Task<> AuthService::refreshUserInfo()
     m_log.info(u"🔄 開始刷新用戶資訊..."_qs);
     const auto user = co_await attempt(getProfile(true));
     if (!user) {
-        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + user.describe());
+        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + user.describeForLog());
         co_return;
     }
     if (!*user)
@@ -845,7 +846,7 @@ QCoro::Task<> AuthService::refreshUserInfo()
     if (stored)
         m_log.info(u"✅ 用戶資訊已保存到本地偏好設定"_qs);
     else
-        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + stored.describe());
+        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + stored.describeForLog());
 }
 
 void AuthService::clearProfileCache()
@@ -861,7 +862,7 @@ QCoro::Task<> AuthService::updateProfile(api::UserProfileUpdateParam param)
 {
     const auto updated = co_await attempt(applyProfileUpdate(param));
     if (!updated) {
-        const QString text = updated.describe();
+        const QString text = updated.describeForLog();
         m_log.severe(u"更新個人資料失敗: "_qs + text);
         throw AuthException(u"Failed to update profile: "_qs + text);
     }
@@ -902,19 +903,19 @@ QCoro::Task<> AuthService::clearSessionExtras(QString suffix)
 {
     const auto areas = attemptNow([] { runSignOutCleanUps(); });
     if (!areas)
-        m_log.warning(u"Failed to clear session state "_qs + suffix + areas.describe());
+        m_log.warning(u"Failed to clear session state "_qs + suffix + areas.describeForLog());
     if (auto *avatar = lookUp(m_deps.avatar)) {
         const auto cleared = co_await attempt(avatar->clearAvatar());
         if (!cleared)
-            m_log.warning(u"Failed to clear avatar "_qs + suffix + cleared.describe());
+            m_log.warning(u"Failed to clear avatar "_qs + suffix + cleared.describeForLog());
     }
     if (auto *services = m_deps.session.servicesNow()) {
         const auto cleared = attemptNow([services] { services->clearChatUnreadStateOnUserSwitch(); });
         if (!cleared)
-            m_log.warning(u"Failed to clear chat unread state "_qs + suffix + cleared.describe());
+            m_log.warning(u"Failed to clear chat unread state "_qs + suffix + cleared.describeForLog());
         const auto disposed = co_await attempt(services->dispose());
         if (!disposed)
-            m_log.warning(u"Failed to dispose global services "_qs + suffix + disposed.describe());
+            m_log.warning(u"Failed to dispose global services "_qs + suffix + disposed.describeForLog());
     }
 }
 
@@ -926,7 +927,7 @@ QCoro::Task<> AuthService::logout()
     QPointer<AuthService> self(this);
     const auto token = co_await attempt(m_preferences.getToken());
     if (!token) {
-        m_log.severe(u"Logout failed: "_qs + token.describe());
+        m_log.severe(u"Logout failed: "_qs + token.describeForLog());
         // A failure here is dropped: the sign-out fails with the failure of the read.
         co_await attempt(clearStoredSession());
         m_cachedUser.reset();
@@ -948,10 +949,10 @@ QCoro::Task<> AuthService::logout()
         m_log.info(u"找到token，嘗試調用登出API"_qs);
         const auto called = co_await attempt(m_authApi.logout());
         if (!called)
-            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, called.describe());
+            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, called.describeForLog());
         const auto cleared = co_await attempt(clearSessionAfterLogout());
         if (!cleared)
-            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, cleared.describe());
+            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, cleared.describeForLog());
     }
     m_loggingOut = false;
     m_log.info(u"🔄 [RaceConditionFix] 登出狀態已重置，可以接受新的請求"_qs);

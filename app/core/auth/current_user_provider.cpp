@@ -63,7 +63,7 @@ QCoro::Task<> CurrentUserProvider::compute(bool fromServer)
     m_failed = static_cast<bool>(failure);
     if (failure) {
         m_status = Status::Error;
-        m_error = describeFailure(failure);
+        m_error = describeFailureForLog(failure);
         m_value.reset();
     } else {
         m_status = Status::Data;

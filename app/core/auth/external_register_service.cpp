@@ -22,7 +22,7 @@ QCoro::Task<QString> ExternalRegisterService::currentLanguage()
     auto language = co_await attempt(m_preferences.getLanguage());
     if (language)
         co_return std::move(*language);
-    m_log.warning(u"Failed to get current language: "_qs + language.describe());
+    m_log.warning(u"Failed to get current language: "_qs + language.describeForLog());
     co_return u"zh-TW"_qs;
 }
 
@@ -30,12 +30,12 @@ QCoro::Task<QString> ExternalRegisterService::currentTheme()
 {
     const auto system = co_await attempt(m_preferences.getSystemTheme());
     if (!system) {
-        m_log.warning(u"Failed to get current theme: "_qs + system.describe());
+        m_log.warning(u"Failed to get current theme: "_qs + system.describeForLog());
         co_return u"system"_qs;
     }
     const auto dark = co_await attempt(m_preferences.getDarkMode());
     if (!dark) {
-        m_log.warning(u"Failed to get current theme: "_qs + dark.describe());
+        m_log.warning(u"Failed to get current theme: "_qs + dark.describeForLog());
         co_return u"system"_qs;
     }
     co_return *system ? u"system"_qs : (*dark ? u"dark"_qs : u"light"_qs);
@@ -58,7 +58,7 @@ QCoro::Task<bool> ExternalRegisterService::openExternalRegister()
 {
     const auto url = co_await attempt(registerUrl());
     if (!url) {
-        m_log.severe(u"Error opening external register page: "_qs + url.describe());
+        m_log.severe(u"Error opening external register page: "_qs + url.describeForLog());
         co_return false;
     }
     m_log.info(u"Register URL: "_qs + url->toString());
@@ -67,7 +67,7 @@ QCoro::Task<bool> ExternalRegisterService::openExternalRegister()
                && m_launcher.launch(*url);
     });
     if (!launched)
-        m_log.severe(u"Error opening external register page in mobile: "_qs + launched.describe());
+        m_log.severe(u"Error opening external register page in mobile: "_qs + launched.describeForLog());
     co_return launched &&*launched;
 }
 

@@ -90,7 +90,7 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::checkCallbackOnSta
     auto result = co_await attempt(handleStartupCallback());
     if (result)
         co_return std::move(*result);
-    m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs + result.describe());
+    m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs + result.describeForLog());
     co_return std::nullopt;
 }
 
@@ -127,7 +127,7 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleDesktopCallb
 {
     const auto checked = co_await attempt(checkCallback(m_log, m_services.pending, url));
     if (!checked) {
-        const QString text = checked.describe();
+        const QString text = checked.describeForLog();
         m_log.severe(u"❌ [CALLBACK_HANDLER] 检查 OAuth2 回调异常: "_qs + text);
         co_return AuthResult::failure(u"检查回调异常: "_qs + text);
     }
@@ -136,7 +136,7 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleDesktopCallb
     const QString tokenId = *checked->tokenId;
     auto result = co_await attempt(signInWithToken(m_services.signIn, tokenId));
     if (!result) {
-        const QString text = result.describe();
+        const QString text = result.describeForLog();
         m_log.severe(u"❌ [CALLBACK_HANDLER] 处理 OAuth2 回调失败: "_qs + text);
         co_return AuthResult::failure(u"处理回调失败: "_qs + text);
     }

@@ -42,7 +42,7 @@ QString tokenFailureText(const QString &message)
         log.severe(label + refusal->toString());
         throw OAuth2Exception(explain(refusal->message()));
     }
-    log.severe(label + failed.describe());
+    log.severe(label + failed.describeForLog());
     std::rethrow_exception(failed.failure());
 }
 
@@ -170,7 +170,7 @@ QCoro::Task<std::optional<QString>> OAuth2Service::launchOAuth2Flow()
 {
     const auto opened = co_await attempt(openAuthorizationPage());
     if (!opened) {
-        m_log.severe(u"❌ OAuth2 流程启动失败: "_qs + opened.describe());
+        m_log.severe(u"❌ OAuth2 流程启动失败: "_qs + opened.describeForLog());
         std::rethrow_exception(opened.failure());
     }
     co_return std::nullopt;
@@ -197,7 +197,7 @@ QCoro::Task<> OAuth2Service::launchDesktopAuth(QString url)
         m_log.info(u"✅ 已開啟瀏覽器進行授權"_qs);
     });
     if (!launched) {
-        m_log.severe(u"❌ 桌面端 OAuth2 流程异常: "_qs + launched.describe());
+        m_log.severe(u"❌ 桌面端 OAuth2 流程异常: "_qs + launched.describeForLog());
         // Nothing was opened, so no callback can belong to this attempt.
         if (m_pending)
             co_await m_pending->clear();

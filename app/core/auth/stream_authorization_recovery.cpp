@@ -46,7 +46,7 @@ QCoro::Task<> StreamAuthorizationRecovery::recover(QString token)
             co_return;
         }
         recoveryLog().warning(u"The session could not be refreshed: "_qs
-                              + (refreshed ? u"no new token"_qs : refreshed.describe()));
+                              + (refreshed ? u"no new token"_qs : refreshed.describeForLog()));
     }
     if (current && m_signInFor != token && m_signIn) {
         m_signInFor = token;
@@ -54,7 +54,7 @@ QCoro::Task<> StreamAuthorizationRecovery::recover(QString token)
         recoveryLog().warning(u"The server no longer accepts the session; going to the sign-in"_qs);
         const auto shown = co_await m_work.guard(attempt(m_signIn()));
         if (!shown)
-            recoveryLog().severe(u"Going to the sign-in failed: "_qs + shown.describe());
+            recoveryLog().severe(u"Going to the sign-in failed: "_qs + shown.describeForLog());
     }
     m_running = false;
 }

@@ -47,7 +47,7 @@ QCoro::Task<QMap<QString, QString>> TelegramAuthService::generateTelegramBotLogi
     if (result)
         co_return std::move(*result);
     const auto *refusal = result.failureAs<api::ApiException>();
-    const QString text = refusal ? refusal->message() : result.describe();
+    const QString text = refusal ? refusal->message() : result.describeForLog();
     m_log.severe(u"❌ [TG_AUTH] 生成 Telegram Bot 登入 Token 失敗: "_qs + text);
     throw AuthException(u"Failed to generate Telegram login token: "_qs + text);
 }
@@ -82,7 +82,7 @@ QCoro::Task<QMap<QString, QString>> TelegramAuthService::requestLoginToken(QStri
                       + u"\"，嘗試從 LoginMethodsApi 獲取真實的 bot username"_qs);
         const auto botName = co_await attempt(resolveBotUsername());
         if (!botName) {
-            m_log.severe(u"❌ [TG_AUTH] 从 LoginMethodsApi 获取 bot username 失败: "_qs + botName.describe());
+            m_log.severe(u"❌ [TG_AUTH] 从 LoginMethodsApi 获取 bot username 失败: "_qs + botName.describeForLog());
             throw AuthException(u"Telegram Bot configuration error: deepLink contains the placeholder \""_qs
                                 + kPlaceholder
                                 + u"\", and LoginMethodsApi could not provide a real bot username. Check backend "

@@ -42,7 +42,7 @@ QCoro::Task<> TokenManager::setTokens(QString accessToken, std::optional<QString
     m_log.info(u"🔑 Setting Token"_qs);
     const auto stored = co_await attempt(storeTokens(accessToken, refreshToken));
     if (!stored) {
-        m_log.severe(u"❌ Token設定失敗: "_qs + stored.describe());
+        m_log.severe(u"❌ Token設定失敗: "_qs + stored.describeForLog());
         stored.rethrowIfFailed();
     }
     setAllApiClientHeaders(accessToken);
@@ -68,7 +68,7 @@ QCoro::Task<> TokenManager::clearTokens()
     m_log.info(u"🧹 清除Token"_qs);
     const auto removed = co_await attempt(removeTokens());
     if (!removed) {
-        m_log.severe(u"❌ Token清除失敗: "_qs + removed.describe());
+        m_log.severe(u"❌ Token清除失敗: "_qs + removed.describeForLog());
         removed.rethrowIfFailed();
     }
     clearAllApiClientHeaders();
@@ -98,11 +98,12 @@ void TokenManager::setAllApiClientHeaders(const QString &token)
                 log.info(u"✅ "_qs + typeName + u" 認證頭已設定"_qs);
             },
             [&log](const QString &typeName, const std::exception_ptr &failure) {
-                log.warning(u"⚠️ 設定 "_qs + typeName + u" 認證頭時出現問題: "_qs + describeFailure(failure));
+                log.warning(u"⚠️ 設定 "_qs + typeName + u" 認證頭時出現問題: "_qs
+                            + describeFailureForLog(failure));
             });
     });
     if (!set)
-        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs + set.describe());
+        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs + set.describeForLog());
 }
 
 void TokenManager::clearAllApiClientHeaders()
@@ -117,11 +118,12 @@ void TokenManager::clearAllApiClientHeaders()
                 log.info(u"✅ "_qs + typeName + u" 認證頭已清除"_qs);
             },
             [&log](const QString &typeName, const std::exception_ptr &failure) {
-                log.warning(u"⚠️ 清除 "_qs + typeName + u" 認證頭時出現問題: "_qs + describeFailure(failure));
+                log.warning(u"⚠️ 清除 "_qs + typeName + u" 認證頭時出現問題: "_qs
+                            + describeFailureForLog(failure));
             });
     });
     if (!cleared)
-        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs + cleared.describe());
+        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs + cleared.describeForLog());
 }
 
 QCoro::Task<std::optional<QString>> TokenManager::getValidToken()
@@ -129,7 +131,7 @@ QCoro::Task<std::optional<QString>> TokenManager::getValidToken()
     auto token = co_await attempt(checkedValidToken());
     if (token)
         co_return std::move(*token);
-    m_log.severe(u"❌ 獲取有效Token失敗: "_qs + token.describe());
+    m_log.severe(u"❌ 獲取有效Token失敗: "_qs + token.describeForLog());
     co_return std::nullopt;
 }
 
@@ -159,7 +161,7 @@ QCoro::Task<std::optional<QString>> TokenManager::checkedValidToken()
             const auto handled =
                 co_await attempt(UserIdentityMismatchHandler::handleIdentityMismatch(stored, *tokenId));
             if (!handled)
-                m_log.severe(u"處理用戶身份不匹配時出錯: "_qs + handled.describe());
+                m_log.severe(u"處理用戶身份不匹配時出錯: "_qs + handled.describeForLog());
             co_return std::nullopt;
         }
         m_log.info(u"✅ Token 用戶身份驗證通過"_qs);
@@ -184,7 +186,7 @@ QCoro::Task<bool> TokenManager::hasToken()
 {
     const auto token = co_await attempt(m_preferences.getToken());
     if (!token) {
-        m_log.warning(u"⚠️ 檢查Token存在時出錯: "_qs + token.describe());
+        m_log.warning(u"⚠️ 檢查Token存在時出錯: "_qs + token.describeForLog());
         co_return false;
     }
     const bool present = *token && !(*token)->isEmpty();
@@ -206,7 +208,7 @@ QCoro::Task<bool> TokenManager::compareUserIds(QString storedUserId, QString tok
     bool confirmed = false;
     const auto read = co_await attempt(m_preferences.getUserInfo());
     if (!read)
-        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs + read.describe());
+        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs + read.describeForLog());
     const std::optional<nlohmann::ordered_json> info = read ? *read : std::nullopt;
     if (info && info->is_object() && info->contains("username") && (*info)["username"].is_string())
         confirmed = QString::fromStdString((*info)["username"].get<std::string>()) == tokenUserId;

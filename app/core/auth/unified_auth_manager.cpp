@@ -49,7 +49,7 @@ QCoro::Task<> SseManager::connect(QString token, QString userId)
     const auto connected = co_await attempt(establish(token, userId));
     if (!connected) {
         if (self)
-            m_log.severe(u"❌ SSE連接建立失敗: "_qs + connected.describe());
+            m_log.severe(u"❌ SSE連接建立失敗: "_qs + connected.describeForLog());
         connected.rethrowIfFailed();
     }
 }
@@ -213,7 +213,7 @@ QCoro::Task<AuthResult> UnifiedAuthManager::signIn(Road road, QString first, QSt
     if (result)
         co_return std::move(*result);
     // The failure itself travels on; its text is kept short, since it may quote a whole error body.
-    const QString text = logPreview(result.describe(), kFailureTextChars);
+    const QString text = logPreview(result.describeForLog(), kFailureTextChars);
     m_log.severe(names.failureLog + text);
     QString label = names.failureLabel.isEmpty() ? first : names.failureLabel;
     co_await m_monitor.trackLoginFailure(std::move(label), text);
@@ -297,7 +297,7 @@ QCoro::Task<AuthResult> UnifiedAuthManager::sendEmailLoginVerificationCode(QStri
     const auto sent = co_await attempt(
         m_performance.monitorOperation<int>(retried, u"email_login_send_code"_qs, meta("email", email)));
     if (!sent) {
-        const QString text = sent.describe();
+        const QString text = sent.describeForLog();
         m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + text);
         co_return AuthResult::failure(text);
     }
@@ -325,7 +325,7 @@ QCoro::Task<QMap<QString, QString>> UnifiedAuthManager::generateTelegramBotLogin
     auto result = co_await attempt(m_performance.monitorOperation<QMap<QString, QString>>(
         retried, u"telegram_bot_generate_token"_qs, meta("redirectUri", redirectUri)));
     if (!result) {
-        m_log.severe(u"❌ [TELEGRAM_BOT] 生成登入 Token 失敗: "_qs + result.describe());
+        m_log.severe(u"❌ [TELEGRAM_BOT] 生成登入 Token 失敗: "_qs + result.describeForLog());
         std::rethrow_exception(result.failure());
     }
     m_log.info(u"✅ [TELEGRAM_BOT] 登入 Token 生成成功"_qs);
@@ -337,7 +337,7 @@ QCoro::Task<> UnifiedAuthManager::handleLoginError()
     m_log.info(u"🧹 處理登入錯誤，清理部分狀態"_qs);
     const auto cleared = co_await attempt(clearLoginState());
     if (!cleared)
-        m_log.warning(u"⚠️ 清理登入錯誤狀態時出現問題: "_qs + cleared.describe());
+        m_log.warning(u"⚠️ 清理登入錯誤狀態時出現問題: "_qs + cleared.describeForLog());
 }
 
 QCoro::Task<> UnifiedAuthManager::clearLoginState()
@@ -351,8 +351,8 @@ QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
 {
     const auto stored = co_await attempt(storeSignInStates(response));
     if (!stored) {
-        m_log.severe(u"❌ [UPDATE_STATES] 狀態更新失敗: "_qs + stored.describe() + u" (userId: \""_qs + response.userId
-                     + u"\", text)"_qs);
+        m_log.severe(u"❌ [UPDATE_STATES] 狀態更新失敗: "_qs + stored.describeForLog() + u" (userId: \""_qs
+                     + response.userId + u"\", text)"_qs);
         stored.rethrowIfFailed();
     }
     co_return 0;
@@ -364,7 +364,7 @@ QCoro::Task<> UnifiedAuthManager::storeSignInStates(LoginResponse response)
     const auto cleared = co_await attempt(clearPreviousUserRecord());
     if (!cleared)
         m_log.warning(u"⚠️ [UPDATE_STATES] 清除舊使用者資訊失敗（不阻斷登入）: "_qs
-                      + cleared.describe());
+                      + cleared.describeForLog());
 
     // 1. Tokens: the sign-in service stored the pair already; it is stored here only when it did not.
     auto storedToken = co_await attempt(m_preferences.getToken());
@@ -374,7 +374,7 @@ QCoro::Task<> UnifiedAuthManager::storeSignInStates(LoginResponse response)
         if (refreshRead)
             refresh = *refreshRead;
         else
-            m_log.warning(u"⚠️ [UPDATE_STATES] 讀取 refresh token 失敗: "_qs + refreshRead.describe());
+            m_log.warning(u"⚠️ [UPDATE_STATES] 讀取 refresh token 失敗: "_qs + refreshRead.describeForLog());
         co_await m_tokens.setTokens(response.token, refresh);
     }
     // Named: g++ 12 leaks a task that ends at once when it is awaited inside an if condition.
@@ -401,7 +401,7 @@ QCoro::Task<> UnifiedAuthManager::storeSignInStates(LoginResponse response)
         const auto roleStored = co_await attempt(storeRoleAndProfile(response.userRole));
         if (!roleStored)
             m_log.warning(u"⚠️ [UPDATE_STATES] 儲存使用者資訊失敗（fallback role 已生效）: "_qs
-                          + roleStored.describe());
+                          + roleStored.describeForLog());
     }
 
     // 3. The shared state.
@@ -458,7 +458,7 @@ QCoro::Task<> UnifiedAuthManager::runBackground(QPointer<UnifiedAuthManager> sel
     if (connected)
         log.info(u"✅ 後台SSE連接建立完成"_qs);
     if (!connected && self) {
-        log.warning(u"⚠️ 後台SSE連接失敗: "_qs + connected.describe());
+        log.warning(u"⚠️ 後台SSE連接失敗: "_qs + connected.describeForLog());
         log.info(u"🔄 啟動SSE重連機制..."_qs);
         // One more request after the interval: the stream service answers it from its own back-off, so
         // this never adds attempts of its own.
@@ -476,7 +476,7 @@ QCoro::Task<> UnifiedAuthManager::runBackground(QPointer<UnifiedAuthManager> sel
     if (auto *services = self->m_session.servicesNow()) {
         const auto restarted = co_await attempt(services->reinitialize());
         if (!restarted && self)
-            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + restarted.describe());
+            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + restarted.describeForLog());
     }
     if (self)
         log.info(u"✅ 所有後台服務初始化完成"_qs);
@@ -499,7 +499,7 @@ QCoro::Task<> UnifiedAuthManager::retryTick(QPointer<UnifiedAuthManager> self, Q
     if (!self)
         co_return;
     if (!connected) {
-        self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + connected.describe());
+        self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + connected.describeForLog());
         co_return;
     }
     self->m_log.info(u"✅ SSE重連成功"_qs);
@@ -509,12 +509,12 @@ QCoro::Task<bool> UnifiedAuthManager::isLoggedIn()
 {
     const auto token = co_await attempt(m_tokens.getValidToken());
     if (!token) {
-        m_log.warning(u"⚠️ 登入狀態檢查失敗: "_qs + token.describe());
+        m_log.warning(u"⚠️ 登入狀態檢查失敗: "_qs + token.describeForLog());
         co_return false;
     }
     const auto userId = co_await attempt(m_preferences.getUserId());
     if (!userId) {
-        m_log.warning(u"⚠️ 登入狀態檢查失敗: "_qs + userId.describe());
+        m_log.warning(u"⚠️ 登入狀態檢查失敗: "_qs + userId.describeForLog());
         co_return false;
     }
     const bool signedIn = *token && *userId;
@@ -551,12 +551,12 @@ QCoro::Task<> UnifiedAuthManager::logAuthState(QString label)
     if (tokens)
         m_log.info(u"📊 [AUTH_STATE] "_qs + *tokens);
     else
-        m_log.warning(u"⚠️ [AUTH_STATE] token check failed: "_qs + tokens.describe());
+        m_log.warning(u"⚠️ [AUTH_STATE] token check failed: "_qs + tokens.describeForLog());
     const auto stored = co_await attempt(storedStateLine());
     if (stored)
         m_log.info(u"📊 [AUTH_STATE] "_qs + *stored);
     else
-        m_log.warning(u"⚠️ [AUTH_STATE] preference check failed: "_qs + stored.describe());
+        m_log.warning(u"⚠️ [AUTH_STATE] preference check failed: "_qs + stored.describeForLog());
     m_log.info(
         u"📊 [AUTH_STATE] AuthState isAuthenticated="_qs + (m_authState.isAuthenticated() ? u"true"_qs : u"false"_qs)
         + u", token "_qs + (m_authState.token() ? u"present"_qs : u"absent"_qs) + u", userId="_qs

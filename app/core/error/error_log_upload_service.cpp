@@ -141,7 +141,7 @@ QCoro::Task<> ErrorLogUploadService::initialize()
         m_timer.start(m_intervalMs);
     });
     if (!started)
-        m_log.severe(u"❌ 錯誤日誌上傳服務初始化失敗: "_qs + started.describe());
+        m_log.severe(u"❌ 錯誤日誌上傳服務初始化失敗: "_qs + started.describeForLog());
     co_return;
 }
 
@@ -156,7 +156,7 @@ void ErrorLogUploadService::loadDeviceInfo()
         m_deviceInfo = std::move(info);
     });
     if (!loaded) {
-        m_log.warning(u"⚠️ 載入設備資訊失敗: "_qs + loaded.describe());
+        m_log.warning(u"⚠️ 載入設備資訊失敗: "_qs + loaded.describeForLog());
         m_deviceInfo.reset();
         m_appVersion.reset();
     }
@@ -191,14 +191,14 @@ QCoro::Task<> ErrorLogUploadService::addErrorLog(ErrorLogModel record)
         m_queue.push_back(std::move(record));
     });
     if (!queued) {
-        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + queued.describe());
+        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + queued.describeForLog());
         co_return;
     }
     if (int(m_queue.size()) < kBatchThreshold)
         co_return;
     const auto uploaded = co_await attempt(uploadLogs());
     if (!uploaded)
-        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + uploaded.describe());
+        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + uploaded.describeForLog());
 }
 
 QCoro::Task<> ErrorLogUploadService::uploadLogs()
@@ -217,7 +217,7 @@ QCoro::Task<> ErrorLogUploadService::uploadLogs()
     if (!self)
         co_return;
     if (!token) {
-        m_log.severe(u"❌ 錯誤日誌上傳失敗: "_qs + token.describe());
+        m_log.severe(u"❌ 錯誤日誌上傳失敗: "_qs + token.describeForLog());
         m_uploading = false;
         co_return;
     }
@@ -234,7 +234,7 @@ QCoro::Task<> ErrorLogUploadService::uploadLogs()
     if (uploaded)
         m_log.info(u"✅ 錯誤日誌上傳完成"_qs);
     else
-        m_log.severe(u"❌ 錯誤日誌上傳失敗: "_qs + uploaded.describe());
+        m_log.severe(u"❌ 錯誤日誌上傳失敗: "_qs + uploaded.describeForLog());
     m_uploading = false;
 }
 
@@ -248,7 +248,7 @@ QCoro::Task<> ErrorLogUploadService::uploadBatch(std::vector<ErrorLogModel> batc
     const api::ClientLogsApi endpoint(m_apiClient);
     const auto answer = co_await attempt(endpoint.receiveClientLogs(dtos));
     if (!answer) {
-        m_log.severe(u"❌ 批量上傳日誌失敗: "_qs + answer.describe());
+        m_log.severe(u"❌ 批量上傳日誌失敗: "_qs + answer.describeForLog());
         for (const auto &record : batch)
             m_log.info(u"📝 本地備份錯誤日誌: "_qs + record.errorId + u" - "_qs + record.message);
         answer.rethrowIfFailed();

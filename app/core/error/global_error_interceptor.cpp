@@ -97,7 +97,7 @@ QCoro::Task<> GlobalErrorInterceptor::handleGeneralError(ErrorDescription error,
     const auto added = co_await attempt(
         m_upload.addError(std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text, u"Zone"_qs, std::move(trace)));
     if (!added) {
-        m_log.severe(u"❌ 處理一般錯誤失敗: "_qs + added.describe());
+        m_log.severe(u"❌ 處理一般錯誤失敗: "_qs + added.describeForLog());
         co_return;
     }
     m_ring.addLog(u"GeneralError: "_qs + error.text, u"ERROR"_qs, u"Zone"_qs, stackTrace);
@@ -128,7 +128,7 @@ QCoro::Task<> GlobalErrorInterceptor::uploadToolkitError(ToolkitErrorReport repo
     const auto added = co_await attempt(
         m_upload.addError(context, u"TovinError"_qs, u"Tovin錯誤: "_qs + report.exception, u"Tovin"_qs, report.stack));
     if (!added) {
-        m_log.severe(u"❌ 上傳Tovin錯誤失敗: "_qs + added.describe());
+        m_log.severe(u"❌ 上傳Tovin錯誤失敗: "_qs + added.describeForLog());
         co_return;
     }
     m_ring.addLog(u"TovinError: "_qs + report.exception, u"ERROR"_qs, u"Tovin"_qs, report.stack.value_or(QString()));

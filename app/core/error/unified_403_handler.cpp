@@ -117,7 +117,7 @@ bool Unified403Handler::is403Error(const std::exception_ptr &error)
     const auto *refusal = failureAs<api::ApiException>(error);
     if (refusal && (refusal->code() == 401 || refusal->code() == 403))
         return true;
-    return is403Text(describeFailure(error));
+    return is403Text(describeFailureForLog(error));
 }
 
 bool Unified403Handler::isHandling()
@@ -157,7 +157,7 @@ QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool 
     log403().warning(u"Detected authentication error, preparing to navigate to login page"_qs);
     const auto signedOut = co_await attempt(signOut());
     if (!signedOut) {
-        log403().severe(u"Exception occurred while handling auth error: "_qs + signedOut.describe());
+        log403().severe(u"Exception occurred while handling auth error: "_qs + signedOut.describeForLog());
     } else {
         log403().info(u"Local authentication information cleared"_qs);
         g_sessionEnded = true;
@@ -184,7 +184,7 @@ QCoro::Task<QObject *> Unified403Handler::navigateToLogin()
         log403().info(u"使用AppRouter成功跳轉到登入頁面"_qs);
         co_return *shown;
     }
-    log403().severe(u"無法使用AppRouter導航: "_qs + shown.describe());
+    log403().severe(u"無法使用AppRouter導航: "_qs + shown.describeForLog());
     log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
     co_return nullptr;
 }
@@ -241,14 +241,14 @@ QCoro::Task<> UserIdentityMismatchHandler::handleIdentityMismatch(QString cached
     logger.warning(u"Token user ID: "_qs + tokenUserId);
     const auto signedOut = co_await attempt(signOut());
     if (!signedOut) {
-        logger.severe(u"Exception occurred while handling identity mismatch: "_qs + signedOut.describe());
+        logger.severe(u"Exception occurred while handling identity mismatch: "_qs + signedOut.describeForLog());
     } else {
         logger.info(u"Local authentication information cleared due to identity mismatch"_qs);
         const auto shown = co_await attempt(showLoginPage());
         if (shown) {
             logger.info(u"Successfully navigated to login page"_qs);
         } else {
-            logger.severe(u"Failed to navigate with AppRouter: "_qs + shown.describe());
+            logger.severe(u"Failed to navigate with AppRouter: "_qs + shown.describeForLog());
             logger.warning(u"Navigator not available, cannot navigate to login page"_qs);
         }
     }
@@ -258,7 +258,7 @@ QCoro::Task<> UserIdentityMismatchHandler::handleIdentityMismatch(QString cached
 QCoro::Task<> ApiWrapper::handleFailure(std::exception_ptr failure, bool handleForbidden)
 {
     static Logger &logger = LoggerConfig::getLogger(u"ApiWrapper"_qs);
-    logger.severe(u"API call failed: "_qs + describeFailure(failure));
+    logger.severe(u"API call failed: "_qs + describeFailureForLog(failure));
     if (handleForbidden && Unified403Handler::is403Error(failure))
         co_await Unified403Handler::handle403Error(nullptr, false);
 }

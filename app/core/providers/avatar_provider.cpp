@@ -89,7 +89,7 @@ QCoro::Task<> AvatarProvider::loadCurrentAvatar()
     QPointer<AvatarProvider> self(this);
     const Outcome<std::optional<api::Json>> record = co_await attempt(m_preferences.getUserInfo());
     if (!record) {
-        avatarLog().warning(u"Failed to load current avatar: "_qs + record.describe());
+        avatarLog().warning(u"Failed to load current avatar: "_qs + record.describeForLog());
         co_return;
     }
     if (!self)
@@ -112,14 +112,14 @@ QCoro::Task<> AvatarProvider::refreshCachedRecord()
         co_return;
     const Outcome<std::optional<api::UserInfo>> record = co_await attempt(authService->getProfile(false));
     if (!record) {
-        avatarLog().warning(u"Failed to refresh user info: "_qs + record.describe());
+        avatarLog().warning(u"Failed to refresh user info: "_qs + record.describeForLog());
         co_return;
     }
     if (!self || !*record)
         co_return;
     const Outcome<bool> stored = co_await attempt(preferences.setUserInfo((*record)->toJson()));
     if (!stored)
-        avatarLog().warning(u"Failed to refresh user info: "_qs + stored.describe());
+        avatarLog().warning(u"Failed to refresh user info: "_qs + stored.describeForLog());
 }
 
 QCoro::Task<> AvatarProvider::initialize()
@@ -131,7 +131,7 @@ QCoro::Task<> AvatarProvider::initialize()
     const std::optional<QString> before = m_avatarUrl;
     const Outcome<void> loaded = co_await attempt(loadCurrentAvatar());
     if (!loaded)
-        avatarLog().severe(u"Failed to initialize AvatarProvider: "_qs + loaded.describe());
+        avatarLog().severe(u"Failed to initialize AvatarProvider: "_qs + loaded.describeForLog());
     if (!self)
         co_return;
     // The bus subscription connects handleBusEvent once the event bus exists.
@@ -154,7 +154,7 @@ void AvatarProvider::handleBusEvent(const api::Json &event)
         announce(update);
     });
     if (!handled)
-        avatarLog().severe(u"Failed to handle avatar update event: "_qs + handled.describe());
+        avatarLog().severe(u"Failed to handle avatar update event: "_qs + handled.describeForLog());
 }
 
 QCoro::Task<> AvatarProvider::updateAvatar(QString url)
@@ -164,7 +164,7 @@ QCoro::Task<> AvatarProvider::updateAvatar(QString url)
     m_avatarUrl = url;
     const Outcome<void> refreshed = co_await attempt(refreshCachedRecord());
     if (!refreshed)
-        avatarLog().severe(u"Failed to update avatar: "_qs + refreshed.describe());
+        avatarLog().severe(u"Failed to update avatar: "_qs + refreshed.describeForLog());
     if (!self)
         co_return;
     Q_EMIT changed();
@@ -181,7 +181,7 @@ QCoro::Task<> AvatarProvider::clearAvatar()
     m_avatarUrl.reset();
     const Outcome<void> refreshed = co_await attempt(refreshCachedRecord());
     if (!refreshed)
-        avatarLog().severe(u"Failed to clear avatar: "_qs + refreshed.describe());
+        avatarLog().severe(u"Failed to clear avatar: "_qs + refreshed.describeForLog());
     if (!self)
         co_return;
     Q_EMIT changed();
@@ -193,7 +193,7 @@ QCoro::Task<> AvatarProvider::refreshAvatarOnUserSwitch()
     m_avatarUrl.reset();
     const Outcome<void> loaded = co_await attempt(loadCurrentAvatar());
     if (!loaded)
-        avatarLog().severe(u"Failed to refresh avatar on user switch: "_qs + loaded.describe());
+        avatarLog().severe(u"Failed to refresh avatar on user switch: "_qs + loaded.describeForLog());
     if (!self)
         co_return;
     Q_EMIT changed();

@@ -78,7 +78,7 @@ QCoro::Task<> LanguageProvider::loadStoredLanguage()
 {
     const Outcome<QString> stored = co_await m_storedLoad.guard(attempt(m_preferences.getLanguage()));
     if (!stored)
-        languageLog().warning(u"Failed to load language: "_qs, stored.describe());
+        languageLog().warning(u"Failed to load language: "_qs, stored.describeForLog());
     m_code = stored ? *stored : kDefaultCode.toString();
     Q_EMIT changed();
 }
@@ -90,7 +90,7 @@ QCoro::Task<> LanguageProvider::setLanguage(QString code)
     m_code = code;
     const Outcome<bool> written = co_await m_actions.guard(attempt(preferences.setLanguage(code)));
     if (!written)
-        languageLog().warning(u"Failed to set language: "_qs + written.describe());
+        languageLog().warning(u"Failed to set language: "_qs + written.describeForLog());
     if (written) {
         Q_EMIT changed();
         co_return;
@@ -98,7 +98,7 @@ QCoro::Task<> LanguageProvider::setLanguage(QString code)
 
     const Outcome<QString> stored = co_await m_actions.guard(attempt(preferences.getLanguage()));
     if (!stored)
-        languageLog().warning(u"Failed to read language: "_qs, stored.describe());
+        languageLog().warning(u"Failed to read language: "_qs, stored.describeForLog());
     m_code = stored ? *stored : kDefaultCode.toString();
     Q_EMIT changed();
 }

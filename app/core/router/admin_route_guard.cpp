@@ -23,7 +23,7 @@ QCoro::Task<> redirect(QPointer<AppRouter> router, QString path, QString success
     if (shown)
         logger.info(success);
     else
-        logger.severe(failure + shown.describe());
+        logger.severe(failure + shown.describeForLog());
 }
 
 QCoro::Task<QString> currentRole(UserPreferences *preferences)
@@ -106,7 +106,7 @@ QCoro::Task<> AdminRouteGuard::onNavigation(std::shared_ptr<NavigationResolver> 
     const QString role = storedRole ? *storedRole : QString();
     if (!storedRole)
         m_log.severe(u"❌ [ADMIN_GUARD] Admin route guard check failed, treating the user as no administrator: "_qs
-                     + storedRole.describe());
+                     + storedRole.describeForLog());
     if (storedRole)
         m_log.info(u"🛡️ [ADMIN_GUARD] User role: "_qs + role);
     if (role == QLatin1String("ADMIN")) {

@@ -138,15 +138,15 @@ QCoro::Task<bool> RouteGuard::sendHome(AppRouter *router, QString via)
             if (storedHome)
                 defaultHome = std::move(*storedHome);
             else
-                m_log.warning(u"⚠️ [ROUTE_GUARD] Failed to get user role: "_qs + storedHome.describe());
+                m_log.warning(u"⚠️ [ROUTE_GUARD] Failed to get user role: "_qs + storedHome.describeForLog());
         } else {
-            m_log.warning(u"⚠️ [ROUTE_GUARD] Failed to get user role: "_qs + storedRole.describe());
+            m_log.warning(u"⚠️ [ROUTE_GUARD] Failed to get user role: "_qs + storedRole.describeForLog());
         }
     }
     const QString home = homePathFor(role, defaultHome);
     const auto sent = co_await attempt(router->redirectPath(home));
     if (!sent) {
-        m_log.severe(u"❌ [ROUTE_GUARD] Navigation to /home failed (%1): "_qs.arg(via) + sent.describe());
+        m_log.severe(u"❌ [ROUTE_GUARD] Navigation to /home failed (%1): "_qs.arg(via) + sent.describeForLog());
         co_return false;
     }
     co_return true;
@@ -164,7 +164,7 @@ QCoro::Task<> RouteGuard::handleLoginRoute(std::shared_ptr<NavigationResolver> r
         hasToken = co_await attempt(hasStoredToken(*m_preferences));
     }
     if (!hasToken) {
-        m_log.warning(u"⚠️ [ROUTE_GUARD] Error checking token: "_qs + hasToken.describe());
+        m_log.warning(u"⚠️ [ROUTE_GUARD] Error checking token: "_qs + hasToken.describeForLog());
         resolver->next(true);
         co_return;
     }
@@ -205,7 +205,7 @@ QCoro::Task<bool> RouteGuard::validateProtectedSession(std::shared_ptr<Navigatio
     if (routerAlive) {
         const auto shown = co_await attempt(routerAlive->replacePath(u"/login"_qs));
         if (!shown)
-            m_log.warning(u"Fallback login navigation failed: "_qs + shown.describe());
+            m_log.warning(u"Fallback login navigation failed: "_qs + shown.describeForLog());
     }
     resolver->next(false);
     co_return false;

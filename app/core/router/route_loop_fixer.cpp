@@ -33,7 +33,7 @@ QCoro::Task<> RouteLoopFixer::safeNavigateToHome(AppRouter &router, std::optiona
     stack << home;
     const auto replaced = co_await attempt(router.replaceAll(std::move(stack)));
     if (!replaced) {
-        logger.severe(u"❌ 安全導航失敗: "_qs + replaced.describe());
+        logger.severe(u"❌ 安全導航失敗: "_qs + replaced.describeForLog());
         co_return;
     }
     logger.info(u"✅ 安全導航完成"_qs);

@@ -13,7 +13,7 @@ namespace {
 std::function<QString(const std::exception_ptr &)> autoReplyFailure(QString prefix)
 {
     return [prefix = std::move(prefix)](const std::exception_ptr &failure) {
-        return prefix + api::describeFailure(failure);
+        return prefix + api::describeFailureForLog(failure);
     };
 }
 

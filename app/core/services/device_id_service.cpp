@@ -75,7 +75,7 @@ QString DeviceIdService::generateDeviceId() const
     });
     if (id)
         return *id;
-    qCWarning(lcDeviceId).noquote() << QStringLiteral("Failed to generate device ID: ") + id.describe();
+    qCWarning(lcDeviceId).noquote() << QStringLiteral("Failed to generate device ID: ") + id.describeForLog();
     return fallbackId();
 }
 
@@ -106,7 +106,7 @@ QCoro::Task<QString> DeviceIdService::getDeviceId()
         id = *settled;
     } else {
         // Nothing is stored, so the next start of the program tries again.
-        qCCritical(lcDeviceId).noquote() << QStringLiteral("Failed to get device ID: ") + settled.describe();
+        qCCritical(lcDeviceId).noquote() << QStringLiteral("Failed to get device ID: ") + settled.describeForLog();
         id = fallbackId();
     }
     m_cachedId = id;

@@ -54,7 +54,7 @@ QCoro::Task<bool> FavoriteService::addFavorite(api::Product product)
     const Outcome<void> added = co_await attempt(appendToList(std::move(product)));
     if (added)
         co_return true;
-    log().severe(u"Failed to add favorite"_qs, added.describe());
+    log().severe(u"Failed to add favorite"_qs, added.describeForLog());
     co_return false;
 }
 
@@ -76,7 +76,7 @@ QCoro::Task<bool> FavoriteService::removeFavorite(qint64 productId)
     const Outcome<void> removed = co_await attempt(removeFromList(productId));
     if (removed)
         co_return true;
-    log().severe(u"Failed to remove favorite"_qs, removed.describe());
+    log().severe(u"Failed to remove favorite"_qs, removed.describeForLog());
     co_return false;
 }
 
@@ -140,7 +140,7 @@ QCoro::Task<bool> FavoriteService::clearAllFavorites()
     const Outcome<void> cleared = co_await attempt(removeList());
     if (cleared)
         co_return true;
-    log().severe(u"Failed to clear favorites"_qs, cleared.describe());
+    log().severe(u"Failed to clear favorites"_qs, cleared.describeForLog());
     co_return false;
 }
 

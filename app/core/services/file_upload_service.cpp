@@ -265,7 +265,7 @@ QCoro::Task<FileUploadResult> FileUploadService::uploadDesktopFile(UploadRequest
     Outcome<FileUploadResult> result = co_await attempt(checkedUpload(std::move(request), std::move(file)));
     if (result)
         co_return std::move(*result);
-    const QString text = result.describe();
+    const QString text = result.describeForLog();
     m_logger.warning(u"桌面文件上传异常: "_qs + text);
     co_return FileUploadResult::error(-1, u"上传异常: "_qs + text);
 }

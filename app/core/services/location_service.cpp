@@ -181,7 +181,7 @@ QCoro::Task<std::optional<UserLocation>> LocationService::locate()
     const Outcome<std::optional<GeocodedPlace>> place =
         co_await attempt(m_geocoder.reverseGeocode(position->latitude, position->longitude));
     if (!place)
-        locationLog().warning(u"Reverse geocoding failed"_qs, place.describe());
+        locationLog().warning(u"Reverse geocoding failed"_qs, place.describeForLog());
     else if (*place) {
         location.address = (*place)->address;
         location.city = (*place)->city;
@@ -196,7 +196,7 @@ QCoro::Task<std::optional<UserLocation>> LocationService::getCurrentLocation()
     Outcome<std::optional<UserLocation>> location = co_await attempt(locate());
     if (location)
         co_return std::move(*location);
-    locationLog().warning(u"getCurrentLocation failed"_qs, location.describe());
+    locationLog().warning(u"getCurrentLocation failed"_qs, location.describeForLog());
     co_return std::nullopt;
 }
 
@@ -216,7 +216,7 @@ QCoro::Task<void> LocationService::saveLocation(UserLocation location)
 {
     const Outcome<void> saved = co_await attempt(storeLocation(std::move(location)));
     if (!saved)
-        locationLog().warning(u"saveLocation failed"_qs, saved.describe());
+        locationLog().warning(u"saveLocation failed"_qs, saved.describeForLog());
 }
 
 QCoro::Task<std::optional<UserLocation>> LocationService::getSavedLocation()
@@ -232,7 +232,7 @@ QCoro::Task<std::optional<UserLocation>> LocationService::getSavedLocation()
     });
     if (location)
         co_return std::move(*location);
-    locationLog().warning(u"getSavedLocation failed"_qs, location.describe());
+    locationLog().warning(u"getSavedLocation failed"_qs, location.describeForLog());
     co_return std::nullopt;
 }
 
@@ -262,7 +262,7 @@ QCoro::Task<bool> NavigationService::navigateToLocation(QString address)
     });
     if (opened)
         co_return *opened;
-    locationLog().warning(u"navigateToLocation failed"_qs, opened.describe());
+    locationLog().warning(u"navigateToLocation failed"_qs, opened.describeForLog());
     co_return false;
 }
 

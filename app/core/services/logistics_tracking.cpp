@@ -145,7 +145,7 @@ QCoro::Task<bool> LogisticsTrackingService::queryTracking(CarrierValue carrier, 
     if (opened)
         co_return *opened;
     LoggerConfig::getLogger(u"LogisticsTrackingService"_qs)
-        .warning(u"Opening the tracking page failed"_qs, opened.describe());
+        .warning(u"Opening the tracking page failed"_qs, opened.describeForLog());
     co_return false;
 }
 

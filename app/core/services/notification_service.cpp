@@ -56,7 +56,7 @@ QCoro::Task<QList<api::NotificationResponseDTO>> NotificationServiceImpl::getMes
     m_logger.info(QStringLiteral("API page: 1"));
     auto page = co_await attempt(m_api.getNotifications(kPageSize));
     if (!page) {
-        m_logger.severe(QStringLiteral("Failed to fetch notifications: ") + page.describe());
+        m_logger.severe(QStringLiteral("Failed to fetch notifications: ") + page.describeForLog());
         page.rethrowIfFailed();
     }
     if (!*page) {
@@ -81,7 +81,7 @@ QCoro::Task<qint64> NotificationServiceImpl::getUnreadCount()
     m_logger.info(QStringLiteral("Getting unread count"));
     auto page = co_await attempt(m_api.getNotifications(kCountPageSize));
     if (!page) {
-        m_logger.severe(QStringLiteral("Failed to get unread count: ") + page.describe());
+        m_logger.severe(QStringLiteral("Failed to get unread count: ") + page.describeForLog());
         co_return 0;
     }
     qint64 unread = 0;
@@ -100,7 +100,7 @@ QCoro::Task<void> NotificationServiceImpl::markAsRead(qint64 notificationId)
     m_logger.info(QStringLiteral("Marking notification as read: %1").arg(notificationId));
     auto marked = co_await attempt(m_api.markAsRead(notificationId));
     if (!marked) {
-        m_logger.severe(QStringLiteral("Failed to mark notification as read: ") + marked.describe());
+        m_logger.severe(QStringLiteral("Failed to mark notification as read: ") + marked.describeForLog());
         marked.rethrowIfFailed();
     }
     m_logger.info(QStringLiteral("Successfully marked notification as read: %1").arg(notificationId));
@@ -111,7 +111,7 @@ QCoro::Task<void> NotificationServiceImpl::markAllAsRead()
     m_logger.info(QStringLiteral("Marking all notifications as read"));
     auto marked = co_await attempt(m_api.markAllAsRead());
     if (!marked) {
-        m_logger.severe(QStringLiteral("Failed to mark all notifications as read: ") + marked.describe());
+        m_logger.severe(QStringLiteral("Failed to mark all notifications as read: ") + marked.describeForLog());
         marked.rethrowIfFailed();
     }
     m_logger.info(QStringLiteral("Successfully marked all notifications as read"));
@@ -122,7 +122,7 @@ QCoro::Task<void> NotificationServiceImpl::deleteMessage(qint64 notificationId)
     m_logger.info(QStringLiteral("Deleting notification: %1").arg(notificationId));
     auto deleted = co_await attempt(m_api.deleteNotification(notificationId));
     if (!deleted) {
-        m_logger.severe(QStringLiteral("Failed to delete notification: ") + deleted.describe());
+        m_logger.severe(QStringLiteral("Failed to delete notification: ") + deleted.describeForLog());
         deleted.rethrowIfFailed();
     }
     m_logger.info(QStringLiteral("Successfully deleted notification: %1").arg(notificationId));

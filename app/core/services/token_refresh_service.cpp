@@ -159,7 +159,7 @@ QCoro::Task<std::optional<QString>> TokenRefreshService::performRefresh()
         pending->error = refreshed.failure();
 
     if (pending->error) {
-        qCCritical(lcTokenRefresh).noquote() << u"Token 刷新失敗: "_qs + logPreview(refreshed.describe());
+        qCCritical(lcTokenRefresh).noquote() << u"Token 刷新失敗: "_qs + logPreview(refreshed.describeForLog());
         try {
             co_await clearTokens();
         } catch (const std::exception &e) {

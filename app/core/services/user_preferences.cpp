@@ -159,7 +159,7 @@ QCoro::Task<bool> UserPreferences::setUserInfo(nlohmann::ordered_json info)
     auto write = m_store.setString(kUserInfoKey.toString(), text);
     const Outcome<bool> kept = co_await attempt(std::move(write));
     if (!kept) {
-        qCWarning(lcPrefs).noquote() << "Failed to save user info:" << kept.describe();
+        qCWarning(lcPrefs).noquote() << "Failed to save user info:" << kept.describeForLog();
         kept.rethrowIfFailed();
     }
     // A refused write leaves the badges as they were, like a failed one.
@@ -361,7 +361,7 @@ QCoro::Task<bool> UserPreferences::saveRemembered(QString key, QString value, bo
     auto write = m_store.setString(key, value);
     const Outcome<bool> kept = co_await attempt(std::move(write));
     if (!kept) {
-        qCWarning(lcPrefs).noquote() << "Failed to store" << key << ':' << kept.describe();
+        qCWarning(lcPrefs).noquote() << "Failed to store" << key << ':' << kept.describeForLog();
         kept.rethrowIfFailed();
     }
     if (*kept) {
@@ -422,7 +422,7 @@ QCoro::Task<bool> UserPreferences::saveCredentials(QString username, QString pas
     auto writes = writeCredentials(m_store, m_secureStore, std::move(username), std::move(password));
     const Outcome<bool> allKept = co_await attempt(std::move(writes));
     if (!allKept) {
-        qCWarning(lcPrefs).noquote() << "保存用戶憑證失敗:" << allKept.describe();
+        qCWarning(lcPrefs).noquote() << "保存用戶憑證失敗:" << allKept.describeForLog();
         allKept.rethrowIfFailed();
     }
     co_return *allKept;

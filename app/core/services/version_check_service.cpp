@@ -130,7 +130,7 @@ QCoro::Task<void> AppVersionService::initialize()
         co_return;
     const Outcome<PackageInfo> info = attemptNow(m_reader);
     if (!info) {
-        m_logger.severe(u"Failed to initialize app version service: "_qs + info.describe());
+        m_logger.severe(u"Failed to initialize app version service: "_qs + info.describeForLog());
         co_return;
     }
     m_info = *info;
@@ -232,7 +232,7 @@ QString VersionService::getCurrentVersionFromAppVersionService() const
         return std::nullopt;
     });
     if (!version)
-        m_logger.warning(QStringLiteral("Failed to get version from AppVersionService: ") + version.describe());
+        m_logger.warning(QStringLiteral("Failed to get version from AppVersionService: ") + version.describeForLog());
     else if (*version)
         return **version;
     return QStringLiteral("1.0.0");
@@ -286,7 +286,7 @@ QCoro::Task<QString> VersionService::getWindowsDownloadUrl()
         return jsonText(json, "windows_download_url").trimmed();
     });
     if (!configured) {
-        m_logger.warning(u"Failed to load Windows download URL from config: "_qs + configured.describe());
+        m_logger.warning(u"Failed to load Windows download URL from config: "_qs + configured.describeForLog());
     } else if (!configured->isEmpty()) {
         m_windowsDownloadUrl = *configured;
         QString url = *configured;
@@ -390,16 +390,16 @@ QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
         return Start{getCurrentVersionFromAppVersionService(), m_clock()};
     });
     if (!start) {
-        m_logger.severe(u"Error checking for updates: "_qs + start.describe());
+        m_logger.severe(u"Error checking for updates: "_qs + start.describeForLog());
         VersionCheckResult failed;
-        failed.errorMessage = u"版本檢查失敗: "_qs + start.describe();
+        failed.errorMessage = u"版本檢查失敗: "_qs + start.describeForLog();
         co_return failed;
     }
     const qint64 now = start->now;
 
     const Outcome<qint64> lastCheck = attemptNow([this] { return store().getInt(kLastCheckTimeKey).value_or(0); });
     if (!lastCheck) {
-        m_logger.warning(u"Failed to check last check time: "_qs + lastCheck.describe());
+        m_logger.warning(u"Failed to check last check time: "_qs + lastCheck.describeForLog());
     } else {
         // A clock set back (elapsed below 0) does not block checks.
         const qint64 elapsed = now - *lastCheck;
@@ -416,7 +416,7 @@ QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
     } else {
         const Outcome<bool> saved = co_await attempt(m_store->setInt(kLastCheckTimeKey, now));
         if (!saved)
-            m_logger.warning(u"Failed to save check time: "_qs + saved.describe());
+            m_logger.warning(u"Failed to save check time: "_qs + saved.describeForLog());
         else if (!*saved)
             m_logger.warning(u"Failed to save check time: the preference store did not keep the value"_qs);
     }
@@ -424,7 +424,7 @@ QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
     Outcome<VersionCheckResult> fetched = co_await attempt(fetchAndCompare(start->current));
     if (fetched)
         co_return std::move(*fetched);
-    m_logger.warning(u"Error fetching tags: "_qs + fetched.describe());
+    m_logger.warning(u"Error fetching tags: "_qs + fetched.describeForLog());
     VersionCheckResult failed;
     failed.errorMessage = u"網絡連接錯誤"_qs;
     co_return failed;
@@ -439,7 +439,7 @@ QCoro::Task<QMap<QString, std::optional<QString>>> VersionService::getLastAutoUp
         info[u"time"_qs] = preferences.getString(u"last_auto_update_time"_qs);
     });
     if (!read) {
-        m_logger.warning(u"Failed to get auto-update info: "_qs + read.describe());
+        m_logger.warning(u"Failed to get auto-update info: "_qs + read.describeForLog());
         info[u"version"_qs] = std::nullopt;
         info[u"time"_qs] = std::nullopt;
     }

@@ -153,7 +153,7 @@ QWidget *inRefreshIndicator(QWidget *scrollable, std::function<QCoro::Task<>()> 
 
 QString failureText(std::exception_ptr error)
 {
-    return ErrorDisplayHelper::getErrorMessage(error, u"Loading failed"_qs);
+    return ErrorDisplayHelper::getErrorMessage(error, l10n::catalogue().loadFailed());
 }
 
 } // namespace async_page

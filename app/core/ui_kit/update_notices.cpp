@@ -119,7 +119,7 @@ QCoro::Task<> AutoUpdateNotification::checkForUpdateInfo()
     const auto info = co_await m_checks.guard(attempt(m_reader.getLastAutoUpdateInfo()));
     if (!info) {
         LoggerConfig::getLogger(u"AutoUpdateNotification"_qs)
-            .warning(u"Failed to check update info: "_qs + info.describe());
+            .warning(u"Failed to check update info: "_qs + info.describeForLog());
         co_return;
     }
     if (!info->version || !info->time)

@@ -99,7 +99,7 @@ std::optional<ApiErrorResponse> ApiErrorParser::parse(const std::exception &erro
 
 std::optional<ApiErrorResponse> ApiErrorParser::parse(const std::exception_ptr &error)
 {
-    return parse(porlu::api::describeFailure(error));
+    return parse(porlu::api::describeFailureForLog(error));
 }
 
 QString ApiErrorParser::formatErrorMessage(const ApiErrorResponse &response, const QString &defaultText)

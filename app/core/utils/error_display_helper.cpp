@@ -1,5 +1,6 @@
 #include "core/utils/error_display_helper.h"
 
+#include "core/async/failure_words.h"
 #include "core/utils/api_error_parser.h"
 
 #include "app_localizations.h"
@@ -50,16 +51,18 @@ QString ErrorDisplayHelper::getErrorMessage(const std::exception &error, const Q
 {
     if (const auto *redirect = dynamic_cast<const api::RedirectRefused *>(&error); redirect)
         return l10n::catalogue().serverAnsweredWithRedirect();
-    if (const auto *apiError = dynamic_cast<const api::ApiException *>(&error);
-        apiError && api::isRedirectRefusal(apiError->innerException()))
-        return l10n::catalogue().serverAnsweredWithRedirect();
+    if (const auto *apiError = dynamic_cast<const api::ApiException *>(&error); apiError && apiError->hasInner())
+        return describeFailure(apiError->innerException(), defaultMessage);
+    if (const auto *transport = dynamic_cast<const api::TransportException *>(&error); transport)
+        return transport->timedOut() ? l10n::catalogue().failureServerTimedOut()
+                                     : l10n::catalogue().failureServerUnreachable();
     return messageFor(ApiErrorParser::parse(error), defaultMessage);
 }
 
 QString ErrorDisplayHelper::getErrorMessage(const std::exception_ptr &error, const QString &defaultMessage)
 {
-    if (api::isRedirectRefusal(error))
-        return l10n::catalogue().serverAnsweredWithRedirect();
+    if (api::isRedirectRefusal(error) || isUnansweredFailure(error))
+        return describeFailure(error, defaultMessage);
     return messageFor(ApiErrorParser::parse(error), defaultMessage);
 }
 

@@ -523,7 +523,7 @@ QCoro::Task<void> MapAddressPicker::lookUpAddress(QString text)
         m_error = l10n::catalogue().mapAddressNotFound();
         m_searching = false;
         refresh();
-        pickerLog().warning(u"地理編碼失敗: "_qs + (places ? u"no place found"_qs : places.describe()));
+        pickerLog().warning(u"地理編碼失敗: "_qs + (places ? u"no place found"_qs : places.describeForLog()));
         co_return;
     }
     m_searching = false;
@@ -536,7 +536,7 @@ QCoro::Task<void> MapAddressPicker::lookUpSuggestions(QString text)
     IForwardGeocoder &forward = m_forward;
     Outcome<QList<GeocodedPlace>> places = co_await m_suggestionLookup.guard(attempt(forward.forwardGeocode(text)));
     if (!places || places->isEmpty()) {
-        pickerLog().warning(u"搜尋建議失敗: "_qs + (places ? u"no place found"_qs : places.describe()));
+        pickerLog().warning(u"搜尋建議失敗: "_qs + (places ? u"no place found"_qs : places.describeForLog()));
         co_return;
     }
     m_suggestions = *places;
@@ -561,7 +561,7 @@ QCoro::Task<void> MapAddressPicker::lookUpReverse(GeoPosition position)
         if (!m_selectedAddress)
             m_selectedAddress = m_options.initialAddress.value_or(QString());
         refresh();
-        pickerLog().warning(u"反向地理編碼失敗: "_qs + (place ? u"no place found"_qs : place.describe()));
+        pickerLog().warning(u"反向地理編碼失敗: "_qs + (place ? u"no place found"_qs : place.describeForLog()));
         co_return;
     }
     m_selectedAddress = (*place)->address;
@@ -586,7 +586,7 @@ QCoro::Task<void> MapAddressPicker::locate()
             m_error = t.mapCurrentLocationFailed();
             m_loading = false;
             refresh();
-            pickerLog().warning(u"獲取當前位置失敗: "_qs + asked.describe());
+            pickerLog().warning(u"獲取當前位置失敗: "_qs + asked.describeForLog());
             co_return;
         }
         permission = *asked;

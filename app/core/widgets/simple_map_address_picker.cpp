@@ -251,7 +251,7 @@ QCoro::Task<void> SimpleMapAddressPicker::locate()
     if (permission == LocationPermission::Denied) {
         Outcome<LocationPermission> asked = co_await m_actions.guard(attempt(source->requestPermission()));
         if (!asked) {
-            fieldLog().severe(u"獲取當前位置失敗: "_qs + asked.describe());
+            fieldLog().severe(u"獲取當前位置失敗: "_qs + asked.describeForLog());
             AppToast::error(this, t.locationGetFailedWithError(
                                       ErrorDisplayHelper::getErrorMessage(asked.failure(), t.operationFailed())));
             co_return;
@@ -295,7 +295,7 @@ QCoro::Task<void> SimpleMapAddressPicker::locate()
     Outcome<std::optional<GeocodedPlace>> place =
         co_await m_actions.guard(attempt(reverse->reverseGeocode(position->latitude, position->longitude)));
     if (!place || !*place || !(*place)->address) {
-        fieldLog().severe(u"反向地理編碼失敗: "_qs + (place ? u"no place found"_qs : place.describe()));
+        fieldLog().severe(u"反向地理編碼失敗: "_qs + (place ? u"no place found"_qs : place.describeForLog()));
         AppToast::error(this, t.mapAddressFetchFailed());
         co_return;
     }

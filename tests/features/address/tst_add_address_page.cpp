@@ -592,11 +592,15 @@ private Q_SLOTS:
         QTest::newRow("status 500")
             << u""_qs << 500 << QByteArray(R"({"code":"INTERNAL","message":"boom"})")
             << u"We could not save this address right now. Please try again later or contact support if it continues."_qs;
-        QTest::newRow("status 400")
-            << u""_qs << 400 << QByteArray(R"({"message":"Phone is not valid"})")
-            << u"Operation failed: Failed to create address: ApiException 400: {\"message\":\"Phone is not valid\"}"_qs;
+        QTest::newRow("status 400") << u""_qs << 400 << QByteArray(R"({"message":"Phone is not valid"})")
+                                    << u"Operation failed: Phone is not valid"_qs;
+        QTest::newRow("status 400 without words") << u""_qs << 400 << QByteArray(R"({"code":"BAD_REQUEST"})")
+                                                  << u"Operation failed: Please try again later"_qs;
+        QTest::newRow("a page that is no JSON") << u""_qs << 502 << QByteArray("<html>Bad Gateway</html>")
+                                                << u"Operation failed: Please try again later"_qs;
         QTest::newRow("a coordinate that is no number")
-            << u"east"_qs << 200 << kSavedAddress << u"Operation failed: FormatException: Invalid double east"_qs;
+            << u"east"_qs << 200 << kSavedAddress
+            << u"The map position of this address could not be read. Pick the place on the map again."_qs;
     }
     void saveFailuresKeepTheForm()
     {

@@ -343,6 +343,29 @@ private Q_SLOTS:
         QCOMPARE(view->inputBar()->text(), u"keep me"_qs);
     }
 
+    // A refused send reads in words: the server's, else a plea to try later; never "ApiException 500: {...}".
+    void aFailedSendReadsInWords_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("the server's words") << QByteArray(R"({"code":"BLOCKED","message":"nope"})") << u"nope"_qs;
+        QTest::newRow("no words") << QByteArray(R"({"code":"INTERNAL"})") << l10n::catalogue().pleaseTryAgainLater();
+        QTest::newRow("a page that is no JSON")
+            << QByteArray("<html>Internal Server Error</html>") << l10n::catalogue().pleaseTryAgainLater();
+    }
+    void aFailedSendReadsInWords()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, words);
+        ChatView *view = open();
+        QVERIFY(view);
+        m_h.server.onJson("POST", kSendPath, body, 500);
+        typeAndSend(view, u"hello"_qs);
+        QTRY_COMPARE(toast(), l10n::catalogue().sendMessageFailed() + u": "_qs + words);
+        QVERIFY2(!toast().contains(u"Exception"_qs) && !toast().contains(u'{'), qPrintable(toast()));
+        QTRY_VERIFY(!view->isSending());
+    }
+
     // With the stream down the view says so, asks the server for a new stream, and sends once it is back; when it
     // does not come back nothing is sent and the text stays.
     void theStreamDownIsReestablishedFirst_data()

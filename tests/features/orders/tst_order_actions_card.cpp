@@ -575,7 +575,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind"); // 0: ApiException, 1: other failure
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("text"); // "<generic>": operationFailedWithError
+        QTest::addColumn<QString>("text"); // "<generic>": operationFailedWithError, in words
         QTest::newRow("400") << 0 << 400 << u"bad"_qs << l10n().refundOfferBadRequest();
         QTest::newRow("403") << 0 << 403 << u"no"_qs << l10n().refundOfferPermissionDenied();
         QTest::newRow("404") << 0 << 404 << u"gone"_qs << l10n().refundOfferOrderNotFound();
@@ -597,7 +597,7 @@ private Q_SLOTS:
                                              : std::make_exception_ptr(std::runtime_error(message.toStdString()));
         const QString got = refundOfferErrorMessage(error, l10n());
         if (text == u"<generic>"_qs)
-            QCOMPARE(got, l10n().operationFailedWithError(porlu::api::describeFailure(error)));
+            QCOMPARE(got, l10n().operationFailedWithError(l10n().pleaseTryAgainLater()));
         else
             QCOMPARE(got, text);
     }

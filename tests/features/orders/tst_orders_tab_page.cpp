@@ -539,22 +539,36 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(), u"Order received. Order completed."_qs);
     }
 
+    // A refused cancel or confirmation reads in words: the server's, else a plea to try later; never
+    // "ApiException 500: {...}".
     void actionFailuresToast_data()
     {
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("cancel") << true;
-        QTest::newRow("confirm") << false;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("words");
+        const QString later = porlu::l10n::catalogue().pleaseTryAgainLater();
+        for (const bool cancel : {true, false}) {
+            const char *action = cancel ? "cancel" : "confirm";
+            QTest::addRow("%s, the server's words", action)
+                << cancel << 409 << QByteArray(R"({"message":"Order is locked"})") << u"Order is locked"_qs;
+            QTest::addRow("%s, no words", action) << cancel << 500 << QByteArray(R"({"code":"INTERNAL"})") << later;
+            QTest::addRow("%s, a page that is no JSON", action)
+                << cancel << 502 << QByteArray("<html><body>Bad Gateway</body></html>") << later;
+        }
     }
 
     void actionFailuresToast()
     {
         QFETCH(bool, cancel);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, words);
         m_server.onJson(
             "POST", kSearch,
             orderPage({OrderWire("A1").status(cancel ? "PENDING_SHIPMENT" : "SHIPPED").with("shippingCompany", "HCT")},
                       true));
-        m_server.on("POST", cancel ? "/orders/cancel" : "/orders/confirm",
-                    jsonReply(R"({"message":"Order is locked"})", 409));
+        m_server.on("POST", cancel ? "/orders/cancel" : "/orders/confirm", jsonReply(body, status));
         QVERIFY(openPage());
         QTRY_VERIFY(card(1, u"A1"_qs));
         const int before = static_cast<int>(searches().size());
@@ -563,13 +577,13 @@ private Q_SLOTS:
             QDialog *dialog = nullptr;
             QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"cancelOrderDialog"_qs)));
             QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogConfirmButton"_qs), Qt::LeftButton);
-            QTRY_VERIFY(toastText().startsWith(u"Cancel order failed: "_qs));
+            QTRY_COMPARE(toastText(), porlu::l10n::catalogue().cancelOrderFailed(words));
         } else {
             QTest::mouseClick(card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardConfirmReceiptButton"_qs),
                               Qt::LeftButton);
-            QTRY_VERIFY(toastText().startsWith(u"Failed to confirm receipt: "_qs));
+            QTRY_COMPARE(toastText(), porlu::l10n::catalogue().confirmReceiveFailed(words));
         }
-        QVERIFY(toastText().contains(u"Order is locked"_qs));
+        QVERIFY2(!toastText().contains(u"Exception"_qs) && !toastText().contains(u'{'), qPrintable(toastText()));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(searches().size(), before);
     }

@@ -233,9 +233,12 @@ private Q_SLOTS:
             << 1 << 400 << u"invalid sku, out of stock"_qs << l().quickAddInvalidSku();
         QTest::newRow("first rule wins: stock before server")
             << 1 << 500 << u"Internal Server Error: insufficient stock"_qs << l().quickAddOutOfStock();
-        QTest::newRow("anything else: the failure's text as it is")
-            << 1 << 409 << u"Cart Is Busy"_qs << l().quickAddToCartFailed(u"ApiException 409: Cart Is Busy"_qs);
-        QTest::newRow("another failure") << 2 << 0 << u"Boom"_qs << l().quickAddToCartFailed(u"Boom"_qs);
+        // Anything else in words: the server's, else a plea to try later; never the failure's own text.
+        QTest::newRow("anything else: the server's words")
+            << 1 << 409 << u"{\"message\":\"Cart Is Busy\"}"_qs << l().quickAddToCartFailed(u"Cart Is Busy"_qs);
+        QTest::newRow("anything else: a body that is no JSON")
+            << 1 << 409 << u"Cart Is Busy"_qs << l().quickAddToCartFailed(l().pleaseTryAgainLater());
+        QTest::newRow("another failure") << 2 << 0 << u"Boom"_qs << l().quickAddToCartFailed(l().pleaseTryAgainLater());
     }
     void messageForError()
     {
@@ -405,7 +408,7 @@ private Q_SLOTS:
         const auto added = runTask(service.addOneToCart(thaiTea().record(), std::nullopt));
         QVERIFY(added.finished && added.failed());
         QCOMPARE(ProductQuickActionService::messageForError(added.error, l()),
-                 l().quickAddToCartFailed(u"The guest cart is not available"_qs));
+                 l().quickAddToCartFailed(l().pleaseTryAgainLater()));
         QCOMPARE(preferences().cartItemCount(), 0);
     }
 

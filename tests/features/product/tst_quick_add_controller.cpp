@@ -365,9 +365,11 @@ private Q_SLOTS:
         QTest::newRow("out of stock naming product 14030")
             << 400 << QByteArray(R"({"code":"INSUFFICIENT_STOCK","message":"Product 14030 is out of stock"})") << false
             << l().quickAddOutOfStock();
-        QTest::newRow("another failure, as plain text")
-            << 409 << QByteArray(R"({"message":"<b>busy</b>"})") << false
-            << l().quickAddToCartFailed(u"ApiException 409: {\"message\":\"<b>busy</b>\"}"_qs);
+        // The server's words, shown as plain text; never the failure's program text.
+        QTest::newRow("another failure, as plain text") << 409 << QByteArray(R"({"message":"<b>busy</b>"})") << false
+                                                        << l().quickAddToCartFailed(u"<b>busy</b>"_qs);
+        QTest::newRow("another failure without words") << 409 << QByteArray(R"({"code":"CONFLICT"})") << false
+                                                       << l().quickAddToCartFailed(l().pleaseTryAgainLater());
     }
     void refusalsShowTheirTexts()
     {
@@ -533,7 +535,7 @@ private Q_SLOTS:
             QTRY_COMPARE(m_host->cart->badge()->count(), 1);
         } else {
             QCOMPARE(toast()->kind(), ToastKind::error);
-            QCOMPARE(toast()->message(), l().quickAddToCartFailed(u"The guest cart is not available"_qs));
+            QCOMPARE(toast()->message(), l().quickAddToCartFailed(l().pleaseTryAgainLater()));
             QCOMPARE(preferences().cartItemCount(), 0);
         }
     }

@@ -3,6 +3,7 @@
 // templates (logs, failures, new, delete, export), deletion and editing with the source prices, the preview,
 // the narrow-window notice, the shared price and shipping helpers in both forms, and renders of the views.
 #include "features/product_import/domain/import_helpers.h"
+#include "features/product_import/domain/javascript_template_executor.h"
 #include "features/product_import/domain/pc_helpers.h"
 #include "features/product_import/domain/template_storage.h"
 #include "features/product_import/presentation/import_result_card.h"
@@ -15,6 +16,7 @@
 #include "features/product_import/presentation/workbench/pc_import_views.h"
 #include "features/product_import/presentation/workbench/pc_product_table.h"
 #include "features/product_import/presentation/workbench/product_import_pc_page.h"
+#include "features/product_import/services/js_engine.h"
 
 #include "core/router/app_router.h"
 #include "core/router/router_view.h"
@@ -430,6 +432,38 @@ private Q_SLOTS:
                          && !reason.startsWith(u"FormatException: "_qs),
                      qPrintable(reason));
         }
+    }
+
+    // A template stopped at its time limit on every entry: the workbench says, in the session's language, that
+    // nothing was converted and which limit stopped it.
+    void aStoppedTemplateIsToldWithItsLimit_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en", "zh", "zh_TW", "th"})
+            QTest::newRow(locale) << QString::fromUtf8(locale);
+    }
+    void aStoppedTemplateIsToldWithItsLimit()
+    {
+        QFETCH(QString, locale);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const auto english = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        JsEngine &engine = JavaScriptTemplateExecutor::engine();
+        const JsEngineLimits defaults = engine.limits();
+        const auto restore = qScopeGuard([&engine, defaults] { engine.setLimits(defaults); });
+        JsEngineLimits limits = defaults;
+        limits.deadline = std::chrono::milliseconds(500);
+        engine.setLimits(limits);
+        QVERIFY(openPage());
+        m_page->useTemplate(storedTemplate(u"t9"_qs, u"Endless"_qs,
+                                           u"// template-name: Endless\nfunction convert(s) { while (true) {} }"_qs));
+        m_picker.answerPath(writeFile(*m_dir, u"costco.json"_qs, retailerFile(1)));
+        m_page->selectFile();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
+        QVERIFY(!m_page->products());
+        const auto &l = texts();
+        QCOMPARE(toastText(), l.productImportFileParseFailed(l.templateExecutorNothingConvertedFirstError(
+                                  l.jsTemplateStoppedTimeLimit(u"0.5"_qs))));
+        QVERIFY2(!toastText().contains(u"Exception"_qs), qPrintable(toastText()));
     }
 
     void aFileThatCannotBeReadLeavesNoList()

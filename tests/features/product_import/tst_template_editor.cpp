@@ -558,14 +558,59 @@ private Q_SLOTS:
         child<QPushButton>(dialog, u"templateTestExecuteButton"_qs)->click();
         QTRY_COMPARE_WITH_TIMEOUT(dialog->view(), TemplateTestDialog::View::error, 15000);
         const QString error = *dialog->errorText();
-        QVERIFY2(error.startsWith(u"FormatException: 模板沒有轉出任何商品，請確認檔案格式或模板設定。 第一個錯誤："_qs),
-                 qPrintable(error));
+        const QString first = l10nText().templateExecutorNothingConvertedFirstError(u"@"_qs).section(u'@', 0, 0);
+        QVERIFY2(error.startsWith(first), qPrintable(error));
         QVERIFY(error.contains(u"nope"_qs));
+        QVERIFY2(!error.contains(u"Exception:"_qs), qPrintable(error));
         QCOMPARE(child<QLabel>(dialog, u"templateTestErrorText"_qs)->text(), error);
         saveRender(dialog, u"template_test_dialog_error"_qs);
         child<QPushButton>(dialog, u"templateTestRetestButton"_qs)->click();
         QCOMPARE(dialog->view(), TemplateTestDialog::View::idle);
         QVERIFY(!dialog->errorText());
+        dialog->close();
+    }
+
+    // A template stopped at a limit says so in the test dialog, in the session's language, with the limit.
+    void testDialogTellsTheLimitThatStoppedTheTemplate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("memory");
+        for (const char *locale : {"en", "th", "zh", "zh_TW"}) {
+            QTest::addRow("time, %s", locale) << QString::fromUtf8(locale) << false;
+            QTest::addRow("memory, %s", locale) << QString::fromUtf8(locale) << true;
+        }
+    }
+    void testDialogTellsTheLimitThatStoppedTheTemplate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, memory);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        JsEngine &engine = JavaScriptTemplateExecutor::engine();
+        const JsEngineLimits defaults = engine.limits();
+        JsEngineLimits limits = defaults;
+        if (memory)
+            limits.memoryBytes = size_t(32) * 1024 * 1024;
+        else
+            limits.deadline = std::chrono::milliseconds(500);
+        engine.setLimits(limits);
+        const QString code =
+            memory ? u"// template-name: Hungry\nfunction convert(s) { var all = []; while (true) all.push(new "
+                     "Array(65536).fill(all.length)); }"_qs
+                   : u"// template-name: Endless\nfunction convert(s) { while (true) {} }"_qs;
+        auto *dialog =
+            TemplateTestDialog::open(m_view.get(), testTemplate(code), createSampleTestData(), u"31.0"_qs, u"0.0"_qs);
+        child<QPushButton>(dialog, u"templateTestExecuteButton"_qs)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->view(), TemplateTestDialog::View::error, 15000);
+        engine.setLimits(defaults);
+        const auto &l = porlu::l10n::catalogue();
+        const QString reason = memory ? l.jsTemplateStoppedMemoryLimit(32) : l.jsTemplateStoppedTimeLimit(u"0.5"_qs);
+        QCOMPARE(*dialog->errorText(), l.templateExecutorNothingConvertedFirstError(reason));
+        QCOMPARE(child<QLabel>(dialog, u"templateTestErrorText"_qs)->text(), *dialog->errorText());
+        QVERIFY2(!dialog->errorText()->contains(u"Exception"_qs), qPrintable(*dialog->errorText()));
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        if (locale != u"en")
+            QVERIFY(porlu::l10n::catalogue().templateExecutorNothingConvertedFirstError(reason)
+                    != *dialog->errorText());
         dialog->close();
     }
 

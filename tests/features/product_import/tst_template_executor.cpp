@@ -4,6 +4,7 @@
 #include "features/product_import/domain/converters/costco_product_converter.h"
 #include "features/product_import/domain/template_executor.h"
 
+#include "app_localizations.h"
 #include "localizations_scope.h"
 #include "porlu/api/json.h"
 #include "porlu/config/service_settings.h"
@@ -58,16 +59,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("parameters");
         QTest::addColumn<QStringList>("titlesAndStocks");
         QTest::addColumn<QString>("error");
-        const QString noRecord = u"FormatException: 模板沒有轉出任何商品，請確認檔案格式或模板設定。"_qs;
+        // Nothing converted: said in the session's words, with the first entry's reason without its prefix.
+        const auto noRecord = [](const QString &first) {
+            return u"FormatException: "_qs + porlu::l10n::catalogue().templateExecutorNothingConvertedFirstError(first);
+        };
         QTest::newRow("no header: the built-in converter")
             << u"just some notes"_qs << u"[%1]"_qs.arg(kNuts) << u"{}"_qs
             << QStringList{u"Kirkland Signature Mixed Nuts 1.13kg/8"_qs} << QString();
         QTest::newRow("an empty converter id")
             << u"// converter:"_qs << u"[%1]"_qs.arg(kNuts) << u"{}"_qs << QStringList()
-            << noRecord + u" 第一個錯誤：Exception: Converter not found: . Available converters: costco"_qs;
+            << noRecord(u"Converter not found: . Available converters: costco"_qs);
         QTest::newRow("an unknown converter, the last line wins")
             << u"// converter: costco\n  // converter: acme  "_qs << u"[%1]"_qs.arg(kNuts) << u"{}"_qs << QStringList()
-            << noRecord + u" 第一個錯誤：Exception: Converter not found: acme. Available converters: costco"_qs;
+            << noRecord(u"Converter not found: acme. Available converters: costco"_qs);
         QTest::newRow("minStock above stock sets the stock")
             << u"const a = { minStock: 5 };\nconst b = { stock: 20 };"_qs << u"[{\"name\":\"a\"}]"_qs << u"{}"_qs
             << QStringList{u"a/5"_qs} << QString();

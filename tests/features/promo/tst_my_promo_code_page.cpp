@@ -8,6 +8,8 @@
 #include "features/promo/presentation/promo_code_dialogs.h"
 
 #include "api_barrier.h"
+#include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/ui_kit/app_text_field.h"
@@ -229,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QVERIFY(settled());
         QCOMPARE(mode(), AsyncPageBody::Mode::error);
-        QCOMPARE(m_page->error, std::optional<QString>(u"Loading failed"_qs));
+        QCOMPARE(m_page->error, std::optional<QString>(porlu::l10n::catalogue().loadFailed()));
         QVERIFY(m_page->findChild<QPushButton *>(u"asyncRetryButton"_qs));
     }
 

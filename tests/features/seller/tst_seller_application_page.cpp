@@ -339,7 +339,9 @@ private Q_SLOTS:
         QTest::newRow("empty answer") << 200 << QByteArray() << false << fallback;
         QTest::newRow("204") << 204 << QByteArray() << false << fallback;
         QTest::newRow("body that is not JSON") << 500 << QByteArray("<html>oops</html>") << false << fallback;
-        QTest::newRow("network failure") << 0 << QByteArray() << true << fallback;
+        // No answer at all: said so, not the page's default.
+        QTest::newRow("network failure") << 0 << QByteArray() << true
+                                         << porlu::l10n::catalogue().failureServerUnreachable();
     }
     void failuresShowTheirTextInTheCardAndTheToast()
     {

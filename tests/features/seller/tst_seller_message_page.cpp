@@ -227,8 +227,8 @@ private Q_SLOTS:
         const auto &l = porlu::test::catalog();
         QCOMPARE(porlu::test::shownText(failure, u"frontstageStatePanelTitle"_qs), l.loadMessagesFailed());
         const QString message = porlu::test::shownText(failure, u"frontstageStatePanelMessage"_qs);
-        QVERIFY2(message.startsWith(l.loadMessagesFailed() + u": "_qs) && message.contains(u"500"_qs),
-                 qPrintable(message));
+        // The server's words after the page's text, never the failure's program text.
+        QCOMPARE(message, l.loadMessagesFailed() + u": down"_qs);
         m_h.server.onJson("GET", kList, noticePage(kSeeded));
         auto *retry = failure->findChild<QPushButton *>(u"sellerMessageRetryButton"_qs);
         QVERIFY(retry);

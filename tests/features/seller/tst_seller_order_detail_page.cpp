@@ -324,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(m_toasts.shown.isEmpty());
     }
 
-    void anUnreachableServerShowsTheDefault()
+    void anUnreachableServerSaysSo()
     {
         // A client of a port where nothing listens.
         porlu::api::ApiClient client(u"http://127.0.0.1:%1"_qs.arg(porlu::test::FakeMarketplaceServer::unusedPort()));
@@ -340,7 +340,7 @@ private Q_SLOTS:
                                                     u"SO-1"_qs);
         m_page->show();
         QTRY_COMPARE(m_page->shown(), LoadState::error);
-        QCOMPARE(m_page->errorText(), std::optional<QString>(texts().orderDetailLoadFailed()));
+        QCOMPARE(m_page->errorText(), std::optional<QString>(texts().failureServerUnreachable()));
         m_page.reset();
     }
 

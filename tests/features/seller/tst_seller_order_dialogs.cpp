@@ -394,7 +394,8 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->trackingField()->lineEdit(), u"BC-9"_qs);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(*closed);
-        QTRY_COMPARE(toastText(m_page.get()), u"Shipment failed: ApiException 400: "_qs + QString::fromUtf8(refusal));
+        // The server's words, never its answer's JSON.
+        QTRY_COMPARE(toastText(m_page.get()), u"Shipment failed: Only an order pending shipment can be shipped"_qs);
         QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::error);
         QCOMPARE(m_reloads->count, 0);
     }
@@ -439,13 +440,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("offline");
         QTest::addColumn<QString>("message");
         QTest::newRow("no order id") << QString() << u"T-1"_qs << false << false
-                                     << u"Shipment failed: Exception: Order ID cannot be empty"_qs;
+                                     << u"Shipment failed: Order ID cannot be empty"_qs;
         QTest::newRow("no order id, platform")
-            << QString() << QString() << true << false << u"Shipment failed: Exception: Order ID cannot be empty"_qs;
-        QTest::newRow("no tracking number") << u"SO-1"_qs << QString() << false << false
-                                            << u"Shipment failed: Exception: Tracking number cannot be empty"_qs;
-        QTest::newRow("the server is gone")
-            << u"SO-1"_qs << u"T-1"_qs << false << true << u"Shipment failed: ApiException"_qs;
+            << QString() << QString() << true << false << u"Shipment failed: Order ID cannot be empty"_qs;
+        QTest::newRow("no tracking number")
+            << u"SO-1"_qs << QString() << false << false << u"Shipment failed: Tracking number cannot be empty"_qs;
+        QTest::newRow("the server is gone") << u"SO-1"_qs << u"T-1"_qs << false << true << u"Shipment failed: "_qs;
     }
 
     void theHelperNeverThrows()
@@ -467,6 +467,7 @@ private Q_SLOTS:
         QVERIFY(!result.value->successMessage);
         QVERIFY(result.value->errorMessage);
         QVERIFY2(result.value->errorMessage->startsWith(message), qPrintable(*result.value->errorMessage));
+        QVERIFY(!result.value->errorMessage->contains(u"Exception"_qs));
         QCOMPARE(*started, 0);
         if (!offline) {
             QVERIFY(crossBarrier());

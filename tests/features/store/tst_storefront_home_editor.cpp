@@ -493,8 +493,8 @@ private Q_SLOTS:
         typeAtEnd(page, u"<p>x</p>"_qs);
         QTest::mouseClick(andPreview ? page->saveAndPreviewButton() : page->saveButton(), Qt::LeftButton);
         QTRY_VERIFY(m_pages.toast());
-        const QString prefix = porlu::l10n::catalogue().storefrontHomeDraftSaveFailed(u"@"_qs).section(u'@', 0, 0);
-        QVERIFY2(m_pages.toast()->message().startsWith(prefix), qPrintable(m_pages.toast()->message()));
+        // The server's words after the page's text, never the failure's program text.
+        QCOMPARE(m_pages.toast()->message(), porlu::l10n::catalogue().storefrontHomeDraftSaveFailed(u"disk full"_qs));
         QTRY_VERIFY(!page->isSaving());
         QVERIFY(page->isUnsaved());
         QCOMPARE(page->text(), kDraftHtml + u"<p>x</p>"_qs);

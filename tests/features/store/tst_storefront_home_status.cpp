@@ -342,28 +342,37 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(m_server, kDisable).size(), qsizetype(1));
     }
 
+    // In words after the page's own prefix: the server's, else a plea to try later; never the failure's text.
     void failuresToastTheirTextAndKeepTheHome_data()
     {
         QTest::addColumn<bool>("disable");
-        QTest::newRow("submission") << false;
-        QTest::newRow("disabling") << true;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("words");
+        const QString later = porlu::l10n::catalogue().pleaseTryAgainLater();
+        for (const bool disable : {false, true}) {
+            const char *action = disable ? "disabling" : "submission";
+            QTest::addRow("%s, the server's words", action)
+                << disable << 409 << QByteArray(R"({"code":"CONFLICT","message":"The storefront home is locked"})")
+                << u"The storefront home is locked"_qs;
+            QTest::addRow("%s, no words", action) << disable << 500 << QByteArray(R"({"code":"INTERNAL"})") << later;
+        }
     }
     void failuresToastTheirTextAndKeepTheHome()
     {
         QFETCH(bool, disable);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, words);
         m_server.onJson("GET", kMyHome, homeWire("PUBLISHED", {}, "<h1>P</h1>"));
-        m_server.onJson("POST", disable ? kDisable : kSubmit,
-                        R"({"code":"CONFLICT","message":"The storefront home is locked"})", 409);
+        m_server.onJson("POST", disable ? kDisable : kSubmit, body, status);
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page);
         QTest::mouseClick(disable ? page->disableButton() : page->submitButton(), Qt::LeftButton);
         QTRY_VERIFY(m_pages.toast());
         const QString message = m_pages.toast()->message();
         const auto &l = porlu::l10n::catalogue();
-        const QString prefix =
-            (disable ? l.storefrontHomeDisableFailed(u"@"_qs) : l.storefrontHomeSubmitReviewFailed(u"@"_qs))
-                .section(u'@', 0, 0);
-        QVERIFY2(message.startsWith(prefix) && message.size() > prefix.size(), qPrintable(message));
+        QCOMPARE(message, disable ? l.storefrontHomeDisableFailed(words) : l.storefrontHomeSubmitReviewFailed(words));
         QTRY_VERIFY(!page->isSubmitting() && !page->isDisabling());
         QCOMPARE(page->statusChip()->text(), l.storefrontHomeStatusPublished());
         QVERIFY(page->disableButton());

@@ -602,7 +602,7 @@ private Q_SLOTS:
         QVERIFY(confirm);
         QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmAmount"_qs)->text(), u". USDT"_qs);
         press(confirm, u"withdrawConfirmButton"_qs);
-        QTRY_COMPARE(toast(), porlu::l10n::catalogue().withdrawCreateFailed(QString()));
+        QTRY_COMPARE(toast(), porlu::l10n::catalogue().withdrawCreateFailedNoReason());
         QCOMPARE(count(kWithdraws), 0);
         QCOMPARE(m_closed, 0);
         QCOMPARE(find<QLineEdit>(u"withdrawAmountField"_qs)->text(), u"."_qs);

@@ -102,11 +102,14 @@ public:
         Io,
         HttpClient
     };
-    TransportException(Kind kind, const QString &detail);
+    TransportException(Kind kind, const QString &detail, bool timedOut = false);
     Kind kind() const { return m_kind; }
+    // The server did not answer in time (as opposed to refusing the connection or being unknown).
+    bool timedOut() const { return m_timedOut; }
 
 private:
     Kind m_kind;
+    bool m_timedOut;
 };
 
 // The server answered with a redirect to another origin (scheme, host and port). It is not followed: the

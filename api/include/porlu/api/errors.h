@@ -64,7 +64,8 @@ private:
     QString m_message;
 };
 
-// The text form of any caught failure, for messages and logs.
-QString describeFailure(const std::exception_ptr &failure);
+// The program's own text of any caught failure (exception names, the server's JSON body, an inner failure's
+// stack): for logs only. What a user reads is core::describeFailure.
+QString describeFailureForLog(const std::exception_ptr &failure);
 
 } // namespace porlu::api

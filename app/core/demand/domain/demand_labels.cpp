@@ -186,7 +186,7 @@ QString friendlyErrorText(const QString &text)
 
 QString friendlyError(const std::exception_ptr &failure)
 {
-    return friendlyErrorText(api::describeFailure(failure));
+    return friendlyErrorText(api::describeFailureForLog(failure));
 }
 
 std::optional<api::Number> readPlainNumber(const QString &input)

@@ -53,7 +53,7 @@ QCoro::Task<> GlobalServiceManager::initialize()
         co_return;
     }
     if (!ran) {
-        const QString text = ran.describe();
+        const QString text = ran.describeForLog();
         m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize global services: "_qs + text);
         m_log.severe(u"📍 [GlobalServiceManager] Stack trace: "_qs + text);
         m_initializing = false;
@@ -70,7 +70,7 @@ QCoro::Task<> GlobalServiceManager::runSteps()
     QPointer<GlobalServiceManager> self(this);
     const auto avatar = attemptNow([this] { return m_steps.avatar ? m_steps.avatar() : nullptr; });
     if (!avatar) {
-        m_log.severe(u"❌ [GlobalServiceManager] Failed to setup dependencies: "_qs + avatar.describe());
+        m_log.severe(u"❌ [GlobalServiceManager] Failed to setup dependencies: "_qs + avatar.describeForLog());
         avatar.rethrowIfFailed();
     }
     m_avatar = *avatar;
@@ -82,7 +82,7 @@ QCoro::Task<> GlobalServiceManager::runSteps()
     if (!self)
         co_return;
     if (!sse) {
-        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize SSE Module: "_qs + sse.describe());
+        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize SSE Module: "_qs + sse.describeForLog());
         sse.rethrowIfFailed();
     }
     record(u"SseModule"_qs);
@@ -95,7 +95,8 @@ QCoro::Task<> GlobalServiceManager::runSteps()
     if (!self)
         co_return;
     if (!avatarStart) {
-        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize AvatarProvider: "_qs + avatarStart.describe());
+        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize AvatarProvider: "_qs
+                     + avatarStart.describeForLog());
         avatarStart.rethrowIfFailed();
     }
     if (m_avatar && m_avatar->onAvatarUpdated && !m_avatarSubscription.isActive()) {
@@ -112,7 +113,7 @@ QCoro::Task<> GlobalServiceManager::runSteps()
         record(u"UnreadMessageSyncService"_qs);
     } else {
         m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize UnreadMessageSyncService: "_qs
-                     + unreadSync.describe());
+                     + unreadSync.describeForLog());
         m_log.warning(
             u"⚠️ [GlobalServiceManager] UnreadMessageSyncService initialization failed, MessageButton may not show correct count"_qs);
     }
@@ -147,7 +148,7 @@ QCoro::Task<> GlobalServiceManager::dispose()
         m_log.info(u"✅ [GlobalServiceManager] Services cleanup completed"_qs);
     });
     if (!stopped) {
-        const QString text = stopped.describe();
+        const QString text = stopped.describeForLog();
         m_log.severe(u"❌ [GlobalServiceManager] Error during services cleanup: "_qs + text);
         m_log.severe(u"❌ [GlobalServiceManager] Error disposing services: "_qs + text);
         m_log.severe(u"📍 [GlobalServiceManager] Error details: "_qs + text);

@@ -60,8 +60,8 @@ QString text(const std::optional<QString> &v)
 }
 } // namespace
 
-ChatUnreadStateManager::ChatUnreadStateManager(SseService &sse, UserPreferences &preferences,
-                                               api::ChatApi *sessions, QObject *parent)
+ChatUnreadStateManager::ChatUnreadStateManager(SseService &sse, UserPreferences &preferences, api::ChatApi *sessions,
+                                               QObject *parent)
     : QObject(parent)
     , m_log(LoggerConfig::getLogger(QStringLiteral("ChatUnreadStateManager")))
     , m_sse(sse)
@@ -89,7 +89,7 @@ QCoro::Task<> ChatUnreadStateManager::initialize()
     if (!userId) {
         if (self) {
             m_initializing = false;
-            m_log.severe(u"🔔 [CHAT_UNREAD] Failed to initialize ChatUnreadStateManager: "_qs + userId.describe());
+            m_log.severe(u"🔔 [CHAT_UNREAD] Failed to initialize ChatUnreadStateManager: "_qs + userId.describeForLog());
         }
         userId.rethrowIfFailed();
     }
@@ -157,7 +157,7 @@ QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
         m_log.info(u"🔔 [CHAT_UNREAD] Chat state cleared for user switch"_qs);
     });
     if (!cleared)
-        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + cleared.describe());
+        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + cleared.describeForLog());
     co_return;
 }
 
@@ -279,7 +279,7 @@ QCoro::Task<> ChatUnreadStateManager::seedUnlistedSessions(QPointer<ChatUnreadSt
         // The sessions keep waiting (the account's figure still stands under their live counts); the next live
         // event asks again.
         self->m_log.warning(QStringLiteral("🔔 [CHAT_UNREAD] The server's session counts could not be read: ")
-                            + logPreview(answer.describe()));
+                            + logPreview(answer.describeForLog()));
         co_return;
     }
     const QSet<QString> awaiting = std::exchange(self->m_awaitingSeed, {});
@@ -412,7 +412,7 @@ QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manag
         m_log.info(u"UnreadMessageSyncService initialized successfully"_qs);
     });
     if (!subscribed) {
-        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + subscribed.describe());
+        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + subscribed.describeForLog());
         subscribed.rethrowIfFailed();
     }
 }

@@ -119,7 +119,7 @@ QCoro::Task<> SseInitializationCoordinator::run(QString userId)
         co_return;
     }
     if (!opened) {
-        m_log.severe(u"❌ SSE initialization failed: "_qs + opened.describe());
+        m_log.severe(u"❌ SSE initialization failed: "_qs + opened.describeForLog());
         m_runError = opened.failure();
         m_runDone = true;
         m_initializing = false;
@@ -175,7 +175,7 @@ QCoro::Task<> SseInitializationCoordinator::openStream(QString userId)
         if (!self)
             co_return;
         if (!subscribed)
-            m_log.warning(u"📞 WebRTCService not available for initialization: "_qs + subscribed.describe());
+            m_log.warning(u"📞 WebRTCService not available for initialization: "_qs + subscribed.describeForLog());
     }
 }
 
@@ -219,7 +219,7 @@ QCoro::Task<bool> SseConnectionDetector::forceReconnect()
 {
     const auto reconnected = co_await attempt(resetAndReconnect());
     if (!reconnected) {
-        m_log.severe(u"Force reconnect failed: "_qs + reconnected.describe());
+        m_log.severe(u"Force reconnect failed: "_qs + reconnected.describeForLog());
         co_return false;
     }
     co_return *reconnected;
@@ -252,7 +252,7 @@ QCoro::Task<> SseConnectionManager::reconnectSse()
 {
     const auto reconnected = co_await attempt(disconnectAndReconnect());
     if (!reconnected)
-        m_log.severe(u"重新發起 SSE 連接時發生錯誤: "_qs + reconnected.describe());
+        m_log.severe(u"重新發起 SSE 連接時發生錯誤: "_qs + reconnected.describeForLog());
 }
 
 QCoro::Task<> SseConnectionManager::disconnectAndReconnect()
@@ -272,7 +272,7 @@ QCoro::Task<bool> SseConnectionManager::handleMessageResponse(Json response)
 {
     const auto offline = attemptNow([&response] { return reportsOffline(response); });
     if (!offline) {
-        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + offline.describe());
+        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + offline.describeForLog());
         co_return false;
     }
     if (!*offline)
@@ -280,7 +280,7 @@ QCoro::Task<bool> SseConnectionManager::handleMessageResponse(Json response)
     m_log.warning(u"Detected AUTO_REPLY_OFFLINE status, need to reconnect SSE"_qs);
     const auto reconnected = co_await attempt(reconnectSse());
     if (!reconnected) {
-        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + reconnected.describe());
+        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + reconnected.describeForLog());
         co_return false;
     }
     co_return true;
@@ -293,13 +293,13 @@ QCoro::Task<bool> SseConnectionManager::handleErrorResponse(QString errorText)
     m_log.warning(u"錯誤響應中包含 AUTO_REPLY_OFFLINE 狀態"_qs);
     const auto confirmed = attemptNow([&errorText] { return errorTextConfirmsOffline(errorText); });
     if (!confirmed)
-        m_log.warning(u"解析錯誤響應失敗: "_qs + confirmed.describe());
+        m_log.warning(u"解析錯誤響應失敗: "_qs + confirmed.describeForLog());
     if (!confirmed || !*confirmed)
         co_return false;
     m_log.warning(u"確認需要重新連接 SSE"_qs);
     const auto reconnected = co_await attempt(reconnectSse());
     if (!reconnected) {
-        m_log.warning(u"處理錯誤響應時發生錯誤: "_qs + reconnected.describe());
+        m_log.warning(u"處理錯誤響應時發生錯誤: "_qs + reconnected.describeForLog());
         co_return false;
     }
     co_return true;

@@ -132,7 +132,7 @@ QCoro::Task<std::optional<QString>> SseService::getAuthToken()
     auto stored = co_await attempt(m_preferences.getToken());
     if (!stored) {
         m_isAuthRejected = true;
-        m_log.warning(u"Failed to get JWT token for SSE connection: "_qs + stored.describe());
+        m_log.warning(u"Failed to get JWT token for SSE connection: "_qs + stored.describeForLog());
         std::optional<QString> held = m_token;
         if (held && held->isEmpty())
             held.reset();
@@ -193,7 +193,7 @@ QCoro::Task<> SseService::connect(std::optional<QString> userId)
     const auto established = co_await attempt(establishSseConnection(userId.value_or(QString()), generation));
     if (!established) {
         if (self) {
-            m_log.severe(u"❌ [SSE] Connection failed: "_qs + established.describe());
+            m_log.severe(u"❌ [SSE] Connection failed: "_qs + established.describeForLog());
             if (m_attempts.isCurrent(generation))
                 finishAttempt();
         }
@@ -539,7 +539,7 @@ QCoro::Task<> SseService::disconnect()
         m_log.info(u"SSE disconnected"_qs);
     });
     if (!stopped)
-        m_log.severe(u"Error disconnecting SSE: "_qs + stopped.describe());
+        m_log.severe(u"Error disconnecting SSE: "_qs + stopped.describeForLog());
     co_return;
 }
 
@@ -551,7 +551,7 @@ QCoro::Task<> SseService::reconnect()
     if (!self)
         co_return;
     if (!stored)
-        m_log.warning(u"Failed to retrieve userId from cache: "_qs + stored.describe());
+        m_log.warning(u"Failed to retrieve userId from cache: "_qs + stored.describeForLog());
     else if (*stored)
         userId = QString::number(**stored);
     // Only a stream or schedule of another user is ended; otherwise this is one more request to the owner.
@@ -568,7 +568,7 @@ QCoro::Task<> SseService::updateUserId(QString userId)
     if (m_token && !m_token->isEmpty()) {
         const auto connected = co_await attempt(connect(userId));
         if (!connected)
-            m_log.severe(u"Failed to establish SSE connection after user ID update: "_qs + connected.describe());
+            m_log.severe(u"Failed to establish SSE connection after user ID update: "_qs + connected.describeForLog());
     } else {
         m_log.info(u"No token available, SSE connection will be established when token is set"_qs);
     }
@@ -582,14 +582,14 @@ QCoro::Task<> SseService::updateToken(QString token)
     if (!self)
         co_return;
     if (!userId) {
-        m_log.severe(u"Failed to establish SSE connection after token update: "_qs + userId.describe());
+        m_log.severe(u"Failed to establish SSE connection after token update: "_qs + userId.describeForLog());
         co_return;
     }
     if (!*userId || m_isConnected || m_isConnecting)
         co_return;
     const auto connected = co_await attempt(connect(QString::number(**userId)));
     if (!connected && self)
-        m_log.severe(u"Failed to establish SSE connection after token update: "_qs + connected.describe());
+        m_log.severe(u"Failed to establish SSE connection after token update: "_qs + connected.describeForLog());
 }
 
 EventStream SseService::getEventStream(const QString &type)

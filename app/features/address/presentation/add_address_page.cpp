@@ -173,13 +173,14 @@ bool AddAddressPage::isStoreType(const std::optional<ServiceType> &type)
     }
 }
 
-QString AddAddressPage::formatAddressSaveError(const QString &failureText)
+QString AddAddressPage::formatAddressSaveError(const std::exception_ptr &failure)
 {
     const auto &l = l10n::catalogue();
+    const QString failureText = describeFailureForLog(failure); // not shown: read for the server's kind of failure
     if (failureText.contains(u"DATABASE_ERROR"_qs) || failureText.contains(u"ApiException 500"_qs)
         || failureText.contains(u"Database Error"_qs))
         return l.addressSaveTemporaryUnavailable();
-    return l.operationFailedWithError(failureText);
+    return l.operationFailedWithError(describeFailure(failure, l.pleaseTryAgainLater()));
 }
 
 AddAddressPage::AddAddressPage(AddAddressPageServices services, AddAddressPageArgs args, QWidget *parent)
@@ -789,8 +790,9 @@ void AddAddressPage::saveAddress()
     UserAddress address;
     try {
         address = buildAddress();
-    } catch (const std::exception &e) {
-        AppToast::error(this, formatAddressSaveError(QString::fromUtf8(e.what())));
+    } catch (const std::exception &) {
+        // Only the coordinates are read from text here.
+        AppToast::error(this, l10n::catalogue().addressCoordinatesInvalid());
         return;
     }
     m_saving = true;
@@ -807,7 +809,7 @@ QCoro::Task<> AddAddressPage::runSave(std::shared_ptr<Backend> backend, UserAddr
     m_saving = false;
     m_save->setEnabled(true);
     if (!saved) {
-        AppToast::error(this, formatAddressSaveError(saved.describe()));
+        AppToast::error(this, formatAddressSaveError(saved.failure()));
         co_return;
     }
     const auto &l = l10n::catalogue();

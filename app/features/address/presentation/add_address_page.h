@@ -14,7 +14,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+
 #include <QWidget>
+#include <exception>
 
 #include <exception>
 #include <memory>
@@ -78,7 +80,7 @@ public:
 
     static bool isStoreType(const std::optional<ServiceType> &type);
     // The toast text of a failed save.
-    static QString formatAddressSaveError(const QString &failureText);
+    static QString formatAddressSaveError(const std::exception_ptr &failure);
 
     const std::optional<ServiceType> &serviceType() const { return m_serviceType; }
     bool isEditing() const { return m_args.editAddress.has_value(); }

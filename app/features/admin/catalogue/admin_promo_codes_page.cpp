@@ -16,6 +16,8 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
 #include "porlu/api/model/batch_review_promo_code_param.h"
 #include "porlu/api/model/review_promo_code_param.h"
 
@@ -180,7 +182,7 @@ QCoro::Task<> AdminPromoCodesPage::loadCodes()
     auto reply = co_await m_load.guard(attempt(m_repository.searchPromoCodes(std::move(status))));
     m_loading = false;
     if (!reply) {
-        m_error = ErrorDisplayHelper::getErrorMessage(reply.failure(), u"Loading failed"_qs);
+        m_error = ErrorDisplayHelper::getErrorMessage(reply.failure(), l10n::catalogue().loadFailed());
         m_load.show(LoadState::error);
         render();
         Q_EMIT loadFinished();

@@ -666,7 +666,8 @@ QCoro::Task<> AdminProductManagementPage::submitEdit(FormStateData entered, Prod
     const core::Outcome<std::optional<Product>> outcome =
         co_await core::attempt(m_services.adminApi.updateProductByAdmin(product.id, std::move(sent)));
     if (!outcome) {
-        showSnackBar(l.adminProductUpdateFailedWithError(outcome.describe()), true);
+        showSnackBar(l.adminProductUpdateFailedWithError(outcome.describe(l10n::catalogue().pleaseTryAgainLater())),
+                     true);
         throw FormStayOpen();
     }
     showSnackBar(l.adminProductUpdateSuccess());
@@ -698,7 +699,7 @@ QCoro::Task<> AdminProductManagementPage::runDelete(Product product)
         showSnackBar(l.adminProductDeleted());
         m_load.launch(loadData(currentFilters()), u"AdminProductManagementPage.reloadAfterDelete"_qs);
     } else {
-        showSnackBar(l.adminProductDeleteFailed(outcome.describe()), true);
+        showSnackBar(l.adminProductDeleteFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())), true);
     }
     if (!m_load.isRunning())
         pageState().setLoading(false);
@@ -724,7 +725,7 @@ QCoro::Task<> AdminProductManagementPage::updateProductStatus(Product product, P
     const core::Outcome<std::optional<Product>> outcome =
         co_await m_actions.guard(core::attempt(m_services.adminApi.updateProductByAdmin(product.id, std::move(param))));
     if (!outcome) {
-        showSnackBar(l.adminProductStatusUpdateFailed(outcome.describe()), true);
+        showSnackBar(l.adminProductStatusUpdateFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())), true);
         co_return;
     }
     showSnackBar(l.adminProductStatusUpdated(ProductStatusConfig::getStatusText(status)));

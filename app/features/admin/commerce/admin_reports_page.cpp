@@ -179,7 +179,7 @@ QCoro::Task<> AdminReportsPage::loadStats()
     auto reply = co_await m_loads.guard(core::attempt(api.getStats(kPeriodDays, kSlaThresholdHours)));
     m_statsLoading = false;
     if (!reply) {
-        reportsLog().severe(u"載入檢舉統計失敗"_qs, reply.describe());
+        reportsLog().severe(u"載入檢舉統計失敗"_qs, reply.describeForLog());
         showStats();
         co_return;
     }
@@ -270,7 +270,7 @@ QCoro::Task<> AdminReportsPage::loadReportsForTab(int index)
         co_return;
     m_tabLoading[index] = false;
     if (!reply)
-        reportsLog().severe(u"載入檢舉列表失敗"_qs, reply.describe());
+        reportsLog().severe(u"載入檢舉列表失敗"_qs, reply.describeForLog());
     else
         m_reports[index] = *reply;
     showTab(index);
@@ -452,8 +452,9 @@ QCoro::Task<> AdminReportsPage::runResolve(ProductReport report)
     api::ProductReportResolveParam sent = **param;
     auto outcome = co_await m_actions.guard(core::attempt(m_repository.resolveReport(report.id, std::move(sent))));
     if (!outcome) {
-        reportsLog().severe(u"處理檢舉失敗"_qs, outcome.describe());
-        core::AppToast::error(this, l.adminReportsResolveFailed(outcome.describe()));
+        reportsLog().severe(u"處理檢舉失敗"_qs, outcome.describeForLog());
+        core::AppToast::error(this,
+                              l.adminReportsResolveFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     core::AppToast::success(this, l.adminReportsResolveSuccess());
@@ -501,8 +502,9 @@ QCoro::Task<> AdminReportsPage::runDismiss(ProductReport report)
         adminNote = **text;
     auto outcome = co_await m_actions.guard(core::attempt(m_repository.dismissReport(report.id, std::move(adminNote))));
     if (!outcome) {
-        reportsLog().severe(u"駁回檢舉失敗"_qs, outcome.describe());
-        core::AppToast::error(this, l.adminReportsDismissFailed(outcome.describe()));
+        reportsLog().severe(u"駁回檢舉失敗"_qs, outcome.describeForLog());
+        core::AppToast::error(this,
+                              l.adminReportsDismissFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     core::AppToast::success(this, l.adminReportsDismissSuccess());

@@ -37,6 +37,15 @@ QCoro::Task<int> awaitDraftDialog(QDialog *dialog)
 }
 
 // A modal busy dialog that only the flow closes.
+// No generator on this server: told in the user's words, not as the failure's text.
+class AiDraftUnavailable : public std::runtime_error
+{
+public:
+    AiDraftUnavailable()
+        : std::runtime_error("AI draft generation is not available on this server")
+    {}
+};
+
 class DraftProgressDialog final : public QDialog
 {
 public:
@@ -62,7 +71,7 @@ public:
 
 QCoro::Task<api::ProductDraftResponse> UnavailableAiDraftGenerator::generateDraft(api::ProductDraftRequest)
 {
-    throw std::runtime_error("AI draft generation is not available on this server");
+    throw AiDraftUnavailable();
     co_return api::ProductDraftResponse{};
 }
 
@@ -133,7 +142,7 @@ QCoro::Task<> showAiDraftDialog(QWidget *context, IAdminAiDraftGenerator *genera
     const core::Outcome<api::ProductDraftResponse> outcome =
         co_await core::attempt(generator->generateDraft(std::move(sent)));
     if (!outcome)
-        log.severe(u"AI product draft generation failed"_qs, outcome.describe());
+        log.severe(u"AI product draft generation failed"_qs, outcome.describeForLog());
     if (!owner)
         co_return;
     if (progress)
@@ -141,7 +150,9 @@ QCoro::Task<> showAiDraftDialog(QWidget *context, IAdminAiDraftGenerator *genera
     if (!message)
         co_return;
     if (!outcome) {
-        message(l.adminAiDraftGenerationFailed(outcome.describe()), true);
+        const QString why = outcome.failureAs<AiDraftUnavailable>() ? l.adminAiDraftUnavailable()
+                                                                    : outcome.describe(l.pleaseTryAgainLater());
+        message(l.adminAiDraftGenerationFailed(why), true);
         co_return;
     }
     // The generated draft is named by its title; the page keeps nothing of it.

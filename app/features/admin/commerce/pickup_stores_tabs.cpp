@@ -4,6 +4,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
 #include "core/async/attempt.h"
@@ -416,7 +417,7 @@ QCoro::Task<> PickupStoreManagementPage::loadData(bool showLoading)
     // The newest load ends whatever indicator an older one it replaced had set.
     m_listLoading = false;
     if (!reply) {
-        pickupLog().severe(u"加载取货商店列表失败"_qs, reply.describe());
+        pickupLog().severe(u"加载取货商店列表失败"_qs, reply.describeForLog());
         m_load.showFailure(reply.failure());
         followLoading();
         co_return;
@@ -601,7 +602,7 @@ QCoro::Task<> PickupStoreManagementPage::runSync()
         --m_actionsLoading;
         followLoading();
         if (!outcome) {
-            AppToast::error(this, u"Sync failed: "_qs + outcome.describe());
+            AppToast::error(this, adminFailureText(l10n::catalogue().adminPickupStoreSyncFailed(), outcome.failure()));
             co_return;
         }
         text = syncResultText(*outcome);
@@ -613,7 +614,7 @@ QCoro::Task<> PickupStoreManagementPage::runSync()
         --m_actionsLoading;
         followLoading();
         if (!outcome) {
-            AppToast::error(this, u"Sync failed: "_qs + outcome.describe());
+            AppToast::error(this, adminFailureText(l10n::catalogue().adminPickupStoreSyncFailed(), outcome.failure()));
             co_return;
         }
         text = outcome->value_or(QString());
@@ -652,7 +653,7 @@ QCoro::Task<> PickupStoreManagementPage::runCheck()
     --m_actionsLoading;
     followLoading();
     if (!outcome) {
-        AppToast::error(this, u"檢查同步狀態失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"檢查同步狀態失敗: "_qs, outcome.failure()));
         co_return;
     }
     if (outcome->has_value())

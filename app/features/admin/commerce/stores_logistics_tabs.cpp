@@ -6,6 +6,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
@@ -476,7 +477,7 @@ QCoro::Task<> StoreManagementPage::runStatusChange(api::StoreResponseDTO store)
         active ? m_services.stores.enableStore(id) : m_services.stores.disableStore(id);
     auto outcome = co_await m_actions.guard(attempt(std::move(call)));
     if (!outcome) {
-        AppToast::error(this, u"更新商店狀態失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"更新商店狀態失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, u"商店狀態已更新為: "_qs + statusText(active));
@@ -503,7 +504,7 @@ QCoro::Task<> StoreManagementPage::runDelete(api::StoreResponseDTO store)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.stores.deleteStore(*store.id)));
     if (!outcome) {
-        AppToast::error(this, u"刪除商店失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"刪除商店失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, u"商店已刪除"_qs);
@@ -577,7 +578,7 @@ QCoro::Task<> StoreManagementPage::runForm(std::optional<api::StoreResponseDTO> 
             param.isActive = active;
             auto outcome = co_await m_actions.guard(attempt(m_services.stores.createStoreByAdmin(std::move(param))));
             if (!outcome)
-                throw FormRefusal(outcome.failure(), u"新增商店失敗: "_qs + outcome.describe());
+                throw FormRefusal(outcome.failure(), adminFailureText(u"新增商店失敗: "_qs, outcome.failure()));
             m_load.launch(loadData(), u"StoreManagementPage.reload"_qs);
             AppToast::success(this, u"商店已新增"_qs);
             co_return;
@@ -597,7 +598,7 @@ QCoro::Task<> StoreManagementPage::runForm(std::optional<api::StoreResponseDTO> 
         const qint64 id = *storeId;
         auto outcome = co_await m_actions.guard(attempt(m_services.stores.updateStoreByAdmin(id, std::move(param))));
         if (!outcome)
-            throw FormRefusal(outcome.failure(), u"更新商店失敗: "_qs + outcome.describe());
+            throw FormRefusal(outcome.failure(), adminFailureText(u"更新商店失敗: "_qs, outcome.failure()));
         m_load.launch(loadData(), u"StoreManagementPage.reload"_qs);
         AppToast::success(this, u"商店更新成功"_qs);
     };
@@ -952,7 +953,7 @@ QCoro::Task<> DeliveryManagementPage::fetchDeliveryData(bool showLoading)
     auto reply = co_await m_load.awaitQuietly(m_services.delivery.searchDeliveryers(searchParam(), page, size));
     m_loading = false;
     if (!reply) {
-        m_error = m_load.failurePrefix() + reply.describe();
+        m_error = adminFailureText(m_load.failurePrefix(), reply.failure());
         showErrorView();
         refreshView();
         co_return;
@@ -1177,7 +1178,7 @@ QCoro::Task<> DeliveryManagementPage::runStatus(api::Deliveryer rider, bool enab
 {
     auto outcome = co_await m_actions.guard(attempt(m_services.delivery.updateDeliveryerStatus(rider.userId, enabled)));
     if (!outcome) {
-        AppToast::error(this, u"更新跑腿狀態失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"更新跑腿狀態失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, enabled ? u"跑腿已啟用"_qs : u"跑腿已停用"_qs);
@@ -1203,7 +1204,7 @@ QCoro::Task<> DeliveryManagementPage::runRevoke(api::Deliveryer rider)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.delivery.revokeDeliveryer(rider.userId)));
     if (!outcome) {
-        AppToast::error(this, u"撤銷跑腿身份失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"撤銷跑腿身份失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, u"跑腿身份已撤銷"_qs);
@@ -1461,7 +1462,7 @@ QCoro::Task<> DeliveryServiceManagementPage::loadData()
     auto reply = co_await m_load.awaitQuietly(m_services.delivery.searchDeliveryers(searchParam(), page, size));
     m_loading = false;
     if (!reply) {
-        snack(m_load.failurePrefix() + reply.describe());
+        snack(adminFailureText(m_load.failurePrefix(), reply.failure()));
         refreshView();
         co_return;
     }
@@ -1605,7 +1606,7 @@ QCoro::Task<> DeliveryServiceManagementPage::runStatus(api::Deliveryer rider, bo
 {
     auto outcome = co_await m_actions.guard(attempt(m_services.delivery.updateDeliveryerStatus(rider.userId, enabled)));
     if (!outcome) {
-        snack(u"更新配送員狀態失敗: "_qs + outcome.describe());
+        snack(adminFailureText(u"更新配送員狀態失敗: "_qs, outcome.failure()));
         co_return;
     }
     snack(enabled ? u"配送員已啟用"_qs : u"配送員已停用"_qs);
@@ -1631,7 +1632,7 @@ QCoro::Task<> DeliveryServiceManagementPage::runRevoke(api::Deliveryer rider)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.delivery.revokeDeliveryer(rider.userId)));
     if (!outcome) {
-        snack(u"撤銷配送員身份失敗: "_qs + outcome.describe());
+        snack(adminFailureText(u"撤銷配送員身份失敗: "_qs, outcome.failure()));
         co_return;
     }
     snack(u"配送員身份已撤銷"_qs);

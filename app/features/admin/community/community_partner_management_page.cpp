@@ -2,6 +2,7 @@
 
 #include "features/admin/community/partner_form_dialog.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
@@ -12,8 +13,11 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/utils/logger_config.h"
 #include "core/utils/parse_string_or_null.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
 #include "porlu/api/api/community_partner_admin_api.h"
 
 #include <QClipboard>
@@ -449,10 +453,15 @@ QCoro::Task<> CommunityPartnerManagementPage::load()
     auto invitations = co_await m_load.guard(std::move(invitationsTask));
     auto evaluations = co_await m_load.guard(std::move(evaluationsTask));
     QString failure;
-    for (const QString &text :
-         {partners.describe(), applications.describe(), invitations.describe(), evaluations.describe()}) {
-        if (failure.isEmpty())
-            failure = text;
+    for (const core::OutcomeFailure *loaded : {static_cast<const core::OutcomeFailure *>(&partners),
+                                               static_cast<const core::OutcomeFailure *>(&applications),
+                                               static_cast<const core::OutcomeFailure *>(&invitations),
+                                               static_cast<const core::OutcomeFailure *>(&evaluations)}) {
+        if (failure.isEmpty() && loaded->failure()) {
+            core::LoggerConfig::getLogger(u"CommunityPartnerManagementPage"_qs)
+                .warning(u"Community partners not loaded: "_qs + loaded->describeForLog());
+            failure = loaded->describe(l10n::catalogue().pleaseTryAgainLater());
+        }
     }
     if (partners && applications && invitations && evaluations) {
         m_partners = partners->value_or(QList<api::CommunityPartnerResponse>());
@@ -952,7 +961,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runStatus(qint64 id, QString statu
         core::AppToast::success(this, u"合作方狀態已更新"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"更新合作方狀態失敗: "_qs + changed.describe());
+        core::AppToast::error(this, adminFailureText(u"更新合作方狀態失敗: "_qs, changed.failure()));
     }
     m_partnerMarker.reset();
     render();
@@ -1030,7 +1039,7 @@ QCoro::Task<> CommunityPartnerManagementPage::sendEditor(PartnerFormDialog *dial
         m_saving = false;
         render();
         // The dialog stays open with what was typed; its line says why.
-        throw FormRefusal(saved.failure(), u"儲存社群合作方失敗: "_qs + saved.describe());
+        throw FormRefusal(saved.failure(), adminFailureText(u"儲存社群合作方失敗: "_qs, saved.failure()));
     }
     core::AppToast::success(this, u"社群合作方已儲存"_qs);
     co_await m_actions.guard(loadSettled());
@@ -1100,7 +1109,7 @@ QCoro::Task<> CommunityPartnerManagementPage::sendApproval(PartnerFormDialog *di
         m_applicationMarker.reset();
         render();
         // The dialog stays open with what was typed; its line says why.
-        throw FormRefusal(approved.failure(), u"通過申請失敗: "_qs + approved.describe());
+        throw FormRefusal(approved.failure(), adminFailureText(u"通過申請失敗: "_qs, approved.failure()));
     }
     core::AppToast::success(this, u"申請已通過"_qs);
     co_await m_actions.guard(loadSettled());
@@ -1154,7 +1163,7 @@ QCoro::Task<> CommunityPartnerManagementPage::sendRejection(PartnerFormDialog *d
         m_applicationMarker.reset();
         render();
         // The dialog stays open with what was typed; its line says why.
-        throw FormRefusal(rejected.failure(), u"拒絕申請失敗: "_qs + rejected.describe());
+        throw FormRefusal(rejected.failure(), adminFailureText(u"拒絕申請失敗: "_qs, rejected.failure()));
     }
     core::AppToast::success(this, u"申請已拒絕"_qs);
     co_await m_actions.guard(loadSettled());
@@ -1218,7 +1227,7 @@ QCoro::Task<> CommunityPartnerManagementPage::sendInvitation(PartnerFormDialog *
         m_saving = false;
         render();
         // The dialog stays open with what was typed; its line says why.
-        throw FormRefusal(created.failure(), u"建立群主邀請失敗: "_qs + created.describe());
+        throw FormRefusal(created.failure(), adminFailureText(u"建立群主邀請失敗: "_qs, created.failure()));
     }
     m_created = *created;
     const QString link = m_created && m_created->inviteLink ? m_created->inviteLink->trimmed() : QString();
@@ -1255,7 +1264,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runCancelInvitation(qint64 id)
         core::AppToast::success(this, u"邀請已取消"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"取消邀請失敗: "_qs + cancelled.describe());
+        core::AppToast::error(this, adminFailureText(u"取消邀請失敗: "_qs, cancelled.failure()));
     }
     m_invitationMarker.reset();
     render();
@@ -1337,7 +1346,7 @@ QCoro::Task<> CommunityPartnerManagementPage::sendEvaluation(PartnerFormDialog *
         m_saving = false;
         render();
         // The dialog stays open with what was typed; its line says why.
-        throw FormRefusal(sent.failure(), u"更新群期望量評估失敗: "_qs + sent.describe());
+        throw FormRefusal(sent.failure(), adminFailureText(u"更新群期望量評估失敗: "_qs, sent.failure()));
     }
     core::AppToast::success(this, u"群期望量評估已更新"_qs);
     co_await m_actions.guard(loadSettled());

@@ -6,6 +6,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
@@ -523,7 +524,7 @@ QCoro::Task<> TransactionManagementPage::applyAdjustment(BalanceAdjustment chose
         co_await m_actions.guard(core::attempt(m_api.manualAdjustByAdmin(std::move(param))));
     // A refusal keeps the dialog open with the member and the amount typed; its message says why.
     if (!outcome)
-        throw FormRefusal(outcome.failure(), u"調帳失敗: "_qs + outcome.describe());
+        throw FormRefusal(outcome.failure(), adminFailureText(u"調帳失敗: "_qs, outcome.failure()));
     if (!*outcome)
         throw FormRefusal(nullptr, u"調帳失敗: API 返回空結果"_qs);
     // The toast shows the amount as the lists do; the remark above keeps the form the server stores.

@@ -8,6 +8,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -441,7 +442,8 @@ QCoro::Task<> AdminColdWalletPage::load()
     const qint64 size = pageState().pageSize();
     auto reply = co_await m_load.awaitQuietly(m_api.getColdWallets(page, size));
     if (!reply) {
-        core::ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().adminColdWalletLoadFailed(reply.describe()));
+        core::ErrorDisplayHelper::showErrorMessage(
+            this, l10n::catalogue().adminColdWalletLoadFailed(reply.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     const bool hasData = *reply && (*reply)->data;
@@ -557,7 +559,8 @@ QCoro::Task<> AdminColdWalletPage::create()
             // A refusal keeps the form open with what was typed; the page's message says why.
             if (!outcome) {
                 core::ErrorDisplayHelper::showErrorMessage(
-                    this, cat.adminColdWalletSubmitFailed(cat.adminColdWalletCreateAction(), outcome.describe()));
+                    this, cat.adminColdWalletSubmitFailed(cat.adminColdWalletCreateAction(),
+                                                          outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
                 throw FormStayOpen();
             }
             if (!*outcome) {
@@ -641,7 +644,8 @@ QCoro::Task<> AdminColdWalletPage::remove(ColdWallet row)
         co_return;
     auto outcome = co_await m_actions.guard(core::attempt(m_api.deleteColdWallet(QString::number(row.id))));
     if (!outcome) {
-        core::ErrorDisplayHelper::showErrorMessage(this, l.adminColdWalletDeleteFailed(outcome.describe()));
+        core::ErrorDisplayHelper::showErrorMessage(
+            this, l.adminColdWalletDeleteFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     if (*outcome) {
@@ -668,7 +672,8 @@ QCoro::Task<> AdminColdWalletPage::release(ColdWallet row)
         co_return;
     auto outcome = co_await m_actions.guard(core::attempt(m_api.releaseColdWallet(QString::number(row.id))));
     if (!outcome) {
-        core::ErrorDisplayHelper::showErrorMessage(this, l.adminColdWalletReleaseFailedWithError(outcome.describe()));
+        core::ErrorDisplayHelper::showErrorMessage(
+            this, l.adminColdWalletReleaseFailedWithError(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     if (!*outcome) {
@@ -977,7 +982,7 @@ QString stakeLoadFailureText(const std::exception_ptr &failure)
     case StakeLoadFailure::api: return l.adminStakeLoadFailed() + u": "_qs + l.adminStakeLoadApiError();
     case StakeLoadFailure::other: break;
     }
-    return l.adminStakeLoadFailedWithError(api::describeFailure(failure));
+    return l.adminStakeLoadFailedWithError(core::describeFailure(failure, l.pleaseTryAgainLater()));
 }
 
 StakeManagementPage::StakeManagementPage(const api::StakingApi &api, core::KitClock &clock, QWidget *parent,
@@ -1330,7 +1335,7 @@ QCoro::Task<> StakeManagementPage::load()
             co_return;
         }
         failure = reply.failure();
-        m_log.warning(u"API call attempt %1 failed: %2"_qs.arg(attempt).arg(reply.describe()));
+        m_log.warning(u"API call attempt %1 failed: %2"_qs.arg(attempt).arg(reply.describeForLog()));
         if (attempt == kAttempts)
             break;
         // Waits of the page's clock: a page closed meanwhile takes its timer along and tries no more.
@@ -1338,7 +1343,7 @@ QCoro::Task<> StakeManagementPage::load()
         if (!waited || !*waited)
             co_return;
     }
-    const QString described = api::describeFailure(failure);
+    const QString described = api::describeFailureForLog(failure); // not shown: logged below
     m_log.warning(u"Failed to load staking orders: "_qs + described);
     core::ErrorDisplayHelper::showErrorMessage(this, stakeLoadFailureText(failure));
     m_log.warning(u"Detailed error: "_qs + described);
@@ -1669,7 +1674,7 @@ QCoro::Task<> AdminStakingConfigPage::loadConfig()
         fillFields();
         showConfig();
     } else {
-        m_log.severe(u"Failed to load staking config: "_qs + reply.describe());
+        m_log.severe(u"Failed to load staking config: "_qs + reply.describeForLog());
         core::ErrorDisplayHelper::showErrorMessage(this, adminFailureText(u"獲取質押配置失敗: "_qs, reply.failure()));
     }
     setBusy(false);
@@ -1689,8 +1694,8 @@ QCoro::Task<> AdminStakingConfigPage::loadEstimate()
     if (reply) {
         m_estimate = *reply;
     } else {
-        m_log.severe(u"Failed to load next interest estimate: "_qs + reply.describe());
-        core::ErrorDisplayHelper::showErrorMessage(this, u"獲取預估收益失敗: "_qs + reply.describe());
+        m_log.severe(u"Failed to load next interest estimate: "_qs + reply.describeForLog());
+        core::ErrorDisplayHelper::showErrorMessage(this, adminFailureText(u"獲取預估收益失敗: "_qs, reply.failure()));
     }
     m_estimateLoading = false;
     showEstimate();
@@ -1732,8 +1737,8 @@ QCoro::Task<> AdminStakingConfigPage::update(api::Number rate, api::Number minim
         core::ErrorDisplayHelper::showSuccessMessage(this, u"質押配置更新成功"_qs);
         reloadEstimate();
     } else {
-        m_log.severe(u"Failed to update staking config: "_qs + reply.describe());
-        core::ErrorDisplayHelper::showErrorMessage(this, u"更新質押配置失敗: "_qs + reply.describe());
+        m_log.severe(u"Failed to update staking config: "_qs + reply.describeForLog());
+        core::ErrorDisplayHelper::showErrorMessage(this, adminFailureText(u"更新質押配置失敗: "_qs, reply.failure()));
     }
     setBusy(false);
 }

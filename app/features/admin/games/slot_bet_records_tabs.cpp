@@ -1,6 +1,7 @@
 #include "features/admin/games/slot_bet_records_tabs.h"
 
 #include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
@@ -349,7 +350,7 @@ QCoro::Task<> SlotBetRecordsPage::loadData()
         m_rows = reply->has_value() ? (*reply)->content : QList<api::Transaction>();
         m_total = reply->has_value() ? (*reply)->totalElements.value_or(0) : 0;
     } else {
-        m_error = u"載入 Slot 投注記錄失敗: "_qs + reply.describe();
+        m_error = adminFailureText(u"載入 Slot 投注記錄失敗: "_qs, reply.failure());
     }
     m_loading = false;
     applyLocalFilters();

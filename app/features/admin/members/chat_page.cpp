@@ -4,6 +4,7 @@
 #include "features/admin/framework/presentation/admin_page_layout.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/members/chat_widgets.h"
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/shell/admin_routes.h"
@@ -325,8 +326,8 @@ QCoro::Task<> AdminMessagePage::loadUserSession(qint64 memberId, bool forceReloa
     m_fetching.remove(memberId);
     if (!answer) {
         m_log.warning(u"Failed to load session for user "_qs + QString::number(memberId) + u": "_qs
-                      + answer.describe());
-        m_unfetchable.insert(memberId, answer.describe());
+                      + answer.describeForLog());
+        m_unfetchable.insert(memberId, answer.describe(l10n::catalogue().pleaseTryAgainLater()));
     } else if (!*answer) {
         m_unfetchable.insert(memberId, QString());
     } else {
@@ -372,7 +373,7 @@ QCoro::Task<> AdminMessagePage::runSelect(AdminMemberResponse member)
     auto done = co_await m_fetches.guard(attempt(loadUserSession(member.id, true)));
     if (!done) {
         pageState().setLoading(false);
-        AppToast::error(this, u"載入聊天會話失敗: "_qs + done.describe());
+        AppToast::error(this, adminFailureText(u"載入聊天會話失敗: "_qs, done.failure()));
         co_return;
     }
     // Another member chosen meanwhile wins.

@@ -1,5 +1,6 @@
 #include "features/admin/members/member_password_resets.h"
 
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/members/reset_password_dialog.h"
 
 #include "core/async/attempt.h"
@@ -22,7 +23,7 @@ QCoro::Task<bool> resetMemberPasswordDirectly(QPointer<QWidget> page, const api:
     if (!page)
         co_return reset.ok();
     if (!reset) {
-        AppToast::error(page, u"重置密碼失敗: "_qs + reset.describe());
+        AppToast::error(page, adminFailureText(u"重置密碼失敗: "_qs, reset.failure()));
         co_return false;
     }
     AppToast::success(page, u"用戶 "_qs + member.username + u" 的密碼已成功重置"_qs);
@@ -43,7 +44,7 @@ QCoro::Task<bool> resetMemberPasswordByCode(QPointer<QWidget> page, const api::A
     if (!page)
         co_return reset.ok();
     if (!reset) {
-        AppToast::error(page, u"重置密碼失敗: "_qs + reset.describe());
+        AppToast::error(page, adminFailureText(u"重置密碼失敗: "_qs, reset.failure()));
         co_return false;
     }
     AppToast::success(page, u"用戶 "_qs + member.username + u" 的密碼已成功重置"_qs);

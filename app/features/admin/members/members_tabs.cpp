@@ -6,6 +6,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/sort_helper.h"
 #include "features/admin/members/member_password_resets.h"
 #include "features/admin/members/reset_password_dialog.h"
@@ -476,7 +477,7 @@ void UserManagementPage::resizeEvent(QResizeEvent *event)
 {
     BaseManagementPage<AdminMemberResponse>::resizeEvent(event);
     if (m_errorView)
-        m_errorView->setGeometry(rect());
+        m_errorView->setGeometry(errorArea());
     const bool compact = usesCompactActionMenu();
     if (m_compactShown && *m_compactShown != compact) {
         dataView()->setColumns(columns());
@@ -669,6 +670,13 @@ QCoro::Task<> UserManagementPage::load(std::optional<MemberQueryForm> filters, b
     refreshStatistics();
 }
 
+QRect UserManagementPage::errorArea() const
+{
+    // From the rows down: the search bar above them stays in reach, so a search can be changed and tried again.
+    const int top = std::clamp(dataView()->mapTo(this, QPoint(0, 0)).y(), 0, height());
+    return QRect(0, top, width(), height() - top);
+}
+
 void UserManagementPage::showLoadError(std::optional<QString> error)
 {
     if (!error) {
@@ -696,7 +704,7 @@ void UserManagementPage::showLoadError(std::optional<QString> error)
         column->addStretch(1);
     }
     m_errorView->findChild<QLabel *>(u"userManagementErrorText"_qs)->setText(*error);
-    m_errorView->setGeometry(rect());
+    m_errorView->setGeometry(errorArea());
     m_errorView->show();
     m_errorView->raise();
 }
@@ -745,7 +753,7 @@ QCoro::Task<> UserManagementPage::runStatusChange(AdminMemberResponse member)
     QCoro::Task<std::optional<api::User>> change = m_services.members.updateMemberStatus(member.id, status);
     const Outcome<std::optional<api::User>> done = co_await m_actions.guard(attempt(std::move(change)));
     if (!done) {
-        AppToast::error(this, u"更新用戶狀態失敗: "_qs + done.describe());
+        AppToast::error(this, adminFailureText(u"更新用戶狀態失敗: "_qs, done.failure()));
         co_return;
     }
     AppToast::success(this, u"用戶狀態已更新為: "_qs + statusText(status));
@@ -776,7 +784,7 @@ QCoro::Task<> UserManagementPage::runDelete(AdminMemberResponse member)
     QCoro::Task<std::optional<api::User>> change = m_services.members.updateMemberStatus(member.id, u"DELETED"_qs);
     const Outcome<std::optional<api::User>> done = co_await m_actions.guard(attempt(std::move(change)));
     if (!done) {
-        AppToast::error(this, u"刪除用戶失敗: "_qs + done.describe());
+        AppToast::error(this, adminFailureText(u"刪除用戶失敗: "_qs, done.failure()));
         co_return;
     }
     AppToast::success(this, u"用戶已刪除"_qs);
@@ -905,7 +913,8 @@ QCoro::Task<> UserManagementPage::submitUserForm(std::optional<AdminMemberRespon
         co_return;
     if (!done) {
         // The form stays open with what was typed; the bar says it in the page's words.
-        throw FormRefusal(done.failure(), (editing ? u"更新"_qs : u"創建"_qs) + u"用戶失敗: "_qs + done.describe());
+        throw FormRefusal(done.failure(),
+                          adminFailureText((editing ? u"更新"_qs : u"創建"_qs) + u"用戶失敗: "_qs, done.failure()));
     }
     reload();
     AppToast::success(this, editing ? u"用戶更新成功"_qs : u"創建用戶成功"_qs);

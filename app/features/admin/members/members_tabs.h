@@ -126,6 +126,8 @@ private:
     QWidget *buildStatusCell(const api::AdminMemberResponse &row, QWidget *parent);
     // A failed load covers the rows it could not renew with its error and a retry; none hides it.
     void showLoadError(std::optional<QString> error);
+    // Where the load error shows: over the rows and below the query bar.
+    QRect errorArea() const;
 
     UserManagementServices m_services;
     std::function<void(qint64)> m_onViewUserTransactions;

@@ -1,5 +1,6 @@
 #include "features/admin/members/reset_password_dialog.h"
 
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/members/member_password.h"
 
 #include "core/async/attempt.h"
@@ -304,7 +305,7 @@ QCoro::Task<> ResetPasswordDialog::sendCodeTo(QString email)
     if (sent)
         AppToast::info(this, u"驗證碼已發送到 "_qs + email);
     else
-        AppToast::error(this, u"發送驗證碼失敗: "_qs + sent.describe());
+        AppToast::error(this, adminFailureText(u"發送驗證碼失敗: "_qs, sent.failure()));
 }
 
 bool ResetPasswordDialog::readyToConfirm() const

@@ -5,6 +5,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/sort_helper.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -460,7 +461,7 @@ QCoro::Task<> ReviewManagementPage::loadReviews()
     auto reply = co_await m_load.await(m_services.reviews.searchReviews(std::move(param)));
     if (!reply) {
         // The toast has told why; the pager keeps its total.
-        qCCritical(lcReviewPage).noquote() << "Failed to load reviews:" << reply.describe();
+        qCCritical(lcReviewPage).noquote() << "Failed to load reviews:" << reply.describeForLog();
         m_rows.clear();
     } else {
         m_rows = *reply ? (*reply)->content : QList<Review>();
@@ -476,7 +477,7 @@ QCoro::Task<> ReviewManagementPage::loadStatistics()
     const Outcome<std::optional<api::ReviewStatisticsDTO>> reply =
         co_await m_actions.guard(attempt(m_services.reviews.getReviewStatistics()));
     if (!reply) {
-        qCWarning(lcReviewPage).noquote() << "Failed to load review statistics:" << reply.describe();
+        qCWarning(lcReviewPage).noquote() << "Failed to load review statistics:" << reply.describeForLog();
         co_return;
     }
     m_statistics = *reply;
@@ -538,8 +539,8 @@ QCoro::Task<> ReviewManagementPage::runDelete(Review review)
         co_return;
     const Outcome<void> done = co_await m_actions.guard(attempt(m_services.reviews.deleteReview(review.id)));
     if (!done) {
-        qCCritical(lcReviewPage).noquote() << "Failed to delete review:" << done.describe();
-        AppToast::error(this, u"Failed to delete review: "_qs + done.describe());
+        qCCritical(lcReviewPage).noquote() << "Failed to delete review:" << done.describeForLog();
+        AppToast::error(this, adminFailureText(u"Failed to delete review: "_qs, done.failure()));
         co_return;
     }
     qCInfo(lcReviewPage) << "Review deleted successfully:" << review.id;

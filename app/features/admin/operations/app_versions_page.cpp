@@ -391,8 +391,9 @@ QCoro::Task<> AppVersionManagementPage::loadData()
     const Outcome<std::optional<QList<AppVersion>>> reply =
         co_await m_load.awaitQuietly(m_services.deployments.getApps(platform, latest));
     if (!reply) {
-        qCWarning(lcAppVersionPage).noquote() << "Failed to load app versions:" << reply.describe();
-        showToast(l10n::catalogue().appVersionLoadFailed(reply.describe()), true);
+        qCWarning(lcAppVersionPage).noquote() << "Failed to load app versions:" << reply.describeForLog();
+        showToast(l10n::catalogue().appVersionLoadFailed(reply.describe(l10n::catalogue().pleaseTryAgainLater())),
+                  true);
         m_versions.clear();
     } else {
         m_versions = reply->value_or(QList<AppVersion>());
@@ -498,7 +499,7 @@ QCoro::Task<> AppVersionManagementPage::runDelete(AppVersion version)
     const Outcome<std::optional<api::ApiResponseString>> done =
         co_await m_actions.guard(attempt(m_services.deployments.deleteVersion(version.id)));
     if (!done) {
-        showToast(l.appVersionDeleteFailed(done.describe()), true);
+        showToast(l.appVersionDeleteFailed(done.describe(l10n::catalogue().pleaseTryAgainLater())), true);
     } else if (*done && (*done)->success == false) {
         // Refused by the server: said so, and the list shows what it holds now.
         const QString message = (*done)->message.value_or(QString());

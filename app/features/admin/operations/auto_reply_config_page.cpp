@@ -5,6 +5,7 @@
 #include "features/admin/framework/presentation/widgets/admin_data_view.h"
 #include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/operations/operations_tabs.h"
 
 #include "core/async/attempt.h"
@@ -163,7 +164,7 @@ QCoro::Task<> AutoReplyConfigPage::loadData()
     std::optional<QString> keyword;
     auto reply = co_await m_load.awaitQuietly(m_services.service.searchConfigs(std::move(keyword), page));
     if (!reply) {
-        m_logger.severe(u"Failed to load auto reply configs: "_qs + reply.describe());
+        m_logger.severe(u"Failed to load auto reply configs: "_qs + reply.describeForLog());
         m_load.showFailure(reply.failure());
         co_return;
     }
@@ -184,7 +185,7 @@ QCoro::Task<> AutoReplyConfigPage::loadStats()
     m_statsScope.restart();
     auto reply = co_await m_statsScope.guard(attempt(m_services.service.getStats()));
     if (!reply) {
-        m_logger.warning(u"Failed to load auto reply stats: "_qs + reply.describe());
+        m_logger.warning(u"Failed to load auto reply stats: "_qs + reply.describeForLog());
         co_return;
     }
     m_stats = *reply;
@@ -368,7 +369,7 @@ QCoro::Task<> AutoReplyConfigPage::sendCreate(api::AutoReplyConfig record)
 {
     auto outcome = co_await m_actions.guard(attempt(m_services.service.createConfig(std::move(record))));
     if (!outcome)
-        throw FormRefusal(outcome.failure(), u"創建失敗: "_qs + outcome.describe());
+        throw FormRefusal(outcome.failure(), adminFailureText(u"創建失敗: "_qs, outcome.failure()));
     AppToast::success(this, l10n::catalogue().configCreatedSuccessfully());
     co_await m_actions.guard(settleQuietly(loadData()));
 }
@@ -395,7 +396,7 @@ QCoro::Task<> AutoReplyConfigPage::sendEdit(qint64 id, api::AutoReplyConfig reco
 {
     auto outcome = co_await m_actions.guard(attempt(m_services.service.updateConfig(id, std::move(record))));
     if (!outcome)
-        throw FormRefusal(outcome.failure(), u"更新失敗: "_qs + outcome.describe());
+        throw FormRefusal(outcome.failure(), adminFailureText(u"更新失敗: "_qs, outcome.failure()));
     AppToast::success(this, l10n::catalogue().configUpdatedSuccessfully());
     co_await m_actions.guard(settleQuietly(loadData()));
 }
@@ -410,7 +411,7 @@ QCoro::Task<> AutoReplyConfigPage::runToggle(api::AutoReplyConfig config)
     const bool wanted = !config.enabled;
     auto outcome = co_await m_actions.guard(attempt(m_services.service.toggleConfig(config.id, wanted)));
     if (!outcome) {
-        AppToast::error(this, u"操作失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"操作失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, u"配置已"_qs + (config.enabled ? u"停用"_qs : u"啟用"_qs));
@@ -434,7 +435,7 @@ QCoro::Task<> AutoReplyConfigPage::runDelete(api::AutoReplyConfig config)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.service.deleteConfig(config.id)));
     if (!outcome) {
-        AppToast::error(this, u"刪除失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"刪除失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, l10n::catalogue().configDeletedSuccessfully());
@@ -459,7 +460,7 @@ QCoro::Task<> AutoReplyConfigPage::runReset()
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.service.resetStats()));
     if (!outcome) {
-        AppToast::error(this, u"重置失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"重置失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, l.statsReset());

@@ -1,5 +1,6 @@
 #include "features/admin/operations/file_dialogs.h"
 
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/operations/files_tabs.h"
 
 #include "core/ui_kit/kit_theme.h"
@@ -326,8 +327,8 @@ QCoro::Task<> FileUploadDialog::runSelect()
     m_onMessage(u"正在選擇文件..."_qs, false);
     const Outcome<std::optional<QStringList>> chosen = co_await m_actions.guard(attempt(chooser.chooseFiles(this)));
     if (!chosen) {
-        qCCritical(lcFileUploadDialog).noquote() << "[FileManagement] File chooser failed:" << chosen.describe();
-        m_onMessage(u"選擇文件失敗: "_qs + chosen.describe(), true);
+        qCCritical(lcFileUploadDialog).noquote() << "[FileManagement] File chooser failed:" << chosen.describeForLog();
+        m_onMessage(adminFailureText(u"選擇文件失敗: "_qs, chosen.failure()), true);
         co_return;
     }
     qCInfo(lcFileUploadDialog).noquote() << "[FileManagement] File selection"

@@ -1139,8 +1139,8 @@ QCoro::Task<> FileManagementPage::loadData(bool resetPage, bool showLoading)
         co_await m_load.awaitQuietly(m_services.files.searchFileRecords(std::move(request)));
     const auto &l = l10n::catalogue();
     if (!reply) {
-        qCCritical(lcFilePage).noquote() << "[FileManagement] Load data error:" << reply.describe();
-        showSnackBar(l.adminFileLoadFailed(reply.describe()), true);
+        qCCritical(lcFilePage).noquote() << "[FileManagement] Load data error:" << reply.describeForLog();
+        showSnackBar(l.adminFileLoadFailed(reply.describe(l10n::catalogue().pleaseTryAgainLater())), true);
         clearResults();
     } else if (!*reply) {
         qCWarning(lcFilePage) << "[FileManagement] API response is null";
@@ -1255,8 +1255,8 @@ QCoro::Task<> FileManagementPage::runDelete(FileRecord record)
         co_await m_actions.guard(attempt(m_services.files.deleteFile(std::move(objectName))));
     if (!done) {
         // Also a name the endpoint refuses before sending anything: nothing changed, so nothing reloads.
-        qCWarning(lcFilePage).noquote() << "[FileManagement] Delete failed:" << done.describe();
-        showSnackBar(l.adminFileDeleteFailed(done.describe()), true);
+        qCWarning(lcFilePage).noquote() << "[FileManagement] Delete failed:" << done.describeForLog();
+        showSnackBar(l.adminFileDeleteFailed(done.describe(l10n::catalogue().pleaseTryAgainLater())), true);
         setActionBusy(false);
         co_return;
     }
@@ -1372,8 +1372,8 @@ QCoro::Task<> FileManagementPage::runUpload(FileUploadParams params, Completer<b
         m_services.uploads->uploadFiles(std::move(businessId), std::move(businessType), sources, std::move(options))));
     setActionBusy(false);
     if (!outcome) {
-        qCCritical(lcFilePage).noquote() << "[FileManagement] Upload error:" << outcome.describe();
-        showSnackBar(l.adminFileUploadError(outcome.describe()), true);
+        qCCritical(lcFilePage).noquote() << "[FileManagement] Upload error:" << outcome.describeForLog();
+        showSnackBar(l.adminFileUploadError(outcome.describe(l10n::catalogue().pleaseTryAgainLater())), true);
         co_return;
     }
     const BatchUploadResult &result = *outcome;
@@ -1448,8 +1448,8 @@ QCoro::Task<> FileManagementPage::runSync(bool dryRun)
         m_progressDialog->deleteLater();
     const auto &l = l10n::catalogue();
     if (!reply) {
-        qCCritical(lcFilePage).noquote() << "[FileManagement] Cleanup error:" << reply.describe();
-        showSnackBar(l.adminFileCleanupFailed(reply.describe()), true);
+        qCCritical(lcFilePage).noquote() << "[FileManagement] Cleanup error:" << reply.describeForLog();
+        showSnackBar(l.adminFileCleanupFailed(reply.describe(l10n::catalogue().pleaseTryAgainLater())), true);
     } else if (!*reply) {
         qCWarning(lcFilePage) << "[FileManagement] Cleanup response is null";
         showSnackBar(l.adminFileCleanupEmptyResponse(), true);

@@ -55,7 +55,9 @@ std::optional<QString> knowledgeRefusal(const std::optional<Envelope> &envelope)
 template<class Outcome>
 bool reportKnowledgeChange(QWidget *page, const Outcome &outcome, const QString &failurePrefix, const QString &success)
 {
-    std::optional<QString> failure = outcome ? knowledgeRefusal(*outcome) : std::optional<QString>(outcome.describe());
+    std::optional<QString> failure =
+        outcome ? knowledgeRefusal(*outcome)
+                : std::optional<QString>(outcome.describe(l10n::catalogue().pleaseTryAgainLater()));
     if (failure) {
         AppToast::error(page, failurePrefix + *failure);
         return false;
@@ -69,7 +71,9 @@ bool reportKnowledgeChange(QWidget *page, const Outcome &outcome, const QString 
 template<class Outcome>
 void keepKnowledgeDialogOnRefusal(const Outcome &outcome, const QString &failurePrefix)
 {
-    std::optional<QString> failure = outcome ? knowledgeRefusal(*outcome) : std::optional<QString>(outcome.describe());
+    std::optional<QString> failure =
+        outcome ? knowledgeRefusal(*outcome)
+                : std::optional<QString>(outcome.describe(l10n::catalogue().pleaseTryAgainLater()));
     if (failure)
         throw FormRefusal(outcome.failure(), failurePrefix + *failure);
 }
@@ -572,7 +576,7 @@ QCoro::Task<> KnowledgeManagementPage::loadKnowledge(bool showLoading)
     std::optional<QString> keyword = m_keyword;
     auto reply = co_await m_knowledgeLoad.awaitQuietly(m_repository.listKnowledge(std::move(keyword)));
     if (!reply) {
-        m_logger.severe(u"Failed to load knowledge: "_qs + reply.describe());
+        m_logger.severe(u"Failed to load knowledge: "_qs + reply.describeForLog());
         m_knowledgeLoad.showFailure(reply.failure());
         co_return;
     }
@@ -586,7 +590,7 @@ QCoro::Task<> KnowledgeManagementPage::loadPending(bool showLoading)
     std::optional<QString> status = m_statusFilter;
     auto reply = co_await m_pendingLoad.awaitQuietly(m_repository.listPending(std::move(status)));
     if (!reply) {
-        m_logger.severe(u"Failed to load pending questions: "_qs + reply.describe());
+        m_logger.severe(u"Failed to load pending questions: "_qs + reply.describeForLog());
         m_pendingLoad.showFailure(reply.failure());
         co_return;
     }
@@ -604,12 +608,12 @@ QCoro::Task<> KnowledgeManagementPage::loadCounts()
     m_countsScope.restart();
     auto entries = co_await m_countsScope.guard(attempt(m_repository.countKnowledge()));
     if (!entries) {
-        m_logger.warning(u"Failed to load counts: "_qs + entries.describe());
+        m_logger.warning(u"Failed to load counts: "_qs + entries.describeForLog());
         co_return;
     }
     auto questions = co_await m_countsScope.guard(attempt(m_repository.countPending()));
     if (!questions) {
-        m_logger.warning(u"Failed to load counts: "_qs + questions.describe());
+        m_logger.warning(u"Failed to load counts: "_qs + questions.describeForLog());
         co_return;
     }
     // Both or neither: a half-answered pair would show figures of two different moments.

@@ -3,6 +3,7 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/async/attempt.h"
@@ -653,8 +654,8 @@ QCoro::Task<> MaintenanceControlPage::loadStatus()
     if (outcome) {
         m_status = std::move(*outcome);
     } else {
-        maintenanceLogger().severe(u"Failed to load maintenance status: "_qs + outcome.describe());
-        core::AppToast::error(this, u"獲取維護狀態失敗: "_qs + outcome.describe());
+        maintenanceLogger().severe(u"Failed to load maintenance status: "_qs + outcome.describeForLog());
+        core::AppToast::error(this, adminFailureText(u"獲取維護狀態失敗: "_qs, outcome.failure()));
     }
     m_loading = false;
     render();
@@ -709,8 +710,8 @@ QCoro::Task<> MaintenanceControlPage::toggleMaintenance(Entrance entrance, bool 
         m_status = std::move(*outcome);
         core::AppToast::success(this, texts.cardTitle + (on ? u"已開啟"_qs : u"已關閉"_qs));
     } else {
-        maintenanceLogger().severe(texts.failureLog + outcome.describe());
-        core::AppToast::error(this, texts.failureToast + outcome.describe());
+        maintenanceLogger().severe(texts.failureLog + outcome.describeForLog());
+        core::AppToast::error(this, adminFailureText(texts.failureToast, outcome.failure()));
     }
     (entrance == Entrance::seller ? m_sellerBusy : m_deliveryBusy) = false;
     render();

@@ -125,7 +125,8 @@ QCoro::Task<> AdminOrderDetailDialog::loadOrderDetails()
         m_detail = *outcome;
     } else {
         m_detail.reset();
-        AppToast::error(this, l10n::catalogue().adminOrderDetailLoadFailed(outcome.describe()));
+        AppToast::error(this, l10n::catalogue().adminOrderDetailLoadFailed(
+                                  outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
     }
     showContent();
 }

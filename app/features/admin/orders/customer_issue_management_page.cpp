@@ -4,6 +4,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
 #include "core/async/attempt.h"
@@ -531,7 +532,7 @@ QCoro::Task<> CustomerIssueManagementPage::runDetails(api::CustomerIssue issue)
     }
     auto outcome = co_await m_actions.guard(attempt(m_services.issues.getIssue(*issue.id)));
     if (!outcome) {
-        AppToast::error(this, u"獲取問題詳情失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"獲取問題詳情失敗: "_qs, outcome.failure()));
         co_return;
     }
     const api::CustomerIssue fetched = outcome->value_or(issue);
@@ -640,7 +641,7 @@ QCoro::Task<> CustomerIssueManagementPage::runProcess(api::CustomerIssue issue)
     auto outcome = co_await m_actions.guard(attempt(m_services.issues.replyIssue(*issue.id, std::move(param))));
     if (!outcome) {
         pageState().setLoading(false);
-        AppToast::error(this, u"處理問題失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"處理問題失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, u"問題已成功處理"_qs);
@@ -662,7 +663,7 @@ QCoro::Task<> CustomerIssueManagementPage::runClose(api::CustomerIssue issue)
     auto outcome = co_await m_actions.guard(attempt(m_services.issues.closeIssue(*issue.id)));
     if (!outcome) {
         pageState().setLoading(false);
-        AppToast::error(this, u"關閉問題失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"關閉問題失敗: "_qs, outcome.failure()));
         co_return;
     }
     AppToast::success(this, u"問題已成功關閉"_qs);

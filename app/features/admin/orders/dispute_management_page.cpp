@@ -853,7 +853,7 @@ QCoro::Task<> DisputeManagementPage::loadStatistics()
     auto outcome = co_await m_statisticsScope.guard(attempt(m_services.disputes.getDisputeStatistics(start, end)));
     m_statisticsLoading = false;
     if (!outcome) {
-        AppToast::error(this, u"加載統計數據失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"加載統計數據失敗: "_qs, outcome.failure()));
         co_return;
     }
     m_statistics = *outcome;
@@ -894,7 +894,7 @@ QCoro::Task<> DisputeManagementPage::runDetails(api::Dispute dispute)
     auto outcome = co_await m_actions.guard(attempt(m_services.disputes.getDisputeDetail1(dispute.id)));
     pageState().setLoading(false);
     if (!outcome) {
-        AppToast::error(this, u"獲取爭議詳情失敗: "_qs + outcome.describe());
+        AppToast::error(this, adminFailureText(u"獲取爭議詳情失敗: "_qs, outcome.failure()));
         co_return;
     }
     if (!outcome->has_value()) {

@@ -387,7 +387,7 @@ QCoro::Task<> ForgotPasswordPage::runSend(QString email)
 {
     const auto done = co_await m_actions.guard(attempt(m_notifier.sendVerificationCode(email)));
     if (!done) {
-        m_log.severe(u"發送驗證碼失敗: "_qs + done.describe());
+        m_log.severe(u"發送驗證碼失敗: "_qs + done.describeForLog());
         co_return;
     }
     m_notifier.setSuccessMessage(l10n::catalogue().forgotPasswordCodeSentMessage());
@@ -397,7 +397,7 @@ QCoro::Task<> ForgotPasswordPage::runVerify(QString email, QString code)
 {
     const auto done = co_await m_actions.guard(attempt(m_notifier.verifyCode(email, code)));
     if (!done) {
-        m_log.severe(u"驗證碼驗證失敗: "_qs + done.describe());
+        m_log.severe(u"驗證碼驗證失敗: "_qs + done.describeForLog());
         co_return;
     }
     m_notifier.setSuccessMessage(l10n::catalogue().forgotPasswordCodeVerifiedMessage());
@@ -407,7 +407,7 @@ QCoro::Task<> ForgotPasswordPage::runReset(QString email, QString code)
 {
     const auto done = co_await m_actions.guard(attempt(m_notifier.resetPassword(email, code)));
     if (!done) {
-        m_log.severe(u"密碼重置失敗: "_qs + done.describe());
+        m_log.severe(u"密碼重置失敗: "_qs + done.describeForLog());
         co_return;
     }
     AppToast::success(this, l10n::catalogue().forgotPasswordResetSuccessMessage());

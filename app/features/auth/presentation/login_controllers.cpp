@@ -229,7 +229,7 @@ QCoro::Task<LoginMethodsState> LoginMethodsController::loadAvailableLoginMethods
     Logger &log = m_log;
     const auto state = co_await attempt(readLoginMethods(m_api, log));
     if (!state) {
-        log.severe(u"❌ [LOGIN_METHODS_CONTROLLER] 載入登入方式失敗: "_qs + state.describe());
+        log.severe(u"❌ [LOGIN_METHODS_CONTROLLER] 載入登入方式失敗: "_qs + state.describeForLog());
         co_return LoginMethodsState{};
     }
     co_return *state;
@@ -298,7 +298,7 @@ QCoro::Task<std::optional<QVariantMap>> LoginController::loadSavedCredentials()
     Logger &log = m_log;
     const auto saved = co_await attempt(readSavedCredentials(m_services.preferences));
     if (!saved) {
-        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的凭据失败: "_qs + saved.describe());
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的凭据失败: "_qs + saved.describeForLog());
         co_return std::nullopt;
     }
     co_return *saved;
@@ -309,7 +309,7 @@ QCoro::Task<std::optional<QString>> LoginController::loadSavedEmail()
     Logger &log = m_log;
     const auto email = co_await attempt(m_services.preferences.getSavedEmail());
     if (!email) {
-        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的邮箱失败: "_qs + email.describe());
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的邮箱失败: "_qs + email.describeForLog());
         co_return std::nullopt;
     }
     co_return *email;
@@ -320,7 +320,7 @@ QCoro::Task<std::optional<QString>> LoginController::loadSavedUsername()
     Logger &log = m_log;
     const auto name = co_await attempt(m_services.preferences.getLastUsername());
     if (!name) {
-        log.warning(u"⚠️ [LOGIN_CONTROLLER] 載入儲存的使用者名稱失敗: "_qs + name.describe());
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 載入儲存的使用者名稱失敗: "_qs + name.describeForLog());
         co_return std::nullopt;
     }
     co_return *name;
@@ -342,30 +342,30 @@ QCoro::Task<> LoginController::handleLoginSuccess(LoginResponse response, QStrin
     if (!emailToSave.isEmpty()) {
         const auto saved = co_await attempt(saveAndCheckEmail(preferences, log, emailToSave));
         if (!saved)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存邮箱失败: "_qs + saved.describe());
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存邮箱失败: "_qs + saved.describeForLog());
     }
     if (!usernameToSave.isEmpty()) {
         const auto saved = co_await attempt(preferences.saveLastUsername(usernameToSave));
         if (!saved)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 儲存使用者名稱失敗: "_qs + saved.describe());
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 儲存使用者名稱失敗: "_qs + saved.describeForLog());
     }
     if (response.defaultHomePage) {
         const auto saved = co_await attempt(preferences.saveDefaultHomePage(response.defaultHomePage->toString()));
         if (!saved)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存 defaultHomePage 失败: "_qs + saved.describe());
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存 defaultHomePage 失败: "_qs + saved.describeForLog());
     }
     if (saveCredentials && password) {
         const auto saved = co_await attempt(preferences.saveCredentials(usernameToSave, *password));
         if (!saved)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + saved.describe());
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + saved.describeForLog());
     } else if (!saveCredentials && !usernameToSave.isEmpty()) {
         const auto forgotten = co_await attempt(forgetRememberedPassword(services.secureStore, services.store));
         if (!forgotten)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + forgotten.describe());
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + forgotten.describeForLog());
     }
     const auto checked = co_await attempt(logTokenState(preferences, log));
     if (!checked)
-        log.warning(u"⚠️ [LOGIN_CONTROLLER] token check failed: "_qs + checked.describe());
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] token check failed: "_qs + checked.describeForLog());
 }
 
 TelegramLoginController::TelegramLoginController(TelegramLoginServices services)
@@ -394,7 +394,7 @@ TelegramOpenResult TelegramLoginController::openTelegram(const QString &deepLink
     });
     if (opened)
         return TelegramOpenResult{true, std::nullopt};
-    m_log.severe(u"❌ [TELEGRAM_CONTROLLER] 開啟 Telegram Bot 失敗: "_qs + opened.describe());
+    m_log.severe(u"❌ [TELEGRAM_CONTROLLER] 開啟 Telegram Bot 失敗: "_qs + opened.describeForLog());
     return TelegramOpenResult{false,
                               ErrorDisplayHelper::getErrorMessage(opened.failure(), u"Unable to open Telegram Bot"_qs)};
 }

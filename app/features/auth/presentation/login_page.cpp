@@ -683,7 +683,7 @@ QCoro::Task<> LoginPage::runSendEmailCode(QString email)
 {
     const auto sent = co_await m_actions.guard(attempt(m_controller->sendEmailVerificationCode(email)));
     if (!sent) {
-        m_log.severe(u"❌ [LOGIN_PAGE] 傳送驗證碼失敗: "_qs + sent.describe());
+        m_log.severe(u"❌ [LOGIN_PAGE] 傳送驗證碼失敗: "_qs + sent.describeForLog());
         m_form.setError(ErrorDisplayHelper::getErrorMessage(sent.failure(), l10n::catalogue().operationFailed()));
         m_form.setLoading(false);
         co_return;
@@ -716,7 +716,7 @@ QCoro::Task<> LoginPage::runEmailLogin(QString email, QString code)
 {
     auto response = co_await m_actions.guard(attempt(m_controller->loginWithEmailVerificationCode(email, code)));
     if (!response) {
-        m_log.severe(u"❌ [LOGIN_PAGE] 信箱驗證碼登入失敗: "_qs + response.describe());
+        m_log.severe(u"❌ [LOGIN_PAGE] 信箱驗證碼登入失敗: "_qs + response.describeForLog());
         handleLoginError(response.failure(), std::nullopt, true);
         co_return;
     }
@@ -739,7 +739,7 @@ QCoro::Task<> LoginPage::runUsernameLogin(QString username, QString password)
 {
     auto response = co_await m_actions.guard(attempt(m_controller->loginWithUsernamePassword(username, password)));
     if (!response) {
-        m_log.severe(u"❌ [LOGIN_PAGE] 登入失敗: "_qs + response.describe());
+        m_log.severe(u"❌ [LOGIN_PAGE] 登入失敗: "_qs + response.describeForLog());
         handleLoginError(response.failure(), passwordFailureText(response.failure()), false);
         co_return;
     }
@@ -759,7 +759,7 @@ QCoro::Task<> LoginPage::runGoogleLogin()
     const auto launched = co_await m_actions.guard(attempt(m_controller->loginWithGoogle()));
     if (launched)
         co_return;
-    m_log.severe(u"❌ [LOGIN_PAGE] Google OAuth2 登入失敗: "_qs + launched.describe());
+    m_log.severe(u"❌ [LOGIN_PAGE] Google OAuth2 登入失敗: "_qs + launched.describeForLog());
     m_form.setError(
         ErrorDisplayHelper::getErrorMessage(launched.failure(), l10n::catalogue().loginThirdPartyPopupHint()));
 }
@@ -777,7 +777,7 @@ QCoro::Task<> LoginPage::runTelegramLogin()
 {
     const auto token = co_await m_actions.guard(attempt(m_telegram->generateLoginToken()));
     if (!token) {
-        m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 登入失敗: "_qs + token.describe());
+        m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 登入失敗: "_qs + token.describeForLog());
         m_form.setError(
             ErrorDisplayHelper::getErrorMessage(token.failure(), l10n::catalogue().loginThirdPartyPopupHint()));
         m_form.setLoading(false);
@@ -833,7 +833,7 @@ QCoro::Task<> LoginPage::verifyTelegramCode(QString code)
     const QString token = *m_pendingTelegramToken;
     auto response = co_await m_actions.guard(attempt(m_telegram->verifyCode(token, code)));
     if (!response) {
-        m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 驗證碼驗證失敗: "_qs + response.describe());
+        m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 驗證碼驗證失敗: "_qs + response.describeForLog());
         m_form.setLoading(false);
         response.rethrowIfFailed();
     }
@@ -866,7 +866,8 @@ QString LoginPage::passkeyDiagnosticMessage(const std::exception_ptr &error)
     if (ApiErrorParser::isErrorType(error))
         return u"This Passkey does not belong to the current URL or is not bound to an account. Return to the URL "
                "where it was created, or sign in another way and add a Passkey for this URL."_qs;
-    return u"Passkey sign-in failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + describeFailure(error);
+    return u"Passkey sign-in failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs
+           + describeFailure(error, l10n::catalogue().operationFailed());
 }
 
 QCoro::Task<> LoginPage::runPasskeyLogin()
@@ -882,9 +883,9 @@ QCoro::Task<> LoginPage::runPasskeyLogin()
     }
     const std::exception_ptr failure = response.failure();
     if (response.failureAs<PasskeyAuthException>()) {
-        m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + response.describe());
+        m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + response.describeForLog());
     } else {
-        m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + response.describe());
+        m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + response.describeForLog());
         if (ApiErrorParser::isErrorType(failure)) {
             promptPasskeyAccountCreation();
             co_return;
@@ -937,7 +938,7 @@ void LoginPage::promptPasskeyAccountCreation()
 QString LoginPage::passkeySignupErrorMessage(const std::exception_ptr &error)
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
-    const QString text = describeFailure(error);
+    const QString text = describeFailureForLog(error); // not shown: read for the server's code
     if (text.contains(u"USERNAME_ALREADY_EXISTS"_qs))
         return l.passkeySignupUsernameAlreadyExists();
     if (text.contains(u"EMAIL_ALREADY_EXISTS"_qs))
@@ -951,7 +952,8 @@ QString LoginPage::passkeySignupErrorMessage(const std::exception_ptr &error)
                + e.message();
     } catch (...) {
     }
-    return u"Passkey registration failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + text;
+    return u"Passkey registration failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs
+           + describeFailure(error, l.operationFailed());
 }
 
 QCoro::Task<> LoginPage::runPasskeySignup()
@@ -969,7 +971,7 @@ QCoro::Task<> LoginPage::runPasskeySignup()
         co_await handleLoginSuccess(*response, user, email, false);
         co_return;
     }
-    m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey signup failed: "_qs + response.describe());
+    m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey signup failed: "_qs + response.describeForLog());
     handleLoginError(response.failure(), passkeySignupErrorMessage(response.failure()), false);
 }
 
@@ -992,10 +994,10 @@ QCoro::Task<> LoginPage::runWalletLogin()
     }
     const std::exception_ptr failure = response.failure();
     if (response.failureAs<WalletConnectException>()) {
-        m_log.warning(u"⚠️ [LOGIN_PAGE] Wallet flow failed: "_qs + response.describe());
+        m_log.warning(u"⚠️ [LOGIN_PAGE] Wallet flow failed: "_qs + response.describeForLog());
         handleLoginError(failure, l10n::catalogue().walletConnectUnsupportedPlatform(), false);
     } else {
-        m_log.severe(u"❌ [LOGIN_PAGE] Wallet login failed: "_qs + response.describe());
+        m_log.severe(u"❌ [LOGIN_PAGE] Wallet login failed: "_qs + response.describeForLog());
         handleLoginError(failure, l10n::catalogue().walletConnectGenericError(), false);
     }
 }
@@ -1157,7 +1159,7 @@ QString LoginPage::passwordFailureText(const std::exception_ptr &error)
 void LoginPage::handleLoginError(const std::exception_ptr &error, std::optional<QString> defaultErrorMessage,
                                  bool isVerificationCode)
 {
-    const QString text = stripExceptionPrefix(describeFailure(error));
+    const QString text = stripExceptionPrefix(describeFailureForLog(error)); // not shown: read for the code
     const QString message = defaultErrorMessage ? *defaultErrorMessage : localizedVerificationCodeError(text, error);
     m_form.setError(message);
     m_form.setLoading(false);

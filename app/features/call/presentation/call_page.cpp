@@ -39,15 +39,14 @@ QCoro::Task<> callPageGoHome(QPointer<core::AppRouter> router)
         logger.info(u"Navigated to home page after call ended"_qs);
         co_return;
     }
-    const QString why = all ? QStringLiteral("refused") : all.describe();
-    logger.warning(u"Failed to navigate back: "_qs + why);
+    logger.warning(u"Failed to navigate back: "_qs + (all ? QStringLiteral("refused") : all.describeForLog()));
     if (!router)
         co_return;
     auto top = co_await core::attempt(router->replacePath(u"/home"_qs));
     if (top && *top)
         logger.info(u"Navigated to home page in place of the call page"_qs);
     else
-        logger.severe(u"All navigation methods failed: "_qs + (top ? QStringLiteral("refused") : top.describe()));
+        logger.severe(u"All navigation methods failed: "_qs + (top ? QStringLiteral("refused") : top.describeForLog()));
 }
 
 QString callJsonText(const api::Json &event, const char *key)
@@ -104,7 +103,7 @@ QCoro::Task<std::optional<QString>> CallPage::getCurrentUserId()
         co_return std::nullopt;
     auto profile = co_await m_actions.guard(core::attempt(m_services.auth->getProfile()));
     if (!profile) {
-        m_logger.severe(u"Failed to get current user ID: "_qs + profile.describe());
+        m_logger.severe(u"Failed to get current user ID: "_qs + profile.describeForLog());
         co_return std::nullopt;
     }
     if (!*profile || !(*profile)->id)
@@ -171,7 +170,7 @@ QCoro::Task<> CallPage::initializeCall()
     } catch (const core::Cancelled &) {
         throw;
     } catch (...) {
-        m_logger.severe(u"Failed to initialize call: "_qs + api::describeFailure(std::current_exception()));
+        m_logger.severe(u"Failed to initialize call: "_qs + api::describeFailureForLog(std::current_exception()));
         setCallState(u"failed"_qs);
     }
 }
@@ -374,7 +373,8 @@ QCoro::Task<> CallPage::answerSteps(bool accept)
     } catch (const core::Cancelled &) {
         throw;
     } catch (...) {
-        m_logger.severe(u"❌ [CallPage] Error during answer call: "_qs + api::describeFailure(std::current_exception()));
+        m_logger.severe(u"❌ [CallPage] Error during answer call: "_qs
+                        + api::describeFailureForLog(std::current_exception()));
         setCallState(u"failed"_qs);
     }
     m_logger.info(u"🏁 [CallPage] Answer call attempt completed, _isAnswering = false"_qs);

@@ -210,7 +210,7 @@ QCoro::Task<core::CallPartner> IncomingCallOverlayController::lookUpCaller(QStri
     } catch (const core::Cancelled &) {
         throw;
     } catch (...) {
-        m_logger.warning(failureLog + api::describeFailure(std::current_exception()));
+        m_logger.warning(failureLog + api::describeFailureForLog(std::current_exception()));
     }
     co_return partner;
 }
@@ -260,7 +260,7 @@ QCoro::Task<> IncomingCallOverlayController::acceptCall(api::Json call)
         co_return;
     auto answered = co_await m_tasks.guard(core::attempt(m_parts.answerCallAction(true)));
     if (!answered) {
-        m_logger.severe(u"❌ [WebRTC] Error accepting call: "_qs + answered.describe());
+        m_logger.severe(u"❌ [WebRTC] Error accepting call: "_qs + answered.describeForLog());
         co_return;
     }
     if (!*answered) {
@@ -281,7 +281,7 @@ QCoro::Task<> IncomingCallOverlayController::rejectCall()
     if (rejected)
         m_logger.info(u"✅ [WebRTC] Call rejected successfully"_qs);
     else
-        m_logger.severe(u"❌ [WebRTC] Error rejecting call: "_qs + rejected.describe());
+        m_logger.severe(u"❌ [WebRTC] Error rejecting call: "_qs + rejected.describeForLog());
 }
 
 QCoro::Task<> IncomingCallOverlayController::navigateToCallPage(api::Json call)
@@ -300,7 +300,7 @@ QCoro::Task<> IncomingCallOverlayController::navigateToCallPage(api::Json call)
     if (opened)
         m_logger.info(u"✅ [WebRTC] Navigated to call page successfully"_qs);
     else
-        m_logger.severe(u"❌ [WebRTC] Error navigating to call page: "_qs + opened.describe());
+        m_logger.severe(u"❌ [WebRTC] Error navigating to call page: "_qs + opened.describeForLog());
 }
 
 } // namespace porlu::features::call

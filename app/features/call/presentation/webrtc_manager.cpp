@@ -79,7 +79,7 @@ void WebRTCManager::initializeSubscriptions()
             m_onIncomingCall(call);
         } catch (...) {
             m_logger.severe(QStringLiteral("❌ [WebRTC Manager] Incoming call callback failed: ")
-                            + api::describeFailure(std::current_exception()));
+                            + api::describeFailureForLog(std::current_exception()));
         }
     });
     m_subscriptions << connect(&m_webrtcService, &IWebRTCService::speakingStream, this, [this](bool speaking) {
@@ -226,7 +226,7 @@ QCoro::Task<> WebRTCManager::reset()
         m_logger.info(QStringLiteral("✅ [WebRTC Manager] WebRTC Manager reset successfully"));
     } catch (...) {
         m_logger.severe(QStringLiteral("❌ [WebRTC Manager] Failed to reset WebRTC Manager: ")
-                        + api::describeFailure(std::current_exception()));
+                        + api::describeFailureForLog(std::current_exception()));
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 QString callFailureText(const QString &operation, const std::exception_ptr &error)
 {
     return QStringLiteral("Call operation \"") + operation + QStringLiteral("\" failed: ")
-           + api::describeFailure(error);
+           + api::describeFailureForLog(error);
 }
 
 std::optional<QString> messageInFailureText(const QString &text)
@@ -52,7 +52,7 @@ std::optional<QString> CallErrorHandler::extractBackendMessage(const std::except
     if (!error)
         return std::nullopt;
     try {
-        if (auto found = messageInFailureText(api::describeFailure(error)))
+        if (auto found = messageInFailureText(api::describeFailureForLog(error)))
             return found;
         try {
             std::rethrow_exception(error);
@@ -74,7 +74,7 @@ core::Logger &CallErrorHandler::logger()
 CallException CallErrorHandler::failed(const QString &prefix, const QString &name, std::exception_ptr error,
                                        const QString &userMessage)
 {
-    logger().severe(prefix + name + QStringLiteral(" - ") + api::describeFailure(error));
+    logger().severe(prefix + name + QStringLiteral(" - ") + api::describeFailureForLog(error));
     return CallException(name, std::move(error), userMessage);
 }
 

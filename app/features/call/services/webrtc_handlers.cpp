@@ -232,7 +232,7 @@ QCoro::Task<> WebRTCAnswerHandler::applyAnswer(RtcSessionDescription answer)
     const auto applied = co_await s.m_tasks.guard(core::attempt(connection->setRemoteDescription(answer)));
     if (!applied) {
         s.m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to set remote description from answer: ")
-                          + applied.describe());
+                          + applied.describeForLog());
         co_return;
     }
     s.m_callStartTime = s.m_now();
@@ -285,7 +285,7 @@ QCoro::Task<> WebRTCIceCandidateHandler::addCandidate(RtcIceCandidate candidate)
     if (added)
         s.m_logger.info(QStringLiteral("🧊 [WebRTC] ICE candidate added"));
     else
-        s.m_logger.warning(QStringLiteral("⚠️ [WebRTC] Failed to add ICE candidate: ") + added.describe());
+        s.m_logger.warning(QStringLiteral("⚠️ [WebRTC] Failed to add ICE candidate: ") + added.describeForLog());
 }
 
 // ---- call ended -------------------------------------------------------------------------------------------------
@@ -342,7 +342,8 @@ QCoro::Task<> WebRTCHeartbeatHandler::handle(Json event)
 {
     auto done = co_await core::attempt(process(std::move(event)));
     if (!done && !done.failureAs<core::Cancelled>())
-        m_service.m_logger.warning(QStringLiteral("⚠️ [WebRTC] Failed to handle heartbeat: ") + done.describe());
+        m_service.m_logger.warning(QStringLiteral("⚠️ [WebRTC] Failed to handle heartbeat: ")
+                                   + done.describeForLog());
     if (done.failureAs<core::Cancelled>())
         throw core::Cancelled();
 }

@@ -68,7 +68,7 @@ QCoro::Task<> WebRTCService::releaseCallMedia(IPeerConnection *connection)
     }
     const auto closed = co_await m_tasks.guard(core::attempt(closing->close()));
     if (!closed)
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to close the peer connection: ") + closed.describe());
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to close the peer connection: ") + closed.describeForLog());
 }
 
 std::optional<qint64> WebRTCService::calculateCallDuration() const
@@ -183,7 +183,7 @@ QCoro::Task<bool> WebRTCService::acceptCall()
             const auto added = co_await m_tasks.guard(core::attempt(connection->addIceCandidate(candidate)));
             if (!added)
                 m_logger.warning(QStringLiteral("⚠️ [WebRTC] Failed to add pending ICE candidate: ")
-                                 + added.describe());
+                                 + added.describeForLog());
             stillOurs();
         }
         const RtcSessionDescription answer = co_await m_tasks.guard(connection->createAnswer());

@@ -53,7 +53,7 @@ WebRTCSignalingSender::WebRTCSignalingSender(api::WebrtcApi &api, core::Logger &
 void WebRTCSignalingSender::logSendFailure(core::Logger &log, const QString &what, const std::exception_ptr &failure)
 {
     log.severe(QStringLiteral("❌ [WebRTC] Failed to send ") + what + QStringLiteral(": ")
-               + api::describeFailure(failure) + QStringLiteral(" (") + failureKind(failure) + QLatin1Char(')'));
+               + api::describeFailureForLog(failure) + QStringLiteral(" (") + failureKind(failure) + QLatin1Char(')'));
 }
 
 QCoro::Task<std::optional<QString>> WebRTCSignalingSender::sendOffer(std::optional<QString> currentUserId,
@@ -194,7 +194,8 @@ QCoro::Task<> WebRTCSignalingSender::sendEndCallNotification(std::optional<qint6
     } catch (...) {
         failure = std::current_exception();
     }
-    log.severe(QStringLiteral("❌ [WebRTC] Failed to send hangup call notification: ") + api::describeFailure(failure));
+    log.severe(QStringLiteral("❌ [WebRTC] Failed to send hangup call notification: ")
+               + api::describeFailureForLog(failure));
 }
 
 QCoro::Task<> WebRTCSignalingSender::postHangup(std::optional<qint64> durationMs, std::optional<QString> callId,

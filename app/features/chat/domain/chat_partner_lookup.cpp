@@ -23,7 +23,7 @@ QCoro::Task<std::optional<ChatUserInfo>> chatGetUserInfoById(ChatSessionService 
                     co_return ChatUserInfo{session.partnerName.value_or(kChatLookupUnknownUser), session.partnerAvatar};
             }
         } else {
-            log.warning(u"從聊天列表獲取用戶資訊失敗: "_qs + page.describe());
+            log.warning(u"從聊天列表獲取用戶資訊失敗: "_qs + page.describeForLog());
         }
     } else {
         log.warning(u"從聊天列表獲取用戶資訊失敗: "_qs + u"Current user information not available"_qs);

@@ -24,7 +24,7 @@ QCoro::Task<QList<api::ChatSession>> ChatSessionService::getSessions(int page, i
     m_log.info(u"Fetching sessions with params: "_qs + QString::fromStdString(api::dumpJson(param.toJson())));
     auto answer = co_await core::attempt(m_api.listSessions(param));
     if (!answer) {
-        m_log.severe(u"Failed to fetch sessions: "_qs + answer.describe());
+        m_log.severe(u"Failed to fetch sessions: "_qs + answer.describeForLog());
         answer.rethrowIfFailed();
     }
     QList<api::ChatSession> sessions = *answer ? (*answer)->content : QList<api::ChatSession>();
@@ -47,7 +47,7 @@ QCoro::Task<std::optional<qint64>> ChatAuthService::getCurrentUserId()
     }
     auto profile = co_await core::attempt(m_auth.getProfile());
     if (!profile) {
-        m_log.severe(u"Failed to get current user: "_qs + profile.describe());
+        m_log.severe(u"Failed to get current user: "_qs + profile.describeForLog());
         profile.rethrowIfFailed();
     }
     if (!*profile || !(*profile)->id) {

@@ -12,6 +12,8 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/community_partner_api.h"
 #include "porlu/api/endpoint_support.h"
@@ -440,7 +442,7 @@ QCoro::Task<> TgGroupAdminPage::loadInvitation()
     if (opened)
         m_invitation = *opened;
     else
-        core::AppToast::error(this, u"載入邀請失敗: "_qs + opened.describe());
+        core::AppToast::error(this, u"載入邀請失敗: "_qs + opened.describe(l10n::catalogue().pleaseTryAgainLater()));
     m_loadingInvitation = false;
     render();
 }
@@ -543,7 +545,8 @@ QCoro::Task<> TgGroupAdminPage::runApplyInvitation()
         core::AppToast::success(this, u"已提交群主合作申請"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"提交邀請申請失敗: "_qs + applied.describe());
+        core::AppToast::error(this,
+                              u"提交邀請申請失敗: "_qs + applied.describe(l10n::catalogue().pleaseTryAgainLater()));
     }
     m_applying = false;
     render();
@@ -588,7 +591,7 @@ QCoro::Task<> TgGroupAdminPage::runNewApplication()
         core::AppToast::success(this, u"群主申請已送出"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"提交群主申請失敗: "_qs + sent.describe());
+        core::AppToast::error(this, u"提交群主申請失敗: "_qs + sent.describe(l10n::catalogue().pleaseTryAgainLater()));
     }
     m_submitting = false;
     render();
@@ -615,7 +618,7 @@ QCoro::Task<> TgGroupAdminPage::runCancel(qint64 id)
         core::AppToast::success(this, u"申請已取消"_qs);
         co_await m_actions.guard(loadSettled());
     } else {
-        core::AppToast::error(this, u"取消申請失敗: "_qs + cancelled.describe());
+        core::AppToast::error(this, u"取消申請失敗: "_qs + cancelled.describe(l10n::catalogue().pleaseTryAgainLater()));
     }
     m_cancellingId.reset();
     render();

@@ -198,7 +198,7 @@ QCoro::Task<> OrderRatingPage::fetchOrder()
     try {
         auto answer = co_await m_load.guard(attempt(m_services.orders.getOrderByBuyer(m_id)));
         if (!answer) {
-            m_log.severe(u"載入訂單詳情時發生錯誤"_qs, answer.describe());
+            m_log.severe(u"載入訂單詳情時發生錯誤"_qs, answer.describeForLog());
             m_loadError = ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load order details"_qs);
             m_loading = false;
             renderShown();
@@ -226,7 +226,7 @@ QCoro::Task<> OrderRatingPage::fetchProduct(qint64 productId)
     if (answer)
         m_product = *answer;
     else
-        m_log.severe(u"載入商品詳情時發生錯誤"_qs, answer.describe());
+        m_log.severe(u"載入商品詳情時發生錯誤"_qs, answer.describeForLog());
     // Without the product the items card shows the order's own lines.
     m_loading = false;
     renderShown();

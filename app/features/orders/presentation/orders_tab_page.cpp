@@ -193,7 +193,8 @@ QCoro::Task<> OrdersTabPage::runCancel(QString orderId)
 {
     auto sent = co_await m_actions.guard(attempt(m_viewModel->cancelOrder(std::move(orderId))));
     if (!sent) {
-        AppToast::error(this, l10n::catalogue().cancelOrderFailed(sent.describe()));
+        AppToast::error(this,
+                        l10n::catalogue().cancelOrderFailed(sent.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     co_await m_actions.guard(m_viewModel->loadTab(currentTab(), true));
@@ -204,7 +205,8 @@ QCoro::Task<> OrdersTabPage::runConfirm(QString orderId, std::optional<QString> 
 {
     auto sent = co_await m_actions.guard(attempt(m_viewModel->confirmOrder(std::move(orderId), std::move(verifyCode))));
     if (!sent) {
-        AppToast::error(this, l10n::catalogue().confirmReceiveFailed(sent.describe()));
+        AppToast::error(this,
+                        l10n::catalogue().confirmReceiveFailed(sent.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     co_await m_actions.guard(m_viewModel->loadTab(currentTab(), true));

@@ -97,14 +97,14 @@ bool OrdersTabViewModel::isFormatFailure(const std::exception_ptr &failure)
         std::rethrow_exception(failure);
     } catch (const api::ApiException &e) {
         // Only the client's own note that it could not read the answer carries the decoding failure.
-        return e.hasInner() && e.message().contains(u"deserialization"_qs);
+        return e.hasInner() && e.message().contains(u"deserialization"_qs); // not shown: read for the kind
     } catch (const api::ProgrammingError &) {
         return true; // a member missing, null or of another kind
     } catch (const api::FormatException &) {
         return true;
     } catch (...) {
     }
-    const QString text = describeFailure(failure);
+    const QString text = describeFailureForLog(failure); // not shown: read for the failure's kind
     return text.contains(u"FormatException"_qs) || text.contains(u"deserialization"_qs);
 }
 
@@ -198,11 +198,11 @@ void OrdersTabViewModel::fail(int index, const std::exception_ptr &failure, bool
     }
     const auto &l10n = l10n::catalogue();
     OrdersTabState &tab = m_tabs[static_cast<std::size_t>(index)];
-    const QString text = describeFailure(failure);
     if (afterSales) {
-        tab.error = l10n.userOrderLoadFailed(text);
+        tab.error = l10n.userOrderLoadFailed(describeFailure(failure, l10n.pleaseTryAgainLater()));
     } else if (isFormatFailure(failure)) {
-        m_log.warning(u"Order deserialization error detected. The server's answer could not be read."_qs, text);
+        m_log.warning(u"Order deserialization error detected. The server's answer could not be read."_qs,
+                      describeFailureForLog(failure));
         tab.error = l10n.userOrderDataFormatError();
     } else {
         tab.error = ErrorDisplayHelper::getErrorMessage(failure, l10n.userOrderCannotLoadOrderData());

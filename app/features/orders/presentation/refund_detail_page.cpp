@@ -243,7 +243,7 @@ QCoro::Task<> RefundDetailPage::fetchOrder()
     try {
         auto answer = co_await m_load.guard(attempt(m_orders.getOrderByBuyer(m_orderId)));
         if (!answer) {
-            m_log.severe(u"Failed to load order details"_qs, answer.describe());
+            m_log.severe(u"Failed to load order details"_qs, answer.describeForLog());
             m_error = ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load refund details"_qs);
         } else {
             // An empty answer is no failure: the cards show their fallbacks.

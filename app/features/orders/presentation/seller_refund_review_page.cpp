@@ -152,7 +152,7 @@ QCoro::Task<> SellerRefundReviewPage::fetchOrder()
     try {
         auto answer = co_await m_load.guard(attempt(m_orders.getOrderBySeller(m_orderId)));
         if (!answer) {
-            m_log.severe(u"Failed to load order details"_qs, answer.describe());
+            m_log.severe(u"Failed to load order details"_qs, answer.describeForLog());
             m_errorMessage =
                 ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load return review data"_qs);
         } else {
@@ -475,7 +475,7 @@ QCoro::Task<> SellerRefundReviewPage::runApprove(ApproveRefundChoice choice)
             co_return;
         }
     }
-    m_log.severe(u"Failed to approve refund"_qs, describeFailure(failure));
+    m_log.severe(u"Failed to approve refund"_qs, describeFailureForLog(failure));
     ErrorDisplayHelper::showError(this, failure, l10n::catalogue().approveRefundFailed());
     m_isApproving = false;
     refreshButtons();
@@ -509,7 +509,7 @@ QCoro::Task<> SellerRefundReviewPage::rejectRefund()
     param.addressId = 0;
     auto sent = co_await m_actions.guard(attempt(m_orders.processReturn(m_orderId, std::move(param))));
     if (!sent) {
-        m_log.severe(u"Failed to reject refund"_qs, sent.describe());
+        m_log.severe(u"Failed to reject refund"_qs, sent.describeForLog());
         ErrorDisplayHelper::showError(this, sent.failure(), l10n::catalogue().rejectRefundFailed());
         m_isRejecting = false;
         refreshButtons();

@@ -171,7 +171,7 @@ QCoro::Task<> UserOrderDetailPage::fetchOrder()
     try {
         auto answer = co_await m_load.guard(attempt(m_services.orders.getOrderByBuyer(m_orderId)));
         if (!answer) {
-            m_log.severe(u"載入訂單詳情失敗"_qs, answer.describe());
+            m_log.severe(u"載入訂單詳情失敗"_qs, answer.describeForLog());
             m_error = ErrorDisplayHelper::getErrorMessage(answer.failure(), l10n::catalogue().loadOrderDetailFailed());
         } else if (!*answer) {
             m_error = l10n::catalogue().orderNotExist();
@@ -451,7 +451,7 @@ QCoro::Task<> UserOrderDetailPage::runConfirmReceive(std::optional<QString> veri
     param.remark = u"買家確認收貨"_qs;
     auto sent = co_await m_actions.guard(attempt(m_services.orders.confirmOrder(std::move(param))));
     if (!sent) {
-        m_log.severe(u"確認收貨失敗"_qs, sent.describe());
+        m_log.severe(u"確認收貨失敗"_qs, sent.describeForLog());
         ErrorDisplayHelper::showError(this, sent.failure(), u"Failed to confirm receipt"_qs);
         co_return;
     }
@@ -551,7 +551,7 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
     }
     }
     if (!sent) {
-        m_log.severe(log, sent.describe());
+        m_log.severe(log, sent.describeForLog());
         ErrorDisplayHelper::showError(this, sent.failure(), fallback);
         co_return;
     }
@@ -581,7 +581,7 @@ QCoro::Task<> UserOrderDetailPage::runAiProofValidation(qint64 proofId)
     auto answer = co_await m_actions.guard(attempt(m_services.orders.aiValidateProof(m_orderId, proofId)));
     close();
     if (!answer) {
-        m_log.severe(u"AI proof validation failed"_qs, answer.describe());
+        m_log.severe(u"AI proof validation failed"_qs, answer.describeForLog());
         ErrorDisplayHelper::showError(this, answer.failure(), u"AI verification failed"_qs);
         co_return;
     }
@@ -626,7 +626,7 @@ QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
             showOrderToast(l10n.refundOfferRejected(), tertiary());
         co_await m_actions.guard(fetchOrder());
     } else {
-        m_log.severe(u"Failed to respond to partial refund offer"_qs, sent.describe());
+        m_log.severe(u"Failed to respond to partial refund offer"_qs, sent.describeForLog());
         AppToast::error(this, refundOfferErrorMessage(sent.failure(), l10n),
                         ToastAction{
                             .label = l10n.walletRetry(),
@@ -711,7 +711,7 @@ QCoro::Task<> UserOrderDetailPage::runPush(PageRouteInfo route, QString failureL
     if (pushed)
         co_return;
     if (!failureLog.isEmpty())
-        LoggerConfig::getLogger(u"UserOrderDetailPage"_qs).severe(failureLog, pushed.describe());
+        LoggerConfig::getLogger(u"UserOrderDetailPage"_qs).severe(failureLog, pushed.describeForLog());
     if (self)
         showNavError(pushed.failure());
 }

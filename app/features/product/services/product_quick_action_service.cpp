@@ -1,6 +1,7 @@
 #include "features/product/services/product_quick_action_service.h"
 
 #include "core/async/detached_task.h"
+#include "core/async/failure_words.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
@@ -104,8 +105,7 @@ QString ProductQuickActionService::messageForError(const std::exception_ptr &err
         return localizedQuickActionException(refusal.message(), l);
     } catch (...) {
     }
-    const QString text = api::describeFailure(error);
-    const QString lower = text.toLower();
+    const QString lower = api::describeFailureForLog(error).toLower(); // not shown: read for the kind
     const auto any = [&lower](std::initializer_list<QStringView> words) {
         for (QStringView word : words) {
             if (lower.contains(word))
@@ -121,7 +121,7 @@ QString ProductQuickActionService::messageForError(const std::exception_ptr &err
         return l.quickAddOutOfStock();
     if (lower.contains(u"internal server error"))
         return l.serverErrorTryAgainLater();
-    return l.quickAddToCartFailed(text);
+    return l.quickAddToCartFailed(core::describeFailure(error, l.pleaseTryAgainLater()));
 }
 
 ProductQuickActions::ProductQuickActions(std::function<ProductQuickActionService::Services()> services)

@@ -61,7 +61,7 @@ QCoro::Task<ShippingResult> ShippingService::initializeShippingOptions(api::Prod
     auto outcome = co_await core::attempt(initializeSteps(productsApi, std::move(product), forceRefresh, log));
     if (outcome)
         co_return std::move(*outcome);
-    log->severe(u"初始化配送選項失敗"_qs, outcome.describe());
+    log->severe(u"初始化配送選項失敗"_qs, outcome.describeForLog());
     co_return failedResult(outcome.failure(), fallbackFee);
 }
 
@@ -104,7 +104,7 @@ QCoro::Task<std::optional<api::Product>> ShippingService::getUpdatedProduct(api:
 {
     auto fetched = co_await core::attempt(productsApi->getProductById(id));
     if (!fetched) {
-        log->warning(u"獲取產品資訊失敗: "_qs + fetched.describe());
+        log->warning(u"獲取產品資訊失敗: "_qs + fetched.describeForLog());
         co_return std::nullopt;
     }
     co_return std::move(*fetched);
@@ -120,7 +120,7 @@ ShippingResult ShippingService::handleProductWithShippingOptions(const api::Prod
         return ShippingResult{.selectedOption = std::move(chosen), .shippingFee = fee, .errorMessage = std::nullopt};
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        log.severe(u"處理有配送選項的產品失敗: "_qs + core::describeFailure(failure));
+        log.severe(u"處理有配送選項的產品失敗: "_qs + core::describeFailureForLog(failure));
         const l10n::AppLocalizations &l = l10n::catalogue();
         return ShippingResult{
             .selectedOption = std::nullopt,

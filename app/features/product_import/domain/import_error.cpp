@@ -1,5 +1,7 @@
 #include "features/product_import/domain/import_error.h"
 
+#include "core/async/failure_words.h"
+
 namespace porlu::features::product_import {
 
 ImportError::ImportError(Kind kind, const QString &message)
@@ -33,6 +35,20 @@ ImportError formatError(const QString &message)
 ImportError typeError(const QString &message)
 {
     return ImportError(ImportError::Kind::type, message);
+}
+
+QString importFailureWords(const std::exception_ptr &failure, const QString &fallback)
+{
+    if (!failure)
+        return fallback;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ImportError &error) {
+        const QString message = error.message().trimmed();
+        return message.isEmpty() ? fallback : message;
+    } catch (...) {
+    }
+    return core::describeFailure(failure, fallback);
 }
 
 } // namespace porlu::features::product_import

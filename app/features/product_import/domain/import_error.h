@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 namespace porlu::features::product_import {
@@ -36,5 +37,9 @@ private:
 ImportError plainError(const QString &message);
 ImportError formatError(const QString &message);
 ImportError typeError(const QString &message);
+
+// What a user reads of an import failure: an ImportError's message without its kind's prefix, else the
+// user's words of core::describeFailure with `fallback`.
+QString importFailureWords(const std::exception_ptr &failure, const QString &fallback);
 
 } // namespace porlu::features::product_import

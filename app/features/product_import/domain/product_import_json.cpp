@@ -2,6 +2,8 @@
 
 #include "features/product_import/domain/import_error.h"
 
+#include "core/async/attempt.h"
+
 #include "porlu/api/errors.h"
 #include "porlu/api/json.h"
 
@@ -62,7 +64,10 @@ QString describeProductImportJsonError(const QString &textForm)
 
 QString describeProductImportJsonError(const std::exception_ptr &failure)
 {
-    return describeProductImportJsonError(api::describeFailure(failure));
+    // An import failure's own message, or what the decoder found wrong in the file; never a failure's program text.
+    if (const auto *decoding = core::failureAs<api::FormatException>(failure))
+        return describeProductImportJsonError(decoding->message());
+    return describeProductImportJsonError(importFailureWords(failure, QString()));
 }
 
 } // namespace porlu::features::product_import

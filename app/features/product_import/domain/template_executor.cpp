@@ -303,9 +303,10 @@ QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::executeEntries(Template
                                                                            record.currency.wireText(), record.stock));
                 records.append(record);
             } else {
-                const QString failure = converted.describe();
+                const QString failure =
+                    importFailureWords(converted.failure(), catalogue.templateExecutorEntryFailed());
                 failures.append(failure);
-                executorLog().warning(QStringLiteral("Product conversion failed: ") + failure);
+                executorLog().warning(QStringLiteral("Product conversion failed: ") + converted.describeForLog());
                 if (logging)
                     lines->append(catalogue.templateExecutorLogItemFailed(n, failure));
             }
@@ -317,10 +318,10 @@ QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::executeEntries(Template
         if (logging)
             lines->append(catalogue.templateExecutorLogComplete(records.size(), failures.size()));
         if (records.isEmpty()) {
-            QString message = QStringLiteral("模板沒有轉出任何商品，請確認檔案格式或模板設定。");
-            if (!failures.isEmpty())
-                message += QStringLiteral(" 第一個錯誤：") + failures.first();
-            throw formatError(message);
+            // In the user's language, with the first entry's reason (a limit that stopped the template names it).
+            throw formatError(failures.isEmpty()
+                                  ? catalogue.templateExecutorNothingConverted()
+                                  : catalogue.templateExecutorNothingConvertedFirstError(failures.first()));
         }
         co_return records;
     } catch (const std::exception &error) {

@@ -89,7 +89,7 @@ QCoro::Task<> TemplateStorage::saveTemplate(Template value) const
     auto kept = co_await core::attempt(m_store.setString(storageKey(value.id), text));
     if (!kept || !*kept) {
         const ImportError refused = plainError(QStringLiteral("the preference store did not keep the template"));
-        storageLog().severe(QStringLiteral("保存模板失败: ") + (kept ? refused.textForm() : kept.describe()));
+        storageLog().severe(QStringLiteral("保存模板失败: ") + (kept ? refused.textForm() : kept.describeForLog()));
         kept.rethrowIfFailed();
         throw refused;
     }
@@ -101,7 +101,7 @@ QCoro::Task<> TemplateStorage::deleteTemplate(QString id) const
     auto kept = co_await core::attempt(m_store.remove(storageKey(id)));
     if (!kept || !*kept) {
         const ImportError refused = plainError(QStringLiteral("the preference store did not remove the template"));
-        storageLog().severe(QStringLiteral("删除模板失败: ") + (kept ? refused.textForm() : kept.describe()));
+        storageLog().severe(QStringLiteral("删除模板失败: ") + (kept ? refused.textForm() : kept.describeForLog()));
         kept.rethrowIfFailed();
         throw refused;
     }

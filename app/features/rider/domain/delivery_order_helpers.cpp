@@ -67,7 +67,7 @@ bool isDeliveryWorkingDisabledText(const QString &text)
 
 bool isDeliveryWorkingDisabledError(const std::exception_ptr &error)
 {
-    return error && isDeliveryWorkingDisabledText(api::describeFailure(error));
+    return error && isDeliveryWorkingDisabledText(api::describeFailureForLog(error));
 }
 
 DeliveryOrderLoadFailureCopy deliveryOrderLoadFailureCopy(const std::exception_ptr &error)

@@ -499,7 +499,7 @@ QCoro::Task<> DeliveryOrderDetailPage::loadOrderDetail()
         co_await m_load.guard(attempt(fetchDeliveryOrder(m_services.orders, m_services.delivery, m_log, m_orderId)));
     m_isLoading = false;
     if (!loaded) {
-        m_log.severe(u"Error loading order detail: "_qs + loaded.describe());
+        m_log.severe(u"Error loading order detail: "_qs + loaded.describeForLog());
         m_error = ErrorDisplayHelper::getErrorMessage(loaded.failure(),
                                                       u"Failed to load delivery details. Refresh later."_qs);
         render();
@@ -516,7 +516,7 @@ QCoro::Task<> DeliveryOrderDetailPage::loadCurrentLocation()
     m_log.info(u"Loading current location..."_qs);
     auto found = co_await m_locationLoad.guard(attempt(findRiderPosition(m_services.location, m_log)));
     if (!found) {
-        m_log.severe(u"Error loading current location: "_qs + found.describe());
+        m_log.severe(u"Error loading current location: "_qs + found.describeForLog());
         m_currentLocation = kDefaultDeliveryPosition;
     } else if (*found) {
         m_currentLocation = **found;
@@ -910,7 +910,7 @@ QCoro::Task<> DeliveryOrderDetailPage::updateOrderStatus(DeliveryStatusReport re
     param.verifyCode = report.verifyCode;
     auto sent = co_await m_actions.guard(attempt(m_services.delivery.updateDeliveryOrder(std::move(param))));
     if (!sent) {
-        m_log.severe(u"Error updating order status: "_qs + sent.describe());
+        m_log.severe(u"Error updating order status: "_qs + sent.describeForLog());
         ErrorDisplayHelper::showError(this, sent.failure(), u"Failed to update order status"_qs);
         co_return;
     }
@@ -935,7 +935,7 @@ QCoro::Task<> DeliveryOrderDetailPage::runNavigation(QString address)
     }
     auto opened = co_await m_actions.guard(attempt(m_services.navigation->navigateToLocation(address)));
     if (!opened) {
-        m_log.severe(u"Navigation failed: "_qs + opened.describe());
+        m_log.severe(u"Navigation failed: "_qs + opened.describeForLog());
         ErrorDisplayHelper::showError(this, opened.failure(), u"Navigation failed"_qs);
         co_return;
     }

@@ -292,7 +292,7 @@ QCoro::Task<> DeliveryPageHomeTab::loadCurrentStatus()
     m_statusLoad.begin();
     auto status = co_await m_statusLoad.guard(attempt(m_service.getCurrentStatus()));
     if (!status) {
-        m_log.severe(u"Error loading current status: "_qs + status.describe());
+        m_log.severe(u"Error loading current status: "_qs + status.describeForLog());
         m_statusError =
             ErrorDisplayHelper::getErrorMessage(status.failure(), l10n::catalogue().deliveryStatusLoadFailed());
         m_statusLoad.show(LoadState::error);
@@ -312,7 +312,7 @@ QCoro::Task<> DeliveryPageHomeTab::loadStats()
     m_statsLoad.begin();
     auto stats = co_await m_statsLoad.guard(attempt(m_service.getDeliveryStats()));
     if (!stats) {
-        m_log.severe(u"Error loading stats: "_qs + stats.describe());
+        m_log.severe(u"Error loading stats: "_qs + stats.describeForLog());
         m_statsLoad.show(LoadState::error);
         co_return;
     }
@@ -326,7 +326,7 @@ QCoro::Task<> DeliveryPageHomeTab::loadAvailableOrders()
     m_ordersLoad.begin();
     auto orders = co_await m_ordersLoad.guard(attempt(m_service.getAvailableOrders()));
     if (!orders) {
-        m_log.severe(u"Error loading available orders: "_qs + orders.describe());
+        m_log.severe(u"Error loading available orders: "_qs + orders.describeForLog());
         m_availableCount = 0;
         m_ordersLoad.show(LoadState::error);
     } else {
@@ -354,7 +354,7 @@ QCoro::Task<> DeliveryPageHomeTab::runWorkingStatus(bool enabled)
     auto rider = co_await m_actions.guard(attempt(m_service.updateWorkingStatus(enabled)));
     if (!rider || !*rider) {
         // An empty answer is a failure too: the switch keeps its value.
-        m_log.severe(u"Error updating working status: "_qs + (rider ? failed : rider.describe()));
+        m_log.severe(u"Error updating working status: "_qs + (rider ? failed : rider.describeForLog()));
         AppToast::error(this, rider ? failed : ErrorDisplayHelper::getErrorMessage(rider.failure(), failed));
         co_return;
     }

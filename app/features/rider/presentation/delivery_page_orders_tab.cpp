@@ -163,7 +163,7 @@ QCoro::Task<> DeliveryPageOrdersTab::loadOrders()
     setState(DeliveryOrderListState::loadingState());
     auto orders = co_await m_load.guard(attempt(m_service.getAvailableOrders()));
     if (!orders) {
-        m_log.severe(u"Error loading orders: "_qs + orders.describe());
+        m_log.severe(u"Error loading orders: "_qs + orders.describeForLog());
         setState(DeliveryOrderListState::failed(orders.failure()));
         co_return;
     }
@@ -201,7 +201,7 @@ QCoro::Task<> DeliveryPageOrdersTab::runAccept(QString orderId)
         const QString message = accepted
                                     ? l.acceptOrderFailed()
                                     : ErrorDisplayHelper::getErrorMessage(accepted.failure(), l.acceptOrderFailed());
-        m_log.severe(u"Error accepting order: "_qs + (accepted ? l.acceptOrderFailed() : accepted.describe()));
+        m_log.severe(u"Error accepting order: "_qs + (accepted ? l.acceptOrderFailed() : accepted.describeForLog()));
         AppToast::error(this, message);
         co_return;
     }
@@ -219,7 +219,7 @@ QCoro::Task<> DeliveryPageOrdersTab::runEnable()
     const l10n::AppLocalizations &l = l10n::catalogue();
     auto rider = co_await m_actions.guard(attempt(m_service.updateWorkingStatus(true)));
     if (!rider) {
-        m_log.severe(u"Error enabling delivery working status: "_qs + rider.describe());
+        m_log.severe(u"Error enabling delivery working status: "_qs + rider.describeForLog());
         AppToast::error(this, l.deliveryEnableAcceptingFailed());
         co_return;
     }

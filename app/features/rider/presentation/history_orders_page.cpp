@@ -144,7 +144,7 @@ QCoro::Task<> HistoryOrdersPage::loadOrders()
     m_isLoading = false;
     if (!page) {
         m_error = ErrorDisplayHelper::getErrorMessage(page.failure(), u"Failed to load order history"_qs);
-        m_log.severe(u"Error loading orders: "_qs + page.describe());
+        m_log.severe(u"Error loading orders: "_qs + page.describeForLog());
         render();
         co_return;
     }

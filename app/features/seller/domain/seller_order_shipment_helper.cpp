@@ -21,7 +21,13 @@ class ShipmentCheckFailed : public std::runtime_error
 public:
     explicit ShipmentCheckFailed(const QString &message)
         : std::runtime_error((u"Exception: "_qs + message).toStdString())
+        , m_message(message)
     {}
+    // The check's own words, for the user.
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
 };
 
 } // namespace
@@ -37,9 +43,10 @@ QCoro::Task<ShipOrderResult> SellerOrderShipmentHelper::shipOrder(ShipOrderParam
 {
     Outcome<ShipOrderResult> sent = co_await attempt(send(std::move(params)));
     if (!sent) {
-        const QString failure = sent.describe();
-        m_log.severe(u"SellerOrderShipmentHelper: Error shipping order: "_qs + failure);
-        co_return ShipOrderResult{.success = false, .errorMessage = l10n::catalogue().sellerShipmentFailed(failure)};
+        m_log.severe(u"SellerOrderShipmentHelper: Error shipping order: "_qs + sent.describeForLog());
+        const auto *check = sent.failureAs<ShipmentCheckFailed>();
+        const QString words = check ? check->message() : sent.describe(l10n::catalogue().pleaseTryAgainLater());
+        co_return ShipOrderResult{.success = false, .errorMessage = l10n::catalogue().sellerShipmentFailed(words)};
     }
     if (onSuccess)
         onSuccess();

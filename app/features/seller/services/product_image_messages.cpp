@@ -43,7 +43,8 @@ const std::array<ImageFailureKind, 4> &imageFailureKinds()
 QString ProductImageMessages::userMessageFor(const std::exception_ptr &error, const QString &fallback,
                                              const l10n::AppLocalizations *l10n)
 {
-    return userMessageFor(error ? std::optional<QString>(api::describeFailure(error)) : std::nullopt, fallback, l10n);
+    return userMessageFor(error ? std::optional<QString>(api::describeFailureForLog(error)) : std::nullopt, fallback,
+                          l10n);
 }
 
 QString ProductImageMessages::userMessageFor(const std::optional<QString> &errorText, const QString &fallback,

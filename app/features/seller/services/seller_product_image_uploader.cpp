@@ -93,7 +93,7 @@ QCoro::Task<SellerProductImageUploadResult> SellerProductImageUploader::uploadIm
     } catch (...) {
         failure = std::current_exception();
     }
-    m_logger.warning(u"Product image upload failed"_qs, api::describeFailure(failure));
+    m_logger.warning(u"Product image upload failed"_qs, api::describeFailureForLog(failure));
     throw ProductImageUploadError(ProductImageMessages::userMessageFor(failure, u"Image upload failed"_qs));
 }
 
@@ -113,7 +113,7 @@ QCoro::Task<SellerProductImageUploadResult> SellerProductImageUploader::uploadMu
     } catch (...) {
         failure = std::current_exception();
     }
-    m_logger.warning(u"Product image upload failed"_qs, api::describeFailure(failure));
+    m_logger.warning(u"Product image upload failed"_qs, api::describeFailureForLog(failure));
     throw ProductImageUploadError(ProductImageMessages::userMessageFor(failure, u"Image upload failed"_qs));
 }
 

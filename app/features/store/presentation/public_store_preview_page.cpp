@@ -181,7 +181,7 @@ QCoro::Task<> PublicStorePreviewPage::loadStoreData()
     if (answer && !*answer)
         answer = core::Outcome<Answer>::failed(std::make_exception_ptr(std::runtime_error("No store data returned")));
     if (!answer) {
-        m_log.severe(u"Failed to load store data"_qs, answer.describe());
+        m_log.severe(u"Failed to load store data"_qs, answer.describeForLog());
         m_errorText = core::ErrorDisplayHelper::getErrorMessage(answer.failure(), kLoadFailedDefault);
         m_loading = false;
         render();
@@ -211,7 +211,7 @@ QCoro::Task<> PublicStorePreviewPage::loadProducts()
     const auto answer =
         co_await m_productLoad.guard(core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false)));
     if (!answer) {
-        m_log.warning(u"Failed to load products"_qs, answer.describe());
+        m_log.warning(u"Failed to load products"_qs, answer.describeForLog());
         m_productLoading = false;
         renderProducts();
         m_productLoad.show(core::LoadState::error);

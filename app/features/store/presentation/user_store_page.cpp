@@ -468,7 +468,8 @@ QCoro::Task<> UserStorePage::quickAddToCart(api::Product product, std::optional<
             showSignInPrompt(l.addToCart());
         else
             core::AppToast::error(this, actions ? (*actions)->messageForError(added.failure(), l)
-                                                : l.quickAddToCartFailed(core::describeFailure(added.failure())));
+                                                : l.quickAddToCartFailed(
+                                                    core::describeFailure(added.failure(), l.pleaseTryAgainLater())));
     }
     m_quickAddingProductIds.remove(id);
     updateProductsTab();

@@ -130,7 +130,7 @@ QCoro::Task<> UserStoreViewModel::loadStoreData()
     if (answer && !*answer)
         answer = core::Outcome<Answer>::failed(std::make_exception_ptr(std::runtime_error("No store data returned")));
     if (!answer) {
-        m_log.severe(u"Failed to load store data"_qs, answer.describe());
+        m_log.severe(u"Failed to load store data"_qs, answer.describeForLog());
         m_error = true;
         m_loading = false;
         Q_EMIT storeStateChanged();
@@ -146,7 +146,7 @@ QCoro::Task<> UserStoreViewModel::checkUserIdentity()
 {
     const auto stored = co_await m_identityCheck.guard(core::attempt(m_services.preferences.getUserId()));
     if (!stored) {
-        m_log.warning(u"Failed to check user identity: "_qs + stored.describe());
+        m_log.warning(u"Failed to check user identity: "_qs + stored.describeForLog());
         m_currentUserId.reset();
         m_isOwnStore = false;
         Q_EMIT identityChanged();
@@ -195,7 +195,7 @@ QCoro::Task<> UserStoreViewModel::loadProducts()
     // The answer of a query that a newer one replaced is neither shown nor kept.
     const auto answer = co_await m_productLoad.guard(core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call))));
     if (!answer) {
-        m_log.warning(u"Failed to load products"_qs, answer.describe());
+        m_log.warning(u"Failed to load products"_qs, answer.describeForLog());
         // Told as a failure, not as a store without products.
         m_productError = core::async_page::failureText(answer.failure());
         m_productLoading = false;

@@ -509,7 +509,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QString>("prefix");
         QTest::newRow("search") << kSearchPath << u"加载商店列表失败: "_qs;
-        QTest::newRow("sync") << kSyncPath << u"Sync failed: "_qs;
+        QTest::newRow("sync") << kSyncPath << l10n::catalogue().adminPickupStoreSyncFailed();
         QTest::newRow("check") << kCheckPath << u"檢查同步狀態失敗: "_qs;
     }
     void failuresShowTheirToastsAndKeepTheList()
@@ -532,6 +532,30 @@ private Q_SLOTS:
         // A failed synchronisation reloads nothing.
         QVERIFY(test::crossApiBarrier(m_h.server));
         QCOMPARE(searches(), path == kSearchPath ? 2 : 1);
+    }
+
+    // A failed synchronisation in the session's language, with the server's words or the prefix alone:
+    // never the failure's program text, never English in a Chinese session.
+    void aFailedSyncReadsInWords_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no words") << QByteArray(R"({"code":"INTERNAL"})") << u"同步失敗"_qs;
+        QTest::newRow("an HTML page") << QByteArray("<html>502</html>") << u"同步失敗"_qs;
+        QTest::newRow("the server's words") << QByteArray(R"({"details":"來源網站維護中"})")
+                                            << l10n::catalogue().adminPickupStoreSyncFailed() + u"來源網站維護中"_qs;
+    }
+    void aFailedSyncReadsInWords()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expected);
+        QVERIFY(openPage());
+        m_h.server.onJson("POST", kSyncPath, body, 500);
+        shown<QPushButton>(u"pickupSyncButton"_qs)->click();
+        QTRY_COMPARE(toast(), expected);
+        QVERIFY(!toast().contains(u"Exception"_qs) && !toast().contains(u"Sync failed"_qs));
+        QTRY_VERIFY(!m_page->isLoading());
+        QCOMPARE(m_page->stores().size(), 3);
     }
 
     void anEmptyAnswerEmptiesTheListAndKeepsTheTotal()

@@ -536,9 +536,8 @@ private Q_SLOTS:
         QVERIFY(dialog);
         dialog->findChild<QPushButton *>(u"aiDraftGenerateButton"_qs)->click();
         QTRY_VERIFY(core::AppToast::current(m_page.get()));
-        QCOMPARE(
-            core::AppToast::current(m_page.get())->message(),
-            l10n::catalogue().adminAiDraftGenerationFailed(u"AI draft generation is not available on this server"_qs));
+        QCOMPARE(core::AppToast::current(m_page.get())->message(),
+                 l10n::catalogue().adminAiDraftGenerationFailed(l10n::catalogue().adminAiDraftUnavailable()));
         QVERIFY(!m_page->findChild<QDialog *>(u"aiDraftProgressDialog"_qs));
     }
 

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(int(stakeLoadFailureOf(failure)), kind);
         if (kind == int(StakeLoadFailure::other)) {
             QCOMPARE(stakeLoadFailureText(failure),
-                     l10n::catalogue().adminStakeLoadFailedWithError(api::describeFailure(failure)));
+                     l10n::catalogue().adminStakeLoadFailedWithError(l10n::catalogue().pleaseTryAgainLater()));
         }
     }
 

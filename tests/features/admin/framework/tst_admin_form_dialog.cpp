@@ -14,6 +14,8 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 
+#include "porlu/api/api_exception.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -51,7 +53,8 @@ QCoro::Task<> runHeldSubmit(std::shared_ptr<HeldSubmit> held, FormStateData data
     held->received = data;
     const SubmitEnd end = co_await held->end.value();
     if (end == SubmitEnd::failure)
-        throw std::runtime_error("stock service down");
+        // The server's refusal, as the REST client raises it; its words are what the toast shows.
+        throw porlu::api::ApiException(503, QStringLiteral(R"({"code":"UNAVAILABLE","details":"stock service down"})"));
     if (end == SubmitEnd::stayOpen)
         throw FormStayOpen();
 }
@@ -732,8 +735,36 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->confirmButton()->isEnabled());
         QVERIFY(dialog->isVisible());
         QVERIFY(core::AppToast::current(dialog));
-        QCOMPARE(core::AppToast::current(dialog)->message(), u"gateway timeout"_qs);
+        QCOMPARE(core::AppToast::current(dialog)->message(), u"Operation failed: gateway timeout"_qs);
         QVERIFY(!closed->done);
+    }
+
+    // A refusal without words, or a failure of the program's own, reads as words too: never its exception's text.
+    void aFailureWithoutWordsReadsInWords_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("a server's page that is no JSON") << true;
+        QTest::newRow("the program's own failure") << false;
+    }
+    void aFailureWithoutWordsReadsInWords()
+    {
+        QFETCH(bool, server);
+        auto closed = std::make_shared<Closed>();
+        core::startDetached(awaitConfirm({.context = &m_window,
+                                          .title = u"Delete?"_qs,
+                                          .destructive = true,
+                                          .onConfirm = server ? &pageAnswer : &brokenAnswer},
+                                         closed),
+                            u"test confirm"_qs);
+        auto *dialog = openDialog<AdminConfirmDialog>(&m_window);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(core::AppToast::current(dialog));
+        const QString shown = core::AppToast::current(dialog)->message();
+        QCOMPARE(shown, u"Operation failed: Please try again later"_qs);
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+        QTRY_VERIFY(closed->done);
     }
 
     void rendersTheForm_data()
@@ -794,9 +825,19 @@ private Q_SLOTS:
     }
 
 private:
+    static QCoro::Task<bool> pageAnswer()
+    {
+        throw porlu::api::ApiException(502, QStringLiteral("<html><body>Bad Gateway</body></html>"));
+        co_return false;
+    }
+    static QCoro::Task<bool> brokenAnswer()
+    {
+        throw std::logic_error("vector::_M_range_check: __n (which is 3) >= this->size() (which is 2)");
+        co_return false;
+    }
     static QCoro::Task<bool> failingAnswer()
     {
-        throw std::runtime_error("gateway timeout");
+        throw porlu::api::ApiException(504, QStringLiteral(R"({"message":"gateway timeout"})"));
         co_return false;
     }
 

@@ -14,6 +14,8 @@
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/json.h"
 
+#include "porlu/api/api_exception.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -85,7 +87,7 @@ QString detailText(QWidget *context, const QString &key)
 
 QCoro::Task<> refuseDirect(QString)
 {
-    throw std::runtime_error("reset refused");
+    throw porlu::api::ApiException(403, QStringLiteral(R"({"message":"reset refused"})"));
     co_return;
 }
 

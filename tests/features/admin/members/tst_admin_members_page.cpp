@@ -305,6 +305,14 @@ private Q_SLOTS:
         QTRY_VERIFY(view && view->isVisible());
         QCOMPARE(page->findChild<QLabel *>(u"userManagementErrorText"_qs)->text(), error);
         QCOMPARE(m_state->totalCount(), 25); // not read as an empty list
+        // The search bar stays in reach above the error: the keyword can be changed while it shows.
+        auto *bar = page->findChild<QWidget *>(u"memberQueryBar"_qs);
+        QVERIFY(bar && bar->isVisible());
+        const QRect barArea(bar->mapTo(page, QPoint(0, 0)), bar->size());
+        QVERIFY2(!view->geometry().intersects(barArea), "the error covers the search bar");
+        auto *keyword = page->findChild<QWidget *>(u"memberQueryKeyword"_qs);
+        QVERIFY(keyword);
+        QCOMPARE(page->childAt(keyword->mapTo(page, keyword->rect().center())) == view, false);
         m_h.server.onJson("POST", "/admin/members/search",
                           memberPage({memberJson(7, "seller4"), memberJson(3, "buyer", "SUSPENDED")}, 25));
         click(page->findChild<QPushButton *>(u"userManagementRetryButton"_qs));

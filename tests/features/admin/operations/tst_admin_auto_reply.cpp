@@ -329,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(open());
         click(shown<QToolButton>(u"autoReplyToggle_1"_qs));
         QTRY_VERIFY(toastText().startsWith(u"操作失敗: "_qs));
-        QVERIFY(toastText().contains(u"Failed to toggle auto reply config: "_qs));
+        QVERIFY2(toastText().contains(u"busy"_qs) && !toastText().contains(u"Exception"_qs), qPrintable(toastText()));
         QCOMPARE(core::AppToast::current(m_page.get())->kind(), core::ToastKind::error);
     }
 
@@ -499,7 +499,7 @@ private Q_SLOTS:
             return toast ? toast->message() : QString();
         };
         QTRY_VERIFY(shown().startsWith(u"創建失敗: "_qs));
-        QVERIFY(shown().contains(u"Failed to create auto reply config: "_qs));
+        QVERIFY2(shown().contains(u"duplicate"_qs) && !shown().contains(u"Exception"_qs), qPrintable(shown()));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->nameField()->text(), u"n"_qs);
         QCOMPARE(dialog->keywordField()->text(), u"k"_qs);

@@ -159,7 +159,7 @@ private Q_SLOTS:
         m_h.server.onJson("PUT", switchPath(Entrance::seller), R"({"sellerMaintenance":true})");
         MaintenanceControlPage *page = open();
         QTRY_VERIFY(toastText().startsWith(u"獲取維護狀態失敗: "_qs));
-        QVERIFY(toastText().contains(u"500"_qs));
+        QVERIFY2(toastText().contains(u"config store down"_qs), qPrintable(toastText())); // the server's words
         QVERIFY(!page->isLoading());
         QVERIFY(!page->status());
         QVERIFY(page->findChild<QLabel *>(u"maintenanceNoStatus"_qs)->isVisible());

@@ -336,7 +336,7 @@ QCoro::Task<Outcome<std::optional<api::PagePickupStore>>> searchLogged(api::Pick
 {
     auto answer = co_await attempt(api.searchStores(std::move(param)));
     if (!answer)
-        dialogLogger().severe(byCode ? u"根據門市代號搜尋失敗"_qs : u"搜尋門市失敗"_qs, answer.describe());
+        dialogLogger().severe(byCode ? u"根據門市代號搜尋失敗"_qs : u"搜尋門市失敗"_qs, answer.describeForLog());
     co_return answer;
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/admin/framework/admin_page_state.h"
 
+#include "core/async/failure_words.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/api_error_parser.h"
 #include "core/utils/error_display_helper.h"
@@ -70,8 +71,8 @@ QString adminFailureText(const QString &failurePrefix, const std::exception_ptr 
     while (pageText.endsWith(u':') || pageText.endsWith(u'：'))
         pageText.chop(1);
     pageText = pageText.trimmed();
-    const std::optional<core::ApiErrorResponse> response = core::ApiErrorParser::parse(failure);
-    const QString serverText = response ? core::ApiErrorParser::formatErrorMessage(*response, QString()) : QString();
+    // The server's words, or that it could not be reached; never the failure's program text.
+    const QString serverText = core::describeFailure(failure, QString());
     if (serverText.trimmed().isEmpty())
         return pageText.isEmpty() ? core::ErrorDisplayHelper::defaultMessage() : pageText;
     return pageText.isEmpty() ? serverText : failurePrefix + serverText;

@@ -32,7 +32,7 @@ QCoro::Task<int> GuestCartTransfer::moveToAccountCart()
         co_return 0;
     auto items = co_await attempt(m_guestCart.getItems());
     if (!items) {
-        log.warning(u"Cannot read the guest cart: "_qs + items.describe());
+        log.warning(u"Cannot read the guest cart: "_qs + items.describeForLog());
         co_return 0;
     }
     QSet<qint64> moved;
@@ -47,13 +47,13 @@ QCoro::Task<int> GuestCartTransfer::moveToAccountCart()
         if (added)
             moved.insert(*item.id);
         else
-            log.warning(u"A guest cart line stays on the device: "_qs + added.describe());
+            log.warning(u"A guest cart line stays on the device: "_qs + added.describeForLog());
     }
     if (moved.isEmpty())
         co_return 0;
     const auto removed = co_await attempt(m_guestCart.removeItems(moved));
     if (!removed)
-        log.warning(u"Cannot remove the moved lines from the guest cart: "_qs + removed.describe());
+        log.warning(u"Cannot remove the moved lines from the guest cart: "_qs + removed.describeForLog());
     // The account's own count comes with its refreshed record.
     if (m_auth)
         co_await attempt(m_auth->refreshUserInfo());

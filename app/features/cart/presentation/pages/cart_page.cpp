@@ -89,7 +89,7 @@ QCoro::Task<QList<api::CartItemResponse>> guestItemsInUsdt(CartPageServices serv
         auto product = co_await core::attempt(services.products->getProductById(productId));
         if (!product) {
             cartLog().warning(u"[CartPage] no USDT price for guest line of product "_qs + QString::number(productId)
-                              + u": "_qs + product.describe());
+                              + u": "_qs + product.describeForLog());
             continue;
         }
         if (*product && (*product)->priceUsdt)
@@ -129,7 +129,7 @@ QCoro::Task<> refreshBadge(core::IAuthService *auth)
 {
     auto refreshed = co_await core::attempt(auth->refreshUserInfo());
     if (!refreshed)
-        cartLog().warning(u"Failed to refresh cart badge count after cart update: "_qs + refreshed.describe());
+        cartLog().warning(u"Failed to refresh cart badge count after cart update: "_qs + refreshed.describeForLog());
 }
 
 // The badge follows the server cart; without a sign-in service there is none to refresh.
@@ -146,7 +146,7 @@ QCoro::Task<> recountGuestBadge(GuestCartService &cart, core::UserPreferences &p
     if (count)
         preferences.updateCartItemCount(*count);
     else
-        cartLog().warning(u"Failed to count the guest cart: "_qs + count.describe());
+        cartLog().warning(u"Failed to count the guest cart: "_qs + count.describeForLog());
 }
 
 QCoro::Task<> replaceWithHome(QPointer<core::AppRouter> router)

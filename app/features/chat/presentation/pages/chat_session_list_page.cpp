@@ -185,7 +185,7 @@ QCoro::Task<> ChatSessionListPage::refreshData()
     try {
         auto userId = co_await m_load.guard(core::attempt(auth->getCurrentUserId()));
         if (!userId) {
-            m_log.severe(u"Failed to initialize data: "_qs + userId.describe());
+            m_log.severe(u"Failed to initialize data: "_qs + userId.describeForLog());
             m_state->setError(ChatSessionListState::failureText(userId.failure()));
             co_return;
         }

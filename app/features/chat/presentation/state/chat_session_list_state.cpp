@@ -155,7 +155,7 @@ QCoro::Task<> ChatSessionListState::loadSessions(bool refresh)
         co_return;
     }
     if (!*answer) {
-        m_log.severe(u"Failed to load sessions: "_qs + answer->describe());
+        m_log.severe(u"Failed to load sessions: "_qs + answer->describeForLog());
         setError(failureText(answer->failure()));
         co_return;
     }

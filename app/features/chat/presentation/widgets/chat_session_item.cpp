@@ -69,7 +69,7 @@ QCoro::Task<> toggleChatSessionPin(api::ChatApi *api, core::CoroutineScope *scop
 {
     auto answer = co_await scope->guard(core::attempt(api->toggleSessionPin(sessionId)));
     if (!answer) {
-        sessionItemLog().severe(u"Failed to toggle session pin: "_qs + answer.describe());
+        sessionItemLog().severe(u"Failed to toggle session pin: "_qs + answer.describeForLog());
         if (host)
             core::ErrorDisplayHelper::showError(host, answer.failure(), u"Failed to update pinned chat"_qs);
         co_return;
@@ -88,7 +88,7 @@ QCoro::Task<> clearChatSession(api::ChatApi *api, core::CoroutineScope *scope, Q
 {
     auto answer = co_await scope->guard(core::attempt(api->clearSession(sessionId)));
     if (!answer) {
-        sessionItemLog().severe(u"Failed to clear session: "_qs + answer.describe());
+        sessionItemLog().severe(u"Failed to clear session: "_qs + answer.describeForLog());
         if (host)
             core::ErrorDisplayHelper::showError(host, answer.failure(), u"Failed to clear messages"_qs);
         co_return;
@@ -103,7 +103,7 @@ QCoro::Task<> deleteChatSession(api::ChatApi *api, core::CoroutineScope *scope, 
 {
     auto answer = co_await scope->guard(core::attempt(api->deleteSession(sessionId)));
     if (!answer) {
-        sessionItemLog().severe(u"Failed to delete session: "_qs + answer.describe());
+        sessionItemLog().severe(u"Failed to delete session: "_qs + answer.describeForLog());
         if (host)
             core::ErrorDisplayHelper::showError(host, answer.failure(), u"Failed to delete chat"_qs);
         co_return;

@@ -73,7 +73,8 @@ QCoro::Task<std::optional<api::Product>> fetchProduct(api::ProductsApi *products
 {
     auto product = co_await core::attempt(products->getProductById(id));
     if (!product) {
-        checkoutLog().fine(u"Product lookup failed for "_qs + QString::number(id) + u": "_qs + product.describe());
+        checkoutLog().fine(u"Product lookup failed for "_qs + QString::number(id) + u": "_qs
+                           + product.describeForLog());
         co_return std::nullopt;
     }
     co_return *product;

@@ -302,9 +302,9 @@ QCoro::Task<> EvidenceImageSection::uploadImagesImmediately(QStringList files)
         m_uploads.uploadFiles(std::optional<QString>(m_orderId), m_look.category, std::move(sources), m_look.options));
     if (!batch) {
         if (severe)
-            log.severe(u"上傳圖片失敗"_qs, batch.describe());
+            log.severe(u"上傳圖片失敗"_qs, batch.describeForLog());
         else
-            log.warning(u"[上傳圖片] 上傳異常: "_qs + batch.describe());
+            log.warning(u"[上傳圖片] 上傳異常: "_qs + batch.describeForLog());
         if (self)
             ErrorDisplayHelper::showError(self.data(), batch.failure(), l10n::catalogue().imageUploadFailed());
     } else if (batch->successCount == 0) {

@@ -106,7 +106,7 @@ QCoro::Task<> CreatorSubscriptionsPage::loadSubscriptions()
     auto answer = co_await m_load.guard(core::attempt(api->listMine1()));
     m_loading = false;
     if (!answer) {
-        m_log.warning(u"Failed to load creator subscriptions"_qs, answer.describe());
+        m_log.warning(u"Failed to load creator subscriptions"_qs, answer.describeForLog());
         m_error = l10n::catalogue().creatorSubscriptionsLoadFailed();
         render();
         core::AppToast::error(this, *m_error);

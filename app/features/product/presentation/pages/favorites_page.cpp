@@ -120,7 +120,7 @@ QCoro::Task<> FavoritesPage::loadFavorites(bool refresh)
     if (!loaded) {
         m_loading = false;
         render();
-        m_log.severe(u"Failed to load favorites"_qs, loaded.describe());
+        m_log.severe(u"Failed to load favorites"_qs, loaded.describeForLog());
         core::ErrorDisplayHelper::showError(this, loaded.failure(), l10n::catalogue().loadFavoritesFailed());
         co_return;
     }
@@ -141,7 +141,7 @@ QCoro::Task<> FavoritesPage::removeFromFavorites(api::Product product)
     auto removed = co_await core::attempt(service->removeFavorite(id));
     const auto &l = l10n::catalogue();
     if (!removed) {
-        m_log.severe(u"Failed to remove from favorites"_qs, removed.describe());
+        m_log.severe(u"Failed to remove from favorites"_qs, removed.describeForLog());
         if (self)
             core::ErrorDisplayHelper::showError(self, removed.failure(), l.removeFromFavoritesFailed());
         co_return;

@@ -588,7 +588,7 @@ QCoro::Task<> ProductListPage::loadProducts(bool refresh)
         Outcome<std::optional<api::PageProduct>> reply =
             co_await m_load.guard(attempt(ApiWrapper::wrap<std::optional<api::PageProduct>>(std::move(search))));
         if (!reply) {
-            m_log.severe(kLogPrefix + QStringLiteral("API call failed: ") + logPreview(reply.describe()));
+            m_log.severe(kLogPrefix + QStringLiteral("API call failed: ") + logPreview(reply.describeForLog()));
             // A failure is not an empty answer: the list stays as it was, paging stops until a new query,
             // and a first page that failed shows the error with its retry.
             m_pagination.finishFailure(page);
@@ -615,7 +615,7 @@ QCoro::Task<> ProductListPage::loadProducts(bool refresh)
         const QList<api::Product> read = parseProductListItems(
             items,
             [this](const QString &message, std::exception_ptr error) {
-                m_log.severe(kLogPrefix + message + QStringLiteral(": ") + describeFailure(error));
+                m_log.severe(kLogPrefix + message + QStringLiteral(": ") + describeFailureForLog(error));
             },
             [this](const QString &message) { m_log.warning(kLogPrefix + message); });
         // The grid shares the shown list; let go of it so that appending does not copy every product.
@@ -646,7 +646,7 @@ QCoro::Task<> ProductListPage::loadProducts(bool refresh)
     if (!shown) {
         m_pagination.finishFailure(page);
         rebuildRows();
-        m_log.severe(kLogPrefix + QStringLiteral("Exception: ") + shown.describe());
+        m_log.severe(kLogPrefix + QStringLiteral("Exception: ") + shown.describeForLog());
     }
     m_load.show(m_products.isEmpty() ? (shown ? LoadState::empty : LoadState::error) : LoadState::content);
     Q_EMIT productsShown(static_cast<int>(m_products.size()));
@@ -808,7 +808,7 @@ QCoro::Task<> ProductListPage::navigateToSearch()
 {
     Outcome<QVariant> result = co_await m_actions.guard(attempt(m_router.push(ProductSearchRoute())));
     if (!result) {
-        m_log.severe(kLogPrefix + QStringLiteral("導航到搜尋頁面時發生錯誤: ") + result.describe());
+        m_log.severe(kLogPrefix + QStringLiteral("導航到搜尋頁面時發生錯誤: ") + result.describeForLog());
         co_return;
     }
     if (!result->canConvert<SearchFiltersPtr>())

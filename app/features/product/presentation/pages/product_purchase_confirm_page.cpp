@@ -125,7 +125,8 @@ ProductPurchaseConfirmPage::ProductPurchaseConfirmPage(core::AppRouter &router, 
         if (!m_product)
             decodeError = l.unknownError();
     } catch (...) {
-        decodeError = core::describeFailure(std::current_exception());
+        m_logger.severe(u"The product does not decode"_qs, core::describeFailureForLog(std::current_exception()));
+        decodeError = l.failedToLoadProduct();
     }
 
     m_layout = new QVBoxLayout(this);
@@ -183,7 +184,7 @@ QCoro::Task<> ProductPurchaseConfirmPage::initializeShippingOptions(bool forceRe
     auto outcome = co_await m_shipping.guard(
         core::attempt(m_shippingService->initializeShippingOptions(*m_product, forceRefresh)));
     if (!outcome) {
-        m_logger.severe(u"Failed to initialize shipping options"_qs, outcome.describe());
+        m_logger.severe(u"Failed to initialize shipping options"_qs, outcome.describeForLog());
         const auto &l = l10n::catalogue();
         m_errorMessage = l.operationFailedWithError(
             core::ErrorDisplayHelper::getErrorMessage(outcome.failure(), l.deliveryOptionsInitializeFailed()));
@@ -336,7 +337,7 @@ QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfir
     if (requireSuccess)
         throw core::CheckoutUserFacingException(
             core::checkoutErrorMessage(outcome.failure(), l10n::catalogue().checkoutPreviewFailed()));
-    m_logger.warning(u"Checkout preview failed: "_qs + outcome.describe());
+    m_logger.warning(u"Checkout preview failed: "_qs + outcome.describeForLog());
     co_return std::nullopt;
 }
 
@@ -421,7 +422,7 @@ QCoro::Task<> ProductPurchaseConfirmPage::confirmPurchase()
     const api::OrderSumbitParam param = buildOrderParam();
     auto preview = co_await core::attempt(refreshCheckoutPreview(true));
     if (!preview) {
-        log->severe(u"Order submission failed"_qs, preview.describe());
+        log->severe(u"Order submission failed"_qs, preview.describeForLog());
         if (self) {
             handlePurchaseError(preview.failure());
             m_isLoading = false;
@@ -443,7 +444,7 @@ QCoro::Task<> ProductPurchaseConfirmPage::confirmPurchase()
     }
     auto submitted = co_await core::attempt(orders->submitOrder(param));
     if (!submitted)
-        log->severe(u"Order submission failed"_qs, submitted.describe());
+        log->severe(u"Order submission failed"_qs, submitted.describeForLog());
     else // the server may have taken the product out of the cart: the badge re-reads the account's count
         core::startDetached(auth->refreshUserInfo(), u"ProductPurchaseConfirmPage.refreshCartBadge"_qs);
     if (!self)

@@ -435,7 +435,7 @@ QCoro::Task<> ProductSearchPage::loadHotKeywords(QPointer<ProductSearchPage> sel
     Outcome<QList<ProductHotKeywordSuggestion>> loaded = co_await attempt(repository->listHotKeywords());
     if (!loaded) {
         LoggerConfig::getLogger(QStringLiteral("ProductSearchPage"))
-            .warning(QStringLiteral("Failed to load hot search keywords"), loaded.describe());
+            .warning(QStringLiteral("Failed to load hot search keywords"), loaded.describeForLog());
         if (!self)
             co_return;
         self->m_hotKeywords.clear();

@@ -156,7 +156,7 @@ QCoro::Task<> PublicProductPreviewPage::loadProduct()
     api::ProductsApi *products = &m_services.products;
     auto answer = co_await m_load.guard(core::attempt(products->getProductById(m_productId)));
     if (!answer) {
-        m_log.severe(u"Failed to load product"_qs, answer.describe());
+        m_log.severe(u"Failed to load product"_qs, answer.describeForLog());
         const auto &l = l10n::catalogue();
         m_error = l.operationFailedWithError(
             core::ErrorDisplayHelper::getErrorMessage(answer.failure(), l.failedToLoadProduct()));

@@ -221,7 +221,7 @@ QCoro::Task<> UserProductDetailPage::loadProduct()
     // Only the latest of overlapping loads applies its answer.
     auto reply = co_await m_load.guard(attempt(m_services.products.getProductById(m_productId)));
     if (!reply) {
-        log().severe(u"Failed to load product: "_qs + reply.describe());
+        log().severe(u"Failed to load product: "_qs + reply.describeForLog());
         m_notifier->setError(l10n::catalogue().loadProductInfoFailed());
         m_load.show(core::LoadState::error);
         ++m_finishedLoads;
@@ -395,7 +395,7 @@ QCoro::Task<> UserProductDetailPage::loadDetailRecommendations(qint64 productId)
     if (m_recommendationProductId != productId)
         co_return;
     if (!result) {
-        log().fine(u"Failed to load product detail recommendations: "_qs + result.describe());
+        log().fine(u"Failed to load product detail recommendations: "_qs + result.describeForLog());
         m_recommendedProducts.clear();
     } else {
         m_recommendedProducts = result->products;
@@ -992,7 +992,7 @@ QCoro::Task<> UserProductDetailPage::addToCart(core::ProductSelection selection)
         triggerAddToCartAnimation();
         ErrorDisplayHelper::showSuccessMessage(this, l.quickAddSuccess());
     } else {
-        log().severe(u"Failed to add to cart: "_qs + sent.describe());
+        log().severe(u"Failed to add to cart: "_qs + sent.describeForLog());
         if (isProductAuthRequiredError(sent.failure()))
             showProductAuthRequiredToast(this, u"add to cart"_qs, &m_router);
         else
@@ -1151,7 +1151,7 @@ QCoro::Task<> UserProductDetailPage::loadCreatorSubscriptionExtras(api::Product 
         m_creatorContents = *page ? (*page)->content : QList<api::CreatorContentResponse>();
     } else {
         m_creatorContentError = l10n::catalogue().creatorContentLoadFailed();
-        log().warning(u"Failed to load creator subscription extras: "_qs + page.describe());
+        log().warning(u"Failed to load creator subscription extras: "_qs + page.describeForLog());
     }
     m_isLoadingCreatorContents = false;
     updateCreatorViews();
@@ -1185,7 +1185,7 @@ QCoro::Task<> UserProductDetailPage::handleCreatorSubscribe()
         AppToast::success(this, access.validUntil ? l.creatorSubscriptionOpenedUntil(formatDate(*access.validUntil))
                                                   : l.creatorSubscriptionOpened());
         m_creatorLoad.launch(loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
-    } else if (isInsufficientWallet(answer.describe())) {
+    } else if (isInsufficientWallet(answer.describeForLog())) { // not shown: read for the refusal
         QPointer<AppRouter> router(&m_router);
         AppToast::warning(this, l.creatorSubscriptionInsufficientWallet(),
                           ToastAction{l.creatorDepositAction(),

@@ -88,7 +88,7 @@ void ProductSearchNotifier::loadSearchHistory()
     const QString key = kHistoryKey.toString();
     const Outcome<std::optional<QStringList>> stored = attemptNow([this, &key] { return m_store.getStringList(key); });
     if (!stored) {
-        m_log.warning(QStringLiteral("loadSearchHistory failed"), stored.describe());
+        m_log.warning(QStringLiteral("loadSearchHistory failed"), stored.describeForLog());
         return;
     }
     if (!*stored && m_store.containsKey(key)) {
@@ -106,7 +106,7 @@ QCoro::Task<std::optional<UserLocation>> ProductSearchNotifier::initializeLocati
         co_return std::nullopt;
     Outcome<std::optional<UserLocation>> saved = co_await attempt(location->getSavedLocation());
     if (!saved) {
-        notifierLog().warning(QStringLiteral("initializeLocation: getSavedLocation failed"), saved.describe());
+        notifierLog().warning(QStringLiteral("initializeLocation: getSavedLocation failed"), saved.describeForLog());
         co_return std::nullopt;
     }
     co_return std::move(*saved);
@@ -122,7 +122,7 @@ QCoro::Task<> ProductSearchNotifier::saveList(IKeyValueStore *store, QStringList
 {
     const Outcome<bool> saved = co_await attempt(store->setStringList(kHistoryKey.toString(), std::move(history)));
     if (!saved)
-        notifierLog().warning(QStringLiteral("saveSearchHistory failed"), saved.describe());
+        notifierLog().warning(QStringLiteral("saveSearchHistory failed"), saved.describeForLog());
     else if (!*saved)
         notifierLog().warning(QStringLiteral("saveSearchHistory failed"),
                               QStringLiteral("the preference store did not keep the list"));

@@ -76,7 +76,7 @@ bool isProductAuthRequiredError(const std::exception_ptr &error)
             return true;
     } catch (...) {
     }
-    return isProductAuthRequiredError(api::describeFailure(error));
+    return isProductAuthRequiredError(api::describeFailureForLog(error)); // not shown: read for the refusal
 }
 
 } // namespace porlu::features::product

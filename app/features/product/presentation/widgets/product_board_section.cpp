@@ -262,7 +262,7 @@ QCoro::Task<> ProductBoardSection::loadPosts(bool reset)
     // Dropped at the await when the board is gone, or a newer page-1 load or another product took over.
     auto answer = co_await m_load.guard(attempt(endpoint->posts(productId, searchParam(page, kPageSize, m_sort))));
     if (!answer) {
-        log().warning(u"Board posts failed to load: "_qs + answer.describe());
+        log().warning(u"Board posts failed to load: "_qs + answer.describeForLog());
         m_errorMessage = u"留言載入失敗"_qs;
         m_loading = false;
         m_loadingMore = false;
@@ -333,7 +333,7 @@ QCoro::Task<> ProductBoardSection::loadReplies(qint64 postId)
     auto answer =
         co_await m_replies.guard(attempt(endpoint->replies(postId, searchParam(1, kReplyPageSize, u"latest"_qs))));
     if (!answer) {
-        log().warning(u"Board replies failed to load: "_qs + answer.describe());
+        log().warning(u"Board replies failed to load: "_qs + answer.describeForLog());
         m_loadingReplies[postId] = false;
         applyState();
         AppToast::error(this, u"回覆載入失敗"_qs);
@@ -371,7 +371,7 @@ QCoro::Task<> ProductBoardSection::likePost(Post post)
         co_return;
     auto answer = co_await m_actions.guard(attempt(endpoint->likePost(id)));
     if (!answer) {
-        log().warning(u"Liking a board post failed: "_qs + answer.describe());
+        log().warning(u"Liking a board post failed: "_qs + answer.describeForLog());
         AppToast::error(this, u"按讚失敗"_qs);
     } else if (*answer) {
         const Post updated = **answer;
@@ -396,7 +396,7 @@ QCoro::Task<> ProductBoardSection::likeReply(qint64 postId, Reply reply)
         co_return;
     auto answer = co_await m_actions.guard(attempt(endpoint->likeReply(id)));
     if (!answer) {
-        log().warning(u"Liking a board reply failed: "_qs + answer.describe());
+        log().warning(u"Liking a board reply failed: "_qs + answer.describeForLog());
         AppToast::error(this, u"按讚失敗"_qs);
     } else if (*answer) {
         replaceReply(postId, id, **answer);
@@ -448,7 +448,7 @@ QCoro::Task<> ProductBoardSection::createPost()
     request.body = text;
     auto answer = co_await m_actions.guard(attempt(endpoint->createPost1(m_inputs.productId, request)));
     if (!answer) {
-        log().warning(u"Sending a board post failed: "_qs + answer.describe());
+        log().warning(u"Sending a board post failed: "_qs + answer.describeForLog());
         AppToast::error(this, u"留言送出失敗"_qs);
     } else {
         m_composerController->clear();
@@ -490,7 +490,7 @@ QCoro::Task<> ProductBoardSection::createReply(qint64 postId)
     const quint64 product = m_replies.generation();
     auto answer = co_await m_actions.guard(attempt(endpoint->createReply(postId, request)));
     if (!answer) {
-        log().warning(u"Sending a board reply failed: "_qs + answer.describe());
+        log().warning(u"Sending a board reply failed: "_qs + answer.describeForLog());
         AppToast::error(this, u"回覆送出失敗"_qs);
     } else {
         // A change of product meanwhile released the editor.
@@ -533,7 +533,7 @@ QCoro::Task<> ProductBoardSection::reportPost(qint64 postId)
     if (answer) {
         AppToast::success(this, u"已送出檢舉"_qs);
     } else {
-        log().warning(u"Reporting a board post failed: "_qs + answer.describe());
+        log().warning(u"Reporting a board post failed: "_qs + answer.describeForLog());
         AppToast::error(this, u"檢舉送出失敗"_qs);
     }
 }
@@ -555,7 +555,7 @@ QCoro::Task<> ProductBoardSection::reportReply(qint64 replyId)
     if (answer) {
         AppToast::success(this, u"已送出檢舉"_qs);
     } else {
-        log().warning(u"Reporting a board reply failed: "_qs + answer.describe());
+        log().warning(u"Reporting a board reply failed: "_qs + answer.describeForLog());
         AppToast::error(this, u"檢舉送出失敗"_qs);
     }
 }

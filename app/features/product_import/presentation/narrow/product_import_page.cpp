@@ -370,7 +370,7 @@ QCoro::Task<> ProductImportPage::runSelectFile()
         if (answer)
             picked = *answer;
         else
-            narrowImportLog().warning(u"File picker failed: "_qs + answer.describe());
+            narrowImportLog().warning(u"File picker failed: "_qs + answer.describeForLog());
     }
     if (!picked) {
         m_loading = false;
@@ -392,7 +392,8 @@ QCoro::Task<> ProductImportPage::runSelectFile()
     if (!loaded || !*loaded) {
         const QString reason =
             loaded ? l.productImportReadFilePathFailed() : describeProductImportJsonError(loaded.failure());
-        narrowImportLog().severe(u"File selection or parsing failed: "_qs + (loaded ? reason : loaded.describe()));
+        narrowImportLog().severe(u"File selection or parsing failed: "_qs
+                                 + (loaded ? reason : loaded.describeForLog()));
         m_loading = false;
         m_error = l.productImportFileParseFailed(reason);
         m_products.reset();
@@ -558,7 +559,7 @@ QCoro::Task<> ProductImportPage::runImport(ImportProductList list)
     };
     auto uploaded = co_await m_import.guard(core::attempt(m_images->uploadExternalImages(list, std::move(onImages))));
     if (!uploaded) {
-        failImport(uploaded.describe());
+        failImport(uploaded.failure());
         co_return;
     }
     m_uploadingImages = false;
@@ -573,7 +574,7 @@ QCoro::Task<> ProductImportPage::runImport(ImportProductList list)
         refreshList();
     refresh();
     if (!m_services.products) {
-        failImport(u"no endpoint client to create products"_qs);
+        failImport(std::make_exception_ptr(std::logic_error("no endpoint client to create products")));
         co_return;
     }
     std::function<void(int, int, int)> onBatch = [self](int batch, int, int end) {
@@ -587,7 +588,7 @@ QCoro::Task<> ProductImportPage::runImport(ImportProductList list)
     auto outcome = co_await m_import.guard(
         core::attempt(batchImportProducts(*m_services.products, std::move(sending), std::move(onBatch))));
     if (!outcome) {
-        failImport(outcome.describe());
+        failImport(outcome.failure());
         co_return;
     }
     m_importing = false;
@@ -609,12 +610,13 @@ QCoro::Task<> ProductImportPage::runImport(ImportProductList list)
         core::AppToast::success(this, l.productImportSuccessCount(m_importResult->successCount));
 }
 
-void ProductImportPage::failImport(const QString &error)
+void ProductImportPage::failImport(const std::exception_ptr &failure)
 {
-    narrowImportLog().severe(u"Import failed: "_qs + error);
+    narrowImportLog().severe(u"Import failed: "_qs + core::describeFailureForLog(failure));
     m_importing = false;
     m_uploadingImages = false;
-    m_error = l10n::catalogue().productImportImportFailed(error);
+    m_error = l10n::catalogue().productImportImportFailed(
+        core::describeFailure(failure, l10n::catalogue().pleaseTryAgainLater()));
     m_productTotal = 0;
     m_productsSent = 0;
     m_batchTotal = 0;

@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+#include <exception>
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -116,7 +118,8 @@ private:
     void refreshList();
     void startDownloadAllImages();
     void resetDownloadProgress();
-    void failImport(const QString &error);
+    // Logs the failure's own text and shows the user's words for it.
+    void failImport(const std::exception_ptr &failure);
     QCoro::Task<> runSelectFile();
     QCoro::Task<> runDownloadAll(QList<api::ProductCreateParam> products);
     QCoro::Task<> runImport(ImportProductList list);

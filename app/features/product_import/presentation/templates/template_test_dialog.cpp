@@ -1,5 +1,6 @@
 #include "features/product_import/presentation/templates/template_test_dialog.h"
 
+#include "features/product_import/domain/import_error.h"
 #include "features/product_import/domain/template_executor.h"
 
 #include "core/async/attempt.h"
@@ -199,8 +200,8 @@ QCoro::Task<> TemplateTestDialog::executeTest()
     if (ran) {
         m_results = std::move(*ran);
     } else {
-        m_error = ran.describe();
-        core::LoggerConfig::getLogger(u"ProductImportPC"_qs).severe(u"模板測試失敗: "_qs + *m_error);
+        core::LoggerConfig::getLogger(u"ProductImportPC"_qs).severe(u"模板測試失敗: "_qs + ran.describeForLog());
+        m_error = importFailureWords(ran.failure(), l10n::catalogue().templateExecutorEntryFailed());
     }
     showState();
 }

@@ -1,5 +1,6 @@
 #include "features/product_import/presentation/workbench/product_import_pc_page.h"
 
+#include "features/product_import/domain/import_error.h"
 #include "features/product_import/domain/pc_helpers.h"
 #include "features/product_import/domain/product_import_json.h"
 #include "features/product_import/domain/template_storage.h"
@@ -90,7 +91,7 @@ QCoro::Task<std::optional<QList<api::Product>>> pcCreateBatch(const api::Product
 
 QString ProductImportPCPage::importFailureText(const std::exception_ptr &error)
 {
-    return core::ErrorDisplayHelper::getErrorMessage(error, l10n::catalogue().productImportFailed());
+    return importFailureWords(error, l10n::catalogue().productImportFailed());
 }
 
 ProductImportPCPage::ProductImportPCPage(ProductImportPcServices services, QWidget *parent)
@@ -430,7 +431,7 @@ QCoro::Task<> ProductImportPCPage::runSelectFile()
     auto loaded = co_await m_fileLoad.guard(core::attempt(pickAndParseJsonFile(
         m_services.picker, this, m_sourceCurrency, l10n::catalogue(), m_selectedTemplate, m_selectedConverter)));
     if (!loaded) {
-        pcImportLog().severe(u"File selection or parsing failed: "_qs + loaded.describe());
+        pcImportLog().severe(u"File selection or parsing failed: "_qs + loaded.describeForLog());
         m_loading = false;
         m_products.reset();
         refresh();
@@ -507,7 +508,7 @@ QCoro::Task<> ProductImportPCPage::runImport(QList<ProductCreateParam> list)
         core::attempt(batchImportProducts(std::move(list), std::move(create), std::move(progress))));
     m_importing = false;
     if (!outcome) {
-        pcImportLog().severe(u"Import failed: "_qs + outcome.describe());
+        pcImportLog().severe(u"Import failed: "_qs + outcome.describeForLog());
         refresh();
         core::ErrorDisplayHelper::showErrorMessage(this, importFailureText(outcome.failure()));
         co_return;
@@ -617,7 +618,7 @@ QCoro::Task<> ProductImportPCPage::loadTemplates()
         co_return;
     auto loaded = co_await m_templateLoad.guard(core::attempt(TemplateStorage(*m_services.store).loadAllTemplates()));
     if (!loaded) {
-        pcImportLog().warning(u"Failed to load template list: "_qs + loaded.describe());
+        pcImportLog().warning(u"Failed to load template list: "_qs + loaded.describeForLog());
         co_return;
     }
     m_templates = *loaded;
@@ -658,7 +659,7 @@ QCoro::Task<> ProductImportPCPage::runTemplateEditor(std::optional<Template> edi
     if (loaded)
         m_templates = *loaded;
     else
-        pcImportLog().warning(u"Failed to load template list: "_qs + loaded.describe());
+        pcImportLog().warning(u"Failed to load template list: "_qs + loaded.describeForLog());
     const auto firstWithId = [this](const QString &id) -> std::optional<Template> {
         for (const Template &candidate : std::as_const(m_templates)) {
             if (candidate.id == id)
@@ -692,7 +693,7 @@ QCoro::Task<> ProductImportPCPage::runExportTemplate(Template value)
     auto text = co_await m_actions.guard(core::attempt(TemplateStorage(*m_services.store).exportTemplate(value.id)));
     const auto &l = l10n::catalogue();
     if (!text) {
-        pcImportLog().severe(u"Template export failed: "_qs + text.describe());
+        pcImportLog().severe(u"Template export failed: "_qs + text.describeForLog());
         core::ErrorDisplayHelper::showError(this, text.failure(), l.productImportTemplateExportFailed());
         co_return;
     }
@@ -723,8 +724,8 @@ QCoro::Task<> ProductImportPCPage::runDeleteTemplate(Template value)
         co_return;
     auto removed = co_await m_actions.guard(core::attempt(TemplateStorage(*m_services.store).deleteTemplate(value.id)));
     if (!removed) {
-        pcImportLog().severe(u"Template delete failed: "_qs + removed.describe());
-        core::ErrorDisplayHelper::showError(this, removed.failure(), u"Delete failed"_qs);
+        pcImportLog().severe(u"Template delete failed: "_qs + removed.describeForLog());
+        core::ErrorDisplayHelper::showError(this, removed.failure(), l.productImportTemplateDeleteFailed());
         co_return;
     }
     core::AppToast::success(this, l.productImportTemplateDeleted(value.name));

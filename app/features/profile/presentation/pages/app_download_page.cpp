@@ -303,7 +303,7 @@ QCoro::Task<> AppDownloadPage::initializePwaInstall()
         // A failure changes nothing: the page is built the same way.
         auto done = co_await m_installLoad.guard(attempt(install.initialize()));
         if (!done)
-            qCWarning(lcAppDownload) << "Install service did not start:" << done.describe();
+            qCWarning(lcAppDownload) << "Install service did not start:" << done.describeForLog();
     }
     rebuild();
 }

@@ -271,7 +271,7 @@ QCoro::Task<> DeliveryRegisterPage::submit()
         const std::exception_ptr failure =
             reply ? std::make_exception_ptr(std::runtime_error(l.registrationFailedRetry().toStdString()))
                   : reply.failure();
-        qCWarning(lcDeliveryRegister) << "Rider application failed:" << describeFailure(failure);
+        qCWarning(lcDeliveryRegister) << "Rider application failed:" << describeFailureForLog(failure);
         AppToast::error(this,
                         l.submitApplicationFailed(ErrorDisplayHelper::getErrorMessage(failure, l.operationFailed())));
     }

@@ -470,12 +470,12 @@ QCoro::Task<> ProfilePage::updateAvatarUrl(QString url)
     if (hasRecord) {
         const auto account = co_await m_tasks.guard(attempt(m_services.auth.getProfile(false)));
         if (!account) {
-            logger().warning(u"更新用戶資訊失敗: "_qs + account.describe());
+            logger().warning(u"更新用戶資訊失敗: "_qs + account.describeForLog());
         } else if (*account) {
             const auto stored =
                 co_await m_tasks.guard(attempt(m_services.preferences.setUserInfo((*account)->toJson())));
             if (!stored)
-                logger().warning(u"更新用戶資訊失敗: "_qs + stored.describe());
+                logger().warning(u"更新用戶資訊失敗: "_qs + stored.describeForLog());
         }
     }
     co_await m_tasks.guard(m_services.profile.updateAvatar(url));

@@ -287,7 +287,7 @@ QCoro::Task<> WebPushSettingsPage::checkPermissionResult()
     if (!isVisible())
         co_return;
     if (!answer) {
-        qCWarning(lcWebPushSettings) << "Permission check failed:" << answer.describe();
+        qCWarning(lcWebPushSettings) << "Permission check failed:" << answer.describeForLog();
         co_return;
     }
     const auto &l = l10n::catalogue();

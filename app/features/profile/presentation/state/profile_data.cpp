@@ -6,6 +6,9 @@
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
 #include <QCoroSignal>
 
 namespace porlu::features::profile {
@@ -91,7 +94,7 @@ QCoro::Task<ProfileData> ProfileDataNotifier::fetchProfileData()
         record = (*account)->toJson();
     } else {
         if (!account)
-            logger().warning(u"getProfile failed, falling back to local: "_qs + account.describe());
+            logger().warning(u"getProfile failed, falling back to local: "_qs + account.describeForLog());
         record = co_await m_preferences.getUserInfo();
     }
 
@@ -204,7 +207,7 @@ QCoro::Task<> ProfileDataProvider::runLoad()
         m_value = std::move(*loaded);
     } else {
         m_status = Status::Error;
-        m_error = loaded.describe();
+        m_error = loaded.describe(l10n::catalogue().loadFailed());
     }
     Q_EMIT changed();
 }

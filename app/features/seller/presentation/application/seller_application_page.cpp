@@ -299,7 +299,7 @@ QCoro::Task<> SellerApplicationPage::submitApplication()
             failure = replaced.failure();
     }
     if (failure) {
-        m_logger.severe(u"Failed to submit seller application: "_qs + describeFailure(failure));
+        m_logger.severe(u"Failed to submit seller application: "_qs + describeFailureForLog(failure));
         m_error = ErrorDisplayHelper::getErrorMessage(failure, defaultFailureText());
         showErrorCard();
         AppToast::error(this, *m_error);
@@ -325,7 +325,7 @@ QCoro::Task<> SellerApplicationPage::refreshProfileAfterStoreCreation(AuthServic
     auto refreshed = co_await attempt(auth->getProfile(true));
     if (!refreshed)
         LoggerConfig::getLogger(u"SellerApplicationPage"_qs)
-            .warning(u"Store created, but profile refresh failed: "_qs + refreshed.describe());
+            .warning(u"Store created, but profile refresh failed: "_qs + refreshed.describeForLog());
 }
 
 void SellerApplicationPage::setSubmitting(bool submitting)

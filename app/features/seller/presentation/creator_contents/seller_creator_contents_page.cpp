@@ -190,7 +190,7 @@ QCoro::Task<> SellerCreatorContentsPage::load()
     auto answer = co_await m_load.guard(attempt(contents->listMine()));
     m_loading = false;
     if (!answer) {
-        m_logger.warning(u"Failed to load creator contents"_qs, answer.describe());
+        m_logger.warning(u"Failed to load creator contents"_qs, answer.describeForLog());
         // The contents loaded before stay, unseen while the failure shows.
         m_error = l10n::catalogue().sellerCreatorContentsLoadFailed();
         render();
@@ -229,7 +229,7 @@ QCoro::Task<> SellerCreatorContentsPage::showEditor(std::optional<CreatorContent
     auto stored = co_await m_actions.guard(attempt(storeCreatorContent(contents, id, request)));
     const auto &l = l10n::catalogue();
     if (!stored) {
-        m_logger.warning(u"Failed to save creator content"_qs, stored.describe());
+        m_logger.warning(u"Failed to save creator content"_qs, stored.describeForLog());
         AppToast::error(this, l.sellerCreatorContentsSaveFailed());
         co_return;
     }
@@ -245,7 +245,7 @@ QCoro::Task<> SellerCreatorContentsPage::publish(CreatorContentResponse content)
     auto published = co_await m_actions.guard(attempt(contents->publish(*content.id)));
     const auto &l = l10n::catalogue();
     if (!published) {
-        m_logger.warning(u"Failed to publish creator content %1"_qs.arg(*content.id), published.describe());
+        m_logger.warning(u"Failed to publish creator content %1"_qs.arg(*content.id), published.describeForLog());
         AppToast::error(this, l.sellerCreatorContentsPublishFailed());
         co_return;
     }
@@ -261,7 +261,7 @@ QCoro::Task<> SellerCreatorContentsPage::archive(CreatorContentResponse content)
     auto archived = co_await m_actions.guard(attempt(contents->archive(*content.id)));
     const auto &l = l10n::catalogue();
     if (!archived) {
-        m_logger.warning(u"Failed to archive creator content %1"_qs.arg(*content.id), archived.describe());
+        m_logger.warning(u"Failed to archive creator content %1"_qs.arg(*content.id), archived.describeForLog());
         AppToast::error(this, l.sellerCreatorContentsArchiveFailed());
         co_return;
     }

@@ -131,7 +131,8 @@ QCoro::Task<> SellerMessagePage::loadMessages()
     auto loaded = co_await m_load.guard(attempt(service->getMessages(m_typeFilter, m_readFilter)));
     m_loading = false;
     if (!loaded) {
-        m_error = l10n::catalogue().loadMessagesFailed() + u": "_qs + loaded.describe();
+        m_error = l10n::catalogue().loadMessagesFailed() + u": "_qs
+                  + loaded.describe(l10n::catalogue().pleaseTryAgainLater());
         render();
         co_return;
     }

@@ -189,7 +189,7 @@ QCoro::Task<> DisputeReplyDialog::uploadImages(QStringList files)
         attempt(m_uploads.uploadFiles(std::optional<QString>(m_disputeId), u"dispute_reply"_qs, std::move(sources))));
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     if (!batch) {
-        m_log.severe(u"上傳圖片失敗"_qs, batch.describe());
+        m_log.severe(u"上傳圖片失敗"_qs, batch.describeForLog());
         if (!m_closed)
             ErrorDisplayHelper::showError(this, batch.failure(), l10n.imageUploadFailed());
     } else if (batch->successCount < 1) {

@@ -103,7 +103,7 @@ QCoro::Task<> SellerOrderDetailActions::runConfirmReturnReceived(SellerOrderDeta
         if (actions.mounted())
             AppToast::success(actions.m_context, l10n::catalogue().sellerOrderReturnReceivedSuccess());
     } else {
-        actions.m_log->severe(u"Failed to confirm return received"_qs, confirmed.describe());
+        actions.m_log->severe(u"Failed to confirm return received"_qs, confirmed.describeForLog());
         if (actions.mounted())
             ErrorDisplayHelper::showError(actions.m_context, confirmed.failure(),
                                           l10n::catalogue().sellerOrderConfirmReturnReceivedFailed());
@@ -148,7 +148,7 @@ QCoro::Task<> SellerOrderDetailActions::runReplyDispute(SellerOrderDetailActions
         if (actions.mounted())
             AppToast::success(actions.m_context, l10n::catalogue().sellerOrderDisputeResponseSubmitted());
     } else {
-        actions.m_log->severe(u"Failed to reply to dispute"_qs, sent.describe());
+        actions.m_log->severe(u"Failed to reply to dispute"_qs, sent.describeForLog());
         if (actions.mounted())
             ErrorDisplayHelper::showError(actions.m_context, sent.failure(),
                                           l10n::catalogue().sellerOrderDisputeResponseSubmitFailed());
@@ -195,7 +195,7 @@ QCoro::Task<> SellerOrderDetailActions::runSubmitDeliveryProof(SellerOrderDetail
         co_return;
     const auto submitted = co_await attempt(actions.m_services.orders.submitDeliveryProof(order.id, *proof));
     if (!submitted) {
-        actions.m_log->severe(u"提交交付證明失敗"_qs, submitted.describe());
+        actions.m_log->severe(u"提交交付證明失敗"_qs, submitted.describeForLog());
         if (actions.mounted())
             ErrorDisplayHelper::showError(actions.m_context, submitted.failure(),
                                           l10n::catalogue().sellerOrderSubmitDeliveryProofFailed());
@@ -217,7 +217,7 @@ QCoro::Task<> SellerOrderDetailActions::runReviewReturn(SellerOrderDetailActions
         co_return;
     const auto closed = co_await attempt(router->push<SellerRefundReviewRoute>(SellerRefundReviewRouteArgs(order.id)));
     if (!closed) {
-        actions.m_log->severe(u"Failed to navigate to refund review page: "_qs + closed.describe());
+        actions.m_log->severe(u"Failed to navigate to refund review page: "_qs + closed.describeForLog());
         if (actions.mounted())
             ErrorDisplayHelper::showError(actions.m_context, closed.failure(), l10n::catalogue().navigationFailed());
         co_return;
@@ -269,7 +269,7 @@ QCoro::Task<> SellerOrderDetailActions::runContactBuyer(SellerOrderDetailActions
     const auto opened = co_await attempt(router->push(NewChatRoute(QString::number(buyerId))));
     if (opened)
         co_return;
-    actions.m_log->severe(u"Failed to contact buyer: "_qs + opened.describe());
+    actions.m_log->severe(u"Failed to contact buyer: "_qs + opened.describeForLog());
     if (actions.mounted())
         ErrorDisplayHelper::showError(actions.m_context, opened.failure(), l10n::catalogue().unableToContactBuyer());
 }

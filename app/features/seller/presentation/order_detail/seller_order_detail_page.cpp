@@ -318,7 +318,7 @@ QCoro::Task<> SellerOrderDetailPage::loadOrderDetails()
     try {
         auto answer = co_await m_load.guard(attempt(m_services.orders.getOrderBySeller(m_orderId)));
         if (!answer) {
-            m_log.warning(u"Failed to load the seller's order detail"_qs, answer.describe());
+            m_log.warning(u"Failed to load the seller's order detail"_qs, answer.describeForLog());
             m_error = ErrorDisplayHelper::getErrorMessage(answer.failure(), l10n::catalogue().orderDetailLoadFailed());
         } else if (*answer) {
             m_orderResult = **answer;

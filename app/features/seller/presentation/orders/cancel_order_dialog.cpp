@@ -89,7 +89,7 @@ QCoro::Task<> cancelAfterConfirmation(Completer<std::optional<QString>> closed, 
     auto cancelled = co_await attempt(orders->cancelOrder(std::move(request)));
     if (!cancelled) {
         LoggerConfig::getLogger(u"CancelOrderDialog"_qs)
-            .severe(u"showCancelOrderDialog: Error cancelling order: "_qs + cancelled.describe());
+            .severe(u"showCancelOrderDialog: Error cancelling order: "_qs + cancelled.describeForLog());
         if (page) {
             const l10n::AppLocalizations &texts = l10n::catalogue();
             AppToast::error(page, ErrorDisplayHelper::getErrorMessage(cancelled.failure(),

@@ -392,7 +392,7 @@ QCoro::Task<> SellerOrderManagementPage::runLoad(int tab, bool refresh)
 
 void SellerOrderManagementPage::failLoad(int tab, const std::exception_ptr &failure)
 {
-    m_log.severe(u"Error loading orders"_qs, describeFailure(failure));
+    m_log.severe(u"Error loading orders"_qs, describeFailureForLog(failure));
     SellerOrdersTabState &state = m_tabs[static_cast<std::size_t>(tab)];
     state.error = ErrorDisplayHelper::getErrorMessage(failure, kSellerOrdersLoadFailed);
     state.isLoading = false;

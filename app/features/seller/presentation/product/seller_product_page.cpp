@@ -233,7 +233,7 @@ QCoro::Task<> SellerProductPage::loadProduct()
         }
     }
     if (failure) {
-        m_logger.warning(u"Failed to load the product"_qs, describeFailure(failure));
+        m_logger.warning(u"Failed to load the product"_qs, describeFailureForLog(failure));
         QPointer<SellerProductPage> self(this);
         const QString text = ErrorDisplayHelper::getErrorMessage(failure, l.loadProductFailed(l.pleaseTryAgainLater()));
         // The page keeps saying it once the toast has gone.
@@ -325,7 +325,7 @@ QCoro::Task<> SellerProductPage::uploadPickedImages(PickedImageFiles files)
     SellerProductImageUploader uploader(m_services.uploads, m_productId);
     auto result = co_await m_actions.guard(attempt(uploader.uploadNewWebImages(files, m_uploadedFileIds)));
     if (!result) {
-        m_logger.warning(u"Immediate image upload failed"_qs, result.describe());
+        m_logger.warning(u"Immediate image upload failed"_qs, result.describeForLog());
         ErrorDisplayHelper::showErrorMessage(
             this, ProductImageMessages::userMessageFor(result.failure(), u"Image upload failed"_qs, &l));
     } else if (result->hasUploaded && !result->uploadedUrls.isEmpty()) {
@@ -388,7 +388,7 @@ QCoro::Task<> SellerProductPage::saveProduct()
     auto saved = co_await m_actions.guard(attempt(submitter.submit(std::move(submission))));
     if (!saved) {
         m_logger.severe(isEditMode() ? u"Failed to update the product"_qs : u"Failed to add the product"_qs,
-                        saved.describe());
+                        saved.describeForLog());
         // An image message when the failure names one, else the server's words or the mode's own text.
         ErrorDisplayHelper::showErrorMessage(this, saveErrorText(saved.failure(), isEditMode(), l));
         m_isLoading = false;

@@ -70,7 +70,7 @@ ProductForm::ProductForm(ProductFormServices services, std::optional<api::Produc
     if (saved)
         m_savedDefaults = *saved;
     else
-        m_logger.warning(u"Failed to read the saved product defaults"_qs, saved.describe());
+        m_logger.warning(u"Failed to read the saved product defaults"_qs, saved.describeForLog());
 
     ++m_quiet;
     initializeForm();
@@ -438,7 +438,7 @@ void ProductForm::notifyParent()
         return;
     auto record = attemptNow([this] { return currentRecord(); });
     if (!record) {
-        m_logger.severe(u"Failed to update parent form data: "_qs + record.describe());
+        m_logger.severe(u"Failed to update parent form data: "_qs + record.describeForLog());
         return;
     }
     Q_EMIT onChanged(*record, webImageFilesForHost(),

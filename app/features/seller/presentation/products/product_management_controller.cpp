@@ -101,7 +101,7 @@ QCoro::Task<> ProductManagementController::runLoad(bool refresh)
     if (generation != m_generation)
         co_return; // a refresh began meanwhile; its own answer applies
     if (!answer) {
-        m_logger.warning(u"Loading products failed"_qs, answer.describe());
+        m_logger.warning(u"Loading products failed"_qs, answer.describeForLog());
         m_errorMessage = ErrorDisplayHelper::getErrorMessage(answer.failure(), kProductListLoadFailed);
     } else if (!*answer) {
         m_errorMessage = kProductListNoData;
@@ -155,7 +155,7 @@ QCoro::Task<bool> ProductManagementController::setProductStatus(api::Product pro
     if (!answer || !*answer) {
         if (!answer)
             m_logger.warning(u"Changing the status of product "_qs + QString::number(product.id) + u" failed"_qs,
-                             answer.describe());
+                             answer.describeForLog());
         m_errorMessage =
             answer ? kProductStatusEmpty : ErrorDisplayHelper::getErrorMessage(answer.failure(), kProductStatusFailed);
         m_isLoadingMore = false;
@@ -223,7 +223,8 @@ QCoro::Task<bool> ProductManagementController::deleteProduct(api::Product produc
     if (!answer || refused) {
         QString text;
         if (!answer) {
-            m_logger.warning(u"Deleting product "_qs + QString::number(product.id) + u" failed"_qs, answer.describe());
+            m_logger.warning(u"Deleting product "_qs + QString::number(product.id) + u" failed"_qs,
+                             answer.describeForLog());
             text = ErrorDisplayHelper::getErrorMessage(answer.failure(), kProductDeleteFailed);
         } else {
             text = (*answer)->message.value_or(QString()).trimmed();
@@ -249,7 +250,7 @@ QCoro::Task<bool> ProductManagementController::copyProduct(api::Product product)
     notify();
     auto answer = co_await m_scope.guard(attempt(m_productsApi.createProduct(sellerProductCopy(product))));
     if (!answer) {
-        m_logger.warning(u"Copying product "_qs + QString::number(product.id) + u" failed"_qs, answer.describe());
+        m_logger.warning(u"Copying product "_qs + QString::number(product.id) + u" failed"_qs, answer.describeForLog());
         m_errorMessage = ErrorDisplayHelper::getErrorMessage(answer.failure(), kProductCopyFailed);
         m_isLoadingMore = false;
         notify();

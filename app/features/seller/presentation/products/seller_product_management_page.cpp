@@ -931,7 +931,7 @@ QCoro::Task<> SellerProductManagementPage::editProduct(qint64 id)
 {
     auto result = co_await m_actions.guard(attempt(m_services.router.push(SellerProductRoute(QString::number(id)))));
     if (!result) {
-        m_logger.warning(u"Opening the product page failed"_qs, result.describe());
+        m_logger.warning(u"Opening the product page failed"_qs, result.describeForLog());
         co_return;
     }
     if (result->toBool())

@@ -103,7 +103,7 @@ QCoro::Task<> SellerRatingPage::loadReviews()
     api::ReviewsApi *reviews = &m_services.reviews;
     auto page = co_await m_load.guard(attempt(reviews->searchReviews(std::move(param))));
     if (!page) {
-        m_logger.severe(u"載入評價失敗: "_qs + page.describe());
+        m_logger.severe(u"載入評價失敗: "_qs + page.describeForLog());
         m_error = ErrorDisplayHelper::getErrorMessage(page.failure(), l10n::catalogue().sellerRatingLoadFailedTitle());
         m_allReviews.clear();
     } else if (!*page) {
@@ -260,7 +260,7 @@ QCoro::Task<> SellerRatingPage::replyToReview(qint64 reviewId, QString text)
     QList<qint64> ids{reviewId};
     auto sent = co_await m_actions.guard(attempt(reviews->batchReplyReviews(std::move(ids), std::move(text))));
     if (!sent) {
-        m_logger.severe(u"回覆評價失敗: "_qs + sent.describe());
+        m_logger.severe(u"回覆評價失敗: "_qs + sent.describeForLog());
         ErrorDisplayHelper::showError(this, sent.failure(), l10n::catalogue().sellerRatingReplyFailed());
         co_return;
     }

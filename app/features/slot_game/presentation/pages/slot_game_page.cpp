@@ -115,7 +115,7 @@ QCoro::Task<> SlotGamePage::loadSlotRtpData()
     auto table = co_await m_oddsLoad.guard(attempt(m_services.oddsSource.getRtpTable(m_gameId)));
     m_oddsLoading = false;
     if (!table) {
-        m_log.warning(u"_getSlotRtpData failed"_qs, describeFailure(table.failure()));
+        m_log.warning(u"_getSlotRtpData failed"_qs, describeFailureForLog(table.failure()));
     } else {
         const api::Json &answer = *table;
         if (answer.is_object() && answer.contains("success") && answer["success"] == api::Json(true)

@@ -191,7 +191,7 @@ QCoro::Task<> SellerStoreSettingsPage::loadHomeStatus()
     showHomeStatus();
     auto answer = co_await m_homeLoad.guard(attempt(m_homes->getMyHome()));
     if (!answer) {
-        m_logger.warning(u"Storefront home status failed: "_qs + answer.describe());
+        m_logger.warning(u"Storefront home status failed: "_qs + answer.describeForLog());
         m_homeFailed = true;
         m_homeLoad.show(LoadState::error);
         showHomeStatus();
@@ -227,7 +227,7 @@ QCoro::Task<> SellerStoreSettingsPage::openStorefrontHome()
         co_return;
     auto opened = co_await m_actions.guard(attempt(m_services.router->push(SellerStorefrontHomeRoute())));
     if (!opened) {
-        m_logger.warning(u"Opening the storefront home failed: "_qs + opened.describe());
+        m_logger.warning(u"Opening the storefront home failed: "_qs + opened.describeForLog());
         ErrorDisplayHelper::showError(this, opened.failure(), l10n::catalogue().navigationFailed());
     }
     // The seller may have saved, submitted or taken the home offline there.
@@ -252,7 +252,7 @@ QCoro::Task<> SellerStoreSettingsPage::updateStoreInfo(api::StoreResponseDTO rec
     setUpdating(true);
     auto sent = co_await m_actions.guard(attempt(sendStoreUpdate(&m_services.stores, fullStoreUpdate(record))));
     if (!sent) {
-        m_logger.severe(u"Store update failed: "_qs + sent.describe());
+        m_logger.severe(u"Store update failed: "_qs + sent.describeForLog());
         m_error = ErrorDisplayHelper::getErrorMessage(sent.failure(), kStoreSettingsUpdateFailed);
         m_loading = false;
         m_updating = false;
@@ -296,7 +296,7 @@ QCoro::Task<> SellerStoreSettingsPage::updateStoreImage(bool logo, QString url)
     setUpdating(true);
     auto sent = co_await m_actions.guard(attempt(sendStoreUpdate(&m_services.stores, param)));
     if (!sent) {
-        m_logger.severe(u"Store image update failed: "_qs + sent.describe());
+        m_logger.severe(u"Store image update failed: "_qs + sent.describeForLog());
         if (ownsUpdate)
             setUpdating(false);
         ErrorDisplayHelper::showError(this, sent.failure(), l.updateFailed(l.pleaseTryAgainLater()));

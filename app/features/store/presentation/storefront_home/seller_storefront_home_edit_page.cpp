@@ -632,7 +632,7 @@ QCoro::Task<bool> SellerStorefrontHomeEditPage::saveDraft(bool showToast)
     auto saved = co_await m_actions.guard(attempt(m_repository->saveDraft(trimmed)));
     m_saving = false;
     if (!saved) {
-        AppToast::error(this, l.storefrontHomeDraftSaveFailed(saved.describe()));
+        AppToast::error(this, l.storefrontHomeDraftSaveFailed(saved.describe(l10n::catalogue().pleaseTryAgainLater())));
         refreshEnabled();
         co_return false;
     }

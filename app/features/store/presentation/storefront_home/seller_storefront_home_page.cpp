@@ -184,7 +184,8 @@ QCoro::Task<> SellerStorefrontHomePage::submitReview()
         AppToast::success(this, l.storefrontHomeSubmittedForReview());
     } else {
         render();
-        AppToast::error(this, l.storefrontHomeSubmitReviewFailed(answer.describe()));
+        AppToast::error(this,
+                        l.storefrontHomeSubmitReviewFailed(answer.describe(l10n::catalogue().pleaseTryAgainLater())));
     }
 }
 
@@ -203,7 +204,7 @@ QCoro::Task<> SellerStorefrontHomePage::disablePublishedHome()
         AppToast::success(this, l.storefrontHomePublishedDisabled());
     } else {
         render();
-        AppToast::error(this, l.storefrontHomeDisableFailed(answer.describe()));
+        AppToast::error(this, l.storefrontHomeDisableFailed(answer.describe(l10n::catalogue().pleaseTryAgainLater())));
     }
 }
 

@@ -567,7 +567,8 @@ QCoro::Task<> StorefrontProductListBlock::handleQuickAddToCart(api::Product prod
             core::AppToast::warning(this, l.productAuthRequiredForAction(l.addToCart()));
         else
             core::AppToast::error(this, actions ? actions->messageForError(added.failure(), l)
-                                                : l.quickAddToCartFailed(core::describeFailure(added.failure())));
+                                                : l.quickAddToCartFailed(
+                                                    core::describeFailure(added.failure(), l.pleaseTryAgainLater())));
     }
     m_adding.remove(id);
     buildState();

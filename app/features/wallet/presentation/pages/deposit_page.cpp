@@ -142,7 +142,7 @@ QCoro::Task<> DepositPage::loadBalance()
         co_return;
     }
     if (!co_await m_load.guard(handleWalletAuthError(balance.failure())))
-        depositLogger().warning(u"Failed to load balance: "_qs + balance.describe());
+        depositLogger().warning(u"Failed to load balance: "_qs + balance.describeForLog());
 }
 
 QCoro::Task<> DepositPage::loadPendingRecharge()
@@ -154,7 +154,7 @@ QCoro::Task<> DepositPage::loadPendingRecharge()
         co_return;
     }
     if (!co_await m_load.guard(handleWalletAuthError(pending.failure())))
-        depositLogger().warning(u"Failed to load pending recharge: "_qs + pending.describe());
+        depositLogger().warning(u"Failed to load pending recharge: "_qs + pending.describeForLog());
 }
 
 void DepositPage::startCountdown()
@@ -236,7 +236,7 @@ QCoro::Task<> DepositPage::depositWithAmount(double amount)
     param.protocolEnum = api::CreateRechargeParamProtocolEnumEnum::TRC20;
     const auto created = co_await m_actions.guard(attempt(m_walletRepository->createRecharge(std::move(param))));
     if (!created) {
-        depositLogger().severe(u"Error creating recharge: "_qs + created.describe());
+        depositLogger().severe(u"Error creating recharge: "_qs + created.describeForLog());
         ErrorDisplayHelper::showError(this, created.failure(), l.depositCreateFailed(QString()));
     } else {
         const std::optional<api::RechargeResponse> &response = *created;

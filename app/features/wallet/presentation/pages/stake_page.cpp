@@ -165,8 +165,8 @@ QCoro::Task<> StakeFormPage::runStake(double amount)
             m_amountField->setText(QString());
         co_return;
     }
-    stakePageLogger().warning(u"Stake failed: "_qs + staked.describe());
-    if (staked.describe().contains(u"alreadyHasPendingStaking"_qs))
+    stakePageLogger().warning(u"Stake failed: "_qs + staked.describeForLog());
+    if (staked.describeForLog().contains(u"alreadyHasPendingStaking"_qs)) // not shown: read for the code
         AppToast::warning(this, l.stakeCompleteCurrentFirst());
     else
         ErrorDisplayHelper::showError(this, staked.failure(), l.stakeCreateFailed(QString()));
@@ -199,7 +199,7 @@ QCoro::Task<> StakeFormPage::runCancelStaking()
         AppToast::success(this, l.stakeCancelSuccess());
         co_return;
     }
-    stakePageLogger().warning(u"Cancel staking failed: "_qs + released.describe());
+    stakePageLogger().warning(u"Cancel staking failed: "_qs + released.describeForLog());
     ErrorDisplayHelper::showError(this, released.failure(), l.stakeCancelFailed(QString()));
 }
 

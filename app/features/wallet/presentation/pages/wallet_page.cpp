@@ -398,8 +398,7 @@ QWidget *WalletPage::buildError()
     retry->setObjectName(u"walletRetryButton"_qs);
     connect(retry, &QPushButton::clicked, this, &WalletPage::loadFreshData);
     auto *panel = new FrontstageStatePanel(u"account_balance_wallet_outlined"_qs, l.walletLoadFailed(),
-                                           u"Wallet data is temporarily unavailable. Please try again later."_qs,
-                                           kitScheme(this).error, nullptr, {retry});
+                                           l.walletDataUnavailable(), kitScheme(this).error, nullptr, {retry});
     auto *body = new WalletStateBody(panel);
     body->setObjectName(u"walletErrorContainer"_qs);
     return body;
@@ -513,7 +512,8 @@ QCoro::Task<> WalletPage::openAndReload(bool withdraw)
     const PageRouteInfo route = withdraw ? PageRouteInfo(WithdrawRoute()) : PageRouteInfo(DepositRoute());
     const auto closed = co_await m_actions.guard(attempt(m_router.push(route)));
     if (!closed)
-        LoggerConfig::getLogger(u"WalletPage"_qs).warning(u"Opening the wallet page failed"_qs, closed.describe());
+        LoggerConfig::getLogger(u"WalletPage"_qs)
+            .warning(u"Opening the wallet page failed"_qs, closed.describeForLog());
     // This page is still here (the guard drops the rest otherwise).
     loadFreshData();
 }

@@ -157,7 +157,8 @@ QCoro::Task<> WithdrawPage::loadPendingWithdraw()
     }
     // Not worth a message: the form stays as it was.
     if (!co_await m_load.guard(handleWalletAuthError(ongoing.failure())))
-        LoggerConfig::getLogger(u"WithdrawPage"_qs).warning(u"Ongoing withdrawal not read"_qs, ongoing.describe());
+        LoggerConfig::getLogger(u"WithdrawPage"_qs)
+            .warning(u"Ongoing withdrawal not read"_qs, ongoing.describeForLog());
 }
 
 void WithdrawPage::submit()
@@ -245,8 +246,11 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
     const auto *refused = sent.failureAs<api::ApiException>();
     const bool unanswered =
         refused && refused->hasInner() && failureAs<api::TransportException>(refused->innerException());
-    ErrorDisplayHelper::showError(this, sent.failure(),
-                                  unanswered ? l.withdrawCreateFailedUnreachable() : l.withdrawCreateFailed(QString()));
+    // A refusal without words is no bare "Withdraw failed: " either.
+    const QString words = sent.describe(QString());
+    ErrorDisplayHelper::showErrorMessage(this, unanswered        ? l.withdrawCreateFailedUnreachable()
+                                               : words.isEmpty() ? l.withdrawCreateFailedNoReason()
+                                                                 : words);
     setLoading(false);
 }
 

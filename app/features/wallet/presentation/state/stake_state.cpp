@@ -87,7 +87,7 @@ QCoro::Task<> StakeNotifier::loadBalance()
         co_return;
     }
     if (!co_await m_scope.guard(handleWalletAuthError(profile.failure())))
-        stakeLogger().warning(u"_loadBalance: getProfile failed"_qs, profile.describe());
+        stakeLogger().warning(u"_loadBalance: getProfile failed"_qs, profile.describeForLog());
 }
 
 QCoro::Task<> StakeNotifier::loadPendingStaking()
@@ -102,7 +102,7 @@ QCoro::Task<> StakeNotifier::loadPendingStaking()
         co_return;
     }
     if (!co_await m_scope.guard(handleWalletAuthError(active.failure())))
-        stakeLogger().warning(u"_loadPendingStaking: getActiveStakings failed"_qs, active.describe());
+        stakeLogger().warning(u"_loadPendingStaking: getActiveStakings failed"_qs, active.describeForLog());
 }
 
 QCoro::Task<> StakeNotifier::stake(double amount)

@@ -138,7 +138,9 @@ QCoro::Task<> AdminDialogFrame::confirmed()
         // A refusal keeps the dialog and its value; the reason shows by the field, the page's words in the bar.
         showRefusal(refusalReason(outcome.failure()));
         const std::optional<QString> pageWords = refusalMessage(outcome.failure());
-        AppToast::error(this, pageWords ? *pageWords : outcome.describe());
+        AppToast::error(this, pageWords ? *pageWords
+                                        : l10n::catalogue().adminOperationFailed(
+                                            outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
     }
     if (*outcome && isVisible())

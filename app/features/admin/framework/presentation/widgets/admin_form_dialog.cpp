@@ -648,7 +648,7 @@ QCoro::Task<> FormDialog::submit()
     showRefusalAtField(outcome.failure());
     const auto &l = l10n::catalogue();
     const std::optional<QString> pageWords = refusalMessage(outcome.failure());
-    const QString message = pageWords ? *pageWords : l.adminOperationFailed(outcome.describe());
+    const QString message = pageWords ? *pageWords : l.adminOperationFailed(outcome.describe(l.pleaseTryAgainLater()));
     AppToast::show(this, message, kitScheme(this).error, AppToast::kLongMs,
                    AppToast::dismissAction(this, l.adminClose()), u"error_outline"_qs);
 }

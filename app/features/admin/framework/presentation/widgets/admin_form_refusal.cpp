@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include "app_localizations.h"
+
 namespace porlu::features::admin {
 
 using namespace core;
@@ -57,7 +59,7 @@ std::optional<QString> refusedField(const std::exception_ptr &failure, const For
 
 QString refusalReason(const std::exception_ptr &failure)
 {
-    return describeFailure(refusedFailure(failure));
+    return describeFailure(refusedFailure(failure), l10n::catalogue().pleaseTryAgainLater());
 }
 
 namespace {

@@ -135,7 +135,8 @@ QCoro::Task<> ChatCallEntry::initializeWebRTC()
     } catch (const core::Cancelled &) {
         throw;
     } catch (...) {
-        m_log.severe(u"Failed to initialize WebRTC Manager: "_qs + core::describeFailure(std::current_exception()));
+        m_log.severe(u"Failed to initialize WebRTC Manager: "_qs
+                     + core::describeFailureForLog(std::current_exception()));
     }
 }
 
@@ -194,7 +195,7 @@ QCoro::Task<> ChatCallEntry::startSteps()
         throw;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        m_log.severe(u"❌ [ChatView] Failed to start audio call: "_qs + core::describeFailure(failure));
+        m_log.severe(u"❌ [ChatView] Failed to start audio call: "_qs + core::describeFailureForLog(failure));
         notice(chatCallFailureText(failure), false);
     }
     m_tasks.launch(holdStartingThenClear(), u"ChatView.callStartingHold"_qs);

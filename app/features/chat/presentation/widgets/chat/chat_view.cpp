@@ -69,7 +69,7 @@ QCoro::Task<> chatMarkReadOnClose(core::ChatSseService *sse, QString sessionId, 
     auto marked = co_await core::attempt(sse->markSessionRead(sessionId, messageId));
     if (!marked)
         core::LoggerConfig::getLogger(u"ChatView"_qs)
-            .warning(u"Failed to mark session as read on dispose: "_qs + marked.describe());
+            .warning(u"Failed to mark session as read on dispose: "_qs + marked.describeForLog());
 }
 
 // The typing calls outlive the view: the factory's service stays until the program resets it.
@@ -82,7 +82,7 @@ QCoro::Task<> chatSendTyping(core::ChatSseService *sse, qint64 receiverId, bool 
         sent = co_await core::attempt(sse->stopTyping(receiverId));
     if (!sent) {
         core::LoggerConfig::getLogger(u"ChatView"_qs)
-            .warning((start ? u"Failed to start typing: "_qs : u"Failed to stop typing: "_qs) + sent.describe());
+            .warning((start ? u"Failed to start typing: "_qs : u"Failed to stop typing: "_qs) + sent.describeForLog());
         sent.rethrowIfFailed();
     }
 }
@@ -316,7 +316,8 @@ QCoro::Task<> ChatView::initChat()
     } catch (const core::Cancelled &) {
         // A newer opening took over, or the view closed.
     } catch (...) {
-        failOpening(core::describeFailure(std::current_exception()));
+        m_log.warning(u"Chat not opened: "_qs + core::describeFailureForLog(std::current_exception()));
+        failOpening(core::describeFailure(std::current_exception(), l10n::catalogue().pleaseTryAgainLater()));
     }
 }
 
@@ -441,7 +442,8 @@ QCoro::Task<> ChatView::loadMoreMessages()
         if (!page) {
             m_isLoading = false;
             render();
-            core::AppToast::info(this, l10n::catalogue().loadMoreMessagesFailed() + u"："_qs + page.describe());
+            core::AppToast::info(this, l10n::catalogue().loadMoreMessagesFailed() + u"："_qs
+                                           + page.describe(l10n::catalogue().pleaseTryAgainLater()));
             co_return;
         }
         const QList<api::ChatMessage> older = chatPageOf(*page);
@@ -466,7 +468,7 @@ QCoro::Task<> ChatView::markSessionAsRead()
         co_return;
     auto marked = co_await m_open.guard(core::attempt(m_sse->markSessionRead(m_session->id, highest)));
     if (!marked) {
-        m_log.warning(u"Failed to mark session as read: "_qs + marked.describe());
+        m_log.warning(u"Failed to mark session as read: "_qs + marked.describeForLog());
         co_return;
     }
     m_session->userReadMessageId = highest;
@@ -535,8 +537,7 @@ void ChatView::handleNewMessageEvent(const api::Json &event)
         message = api::ChatMessage::fromJson(event);
     } catch (const std::exception &error) {
         m_log.severe(u"Failed to process message: "_qs + QString::fromStdString(error.what()));
-        core::AppToast::info(this, l10n::catalogue().processMessageFailed() + u": "_qs
-                                       + QString::fromStdString(error.what()));
+        core::AppToast::info(this, l10n::catalogue().processMessageFailed());
         return;
     }
     if (!message) {
@@ -731,9 +732,9 @@ QCoro::Task<std::optional<api::MessageSendResponseDTO>> ChatView::sendMessageWit
     auto sent = co_await m_actions.guard(core::attempt(m_services.api.sendMessage(std::move(message))));
     if (sent)
         co_return *sent;
-    m_log.warning(u"發送訊息失敗，嘗試解析錯誤響應: "_qs + sent.describe());
+    m_log.warning(u"發送訊息失敗，嘗試解析錯誤響應: "_qs + sent.describeForLog());
     core::SseConnectionManager *manager = connectionManager();
-    const QString errorText = sent.describe();
+    const QString errorText = sent.describeForLog(); // not shown: the server's reply is read out of it
     const bool offline = manager && co_await m_actions.guard(manager->handleErrorResponse(errorText));
     if (offline) {
         // The server took the message; its reply came inside the refusal.
@@ -814,7 +815,9 @@ QCoro::Task<> ChatView::sendMessage()
     } catch (const core::Cancelled &) {
         throw;
     } catch (...) {
-        chatPlainNotice(this, l.sendMessageFailed() + u": "_qs + core::describeFailure(std::current_exception()));
+        m_log.warning(u"Message not sent: "_qs + core::describeFailureForLog(std::current_exception()));
+        chatPlainNotice(this, l.sendMessageFailed() + u": "_qs
+                                  + core::describeFailure(std::current_exception(), l.pleaseTryAgainLater()));
     }
     setSending(false);
 }
@@ -854,8 +857,7 @@ QCoro::Task<> ChatView::uploadImage()
     } catch (const core::Cancelled &) {
         throw;
     } catch (...) {
-        const QString error = core::describeFailure(std::current_exception());
-        m_log.warning(u"圖片上傳異常: "_qs + error);
+        m_log.warning(u"圖片上傳異常: "_qs + core::describeFailureForLog(std::current_exception()));
         chatRedNotice(this, l.fileUploadFailed());
     }
     setUploading(false);
@@ -892,7 +894,7 @@ QCoro::Task<> ChatView::saveEditedMessage()
     update.content = text;
     auto saved = co_await m_actions.guard(core::attempt(m_services.api.updateMessage(id, std::move(update))));
     if (!saved) {
-        m_log.severe(u"Failed to update message: "_qs + saved.describe());
+        m_log.severe(u"Failed to update message: "_qs + saved.describeForLog());
         core::ErrorDisplayHelper::showError(this, saved.failure(), u"Failed to update message"_qs);
         co_return;
     }
@@ -911,7 +913,7 @@ QCoro::Task<> ChatView::deleteMessage(api::ChatMessage message)
 {
     auto deleted = co_await m_actions.guard(core::attempt(m_services.api.deleteMessage(message.id)));
     if (!deleted) {
-        m_log.severe(u"Failed to delete message: "_qs + deleted.describe());
+        m_log.severe(u"Failed to delete message: "_qs + deleted.describeForLog());
         core::ErrorDisplayHelper::showError(this, deleted.failure(), u"Failed to delete message"_qs);
         co_return;
     }

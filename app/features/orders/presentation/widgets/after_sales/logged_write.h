@@ -18,7 +18,7 @@ QCoro::Task<core::Outcome<T>> loggedWrite(QCoro::Task<T> write, core::Logger &lo
 {
     auto outcome = co_await core::attempt(std::move(write));
     if (!outcome)
-        log.severe(failureLog, outcome.describe());
+        log.severe(failureLog, outcome.describeForLog());
     co_return outcome;
 }
 

@@ -114,7 +114,7 @@ QCoro::Task<bool> canCreateDispute(std::optional<api::Order> order, std::optiona
     param.status = api::DisputeSearchParamStatusEnum::PENDING;
     auto page = co_await attempt(disputes.searchBuyerDisputes(std::move(param)));
     if (!page) {
-        LoggerConfig::getLogger(u"OrderDetailHelpers"_qs).warning(u"檢查爭議狀態失敗: "_qs + page.describe());
+        LoggerConfig::getLogger(u"OrderDetailHelpers"_qs).warning(u"檢查爭議狀態失敗: "_qs + page.describeForLog());
         co_return true;
     }
     if (!*page)
@@ -128,7 +128,7 @@ QCoro::Task<bool> canCreateDispute(std::optional<api::Order> order, std::optiona
 
 QString refundOfferErrorMessage(const std::exception_ptr &error, const l10n::AppLocalizations &l10n)
 {
-    const QString text = describeFailure(error);
+    const QString text = describeFailureForLog(error); // not shown: read for the status
     std::optional<int> status;
     if (const auto *failure = failureAs<api::ApiException>(error); failure && failure->code() >= 100)
         status = failure->code();
@@ -142,7 +142,7 @@ QString refundOfferErrorMessage(const std::exception_ptr &error, const l10n::App
         return l10n.refundOfferOrderNotFound();
     if (text.contains(u"timeout"_qs, Qt::CaseInsensitive) || text.contains(u"network"_qs, Qt::CaseInsensitive))
         return l10n.refundOfferNetworkFailed();
-    return l10n.operationFailedWithError(text);
+    return l10n.operationFailedWithError(describeFailure(error, l10n.pleaseTryAgainLater()));
 }
 
 } // namespace porlu::features::orders

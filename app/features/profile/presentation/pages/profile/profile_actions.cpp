@@ -147,7 +147,7 @@ QCoro::Task<> ProfileActions::switchRole(QString role)
     const auto switched = co_await attempt(switchSteps(role));
     if (switched)
         co_return;
-    logger().warning(u"Error switching role: "_qs + switched.describe());
+    logger().warning(u"Error switching role: "_qs + switched.describeForLog());
     if (!page)
         co_return;
     page->setLoading(false);
@@ -172,7 +172,7 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     services.auth.clearProfileCache();
     const auto cleared = co_await attempt(services.preferences.clearUserInfo());
     if (!cleared)
-        logger().warning(u"清除用戶資訊緩存失敗: "_qs + cleared.describe());
+        logger().warning(u"清除用戶資訊緩存失敗: "_qs + cleared.describeForLog());
     if (!page)
         co_return;
     page->setLoading(true);
@@ -184,7 +184,7 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
         if (*refreshed)
             record = (*refreshed)->toJson();
     } else {
-        logger().warning(u"切換角色後刷新用戶資訊失敗，使用現有狀態判斷去向: "_qs + refreshed.describe());
+        logger().warning(u"切換角色後刷新用戶資訊失敗，使用現有狀態判斷去向: "_qs + refreshed.describeForLog());
         if (services.profile.value())
             record = services.profile.value()->userInfoJson;
     }
@@ -224,7 +224,7 @@ QCoro::Task<> ProfileActions::logout()
     const auto done = co_await attempt(logoutSteps());
     if (done)
         co_return;
-    logger().warning(u"Error during logout: "_qs + done.describe());
+    logger().warning(u"Error during logout: "_qs + done.describeForLog());
     if (page)
         AppToast::error(page, l10n::catalogue().logoutFailed());
 }

@@ -142,7 +142,7 @@ QCoro::Task<> ProfileSettingsActions::updateDefaultHomePage(Home choice)
     if (saved) {
         AppToast::success(page, l.defaultHomePageUpdated(ProfilePage::getHomePageDisplayName(choice)));
     } else {
-        settingsLog().warning(u"Default home page not saved: "_qs + saved.describe());
+        settingsLog().warning(u"Default home page not saved: "_qs + saved.describeForLog());
         AppToast::error(
             page, l.profileSettingFailed(ErrorDisplayHelper::getErrorMessage(saved.failure(), l.operationFailed())));
     }
@@ -271,7 +271,7 @@ QCoro::Task<> ProfileSettingsActions::checkVersion(bool isManualCheck)
     m_isLoading = true;
     const auto checked = co_await m_scope.guard(attempt(checkVersionSteps(isManualCheck)));
     if (!checked && isManualCheck && page) {
-        settingsLog().warning(u"Update check failed: "_qs + checked.describe());
+        settingsLog().warning(u"Update check failed: "_qs + checked.describeForLog());
         AppToast::error(page, l10n::catalogue().checkUpdateFailed());
     }
     m_isCheckingVersion = false;

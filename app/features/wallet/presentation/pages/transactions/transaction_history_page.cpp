@@ -306,7 +306,7 @@ QCoro::Task<> TransactionHistoryPage::loadTransactions(bool refresh)
         const QString words = ErrorDisplayHelper::getErrorMessage(reply.failure(), QString());
         const QString loadFailed = l10n::catalogue().transactionLoadFailed();
         const QString message = words.isEmpty() ? loadFailed : loadFailed + u": "_qs + words;
-        m_log.warning(u"Loading transactions failed"_qs, describeFailure(reply.failure()));
+        m_log.warning(u"Loading transactions failed"_qs, describeFailureForLog(reply.failure()));
         m_loading = false;
         if (refresh) {
             m_error = message;
