@@ -201,7 +201,8 @@ private Q_SLOTS:
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(outcome.value->successCount, 0);
         QCOMPARE(outcome.value->failedCount, 60);
-        QCOMPARE(outcome.value->failedProducts.first().error, porlu::l10n::catalogue().productImportBatchFailed());
+        // No answer came: the entries say so, not that the server refused them.
+        QCOMPARE(outcome.value->failedProducts.first().error, porlu::l10n::catalogue().failureServerUnreachable());
     }
 
     void aMissingCreatorFailsEveryBatch()
