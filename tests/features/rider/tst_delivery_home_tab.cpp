@@ -121,6 +121,8 @@ private Q_SLOTS:
         QVERIFY(toggle);
         QCOMPARE(toggle->isOn(), working);
         QCOMPARE(toggle->accessibleName(), u"Working Status"_qs);
+        // The home reads its figures again after the switch: the server then tells the state the switch left.
+        m_h.server.onJson("GET", "/delivery/status", riderJson(after));
         toggle->click();
         QTRY_COMPARE(porlu::test::riderToast(m_tab.get()), toast);
         const auto sent = m_h.requests("/api/delivery/update/status");
