@@ -241,6 +241,8 @@ void DeliveryRegisterPage::showRiderProfile()
     if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
         delete outer->replaceWidget(m_form, holder);
     m_form->hide();
+    // The layout would show it only on the next turn; the profile is there as soon as the record is.
+    holder->show();
     m_profile = holder;
 }
 
