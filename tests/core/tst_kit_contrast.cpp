@@ -162,51 +162,55 @@ private Q_SLOTS:
         }
     }
 
-    // Every kind, in both themes, and caller colours from pale to dark: the text and icon always read.
+    // Every kind, in both themes, asked for by its name or through show with the caller's time: the text and
+    // icon always read, and the look is the kind's.
     void toastTextReads_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("kind"); // 0 success, 1 error, 2 warning, 3 info, 4 caller's colour with an icon,
-                                       // 5 caller's colour without one
-        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("kind"); // a ToastKind
+        QTest::addColumn<bool>("throughShow");
         for (bool dark : {false, true}) {
             const QString theme = dark ? u"dark "_qs : u"light "_qs;
-            QTest::newRow(qPrintable(theme + u"success"_qs)) << dark << 0 << QColor();
-            QTest::newRow(qPrintable(theme + u"error"_qs)) << dark << 1 << QColor();
-            QTest::newRow(qPrintable(theme + u"warning"_qs)) << dark << 2 << QColor();
-            QTest::newRow(qPrintable(theme + u"info"_qs)) << dark << 3 << QColor();
-            QTest::newRow(qPrintable(theme + u"pale blue, icon"_qs)) << dark << 4 << QColor(0xA9, 0xC7, 0xFF);
-            QTest::newRow(qPrintable(theme + u"orange, icon"_qs)) << dark << 4 << QColor(0xF5, 0x7C, 0x00);
-            QTest::newRow(qPrintable(theme + u"pale, no icon"_qs)) << dark << 5 << QColor(0xE2, 0xE2, 0xE9);
-            QTest::newRow(qPrintable(theme + u"dark grey, no icon"_qs)) << dark << 5 << QColor(0x2E, 0x30, 0x36);
+            for (bool throughShow : {false, true}) {
+                const QString path = throughShow ? u", through show"_qs : QString();
+                QTest::newRow(qPrintable(theme + u"success"_qs + path)) << dark << 0 << throughShow;
+                QTest::newRow(qPrintable(theme + u"error"_qs + path)) << dark << 1 << throughShow;
+                QTest::newRow(qPrintable(theme + u"warning"_qs + path)) << dark << 2 << throughShow;
+                QTest::newRow(qPrintable(theme + u"info"_qs + path)) << dark << 3 << throughShow;
+            }
         }
     }
     void toastTextReads()
     {
         QFETCH(bool, dark);
         QFETCH(int, kind);
-        QFETCH(QColor, colour);
+        QFETCH(bool, throughShow);
         QWidget window;
         window.setPalette(paletteFor(dark));
         window.resize(600, 400);
         const QString message = u"Switched to light theme"_qs;
-        switch (kind) {
-        case 0: AppToast::success(&window, message); break;
-        case 1: AppToast::error(&window, message); break;
-        case 2: AppToast::warning(&window, message); break;
-        case 3: AppToast::info(&window, message); break;
-        case 4: AppToast::show(&window, message, colour, 3000, std::nullopt, u"info_outline"_qs); break;
-        default: AppToast::show(&window, message, colour, 3000); break;
+        const auto asked = ToastKind(kind);
+        if (throughShow) {
+            AppToast::show(&window, message, asked, 1234);
+        } else {
+            switch (asked) {
+            case ToastKind::success: AppToast::success(&window, message); break;
+            case ToastKind::error: AppToast::error(&window, message); break;
+            case ToastKind::warning: AppToast::warning(&window, message); break;
+            case ToastKind::info: AppToast::info(&window, message); break;
+            }
         }
         AppToastWidget *toast = AppToast::current(&window);
         QVERIFY(toast);
+        QCOMPARE(toast->kind(), asked);
         auto *label = toast->findChild<QLabel *>(u"appToastMessage"_qs);
         const QColor text = label->palette().color(QPalette::WindowText);
         QCOMPARE(text, toast->textColor());
         QVERIFY2(contrastRatio(text, toast->background()) >= 4.5,
                  qPrintable(text.name() + u" on "_qs + toast->background().name()));
-        if (kind <= 3) // one look: the four kinds write white whatever the theme
-            QCOMPARE(text, QColor(Qt::white));
+        // One look: every kind writes white whatever the theme, in the kind's colour.
+        QCOMPARE(text, QColor(Qt::white));
+        QCOMPARE(toast->background(), toastLook(asked).background);
     }
 
     // A toast about a dialog stays clear of the dialog's buttons.

@@ -144,7 +144,8 @@ private Q_SLOTS:
         QVERIFY(toast);
         QCOMPARE(toast->message(), u"Boom"_qs);
         QCOMPARE(toast->durationMs(), 4000);
-        QCOMPARE(toast->background(), QColor::fromRgba(0xFFF44336));
+        QCOMPARE(toast->kind(), ToastKind::error);
+        QCOMPARE(toast->background(), toastLook(ToastKind::error).background);
     }
 };
 

@@ -5,11 +5,14 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_colors.h"
+#include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -195,7 +198,7 @@ private Q_SLOTS:
         window.resize(500, 300);
         window.show();
         int pressed = 0;
-        AppToast::warning(&window, u"read me"_qs, ToastAction{u"OK"_qs, [&pressed] { ++pressed; }, QColor()});
+        AppToast::warning(&window, u"read me"_qs, ToastAction{u"OK"_qs, [&pressed] { ++pressed; }});
         QPointer<AppToastWidget> toast = AppToast::current(&window);
         QVERIFY(toast->isPersistent());
         QVERIFY(!toast->displayTimer());
@@ -223,23 +226,167 @@ private Q_SLOTS:
         QVERIFY(!AppToast::current(&window));
     }
 
+    // The caller may choose the time; the look stays the kind's.
     void showKeepsCallersDurationAndText()
     {
         QWidget window;
         window.resize(500, 300);
-        AppToast::show(&window, u"plain"_qs, QColor(Qt::darkBlue), 1234);
+        AppToast::show(&window, u"plain"_qs, ToastKind::info, 1234);
         AppToastWidget *toast = AppToast::current(&window);
         QCOMPARE(toast->durationMs(), 1234);
-        QVERIFY(toast->iconName().isEmpty());
-        QVERIFY(!toast->findChild<QLabel *>(u"appToastIcon"_qs));
-        QVERIFY(toast->findChild<QLabel *>(u"appToastMessage"_qs)->palette().color(QPalette::WindowText)
-                != QColor(Qt::white));
-        AppToast::show(&window, u"icon"_qs, QColor(Qt::darkBlue), 700, std::nullopt, u"info_outline"_qs);
-        QCOMPARE(AppToast::current(&window)
-                     ->findChild<QLabel *>(u"appToastMessage"_qs)
-                     ->palette()
-                     .color(QPalette::WindowText),
+        QCOMPARE(toast->kind(), ToastKind::info);
+        QCOMPARE(toast->iconName(), u"info_outline"_qs);
+        QVERIFY(toast->findChild<QLabel *>(u"appToastIcon"_qs));
+        QCOMPARE(toast->background(), QColor::fromRgba(AppToast::kInfoColor));
+        QCOMPARE(toast->findChild<QLabel *>(u"appToastMessage"_qs)->palette().color(QPalette::WindowText),
                  QColor(Qt::white));
+    }
+
+    // The same kind asked for along two roads (the kind's own call, the caller's time through show, and the
+    // error display's presenter) paints the same toast, pixel for pixel.
+    void oneLookPerKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("road");
+        const QList<std::pair<int, QString>> kinds{
+            {0, u"success"_qs}, {1, u"error"_qs}, {2, u"warning"_qs}, {3, u"info"_qs}};
+        for (const auto &[kind, name] : kinds) {
+            QTest::newRow(qPrintable(name + u" through show"_qs)) << kind << u"show"_qs;
+            if (kind != 2) // the error display shows no warnings
+                QTest::newRow(qPrintable(name + u" through the error display"_qs)) << kind << u"presenter"_qs;
+        }
+    }
+    void oneLookPerKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, road);
+        const auto asked = ToastKind(kind);
+        QWidget window;
+        window.resize(480, 320);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        const QString message = u"Saved for you"_qs;
+        const auto grabbed = [&window]() -> QImage {
+            AppToastWidget *toast = AppToast::current(&window);
+            return toast ? toast->grab().toImage() : QImage();
+        };
+        switch (asked) {
+        case ToastKind::success: AppToast::success(&window, message); break;
+        case ToastKind::error: AppToast::error(&window, message); break;
+        case ToastKind::warning: AppToast::warning(&window, message); break;
+        case ToastKind::info: AppToast::info(&window, message); break;
+        }
+        const QImage byKind = grabbed();
+        QVERIFY(!byKind.isNull());
+        AppToastErrorPresenter presenter;
+        if (road == u"show"_qs) {
+            AppToast::show(&window, message, asked, 1234);
+        } else if (asked == ToastKind::success) {
+            presenter.showSuccess(message, 4000);
+        } else if (asked == ToastKind::error) {
+            presenter.showError(message, 4000);
+        } else {
+            presenter.showInfo(message, 4000);
+        }
+        AppToastWidget *second = AppToast::current(&window);
+        QVERIFY(second);
+        QCOMPARE(second->kind(), asked);
+        QCOMPARE(second->background(), toastLook(asked).background);
+        QCOMPARE(second->iconName(), toastLook(asked).icon);
+        QCOMPARE(grabbed(), byKind);
+    }
+
+    // A page like the Buy Now page or a conversation: an app bar with its back button, content, and a bar at the
+    // bottom with the page's own controls. Whatever toast shows, it covers none of them, also when the bar only
+    // appears after the toast, and a click on the bar's button reaches the button while the toast shows.
+    void toastLeavesThePagesBarsFree_data()
+    {
+        QTest::addColumn<QString>("bar");     // "purchase" (a confirm button) or "chat" (a field and a send button)
+        QTest::addColumn<bool>("barLater");   // the bar appears once the page has loaded, after the toast
+        QTest::addColumn<bool>("withAction"); // a toast that waits for its action
+        QTest::newRow("purchase bar") << u"purchase"_qs << false << false;
+        QTest::newRow("purchase bar, shown later") << u"purchase"_qs << true << false;
+        QTest::newRow("purchase bar, toast with an action") << u"purchase"_qs << false << true;
+        QTest::newRow("chat input") << u"chat"_qs << false << false;
+        QTest::newRow("chat input, toast with an action") << u"chat"_qs << false << true;
+    }
+    void toastLeavesThePagesBarsFree()
+    {
+        QFETCH(QString, bar);
+        QFETCH(bool, barLater);
+        QFETCH(bool, withAction);
+        QWidget window;
+        window.resize(420, 600);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *appBar = new QWidget(&window);
+        auto *appBarRow = new QHBoxLayout(appBar);
+        auto *back = new QPushButton(u"Back"_qs, appBar);
+        appBarRow->addWidget(back);
+        appBarRow->addStretch();
+        column->addWidget(appBar);
+        auto *content = new QLabel(u"Product"_qs, &window);
+        content->setMinimumHeight(200);
+        column->addWidget(content, 1);
+        auto *bottomBar = new QWidget(&window);
+        auto *barRow = new QHBoxLayout(bottomBar);
+        QPushButton *pressed = nullptr;
+        QLineEdit *field = nullptr;
+        if (bar == u"chat"_qs) {
+            field = new QLineEdit(bottomBar);
+            barRow->addWidget(field, 1);
+            pressed = new QPushButton(u"Send"_qs, bottomBar);
+        } else {
+            pressed = new QPushButton(u"Confirm purchase"_qs, bottomBar);
+            pressed->setMinimumHeight(48);
+        }
+        barRow->addWidget(pressed);
+        column->addWidget(bottomBar);
+        int clicks = 0;
+        connect(pressed, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        bottomBar->setVisible(!barLater);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QString message = u"Added to the cart. Pay within 15 minutes to keep the price of this order."_qs;
+        if (withAction)
+            AppToast::info(content, message, AppToast::dismissAction(content, u"Got it"_qs));
+        else
+            AppToast::success(content, message);
+        AppToastWidget *toast = AppToast::current(&window);
+        QVERIFY(toast);
+        if (barLater) {
+            bottomBar->show();
+            // The page lays itself out on the next turns of the event loop; the toast follows.
+            QTRY_VERIFY(bottomBar->isVisible() && pressed->isVisible());
+        }
+        const auto rectOf = [&window](QWidget *widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+        const auto clear = [&] {
+            const QRect place = toast->geometry();
+            return !place.intersects(rectOf(pressed)) && !place.intersects(rectOf(back))
+                   && !(field && place.intersects(rectOf(field)));
+        };
+        QTRY_VERIFY2(clear(), qPrintable(u"toast at %1..%2, button at %3"_qs.arg(toast->geometry().top())
+                                             .arg(toast->geometry().bottom())
+                                             .arg(rectOf(pressed).top())));
+        QVERIFY(toast->geometry().top() >= rectOf(back).bottom());
+        QVERIFY(toast->isVisible());
+        QVERIFY(!toast->isLeaving());
+
+        // The click at the button's centre lands on the button while the toast shows.
+        const QPoint centre = rectOf(pressed).center();
+        QCOMPARE(window.childAt(centre), pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        QCOMPARE(clicks, 1);
+        if (field) {
+            QCOMPARE(window.childAt(rectOf(field).center()), field);
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            QCOMPARE(window.focusWidget(), field);
+        }
+        QCOMPARE(AppToast::current(&window), toast);
     }
 
     void longMessageWraps()

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -62,6 +63,20 @@ bool coversAny(const QRect &place, const QList<QRect> &controls)
     return std::any_of(controls.begin(), controls.end(), [&place](const QRect &r) { return r.intersects(place); });
 }
 
+// Whether a change of this widget can move the controls a toast keeps clear of: a widget of the toast's window
+// that is not the toast or part of it.
+bool movesControls(QObject *watched, const QWidget *toast)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != toast->parentWidget())
+        return false;
+    for (const QWidget *up = widget; up; up = up->parentWidget()) {
+        if (up == toast)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString toastKindText(ToastKind kind)
@@ -71,42 +86,50 @@ QString toastKindText(ToastKind kind)
     case ToastKind::error: return u"_ToastKind.error"_qs;
     case ToastKind::warning: return u"_ToastKind.warning"_qs;
     case ToastKind::info: return u"_ToastKind.info"_qs;
-    case ToastKind::custom: break;
     }
     return QString();
 }
 
-AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor background, int durationMs,
-                               std::optional<ToastAction> action, std::optional<QString> icon, ToastKind kind)
+ToastLook toastLook(ToastKind kind)
+{
+    const QColor white(Qt::white);
+    switch (kind) {
+    case ToastKind::success:
+        return {QColor::fromRgba(AppToast::kSuccessColor), white, u"check_circle"_qs, AppToast::kShortMs};
+    case ToastKind::error:
+        return {QColor::fromRgba(AppToast::kErrorColor), white, u"error_outline"_qs, AppToast::kLongMs};
+    case ToastKind::warning:
+        return {QColor::fromRgba(AppToast::kWarningColor), white, u"warning_amber_outlined"_qs, AppToast::kLongMs};
+    case ToastKind::info: break;
+    }
+    return {QColor::fromRgba(AppToast::kInfoColor), white, u"info_outline"_qs, AppToast::kShortMs};
+}
+
+AppToastWidget::AppToastWidget(QWidget *window, const QString &message, ToastKind kind, int durationMs,
+                               std::optional<ToastAction> action)
     : QFrame(window)
-    , m_background(background)
+    , m_look(toastLook(kind))
     , m_durationMs(durationMs)
     , m_persistent(action.has_value())
     , m_kind(kind)
-    , m_icon(std::move(icon))
 {
     setObjectName(u"appToast"_qs);
     setAttribute(Qt::WA_StyledBackground, false);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 8, 14);
     row->setSpacing(8);
-    // The snack bar's default text colour is the inverse surface's text; an icon asks for white. Either gives way
-    // to the ink that reads on the caller's colour.
-    m_textColor = readableInk(m_background, m_icon ? QColor(Qt::white) : kitScheme(window).onInverseSurface);
-    if (m_icon) {
-        auto *iconLabel = core::makeTextLabel(this);
-        iconLabel->setObjectName(u"appToastIcon"_qs);
-        iconLabel->setPixmap(kitIconPixmap(*m_icon, m_textColor, 20, devicePixelRatioF()));
-        iconLabel->setFixedSize(20, 20);
-        row->addWidget(iconLabel, 0, Qt::AlignTop);
-    }
+    auto *iconLabel = core::makeTextLabel(this);
+    iconLabel->setObjectName(u"appToastIcon"_qs);
+    iconLabel->setPixmap(kitIconPixmap(m_look.icon, m_look.ink, 20, devicePixelRatioF()));
+    iconLabel->setFixedSize(20, 20);
+    row->addWidget(iconLabel, 0, Qt::AlignTop);
     auto *text = core::makeTextLabel(this);
     text->setObjectName(u"appToastMessage"_qs);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setText(message);
     QPalette textPalette = text->palette();
-    textPalette.setColor(QPalette::WindowText, m_textColor);
+    textPalette.setColor(QPalette::WindowText, m_look.ink);
     text->setPalette(textPalette);
     row->addWidget(text, 1);
     if (action) {
@@ -114,9 +137,8 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
         button->setObjectName(u"appToastAction"_qs);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
-        const QColor colour = action->textColor.isValid() ? action->textColor : kitScheme(window).inversePrimary;
-        button->setStyleSheet(
-            u"QPushButton { color: %1; border: none; padding: 4px 8px; font-weight: 600; }"_qs.arg(cssColor(colour)));
+        button->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 4px 8px; font-weight: 600; }"_qs.arg(
+            cssColor(m_look.ink)));
         auto callback = action->onPressed;
         connect(button, &QPushButton::clicked, this, [this, callback] {
             QPointer<AppToastWidget> self(this);
@@ -136,7 +158,9 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
         connect(m_timer, &KitTimer::timeout, this, &AppToastWidget::dismiss);
         m_timer->start(durationMs);
     }
-    window->installEventFilter(this);
+    // The page under it may still lay itself out (a bottom bar appears once its data is there): whenever a widget
+    // of the window shows, hides, moves or changes size, the toast finds its place again.
+    qApp->installEventFilter(this);
     reposition();
     QFrame::show();
     raise();
@@ -155,33 +179,41 @@ void AppToastWidget::reposition()
         return;
     const int width = qMax(0, window->width() - 2 * kMargin);
     const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
-    // A dialog keeps its buttons at the bottom: a toast about it sits along its top edge instead.
-    const bool overDialog = qobject_cast<QDialog *>(window) != nullptr;
-    const int bottom = window->height() - kMargin - height;
-    if (overDialog) {
-        setGeometry(kMargin, kMargin, width, height);
-        return;
-    }
-    // At the bottom unless a control of the page stands there (a bar of buttons, a message field): then just
-    // above the controls at the bottom, else along the top edge, whichever covers none; the top when both do.
+    const int lowest = window->height() - kMargin - height;
+    // The places a toast may take: the bottom, and just above or just below each control, so it can stand clear
+    // of a bottom bar (above it) or of an app bar (under it). A page prefers the lowest free place, a dialog,
+    // whose buttons are at its bottom, the highest.
     const QList<QRect> controls = controlsOf(window);
-    QList<int> places{bottom};
-    int lowestTop = window->height();
+    QList<int> places{lowest, kMargin};
     for (const QRect &control : controls) {
-        if (control.intersects(QRect(kMargin, bottom, width, height)))
-            lowestTop = std::min(lowestTop, control.top());
+        places << control.top() - kMargin / 2 - height << control.bottom() + 1 + kMargin / 2;
     }
-    if (lowestTop < window->height())
-        places << lowestTop - kMargin / 2 - height;
-    places << kMargin;
+    const bool overDialog = qobject_cast<QDialog *>(window) != nullptr;
+    std::sort(places.begin(), places.end(), [overDialog](int a, int b) { return overDialog ? a < b : a > b; });
+    // Where every place would cover a control, the top edge; the click still goes through to the control.
     int chosen = kMargin;
     for (const int y : std::as_const(places)) {
-        if (y >= kMargin && !coversAny(QRect(kMargin, y, width, height), controls)) {
+        if (y >= kMargin && y <= lowest && !coversAny(QRect(kMargin, y, width, height), controls)) {
             chosen = y;
             break;
         }
     }
     setGeometry(kMargin, chosen, width, height);
+}
+
+void AppToastWidget::repositionSoon()
+{
+    if (m_repositionQueued || m_leaving)
+        return;
+    m_repositionQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_repositionQueued = false;
+            if (!m_leaving)
+                reposition();
+        },
+        Qt::QueuedConnection);
 }
 
 void AppToastWidget::setOwner(QWidget *owner)
@@ -195,8 +227,19 @@ void AppToastWidget::setOwner(QWidget *owner)
 
 bool AppToastWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        reposition();
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::EnabledChange:
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            reposition();
+        else if (movesControls(watched, this))
+            repositionSoon();
+        break;
+    default: break;
+    }
     if (m_owner && watched == m_owner.data() && event->type() == QEvent::Hide)
         dismiss();
     return QFrame::eventFilter(watched, event);
@@ -205,7 +248,7 @@ bool AppToastWidget::eventFilter(QObject *watched, QEvent *event)
 void AppToastWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintRoundedFrame(painter, QRectF(rect()), 8, m_background, QColor(), 0);
+    paintRoundedFrame(painter, QRectF(rect()), 8, m_look.background, QColor(), 0);
 }
 
 void AppToastWidget::dismiss()
@@ -248,8 +291,8 @@ AppToastWidget *AppToast::current(const QWidget *context)
     return nullptr;
 }
 
-void AppToast::show(QWidget *context, const QString &message, QColor color, int durationMs,
-                    std::optional<ToastAction> action, std::optional<QString> icon)
+void AppToast::show(QWidget *context, const QString &message, ToastKind kind, int durationMs,
+                    std::optional<ToastAction> action)
 {
     if (!context)
         return;
@@ -258,68 +301,31 @@ void AppToast::show(QWidget *context, const QString &message, QColor color, int 
     const auto toasts = window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (auto *toast : toasts)
         toast->dismiss();
-    auto *toast =
-        new AppToastWidget(window, message, color, durationMs, std::move(action), std::move(icon), ToastKind::custom);
-    toast->setOwner(context);
-}
-
-void AppToast::showKind(QWidget *context, const QString &message, ToastKind kind, std::optional<ToastAction> action)
-{
-    if (!context)
-        return;
-    QWidget *window = context->window();
-    QColor colour;
-    QString icon;
-    int duration = kShortMs;
-    switch (kind) {
-    case ToastKind::success:
-        colour = QColor::fromRgba(kSuccessColor);
-        icon = u"check_circle"_qs;
-        break;
-    case ToastKind::error:
-        colour = QColor::fromRgba(kErrorColor);
-        icon = u"error_outline"_qs;
-        duration = kLongMs;
-        break;
-    case ToastKind::warning:
-        colour = QColor::fromRgba(kWarningColor);
-        icon = u"warning_amber_outlined"_qs;
-        duration = kLongMs;
-        break;
-    case ToastKind::info:
-    case ToastKind::custom:
-        colour = QColor::fromRgba(kInfoColor);
-        icon = u"info_outline"_qs;
-        break;
-    }
-    const auto toasts = window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
-    for (auto *toast : toasts)
-        toast->dismiss();
-    auto *toast = new AppToastWidget(window, message, colour, duration, std::move(action), icon, kind);
+    auto *toast = new AppToastWidget(window, message, kind, durationMs, std::move(action));
     toast->setOwner(context);
 }
 
 void AppToast::success(QWidget *c, const QString &m, std::optional<ToastAction> a)
 {
-    showKind(c, m, ToastKind::success, std::move(a));
+    show(c, m, ToastKind::success, toastLook(ToastKind::success).durationMs, std::move(a));
 }
 void AppToast::error(QWidget *c, const QString &m, std::optional<ToastAction> a)
 {
-    showKind(c, m, ToastKind::error, std::move(a));
+    show(c, m, ToastKind::error, toastLook(ToastKind::error).durationMs, std::move(a));
 }
 void AppToast::warning(QWidget *c, const QString &m, std::optional<ToastAction> a)
 {
-    showKind(c, m, ToastKind::warning, std::move(a));
+    show(c, m, ToastKind::warning, toastLook(ToastKind::warning).durationMs, std::move(a));
 }
 void AppToast::info(QWidget *c, const QString &m, std::optional<ToastAction> a)
 {
-    showKind(c, m, ToastKind::info, std::move(a));
+    show(c, m, ToastKind::info, toastLook(ToastKind::info).durationMs, std::move(a));
 }
 
 ToastAction AppToast::dismissAction(QWidget *context, const QString &label)
 {
     QPointer<QWidget> guard(context);
-    return ToastAction{label, [guard] { AppToast::dismissCurrent(guard.data()); }, QColor(Qt::white)};
+    return ToastAction{label, [guard] { AppToast::dismissCurrent(guard.data()); }};
 }
 
 void AppToast::dismissCurrent(QWidget *context)

@@ -51,22 +51,19 @@ static QWidget *activeWindow()
 void AppToastErrorPresenter::showError(QString text, int durationMs)
 {
     if (QWidget *window = activeWindow())
-        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kErrorColor), durationMs, std::nullopt,
-                       u"error_outline"_qs);
+        AppToast::show(window, text, ToastKind::error, durationMs);
 }
 
 void AppToastErrorPresenter::showSuccess(QString text, int durationMs)
 {
     if (QWidget *window = activeWindow())
-        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kSuccessColor), durationMs, std::nullopt,
-                       u"check_circle"_qs);
+        AppToast::show(window, text, ToastKind::success, durationMs);
 }
 
 void AppToastErrorPresenter::showInfo(QString text, int durationMs)
 {
     if (QWidget *window = activeWindow())
-        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kInfoColor), durationMs, std::nullopt,
-                       u"info_outline"_qs);
+        AppToast::show(window, text, ToastKind::info, durationMs);
 }
 
 } // namespace porlu::core

@@ -15,10 +15,10 @@ class IErrorPresenter
 {
 public:
     virtual ~IErrorPresenter() = default;
-    virtual void showError(QString text, int durationMs) = 0;   // red toast, outlined error icon
-    virtual void showSuccess(QString text, int durationMs) = 0; // green toast, check-mark icon
-    // Blue toast, information icon: a notice that is neither a failure nor a success. A presenter without
-    // one shows nothing.
+    virtual void showError(QString text, int durationMs) = 0;   // an error toast
+    virtual void showSuccess(QString text, int durationMs) = 0; // a success toast
+    // An information toast: a notice that is neither a failure nor a success. A presenter without one shows
+    // nothing.
     virtual void showInfo(QString text, int durationMs)
     {
         (void)text;
@@ -31,6 +31,8 @@ public:
 class ErrorDisplayHelper
 {
 public:
+    // The kinds' colours name them in the repeat filter's key; what a toast looks like is its kind's one look
+    // (the presenter's toasts).
     static constexpr QRgb kErrorColor = 0xFFF44336;
     static constexpr QRgb kSuccessColor = 0xFF4CAF50;
     static constexpr QRgb kInfoColor = 0xFF2196F3;

@@ -5,6 +5,7 @@
 #include "core/utils/logger_config.h"
 #include "localizations_scope.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -69,6 +70,8 @@ TileMapWidget::TileMapWidget(Options options, QWidget *parent)
 {
     setMouseTracking(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A click gives the map the wheel (see wheelEvent); tabbing through a form passes it by.
+    setFocusPolicy(Qt::ClickFocus);
     setMinimumSize(64, 64);
     m_memory.setMaxCost(std::max(1, m_options.memoryCacheBytes));
     m_usable = isUsableTemplate(m_options.tileUrlTemplate);
@@ -568,10 +571,25 @@ void TileMapWidget::mouseDoubleClickEvent(QMouseEvent *event)
     event->accept();
 }
 
+bool TileMapWidget::zoomsOnWheel() const
+{
+    if (hasFocus())
+        return true;
+    for (const QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea *>(up))
+            return false;
+        if (up->isWindow())
+            break;
+    }
+    return true;
+}
+
 void TileMapWidget::wheelEvent(QWheelEvent *event)
 {
     const double steps = event->angleDelta().y() / 120.0;
-    if (steps == 0)
+    // A map inside something that scrolls takes the wheel only once it was clicked: until then the wheel scrolls
+    // what holds it, so a form or dialog with a map still scrolls past it.
+    if (steps == 0 || !zoomsOnWheel())
         return QWidget::wheelEvent(event);
     zoomAround(event->position(), m_zoom + steps * 0.5);
     event->accept();

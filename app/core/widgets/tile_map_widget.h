@@ -50,8 +50,9 @@ struct MapPolyline {
 };
 
 // A slippy map of our own: 256-pixel Web Mercator (EPSG:3857) tiles from an address template with "{z}",
-// "{x}" and "{y}", a centre and a fractional zoom within limits, wheel zoom under the cursor, drag to pan,
-// double-click zoom, no rotation. Tiles come through a size-limited disk cache that follows the tiles' HTTP
+// "{x}" and "{y}", a centre and a fractional zoom within limits, wheel zoom under the cursor (inside a scrolling
+// view only after a click on the map), drag to pan, double-click zoom, no rotation. Tiles come through a
+// size-limited disk cache that follows the tiles' HTTP
 // expiry, then a memory cache; at most two requests are in flight, the visible ones nearest the centre
 // first, and a request whose tile left the view is aborted. A tile that failed is asked for again only
 // after the next change of view. When no tile of the view can be had (or the template is unusable) the map
@@ -109,6 +110,11 @@ public:
     QList<MapPolyline> polylines() const { return m_polylines; }
     // Where a marker's image is drawn, in widget pixels.
     QRectF markerRect(int index) const;
+
+    // Whether the wheel zooms the map now: always for a map that stands alone, and for one inside a scrolling
+    // view (a form, a dialog) only while it has the focus, which a click on it gives; else the wheel scrolls
+    // the view.
+    bool zoomsOnWheel() const;
 
     // True while the notice that tiles are unavailable is shown.
     bool tilesUnavailable() const { return m_unavailable; }

@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(!callButton(page)->isEnabled());
         page->view()->callEntry()->startAudioCall();
         QCOMPARE(noticeOn(page), porlu::l10n::catalogue().callInProgressWait());
-        QCOMPARE(noticeColour(page), QColor::fromRgba(0xFFFF9800));
+        QCOMPARE(noticeColour(page), toastLook(ToastKind::warning).background);
         m_manager.heldStart->complete(true);
         QTRY_COMPARE(m_manager.opened.size(), 1);
         // Still within the two seconds after the attempt.
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QTest::mouseClick(callButton(page), Qt::LeftButton);
         QTRY_COMPARE(noticeOn(page), notice);
-        QCOMPARE(noticeColour(page), kitScheme(page->view()).error);
+        QCOMPARE(noticeColour(page), toastLook(ToastKind::error).background);
         QVERIFY(m_manager.opened.isEmpty());
         QVERIFY(!callButton(page)->isEnabled());
         m_clock.advance(ChatCallEntry::kStartingHoldMs - 1);

@@ -237,7 +237,7 @@ private Q_SLOTS:
             QCOMPARE(sends().size(), 0);
             if (!pushOn) {
                 QTRY_COMPARE(toast(), l10n::catalogue().webPushDisabledSettings());
-                QCOMPARE(toastColour(), QColor(0xFFFF9800));
+                QCOMPARE(toastColour(), toastLook(ToastKind::warning).background);
             } else {
                 QVERIFY(porlu::test::crossApiBarrier(m_h.server));
                 QCOMPARE(toast(), QString());
@@ -402,7 +402,7 @@ private Q_SLOTS:
             QTRY_COMPARE(view->inputBar()->text(), QString());
         } else {
             QTRY_COMPARE(shown.last(), l10n::catalogue().autoReconnectFailed());
-            QCOMPARE(toastColour(), kitScheme(m_page.get()).error);
+            QCOMPARE(toastColour(), toastLook(ToastKind::error).background);
             QCOMPARE(sends().size(), 0);
             QCOMPARE(view->inputBar()->text(), u"are you there?"_qs);
         }
@@ -429,7 +429,7 @@ private Q_SLOTS:
         const qsizetype streamsBefore = m_h.requests(porlu::test::kStreamPath).size();
         typeAndSend(view, u"hi"_qs);
         QTRY_COMPARE(toast(), l10n::catalogue().connectionDisconnected());
-        QCOMPARE(toastColour(), QColor(0xFFFF9800));
+        QCOMPARE(toastColour(), toastLook(ToastKind::warning).background);
         QTRY_COMPARE(m_h.requests(porlu::test::kStreamPath).size(), streamsBefore + reconnects);
         QTRY_VERIFY(!view->isSending());
         QCOMPARE(view->inputBar()->text(), QString());
@@ -541,14 +541,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!view->isUploading());
         if (!uploads) {
             QCOMPARE(toast(), l10n::catalogue().fileUploadFailed());
-            QCOMPARE(toastColour(), kitScheme(m_page.get()).error);
+            QCOMPARE(toastColour(), toastLook(ToastKind::error).background);
             QCOMPARE(sends().size(), 0);
             return;
         }
         QCOMPARE(sends().size(), 1);
         QCOMPARE(sentContent(sends().first()), QString::fromLatin1(address));
         QCOMPARE(toast(), l10n::catalogue().chatImageUploadSuccess(u"shoe.png"_qs));
-        QCOMPARE(toastColour(), QColor::fromRgba(AppToast::kSuccessColor));
+        QCOMPARE(toastColour(), toastLook(ToastKind::success).background);
     }
 
     // Editing and deleting an own message: the requests, the bubble changed or gone, the notices; a failure keeps

@@ -393,9 +393,8 @@ private Q_SLOTS:
             QVERIFY(!action);
             return;
         }
-        QCOMPARE(toast()->kind(), ToastKind::custom);
-        QCOMPARE(toast()->iconName(), u"login"_qs);
-        QCOMPARE(toast()->background(), kitScheme(m_host).primary);
+        QCOMPARE(toast()->kind(), ToastKind::info);
+        QCOMPARE(toast()->background(), toastLook(ToastKind::info).background);
         QCOMPARE(toast()->durationMs(), 6000);
         QVERIFY(toast()->isPersistent());
         QVERIFY(action);

@@ -142,10 +142,10 @@ class SellerCreatorContentsPageTest : public QObject
     }
 
     QString toast() const { return porlu::test::toastShown(m_page.get()); }
-    ToastKind toastKind() const
+    std::optional<ToastKind> toastKind() const
     {
         AppToastWidget *shown = AppToast::current(m_page.get());
-        return shown ? shown->kind() : ToastKind::custom;
+        return shown ? std::optional(shown->kind()) : std::nullopt;
     }
 
 private Q_SLOTS:

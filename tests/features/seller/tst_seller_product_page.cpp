@@ -158,10 +158,10 @@ class SellerProductPageTest : public QObject
     QPushButton *submit() const { return m_page->submitBar()->button(); }
 
     QString toast() const { return porlu::test::toastShown(m_page); }
-    ToastKind toastKind() const
+    std::optional<ToastKind> toastKind() const
     {
         AppToastWidget *shown = AppToast::current(m_page);
-        return shown ? shown->kind() : ToastKind::custom;
+        return shown ? std::optional(shown->kind()) : std::nullopt;
     }
     QPushButton *toastAction() const
     {

@@ -200,7 +200,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(m_pages.toast());
         QCOMPARE(m_pages.toast()->message(), catalog().productAuthRequiredForAction(catalog().contactSeller()));
-        QCOMPARE(m_pages.toast()->iconName(), u"login"_qs);
+        QCOMPARE(m_pages.toast()->kind(), ToastKind::info);
         QVERIFY(m_pages.toast()->findChild<QPushButton *>(u"appToastAction"_qs));
         QCOMPARE(router().currentRouteName(), UserStoreRoute::name.toString());
     }

@@ -1279,7 +1279,6 @@ constexpr QRgb kErrandBlue = 0xFF2196F3;
 constexpr QRgb kErrandOrange = 0xFFFF9800;
 constexpr QRgb kErrandRed = 0xFFF44336;
 constexpr QRgb kErrandGrey = 0xFF9E9E9E;
-constexpr QRgb kErrandSnackInk = 0xFF323232;
 constexpr int kErrandSnackMs = 4000;
 
 const QString kErrandStandby = u"待命"_qs;
@@ -1447,9 +1446,9 @@ void DeliveryServiceManagementPage::reload()
     m_load.launch(loadData(), u"DeliveryServiceManagementPage.load"_qs);
 }
 
-void DeliveryServiceManagementPage::snack(const QString &message)
+void DeliveryServiceManagementPage::snack(const QString &message, ToastKind kind)
 {
-    AppToast::show(this, message, QColor(kErrandSnackInk), kErrandSnackMs);
+    AppToast::show(this, message, kind, kErrandSnackMs);
 }
 
 QCoro::Task<> DeliveryServiceManagementPage::loadData()
@@ -1462,7 +1461,7 @@ QCoro::Task<> DeliveryServiceManagementPage::loadData()
     auto reply = co_await m_load.awaitQuietly(m_services.delivery.searchDeliveryers(searchParam(), page, size));
     m_loading = false;
     if (!reply) {
-        snack(adminFailureText(m_load.failurePrefix(), reply.failure()));
+        snack(adminFailureText(m_load.failurePrefix(), reply.failure()), ToastKind::error);
         refreshView();
         co_return;
     }
@@ -1606,10 +1605,10 @@ QCoro::Task<> DeliveryServiceManagementPage::runStatus(api::Deliveryer rider, bo
 {
     auto outcome = co_await m_actions.guard(attempt(m_services.delivery.updateDeliveryerStatus(rider.userId, enabled)));
     if (!outcome) {
-        snack(adminFailureText(u"更新配送員狀態失敗: "_qs, outcome.failure()));
+        snack(adminFailureText(u"更新配送員狀態失敗: "_qs, outcome.failure()), ToastKind::error);
         co_return;
     }
-    snack(enabled ? u"配送員已啟用"_qs : u"配送員已停用"_qs);
+    snack(enabled ? u"配送員已啟用"_qs : u"配送員已停用"_qs, ToastKind::success);
     reload();
 }
 
@@ -1632,10 +1631,10 @@ QCoro::Task<> DeliveryServiceManagementPage::runRevoke(api::Deliveryer rider)
         co_return;
     auto outcome = co_await m_actions.guard(attempt(m_services.delivery.revokeDeliveryer(rider.userId)));
     if (!outcome) {
-        snack(adminFailureText(u"撤銷配送員身份失敗: "_qs, outcome.failure()));
+        snack(adminFailureText(u"撤銷配送員身份失敗: "_qs, outcome.failure()), ToastKind::error);
         co_return;
     }
-    snack(u"配送員身份已撤銷"_qs);
+    snack(u"配送員身份已撤銷"_qs, ToastKind::success);
     reload();
 }
 
@@ -1681,7 +1680,7 @@ QCoro::Task<> DeliveryServiceManagementPage::runForm(api::Deliveryer rider)
         // A failure goes to the form, which stays open and tells why.
         // The page may go while the update runs: nothing after it then runs.
         co_await m_actions.guard(m_services.delivery.updateDeliveryer(id, std::move(param)));
-        snack(u"配送員已更新"_qs);
+        snack(u"配送員已更新"_qs, ToastKind::success);
         reload();
     };
     FormDialogSettings settings{.context = this,

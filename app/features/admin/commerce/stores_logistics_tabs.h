@@ -5,6 +5,7 @@
 #include "features/admin/framework/utils/timed_stat_cache.h"
 
 #include "core/async/coroutine_scope.h"
+#include "core/ui_kit/app_toast.h"
 
 #include "porlu/api/model/admin_store_search_param.h"
 #include "porlu/api/model/deliveryer.h"
@@ -225,7 +226,7 @@ private:
     QCoro::Task<> runRevoke(api::Deliveryer rider);
     QCoro::Task<> runForm(api::Deliveryer rider);
     void reload();
-    void snack(const QString &message);
+    void snack(const QString &message, core::ToastKind kind);
 
     AdminDeliveryServices m_services;
     AdminListLoad m_load;

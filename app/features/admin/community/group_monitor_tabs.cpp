@@ -40,8 +40,6 @@ using core::kitScheme;
 
 namespace {
 
-constexpr QRgb kMonitorNoticeInk = 0xFF323232;
-
 // A row the administrator taps: the whole surface runs the action.
 class MonitorTapRow : public QFrame
 {
@@ -176,7 +174,7 @@ void TGGroupMonitorPage::followWidth()
 
 void TGGroupMonitorPage::showNotice(const QString &text)
 {
-    core::AppToast::show(this, text, QColor::fromRgba(kMonitorNoticeInk), core::AppToast::kShortMs);
+    core::AppToast::success(this, text);
 }
 
 void TGGroupMonitorPage::copyToClipboard(const QString &text, const QString &notice)

@@ -183,7 +183,7 @@ void AdminOrderDetailDialog::copyToClipboard(const QString &value, const QString
         return;
     }
     clipboard->setText(value);
-    AppToast::show(this, l10n::catalogue().copiedLabelToClipboard(label), QColor(AppToast::kSuccessColor), 2000);
+    AppToast::show(this, l10n::catalogue().copiedLabelToClipboard(label), ToastKind::success, 2000);
 }
 
 void AdminOrderDetailDialog::showContent()

@@ -251,8 +251,7 @@ void BettingMarketDetailPage::onBetConfirmed(api::MarketOptionResponse option, Q
 {
     const double amount = parseBetAmount(amountText).value_or(0);
     if (!option.id) {
-        AppToast::show(this, l10n::catalogue().bettingInvalidOption(), kitScheme(this).inverseSurface,
-                       AppToast::kShortMs);
+        AppToast::show(this, l10n::catalogue().bettingInvalidOption(), ToastKind::warning, AppToast::kShortMs);
         return;
     }
     m_actions.launch(placeBet(*option.id, amount), u"BettingMarketDetailPage.placeBet"_qs);
@@ -268,8 +267,7 @@ QCoro::Task<> BettingMarketDetailPage::placeBet(qint64 optionId, double amount)
     request.betAmount = api::Number(amount);
     auto sent = co_await m_actions.guard(attempt(sendBetRequest(m_bettingApi, std::move(request))));
     if (sent) {
-        AppToast::show(this, l10n::catalogue().bettingPlacedSuccess(api::Number(amount).toString()),
-                       kitScheme(this).inverseSurface, AppToast::kShortMs);
+        AppToast::success(this, l10n::catalogue().bettingPlacedSuccess(api::Number(amount).toString()));
         pageLoad().launch(reload(), u"BettingMarketDetailPage.reloadAfterBet"_qs);
     } else {
         ErrorDisplayHelper::showError(this, sent.failure(), l10n::catalogue().bettingBetFailed());

@@ -408,17 +408,9 @@ bool UserOrderDetailPage::shouldShowConfirmReceiveButton() const
     return m_order && m_order->shippingCompany && confirmReceiptSet(m_order);
 }
 
-QColor UserOrderDetailPage::tertiary() const
+void UserOrderDetailPage::showOrderToast(const QString &message, ToastKind kind)
 {
-    return OrderActionsCard::tertiaryOf(kitScheme(this));
-}
-
-void UserOrderDetailPage::showOrderToast(const QString &message, std::optional<QColor> backgroundColor, int durationMs)
-{
-    if (backgroundColor)
-        AppToast::show(this, message, *backgroundColor, durationMs);
-    else
-        AppToast::info(this, message);
+    AppToast::show(this, message, kind, toastLook(kind).durationMs);
 }
 
 void UserOrderDetailPage::showNavError(const std::exception_ptr &error)
@@ -456,7 +448,7 @@ QCoro::Task<> UserOrderDetailPage::runConfirmReceive(std::optional<QString> veri
         co_return;
     }
     co_await m_actions.guard(fetchOrder());
-    showOrderToast(l10n::catalogue().orderReceivedCompleted(), kitScheme(this).primary);
+    showOrderToast(l10n::catalogue().orderReceivedCompleted(), ToastKind::success);
 }
 
 // A cancellation cannot be taken back: it asks first, as the order list does.
@@ -556,7 +548,7 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         co_return;
     }
     co_await m_actions.guard(fetchOrder());
-    showOrderToast(toast);
+    showOrderToast(toast, ToastKind::success);
 }
 
 void UserOrderDetailPage::startAiProofValidation()
@@ -586,7 +578,7 @@ QCoro::Task<> UserOrderDetailPage::runAiProofValidation(qint64 proofId)
         co_return;
     }
     if (!*answer) {
-        showOrderToast(u"AI verification failed. Please try again later."_qs);
+        showOrderToast(u"AI verification failed. Please try again later."_qs, ToastKind::error);
         co_return;
     }
     showAiValidationResultDialog(this, **answer);
@@ -621,9 +613,9 @@ QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
     const auto &l10n = l10n::catalogue();
     if (sent) {
         if (accepted)
-            showOrderToast(l10n.refundOfferAccepted(), kitScheme(this).primary);
+            showOrderToast(l10n.refundOfferAccepted(), ToastKind::success);
         else
-            showOrderToast(l10n.refundOfferRejected(), tertiary());
+            showOrderToast(l10n.refundOfferRejected());
         co_await m_actions.guard(fetchOrder());
     } else {
         m_log.severe(u"Failed to respond to partial refund offer"_qs, sent.describeForLog());
@@ -635,7 +627,6 @@ QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
                                     if (self)
                                         self->viewPartialRefundOffer();
                                 },
-                            .textColor = kitScheme(this).onError,
                         });
     }
     if (m_loading) {
@@ -659,7 +650,7 @@ QCoro::Task<> UserOrderDetailPage::runCreateDispute()
     auto check = canCreateDispute(m_order, std::move(record), m_services.disputes, m_orderId);
     const bool allowed = co_await m_actions.guard(std::move(check));
     if (!allowed) {
-        showOrderToast(l10n::catalogue().disputeCreateUnavailable(), tertiary());
+        showOrderToast(l10n::catalogue().disputeCreateUnavailable(), ToastKind::warning);
         co_return;
     }
     QPointer<AppRouter> router(&m_router);
@@ -677,7 +668,7 @@ QCoro::Task<> UserOrderDetailPage::runCreateDispute()
             showNavError(reloaded.failure());
             co_return;
         }
-        showOrderToast(l10n::catalogue().disputeCreatedSuccessfully(), kitScheme(this).primary);
+        showOrderToast(l10n::catalogue().disputeCreatedSuccessfully(), ToastKind::success);
     }
 }
 
@@ -772,7 +763,7 @@ QCoro::Task<> UserOrderDetailPage::runShippingTracking(std::optional<api::OrderS
     const CarrierValue value = carrier ? CarrierValue(*carrier) : CarrierValue();
     const bool opened = co_await m_actions.guard(m_services.tracking.queryTracking(value, std::move(trackingNumber)));
     if (!opened)
-        showOrderToast(LogisticsTrackingService::getTrackingHint(value), tertiary());
+        showOrderToast(LogisticsTrackingService::getTrackingHint(value));
 }
 
 void UserOrderDetailPage::copyToClipboard(const QString &text, const QString &label)

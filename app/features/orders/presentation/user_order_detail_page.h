@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/coroutine_scope.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/page_load.h"
 
 #include "porlu/api/model/order.h"
@@ -97,10 +98,8 @@ private:
     QWidget *buildDisputeAndAddressSection(const std::optional<api::DeliveryDetail> &deliveryDetail);
     QWidget *buildShippingSection(const api::Order &order);
     void arrangeGroups();
-    void showOrderToast(const QString &message, std::optional<QColor> backgroundColor = std::nullopt,
-                        int durationMs = 3000);
+    void showOrderToast(const QString &message, core::ToastKind kind = core::ToastKind::info);
     void showNavError(const std::exception_ptr &error);
-    QColor tertiary() const;
 
     QCoro::Task<> runConfirmReceive(std::optional<QString> verifyCode);
     QCoro::Task<> runSimpleAction(int action, std::optional<QString> reason);

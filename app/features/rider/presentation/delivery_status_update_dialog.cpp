@@ -54,7 +54,10 @@ DeliveryStatusUpdateDialog::DeliveryStatusUpdateDialog(QWidget *context, Options
     setPalette(palette);
     setAutoFillBackground(true);
     const QWidget *top = context ? context->window() : nullptr;
-    setFixedWidth(top ? std::min(kWidth, std::max(280, top->width() - 32)) : kWidth);
+    // A window wide enough takes the fields and the map side by side, so the whole dialog fits a short window;
+    // a narrow one stacks them and scrolls.
+    const bool wide = top && top->width() - 32 >= kWideWidth;
+    setFixedWidth(wide ? kWideWidth : top ? std::min(kWidth, std::max(280, top->width() - 32)) : kWidth);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -74,14 +77,28 @@ DeliveryStatusUpdateDialog::DeliveryStatusUpdateDialog(QWidget *context, Options
     title->setObjectName(u"deliveryStatusUpdateTitle"_qs);
     column->addWidget(title);
 
+    QVBoxLayout *fields = column;
+    QVBoxLayout *place = column;
+    if (wide) {
+        auto *sides = new QHBoxLayout;
+        sides->setSpacing(24);
+        fields = new QVBoxLayout;
+        fields->setSpacing(12);
+        place = new QVBoxLayout;
+        place->setSpacing(12);
+        sides->addLayout(fields, 1);
+        sides->addLayout(place, 1);
+        column->addLayout(sides);
+    }
+
     if (m_reportType) {
-        column->addWidget(makePlainLabel(l.updateStatusTo(), UIText::bodyMedium(context)));
+        fields->addWidget(makePlainLabel(l.updateStatusTo(), UIText::bodyMedium(context)));
         QLabel *offered = makePlainLabel(getReportTypeText(l, m_reportType),
                                          themeTextStyle(context, TextStyle::titleMedium, 700, scheme.primary));
         offered->setObjectName(u"deliveryStatusUpdateReportType"_qs);
         offered->setStyleSheet(u"QLabel { background: %1; border-radius: 8px; padding: 10px 12px; }"_qs.arg(
             cssColor(withOpacity(scheme.primary, 0.1))));
-        column->addWidget(offered);
+        fields->addWidget(offered);
     }
 
     m_verifyCode = new AppTextField(AppTextField::Options{.label = l.verifyCode(),
@@ -89,13 +106,15 @@ DeliveryStatusUpdateDialog::DeliveryStatusUpdateDialog(QWidget *context, Options
                                                           .keyboardType = KeyboardType::number,
                                                           .maxLength = 6});
     m_verifyCode->setObjectName(u"deliveryStatusUpdateVerifyCode"_qs);
-    column->addWidget(m_verifyCode);
+    fields->addWidget(m_verifyCode);
     m_remark = new AppTextField(AppTextField::Options{
         .label = l.noteOptional(), .hint = l.remarkInfoHint(), .keyboardType = KeyboardType::multiline, .maxLines = 3});
     m_remark->setObjectName(u"deliveryStatusUpdateRemark"_qs);
-    column->addWidget(m_remark);
+    fields->addWidget(m_remark);
+    if (wide)
+        fields->addStretch(1);
 
-    column->addWidget(reportDialogHeading(l.locationInfo(), context, u"deliveryStatusUpdateLocationHeading"_qs));
+    place->addWidget(reportDialogHeading(l.locationInfo(), context, u"deliveryStatusUpdateLocationHeading"_qs));
     TileMapWidget::Options mapOptions;
     mapOptions.tileUrlTemplate = options.tileUrlTemplate;
     mapOptions.diskCacheDirectory = options.tileCacheDirectory;
@@ -104,7 +123,7 @@ DeliveryStatusUpdateDialog::DeliveryStatusUpdateDialog(QWidget *context, Options
     m_map->setFixedHeight(kMapHeight);
     m_map->moveTo(m_selected, kMapZoom);
     connect(m_map, &TileMapWidget::tapped, this, &DeliveryStatusUpdateDialog::selectPosition);
-    column->addWidget(m_map);
+    place->addWidget(m_map);
     placeMarker();
 
     auto *coordinates = new QHBoxLayout;
@@ -137,7 +156,9 @@ DeliveryStatusUpdateDialog::DeliveryStatusUpdateDialog(QWidget *context, Options
     m_longitude->setText(QString::number(m_selected.longitude, 'g', 10));
     coordinates->addWidget(m_latitude, 1);
     coordinates->addWidget(m_longitude, 1);
-    column->addLayout(coordinates);
+    place->addLayout(coordinates);
+    if (wide)
+        place->addStretch(1);
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);

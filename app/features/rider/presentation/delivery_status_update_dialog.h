@@ -41,6 +41,8 @@ class DeliveryStatusUpdateDialog : public QDialog
 
 public:
     static constexpr int kWidth = 460;
+    // The width with the fields beside the map, for a window at least this wide plus its margins.
+    static constexpr int kWideWidth = 820;
     static constexpr int kMapHeight = 180;
     static constexpr double kMapZoom = 15;
 

@@ -1188,12 +1188,10 @@ QCoro::Task<> UserProductDetailPage::handleCreatorSubscribe()
     } else if (isInsufficientWallet(answer.describeForLog())) { // not shown: read for the refusal
         QPointer<AppRouter> router(&m_router);
         AppToast::warning(this, l.creatorSubscriptionInsufficientWallet(),
-                          ToastAction{l.creatorDepositAction(),
-                                      [router] {
+                          ToastAction{l.creatorDepositAction(), [router] {
                                           if (router)
                                               openRoute(*router, DepositRoute(), u"UserProductDetailPage.deposit"_qs);
-                                      },
-                                      QColor(Qt::white)});
+                                      }});
     } else {
         ErrorDisplayHelper::showError(this, answer.failure(), l.creatorSubscriptionFailed());
     }

@@ -39,16 +39,13 @@ void showProductAuthRequiredToast(QWidget *context, const QString &actionLabel, 
     if (!context)
         return;
     const auto &l = l10n::catalogue();
-    const core::AppColorScheme &scheme = core::kitScheme(context);
     QPointer<core::AppRouter> target(router ? router : nearestRouter(context));
-    core::ToastAction login{l.login(),
-                            [target] {
+    core::ToastAction login{l.login(), [target] {
                                 if (target)
                                     core::openRoute(*target, core::LoginRoute(), u"productAuthPrompt.login"_qs);
-                            },
-                            scheme.onPrimary};
-    core::AppToast::show(context, l.productAuthRequiredForAction(actionLabel), scheme.primary, kPromptMs,
-                         std::move(login), u"login"_qs);
+                            }};
+    core::AppToast::show(context, l.productAuthRequiredForAction(actionLabel), core::ToastKind::info, kPromptMs,
+                         std::move(login));
 }
 
 bool isProductAuthRequiredError(const QString &errorText)

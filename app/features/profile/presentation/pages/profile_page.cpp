@@ -322,11 +322,9 @@ QString ProfilePage::getRoleSubtitle(const QString &role) const
     return l.browseProducts();
 }
 
-void ProfilePage::showProfileActionToast(const QString &message, const QString &icon,
-                                         std::optional<QColor> backgroundColor, int durationMs)
+void ProfilePage::showProfileActionToast(const QString &message, ToastKind kind, int durationMs)
 {
-    AppToast::show(this, message, backgroundColor.value_or(ThemeHelper::themeOf(this).colorScheme.inverseSurface),
-                   durationMs, std::nullopt, icon);
+    AppToast::show(this, message, kind, durationMs);
 }
 
 void ProfilePage::showMaintenanceToast(const QString &message)

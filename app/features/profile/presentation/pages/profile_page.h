@@ -4,6 +4,7 @@
 #include "features/profile/presentation/state/profile_data.h"
 
 #include "core/async/coroutine_scope.h"
+#include "core/ui_kit/app_toast.h"
 
 #include "porlu/api/model/user_info.h"
 
@@ -133,8 +134,7 @@ public:
     bool isRoleInMaintenance(const QString &role) const;
     static QString getMaintenanceMessage(const QString &role);
     QString getRoleSubtitle(const QString &role) const;
-    void showProfileActionToast(const QString &message, const QString &icon = QStringLiteral("info"),
-                                std::optional<QColor> backgroundColor = std::nullopt, int durationMs = 2000);
+    void showProfileActionToast(const QString &message, core::ToastKind kind, int durationMs = 2000);
     void showMaintenanceToast(const QString &message);
     QCoro::Task<> switchRole(QString role);
     QCoro::Task<> logout();

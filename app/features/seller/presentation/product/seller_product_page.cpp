@@ -238,14 +238,10 @@ QCoro::Task<> SellerProductPage::loadProduct()
         const QString text = ErrorDisplayHelper::getErrorMessage(failure, l.loadProductFailed(l.pleaseTryAgainLater()));
         // The page keeps saying it once the toast has gone.
         showLoadFailure(l.failedToLoadProduct(), text);
-        AppToast::error(this, text,
-                        ToastAction{.label = l.retry(),
-                                    .onPressed =
-                                        [self] {
-                                            if (self)
-                                                self->reload();
-                                        },
-                                    .textColor = QColor()});
+        AppToast::error(this, text, ToastAction{.label = l.retry(), .onPressed = [self] {
+                                                    if (self)
+                                                        self->reload();
+                                                }});
         m_load.show(LoadState::error);
     }
     m_isLoading = false;

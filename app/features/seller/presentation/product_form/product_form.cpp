@@ -701,7 +701,6 @@ void ProductForm::removeExistingImage(const QString &url)
                                   if (self)
                                       self->refreshSections();
                               },
-                          .textColor = QColor(),
                       });
     refreshSections();
 }

@@ -649,8 +649,7 @@ QCoro::Task<> FormDialog::submit()
     const auto &l = l10n::catalogue();
     const std::optional<QString> pageWords = refusalMessage(outcome.failure());
     const QString message = pageWords ? *pageWords : l.adminOperationFailed(outcome.describe(l.pleaseTryAgainLater()));
-    AppToast::show(this, message, kitScheme(this).error, AppToast::kLongMs,
-                   AppToast::dismissAction(this, l.adminClose()), u"error_outline"_qs);
+    AppToast::error(this, message, AppToast::dismissAction(this, l.adminClose()));
 }
 
 bool FormDialog::showRefusalAtField(const std::exception_ptr &failure)

@@ -20,7 +20,6 @@ namespace porlu::features::chat {
 
 namespace {
 
-constexpr QRgb kCallEntryOrange = 0xFFFF9800;
 constexpr int kCallEntryNoticeMs = 3000;
 
 QCoro::Task<> chatCallDelay(core::KitClock &clock, int ms, QObject *context)
@@ -218,7 +217,7 @@ void ChatCallEntry::notice(const QString &text, bool orange, int ms)
 {
     if (!m_view)
         return;
-    core::AppToast::show(m_view, text, orange ? QColor::fromRgba(kCallEntryOrange) : core::kitScheme(m_view).error,
+    core::AppToast::show(m_view, text, orange ? core::ToastKind::warning : core::ToastKind::error,
                          ms > 0 ? ms : kCallEntryNoticeMs);
 }
 

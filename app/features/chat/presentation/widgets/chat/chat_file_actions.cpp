@@ -31,7 +31,6 @@ namespace porlu::features::chat {
 
 namespace {
 
-constexpr QRgb kChatInfoNoticeColour = 0xFF1976D2;
 constexpr int kChatFileNoticeMs = 2000;
 constexpr qsizetype kChatWrappedLineLimit = 4000;
 
@@ -39,9 +38,7 @@ void chatFileNotice(QWidget *context, const QString &text, bool success)
 {
     if (!context)
         return;
-    core::AppToast::show(context, text,
-                         QColor::fromRgba(success ? core::AppToast::kSuccessColor : kChatInfoNoticeColour),
-                         kChatFileNoticeMs);
+    core::AppToast::show(context, text, success ? core::ToastKind::success : core::ToastKind::info, kChatFileNoticeMs);
 }
 
 bool isWebAddressText(const QUrl &url)

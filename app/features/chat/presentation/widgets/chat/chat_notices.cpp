@@ -167,10 +167,8 @@ void showChatMessageSnackBar(const api::ChatSession &session, QWidget *context, 
     }
     const auto &l = l10n::catalogue();
     const QString name = chatNoticeSender(session, isNewChat);
-    const auto &scheme = core::kitScheme(context);
-    core::ToastAction view{l.view(), std::move(onView), scheme.onPrimary};
-    core::AppToast::show(context, u"💬 "_qs + name + u"\n"_qs + chatNoticeText(message), scheme.primary,
-                         core::AppToast::kShortMs, std::move(view));
+    core::ToastAction view{l.view(), std::move(onView)};
+    core::AppToast::info(context, u"💬 "_qs + name + u"\n"_qs + chatNoticeText(message), std::move(view));
     if (core::AppToastWidget *shown = core::AppToast::current(context))
         shown->setProperty(kChatNoticeSessionProperty, message.sessionId);
     log.info(u"Message notification shown for message "_qs + QString::number(message.id));

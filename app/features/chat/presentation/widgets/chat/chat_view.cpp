@@ -87,28 +87,27 @@ QCoro::Task<> chatSendTyping(core::ChatSseService *sse, qint64 receiverId, bool 
     }
 }
 
-constexpr QRgb kChatOrangeNotice = 0xFFFF9800;
 constexpr int kChatNoticeShortMs = 2000;
 constexpr int kChatNoticeMs = 3000;
 constexpr int kChatNoticeLongMs = 4000;
 
-// The snack bars of the conversation: orange for a connection problem being handled or a refused action, red
-// for a failure, green for a success, none for the default.
+// The snack bars of the conversation: a warning for a connection problem being handled or a refused action, an
+// error for a failure, a success, and information for the rest.
 void chatOrangeNotice(QWidget *view, const QString &text, int ms = kChatNoticeMs)
 {
-    core::AppToast::show(view, text, QColor::fromRgba(kChatOrangeNotice), ms);
+    core::AppToast::show(view, text, core::ToastKind::warning, ms);
 }
 void chatRedNotice(QWidget *view, const QString &text)
 {
-    core::AppToast::show(view, text, core::kitScheme(view).error, kChatNoticeMs);
+    core::AppToast::show(view, text, core::ToastKind::error, kChatNoticeMs);
 }
 void chatGreenNotice(QWidget *view, const QString &text, int ms)
 {
-    core::AppToast::show(view, text, QColor::fromRgba(core::AppToast::kSuccessColor), ms);
+    core::AppToast::show(view, text, core::ToastKind::success, ms);
 }
 void chatPlainNotice(QWidget *view, const QString &text)
 {
-    core::AppToast::show(view, text, core::kitScheme(view).inverseSurface, core::AppToast::kShortMs);
+    core::AppToast::info(view, text);
 }
 
 // The JSON part of an error's text: from its first "{" to the last "}" of that line.

@@ -140,8 +140,7 @@ QCoro::Task<> ProfileActions::switchRole(QString role)
     }
     const auto &l = l10n::catalogue();
     if (role == page->getCurrentRole()) {
-        page->showProfileActionToast(l.alreadyInRole(ProfilePage::getRoleDisplayName(role)), u"info"_qs,
-                                     ThemeHelper::themeOf(page).colorScheme.primary);
+        page->showProfileActionToast(l.alreadyInRole(ProfilePage::getRoleDisplayName(role)), core::ToastKind::info);
         co_return;
     }
     const auto switched = co_await attempt(switchSteps(role));
@@ -152,7 +151,7 @@ QCoro::Task<> ProfileActions::switchRole(QString role)
         co_return;
     page->setLoading(false);
     page->setSwitchingRole(false);
-    page->showProfileActionToast(l.roleSwitchFailed(), u"error"_qs, ThemeHelper::themeOf(page).colorScheme.error, 3000);
+    page->showProfileActionToast(l.roleSwitchFailed(), core::ToastKind::error, 3000);
 }
 
 QCoro::Task<> ProfileActions::switchSteps(QString role)
@@ -193,7 +192,7 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     page->setLoading(false);
     page->setSwitchingRole(false);
     services.profile.invalidate();
-    page->showProfileActionToast(l.roleSwitchSuccess(), u"info"_qs, ThemeHelper::themeOf(page).colorScheme.primary);
+    page->showProfileActionToast(l.roleSwitchSuccess(), core::ToastKind::success);
     if (!page)
         co_return;
 

@@ -113,8 +113,7 @@ QCoro::Task<> TransactionDetailPage::loadTransaction()
             failed = true;
     }
     if (failed)
-        AppToast::show(this, l10n::catalogue().transactionLoadFailed(), kitScheme(this).inverseSurface,
-                       AppToast::kShortMs);
+        AppToast::show(this, l10n::catalogue().transactionLoadFailed(), ToastKind::error, AppToast::kShortMs);
     m_transaction = std::move(loaded);
     m_loading = false;
     m_load.show(m_transaction ? LoadState::content : LoadState::notFound);
@@ -224,7 +223,7 @@ void TransactionDetailPage::copyTransactionId()
     if (!m_transaction)
         return;
     QGuiApplication::clipboard()->setText(QString::number(m_transaction->id));
-    AppToast::show(this, l10n::catalogue().transactionIdCopiedToClipboard(), kitScheme(this).inverseSurface, 2000);
+    AppToast::show(this, l10n::catalogue().transactionIdCopiedToClipboard(), ToastKind::success, 2000);
 }
 
 void TransactionDetailPage::goBack()

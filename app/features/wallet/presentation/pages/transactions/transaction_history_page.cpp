@@ -337,14 +337,12 @@ QCoro::Task<> TransactionHistoryPage::loadTransactions(bool refresh)
 void TransactionHistoryPage::showLaterPageFailure(const QString &message)
 {
     QPointer<TransactionHistoryPage> self(this);
-    ToastAction retry{l10n::catalogue().walletRetry(),
-                      [self] {
+    ToastAction retry{l10n::catalogue().walletRetry(), [self] {
                           if (self)
                               self->m_load.launch(self->loadTransactions(false),
                                                   u"TransactionHistoryPage.retryNextPage"_qs);
-                      },
-                      QColor()};
-    AppToast::show(this, message, kitScheme(this).inverseSurface, AppToast::kLongMs, std::move(retry));
+                      }};
+    AppToast::error(this, message, std::move(retry));
 }
 
 void TransactionHistoryPage::render()
