@@ -526,8 +526,8 @@ QCoro::Task<> AdminClassificationSuggestionsPage::sendAction(api::AiProductClass
         if (failure) {
             m_loading = false;
             render();
-            throw FormRefusal(failure, words.adminTaxonomySuggestionActionFailed(ErrorDisplayHelper::getErrorMessage(
-                                           failure, words.pleaseTryAgainLater())));
+            throw FormRefusal(failure, words.adminTaxonomySuggestionActionFailed(
+                                           ErrorDisplayHelper::getErrorMessage(failure, words.pleaseTryAgainLater())));
         }
     };
     const std::optional<bool> answer = co_await m_actions.guard(askAction(action, suggestion, std::move(send)));

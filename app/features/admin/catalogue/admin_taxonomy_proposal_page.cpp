@@ -1,8 +1,8 @@
 #include "features/admin/catalogue/admin_taxonomy_proposal_page.h"
 
 #include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
@@ -441,9 +441,8 @@ QCoro::Task<> AdminTaxonomyProposalPage::sendImplemented(api::ProductCategoryCha
             m_loading = false;
             render();
             const auto &words = l10n::catalogue();
-            throw FormRefusal(sent.failure(),
-                              words.adminTaxonomyProposalMarkFailed(
-                                  ErrorDisplayHelper::getErrorMessage(sent.failure(), words.pleaseTryAgainLater())));
+            throw FormRefusal(sent.failure(), words.adminTaxonomyProposalMarkFailed(ErrorDisplayHelper::getErrorMessage(
+                                                  sent.failure(), words.pleaseTryAgainLater())));
         }
     };
     const bool confirmed = co_await m_actions.guard(

@@ -86,8 +86,7 @@ private:
     // The dialog sends its text while it shows (`send`): it closes when that succeeds and keeps the text with
     // the reason when it fails.
     QCoro::Task<bool> askText(QString title, QString label, QString confirm, QString refusal, bool required,
-                              bool evidenceField,
-                              std::function<QCoro::Task<>()> send);
+                              bool evidenceField, std::function<QCoro::Task<>()> send);
     void followWidth();
     void render();
     void renderResult();

@@ -28,11 +28,11 @@
 #include "porlu/api/api/admin_marketplace_ui_api.h"
 #include "porlu/api/api/admin_members_api.h"
 #include "porlu/api/api/admin_product_taxonomy_api.h"
-#include "porlu/api/api/betting_markets_api.h"
-#include "porlu/api/api/promo_codes_api.h"
 #include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/auth_api.h"
+#include "porlu/api/api/betting_markets_api.h"
 #include "porlu/api/api/cold_wallet_api.h"
+#include "porlu/api/api/promo_codes_api.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -465,12 +465,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
-        QTest::addColumn<QString>("fieldError"); // the field's own error line that shows the reason; empty: none
+        QTest::addColumn<QString>("fieldError");  // the field's own error line that shows the reason; empty: none
         QTest::addColumn<QByteArray>("accepted"); // the answer of a second try; empty: none is made
         QTest::newRow("banner, key taken")
             << u"banner"_qs << QByteArray("PUT") << QByteArray("/admin/marketplace-ui/product-list-carousel/items")
             << 409 << QByteArray("The placement key is taken") << u"bannerError_placementKey"_qs
-            << QByteArray(R"({"enabled":true,"items":[{"placementKey":"spring","status":"ENABLED","title":"Spring"}]})");
+            << QByteArray(
+                   R"({"enabled":true,"items":[{"placementKey":"spring","status":"ENABLED","title":"Spring"}]})");
         QTest::newRow("banner, server down")
             << u"banner"_qs << QByteArray("PUT") << QByteArray("/admin/marketplace-ui/product-list-carousel/items")
             << 500 << QByteArray("Try again in a minute") << QString() << QByteArray();
@@ -489,9 +490,9 @@ private Q_SLOTS:
             << QByteArray("The report was resolved already") << QString()
             << QByteArray(R"({"id":1,"productId":501,"reporterId":41,"reasonCategory":"SCAM","status":"DISMISSED"})");
         QTest::newRow("taxonomy proposal rejected")
-            << u"taxonomy proposal"_qs << QByteArray("POST") << QByteArray("/admin/product-taxonomy/proposals/41/review")
-            << 409 << QByteArray("The proposal is locked") << QString()
-            << QByteArray(R"({"id":41,"requestType":"ADD","targetCode":"KITCHEN","status":"REJECTED"})");
+            << u"taxonomy proposal"_qs << QByteArray("POST")
+            << QByteArray("/admin/product-taxonomy/proposals/41/review") << 409 << QByteArray("The proposal is locked")
+            << QString() << QByteArray(R"({"id":41,"requestType":"ADD","targetCode":"KITCHEN","status":"REJECTED"})");
         QTest::newRow("classification suggestion ignored")
             << u"classification suggestion"_qs << QByteArray("POST")
             << QByteArray("/admin/product-taxonomy/classification-suggestions/11/ignore") << 500
@@ -503,9 +504,9 @@ private Q_SLOTS:
         QTest::newRow("market cancelled")
             << u"market cancel"_qs << QByteArray("POST") << QByteArray("/markets/7/cancel") << 400
             << QByteArray("Only an open market can be cancelled") << QString() << QByteArray("{}");
-        QTest::newRow("password reset")
-            << u"password reset"_qs << QByteArray("POST") << QByteArray("/admin/members/7/reset-password") << 403
-            << QByteArray("Resets of this account are locked") << QString() << QByteArray();
+        QTest::newRow("password reset") << u"password reset"_qs << QByteArray("POST")
+                                        << QByteArray("/admin/members/7/reset-password") << 403
+                                        << QByteArray("Resets of this account are locked") << QString() << QByteArray();
     }
     void aRefusedDialogKeepsItsValuesAndSaysWhy()
     {

@@ -135,6 +135,7 @@ QCoro::Task<> AdminDialogFrame::confirmed()
     }
     m_running = false;
     updateConfirm();
+    // The action has said why itself: the dialog stays as it is.
     if (!outcome && outcome.failureAs<FormStayOpen>())
         co_return;
     if (!outcome) {
