@@ -129,16 +129,18 @@ ActivityBannerItemDialog::ActivityBannerItemDialog(std::optional<api::Marketplac
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
+    m_refusal = makeFormErrorLine(this, u"bannerDialogRefusal"_qs);
+    outer->addWidget(m_refusal);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton *cancel = makeTextButton(u"取消"_qs, this);
-    cancel->setObjectName(u"bannerDialogCancel"_qs);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    QPushButton *save = makeFilledButton(u"儲存"_qs, this, u"save"_qs);
-    save->setObjectName(u"bannerDialogSave"_qs);
-    connect(save, &QPushButton::clicked, this, [this] { submit(); });
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
+    m_cancel = makeTextButton(u"取消"_qs, this);
+    m_cancel->setObjectName(u"bannerDialogCancel"_qs);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_save = makeFilledButton(u"儲存"_qs, this, u"save"_qs);
+    m_save->setObjectName(u"bannerDialogSave"_qs);
+    connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
     outer->addLayout(buttons);
     form->setMinimumWidth(320);
     resize(760, 720);
@@ -339,7 +341,28 @@ void ActivityBannerItemDialog::submit()
         (key == std::string_view("startsAt") ? request.startsAt : request.endsAt) = parsed;
     }
     m_request = request;
-    accept();
+    if (m_submitter)
+        m_submitter->submit();
+    else
+        accept();
+}
+
+void ActivityBannerItemDialog::setSave(Save save)
+{
+    delete m_submitter;
+    m_submitter = new AdminFormSubmitter(this, nullptr, {m_save, m_cancel}, [this, save]() -> QCoro::Task<> {
+        // The request was read just before, by the checks that let it through.
+        return save(*m_request);
+    });
+    m_submitter->setErrorLine(m_refusal);
+    // The server names a taken or unknown placement key by its code.
+    m_submitter->setRules({{.field = u"placementKey"_qs, .status = 409}},
+                          [this](const QString &key, const QString &reason) {
+                              if (!m_errors.contains(key))
+                                  return false;
+                              showError(key, reason);
+                              return true;
+                          });
 }
 
 } // namespace porlu::features::admin

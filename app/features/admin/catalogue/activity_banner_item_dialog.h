@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+
 #include "porlu/api/model/marketplace_ui_placement_admin_request.h"
 #include "porlu/api/model/marketplace_ui_placement_admin_response.h"
 
@@ -13,11 +15,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace porlu::features::admin {
 
 // The form of one activity banner, new or edited: it checks the entries when saved and closes with the
-// single-item request that names the banner by its placement key. It calls no server itself.
+// single-item request that names the banner by its placement key. With a save action it stays open while the
+// action sends the request, closes when it succeeds, and keeps the entries with the reason when it is refused.
 class ActivityBannerItemDialog : public QDialog
 {
     Q_OBJECT
@@ -47,7 +51,12 @@ public:
     QString errorOf(const QString &key) const;
     QString actionValueHelp() const;
 
-    // Saves: checks every field, and when all pass keeps the request and accepts.
+    using Save = std::function<QCoro::Task<>(api::MarketplaceUiPlacementAdminRequest request)>;
+    void setSave(Save save);
+    // The line under the fields that says why the server refused the banner.
+    QLabel *refusalLine() const { return m_refusal; }
+
+    // Saves: checks every field, and when all pass keeps the request and accepts (or runs the save action).
     void submit();
     std::optional<api::MarketplaceUiPlacementAdminRequest> request() const { return m_request; }
 
@@ -68,6 +77,10 @@ private:
     QComboBox *m_action = nullptr;
     QLabel *m_actionHelp = nullptr;
     std::optional<api::MarketplaceUiPlacementAdminRequest> m_request;
+    QLabel *m_refusal = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+    AdminFormSubmitter *m_submitter = nullptr;
 };
 
 } // namespace porlu::features::admin

@@ -3,6 +3,7 @@
 #include "features/admin/catalogue/activity_banner_item_dialog.h"
 #include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/attempt.h"
@@ -527,28 +528,34 @@ QCoro::Task<> ActivityBannerManagementPage::editAndSave(std::optional<api::Marke
     auto *dialog = new ActivityBannerItemDialog(std::move(item), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
-    Completer<std::optional<api::MarketplaceUiPlacementAdminRequest>> closed;
-    connect(dialog, &QDialog::finished, dialog, [closed, dialog](int result) mutable {
-        closed.complete(result == QDialog::Accepted ? dialog->request() : std::nullopt);
+    // The banner is sent while the form shows: a refusal keeps it open with what was typed and says why.
+    auto answer = std::make_shared<CarouselAnswer>();
+    QPointer<ActivityBannerManagementPage> self(this);
+    dialog->setSave([self, answer](api::MarketplaceUiPlacementAdminRequest body) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        self->m_saving = true;
+        self->updateButtons();
+        std::function<QCoro::Task<CarouselAnswer>()> call = [api = &self->m_api, body] {
+            return api->upsertProductListCarouselItem(body);
+        };
+        auto reply = co_await self->m_actions.guard(attempt(bannerWrapped(std::move(call))));
+        self->m_saving = false;
+        self->updateButtons();
+        if (!reply)
+            throw FormRefusal(reply.failure(), adminFailureText(u"儲存活動橫幅失敗: "_qs, reply.failure()));
+        *answer = std::move(*reply);
     });
-    connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
+    Completer<bool> closed;
+    connect(dialog, &QDialog::finished, dialog,
+            [closed](int result) mutable { closed.complete(result == QDialog::Accepted); });
+    connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(false); });
     dialog->open();
-    const std::optional<api::MarketplaceUiPlacementAdminRequest> request = co_await m_actions.guard(closed.value());
-    if (!request)
+    const bool saved = co_await m_actions.guard(closed.value());
+    if (!saved)
         co_return;
     m_saving = true;
-    updateButtons();
-    std::function<QCoro::Task<CarouselAnswer>()> call = [api = &m_api, body = *request] {
-        return api->upsertProductListCarouselItem(body);
-    };
-    auto reply = co_await m_actions.guard(attempt(bannerWrapped(std::move(call))));
-    if (!reply) {
-        m_saving = false;
-        updateButtons();
-        AppToast::error(this, adminFailureText(u"儲存活動橫幅失敗: "_qs, reply.failure()));
-        co_return;
-    }
-    if (!co_await m_actions.guard(keepWriteAnswer(std::move(*reply))))
+    if (!co_await m_actions.guard(keepWriteAnswer(std::move(*answer))))
         co_return;
     m_saving = false;
     AppToast::success(this, u"活動橫幅已儲存"_qs);

@@ -2,6 +2,7 @@
 
 #include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
@@ -345,7 +346,7 @@ void AdminClassificationSuggestionsPage::runAction(const api::AiProductClassific
 }
 
 QCoro::Task<std::optional<bool>> AdminClassificationSuggestionsPage::askAction(
-    QString action, api::AiProductClassificationSuggestion suggestion)
+    QString action, api::AiProductClassificationSuggestion suggestion, std::function<QCoro::Task<>()> send)
 {
     const auto &l = l10n::catalogue();
     const bool isOverride = action == u"override";
@@ -442,6 +443,8 @@ QCoro::Task<std::optional<bool>> AdminClassificationSuggestionsPage::askAction(
     scroll->setWidget(content);
     scroll->setMinimumWidth(540);
     outer->addWidget(scroll, 1);
+    QLabel *refusal = makeFormErrorLine(dialog, u"suggestionActionRefusal"_qs);
+    outer->addWidget(refusal);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -451,7 +454,9 @@ QCoro::Task<std::optional<bool>> AdminClassificationSuggestionsPage::askAction(
     connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(kCancelled); });
     QPushButton *confirm = makeFilledButton(title, dialog);
     confirm->setObjectName(u"suggestionActionConfirm"_qs);
-    connect(confirm, &QPushButton::clicked, dialog, [dialog, categoryField, typeField, categoryError, typeError] {
+    auto *submitter = new AdminFormSubmitter(dialog, nullptr, {confirm, cancel}, std::move(send));
+    submitter->setErrorLine(refusal);
+    connect(confirm, &QPushButton::clicked, dialog, [submitter, categoryField, typeField, categoryError, typeError] {
         // An override carries what the administrator typed, or refuses it: a value the server would not know
         // is never dropped silently.
         bool refused = false;
@@ -476,7 +481,7 @@ QCoro::Task<std::optional<bool>> AdminClassificationSuggestionsPage::askAction(
                     .has_value(),
                 u"PHYSICAL"_qs);
         if (!refused)
-            dialog->accept();
+            submitter->submit();
     });
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
@@ -501,34 +506,33 @@ QCoro::Task<> AdminClassificationSuggestionsPage::sendAction(api::AiProductClass
                                                              QString action)
 {
     const auto &l = l10n::catalogue();
-    const std::optional<bool> answer = co_await m_actions.guard(askAction(action, suggestion));
+    const qint64 id = *suggestion.id;
+    auto send = [this, id, action]() -> QCoro::Task<> {
+        const auto &words = l10n::catalogue();
+        m_loading = true;
+        render();
+        const api::ClassificationSuggestionActionRequest request = actionRequest(m_fields, action == u"override");
+        std::exception_ptr failure;
+        if (action == u"apply") {
+            auto sent = co_await m_actions.guard(attempt(m_api.applyClassificationSuggestion(id, request)));
+            failure = sent.failure();
+        } else if (action == u"override") {
+            auto sent = co_await m_actions.guard(attempt(m_api.overrideClassificationSuggestion(id, request)));
+            failure = sent.failure();
+        } else {
+            auto sent = co_await m_actions.guard(attempt(m_api.ignoreClassificationSuggestion(id, request)));
+            failure = sent.failure();
+        }
+        if (failure) {
+            m_loading = false;
+            render();
+            throw FormRefusal(failure, words.adminTaxonomySuggestionActionFailed(
+                                           ErrorDisplayHelper::getErrorMessage(failure, words.pleaseTryAgainLater())));
+        }
+    };
+    const std::optional<bool> answer = co_await m_actions.guard(askAction(action, suggestion, std::move(send)));
     if (!answer || !*answer)
         co_return;
-    const qint64 id = *suggestion.id;
-    m_loading = true;
-    render();
-    const api::ClassificationSuggestionActionRequest request = actionRequest(m_fields, action == u"override");
-    std::optional<QString> failure;
-    const QString later = l.pleaseTryAgainLater();
-    if (action == u"apply") {
-        auto sent = co_await m_actions.guard(attempt(m_api.applyClassificationSuggestion(id, request)));
-        if (!sent)
-            failure = ErrorDisplayHelper::getErrorMessage(sent.failure(), later);
-    } else if (action == u"override") {
-        auto sent = co_await m_actions.guard(attempt(m_api.overrideClassificationSuggestion(id, request)));
-        if (!sent)
-            failure = ErrorDisplayHelper::getErrorMessage(sent.failure(), later);
-    } else {
-        auto sent = co_await m_actions.guard(attempt(m_api.ignoreClassificationSuggestion(id, request)));
-        if (!sent)
-            failure = ErrorDisplayHelper::getErrorMessage(sent.failure(), later);
-    }
-    if (failure) {
-        m_loading = false;
-        render();
-        showMessage(this, l.adminTaxonomySuggestionActionFailed(*failure), true);
-        co_return;
-    }
     m_fields = ActionFields{};
     co_await loadSuggestions();
     showMessage(this, l.adminTaxonomySuggestionUpdated(id));

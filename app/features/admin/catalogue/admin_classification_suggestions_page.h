@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -69,7 +70,10 @@ public:
 private:
     QCoro::Task<> loadSuggestions();
     QCoro::Task<> sendAction(api::AiProductClassificationSuggestion suggestion, QString action);
-    QCoro::Task<std::optional<bool>> askAction(QString action, api::AiProductClassificationSuggestion suggestion);
+    // The dialog sends the action while it shows (`send`): it closes when that succeeds and keeps what was typed
+    // with the reason when it fails.
+    QCoro::Task<std::optional<bool>> askAction(QString action, api::AiProductClassificationSuggestion suggestion,
+                                               std::function<QCoro::Task<>()> send);
     void render();
     QWidget *buildBody();
     QWidget *buildCard(const api::AiProductClassificationSuggestion &suggestion);

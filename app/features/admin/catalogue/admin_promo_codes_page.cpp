@@ -1,6 +1,7 @@
 #include "features/admin/catalogue/admin_promo_codes_page.h"
 
 #include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
@@ -357,7 +358,7 @@ void AdminPromoCodesPage::deleteOne(const api::PromoCode &code)
 }
 
 QCoro::Task<std::optional<AdminPromoCodesPage::ReviewAnswer>> AdminPromoCodesPage::askReview(
-    QString decision, QString title, std::optional<QString> note)
+    QString decision, QString title, std::optional<QString> note, std::function<QCoro::Task<>(ReviewAnswer)> send)
 {
     auto *dialog = new QDialog(this);
     dialog->setObjectName(u"promoReviewDialog"_qs);
@@ -394,6 +395,8 @@ QCoro::Task<std::optional<AdminPromoCodesPage::ReviewAnswer>> AdminPromoCodesPag
     field->setFixedHeight(field->fontMetrics().lineSpacing() * 4 + 16);
     column->addWidget(makePlainLabel(u"Review note (optional)"_qs, themeTextStyle(dialog, TextStyle::labelMedium)));
     column->addWidget(field);
+    QLabel *refusal = makeFormErrorLine(dialog, u"promoReviewRefusal"_qs);
+    column->addWidget(refusal);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = makeTextButton(u"Cancel"_qs, dialog);
@@ -403,7 +406,10 @@ QCoro::Task<std::optional<AdminPromoCodesPage::ReviewAnswer>> AdminPromoCodesPag
     QPushButton *submit = makeFilledButton(u"Submit"_qs, dialog);
     submit->setObjectName(u"promoReviewSubmit"_qs);
     submit->setAccessibleName(u"Submit promo code review"_qs);
-    connect(submit, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto *submitter = new AdminFormSubmitter(dialog, submit, {cancel}, [send, chosen, field]() -> QCoro::Task<> {
+        return send(ReviewAnswer{*chosen, blankToNull(field->toPlainText())});
+    });
+    submitter->setErrorLine(refusal);
     buttons->addWidget(cancel);
     buttons->addWidget(submit);
     column->addLayout(buttons);
@@ -421,7 +427,7 @@ QCoro::Task<std::optional<AdminPromoCodesPage::ReviewAnswer>> AdminPromoCodesPag
     co_return co_await closed.value();
 }
 
-QCoro::Task<bool> AdminPromoCodesPage::askDelete(QString code)
+QCoro::Task<bool> AdminPromoCodesPage::askDelete(QString code, std::function<QCoro::Task<>()> send)
 {
     auto *dialog = new QDialog(this);
     dialog->setObjectName(u"promoDeleteDialog"_qs);
@@ -432,6 +438,8 @@ QCoro::Task<bool> AdminPromoCodesPage::askDelete(QString code)
     column->addWidget(makePlainLabel(u"Delete promo code"_qs, themeTextStyle(dialog, TextStyle::titleLarge)));
     column->addWidget(makePlainLabel(u"Delete %1? This action cannot be undone."_qs.arg(code),
                                      themeTextStyle(dialog, TextStyle::bodyMedium)));
+    QLabel *refusal = makeFormErrorLine(dialog, u"promoDeleteRefusal"_qs);
+    column->addWidget(refusal);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = makeTextButton(u"Cancel"_qs, dialog);
@@ -441,7 +449,8 @@ QCoro::Task<bool> AdminPromoCodesPage::askDelete(QString code)
     QPushButton *confirm = makeFilledButton(u"Delete"_qs, dialog);
     confirm->setObjectName(u"promoDeleteConfirm"_qs);
     confirm->setAccessibleName(u"Confirm promo code deletion "_qs + code);
-    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    auto *submitter = new AdminFormSubmitter(dialog, confirm, {cancel}, std::move(send));
+    submitter->setErrorLine(refusal);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
@@ -459,23 +468,28 @@ QCoro::Task<> AdminPromoCodesPage::sendReview(api::PromoCode code)
     QString status = promoStatusText(code);
     QString title = u"Review promo code "_qs + code.code;
     std::optional<QString> remark = code.reviewRemark;
+    QPointer<AdminPromoCodesPage> self(this);
+    const QString text = code.code;
+    auto send = [self, text](ReviewAnswer answer) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        api::ReviewPromoCodeParam param;
+        param.status = api::ReviewPromoCodeParamStatusEnum::fromWireText(answer.decision)
+                           .value_or(api::ReviewPromoCodeParamStatusEnum::PENDING);
+        param.reviewRemark = answer.note;
+        self->m_busy.insert(text);
+        self->render();
+        auto sent = co_await self->m_actions.guard(attempt(self->m_repository.reviewPromoCode(text, param)));
+        self->m_busy.remove(text);
+        if (!sent) {
+            self->render();
+            throw FormRefusal(sent.failure(), ErrorDisplayHelper::getErrorMessage(sent.failure(), u"Review failed"_qs));
+        }
+    };
     const std::optional<ReviewAnswer> answer =
-        co_await m_actions.guard(askReview(std::move(status), std::move(title), std::move(remark)));
+        co_await m_actions.guard(askReview(std::move(status), std::move(title), std::move(remark), std::move(send)));
     if (!answer)
         co_return;
-    api::ReviewPromoCodeParam param;
-    param.status = api::ReviewPromoCodeParamStatusEnum::fromWireText(answer->decision)
-                       .value_or(api::ReviewPromoCodeParamStatusEnum::PENDING);
-    param.reviewRemark = answer->note;
-    m_busy.insert(code.code);
-    render();
-    auto sent = co_await m_actions.guard(attempt(m_repository.reviewPromoCode(code.code, param)));
-    m_busy.remove(code.code);
-    if (!sent) {
-        render();
-        ErrorDisplayHelper::showError(this, sent.failure(), u"Review failed"_qs);
-        co_return;
-    }
     AppToast::success(this, u"Review submitted"_qs);
     co_await loadCodes();
 }
@@ -483,26 +497,32 @@ QCoro::Task<> AdminPromoCodesPage::sendReview(api::PromoCode code)
 QCoro::Task<> AdminPromoCodesPage::sendBatch(QStringList codes)
 {
     QString title = u"Batch review %1 promo codes"_qs.arg(codes.size());
+    QPointer<AdminPromoCodesPage> self(this);
+    auto result = std::make_shared<std::pair<qint64, qint64>>(0, 0);
+    auto send = [self, codes, result](ReviewAnswer answer) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        api::BatchReviewPromoCodeParam param;
+        param.codes = codes;
+        param.status = api::BatchReviewPromoCodeParamStatusEnum::fromWireText(answer.decision)
+                           .value_or(api::BatchReviewPromoCodeParamStatusEnum::APPROVED);
+        param.reviewRemark = answer.note;
+        self->m_busy.insert(kPromoBatchKey);
+        self->updateBatchButton();
+        auto sent = co_await self->m_actions.guard(attempt(self->m_repository.batchReviewPromoCodes(param)));
+        self->m_busy.remove(kPromoBatchKey);
+        self->updateBatchButton();
+        if (!sent) {
+            throw FormRefusal(sent.failure(),
+                              ErrorDisplayHelper::getErrorMessage(sent.failure(), u"Batch review failed"_qs));
+        }
+        *result = {*sent ? (*sent)->successCount.value_or(0) : 0, *sent ? (*sent)->failureCount.value_or(0) : 0};
+    };
     const std::optional<ReviewAnswer> answer =
-        co_await m_actions.guard(askReview(u"APPROVED"_qs, std::move(title), std::nullopt));
+        co_await m_actions.guard(askReview(u"APPROVED"_qs, std::move(title), std::nullopt, std::move(send)));
     if (!answer)
         co_return;
-    api::BatchReviewPromoCodeParam param;
-    param.codes = codes;
-    param.status = api::BatchReviewPromoCodeParamStatusEnum::fromWireText(answer->decision)
-                       .value_or(api::BatchReviewPromoCodeParamStatusEnum::APPROVED);
-    param.reviewRemark = answer->note;
-    m_busy.insert(kPromoBatchKey);
-    updateBatchButton();
-    auto sent = co_await m_actions.guard(attempt(m_repository.batchReviewPromoCodes(param)));
-    m_busy.remove(kPromoBatchKey);
-    updateBatchButton();
-    if (!sent) {
-        ErrorDisplayHelper::showError(this, sent.failure(), u"Batch review failed"_qs);
-        co_return;
-    }
-    const qint64 successes = *sent ? (*sent)->successCount.value_or(0) : 0;
-    const qint64 failures = *sent ? (*sent)->failureCount.value_or(0) : 0;
+    const auto [successes, failures] = *result;
     if (failures <= 0)
         AppToast::success(this, u"%1 succeeded"_qs.arg(successes));
     else
@@ -512,18 +532,22 @@ QCoro::Task<> AdminPromoCodesPage::sendBatch(QStringList codes)
 
 QCoro::Task<> AdminPromoCodesPage::sendDelete(QString code)
 {
-    const bool confirmed = co_await m_actions.guard(askDelete(code));
+    QPointer<AdminPromoCodesPage> self(this);
+    auto send = [self, code]() -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        self->m_busy.insert(code);
+        self->render();
+        auto sent = co_await self->m_actions.guard(attempt(self->m_repository.deletePromoCode(code)));
+        self->m_busy.remove(code);
+        if (!sent) {
+            self->render();
+            throw FormRefusal(sent.failure(), ErrorDisplayHelper::getErrorMessage(sent.failure(), u"Delete failed"_qs));
+        }
+    };
+    const bool confirmed = co_await m_actions.guard(askDelete(code, std::move(send)));
     if (!confirmed)
         co_return;
-    m_busy.insert(code);
-    render();
-    auto sent = co_await m_actions.guard(attempt(m_repository.deletePromoCode(code)));
-    m_busy.remove(code);
-    if (!sent) {
-        render();
-        ErrorDisplayHelper::showError(this, sent.failure(), u"Delete failed"_qs);
-        co_return;
-    }
     AppToast::success(this, u"Deleted"_qs);
     co_await loadCodes();
 }

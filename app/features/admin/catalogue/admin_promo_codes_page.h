@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -68,8 +69,11 @@ private:
 
     QCoro::Task<> loadCodes();
     QCoro::Task<> refreshCodes();
-    QCoro::Task<std::optional<ReviewAnswer>> askReview(QString decision, QString title, std::optional<QString> note);
-    QCoro::Task<bool> askDelete(QString code);
+    // Each dialog sends its answer while it shows (`send`): it closes when that succeeds and stays with what was
+    // chosen and typed, saying why, when it fails.
+    QCoro::Task<std::optional<ReviewAnswer>> askReview(QString decision, QString title, std::optional<QString> note,
+                                                       std::function<QCoro::Task<>(ReviewAnswer)> send);
+    QCoro::Task<bool> askDelete(QString code, std::function<QCoro::Task<>()> send);
     QCoro::Task<> sendReview(api::PromoCode code);
     QCoro::Task<> sendBatch(QStringList codes);
     QCoro::Task<> sendDelete(QString code);

@@ -2,6 +2,7 @@
 
 #include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
@@ -339,7 +340,8 @@ void AdminTaxonomyProposalPage::markImplemented(const api::ProductCategoryChange
 }
 
 QCoro::Task<bool> AdminTaxonomyProposalPage::askText(QString title, QString label, QString confirm, QString refusal,
-                                                     bool required, bool evidenceField)
+                                                     bool required, bool evidenceField,
+                                                     std::function<QCoro::Task<>()> send)
 {
     const auto &l = l10n::catalogue();
     auto *dialog = new QDialog(this);
@@ -358,6 +360,8 @@ QCoro::Task<bool> AdminTaxonomyProposalPage::askText(QString title, QString labe
     field->setFixedSize(480, field->fontMetrics().lineSpacing() * 4 + 16);
     connect(field, &QPlainTextEdit::textChanged, this, [&stored, field] { stored = field->toPlainText(); });
     column->addWidget(field);
+    QLabel *refused = makeFormErrorLine(dialog, u"proposalDialogRefusal"_qs);
+    column->addWidget(refused);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = makeTextButton(l.adminCancel(), dialog);
@@ -365,12 +369,14 @@ QCoro::Task<bool> AdminTaxonomyProposalPage::askText(QString title, QString labe
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QPushButton *submit = makeFilledButton(confirm, dialog);
     submit->setObjectName(u"proposalDialogConfirm"_qs);
-    connect(submit, &QPushButton::clicked, dialog, [this, dialog, field, required, refusal] {
+    auto *submitter = new AdminFormSubmitter(dialog, nullptr, {submit, cancel}, std::move(send));
+    submitter->setErrorLine(refused);
+    connect(submit, &QPushButton::clicked, dialog, [this, submitter, field, required, refusal] {
         if (required && field->toPlainText().trimmed().isEmpty()) {
             showMessage(this, refusal, true);
             return;
         }
-        dialog->accept();
+        submitter->submit();
     });
     buttons->addWidget(cancel);
     buttons->addWidget(submit);
@@ -393,25 +399,28 @@ QCoro::Task<> AdminTaxonomyProposalPage::sendReview(api::ProductCategoryChangeRe
         rejecting ? l.adminTaxonomyRejectProposalTitle(idText) : l.adminTaxonomyApproveProposalTitle(idText);
     QString label = rejecting ? l.adminTaxonomyRejectReasonRequiredLabel() : l.adminTaxonomyReviewNotes();
     QString confirm = rejecting ? l.reject() : l.adminTaxonomyApprove();
-    const bool confirmed = co_await m_actions.guard(askText(std::move(title), std::move(label), std::move(confirm),
-                                                            l.adminTaxonomyRejectReasonRequired(), rejecting, false));
+    const qint64 id = *proposal.id;
+    auto send = [this, id, decision]() -> QCoro::Task<> {
+        m_loading = true;
+        render();
+        api::TaxonomyProposalReviewRequest request;
+        request.decision = decision;
+        request.reviewerNotes = blankToNull(m_reviewNotes);
+        auto sent = co_await m_actions.guard(attempt(m_api.reviewTaxonomyProposal(id, request)));
+        if (!sent) {
+            m_loading = false;
+            render();
+            const auto &words = l10n::catalogue();
+            throw FormRefusal(sent.failure(),
+                              words.adminTaxonomyProposalReviewFailed(
+                                  ErrorDisplayHelper::getErrorMessage(sent.failure(), words.pleaseTryAgainLater())));
+        }
+    };
+    const bool confirmed =
+        co_await m_actions.guard(askText(std::move(title), std::move(label), std::move(confirm),
+                                         l.adminTaxonomyRejectReasonRequired(), rejecting, false, std::move(send)));
     if (!confirmed)
         co_return;
-    m_loading = true;
-    render();
-    api::TaxonomyProposalReviewRequest request;
-    request.decision = decision;
-    request.reviewerNotes = blankToNull(m_reviewNotes);
-    auto sent = co_await m_actions.guard(attempt(m_api.reviewTaxonomyProposal(*proposal.id, request)));
-    if (!sent) {
-        m_loading = false;
-        render();
-        showMessage(this,
-                    l.adminTaxonomyProposalReviewFailed(
-                        ErrorDisplayHelper::getErrorMessage(sent.failure(), l.pleaseTryAgainLater())),
-                    true);
-        co_return;
-    }
     m_reviewNotes.clear();
     co_await loadProposals();
     showMessage(this, l.adminTaxonomyProposalUpdated(*proposal.id));
@@ -421,25 +430,26 @@ QCoro::Task<> AdminTaxonomyProposalPage::sendImplemented(api::ProductCategoryCha
 {
     const auto &l = l10n::catalogue();
     QString title = l.adminTaxonomyMarkImplementedTitle(QString::number(*proposal.id));
+    const qint64 id = *proposal.id;
+    auto send = [this, id]() -> QCoro::Task<> {
+        m_loading = true;
+        render();
+        api::TaxonomyProposalImplementedRequest request;
+        request.implementationNotes = m_evidence.trimmed();
+        auto sent = co_await m_actions.guard(attempt(m_api.markTaxonomyProposalImplemented(id, request)));
+        if (!sent) {
+            m_loading = false;
+            render();
+            const auto &words = l10n::catalogue();
+            throw FormRefusal(sent.failure(), words.adminTaxonomyProposalMarkFailed(ErrorDisplayHelper::getErrorMessage(
+                                                  sent.failure(), words.pleaseTryAgainLater())));
+        }
+    };
     const bool confirmed = co_await m_actions.guard(
         askText(std::move(title), l.adminTaxonomyImplementationEvidenceRequired(), l.adminTaxonomyMarkImplemented(),
-                l.adminTaxonomyImplementationEvidenceRequiredMessage(), true, true));
+                l.adminTaxonomyImplementationEvidenceRequiredMessage(), true, true, std::move(send)));
     if (!confirmed)
         co_return;
-    m_loading = true;
-    render();
-    api::TaxonomyProposalImplementedRequest request;
-    request.implementationNotes = m_evidence.trimmed();
-    auto sent = co_await m_actions.guard(attempt(m_api.markTaxonomyProposalImplemented(*proposal.id, request)));
-    if (!sent) {
-        m_loading = false;
-        render();
-        showMessage(this,
-                    l.adminTaxonomyProposalMarkFailed(
-                        ErrorDisplayHelper::getErrorMessage(sent.failure(), l.pleaseTryAgainLater())),
-                    true);
-        co_return;
-    }
     m_evidence.clear();
     co_await loadProposals();
     showMessage(this, l.adminTaxonomyProposalImplemented(*proposal.id));

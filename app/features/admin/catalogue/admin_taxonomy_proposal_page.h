@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QBoxLayout;
@@ -82,8 +83,10 @@ private:
     QCoro::Task<> sendReview(api::ProductCategoryChangeRequest proposal, QString decision);
     QCoro::Task<> sendImplemented(api::ProductCategoryChangeRequest proposal);
     QCoro::Task<> sendDryRun();
+    // The dialog sends its text while it shows (`send`): it closes when that succeeds and keeps the text with
+    // the reason when it fails.
     QCoro::Task<bool> askText(QString title, QString label, QString confirm, QString refusal, bool required,
-                              bool evidenceField);
+                              bool evidenceField, std::function<QCoro::Task<>()> send);
     void followWidth();
     void render();
     void renderResult();

@@ -1,5 +1,6 @@
 #include "features/admin/commerce/admin_reports_page.h"
 
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 
 #include "core/async/attempt.h"
@@ -423,6 +424,8 @@ QCoro::Task<> AdminReportsPage::runResolve(ProductReport report)
     fields->addWidget(core::makePlainLabel(l.adminReportsAdminNote(), core::UIText::bodySmall(content), content));
     QPlainTextEdit *note = reportNoteEditor(content, u"adminReportNoteEdit"_qs, l.adminReportsAdminNote());
     fields->addWidget(note);
+    QLabel *refusal = makeFormErrorLine(content, u"adminReportResolveRefusal"_qs);
+    fields->addWidget(refusal);
     column->addWidget(content);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -435,28 +438,26 @@ QCoro::Task<> AdminReportsPage::runResolve(ProductReport report)
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
-    auto param = std::make_shared<std::optional<api::ProductReportResolveParam>>();
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, [dialog, action, note, param] {
+    // Sent while the dialog shows: a refusal keeps the chosen action and the note, with the reason under them.
+    const auto id = report.id;
+    auto *submitter = new AdminFormSubmitter(dialog, confirm, {cancel}, [this, id, action, note]() -> QCoro::Task<> {
         api::ProductReportResolveParam chosen;
         chosen.actionTaken = Action::fromWireText(action->currentData().toString()).value_or(Action::PRODUCT_REMOVED);
         const QString text = note->toPlainText().trimmed();
         if (!text.isEmpty())
             chosen.adminNote = text;
-        *param = chosen;
-        dialog->accept();
+        auto outcome = co_await m_actions.guard(core::attempt(m_repository.resolveReport(id, std::move(chosen))));
+        if (!outcome) {
+            reportsLog().severe(u"處理檢舉失敗"_qs, outcome.describeForLog());
+            throw FormRefusal(outcome.failure(), l10n::catalogue().adminReportsResolveFailed(
+                                                     outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
+        }
     });
+    submitter->setErrorLine(refusal);
     const int result = co_await m_actions.guard(awaitReportDialog(dialog));
-    if (result != QDialog::Accepted || !param->has_value())
+    if (result != QDialog::Accepted)
         co_return;
-    api::ProductReportResolveParam sent = **param;
-    auto outcome = co_await m_actions.guard(core::attempt(m_repository.resolveReport(report.id, std::move(sent))));
-    if (!outcome) {
-        reportsLog().severe(u"處理檢舉失敗"_qs, outcome.describeForLog());
-        core::AppToast::error(this,
-                              l.adminReportsResolveFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
-        co_return;
-    }
     core::AppToast::success(this, l.adminReportsResolveSuccess());
     co_await m_actions.guard(reloadAfterAction());
 }
@@ -476,6 +477,8 @@ QCoro::Task<> AdminReportsPage::runDismiss(ProductReport report)
         reportNoteEditor(dialog, u"adminReportDismissReasonEdit"_qs, l.adminReportsDismissReason());
     reason->setMinimumWidth(360);
     column->addWidget(reason);
+    QLabel *refusal = makeFormErrorLine(dialog, u"adminReportDismissRefusal"_qs);
+    column->addWidget(refusal);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = core::makeTextButton(l.cancel(), dialog);
@@ -488,25 +491,25 @@ QCoro::Task<> AdminReportsPage::runDismiss(ProductReport report)
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
-    auto text = std::make_shared<std::optional<QString>>();
     connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(confirm, &QPushButton::clicked, dialog, [dialog, reason, text] {
-        *text = reason->toPlainText().trimmed();
-        dialog->accept();
+    // Sent while the dialog shows: a refusal keeps the reason typed, with the server's under it.
+    const auto id = report.id;
+    auto *submitter = new AdminFormSubmitter(dialog, confirm, {cancel}, [this, id, reason]() -> QCoro::Task<> {
+        const QString text = reason->toPlainText().trimmed();
+        std::optional<QString> adminNote;
+        if (!text.isEmpty())
+            adminNote = text;
+        auto outcome = co_await m_actions.guard(core::attempt(m_repository.dismissReport(id, std::move(adminNote))));
+        if (!outcome) {
+            reportsLog().severe(u"駁回檢舉失敗"_qs, outcome.describeForLog());
+            throw FormRefusal(outcome.failure(), l10n::catalogue().adminReportsDismissFailed(
+                                                     outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
+        }
     });
+    submitter->setErrorLine(refusal);
     const int result = co_await m_actions.guard(awaitReportDialog(dialog));
-    if (result != QDialog::Accepted || !text->has_value())
+    if (result != QDialog::Accepted)
         co_return;
-    std::optional<QString> adminNote;
-    if (!(*text)->isEmpty())
-        adminNote = **text;
-    auto outcome = co_await m_actions.guard(core::attempt(m_repository.dismissReport(report.id, std::move(adminNote))));
-    if (!outcome) {
-        reportsLog().severe(u"駁回檢舉失敗"_qs, outcome.describeForLog());
-        core::AppToast::error(this,
-                              l.adminReportsDismissFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
-        co_return;
-    }
     core::AppToast::success(this, l.adminReportsDismissSuccess());
     co_await m_actions.guard(reloadAfterAction());
 }

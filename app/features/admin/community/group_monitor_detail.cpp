@@ -2,6 +2,7 @@
 // settings with their preview and simulation.
 #include "features/admin/community/group_monitor_tabs.h"
 #include "features/admin/community/group_monitor_views.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/flow_layout.h"
@@ -297,7 +298,8 @@ QCoro::Task<> TGGroupMonitorPage::runSaveGroupConfig()
             replaceGroupInCollections(**reply, isOpen(groupId));
         showNotice(l10n::catalogue().settingsSaved());
     } else if (isOpen(groupId)) {
-        m_aiConfigError = u"儲存設定失敗"_qs;
+        // The drafts stay as edited; the server's reason follows the card's own words.
+        m_aiConfigError = adminFailureText(u"儲存設定失敗: "_qs, reply.failure());
     }
     refreshAll();
 }
@@ -323,7 +325,7 @@ QCoro::Task<> TGGroupMonitorPage::runUpdateAiEnabled(bool value)
         showNotice(value ? u"Group AI chat enabled"_qs : u"Group AI chat disabled"_qs);
     } else if (isOpen(groupId)) {
         m_aiEnabledDraft = previous;
-        m_aiConfigError = u"更新 AI 啟用狀態失敗"_qs;
+        m_aiConfigError = adminFailureText(u"更新 AI 啟用狀態失敗: "_qs, reply.failure());
     }
     refreshAll();
 }

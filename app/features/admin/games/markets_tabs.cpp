@@ -3,6 +3,7 @@
 #include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
@@ -398,15 +399,17 @@ QCoro::Task<> BettingMarketsManagementPage::closeMarket(MarketResponse row)
         .message = u"確定要關閉市場 \"%1\" 嗎？\n關閉後將不再接受新的投注。"_qs.arg(row.title),
         .confirmText = u"確定"_qs,
         .cancelText = u"取消"_qs,
+        // Sent while the dialog shows: a refusal keeps it open with the reason.
+        .onConfirm = [this, id = row.id]() -> QCoro::Task<bool> {
+            auto outcome = co_await m_actions.guard(core::attempt(m_api.closeMarket(id)));
+            if (!outcome)
+                throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(outcome.failure()));
+            co_return true;
+        },
     };
     const bool confirmed = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
     if (!confirmed)
         co_return;
-    auto outcome = co_await m_actions.guard(core::attempt(m_api.closeMarket(row.id)));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showError(this, outcome.failure());
-        co_return;
-    }
     core::ErrorDisplayHelper::showSuccessMessage(this, l.txt6af2747ac2());
     m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
 }
@@ -431,17 +434,21 @@ QCoro::Task<> BettingMarketsManagementPage::settle(MarketResponse row)
         .choices = choices,
         .confirmText = u"確定"_qs,
         .cancelText = u"取消"_qs,
+        // Sent while the dialog shows: a refusal keeps the chosen option, with the reason.
+        .onConfirm = [this, id = row.id](QVariant value) -> QCoro::Task<bool> {
+            if (!value.isValid())
+                co_return false;
+            api::ResolveMarketRequest request;
+            request.winningOptionId = value.toLongLong();
+            auto outcome = co_await m_actions.guard(core::attempt(m_api.resolveMarket(id, std::move(request))));
+            if (!outcome)
+                throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(outcome.failure()));
+            co_return true;
+        },
     };
     const std::optional<QVariant> chosen = co_await m_actions.guard(showAdminChoiceDialog(std::move(settings)));
     if (!chosen || !chosen->isValid())
         co_return;
-    api::ResolveMarketRequest request;
-    request.winningOptionId = chosen->toLongLong();
-    auto outcome = co_await m_actions.guard(core::attempt(m_api.resolveMarket(row.id, std::move(request))));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showError(this, outcome.failure());
-        co_return;
-    }
     core::ErrorDisplayHelper::showSuccessMessage(this, l.txt78428c54d4());
     m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
 }
@@ -460,20 +467,20 @@ QCoro::Task<> BettingMarketsManagementPage::cancel(MarketResponse row)
         .confirmText = u"確定"_qs,
         .cancelText = u"取消"_qs,
         .destructive = true,
+        // Sent while the dialog shows: a refusal keeps the reason typed, with the server's under it.
+        .onConfirm = [this, id = row.id](QString reason) -> QCoro::Task<bool> {
+            const QString trimmed = reason.trimmed();
+            if (trimmed.isEmpty())
+                co_return false; // the required reason keeps the confirm button off
+            auto outcome = co_await m_actions.guard(core::attempt(m_api.cancelMarket(id, trimmed)));
+            if (!outcome)
+                throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(outcome.failure()));
+            co_return true;
+        },
     };
     const std::optional<QString> reason = co_await m_actions.guard(showAdminReasonDialog(std::move(settings)));
     if (!reason)
         co_return;
-    const QString trimmed = reason->trimmed();
-    if (trimmed.isEmpty()) {
-        core::ErrorDisplayHelper::showErrorMessage(this, u"請輸入取消原因"_qs);
-        co_return;
-    }
-    auto outcome = co_await m_actions.guard(core::attempt(m_api.cancelMarket(row.id, trimmed)));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showError(this, outcome.failure());
-        co_return;
-    }
     core::ErrorDisplayHelper::showSuccessMessage(this, l.txt88735ed11d());
     m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
 }

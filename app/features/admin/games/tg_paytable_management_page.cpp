@@ -117,6 +117,8 @@ TGPaytableRuleDialog::TGPaytableRuleDialog(const PaytableDTO &rule, QWidget *par
     m_status = field(l.txt9011eed515(), u"tgPaytableStatus"_qs, QString::number(rule.status.value_or(1)));
     m_statusError = paytableError(u"tgPaytableStatusError"_qs, this);
     column->addWidget(m_statusError);
+    m_refusal = makeFormErrorLine(this, u"tgPaytableRuleRefusal"_qs);
+    column->addWidget(m_refusal);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton *cancel = core::makeTextButton(u"取消"_qs, this);
@@ -129,6 +131,7 @@ TGPaytableRuleDialog::TGPaytableRuleDialog(const PaytableDTO &rule, QWidget *par
     save->setAccessibleName(u"保存賠付規則"_qs);
     connect(save, &QPushButton::clicked, this, &TGPaytableRuleDialog::submit);
     buttons->addWidget(save);
+    m_buttons = {save, cancel};
     column->addLayout(buttons);
 }
 
@@ -152,7 +155,20 @@ void TGPaytableRuleDialog::submit()
         edited.description = description;
     edited.status = *status;
     m_edited = edited;
-    accept();
+    if (m_submitter)
+        m_submitter->submit();
+    else
+        accept();
+}
+
+void TGPaytableRuleDialog::setSave(Save save)
+{
+    delete m_submitter;
+    m_submitter = new AdminFormSubmitter(this, nullptr, m_buttons, [this, save]() -> QCoro::Task<> {
+        // The rule was read just before, by the checks that let it through.
+        return save(*m_edited);
+    });
+    m_submitter->setErrorLine(m_refusal);
 }
 
 // ---- The page.
@@ -364,24 +380,28 @@ QCoro::Task<> TGPaytableManagementPage::runEdit(PaytableDTO row)
 {
     auto *dialog = new TGPaytableRuleDialog(row, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    core::Completer<std::optional<PaytableDTO>> closed;
-    connect(dialog, &QDialog::finished, dialog, [closed, dialog](int code) mutable {
-        std::optional<PaytableDTO> edited;
-        if (code == QDialog::Accepted)
-            edited = dialog->edited();
-        closed.complete(std::move(edited));
+    // The table is sent while the dialog shows: a refusal keeps the typed values, and the table shows what was
+    // saved before.
+    dialog->setSave([this, row](PaytableDTO edited) -> QCoro::Task<> {
+        const qsizetype at = m_rules.indexOf(row);
+        if (at < 0)
+            co_return; // the rules were reloaded meanwhile
+        const QList<PaytableDTO> before = m_rules;
+        m_rules[at] = edited;
+        refreshView();
+        const core::Outcome<void> written = co_await m_actions.guard(core::attempt(write()));
+        if (!written) {
+            m_rules = before;
+            refreshView();
+            std::rethrow_exception(written.failure());
+        }
     });
-    connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
+    core::Completer<bool> closed;
+    connect(dialog, &QDialog::finished, dialog,
+            [closed](int code) mutable { closed.complete(code == QDialog::Accepted); });
+    connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(false); });
     dialog->open();
-    const std::optional<PaytableDTO> edited = co_await m_actions.guard(closed.value());
-    if (!edited)
-        co_return;
-    const qsizetype at = m_rules.indexOf(row);
-    if (at < 0)
-        co_return; // the rules were reloaded meanwhile
-    m_rules[at] = *edited;
-    refreshView();
-    const bool saved = co_await m_actions.guard(save(false));
+    const bool saved = co_await m_actions.guard(closed.value());
     if (saved)
         core::ErrorDisplayHelper::showSuccessMessage(this, l10n::catalogue().txt7c0d266486());
 }
@@ -407,28 +427,34 @@ QCoro::Task<> TGPaytableManagementPage::runBatch()
 
 QCoro::Task<bool> TGPaytableManagementPage::save(bool announce)
 {
-    // The rules are written to the pair they were loaded for, never to a selection changed since.
-    if (!m_loadedPair) {
-        core::ErrorDisplayHelper::showErrorMessage(this, u"Select a game type and market first"_qs);
+    const core::Outcome<void> written = co_await m_actions.guard(core::attempt(write()));
+    if (!written) {
+        const std::optional<QString> message = refusalMessage(written.failure());
+        core::ErrorDisplayHelper::showErrorMessage(this, message.value_or(core::ErrorDisplayHelper::defaultMessage()));
         co_return false;
     }
+    if (announce)
+        core::ErrorDisplayHelper::showSuccessMessage(this, l10n::catalogue().txt4cb2ad5e5f());
+    co_return true;
+}
+
+QCoro::Task<> TGPaytableManagementPage::write()
+{
+    // The rules are written to the pair they were loaded for, never to a selection changed since.
+    if (!m_loadedPair)
+        throw FormRefusal(nullptr, u"Select a game type and market first"_qs);
     const std::optional<api::BatchUpdatePaytableRequestGameTypeEnum> game =
         api::BatchUpdatePaytableRequestGameTypeEnum::fromWireText(m_loadedPair->first);
     const std::optional<api::BatchUpdatePaytableRequestHandicapTypeEnum> handicap =
         api::BatchUpdatePaytableRequestHandicapTypeEnum::fromWireText(m_loadedPair->second);
-    if (!game || !handicap) {
-        core::ErrorDisplayHelper::showErrorMessage(this, u"Select a game type and market first"_qs);
-        co_return false;
-    }
+    if (!game || !handicap)
+        throw FormRefusal(nullptr, u"Select a game type and market first"_qs);
     api::BatchUpdatePaytableRequest request;
     request.gameType = *game;
     request.handicapType = *handicap;
     for (const PaytableDTO &rule : std::as_const(m_rules)) {
-        if (!rule.diceValue || !rule.multiplier) {
-            core::ErrorDisplayHelper::showErrorMessage(this,
-                                                       u"Paytable rule data is incomplete and cannot be updated"_qs);
-            co_return false;
-        }
+        if (!rule.diceValue || !rule.multiplier)
+            throw FormRefusal(nullptr, u"Paytable rule data is incomplete and cannot be updated"_qs);
         api::PaytableEntryRequest entry;
         entry.diceValue = *rule.diceValue;
         entry.multiplier = *rule.multiplier;
@@ -438,17 +464,14 @@ QCoro::Task<bool> TGPaytableManagementPage::save(bool announce)
     }
     const auto outcome = co_await m_actions.guard(core::attempt(m_api.batchUpdatePaytable(std::move(request))));
     if (!outcome) {
-        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to batch update paytable rules"_qs);
-        co_return false;
+        throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
+                                                 outcome.failure(), u"Failed to batch update paytable rules"_qs));
     }
     if (*outcome) {
         m_rules = (*outcome)->paytables;
         pageState().updatePagination(std::nullopt, std::nullopt, int(m_rules.size()));
         refreshView();
     }
-    if (announce)
-        core::ErrorDisplayHelper::showSuccessMessage(this, l10n::catalogue().txt4cb2ad5e5f());
-    co_return true;
 }
 
 } // namespace porlu::features::admin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/coroutine_scope.h"
@@ -11,6 +12,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -24,7 +26,8 @@ namespace porlu::features::admin {
 // letter upper-cased ("HIGH_ROLLER" is "High roller").
 QString tgFormatEnumLabel(const std::optional<QString> &value);
 
-// Edits one rule's multiplier, description and status; refuses values the rule cannot carry.
+// Edits one rule's multiplier, description and status; refuses values the rule cannot carry. With a save action
+// it stays open while the action runs, closes when it succeeds, and keeps the values with the reason when not.
 class TGPaytableRuleDialog : public QDialog
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     TGPaytableRuleDialog(const api::PaytableDTO &rule, QWidget *parent = nullptr);
     // The rule with the typed values, once saved.
     const std::optional<api::PaytableDTO> &edited() const { return m_edited; }
+    using Save = std::function<QCoro::Task<>(api::PaytableDTO edited)>;
+    void setSave(Save save);
     void submit();
 
 private:
@@ -43,6 +48,9 @@ private:
     QLineEdit *m_status = nullptr;
     QLabel *m_multiplierError = nullptr;
     QLabel *m_statusError = nullptr;
+    QLabel *m_refusal = nullptr;
+    QList<QAbstractButton *> m_buttons;
+    AdminFormSubmitter *m_submitter = nullptr;
 };
 
 // The payout rules of one game type and handicap type: load, edit one rule, re-send the whole table.
@@ -86,6 +94,8 @@ private:
     QCoro::Task<> runEdit(api::PaytableDTO row);
     QCoro::Task<> runBatch();
     QCoro::Task<bool> save(bool announce);
+    // Sends the rules on screen; a FormRefusal with the page's words when they are not written.
+    QCoro::Task<> write();
 
     const api::TGApi &m_api;
     AdminListLoad m_load;

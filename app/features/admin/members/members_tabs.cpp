@@ -951,8 +951,10 @@ QCoro::Task<> UserManagementPage::directReset(AdminMemberResponse member, QStrin
     if (!self)
         co_return;
     pageState().setLoading(false);
-    if (done)
-        reload();
+    // A refused reset keeps the dialog with what was typed; the page has said why.
+    if (!done)
+        throw FormStayOpen();
+    reload();
 }
 
 QCoro::Task<> UserManagementPage::codeReset(AdminMemberResponse member, QString code)
@@ -963,8 +965,10 @@ QCoro::Task<> UserManagementPage::codeReset(AdminMemberResponse member, QString 
     if (!self)
         co_return;
     pageState().setLoading(false);
-    if (done)
-        reload();
+    // A refused reset keeps the dialog with what was typed; the page has said why.
+    if (!done)
+        throw FormStayOpen();
+    reload();
 }
 
 void UserManagementPage::showDetails(const AdminMemberResponse &member)

@@ -2,6 +2,7 @@
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
@@ -489,28 +490,38 @@ QCoro::Task<> AppVersionManagementPage::runDelete(AppVersion version)
         .confirmText = l.confirmDeleteVersion(),
         .cancelText = l.cancel(),
         .destructive = true,
+        // Sent while the dialog shows: a refusal keeps it open and says why.
+        .onConfirm = [this, id = version.id]() -> QCoro::Task<bool> {
+            const auto &words = l10n::catalogue();
+            m_deleting = true;
+            followVersions();
+            const Outcome<std::optional<api::ApiResponseString>> done =
+                co_await m_actions.guard(attempt(m_services.deployments.deleteVersion(id)));
+            m_deleting = false;
+            followVersions();
+            if (!done) {
+                throw FormRefusal(done.failure(),
+                                  words.appVersionDeleteFailed(done.describe(words.pleaseTryAgainLater())));
+            }
+            if (*done && (*done)->success == false) {
+                // Refused by the server: said so, and the list shows what it holds now.
+                const QString message = (*done)->message.value_or(QString());
+                m_load.launch(loadData(), u"AppVersionManagementPage.reload"_qs);
+                throw FormRefusal(nullptr,
+                                  words.appVersionDeleteFailed(message.isEmpty() ? u"success: false"_qs : message));
+            }
+            co_return true;
+        },
     };
     QCoro::Task<bool> dialog = showAdminConfirmDialog(std::move(settings));
     const bool yes = co_await m_actions.guard(std::move(dialog));
     if (!yes)
         co_return;
+    showToast(l.appVersionDeleteSuccess(), false);
     m_deleting = true;
     followVersions();
-    const Outcome<std::optional<api::ApiResponseString>> done =
-        co_await m_actions.guard(attempt(m_services.deployments.deleteVersion(version.id)));
-    if (!done) {
-        showToast(l.appVersionDeleteFailed(done.describe(l10n::catalogue().pleaseTryAgainLater())), true);
-    } else if (*done && (*done)->success == false) {
-        // Refused by the server: said so, and the list shows what it holds now.
-        const QString message = (*done)->message.value_or(QString());
-        showToast(l.appVersionDeleteFailed(message.isEmpty() ? u"success: false"_qs : message), true);
-        QCoro::Task<> reload = loadData();
-        co_await m_actions.guard(std::move(reload));
-    } else {
-        showToast(l.appVersionDeleteSuccess(), false);
-        QCoro::Task<> reload = loadData();
-        co_await m_actions.guard(std::move(reload));
-    }
+    QCoro::Task<> reload = loadData();
+    co_await m_actions.guard(std::move(reload));
     m_deleting = false;
     followVersions();
 }

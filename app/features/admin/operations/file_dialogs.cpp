@@ -391,7 +391,7 @@ QCoro::Task<> FileUploadDialog::runUpload()
     refresh();
     QCoro::Task<bool> upload = m_onUpload(params());
     const Outcome<bool> done = co_await m_actions.guard(attempt(std::move(upload)));
-    if (done) {
+    if (done && *done) {
         accept();
         co_return;
     }

@@ -46,23 +46,27 @@ public:
     virtual QCoro::Task<std::optional<QStringList>> chooseFiles(QWidget *parent) = 0;
 };
 
-// Completes the upload's completer when it goes, however the upload ended.
+// Completes the upload's completer when it goes, however the upload ended: true once something was uploaded,
+// else false (the dialog then stays open with its files and entries).
 class FileUploadFinish
 {
 public:
     explicit FileUploadFinish(core::Completer<bool> done)
         : m_done(std::move(done))
     {}
-    ~FileUploadFinish() { m_done.complete(true); }
+    ~FileUploadFinish() { m_done.complete(m_uploaded); }
+    void uploaded() { m_uploaded = true; }
     FileUploadFinish(const FileUploadFinish &) = delete;
     FileUploadFinish &operator=(const FileUploadFinish &) = delete;
 
 private:
     core::Completer<bool> m_done;
+    bool m_uploaded = false;
 };
 
 // Picks local files, a business type and the optional details, and hands them to the page's upload, which it
-// waits for before it closes. Its inputs are disabled while the upload runs.
+// waits for before it closes; an upload that sent nothing keeps it open as it was. Its inputs are disabled
+// while the upload runs.
 class FileUploadDialog : public QDialog
 {
     Q_OBJECT

@@ -1347,7 +1347,7 @@ QCoro::Task<> FileManagementPage::runUploadDialog()
 QCoro::Task<> FileManagementPage::runUpload(FileUploadParams params, Completer<bool> done)
 {
     // The dialog waits for this, whichever way the upload ends (the page going too).
-    const FileUploadFinish finish(done);
+    FileUploadFinish finish(done);
     if (!co_await checkToken(m_actions))
         co_return;
     qCInfo(lcFilePage).noquote() << "[FileManagement] Starting batch upload..." << params.files.size()
@@ -1386,6 +1386,7 @@ QCoro::Task<> FileManagementPage::runUpload(FileUploadParams params, Completer<b
         showSnackBar(l.adminFileAllUploadsFailed(), true);
         co_return;
     }
+    finish.uploaded();
     showSnackBar(l.adminFileBatchUploadComplete(result.successCount, result.failureCount));
     qCInfo(lcFilePage) << "[FileManagement] Waiting for database sync...";
     QCoro::Task<> pause = waitOnClock(kFileReloadDelayMs);

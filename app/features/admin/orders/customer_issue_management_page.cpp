@@ -199,12 +199,14 @@ ProcessIssueDialog::ProcessIssueDialog(const QString &issueId, QWidget *parent)
     m_error->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
     m_error->hide();
     outer->addWidget(m_error);
+    m_refusal = makeFormErrorLine(this, u"processIssueRefusal"_qs);
+    outer->addWidget(m_refusal);
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    QPushButton *cancel = makeTextButton(u"取消"_qs, this);
-    cancel->setObjectName(u"processIssueCancel"_qs);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    actions->addWidget(cancel);
+    m_cancel = makeTextButton(u"取消"_qs, this);
+    m_cancel->setObjectName(u"processIssueCancel"_qs);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    actions->addWidget(m_cancel);
     m_confirm = makeFilledButton(u"確定"_qs, this);
     m_confirm->setObjectName(u"processIssueConfirm"_qs);
     connect(m_confirm, &QPushButton::clicked, this, &ProcessIssueDialog::confirm);
@@ -219,9 +221,23 @@ void ProcessIssueDialog::confirm()
         m_error->show();
         return;
     }
+    m_error->hide();
     // Sent as typed: a reply of blanks is the administrator's choice.
     m_result = text;
-    accept();
+    if (m_submitter)
+        m_submitter->submit();
+    else
+        accept();
+}
+
+void ProcessIssueDialog::setSave(Save save)
+{
+    delete m_submitter;
+    m_submitter = new AdminFormSubmitter(this, nullptr, {m_confirm, m_cancel}, [this, save]() -> QCoro::Task<> {
+        // The reply was read just before, by the check that let it through.
+        return save(*m_result);
+    });
+    m_submitter->setErrorLine(m_refusal);
 }
 
 // ---- the page -------------------------------------------------------------------------------------------
@@ -623,27 +639,28 @@ QCoro::Task<> CustomerIssueManagementPage::runProcess(api::CustomerIssue issue)
     auto *dialog = new ProcessIssueDialog(issue.id.value_or(QString()), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
-    Completer<std::optional<QString>> closed;
+    // The reply is sent while the dialog shows: a refusal keeps it open with the reply and says why.
+    const std::optional<QString> issueId = issue.id;
+    dialog->setSave([this, issueId](QString reply) -> QCoro::Task<> {
+        if (!issueId)
+            throw FormRefusal(nullptr, u"處理問題失敗: "_qs + u"no issue id"_qs);
+        pageState().setLoading(true);
+        api::ReplyIssueParam param;
+        param.reply = reply;
+        auto outcome = co_await m_actions.guard(attempt(m_services.issues.replyIssue(*issueId, std::move(param))));
+        if (!outcome) {
+            pageState().setLoading(false);
+            throw FormRefusal(outcome.failure(), adminFailureText(u"處理問題失敗: "_qs, outcome.failure()));
+        }
+    });
+    Completer<bool> closed;
     QObject::connect(dialog, &QDialog::finished, dialog,
-                     [closed, dialog](int) mutable { closed.complete(dialog->reply()); });
-    QObject::connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
+                     [closed](int result) mutable { closed.complete(result == QDialog::Accepted); });
+    QObject::connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(false); });
     dialog->open();
-    const std::optional<QString> reply = co_await m_actions.guard(closed.value());
-    if (!reply)
+    const bool replied = co_await m_actions.guard(closed.value());
+    if (!replied)
         co_return;
-    if (!issue.id) {
-        AppToast::error(this, u"處理問題失敗: "_qs + u"no issue id"_qs);
-        co_return;
-    }
-    pageState().setLoading(true);
-    api::ReplyIssueParam param;
-    param.reply = *reply;
-    auto outcome = co_await m_actions.guard(attempt(m_services.issues.replyIssue(*issue.id, std::move(param))));
-    if (!outcome) {
-        pageState().setLoading(false);
-        AppToast::error(this, adminFailureText(u"處理問題失敗: "_qs, outcome.failure()));
-        co_return;
-    }
     AppToast::success(this, u"問題已成功處理"_qs);
     m_load.launch(loadData(), u"CustomerIssueManagementPage.reload"_qs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/timed_stat_cache.h"
 
@@ -335,13 +336,21 @@ public:
     QLabel *errorLabel() const { return m_error; }
     QPushButton *confirmButton() const { return m_confirm; }
     std::optional<QString> reply() const { return m_result; }
+    QLabel *refusalLabel() const { return m_refusal; }
+    // With a save action the dialog stays open while it sends the reply, closes when it succeeds, and keeps
+    // the reply with the reason when it is refused.
+    using Save = std::function<QCoro::Task<>(QString reply)>;
+    void setSave(Save save);
     void confirm();
 
 private:
     QPlainTextEdit *m_reply;
     QLabel *m_error;
+    QLabel *m_refusal;
     QPushButton *m_confirm;
+    QPushButton *m_cancel;
     std::optional<QString> m_result;
+    AdminFormSubmitter *m_submitter = nullptr;
 };
 
 struct AdminCustomerIssuesServices {

@@ -327,9 +327,15 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(u"suggestionReviewNotes"_qs), u"dup"_qs);
         dialog->findChild<QPushButton *>(u"suggestionActionConfirm"_qs)->click();
-        // The server's words, never the program's text of the failure.
-        QTRY_COMPARE(suggestionToast(page), porlu::l10n::catalogue().adminTaxonomySuggestionActionFailed(u"busy"_qs));
+        // The server's words, never the program's text of the failure, in the dialog that stays with the notes.
+        QLabel *refusal = dialog->findChild<QLabel *>(u"suggestionActionRefusal"_qs);
+        QVERIFY(refusal);
+        QTRY_VERIFY(refusal->isVisible());
+        QCOMPARE(refusal->text(), porlu::l10n::catalogue().adminTaxonomySuggestionActionFailed(u"busy"_qs));
         QTRY_VERIFY(!page->isLoading());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->findChild<QPlainTextEdit *>(u"suggestionReviewNotes"_qs)->toPlainText(), u"dup"_qs);
+        QVERIFY(dialog->findChild<QPushButton *>(u"suggestionActionConfirm"_qs)->isEnabled());
         QCOMPARE(page->actionFields().reviewerNotes, u"dup"_qs);
         QCOMPARE(suggestionRequestsTo(m_h.server, kSuggestionsPath).size(), 1);
         QVERIFY(page->findChild<QWidget *>(u"suggestionCard_11"_qs));

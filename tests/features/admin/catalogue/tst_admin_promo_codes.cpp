@@ -295,10 +295,16 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>(u"promoReviewSubmit"_qs)->click();
         QTRY_COMPARE(m_h.server.heldReplies(), 1);
         QTRY_VERIFY(!page->findChild<QPushButton *>(u"promoReview_A1"_qs)->isEnabled());
+        // The dialog stays, its buttons held, until the answer; no second dialog opens meanwhile.
+        QCOMPARE(page->openDialog(), dialog);
+        QVERIFY(!dialog->findChild<QPushButton *>(u"promoReviewSubmit"_qs)->isEnabled());
+        QVERIFY(!dialog->findChild<QPushButton *>(u"promoReviewCancel"_qs)->isEnabled());
         page->reviewSingle(page->codes().first());
         page->deleteOne(page->codes().first());
-        QVERIFY(!page->openDialog());
+        QCOMPARE(page->openDialog(), dialog);
+        QCOMPARE(page->findChildren<QDialog *>().size(), qsizetype(1));
         m_h.server.releaseHeldReplies();
+        QTRY_VERIFY(!page->openDialog());
         QTRY_COMPARE(promoToast(page), u"Review submitted"_qs);
         QCOMPARE(promoRequestsTo(m_h.server, "POST", "/promo-codes/A1/review").size(), 1);
         QCOMPARE(QJsonDocument::fromJson(promoRequestsTo(m_h.server, "POST", "/promo-codes/A1/review").first().body)

@@ -194,8 +194,13 @@ private Q_SLOTS:
         QTRY_COMPARE(proposalRequestsTo(m_h.server, path).size(), 1);
         QCOMPARE(QJsonDocument::fromJson(proposalRequestsTo(m_h.server, path).first().body).object(),
                  (QJsonObject{{"implementationNotes", "PR 12"}}));
-        // Refused: the evidence stays and nothing reloads.
-        QTRY_COMPARE(proposalToast(page), porlu::l10n::catalogue().adminTaxonomyProposalMarkFailed(u"locked"_qs));
+        // Refused: the dialog stays with the evidence and the server's words, and nothing reloads.
+        QLabel *refusal = dialog->findChild<QLabel *>(u"proposalDialogRefusal"_qs);
+        QVERIFY(refusal);
+        QTRY_VERIFY(refusal->isVisible());
+        QCOMPARE(refusal->text(), porlu::l10n::catalogue().adminTaxonomyProposalMarkFailed(u"locked"_qs));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->findChild<QPlainTextEdit *>(u"proposalDialogField"_qs)->toPlainText(), u"   PR 12 "_qs);
         QCOMPARE(page->evidence(), u"   PR 12 "_qs);
         QCOMPARE(proposalRequestsTo(m_h.server, kProposalsPath).size(), 1);
     }

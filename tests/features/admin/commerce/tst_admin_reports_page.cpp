@@ -279,11 +279,18 @@ private Q_SLOTS:
         waitFor<QPushButton>(u"adminReportProcessButton_1"_qs)->click();
         dialog = waitFor<QDialog>(u"adminReportResolveDialog"_qs);
         QVERIFY(dialog);
+        dialog->findChild<QComboBox *>(u"adminReportActionBox"_qs)->setCurrentIndex(1);
+        dialog->findChild<QPlainTextEdit *>(u"adminReportNoteEdit"_qs)->setPlainText(u"Second look"_qs);
         dialog->findChild<QPushButton *>(u"adminReportResolveConfirmButton"_qs)->click();
-        QTRY_VERIFY(core::AppToast::current(m_page.get()));
-        QVERIFY(core::AppToast::current(m_page.get())
-                    ->message()
-                    .startsWith(l10n::catalogue().adminReportsResolveFailed(QString())));
+        // Refused: the dialog stays with the chosen action and the note, and says why under them.
+        auto *refusal = dialog->findChild<QLabel *>(u"adminReportResolveRefusal"_qs);
+        QVERIFY(refusal);
+        QTRY_VERIFY(refusal->isVisible());
+        QCOMPARE(refusal->text(), l10n::catalogue().adminReportsResolveFailed(u"locked"_qs));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->findChild<QComboBox *>(u"adminReportActionBox"_qs)->currentIndex(), 1);
+        QCOMPARE(dialog->findChild<QPlainTextEdit *>(u"adminReportNoteEdit"_qs)->toPlainText(), u"Second look"_qs);
+        QVERIFY(dialog->findChild<QPushButton *>(u"adminReportResolveConfirmButton"_qs)->isEnabled());
         QVERIFY(requestsTo("POST", "/admin/reports/1/dismiss").isEmpty());
         QCOMPARE(requestsTo("GET", "/admin/reports/stats").size(), 1);
         QCOMPARE(m_page->reportsOfTab(0).size(), 2);

@@ -394,8 +394,17 @@ private Q_SLOTS:
                 QTRY_VERIFY(openDialog<AdminConfirmDialog>());
                 click(openDialog<AdminConfirmDialog>()->confirmButton());
             }
-            QTRY_COMPARE(m_presenter.errors.size(), 1);
-            seen = m_presenter.errors.first();
+            // The dialog stays open and says it there.
+            QDialog *dialog = step == u"cancel" ? static_cast<QDialog *>(openDialog<AdminReasonDialog>())
+                                                : static_cast<QDialog *>(openDialog<AdminConfirmDialog>());
+            QVERIFY(dialog);
+            QTRY_VERIFY(core::AppToast::current(dialog));
+            seen = core::AppToast::current(dialog)->message();
+            QVERIFY(dialog->isVisible());
+            QVERIFY(m_presenter.errors.isEmpty());
+            QVERIFY(m_presenter.successes.isEmpty());
+            if (step == u"cancel")
+                QCOMPARE(openDialog<AdminReasonDialog>()->editor()->toPlainText(), u"gone"_qs);
         }
         QCOMPARE(seen, shown);
         for (const char *raw : {"ApiException", "Exception:", "{\"", "#0 "})
@@ -411,9 +420,15 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialog<AdminChoiceDialog>());
         tick(openDialog<AdminChoiceDialog>()->choiceButton(0));
         click(openDialog<AdminChoiceDialog>()->confirmButton());
-        QTRY_COMPARE(m_presenter.errors.size(), 1);
-        QVERIFY2(m_presenter.errors.first().contains(u"Only a closed market can be settled"_qs),
-                 qPrintable(m_presenter.errors.first()));
+        // The dialog stays with the option ticked and says why.
+        AdminChoiceDialog *dialog = openDialog<AdminChoiceDialog>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(core::AppToast::current(dialog));
+        const QString said = core::AppToast::current(dialog)->message();
+        QVERIFY2(said.contains(u"Only a closed market can be settled"_qs), qPrintable(said));
+        QVERIFY(dialog->choiceButton(0)->isChecked());
+        QVERIFY(dialog->confirmButton()->isEnabled());
+        QVERIFY(m_presenter.errors.isEmpty());
         QVERIFY(m_presenter.successes.isEmpty());
         QCOMPARE(requestsTo("POST", "/markets/search").size(), 1);
         QCOMPARE(markets->rows().size(), 4);

@@ -8,6 +8,8 @@
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/games/tg_paytable_management_page.h"
 
+#include "core/utils/decimal_amount.h"
+
 #include "porlu/api/api/tg_api.h"
 
 #include <QLabel>
@@ -225,6 +227,31 @@ private Q_SLOTS:
         QTRY_COMPARE(m_errors.successes.value(0), u"Updated"_qs);
         // The answer replaces the rules.
         QCOMPARE(m_page->rules()[0].status, std::optional<qint64>(1));
+    }
+
+    void aRefusedRuleKeepsTheDialogAndTheSavedTable()
+    {
+        openPage();
+        loadDiceStandard();
+        m_h.server.onJson("PUT", kBatch, R"({"code":"LOCKED","message":"The paytable is locked"})", 409);
+        QTRY_VERIFY(visibleEdit());
+        QTest::mouseClick(visibleEdit(), Qt::LeftButton);
+        QTRY_VERIFY(dialogChild(u"tgPaytableRuleDialog"_qs, u"tgPaytableRuleSave"_qs));
+        dialogChild<QLineEdit>(u"tgPaytableRuleDialog"_qs, u"tgPaytableMultiplier"_qs)->setText(u"0.25"_qs);
+        QTest::mouseClick(dialogChild<QPushButton>(u"tgPaytableRuleDialog"_qs, u"tgPaytableRuleSave"_qs),
+                          Qt::LeftButton);
+        QTRY_COMPARE(requestsTo(kBatch), 1);
+        // The dialog stays with the typed value and says why; the table shows what is saved.
+        QLabel *refusal = nullptr;
+        QTRY_VERIFY((refusal = dialogChild<QLabel>(u"tgPaytableRuleDialog"_qs, u"tgPaytableRuleRefusal"_qs))
+                    && refusal->isVisible());
+        QVERIFY2(refusal->text().contains(u"The paytable is locked"_qs), qPrintable(refusal->text()));
+        QVERIFY(!refusal->text().contains(u"ApiException"_qs));
+        QCOMPARE(dialogChild<QLineEdit>(u"tgPaytableRuleDialog"_qs, u"tgPaytableMultiplier"_qs)->text(), u"0.25"_qs);
+        QTRY_VERIFY(dialogChild<QPushButton>(u"tgPaytableRuleDialog"_qs, u"tgPaytableRuleSave"_qs)->isEnabled());
+        QVERIFY(m_page->rules()[0].multiplier);
+        QCOMPARE(porlu::core::DecimalAmount::from(*m_page->rules()[0].multiplier).toString(), u"0"_qs);
+        QVERIFY(m_errors.successes.isEmpty());
     }
 
     void theBatchConfirmationNamesThePair()

@@ -269,10 +269,20 @@ private Q_SLOTS:
             QCOMPARE(loads().size(), 1);
             return;
         }
-        if (message == u"failed"_qs)
-            QTRY_VERIFY(toast().startsWith(l10n::catalogue().appVersionDeleteFailed(QString())));
-        else
+        if (message != l10n::catalogue().appVersionDeleteSuccess()) {
+            // Refused: the dialog stays open and says why.
+            QTRY_VERIFY(core::AppToast::current(dialog));
+            const QString said = core::AppToast::current(dialog)->message();
+            if (message == u"failed"_qs)
+                QVERIFY2(said.startsWith(l10n::catalogue().appVersionDeleteFailed(QString())), qPrintable(said));
+            else
+                QCOMPARE(said, message);
+            QVERIFY(shownConfirm() == dialog);
+            QTRY_VERIFY(dialog->confirmButton()->isEnabled());
+        } else {
             QTRY_COMPARE(toast(), message);
+            QTRY_VERIFY(!shownConfirm());
+        }
         QTRY_COMPARE(loads().size(), loadsAfter);
         QTRY_VERIFY(!m_page->isLoading());
     }

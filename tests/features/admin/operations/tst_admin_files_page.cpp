@@ -762,7 +762,13 @@ private Q_SLOTS:
             m_clock.advance(2000);
             QVERIFY(porlu::test::crossApiBarrier(m_h.server));
             QCOMPARE(searches(), 1);
-            QTRY_VERIFY(!shownDialog<FileUploadDialog>());
+            // Nothing was uploaded: the dialog stays with the files and entries, ready for another try.
+            QTRY_VERIFY(!dialog->isUploading());
+            QCOMPARE(shownDialog<FileUploadDialog>(), dialog);
+            QCOMPARE(dialog->pickedFiles().size(), 2);
+            QCOMPARE(dialog->findChild<QLineEdit *>(u"fileUploadTags"_qs)->text(), u"a,b"_qs);
+            QCOMPARE(dialog->businessTypeBox()->currentData().toString(), u"product"_qs);
+            QVERIFY(dialog->uploadButton()->isEnabled());
             return;
         }
         QTRY_COMPARE(toast(), l.adminFileBatchUploadComplete(1, 1));

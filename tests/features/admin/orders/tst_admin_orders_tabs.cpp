@@ -985,12 +985,19 @@ private Q_SLOTS:
             auto *dialog = qobject_cast<ProcessIssueDialog *>(page->openDialog());
             QTest::keyClicks(dialog->replyField(), u"Checked"_qs);
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+            // The dialog stays with the reply and says why under it.
+            QTRY_VERIFY(dialog->refusalLabel()->isVisible());
+            QVERIFY(dialog->refusalLabel()->text().startsWith(toast));
+            QVERIFY(dialog->refusalLabel()->text().contains(u"locked"_qs));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->replyField()->toPlainText(), u"Checked"_qs);
+            QVERIFY(dialog->confirmButton()->isEnabled());
         } else {
             QTRY_VERIFY(page->findChild<QToolButton *>(u"issueClose_I1"_qs));
             QTest::mouseClick(page->findChild<QToolButton *>(u"issueClose_I1"_qs), Qt::LeftButton);
+            QTRY_VERIFY(toastText(page).startsWith(toast));
+            QVERIFY(toastText(page).contains(u"locked"_qs));
         }
-        QTRY_VERIFY(toastText(page).startsWith(toast));
-        QVERIFY(toastText(page).contains(u"locked"_qs));
         QVERIFY(!page->pageState().isLoading());
         QCOMPARE(requestsTo(m_h.server, "POST", "/customer-issues/search"), searches);
         QCOMPARE(page->issues().size(), 1);

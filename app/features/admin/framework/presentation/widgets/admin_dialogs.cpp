@@ -1,5 +1,6 @@
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 
+#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 
 #include "core/async/attempt.h"
@@ -134,6 +135,9 @@ QCoro::Task<> AdminDialogFrame::confirmed()
     }
     m_running = false;
     updateConfirm();
+    // The action has said why itself: the dialog stays as it is.
+    if (!outcome && outcome.failureAs<FormStayOpen>())
+        co_return;
     if (!outcome) {
         // A refusal keeps the dialog and its value; the reason shows by the field, the page's words in the bar.
         showRefusal(refusalReason(outcome.failure()));

@@ -4,6 +4,9 @@
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/api_error_parser.h"
 
 #include "porlu/api/api_exception.h"
@@ -59,7 +62,20 @@ std::optional<QString> refusedField(const std::exception_ptr &failure, const For
 
 QString refusalReason(const std::exception_ptr &failure)
 {
+    // A refusal of the page's own, with no server answer inside, says it in the page's words.
+    if (const auto *refusal = failureAs<FormRefusal>(failure); refusal && !refusal->failure())
+        return refusal->message();
     return describeFailure(refusedFailure(failure), l10n::catalogue().pleaseTryAgainLater());
+}
+
+QLabel *makeFormErrorLine(QWidget *dialog, const QString &objectName)
+{
+    QLabel *line = makePlainLabel(
+        QString(), themeTextStyle(dialog, TextStyle::bodySmall, std::nullopt, kitScheme(dialog).error), dialog);
+    line->setObjectName(objectName);
+    line->setWordWrap(true);
+    line->hide();
+    return line;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 class QAbstractButton;
 class QDialog;
 class QLabel;
+class QWidget;
 
 namespace porlu::features::admin {
 
@@ -51,6 +52,9 @@ std::optional<QString> refusalMessage(const std::exception_ptr &failure);
 std::optional<QString> refusedField(const std::exception_ptr &failure, const FormRefusalRules &rules);
 // The refusal's reason in words, for the field it concerns.
 QString refusalReason(const std::exception_ptr &failure);
+
+// The line under a dialog's fields that says why the server refused it; hidden until then.
+QLabel *makeFormErrorLine(QWidget *dialog, const QString &objectName);
 
 // Keeps a plain dialog open while its submit action runs and after a refusal. A press on the confirm button
 // runs the action with the dialog's buttons disabled; its success accepts the dialog; a refusal enables them
