@@ -29,10 +29,10 @@ class WalletLabelColumnsTest : public QObject
     static std::unique_ptr<QWidget> card(const QString &kind)
     {
         if (kind == u"deposit") {
-            const auto recharge = api::Recharge::fromJson(api::parseJson(QByteArray(
-                R"({"id":"R-20260120-0001","userId":7,"amount":25,"currency":"USDT","status":"PENDING",)"
-                R"("protocolEnum":"TRC20","receiveAddress":"TQ7rD1xwT1bVh2yQ8pYtY9pXf5cW3n8Lk2",)"
-                R"("createdAt":"2026-01-20T08:30:00Z","expireTime":"2026-01-20T09:30:00Z"})")));
+            const auto recharge = api::Recharge::fromJson(api::parseJson(
+                QByteArray(R"({"id":"R-20260120-0001","userId":7,"amount":25,"currency":"USDT","status":"PENDING",)"
+                           R"("protocolEnum":"TRC20","receiveAddress":"TQ7rD1xwT1bVh2yQ8pYtY9pXf5cW3n8Lk2",)"
+                           R"("createdAt":"2026-01-20T08:30:00Z","expireTime":"2026-01-20T09:30:00Z"})")));
             return std::make_unique<RechargeInfoWidget>(
                 *recharge, u"USDT (TRC20)"_qs, [](const api::RechargeStatusEnum &) { return u"Pending"_qs; },
                 [](const api::RechargeStatusEnum &, const QWidget *) { return QColor(Qt::darkYellow); });
@@ -44,9 +44,9 @@ class WalletLabelColumnsTest : public QObject
                 R"("createdAt":"2026-01-20T08:30:00Z","updatedAt":"2026-01-20T08:31:00Z"})")));
             return std::make_unique<WithdrawInfoCard>(*withdraw);
         }
-        const auto transaction = api::Transaction::fromJson(api::parseJson(QByteArray(
-            R"({"id":42,"userId":7,"currency":"USDT","type":"DEPOSIT","beforeAmount":100,"afterAmount":125,)"
-            R"("amount":25,"description":"USDT deposit","createdAt":"2026-01-20T08:30:00Z"})")));
+        const auto transaction = api::Transaction::fromJson(api::parseJson(
+            QByteArray(R"({"id":42,"userId":7,"currency":"USDT","type":"DEPOSIT","beforeAmount":100,"afterAmount":125,)"
+                       R"("amount":25,"description":"USDT deposit","createdAt":"2026-01-20T08:30:00Z"})")));
         return std::make_unique<TransactionDetailSummaryCard>(*transaction, u"Deposit"_qs, [] {});
     }
 
@@ -59,12 +59,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("locale");
         for (const char *locale : {"en", "th"}) {
-            QTest::addRow("deposit %s", locale) << u"deposit"_qs << kWalletInfoLabelName.toString()
-                                                << QString::fromLatin1(locale);
-            QTest::addRow("withdrawal %s", locale) << u"withdrawal"_qs << kWalletInfoLabelName.toString()
-                                                   << QString::fromLatin1(locale);
-            QTest::addRow("transaction %s", locale) << u"transaction"_qs << u"transactionDetailLabel"_qs
-                                                    << QString::fromLatin1(locale);
+            QTest::addRow("deposit %s", locale)
+                << u"deposit"_qs << kWalletInfoLabelName.toString() << QString::fromLatin1(locale);
+            QTest::addRow("withdrawal %s", locale)
+                << u"withdrawal"_qs << kWalletInfoLabelName.toString() << QString::fromLatin1(locale);
+            QTest::addRow("transaction %s", locale)
+                << u"transaction"_qs << u"transactionDetailLabel"_qs << QString::fromLatin1(locale);
         }
     }
 

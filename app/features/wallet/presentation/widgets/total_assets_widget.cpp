@@ -117,8 +117,9 @@ TotalAssetsWidget::TotalAssetsWidget(const api::UserInfo &userInfo, bool isRefre
     top->addWidget(m_refresh, 0, Qt::AlignTop);
     heroColumn->addLayout(top);
     // The large figure holds the frozen amount too: named the total, it reads as available plus frozen beside it.
-    QLabel *totalCaption = makePlainLabel(
-        l.sellerWalletTotalBalance(), themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant));
+    QLabel *totalCaption =
+        makePlainLabel(l.sellerWalletTotalBalance(),
+                       themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant));
     totalCaption->setObjectName(u"walletTotalCaption"_qs);
     heroColumn->addWidget(totalCaption);
     m_total = makePlainLabel(QString(), themeTextStyle(this, TextStyle::headlineLarge, 800, scheme.primary));
