@@ -67,7 +67,7 @@ QString labelText(QWidget *card, const QString &name)
     return label ? label->text() : QString();
 }
 
-// "SEVEN_ELEVEN 12 USDT 60.00", with " chosen" for the marked card; "needs HOME_DELIVERY <remark>".
+// "SEVEN_ELEVEN 12 60.00 USDT", with " chosen" for the marked card; "needs HOME_DELIVERY <remark>".
 QString describe(QWidget *card)
 {
     if (auto *option = qobject_cast<ShippingOptionCard *>(card))
@@ -192,24 +192,24 @@ private Q_SLOTS:
             << QByteArray(R"({"sevenEleven":[
                  {"shippingCompany":"SEVEN_ELEVEN","shippingFee":60,"addresses":[{"addressId":12,"fullAddress":"A"}]},
                  {"shippingCompany":"SEVEN_ELEVEN","shippingFee":65,"addresses":[{"addressId":12,"fullAddress":"A"}]}]})")
-            << QStringList{u"SEVEN_ELEVEN 12 USDT 60.00"_qs};
+            << QStringList{u"SEVEN_ELEVEN 12 60.00 USDT"_qs};
         QTest::newRow("another carrier is another card")
             << QByteArray(R"({"homeDelivery":[
                  {"shippingCompany":"BLACK_CAT","shippingFee":80,"addresses":[{"addressId":3,"fullAddress":"H"}]},
                  {"shippingCompany":"HCT","shippingFee":70,"addresses":[{"addressId":3,"fullAddress":"H"}]}]})")
-            << QStringList{u"HOME_DELIVERY 3 USDT 70.00"_qs, u"HOME_DELIVERY 3 USDT 80.00"_qs};
+            << QStringList{u"HOME_DELIVERY 3 70.00 USDT"_qs, u"HOME_DELIVERY 3 80.00 USDT"_qs};
         QTest::newRow("one address under two chains gives two cards")
             << QByteArray(R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":12,"fullAddress":"A"}]}],
                  "familyMart":[{"shippingFee":45,"addresses":[{"addressId":12,"fullAddress":"A"}]}]})")
-            << QStringList{u"FAMILY_MART 12 USDT 45.00"_qs, u"SEVEN_ELEVEN 12 USDT 60.00"_qs};
+            << QStringList{u"FAMILY_MART 12 45.00 USDT"_qs, u"SEVEN_ELEVEN 12 60.00 USDT"_qs};
         QTest::newRow("by fee, no fee as 0, equal fees in build order")
             << QByteArray(R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":1,"fullAddress":"A"}]}],
                  "familyMart":[{"addresses":[{"addressId":2,"fullAddress":"B"}]}],
                  "hilife":[{"shippingFee":0,"addresses":[{"addressId":3,"fullAddress":"C"}]}],
                  "okMart":[{"shippingFee":12.5,"needsAddress":true},{"shippingFee":12.5,"needsAddress":true}]})")
-            << QStringList{u"FAMILY_MART 2 USDT 0.00"_qs, u"HILIFE 3 Free Shipping"_qs,
+            << QStringList{u"FAMILY_MART 2 0.00 USDT"_qs, u"HILIFE 3 Free Shipping"_qs,
                            u"needs OK_MART Please add an OK Mart pickup address first"_qs,
-                           u"SEVEN_ELEVEN 1 USDT 60.00"_qs};
+                           u"SEVEN_ELEVEN 1 60.00 USDT"_qs};
         QTest::newRow("the server's message on a missing address")
             << QByteArray(R"({"hilife":[{"needsAddress":true,"message":"Add a Hi-Life store near you"}]})")
             << QStringList{u"needs HILIFE Add a Hi-Life store near you"_qs};
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(describeCards(selector),
                  (QStringList{u"FAMILY_MART 7 Free Shipping"_qs,
                               u"needs HOME_DELIVERY Please add a home delivery address first"_qs,
-                              u"SEVEN_ELEVEN 7 USDT 60.00 chosen"_qs}));
+                              u"SEVEN_ELEVEN 7 60.00 USDT chosen"_qs}));
         ShippingOptionCard *seven = addressCard(selector, u"SEVEN_ELEVEN"_qs, 7);
         ShippingOptionCard *family = addressCard(selector, u"FAMILY_MART"_qs, 7);
         QAccessibleInterface *sevenNode = QAccessible::queryAccessibleInterface(seven);
@@ -479,13 +479,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << QByteArray("0") << u"Free Shipping"_qs;
         QTest::newRow("zero as a decimal") << QByteArray("0.0") << u"Free Shipping"_qs;
-        QTest::newRow("none") << QByteArray("null") << u"USDT 0.00"_qs;
-        QTest::newRow("whole") << QByteArray("60") << u"USDT 60.00"_qs;
-        QTest::newRow("one decimal keeps its cents") << QByteArray("1.9") << u"USDT 1.90"_qs;
-        QTest::newRow("a half is not rounded up") << QByteArray("12.5") << u"USDT 12.50"_qs;
-        QTest::newRow("below a half is not rounded down") << QByteArray("2.49") << u"USDT 2.49"_qs;
-        QTest::newRow("a cent tie on its written digits") << QByteArray("1.005") << u"USDT 1.01"_qs;
-        QTest::newRow("almost nothing") << QByteArray("0.01") << u"USDT 0.01"_qs;
+        QTest::newRow("none") << QByteArray("null") << u"0.00 USDT"_qs;
+        QTest::newRow("whole") << QByteArray("60") << u"60.00 USDT"_qs;
+        QTest::newRow("one decimal keeps its cents") << QByteArray("1.9") << u"1.90 USDT"_qs;
+        QTest::newRow("a half is not rounded up") << QByteArray("12.5") << u"12.50 USDT"_qs;
+        QTest::newRow("below a half is not rounded down") << QByteArray("2.49") << u"2.49 USDT"_qs;
+        QTest::newRow("a cent tie on its written digits") << QByteArray("1.005") << u"1.01 USDT"_qs;
+        QTest::newRow("almost nothing") << QByteArray("0.01") << u"0.01 USDT"_qs;
     }
     void feeTexts()
     {

@@ -131,10 +131,16 @@ private Q_SLOTS:
         QCOMPARE(f.field->chooseOnMapButton()->toolTip(), t.chooseOnMap());
         QCOMPARE(f.field->clearButton()->accessibleName(), t.clearAddress());
         QVERIFY(!f.field->coordinatesLabel()->isVisible());
-        // One coordinate text: the line shows it and nothing after the comma.
+        // One coordinate text: the line shows it, with six decimals as the map picker does, and nothing after the
+        // comma.
         f.latitude.setText(u"25.5"_qs);
         QVERIFY(f.field->coordinatesLabel()->isVisible());
-        QCOMPARE(f.field->coordinatesLabel()->text(), u"Coordinates: 25.5, "_qs);
+        QCOMPARE(f.field->coordinatesLabel()->text(), u"Coordinates: 25.500000, "_qs);
+        // A position as the map gives it: fifteen decimals kept in the texts, six on the line.
+        f.latitude.setText(u"25.033964123456789"_qs);
+        f.longitude.setText(u"121.564468987654321"_qs);
+        QCOMPARE(f.field->coordinatesLabel()->text(), u"Coordinates: 25.033964, 121.564469"_qs);
+        QCOMPARE(f.latitude.text(), u"25.033964123456789"_qs);
         // The field and the owner's address text are one.
         f.address.setText(u"台北"_qs);
         QCOMPARE(f.field->field()->text(), u"台北"_qs);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QRegularExpression>
@@ -415,6 +416,29 @@ void PaintedToolButton::paintEvent(QPaintEvent *event)
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
+}
+
+void fitLabelColumn(QWidget *root, const QString &name, int minimum, int maximum)
+{
+    if (!root)
+        return;
+    QList<QWidget *> labels;
+    int widest = minimum;
+    for (QWidget *widget : root->findChildren<QWidget *>(name)) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            text = label->text();
+        else if (auto *elided = qobject_cast<ElidedLabel *>(widget))
+            text = elided->text();
+        else
+            continue;
+        labels.append(widget);
+        // A few pixels over the advance: a label exactly as wide as its text may still break.
+        widest = qMax(widest, widget->fontMetrics().horizontalAdvance(text) + 6);
+    }
+    const int width = qMin(widest, qMax(minimum, maximum));
+    for (QWidget *label : labels)
+        label->setFixedWidth(width);
 }
 
 } // namespace porlu::core

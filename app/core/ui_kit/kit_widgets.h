@@ -112,6 +112,11 @@ private:
     int m_radius;
 };
 
+// One width for a card's label column: every label (a QLabel or an ElidedLabel) named `name` under `root` takes
+// the width of the widest one on one line, at least `minimum` and at most `maximum`, so the values line up and a
+// label breaks only when even `maximum` cannot hold it.
+void fitLabelColumn(QWidget *root, const QString &name, int minimum, int maximum);
+
 // Plain text in at most maxLines lines, the last one cut with an ellipsis.
 class ElidedLabel : public QWidget
 {

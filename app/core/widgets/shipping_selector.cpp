@@ -197,8 +197,8 @@ QString shippingFeeText(const std::optional<api::Number> &fee)
 {
     if (isFreeFee(fee))
         return l10n::catalogue().freeShipping();
-    // Two decimals, as the total that includes the fee shows it.
-    return u"USDT "_qs + PurchaseMoneyFormatter::value(DecimalAmount::from(fee));
+    // The one amount form of every fee and total: two decimals, then the currency.
+    return PurchaseMoneyFormatter::amount(DecimalAmount::from(fee));
 }
 
 ShippingOptionCard::ShippingOptionCard(QWidget *parent)

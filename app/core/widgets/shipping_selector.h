@@ -28,8 +28,8 @@ class AppRouter;
 // map" is a new pointer: a page that rebuilds it hands over another object, a page that keeps it the same.
 using ShippingOptionsMap = std::shared_ptr<const api::Json>;
 
-// The fee of an address card: "Free Shipping" at exactly 0, otherwise "USDT " and the fee with two decimals
-// as the money formatter rounds it ("USDT 1.90"); no fee shows "USDT 0.00".
+// The fee of an address card: "Free Shipping" at exactly 0, otherwise the fee as the money formatter shows
+// every amount ("1.90 USDT"); no fee shows "0.00 USDT".
 QString shippingFeeText(const std::optional<api::Number> &fee);
 
 // One delivery option card a buyer can choose: the chosen one has a double green border and a check badge,

@@ -159,7 +159,14 @@ void SimpleMapAddressPicker::refreshCoordinates()
 {
     const bool shown = !m_longitude.text().isEmpty() || !m_latitude.text().isEmpty();
     m_coordinatesBox->setVisible(shown);
-    m_coordinates->setText(l10n::catalogue().latitudeLongitude(m_latitude.text(), m_longitude.text()));
+    // Six decimals, as the map picker shows a position; the texts themselves keep every digit for the save.
+    const auto sixDecimals = [](const QString &text) {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok && std::isfinite(value) ? QString::number(value, 'f', 6) : text;
+    };
+    m_coordinates->setText(
+        l10n::catalogue().latitudeLongitude(sixDecimals(m_latitude.text()), sixDecimals(m_longitude.text())));
 }
 
 void SimpleMapAddressPicker::clear()

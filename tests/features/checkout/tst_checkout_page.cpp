@@ -316,22 +316,20 @@ private Q_SLOTS:
         QCOMPARE(checkout->findChild<QLabel *>(u"checkoutTotalLabel"_qs)->text(), catalog().checkoutItemTotal(3));
     }
 
-    // A delivery option's fee shows its cents, as the fee the total includes does.
+    // A delivery option's fee reads as the fee the total includes does: one amount form, cents then currency.
     void deliveryFeesShowTheirCents_data()
     {
         QTest::addColumn<double>("fee");
-        QTest::addColumn<QString>("cardFee");
-        QTest::addColumn<QString>("included");
-        QTest::newRow("1.9") << 1.9 << u"USDT 1.90"_qs << u"1.90 USDT"_qs;
-        QTest::newRow("12.5") << 12.5 << u"USDT 12.50"_qs << u"12.50 USDT"_qs;
-        QTest::newRow("2.49") << 2.49 << u"USDT 2.49"_qs << u"2.49 USDT"_qs;
-        QTest::newRow("whole") << 60.0 << u"USDT 60.00"_qs << u"60.00 USDT"_qs;
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("1.9") << 1.9 << u"1.90 USDT"_qs;
+        QTest::newRow("12.5") << 12.5 << u"12.50 USDT"_qs;
+        QTest::newRow("2.49") << 2.49 << u"2.49 USDT"_qs;
+        QTest::newRow("whole") << 60.0 << u"60.00 USDT"_qs;
     }
     void deliveryFeesShowTheirCents()
     {
         QFETCH(double, fee);
-        QFETCH(QString, cardFee);
-        QFETCH(QString, included);
+        QFETCH(QString, shown);
         QVERIFY(setUp());
         cannedRoad();
         m_server.onJson("POST", "/orders/cart-checkout/plan", plan({planGroup(u"G1"_qs, {1})}, 5 + fee));
@@ -343,10 +341,10 @@ private Q_SLOTS:
         QCOMPARE(checkout->shippingSelectors().size(), 1);
         auto *card = checkout->shippingSelectors().first()->findChild<ShippingOptionCard *>();
         QVERIFY(card);
-        QCOMPARE(card->findChild<QLabel *>(u"shippingOptionFee"_qs)->text(), cardFee);
+        QCOMPARE(card->findChild<QLabel *>(u"shippingOptionFee"_qs)->text(), shown);
         QCOMPARE(checkout->shippingFee(), DecimalAmount::from(porlu::api::Number(fee)));
         QCOMPARE(checkout->findChild<QLabel *>(u"checkoutShippingFeeIncluded"_qs)->text(),
-                 catalog().checkoutShippingFeeIncluded(included));
+                 catalog().checkoutShippingFeeIncluded(shown));
     }
 
     // ---- blocking

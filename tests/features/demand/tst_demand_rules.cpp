@@ -76,6 +76,11 @@ private Q_SLOTS:
         QTest::newRow("low") << 2 << u"LOW"_qs << u"Low"_qs;
         QTest::newRow("blocking") << 2 << u"BLOCKING"_qs << u"Blocking"_qs;
         QTest::newRow("unknown severity") << 2 << u"URGENT"_qs << u"URGENT"_qs;
+        // A wish's category reads by its name, never as the wire's code.
+        QTest::newRow("home") << 3 << u"HOME"_qs << u"Home & Living"_qs;
+        QTest::newRow("electronics") << 3 << u"ELECTRONICS"_qs << u"Electronics"_qs;
+        QTest::newRow("pet supplies") << 3 << u"PET_SUPPLIES"_qs << u"Pet Supplies"_qs;
+        QTest::newRow("unknown category") << 3 << u"SPACESHIPS"_qs << u"SPACESHIPS"_qs;
     }
     void labels()
     {
@@ -84,7 +89,8 @@ private Q_SLOTS:
         QFETCH(QString, label);
         const QString shown = kind == 0   ? statusLabel(value)
                               : kind == 1 ? missingRequirementLabel(value)
-                                          : severityLabel(value);
+                              : kind == 2 ? severityLabel(value)
+                                          : categoryLabel(value);
         QCOMPARE(shown, label);
     }
 

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
@@ -334,6 +335,45 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->viewModel().tab(1).orders.size(), count);
         QCOMPARE(m_page->viewModel().tab(1).hasMore, hasMore);
         QCOMPARE(m_page->viewModel().tab(1).page, 1);
+    }
+
+    // Back from a detail at another window width, every card of the list has one width again: 920 and centred on a
+    // wide list, the list's width on a narrow one, however wide the list was when the card was built.
+    void cardsShareOneWidthAfterComingBack_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("wide, then narrow") << 1200 << 800;
+        QTest::newRow("narrow, then wide") << 800 << 1200;
+        QTest::newRow("wide again") << 1200 << 1300;
+    }
+
+    void cardsShareOneWidthAfterComingBack()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        m_server.onJson("POST", kSearch, orderPage(orders(4), true));
+        QVERIFY(openPage(before));
+        QVERIFY(waitIdle(1));
+        QTRY_VERIFY(card(1, u"A1"_qs) && card(1, u"A1"_qs)->isVisible());
+        // Away behind a detail page, the window changes its width; then the list shows again.
+        m_page->hide();
+        m_page->resize(after, 900);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        const auto widths = [this] {
+            QSet<int> seen;
+            for (OrderCardWidget *shown : m_page->findChildren<OrderCardWidget *>())
+                if (shown->isVisible())
+                    seen.insert(shown->width());
+            return seen;
+        };
+        QTRY_COMPARE(widths().size(), 1);
+        const int width = *widths().begin();
+        if (after >= OrdersTabContent::kWideListWidth)
+            QCOMPARE(width, OrdersTabContent::kMaxRowWidth);
+        else
+            QVERIFY(width < OrdersTabContent::kMaxRowWidth);
     }
 
     void loadMoreAsksTheNextPageAndDuplicatesEndIt()

@@ -35,6 +35,7 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
+#include "core/order/presentation/widgets/order_info_rows.h"
 #include "core/order/presentation/widgets/order_items_card.h"
 
 #include "porlu/config/app_settings.h"
@@ -48,6 +49,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -906,6 +909,36 @@ private Q_SLOTS:
         }
         QVERIFY(page()->findChild<ShippingInfoCard *>());
         QVERIFY(page()->findChild<DeliveryInfoCard *>());
+    }
+
+    // One label column through the detail's cards: every label as wide as the widest, none broken over two
+    // lines, in the languages whose labels run longest.
+    void theLabelColumnHoldsEveryLabel_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << u"en"_qs;
+        QTest::newRow("th") << u"th"_qs;
+    }
+
+    void theLabelColumnHoldsEveryLabel()
+    {
+        QFETCH(QString, locale);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const auto back = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status("SHIPPED").with("shippingCompany", "HCT"),
+                                    {{"deliveryDetail", porlu::test::deliveryDetailWire()}})));
+        const QList<ElidedLabel *> labels = page()->findChildren<ElidedLabel *>(u"orderInfoRowLabel"_qs);
+        QVERIFY(labels.size() > 3);
+        QSet<int> widths;
+        QStringList broken;
+        for (ElidedLabel *label : labels) {
+            widths.insert(label->maximumWidth());
+            if (label->linesFor(label->maximumWidth()).size() > 1)
+                broken << label->text();
+        }
+        QCOMPARE(widths.size(), 1);
+        QVERIFY(*widths.begin() >= kOrderInfoLabelWidth);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u" | "_qs)));
     }
 
     // The delivery record beside the order tells how far a refunded order got before it ended.

@@ -640,6 +640,49 @@ private Q_SLOTS:
         }
     }
 
+    // Posting keeps the page where it was: the pressed button, disabled while the post is sent, hands the keys
+    // to the field above it instead of to the next control down the page, which the page would scroll to.
+    void postingKeepsThePageWhereItWas()
+    {
+        m_server.on("GET", kPosts, reply(pageJson(1, 5)));
+        ProductBoardSection *board = openBoard(true, true, 1000, 700);
+        QVERIFY(board);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QAbstractScrollArea *page = nullptr;
+        for (QWidget *up = board->parentWidget(); up && !page; up = up->parentWidget())
+            page = qobject_cast<QAbstractScrollArea *>(up);
+        QVERIFY(page);
+        // The composer in view, the page scrolled down to it.
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+        QWidget *composer = board->findChild<QWidget *>(u"boardComposer"_qs);
+        QVERIFY(composer);
+        if (auto *area = qobject_cast<QScrollArea *>(page))
+            area->ensureWidgetVisible(composer, 0, 50);
+        QTRY_COMPARE(board->postCards().size(), 5);
+        QTRY_VERIFY(page->verticalScrollBar()->value() > 0);
+        const int before = page->verticalScrollBar()->value();
+
+        m_server.on("POST", kPosts, reply(postJson(99, {{"body", "hello"}}), true));
+        QTest::mouseClick(board->composerEditor()->viewport(), Qt::LeftButton);
+        QTest::keyClicks(board->composerEditor(), u"hello"_qs);
+        QTest::mouseClick(board->postButton(), Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QVERIFY(!board->postButton()->isEnabled());
+        QCOMPARE(page->verticalScrollBar()->value(), before);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(board->composerEditor()));
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!board->posting());
+        QTRY_COMPARE(board->postCards().size(), 6);
+        QTest::qWait(50);
+        QVERIFY2(qAbs(page->verticalScrollBar()->value() - before) <= 60,
+                 qPrintable(u"from %1 to %2"_qs.arg(before).arg(page->verticalScrollBar()->value())));
+        // The new post, right under the composer, shows.
+        QWidget *newest = board->postCards().first();
+        const QRect shown(newest->mapTo(page->viewport(), QPoint(0, 0)), newest->size());
+        QVERIFY(page->viewport()->rect().intersects(shown));
+    }
+
     // Under the program's style sheet the field is as high as its styled frame needs for its two lines, and
     // a post only makes the same composer busy and then ready again.
     void theComposerKeepsItsSizeAndItselfThroughAPost()

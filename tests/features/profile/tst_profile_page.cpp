@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -161,6 +162,29 @@ private Q_SLOTS:
         QVERIFY(m_page->findChild<QWidget *>(u"avatarContainer"_qs));
         QVERIFY(m_page->findChild<QWidget *>(u"avatarEditIcon"_qs));
         QVERIFY(m_page->findChild<QWidget *>(u"userStatsRow"_qs));
+    }
+
+    // Rebuilding the settings (a new language, version or theme) keeps the page where it was scrolled: the new
+    // list stands in its place before the old one goes, so the page never shrinks for a moment and snaps up.
+    void aRebuildKeepsTheScrollPosition()
+    {
+        QVERIFY(start(Home::BUYER));
+        QTRY_VERIFY(m_page->header()->section());
+        auto *scroll = m_page->findChild<QScrollArea *>(u"profileScrollView"_qs);
+        QVERIFY(scroll);
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        bar->setValue(bar->maximum());
+        const int before = bar->value();
+        QVERIFY(before > 0);
+        QList<int> seen;
+        connect(bar, &QScrollBar::valueChanged, m_page, [&seen](int value) { seen.append(value); });
+        m_page->setAppVersion(u"9.9.9"_qs);
+        QTRY_VERIFY(m_page->findChild<QWidget *>(u"settingsPlace"_qs)->isVisible());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), before);
+        QVERIFY2(seen.isEmpty(), qPrintable(u"moved through %1"_qs.arg(seen.size())));
     }
 
     void badgeFollowsTheShell_data()

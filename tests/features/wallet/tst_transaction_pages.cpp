@@ -7,6 +7,7 @@
 #include "features/wallet/presentation/pages/transactions/transaction_detail_page.h"
 #include "features/wallet/presentation/pages/transactions/transaction_history_page.h"
 #include "features/wallet/presentation/utils/transaction_labels.h"
+#include "features/wallet/presentation/utils/wallet_figures.h"
 #include "features/wallet/presentation/widgets/transaction_date_range_dialog.h"
 #include "features/wallet/presentation/widgets/transaction_detail_summary_card.h"
 
@@ -546,32 +547,47 @@ private Q_SLOTS:
         QCOMPARE(text(row, u"transactionRowTime"_qs), u"2026/01/20 08:30"_qs);
     }
 
-    void labelsOfHistoryAndDetail_data()
+    // One name per kind wherever an entry shows: the history's row and chip, the detail page and the wallet's
+    // recent rows. "Receive" is the wallet's deposit action, so a RECEIVE entry is a receipt.
+    void oneNamePerKind_data()
     {
-        using Kind = porlu::api::TransactionTypeEnum;
-        QTest::addColumn<Kind>("kind");
-        QTest::addColumn<QString>("history");
-        QTest::addColumn<QString>("detail");
-        QTest::newRow("RECEIVE") << Kind(Kind::RECEIVE) << u"Receipt"_qs << u"Receive"_qs;
-        QTest::newRow("STAKING") << Kind(Kind::STAKING) << u"Stake"_qs << u"Staking"_qs;
-        QTest::newRow("UNSTAKING") << Kind(Kind::UNSTAKING) << u"Unstake"_qs << u"Unstaking"_qs;
-        QTest::newRow("BET_WIN") << Kind(Kind::BET_WIN) << u"Bet Win"_qs << u"Bet Win"_qs;
-        QTest::newRow("PARTNER_COMMISSION")
-            << Kind(Kind::PARTNER_COMMISSION) << u"Partner commission"_qs << u"Partner commission"_qs;
-        QTest::newRow("unknown") << Kind(Kind::unknown_default_open_api) << u"Transaction type pending"_qs
-                                 << u"Transaction type pending"_qs;
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("RECEIVE") << QByteArray("RECEIVE") << u"Receipt"_qs;
+        QTest::newRow("STAKING") << QByteArray("STAKING") << u"Staking"_qs;
+        QTest::newRow("UNSTAKING") << QByteArray("UNSTAKING") << u"Unstaking"_qs;
+        QTest::newRow("MANUAL_ADJUST") << QByteArray("MANUAL_ADJUST") << u"Manual Adjust"_qs;
+        QTest::newRow("BET_WIN") << QByteArray("BET_WIN") << u"Bet Win"_qs;
+        QTest::newRow("PARTNER_COMMISSION") << QByteArray("PARTNER_COMMISSION") << u"Partner commission"_qs;
+        QTest::newRow("unknown") << QByteArray("SOMETHING_NEW") << u"Transaction type pending"_qs;
     }
 
-    void labelsOfHistoryAndDetail()
+    void oneNamePerKind()
     {
         using Kind = porlu::api::TransactionTypeEnum;
-        QFETCH(Kind, kind);
-        QFETCH(QString, history);
-        QFETCH(QString, detail);
-        QCOMPARE(transactionHistoryLabel(kind), history);
-        QCOMPARE(transactionDetailLabel(kind), detail);
+        QFETCH(QByteArray, wire);
+        QFETCH(QString, name);
+        const Kind kind = Kind::fromWireText(QString::fromLatin1(wire)).value_or(Kind(Kind::unknown_default_open_api));
+        QCOMPARE(transactionTypeLabel(kind), name);
         QCOMPARE(transactionFilterTypes().contains(kind),
                  kind != Kind::PARTNER_COMMISSION && kind != Kind::unknown_default_open_api);
+        porlu::api::Transaction record;
+        record.type = kind;
+        QCOMPARE(transactionTitle(record), name);
+        // A kind outside the vocabulary never reaches a page: its record does not read.
+        if (kind == Kind::unknown_default_open_api)
+            return;
+
+        m_server.onJson("POST", kList, pageWire({txWire(9, wire, "1")}, true));
+        QVERIFY(openHistory());
+        QWidget *row = nullptr;
+        QTRY_VERIFY((row = find(u"transactionRow_9"_qs)));
+        QCOMPARE(text(row, u"transactionRowLabel"_qs), name);
+        m_server.onJson("GET", "/transactions/9", txWire(9, wire, "1"));
+        QVERIFY(openDetail(u"9"_qs));
+        auto *card = find(u"transactionDetailSummaryCard"_qs);
+        QVERIFY(card);
+        QCOMPARE(text(card, u"transactionDetailType"_qs), name);
     }
 
     void aPartnerCommissionRowReadsItsName()
@@ -662,7 +678,7 @@ private Q_SLOTS:
         auto *card = find(u"transactionDetailSummaryCard"_qs);
         QVERIFY(card);
         QCOMPARE(text(card, u"transactionDetailAmount"_qs), shown);
-        QCOMPARE(text(card, u"transactionDetailType"_qs), u"Receive"_qs);
+        QCOMPARE(text(card, u"transactionDetailType"_qs), u"Receipt"_qs);
         QCOMPARE(text(card, u"transactionDetailTime"_qs), u"2026-01-20 08:30:00"_qs);
         const AppColorScheme &scheme = kitScheme(page);
         const QColor expected = tone == u"primary" ? scheme.primary : tone == u"error" ? scheme.error : scheme.tertiary;

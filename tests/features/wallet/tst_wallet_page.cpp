@@ -245,6 +245,8 @@ private Q_SLOTS:
         QCOMPARE(text(m_page.get(), u"walletTotalAmount"_qs), u"120.50"_qs);
         QCOMPARE(text(m_page.get(), u"walletAvailableAmount"_qs), u"20.00 USDT"_qs);
         QCOMPARE(text(m_page.get(), u"walletFrozenAmount"_qs), u"30.00 USDT"_qs);
+        // Each figure says what it is: the large one is the total, beside the available and the frozen amounts.
+        QCOMPARE(text(m_page.get(), u"walletTotalCaption"_qs), u"Total Balance"_qs);
         // The ten latest USDT transactions, as the server lists them.
         const porlu::api::Json body = porlu::api::parseJson(requestsTo(m_server, kList).first().body);
         QCOMPARE(body["token"].get<std::string>(), std::string("USDT"));
@@ -302,10 +304,10 @@ private Q_SLOTS:
                                      << QStringList{u"+0.00 USDT"_qs, u"-5.00 USDT"_qs, u"+12.50 USDT"_qs}
                                      << QStringList{u"Deposit"_qs, u"Withdraw"_qs, u"Interest"_qs}
                                      << QStringList{u"neutral"_qs, u"error"_qs, u"tertiary"_qs} << QStringList{};
-        QTest::newRow("kinds without a title of their own")
+        QTest::newRow("kinds named as the history names them")
             << pageOf({transactionWire(21, "BET_WIN", "3"), transactionWire(22, "RECEIVE", "4")}) << 200
             << u"walletTransactionList"_qs << QStringList{u"+3.00 USDT"_qs, u"+4.00 USDT"_qs}
-            << QStringList{u"Transaction"_qs, u"Receive"_qs} << QStringList{u"tertiary"_qs, u"tertiary"_qs}
+            << QStringList{u"Bet Win"_qs, u"Receipt"_qs} << QStringList{u"tertiary"_qs, u"tertiary"_qs}
             << QStringList{};
         QTest::newRow("no time") << pageOf({transactionWire(31, "PAYMENT", "-1", {})}) << 200
                                  << u"walletTransactionList"_qs << QStringList{u"-1.00 USDT"_qs}

@@ -139,9 +139,9 @@ private Q_SLOTS:
         QTest::newRow("credit") << head + R"("type":"REFUND","amount":"12.5"})" << u"+12.50 USDT"_qs
                                 << int(TransactionTone::credit) << u"Refund"_qs << u"replay"_qs;
         QTest::newRow("a bet won") << head + R"("type":"BET_WIN","amount":3})" << u"+3.00 USDT"_qs
-                                   << int(TransactionTone::credit) << u"Transaction"_qs << u"payment"_qs;
+                                   << int(TransactionTone::credit) << u"Bet Win"_qs << u"payment"_qs;
         QTest::newRow("received") << head + R"("type":"RECEIVE","amount":1})" << u"+1.00 USDT"_qs
-                                  << int(TransactionTone::credit) << u"Receive"_qs << u"payment"_qs;
+                                  << int(TransactionTone::credit) << u"Receipt"_qs << u"payment"_qs;
     }
 
     void transactionTexts()

@@ -1,5 +1,5 @@
 // The withdrawal network cards show their minimum and fee whole, in English and Thai, both themes, on a narrow and
-// a wide window.
+// a wide window: side by side where both fit, one under the other where they do not.
 #include "features/wallet/presentation/pages/withdraw/withdraw_views.h"
 
 #include "core/theme/app_theme.h"
@@ -58,6 +58,18 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList cut;
+        // Too narrow for both cards side by side, they stand one under the other.
+        QTRY_COMPARE(selector->isStacked(), width < 700);
+        // Every card whole inside the selector: none stands half outside the page.
+        const auto whole = [&] {
+            for (const WithdrawNetwork &network : networks) {
+                QWidget *card = selector->findChild<QWidget *>(u"withdrawNetwork_"_qs + network.id);
+                if (!card || !selector->rect().contains(QRect(card->mapTo(selector, QPoint(0, 0)), card->size())))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(whole());
         for (const WithdrawNetwork &network : networks) {
             QWidget *card = selector->findChild<QWidget *>(u"withdrawNetwork_"_qs + network.id);
             QVERIFY(card);

@@ -1,5 +1,6 @@
 #include "core/demand/domain/demand_labels.h"
 
+#include "core/constants/product_categories.h"
 #include "core/utils/date_time_formatter.h"
 
 #include "app_localizations.h"
@@ -12,6 +13,12 @@
 #include <cmath>
 
 namespace porlu::core::demand {
+
+QString categoryLabel(const QString &wireText)
+{
+    const std::optional<ProductCategoryEnum> value = ProductCategoryEnum::fromWireText(wireText);
+    return value ? ProductCategories::getLocalizedCategoryNameByEnum(l10n::catalogue(), *value) : wireText;
+}
 
 QString statusLabel(const QString &text)
 {

@@ -17,6 +17,9 @@ namespace porlu::core::demand {
 QString statusLabel(const QString &wireText);
 QString missingRequirementLabel(const QString &wireText);
 QString severityLabel(const QString &wireText);
+// A product category by the name the catalogue gives it in the current language ("HOME" reads "Home & Living");
+// a category without a name of its own keeps its wire text.
+QString categoryLabel(const QString &wireText);
 
 // The wire text of an optional vocabulary value (the empty text for none).
 template<class E>

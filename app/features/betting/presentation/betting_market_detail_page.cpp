@@ -18,6 +18,7 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "porlu/api/api/betting_api.h"
 #include "porlu/api/api/betting_markets_api.h"
@@ -165,9 +166,10 @@ QWidget *BettingMarketDetailPage::buildMarketCard(const api::MarketResponse &mar
     auto *flow = new FlowLayout(items, 12, 6, false);
     flow->addWidget(detailIconText(u"people"_qs, l.bettingParticipantsShort(market.totalParticipants.value_or(0)),
                                    u"bettingDetailParticipants"_qs, this));
-    flow->addWidget(detailIconText(u"pie_chart"_qs,
-                                   l.bettingTotalPool(market.totalPool.value_or(api::Number(qint64(0))).toString()),
-                                   u"bettingDetailPool"_qs, this));
+    flow->addWidget(detailIconText(
+        u"pie_chart"_qs,
+        l.bettingTotalPool(core::PurchaseMoneyFormatter::amount(market.totalPool.value_or(api::Number(qint64(0))))),
+        u"bettingDetailPool"_qs, this));
     if (market.endTime)
         flow->addWidget(detailIconText(u"schedule"_qs, l.bettingEndsAt(formatMarketEnd(*market.endTime)),
                                        u"bettingDetailEnds"_qs, this));

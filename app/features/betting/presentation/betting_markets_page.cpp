@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -139,9 +140,10 @@ QWidget *BettingMarketsPage::buildCard(const api::MarketResponse &market)
     stats->setSpacing(16);
     stats->addWidget(marketsIconText(u"people"_qs, l.bettingParticipants(market.totalParticipants.value_or(0)),
                                      u"bettingMarketParticipants"_qs, this));
-    stats->addWidget(marketsIconText(u"pie_chart"_qs,
-                                     l.bettingPool(market.totalPool.value_or(api::Number(qint64(0))).toString()),
-                                     u"bettingMarketPool"_qs, this));
+    stats->addWidget(marketsIconText(
+        u"pie_chart"_qs,
+        l.bettingPool(core::PurchaseMoneyFormatter::amount(market.totalPool.value_or(api::Number(qint64(0))))),
+        u"bettingMarketPool"_qs, this));
     stats->addStretch(1);
     column->addLayout(stats);
 

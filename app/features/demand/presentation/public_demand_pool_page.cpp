@@ -393,7 +393,7 @@ QWidget *PublicDemandPoolPage::buildCard(const api::DemandPublicSummaryResponse 
     chips.append(interest);
     chips.append(demandChip(l.wishPoolOfferCount(wish.visibleOfferCount.value_or(0)), this));
     if (wish.category)
-        chips.append(demandChip(wish.category->wireText(), this));
+        chips.append(demandChip(categoryLabel(wish.category->wireText()), this));
     if (wish.expiresAt)
         chips.append(demandChip(l.wishPoolDeadline(date(*wish.expiresAt)), this));
     column->addWidget(publicFlowRow(chips));
@@ -489,7 +489,7 @@ QWidget *PublicDemandPoolPage::buildDetail(const api::DemandPublicDetailResponse
                              demandChip(l.wishPoolInterestCount(d.interestCount.value_or(0)), this),
                              demandChip(l.wishPoolOfferCount(d.visibleOfferCount.value_or(0)), this)};
     if (d.category)
-        metrics.append(demandChip(d.category->wireText(), this));
+        metrics.append(demandChip(categoryLabel(d.category->wireText()), this));
     if (d.productType)
         metrics.append(demandChip(d.productType->wireText(), this));
     column->addWidget(publicFlowRow(metrics));

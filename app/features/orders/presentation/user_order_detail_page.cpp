@@ -13,6 +13,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/order/presentation/widgets/dispute_info_card.h"
+#include "core/order/presentation/widgets/order_info_rows.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
@@ -22,6 +23,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/error_display_helper.h"
@@ -321,6 +323,8 @@ QWidget *UserOrderDetailPage::buildOrderPage()
     column->addLayout(m_groups);
     column->addStretch(1);
     m_sideBySide = false;
+    // One label column through every card, as wide as its widest label.
+    core::fitLabelColumn(holder, u"orderInfoRowLabel"_qs, core::kOrderInfoLabelWidth, 2 * core::kOrderInfoLabelWidth);
     return holder;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -33,7 +34,54 @@ QCoro::Task<> runLoad(std::function<void(bool)> load)
     co_return;
 }
 
-// A row no wider than 920 and centred when the list has 1024 or more.
+// A row no wider than 920 and centred while the list has 1024 or more, decided again at every width it is given:
+// rows built while the list stood at another width (behind a detail page, before its first layout) match the
+// others once the list is back.
+class LimitedRow : public QWidget
+{
+public:
+    LimitedRow(QWidget *content, int listPadding)
+        : m_content(content)
+        , m_listPadding(listPadding)
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addStretch(1);
+        layout->addWidget(content);
+        layout->addStretch(1);
+        setObjectName(content->objectName() + u"Row"_qs);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        fitTo(width);
+        return layout()->totalHeightForWidth(width);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        fitTo(event->size().width());
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    void fitTo(int width) const
+    {
+        const bool limited = width + m_listPadding >= OrdersTabContent::kWideListWidth;
+        const int minimum = limited ? OrdersTabContent::kMaxRowWidth : 0;
+        const int maximum = limited ? OrdersTabContent::kMaxRowWidth : QWIDGETSIZE_MAX;
+        if (m_content->minimumWidth() != minimum)
+            m_content->setMinimumWidth(minimum);
+        if (m_content->maximumWidth() != maximum)
+            m_content->setMaximumWidth(maximum);
+    }
+
+    QWidget *m_content;
+    int m_listPadding;
+};
+
 QWidget *limitedRow(QWidget *content, int listWidth)
 {
     if (listWidth < OrdersTabContent::kWideListWidth)
@@ -213,10 +261,10 @@ void OrdersTabContent::buildList()
 
 QWidget *OrdersTabContent::buildRow(int row)
 {
-    const int width = m_list ? m_list->viewport()->width() : this->width();
     if (row < m_orders.size()) {
         QWidget *card = m_hooks.buildCard ? m_hooks.buildCard(m_orders.at(row)) : new QWidget;
-        return limitedRow(card, width);
+        const QMargins padding = frontstageListPadding(this);
+        return new LimitedRow(card, padding.left() + padding.right());
     }
     auto *end = new FrontstageListEndState(m_hasMore, m_isLoading);
     end->setObjectName(u"ordersEndState_"_qs + QString::number(m_tab));

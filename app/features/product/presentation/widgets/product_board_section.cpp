@@ -709,6 +709,10 @@ void ProductBoardSection::updateComposerBusy()
     if (!m_postButton || m_composerPosting == m_posting)
         return;
     m_composerPosting = m_posting;
+    // A disabled button passes the keys on to the next control, and the page scrolls to wherever that is: the
+    // field just above keeps them, and the page keeps its place.
+    if (m_posting && m_postButton->hasFocus() && m_composerEditor)
+        m_composerEditor->setFocus(Qt::OtherFocusReason);
     m_postButton->setEnabled(!m_posting);
     if (m_posting) {
         m_postButton->setIcon(QIcon());

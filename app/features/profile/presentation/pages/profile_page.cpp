@@ -59,6 +59,16 @@ QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column, in
     return layout;
 }
 
+// Out of the page now, deleted after the event being handled.
+void retire(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
 } // namespace
 
 ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePageActions actions, QWidget *parent)
@@ -240,14 +250,13 @@ void ProfilePage::rebuildSettings()
     in.onClearLogs = m_actions.onClearLogs;
     in.onShowVersionDialog = m_actions.onShowVersionDialog;
     in.onCheckForUpdates = m_actions.onCheckForUpdates;
-    // The old list may be the sender of the tap that led here.
-    if (m_settings) {
-        m_settings->hide();
-        m_settings->setParent(nullptr);
-        m_settings->deleteLater();
-    }
+    // The new list shows before the old one goes: a layout in between would shrink the page for a moment and
+    // snap a page scrolled to its end upwards. The old list may be the sender of the tap that led here.
+    QPointer<QWidget> old = m_settings.data();
     m_settings = new ProfileAccountSettingsList(std::move(in), m_services.router, m_services.language);
     m_settingsPlace->addWidget(m_settings);
+    m_settings->show();
+    retire(old);
 }
 
 ProfileData ProfilePage::loadedOrEmpty() const
@@ -392,12 +401,8 @@ void ProfilePage::rebuildRoleParts()
 {
     if (!m_roleServices)
         return;
-    // The old logout part may be the sender of the tap that led here.
-    if (m_logout) {
-        m_logout->hide();
-        m_logout->setParent(nullptr);
-        m_logout->deleteLater();
-    }
+    // The old logout part may be the sender of the tap that led here; it goes once the new one shows.
+    QPointer<QWidget> oldLogout = m_logout.data();
     QPointer<ProfilePage> self(this);
     ProfileRoleSwitchInputs in;
     in.isLoading = m_isLoading;
@@ -424,6 +429,8 @@ void ProfilePage::rebuildRoleParts()
             startDetached(self->logout(), u"profilePage.logout"_qs);
     });
     m_logoutPlace->addWidget(m_logout);
+    m_logout->show();
+    retire(oldLogout);
 }
 
 void ProfilePage::showThemeDialog()

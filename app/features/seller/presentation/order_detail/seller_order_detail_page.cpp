@@ -18,6 +18,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/skeleton_loading.h"
@@ -495,6 +496,8 @@ QWidget *SellerOrderDetailPage::buildContent()
         scroll, [self] { return reloadSellerOrderDetail(self); }, nullptr, 2.5);
     refresh->setObjectName(u"sellerOrderDetailRefreshIndicator"_qs);
     holderColumn->addWidget(refresh);
+    // One label column through every card, as wide as its widest label.
+    fitLabelColumn(holder, u"orderInfoRowLabel"_qs, kOrderInfoLabelWidth, 2 * kOrderInfoLabelWidth);
     return holder;
 }
 

@@ -235,8 +235,9 @@ QWidget *walletInfoRow(const QString &label, const QString &value, const QString
     line->setSpacing(8);
     QLabel *caption =
         makePlainLabel(label + u':', themeTextStyle(context, TextStyle::bodyMedium, 500, scheme.onSurfaceVariant));
+    caption->setObjectName(kWalletInfoLabelName.toString());
     // Wider, up to twice the column, for a label one line of it cannot hold: "Deposit Order Number:" and
-    // "Expire Time:" broke over two lines.
+    // "Expire Time:" broke over two lines. The card then gives all its labels one width (fitWalletLabelColumn).
     caption->setFixedWidth(
         qMax(labelWidth, qMin(caption->fontMetrics().horizontalAdvance(caption->text()) + 4, 2 * labelWidth)));
     caption->setWordWrap(true);
@@ -252,6 +253,11 @@ QWidget *walletInfoRow(const QString &label, const QString &value, const QString
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     line->addWidget(text, 1);
     return row;
+}
+
+void fitWalletLabelColumn(QWidget *card, int labelWidth)
+{
+    fitLabelColumn(card, kWalletInfoLabelName.toString(), labelWidth, 3 * labelWidth);
 }
 
 QWidget *walletTintedBox(QWidget *child, QColor tint, const QString &objectName, int radius)

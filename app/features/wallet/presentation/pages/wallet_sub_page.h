@@ -100,9 +100,13 @@ std::optional<double> parseWalletAmount(const QString &text);
 // The local "yyyy-MM-dd HH:mm:ss" time.
 QString walletTime(const std::optional<api::WireDateTime> &time);
 
+inline constexpr QStringView kWalletInfoLabelName = u"walletInfoLabel";
 // A record's row: the label and ":" in a column `labelWidth` wide, the value in a monospace font.
 QWidget *walletInfoRow(const QString &label, const QString &value, const QString &objectName,
                        std::optional<QColor> colour, const QWidget *context, int labelWidth = 80);
+// One width for the label column of a card of such rows: the widest label's, up to three columns, so no label
+// breaks over two lines and the values line up.
+void fitWalletLabelColumn(QWidget *card, int labelWidth = 80);
 // A rounded box tinted with `tint` holding the widget.
 QWidget *walletTintedBox(QWidget *child, QColor tint, const QString &objectName, int radius = 8);
 QWidget *walletDivider();

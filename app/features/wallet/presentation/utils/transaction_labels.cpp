@@ -33,17 +33,18 @@ std::optional<api::TransactionTypeEnum> transactionTypeFromRouteValue(const std:
     return std::nullopt;
 }
 
-QString transactionHistoryLabel(api::TransactionTypeEnum type)
+QString transactionTypeLabel(api::TransactionTypeEnum type)
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
     switch (type.value()) {
     case Kind::DEPOSIT: return l.transactionDeposit();
     case Kind::WITHDRAW: return l.withdraw();
     case Kind::PAYMENT: return l.payment();
+    // A receipt, not "Receive": that is the wallet's action that opens the deposit page.
     case Kind::RECEIVE: return l.receipt();
     case Kind::REFUND: return l.refund();
-    case Kind::STAKING: return l.stake();
-    case Kind::UNSTAKING: return l.unstake();
+    case Kind::STAKING: return l.transactionStaking();
+    case Kind::UNSTAKING: return l.transactionUnstaking();
     case Kind::INTEREST: return l.interest();
     case Kind::MARKET_CREATION: return l.transactionMarketCreation();
     case Kind::BET: return l.transactionBet();
@@ -57,17 +58,6 @@ QString transactionHistoryLabel(api::TransactionTypeEnum type)
     case Kind::unknown_default_open_api: break;
     }
     return l.transactionUnknown();
-}
-
-QString transactionDetailLabel(api::TransactionTypeEnum type)
-{
-    const l10n::AppLocalizations &l = l10n::catalogue();
-    switch (type.value()) {
-    case Kind::RECEIVE: return l.walletReceiveAction();
-    case Kind::STAKING: return l.transactionStaking();
-    case Kind::UNSTAKING: return l.transactionUnstaking();
-    default: return transactionHistoryLabel(type);
-    }
 }
 
 bool transactionHistoryArrowUp(api::TransactionTypeEnum type)

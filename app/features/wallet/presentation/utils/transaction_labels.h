@@ -17,10 +17,9 @@ const QList<api::TransactionTypeEnum> &transactionFilterTypes();
 // vocabulary's fallback member included, is no filter.
 std::optional<api::TransactionTypeEnum> transactionTypeFromRouteValue(const std::optional<QString> &value);
 
-// The kind's name in the history's rows and chips, and on the detail page (which names RECEIVE, STAKING and
-// UNSTAKING differently).
-QString transactionHistoryLabel(api::TransactionTypeEnum type);
-QString transactionDetailLabel(api::TransactionTypeEnum type);
+// The kind's one name, wherever an entry or a filter shows it: the wallet's recent rows, the history's rows
+// and chips, the detail page.
+QString transactionTypeLabel(api::TransactionTypeEnum type);
 // The history's arrow points up for deposits, receipts, refunds, unstaking and interest only.
 bool transactionHistoryArrowUp(api::TransactionTypeEnum type);
 

@@ -1,11 +1,10 @@
 #include "features/wallet/presentation/utils/wallet_figures.h"
 
+#include "features/wallet/presentation/utils/transaction_labels.h"
+
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/purchase_money_formatter.h"
-
-#include "app_localizations.h"
-#include "localizations_scope.h"
 
 namespace porlu::features::wallet {
 
@@ -66,18 +65,7 @@ QString formatTransactionTime(const std::optional<api::WireDateTime> &createdAt)
 
 QString transactionTitle(const api::Transaction &transaction)
 {
-    const l10n::AppLocalizations &l = l10n::catalogue();
-    switch (transaction.type.value()) {
-    case api::TransactionTypeEnum::DEPOSIT: return l.transactionDeposit();
-    case api::TransactionTypeEnum::WITHDRAW: return l.withdraw();
-    case api::TransactionTypeEnum::STAKING: return l.transactionStaking();
-    case api::TransactionTypeEnum::UNSTAKING: return l.transactionUnstaking();
-    case api::TransactionTypeEnum::PAYMENT: return l.payment();
-    case api::TransactionTypeEnum::RECEIVE: return l.walletReceiveAction();
-    case api::TransactionTypeEnum::REFUND: return l.refund();
-    case api::TransactionTypeEnum::INTEREST: return l.interest();
-    default: return l.transactionDefault();
-    }
+    return transactionTypeLabel(transaction.type);
 }
 
 QString transactionIconName(const api::Transaction &transaction)

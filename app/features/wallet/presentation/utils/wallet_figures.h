@@ -42,7 +42,7 @@ TransactionTone transactionTone(const api::Transaction &transaction);
 QString formatTransactionAmount(const api::Transaction &transaction);
 // The local "yyyy-MM-dd HH:mm:ss" time, the empty text without one.
 QString formatTransactionTime(const std::optional<api::WireDateTime> &createdAt);
-// The row's title in the current language and the Material icon of its kind.
+// The row's title in the current language (the kind's one name) and the Material icon of its kind.
 QString transactionTitle(const api::Transaction &transaction);
 QString transactionIconName(const api::Transaction &transaction);
 

@@ -69,7 +69,7 @@ TotalAssetsWidget::TotalAssetsWidget(const api::UserInfo &userInfo, bool isRefre
     const l10n::AppLocalizations &l = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(this);
 
-    // The hero amount: badge, title and description, refresh button; the total and "USDT" below.
+    // The hero amount: badge, title and description, refresh button; the total, named, and "USDT" below.
     m_hero = new QWidget;
     m_hero->setObjectName(u"walletHeroAmount"_qs);
     auto *heroColumn = new QVBoxLayout(m_hero);
@@ -116,6 +116,12 @@ TotalAssetsWidget::TotalAssetsWidget(const api::UserInfo &userInfo, bool isRefre
     });
     top->addWidget(m_refresh, 0, Qt::AlignTop);
     heroColumn->addLayout(top);
+    // The large figure holds the frozen amount too: named the total, it reads as available plus frozen beside it.
+    QLabel *totalCaption =
+        makePlainLabel(l.sellerWalletTotalBalance(),
+                       themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant));
+    totalCaption->setObjectName(u"walletTotalCaption"_qs);
+    heroColumn->addWidget(totalCaption);
     m_total = makePlainLabel(QString(), themeTextStyle(this, TextStyle::headlineLarge, 800, scheme.primary));
     m_total->setObjectName(u"walletTotalAmount"_qs);
     m_total->setWordWrap(false);

@@ -23,7 +23,7 @@ using namespace core;
 
 namespace {
 
-// A label 86 wide in the muted colour, the value right-aligned and selectable, and an optional button.
+// A label at least 86 wide (the card fits the column to its widest label) in the muted colour, the value right-aligned and selectable, and an optional button.
 QWidget *detailSummaryRow(const QString &label, const QString &value, const QString &objectName, QWidget *trailing,
                           const QWidget *context)
 {
@@ -35,6 +35,7 @@ QWidget *detailSummaryRow(const QString &label, const QString &value, const QStr
     line->setSpacing(8);
     QLabel *name =
         makePlainLabel(label, themeTextStyle(context, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant));
+    name->setObjectName(u"transactionDetailLabel"_qs);
     name->setFixedWidth(86);
     name->setWordWrap(true);
     line->addWidget(name, 0, Qt::AlignTop);
@@ -132,6 +133,7 @@ TransactionDetailSummaryCard::TransactionDetailSummaryCard(const api::Transactio
     if (description && !description->trimmed().isEmpty())
         column->addWidget(detailSummaryRow(l.transactionDescription(), *description,
                                            u"transactionDetailDescriptionRow"_qs, nullptr, this));
+    fitLabelColumn(inner, u"transactionDetailLabel"_qs, 86, 3 * 86);
     setChild(inner);
 }
 

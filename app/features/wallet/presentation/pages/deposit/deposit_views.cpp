@@ -150,6 +150,7 @@ RechargeInfoWidget::RechargeInfoWidget(const api::Recharge &recharge, const QStr
     if (recharge.createdAt)
         column->addWidget(
             walletInfoRow(l.depositCreateTime(), walletTime(recharge.createdAt), u"depositCreateTime"_qs, {}, this));
+    fitWalletLabelColumn(this);
 }
 
 void RechargeInfoWidget::copyAddress()

@@ -204,7 +204,7 @@ QWidget *TransactionDetailPage::buildLoaded(const api::Transaction &transaction)
     header->setObjectName(u"transactionDetailHeaderPanel"_qs);
     rows->addWidget(header);
     rows->addWidget(new TransactionDetailSummaryCard(
-        transaction, transactionDetailLabel(transaction.type), [this] { copyTransactionId(); }, this));
+        transaction, transactionTypeLabel(transaction.type), [this] { copyTransactionId(); }, this));
     rows->addStretch(1);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"transactionDetailScrollView"_qs);

@@ -364,7 +364,7 @@ void TransactionHistoryPage::renderFilterBar()
     connect(all, &QPushButton::clicked, this, &TransactionHistoryPage::selectAll);
     m_chipRow->addWidget(all);
     for (const api::TransactionTypeEnum kind : transactionFilterTypes()) {
-        QPushButton *chip = historyChip(transactionHistoryLabel(kind), m_selectedType == kind,
+        QPushButton *chip = historyChip(transactionTypeLabel(kind), m_selectedType == kind,
                                         u"transactionFilterType_"_qs + kind.wireText(), this);
         connect(chip, &QPushButton::clicked, this, [this, kind] { toggleType(kind); });
         m_chipRow->addWidget(chip);
@@ -486,7 +486,7 @@ void TransactionHistoryPage::fillFilterSheet()
     for (const api::TransactionTypeEnum kind : transactionFilterTypes()) {
         const bool selected = m_selectedType == kind;
         QPushButton *chip =
-            historyChip(transactionHistoryLabel(kind), selected, u"transactionSheetType_"_qs + kind.wireText(), this,
+            historyChip(transactionTypeLabel(kind), selected, u"transactionSheetType_"_qs + kind.wireText(), this,
                         selected ? u"check"_qs : QString());
         connect(chip, &QPushButton::clicked, this, [this, kind] { toggleType(kind); });
         flow->addWidget(chip);
@@ -565,7 +565,7 @@ QWidget *TransactionHistoryPage::buildRow(const api::Transaction &transaction)
     texts->setSpacing(4);
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
-    QLabel *label = makePlainLabel(transactionHistoryLabel(transaction.type),
+    QLabel *label = makePlainLabel(transactionTypeLabel(transaction.type),
                                    themeTextStyle(this, TextStyle::bodyLarge, 600, scheme.onSurface));
     label->setObjectName(u"transactionRowLabel"_qs);
     label->setMinimumWidth(40);

@@ -17,8 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace porlu::features::wallet {
@@ -156,14 +155,12 @@ NetworkSelector::NetworkSelector(const QList<WithdrawNetwork> &networks, const Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(makePlainLabel(l.withdrawNetwork(), themeTextStyle(this, TextStyle::titleMedium, 700)));
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The cards in a row; one under the other when the row cannot show them all whole, so no card stands
+    // half outside the page with its minimum cut off ("Minimum Withdraw：50.").
     auto *strip = new QWidget;
     strip->setAutoFillBackground(false);
-    auto *row = new QHBoxLayout(strip);
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight, strip);
+    QBoxLayout *row = m_row;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     for (const WithdrawNetwork &network : networks) {
@@ -210,12 +207,47 @@ NetworkSelector::NetworkSelector(const QList<WithdrawNetwork> &networks, const Q
                 onSelected(id);
         });
         row->addWidget(card);
+        m_cards.append(card);
     }
+    m_stretch = row->count();
     row->addStretch(1);
-    scroll->setWidget(strip);
-    // Room for the scroll bar a narrow window shows below the cards, so it never covers their lower edge.
-    scroll->setFixedHeight(strip->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
-    column->addWidget(scroll);
+    column->addWidget(strip);
+}
+
+bool NetworkSelector::isStacked() const
+{
+    return m_row->direction() == QBoxLayout::TopToBottom;
+}
+
+QSize NetworkSelector::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    int widest = 0;
+    for (QWidget *card : std::as_const(m_cards))
+        widest = qMax(widest, card->minimumWidth());
+    if (widest > 0)
+        size.setWidth(widest);
+    return size;
+}
+
+void NetworkSelector::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange(event->size().width());
+}
+
+void NetworkSelector::arrange(int width)
+{
+    int needed = 0;
+    for (QWidget *card : std::as_const(m_cards))
+        needed += card->minimumWidth();
+    needed += m_row->spacing() * qMax(0, int(m_cards.size()) - 1);
+    const bool stacked = m_cards.size() > 1 && needed > width;
+    if (stacked == isStacked())
+        return;
+    m_row->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Stacked, each card takes the whole width; in a row they keep theirs and the rest stays free.
+    m_row->setStretch(m_stretch, stacked ? 0 : 1);
 }
 
 WithdrawInfoCard::WithdrawInfoCard(const api::Withdraw &withdraw, QWidget *parent)
@@ -243,6 +275,7 @@ WithdrawInfoCard::WithdrawInfoCard(const api::Withdraw &withdraw, QWidget *paren
         walletInfoRow(l.depositCreateTime(), walletTime(withdraw.createdAt), u"withdrawRecordCreated"_qs, {}, this));
     column->addWidget(
         walletInfoRow(l.withdrawLastUpdate(), walletTime(withdraw.updatedAt), u"withdrawRecordUpdated"_qs, {}, this));
+    fitWalletLabelColumn(this);
 }
 
 PendingWithdrawCard::PendingWithdrawCard(const api::Withdraw &withdraw, QWidget *parent)

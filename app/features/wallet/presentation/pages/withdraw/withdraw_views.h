@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QWidget>
 
+class QBoxLayout;
+class QResizeEvent;
+
 #include <functional>
 #include <optional>
 
@@ -67,6 +70,21 @@ class NetworkSelector : public QWidget
 public:
     NetworkSelector(const QList<WithdrawNetwork> &networks, const QString &selectedId,
                     std::function<void(const QString &)> onSelected, QWidget *parent = nullptr);
+
+    // Whether the cards stand one under the other: the row cannot show every card whole at this width.
+    bool isStacked() const;
+    // As narrow as the widest card: narrower than the row, the cards stack.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void arrange(int width);
+
+    QBoxLayout *m_row = nullptr;
+    QList<QWidget *> m_cards;
+    int m_stretch = 0;
 };
 
 // The rows of a withdrawal: number, amount, currency, protocol, status, address and the two times.
