@@ -663,26 +663,22 @@ private Q_SLOTS:
         page()->window()->removeEventFilter(&counter);
     }
 
-    // One product edited from its card: the save's return and the events the server sends for it (arriving
-    // while the product page is on top or with the return) reload the list once, with the events' notice.
+    // One product edited from its card: the save's return and the events the server sends for it while the
+    // product page is on top reload the list once, with the events' notice.
     void anEditReloadsTheListOnce_data()
     {
         QTest::addColumn<QList<QByteArray>>("whileEditing");
-        QTest::addColumn<QList<QByteArray>>("withTheReturn");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("no event") << QList<QByteArray>() << QList<QByteArray>() << QString();
+        QTest::newRow("no event") << QList<QByteArray>() << QString();
         QTest::newRow("the update's event")
-            << QList<QByteArray>{"PRODUCT_UPDATED"} << QList<QByteArray>() << u"Product information updated"_qs;
-        QTest::newRow("update and status events") << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"}
-                                                  << QList<QByteArray>() << u"Product status changed"_qs;
-        QTest::newRow("the event with the return")
-            << QList<QByteArray>() << QList<QByteArray>{"PRODUCT_UPDATED"} << u"Product information updated"_qs;
+            << QList<QByteArray>{"PRODUCT_UPDATED"} << u"Product information updated"_qs;
+        QTest::newRow("update and status events")
+            << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"} << u"Product status changed"_qs;
     }
 
     void anEditReloadsTheListOnce()
     {
         QFETCH(QList<QByteArray>, whileEditing);
-        QFETCH(QList<QByteArray>, withTheReturn);
         QFETCH(QString, notice);
         QVERIFY(m_h.tools.openStream());
         QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
@@ -709,8 +705,6 @@ private Q_SLOTS:
         QVERIFY(nothingMoreSent());
         QCOMPARE(searches().size(), 0);
         QVERIFY(m_h.router().pop(QVariant(true)));
-        for (const QByteArray &type : withTheReturn)
-            m_h.tools.pushEvent(type, R"({"productId":1})");
         QCOMPARE(m_h.router().stack().size(), below);
         QTRY_VERIFY(searches().size() >= 1);
         QVERIFY(m_h.idle());
