@@ -530,6 +530,13 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
         for (const auto &entry : props) {
             const std::string key = entry.first.as<std::string>();
             const YAML::Node prop = entry.second;
+            // A member the client's own code reads beside the record: described, but no field of it.
+            if (notGenerated(prop)) {
+                if (required.count(key) > 0)
+                    fail(locOf(doc, entry.first),
+                         "required member '" + key + "' of " + name + " is not generated (x-not-generated)");
+                continue;
+            }
             Field f;
             f.key = key;
             f.loc = locOf(doc, entry.first);

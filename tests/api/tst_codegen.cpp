@@ -42,6 +42,7 @@ private Q_SLOTS:
     void rejectsFaultyDocuments();
     void duplicateSchemaAcrossDocuments();
     void generatesTheShippedDescription();
+    void aMemberNotGeneratedHasNoField();
 };
 
 void TestCodegen::rejectsFaultyDocuments_data()
@@ -152,6 +153,11 @@ void TestCodegen::rejectsFaultyDocuments_data()
                       "        c: {type: boolean, nullable: true}\n")
         << "doc.yaml:9:"
         << "'B' is not generated (x-not-generated), so no record holds it";
+    QTest::newRow("required member not generated")
+        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      required: [b]\n      properties:\n"
+                      "        b: {type: boolean, x-not-generated: true}\n")
+        << "doc.yaml:9:"
+        << "required member 'b' of A is not generated (x-not-generated)";
     QTest::newRow("required member that may be null")
         << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      required: [a]\n      properties:\n"
                       "        a: {type: integer, nullable: true}\n")
@@ -261,6 +267,27 @@ void TestCodegen::generatesTheShippedDescription()
     QCOMPARE(QFileInfo(registry).lastModified(), dayAgo);
     QCOMPARE(generate(dir, documents).exitCode, 0);
     QCOMPARE(QFileInfo(registry).lastModified(), dayAgo);
+}
+
+// The member is described (for the readers of the API and the traffic check) but the record has no field of it;
+// an inline object there is no fault, as the generator never reads it.
+void TestCodegen::aMemberNotGeneratedHasNoField()
+{
+    QTemporaryDir dir;
+    const QString doc = write(dir, QStringLiteral("doc.yaml"),
+                              QByteArray(kHeader)
+                                  + "components:\n  schemas:\n    Figures:\n      type: object\n      properties:\n"
+                                    "        shownCount: {type: integer, format: int64, nullable: true}\n"
+                                    "        besideList:\n          type: array\n          nullable: true\n"
+                                    "          x-not-generated: true\n          items:\n            type: object\n"
+                                    "            properties:\n              name: {type: string, nullable: true}\n");
+    const Run run = generate(dir, {doc});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.stderrText));
+    QFile header(dir.filePath(QStringLiteral("out/include/porlu/api/model/figures.h")));
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    const QByteArray text = header.readAll();
+    QVERIFY(text.contains("shownCount"));
+    QVERIFY(!text.contains("besideList"));
 }
 
 QTEST_GUILESS_MAIN(TestCodegen)

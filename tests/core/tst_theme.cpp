@@ -7,11 +7,13 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void styleSheetPaintsButtonVariants_data();
     void styleSheetPaintsButtonVariants();
     void styleSheetPaintsFieldErrorBorder();
+    void anEmptyRadioCircleStandsOut_data();
+    void anEmptyRadioCircleStandsOut();
 
     void isSmallScreen_data();
     void isSmallScreen();
@@ -387,6 +391,59 @@ void TestTheme::styleSheetPaintsFieldErrorBorder()
     QCOMPARE(pixelAt(normal, QPoint(normal->width() / 2, 1)), QRgb(0xFFF8F9FA));
     QCOMPARE(pixelAt(failing, QPoint(failing->width() / 2, 0)), QRgb(0xFFB00020));
     QCOMPARE(pixelAt(normal, QPoint(normal->width() / 2, normal->height() / 2 - 6)), QRgb(0xFFF8F9FA));
+}
+
+void TestTheme::anEmptyRadioCircleStandsOut_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// The circle of a radio button not chosen stands out from the dialog it is on, in either theme.
+void TestTheme::anEmptyRadioCircleStandsOut()
+{
+    QFETCH(bool, dark);
+    const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    QDialog page;
+    page.setPalette(theme.palette());
+    page.setStyleSheet(theme.styleSheet());
+    auto *layout = new QVBoxLayout(&page);
+    auto *empty = new QRadioButton(u"Empty"_qs, &page);
+    auto *chosen = new QRadioButton(u"Chosen"_qs, &page);
+    chosen->setChecked(true);
+    layout->addWidget(empty);
+    layout->addWidget(chosen);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QColor behind = theme.cardColor;
+    const auto mostApart = [&behind](QRadioButton *radio) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        const QRect indicator = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+        const QImage image = radio->grab().toImage();
+        int most = 0;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+            for (int x = indicator.left(); x <= indicator.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                most = std::max(most, std::abs(pixel.red() - behind.red()) + std::abs(pixel.green() - behind.green())
+                                          + std::abs(pixel.blue() - behind.blue()));
+            }
+        }
+        return most;
+    };
+    QVERIFY2(mostApart(empty) >= 150, qPrintable(QString::number(mostApart(empty))));
+    QVERIFY(mostApart(chosen) >= 150);
+    // The chosen one has its dot: its middle is the primary colour.
+    QStyleOptionButton option;
+    option.initFrom(chosen);
+    const QRect indicator = chosen->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, chosen);
+    const QColor middle = chosen->grab().toImage().pixelColor(indicator.center());
+    const QColor primary = theme.colorScheme.primary;
+    QVERIFY2(std::abs(middle.red() - primary.red()) + std::abs(middle.green() - primary.green())
+                     + std::abs(middle.blue() - primary.blue())
+                 < 40,
+             qPrintable(middle.name()));
 }
 
 // ---- helper --------------------------------------------------------------------------------------

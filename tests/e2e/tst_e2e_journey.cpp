@@ -2557,6 +2557,17 @@ private Q_SLOTS:
         QCOMPARE(statOf(u"totalSales"_qs),
                  porlu::api::doubleTextForm(record["salesStats"]["totalSales"].get<double>()) + u" USDT"_qs);
         QCOMPARE(statOf(u"totalProducts"_qs), QString::number(record["productStats"]["totalProducts"].get<qint64>()));
+        // The products that sold, by name in the sandbox's order, rather than "No product data".
+        const Json &ranked = record["topProducts"];
+        QVERIFY(ranked.is_array() && !ranked.empty());
+        QWidget *sales = figures->content()->widget(0);
+        QVERIFY(!sales->findChild<QWidget *>(u"sellerAnalyticsNoTopProducts"_qs));
+        for (std::size_t i = 0; i < ranked.size(); ++i) {
+            QWidget *entry = sales->findChild<QWidget *>(u"sellerAnalyticsTopProduct_%1"_qs.arg(i));
+            auto *name = entry ? entry->findChild<QLabel *>(u"sellerAnalyticsTopProductName"_qs) : nullptr;
+            QVERIFY(name);
+            QCOMPARE(name->text(), QString::fromStdString(ranked[i]["name"].get<std::string>()));
+        }
         QTest::mouseClick(figures->tabBar(), Qt::LeftButton, {}, figures->tabBar()->tabRect(2).center());
         QTRY_COMPARE(figures->content()->currentIndex(), 2);
         QCOMPARE(statOf(u"repeatCustomers"_qs),

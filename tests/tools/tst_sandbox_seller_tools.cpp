@@ -223,8 +223,29 @@ private Q_SLOTS:
         QVERIFY(std::abs(*record->customerStats->averageCustomerValue - sales / double(perBuyer.size())) < 0.005);
     }
 
-    // Beside the record, the products that sold most over the same orders, ranked by units: the page shows them
+    // The products that sold most over the same orders, ranked by units: the page shows them
     // rather than "No product data".
+    void theAnalyticsRankTheProductsThatSold()
+    {
+        const Json record = m_session.call("GET", u"/api/stores/analytics"_qs, {}, m_seller).json();
+        QVERIFY(record.contains("topProducts") && record["topProducts"].is_array());
+        const Json &ranked = record["topProducts"];
+        QVERIFY(!ranked.empty());
+        QVERIFY(ranked.size() <= 5);
+        qint64 previous = std::numeric_limits<qint64>::max();
+        double revenue = 0;
+        for (const Json &entry : ranked) {
+            QVERIFY(entry["name"].is_string() && !entry["name"].get<std::string>().empty());
+            const qint64 units = entry["sales"].get<qint64>();
+            QVERIFY(units > 0 && units <= previous);
+            previous = units;
+            QVERIFY(entry["revenue"].get<double>() > 0);
+            revenue += entry["revenue"].get<double>();
+        }
+        // Takings of some of the orders the sales count, never more.
+        QVERIFY(revenue <= record["salesStats"]["totalSales"].get<double>() + 0.005);
+    }
+
     void aCancelledOrderLeavesTheSales()
     {
         const auto before = analytics(m_seller);

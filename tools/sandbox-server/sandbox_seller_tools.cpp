@@ -42,6 +42,13 @@ std::optional<std::size_t> toolsNoticeIndex(const Json &notices, qint64 id)
     return std::nullopt;
 }
 
+// What one product sold over a seller's orders.
+struct ToolsProductTakings {
+    QString name;
+    qint64 units = 0;
+    double revenue = 0;
+};
+
 // Cancelled or refunded orders sold nothing.
 bool toolsCountsAsSale(const QString &status)
 {
@@ -213,12 +220,24 @@ HttpReply SandboxMarketplace::storeAnalytics(const HttpRequest &request)
     double sales = 0;
     qint64 orders = 0;
     QHash<qint64, qint64> ordersPerBuyer;
+    // Each product's units and takings over the same orders, for the ranking.
+    QHash<qint64, ToolsProductTakings> takings;
     for (const Json &order : m_orders) {
         if (integerOf(order, "sellerId") != seller->id || !toolsCountsAsSale(textOf(order, "status")))
             continue;
         ++orders;
         sales += numberOf(order, "orderAmount");
         ++ordersPerBuyer[integerOf(order, "buyerId").value_or(0)];
+        const auto lines = order.find("orderItems");
+        if (lines == order.end() || !lines->is_array())
+            continue;
+        for (const Json &line : *lines) {
+            ToolsProductTakings &product = takings[integerOf(line, "productId").value_or(0)];
+            if (product.name.isEmpty())
+                product.name = textOf(line, "productTitle");
+            product.units += integerOf(line, "quantity").value_or(1);
+            product.revenue += numberOf(line, "lineAmountUsdt");
+        }
     }
     sales = roundCents(sales);
     qint64 products = 0;
@@ -257,7 +276,22 @@ HttpReply SandboxMarketplace::storeAnalytics(const HttpRequest &request)
     customerStats["newCustomers"] = newCustomers;
     customerStats["returningCustomers"] = returning;
     customerStats["averageCustomerValue"] = customers > 0 ? roundCents(sales / double(customers)) : 0.0;
+    // The five products that sold most, by units, then takings, then name, so equal ones keep one order.
+    QList<ToolsProductTakings> ranked = takings.values();
+    std::sort(ranked.begin(), ranked.end(), [](const ToolsProductTakings &a, const ToolsProductTakings &b) {
+        if (a.units != b.units)
+            return a.units > b.units;
+        return a.revenue != b.revenue ? a.revenue > b.revenue : a.name < b.name;
+    });
+    Json topProducts = Json::array();
+    for (const ToolsProductTakings &product : ranked.mid(0, 5)) {
+        if (product.units > 0)
+            topProducts.push_back(Json{{"name", product.name.toStdString()},
+                                       {"sales", product.units},
+                                       {"revenue", roundCents(product.revenue)}});
+    }
     Json result = Json::object();
+    result["topProducts"] = std::move(topProducts);
     result["salesStats"] = std::move(salesStats);
     result["productStats"] = std::move(productStats);
     result["customerStats"] = std::move(customerStats);

@@ -184,7 +184,8 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
     });
     pages.registerPage<SellerCreatorContentsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new SellerCreatorContentsPage(
-            SellerCreatorContentsPageServices{.contents = locator.get<api::SellerCreatorContentControllerApi>()},
+            SellerCreatorContentsPageServices{.contents = locator.get<api::SellerCreatorContentControllerApi>(),
+                                              .stores = &locator.get<api::StoresApi>()},
             popOf(router), parent);
     });
     pages.registerPage<SellerProductRoute>(

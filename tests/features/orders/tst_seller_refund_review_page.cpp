@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace porlu::core;
 using namespace porlu::features::orders;
@@ -292,6 +294,37 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(processed().size(), 0);
+    }
+
+    // The dialog is as tall as the chosen option's fields: below the reply field only the body's padding, and
+    // nothing to scroll while the window has room; choosing another option fits it again.
+    void theApprovalDialogFitsItsFields_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::newRow("full refund") << int(porlu::api::ReturnProcessParamRefundOptionEnum::FULL_REFUND_NO_RETURN);
+        QTest::newRow("partial refund") << int(
+            porlu::api::ReturnProcessParamRefundOptionEnum::PARTIAL_REFUND_NO_RETURN);
+        QTest::newRow("return") << int(porlu::api::ReturnProcessParamRefundOptionEnum::RETURN_REQUIRED);
+    }
+    void theApprovalDialogFitsItsFields()
+    {
+        QFETCH(int, option);
+        SellerRefundReviewPage *page = openLoaded();
+        QVERIFY(page);
+        page->window()->resize(1000, 1000);
+        ApproveRefundDialog *dialog = openApproval(page);
+        QVERIFY(dialog);
+        choose(dialog, option);
+        auto *scroll = dialog->findChild<QScrollArea *>(u"approveRefundDialogBody"_qs);
+        QVERIFY(scroll);
+        const auto gapBelowReply = [dialog, scroll] {
+            QWidget *reply = dialog->replyField();
+            return scroll->viewport()->height() - reply->mapTo(scroll->viewport(), QPoint(0, reply->height())).y();
+        };
+        QTRY_VERIFY2(gapBelowReply() <= 28, qPrintable(QString::number(gapBelowReply())));
+        QVERIFY(gapBelowReply() >= 0);
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        dialog->reject();
     }
 
     void withoutAddressesTheNoticeOpensTheAddressForm()

@@ -487,6 +487,23 @@ private Q_SLOTS:
         QVERIFY(!m_page->products());
     }
 
+    // The template button in the app bar keeps a gap to the window's right edge, in either window width.
+    void theTemplateButtonKeepsOffTheEdge_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1200") << 1200;
+        QTest::newRow("1600") << 1600;
+    }
+    void theTemplateButtonKeepsOffTheEdge()
+    {
+        QFETCH(int, width);
+        QVERIFY(openPage(width));
+        auto *button = child<QToolButton>(m_page.get(), u"pcImportTemplateButton"_qs);
+        QVERIFY(button && button->isVisible());
+        const int right = button->mapTo(m_page.get(), QPoint(button->width(), 0)).x();
+        QVERIFY2(m_page->width() - right >= 12, qPrintable(QString::number(m_page->width() - right)));
+    }
+
     void aNewTemplateIsSavedAndSelected()
     {
         m_view->show();

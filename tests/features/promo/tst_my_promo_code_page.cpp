@@ -22,6 +22,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimeZone>
 #include <QToolButton>
@@ -258,6 +259,36 @@ private Q_SLOTS:
         for (const QString &section : {u"promoCodeSection"_qs, u"promoBasicInfoSection"_qs, u"promoStatsSection"_qs})
             headings << porlu::test::shownText(m_page->findChild<QWidget *>(section), u"promoSectionTitle"_qs);
         QCOMPARE(headings, (QStringList{l.promoCodeSectionTitle(), l.basicInfo(), l.promoStatsTitle()}));
+    }
+
+    // In every language the labels sit on one line in one column, and the values all start beside it.
+    void theLabelsKeepToOneLine_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en", "th", "zh", "zh_TW"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void theLabelsKeepToOneLine()
+    {
+        QFETCH(QString, locale);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        m_h.server.onJson("GET", kMine, promoWire(kFullCode));
+        struct Shown {
+            QString text;
+            int needs = 0;
+            int width = 0;
+        };
+        QList<Shown> shown;
+        if (openPage() && settled()) {
+            for (QLabel *label : m_page->findChildren<QLabel *>(u"promoRowLabel"_qs))
+                shown.append({label->text(), label->fontMetrics().horizontalAdvance(label->text()), label->width()});
+        }
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        QCOMPARE(shown.size(), 9);
+        for (const Shown &label : std::as_const(shown)) {
+            QVERIFY2(label.needs <= label.width, qPrintable(label.text));
+            QCOMPARE(label.width, shown.first().width);
+        }
     }
 
     void rowsLeftOutOfAPlainCode_data()

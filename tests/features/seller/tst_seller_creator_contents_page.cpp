@@ -3,6 +3,7 @@
 // server receives them, the type the editor starts with, publish and archive with their toasts, the refresh
 // button during a load, the publication time in several languages, a late answer after the page closed, and
 // the list and the editor rendered in both themes.
+#include "seller_product_list_support.h"
 #include "seller_tools_test_support.h"
 
 #include "api_barrier.h"
@@ -22,6 +23,7 @@
 #include "core/utils/date_time_formatter.h"
 
 #include "porlu/api/api/seller_creator_content_controller_api.h"
+#include "porlu/api/api/stores_api.h"
 #include "porlu/api/json_parse.h"
 #include "test_paths.h"
 
@@ -78,11 +80,13 @@ class SellerCreatorContentsPageTest : public QObject
     porlu::test::SellerToolsHarness m_h;
     std::unique_ptr<SellerCreatorContentsPage> m_page;
 
-    SellerCreatorContentsPage *openPage(QSize size = QSize(900, 900))
+    // With `ownProducts`, the editor offers the seller's products as the program's page does.
+    SellerCreatorContentsPage *openPage(QSize size = QSize(900, 900), bool ownProducts = false)
     {
         m_page = std::make_unique<SellerCreatorContentsPage>(
-            SellerCreatorContentsPageServices{.contents =
-                                                  m_h.locator().get<porlu::api::SellerCreatorContentControllerApi>()},
+            SellerCreatorContentsPageServices{
+                .contents = m_h.locator().get<porlu::api::SellerCreatorContentControllerApi>(),
+                .stores = ownProducts ? &m_h.locator().get<porlu::api::StoresApi>() : nullptr},
             std::function<void()>());
         m_page->resize(size);
         m_page->show();
@@ -403,6 +407,101 @@ private Q_SLOTS:
         QTRY_COMPARE(sent("GET", kContents).size(), 1);
         QVERIFY(settled());
         QVERIFY(!m_page->editor());
+    }
+
+    // Adding, the editor offers the seller's own subscription products (other kinds and deleted ones are left
+    // out): picking one writes its id, a typed id names its product, and the save sends the id.
+    void theEditorOffersTheSellersSubscriptionProducts()
+    {
+        Json coffee = porlu::test::sellerProductWire(5903, "ON_SALE", 5, 1, "HOME", "Coffee club");
+        coffee["productType"] = "CREATOR_SUBSCRIPTION";
+        Json kettle = porlu::test::sellerProductWire(5904, "ON_SALE", 5, 1, "HOME", "Kettle");
+        Json gone = porlu::test::sellerProductWire(5905, "DELETED", 5, 1, "HOME", "Old club");
+        gone["productType"] = "CREATOR_SUBSCRIPTION";
+        Json tea = porlu::test::sellerProductWire(5906, "OFF_SALE", 5, 1, "HOME", "<b>Tea</b> letters");
+        tea["productType"] = "CREATOR_SUBSCRIPTION";
+        m_h.server.onJson("POST", porlu::test::kStoreSearch,
+                          porlu::test::sellerProductPage({coffee, kettle, gone, tea}));
+        QVERIFY(openPage(QSize(900, 900), true));
+        QVERIFY(settled());
+        QTest::mouseClick(m_page->addButton(), Qt::LeftButton);
+        CreatorContentEditorDialog *dialog = openedEditor();
+        QVERIFY(dialog && dialog->productPicker());
+        QComboBox *picker = dialog->productPicker();
+        QTRY_COMPARE(picker->count(), 3);
+        QVERIFY(picker->isEnabled());
+        QCOMPARE(picker->itemText(0), catalog().sellerCreatorContentsProductPickerPlaceholder());
+        QCOMPARE(picker->itemText(1), catalog().sellerCreatorContentsProductPickerEntry(u"Coffee club"_qs, u"5903"_qs));
+        QCOMPARE(picker->itemText(2),
+                 catalog().sellerCreatorContentsProductPickerEntry(u"<b>Tea</b> letters"_qs, u"5906"_qs));
+        QCOMPARE(catalog().sellerCreatorContentsProductPickerEntry(u"Coffee club"_qs, u"5903"_qs),
+                 u"Coffee club (ID 5903)"_qs);
+        QCOMPARE(sent("POST", porlu::test::kStoreSearch).size(), 1);
+        // Picked with the keyboard, as the seller would.
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Down);
+        QTest::keyClick(picker, Qt::Key_Down);
+        QCOMPARE(picker->currentIndex(), 2);
+        QCOMPARE(dialog->productIdField()->text(), u"5906"_qs);
+        type(dialog->productIdField(), u"5903"_qs);
+        QCOMPARE(picker->currentIndex(), 1);
+        type(dialog->productIdField(), u"42"_qs);
+        QCOMPARE(picker->currentIndex(), 0);
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Down);
+        QCOMPARE(dialog->productIdField()->text(), u"5903"_qs);
+        m_h.server.onJson("POST", kContents, R"({"id":824,"productId":5903,"status":"DRAFT"})");
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(sent("POST", kContents).size(), 1);
+        QVERIFY(bodyOf(sent("POST", kContents).at(0))["productId"] == Json(5903));
+    }
+
+    // Without the products (a failed load, or none of them a subscription) the editor says so; the id is typed.
+    void theEditorWithoutProductsToOffer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("failed") << 500 << catalog().sellerCreatorContentsProductPickerNone()
+                                << catalog().sellerCreatorContentsProductPickerFailed();
+        QTest::newRow("none") << 200 << catalog().sellerCreatorContentsProductPickerNone() << QString();
+    }
+    void theEditorWithoutProductsToOffer()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, shown);
+        QFETCH(QString, note);
+        Json kettle = porlu::test::sellerProductWire(5904, "ON_SALE", 5, 1, "HOME", "Kettle");
+        m_h.server.on("POST", porlu::test::kStoreSearch,
+                      sellerReply(status == 200 ? porlu::test::sellerProductPage({kettle})
+                                                : QByteArray(R"({"code":"500","message":"down"})"),
+                                  status));
+        QVERIFY(openPage(QSize(900, 900), true));
+        QVERIFY(settled());
+        QTest::mouseClick(m_page->addButton(), Qt::LeftButton);
+        CreatorContentEditorDialog *dialog = openedEditor();
+        QVERIFY(dialog && dialog->productPicker());
+        QTRY_COMPARE(dialog->productPicker()->itemText(0), shown);
+        QCOMPARE(dialog->productPicker()->count(), 1);
+        QVERIFY(!dialog->productPicker()->isEnabled());
+        QCOMPARE(dialog->productPickerNote()->isVisible(), !note.isEmpty());
+        if (!note.isEmpty())
+            QCOMPARE(dialog->productPickerNote()->text(), note);
+        QVERIFY(dialog->productIdField()->isEnabled());
+        dialog->reject();
+    }
+
+    // Editing keeps its product: nothing to pick, nothing asked for.
+    void editingOffersNoProducts()
+    {
+        QVERIFY(openPage(QSize(900, 900), true));
+        QVERIFY(settled());
+        CreatorContentEditorDialog *dialog = editorFor(u"821"_qs);
+        QVERIFY(dialog);
+        QVERIFY(!dialog->productPicker());
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        QVERIFY(sent("POST", porlu::test::kStoreSearch).isEmpty());
+        dialog->reject();
     }
 
     void editingSendsUpdateWithTheId()

@@ -117,6 +117,18 @@ private Q_SLOTS:
         QVERIFY(
             image.save(QDir(m_out).filePath(u"product_list_%1_%2.png"_qs.arg(view, dark ? u"dark"_qs : u"light"_qs))));
         QVERIFY(drawnPixels(image, kitScheme(page).surface) > (image.width() / 4) * (image.height() / 4) / 30);
+        // The half of the card/list switch not chosen shows the bar behind it, never a block of its own.
+        if (page->showsWideBar()) {
+            auto *off = page->findChild<QWidget *>(view == u"list" ? u"sellerProductCardViewButton"_qs
+                                                                   : u"sellerProductListViewButton"_qs);
+            auto *viewSwitch = page->findChild<QWidget *>(u"sellerProductViewSwitch"_qs);
+            QVERIFY(off && off->isVisible() && viewSwitch);
+            const QColor inside = image.pixelColor(off->mapTo(page, QPoint(4, off->height() / 2)));
+            const QColor behind = image.pixelColor(viewSwitch->mapTo(page, QPoint(-3, viewSwitch->height() / 2)));
+            const int apart = qAbs(inside.red() - behind.red()) + qAbs(inside.green() - behind.green())
+                              + qAbs(inside.blue() - behind.blue());
+            QVERIFY2(apart < 24, qPrintable(inside.name() + u" over "_qs + behind.name()));
+        }
     }
 };
 

@@ -16,6 +16,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -189,6 +190,28 @@ private Q_SLOTS:
         QTRY_VERIFY(box->width() > 0);
         QVERIFY(box->height() <= ProductCard::kImageHeight);
         QVERIFY(qAbs(box->width() / double(box->height()) - aspect) < 0.02);
+    }
+
+    // Side by side in a row, a card whose title wraps keeps its buttons level with a one-line neighbour's.
+    void theButtonsLineUpWhateverTheTitle()
+    {
+        porlu::api::Product shortTitle = productOf(u"ON_SALE"_qs, 5, 1);
+        porlu::api::Product longTitle = shortTitle;
+        longTitle.title = u"Ceramic dripper with a long name that wraps onto a second line"_qs;
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        auto *one = new ProductCard(shortTitle, {}, false, false);
+        auto *two = new ProductCard(longTitle, {}, false, false);
+        layout->addWidget(one, 1, Qt::AlignTop);
+        layout->addWidget(two, 1, Qt::AlignTop);
+        row.resize(640, 900);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        auto *wrapped = two->findChild<porlu::core::ElidedLabel *>(u"sellerProductCardTitle"_qs);
+        QVERIFY(wrapped);
+        QCOMPARE(wrapped->linesFor(wrapped->width()).size(), 2);
+        QCOMPARE(one->editButton()->mapTo(&row, QPoint()).y(), two->editButton()->mapTo(&row, QPoint()).y());
+        QCOMPARE(one->toggleButton()->mapTo(&row, QPoint()).y(), two->toggleButton()->mapTo(&row, QPoint()).y());
     }
 
     void aProductWithoutRatingShowsZero()

@@ -6,8 +6,10 @@
 #include "seller_product_list_support.h"
 
 #include "features/seller/domain/seller_product_list_rules.h"
+#include "features/seller/presentation/products/product_card.h"
 #include "features/seller/presentation/products/product_options_sheet.h"
 
+#include "core/router/routes.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -659,6 +661,62 @@ private Q_SLOTS:
         QCOMPARE(reloads(), qsizetype(1));
         QCOMPARE(notices.size(), 1);
         page()->window()->removeEventFilter(&counter);
+    }
+
+    // One product edited from its card: the save's return and the events the server sends for it while the
+    // product page is on top reload the list once, with the events' notice.
+    void anEditReloadsTheListOnce_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("whileEditing");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("no event") << QList<QByteArray>() << QString();
+        QTest::newRow("the update's event")
+            << QList<QByteArray>{"PRODUCT_UPDATED"} << u"Product information updated"_qs;
+        QTest::newRow("update and status events")
+            << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"} << u"Product status changed"_qs;
+    }
+
+    void anEditReloadsTheListOnce()
+    {
+        QFETCH(QList<QByteArray>, whileEditing);
+        QFETCH(QString, notice);
+        QVERIFY(m_h.tools.openStream());
+        QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
+        ProductCard *card = nullptr;
+        QTRY_VERIFY((card = page()->findChild<ProductCard *>()) && card->isVisible());
+        m_h.tools.server.clearRequests();
+        const qsizetype below = m_h.router().stack().size();
+        QTest::mouseClick(card->editButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_h.router().currentRouteName(), SellerProductRoute::name.toString());
+        // As the server answers a save: its events come while the product page is still on top. The page
+        // listened first, so it has each one when this listener has.
+        int delivered = 0;
+        std::vector<porlu::core::EventSubscription> listeners;
+        for (const QByteArray &type : whileEditing)
+            listeners.push_back(
+                m_h.tools.stream.sse->getEventStream(QString::fromLatin1(type)).listen([&delivered](const Json &) {
+                    ++delivered;
+                }));
+        for (const QByteArray &type : whileEditing)
+            m_h.tools.pushEvent(type, R"({"productId":1})");
+        QTRY_COMPARE(delivered, int(whileEditing.size()));
+        for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), 0);
+        QVERIFY(m_h.router().pop(QVariant(true)));
+        QCOMPARE(m_h.router().stack().size(), below);
+        QTRY_VERIFY(searches().size() >= 1);
+        QVERIFY(m_h.idle());
+        // Well past the turns a burst may take, and every answer in: still the one reload of the first page.
+        for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(nothingMoreSent());
+        QVERIFY(m_h.idle());
+        QCOMPARE(searches().size(), 1);
+        QCOMPARE(queryOf(searches().first(), u"page"_qs), 0);
+        if (!notice.isEmpty())
+            QTRY_COMPARE(toastText(), notice);
     }
 };
 

@@ -712,6 +712,40 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->openDialog());
     }
 
+    // A picked cover shows whole, in its own proportions, within the preview's square; a logo fills its circle.
+    void thePickedPictureShowsWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("wide cover") << u"cover"_qs << QSize(900, 300) << QSize(300, 100);
+        QTest::newRow("tall cover") << u"cover"_qs << QSize(200, 400) << QSize(150, 300);
+        QTest::newRow("logo") << u"logo"_qs << QSize(900, 300) << QSize(160, 160);
+    }
+    void thePickedPictureShowsWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, picture);
+        QFETCH(QSize, shown);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString path = m_files.filePath(u"whole-%1x%2.png"_qs.arg(picture.width()).arg(picture.height()));
+        QVERIFY(image.save(path, "PNG"));
+        m_picker.answer = QStringList{path};
+        auto *dialog = new StoreImageUploadDialog(
+            std::nullopt, kind, [](QString, std::optional<qint64>) {}, uploadServices());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<StoreImageUploadDialog> alive(dialog);
+        dialog->show();
+        QTest::mouseClick(findNamed<QPushButton>(dialog, u"storeImageSelectButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY(dialog->selectedImage().has_value());
+        QWidget *preview = nullptr;
+        QTRY_VERIFY((preview = findNamed<QWidget>(dialog, u"storeImageSelectedPreview"_qs)));
+        QCOMPARE(preview->size(), shown);
+        dialog->reject();
+        QTRY_VERIFY(!alive);
+    }
+
     void cancellingDuringTheUploadReportsNothing()
     {
         m_server.on("POST", kUpload, held(uploadAnswer("http://cdn/late.png", "7")));

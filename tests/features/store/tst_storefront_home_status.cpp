@@ -263,7 +263,18 @@ private Q_SLOTS:
         QVERIFY(page->editTile()->isEnabled() && page->browseTile()->isEnabled());
     }
 
-    void aReviewNoteShowsWithAnyStatus_data()
+    // Waiting for a new review, the home shows no note of the review before.
+    void anEarlierReviewsNoteHidesWhileInReview()
+    {
+        m_server.onJson("GET", kMyHome, homeWire("REVIEWING", "<h1>D</h1>", "<h1>P</h1>", "Approved"));
+        SellerStorefrontHomePage *page = openStatus();
+        QVERIFY(page && page->statusChip());
+        QVERIFY(!page->reviewNoteLabel());
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            QVERIFY(!label->text().contains(u"Approved"_qs));
+    }
+
+    void aReviewNoteShowsOutOfReview_data()
     {
         QTest::addColumn<QByteArray>("status");
         QTest::newRow("draft") << QByteArray("DRAFT");
@@ -271,7 +282,7 @@ private Q_SLOTS:
         QTest::newRow("disabled") << QByteArray("DISABLED");
         QTest::newRow("empty") << QByteArray("EMPTY");
     }
-    void aReviewNoteShowsWithAnyStatus()
+    void aReviewNoteShowsOutOfReview()
     {
         QFETCH(QByteArray, status);
         const std::string note = "Remove the <b>phone number</b> from the banner";
@@ -611,6 +622,29 @@ private Q_SLOTS:
         // Replaced, not popped: the editor stays under it.
         QCOMPARE(static_cast<int>(m_pages.router().stack().size()), depth);
         QTRY_VERIFY(shown<SellerStorefrontHomePage>());
+    }
+
+    // Status page, its editor, then the preview: back from the preview lands on that status page, whose own back
+    // leaves for the page below it, not into the editor again.
+    void backFromAPreviewOverTheEditorLeavesNoLoop()
+    {
+        m_server.onJson("GET", kPreview, homeWire("DRAFT", "<h1>D</h1>"));
+        m_server.onJson("GET", kMyHome, homeWire("DRAFT", "<h1>D</h1>"));
+        QVERIFY(openStatus());
+        const QStringList below = m_pages.router().stackNames().mid(0, m_pages.router().stack().size() - 1);
+        QVERIFY(m_pages.auth.guardClock.letTheGuardRest());
+        m_pages.open(u"/seller/storefront-home/edit"_qs);
+        QTRY_COMPARE(currentPath(), u"/seller/storefront-home/edit"_qs);
+        QVERIFY(m_pages.auth.guardClock.letTheGuardRest());
+        SellerStorefrontHomePreviewPage *page = openPreview();
+        QVERIFY(page);
+        QVERIFY(m_pages.auth.guardClock.letTheGuardRest());
+        QTest::mouseClick(page->appBar()->findChild<QWidget *>(u"appBarBackButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE(currentPath(), u"/seller/storefront-home"_qs);
+        QTRY_VERIFY(shown<SellerStorefrontHomePage>());
+        QCOMPARE(m_pages.router().stackNames(), below + QStringList{SellerStorefrontHomeRoute::name.toString()});
+        QVERIFY(m_pages.router().pop());
+        QCOMPARE(m_pages.router().stackNames(), below);
     }
 
     // Another account never sees the previous seller's hand-over.

@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace porlu::features::promo {
 
 using namespace core;
@@ -36,6 +39,22 @@ using namespace core;
 namespace {
 
 constexpr int kPromoRowLabelWidth = 90;
+// Beyond this a label wraps rather than narrowing the values further.
+constexpr int kPromoRowLabelMaxWidth = 180;
+
+// The label column: 90 wide, or as wide as the longest label of the rows takes on one line (up to 180), so
+// that no label wraps in a column too narrow for it and every value starts at the same place.
+int promoRowLabelWidth(const QFont &font)
+{
+    const auto &l = l10n::catalogue();
+    const QFontMetrics metrics(font);
+    int widest = kPromoRowLabelWidth;
+    for (const QString &label :
+         {l.name(), l.transactionDescription(), l.createdAt(), l.promoReviewedAt(), l.promoValidFrom(),
+          l.promoValidTo(), l.promoRegisteredUsers(), l.promoLastRegisteredAt(), l.promoUsageLimit()})
+        widest = std::max(widest, metrics.horizontalAdvance(label) + 2);
+    return std::min(widest, kPromoRowLabelMaxWidth);
+}
 
 // The blue of the code and its box; a lighter one on the dark theme keeps it readable.
 QColor promoBlue(const QWidget *context)
@@ -275,7 +294,7 @@ QWidget *MyPromoCodePage::row(const QString &label, const QString &value, const 
     QLabel *name = makePlainLabel(
         label, themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, UIColors::getTextSecondaryColor(this)));
     name->setObjectName(u"promoRowLabel"_qs);
-    name->setFixedWidth(kPromoRowLabelWidth);
+    name->setFixedWidth(promoRowLabelWidth(name->font()));
     name->setWordWrap(true);
     layout->addWidget(name, 0, Qt::AlignTop);
     QLabel *shown = makePlainLabel(value, themeTextStyle(this, TextStyle::bodyMedium));

@@ -167,8 +167,9 @@ AnalyticsData AnalyticsData::fromStoreAnalyticsJson(const Json &json)
     if (!record)
         throw std::invalid_argument("StoreAnalyticsDTO is not an object");
     AnalyticsData data = fromStoreAnalytics(*record);
-    // A server that ranks the products or traces the sales sends them beside the record; the page shows them
-    // rather than "No product data" for products that sold. Anything else under those keys is no list.
+    // The ranking is a member the generated record leaves out, and a server that traces the sales sends them
+    // beside it too; the page shows them rather than "No product data" for products that sold. Anything else
+    // under those keys is no list.
     data.topProducts = analyticsObjectsIfAny(json, "topProducts");
     data.salesTrend = analyticsObjectsIfAny(json, "salesTrend");
     return data;

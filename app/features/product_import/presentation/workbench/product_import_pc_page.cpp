@@ -79,6 +79,8 @@ core::PaintedToolButton *pcBarButton(const QString &icon, const QString &tooltip
 
 // How long one turn of the window thread may spend on a new list's search texts.
 constexpr qint64 kPcIndexSliceMs = 8;
+// Between the template button and the window's right edge.
+constexpr int kTemplateButtonEdgeGap = 12;
 
 QCoro::Task<std::optional<QList<api::Product>>> pcCreateBatch(const api::ProductsApi *products,
                                                               QList<ProductCreateParam> batch)
@@ -200,10 +202,16 @@ QWidget *ProductImportPCPage::buildWorkbench()
     m_templateButton->setToolTip(core::plainToolTip(l.productImportOpenTemplateSelector()));
     m_templateButton->setAccessibleName(l.productImportOpenTemplateSelector());
     connect(m_templateButton, &QToolButton::clicked, this, [this] { openTemplateDrawer(); });
+    // The outlined button keeps off the window's edge, as the icon buttons' own padding does.
+    auto *templateHolder = new QWidget;
+    templateHolder->setObjectName(u"pcImportTemplateButtonHolder"_qs);
+    auto *templateRow = new QHBoxLayout(templateHolder);
+    templateRow->setContentsMargins(4, 0, kTemplateButtonEdgeGap, 0);
+    templateRow->addWidget(m_templateButton);
     QWidget *bar = core::AppBarBase::build(this, core::AppBarOptions{
                                                      .titles = l.productImportPcTitle(),
                                                      .leading = back,
-                                                     .actions = {m_version, ai, m_templateButton},
+                                                     .actions = {m_version, ai, templateHolder},
                                                  });
     bar->setObjectName(u"pcImportAppBar"_qs);
     column->addWidget(bar);

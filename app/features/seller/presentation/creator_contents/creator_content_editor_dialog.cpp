@@ -142,12 +142,51 @@ CreatorContentEditorDialog::CreatorContentEditorDialog(QWidget *context,
         column->addWidget(input);
         return input;
     };
+    if (isAdding()) {
+        // The seller's subscription products, once loaded; the id can still be typed below.
+        auto *pickerSection = new QWidget;
+        pickerSection->setObjectName(u"creatorContentEditorProductSection"_qs);
+        auto *pickerColumn = new QVBoxLayout(pickerSection);
+        pickerColumn->setContentsMargins(0, 0, 0, 0);
+        pickerColumn->setSpacing(4);
+        QLabel *pickerLabel = makePlainLabel(
+            l.sellerCreatorContentsProductPickerLabel(),
+            themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), pickerSection);
+        pickerLabel->setObjectName(u"creatorContentEditorProductPickerLabel"_qs);
+        pickerColumn->addWidget(pickerLabel);
+        m_productPicker = new QComboBox(pickerSection);
+        m_productPicker->setObjectName(u"creatorContentEditorProductPicker"_qs);
+        m_productPicker->setAccessibleName(l.sellerCreatorContentsProductPickerLabel());
+        m_productPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        m_productPicker->setMinimumContentsLength(1);
+        m_productPicker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_productPicker->setMinimumHeight(48);
+        m_productPicker->addItem(l.sellerCreatorContentsProductPickerLoading());
+        m_productPicker->setEnabled(false);
+        pickerLabel->setBuddy(m_productPicker);
+        connect(m_productPicker, &QComboBox::activated, this, [this](int index) {
+            if (index > 0 && index <= m_productChoices.size())
+                m_productIdField->setText(QString::number(m_productChoices.at(index - 1).id));
+        });
+        pickerColumn->addWidget(m_productPicker);
+        m_productPickerNote =
+            makePlainLabel(QString(), themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant),
+                           pickerSection);
+        m_productPickerNote->setObjectName(u"creatorContentEditorProductPickerNote"_qs);
+        m_productPickerNote->setWordWrap(true);
+        m_productPickerNote->hide();
+        pickerColumn->addWidget(m_productPickerNote);
+        column->addWidget(pickerSection);
+    }
     m_productIdField = field(AppTextField::Options{.label = l.sellerCreatorContentsProductIdFieldLabel(),
                                                    .keyboardType = KeyboardType::number},
                              u"creatorContentEditorProductId"_qs,
                              m_content && m_content->productId ? QString::number(*m_content->productId) : QString());
     // The product a content belongs to is chosen once, when it is added.
     m_productIdField->setEnabled(isAdding());
+    if (m_productPicker)
+        connect(m_productIdField->lineEdit(), &QLineEdit::textChanged, this,
+                &CreatorContentEditorDialog::followTypedProductId);
     m_titleField = field(AppTextField::Options{.label = l.title()}, u"creatorContentEditorTitleField"_qs,
                          m_content ? creatorEditorStartText(m_content->title) : QString());
     m_summaryField =
@@ -247,6 +286,48 @@ void CreatorContentEditorDialog::fitBodyHeight()
     const int lines = int(edit->document()->documentLayout()->documentSize().height());
     const int shown = std::clamp(lines, kCreatorEditorBodyMinLines, kCreatorEditorBodyMaxLines);
     edit->setFixedHeight(QFontMetrics(edit->font()).lineSpacing() * shown + 8);
+}
+
+void CreatorContentEditorDialog::offerProducts(const QList<ProductChoice> &products)
+{
+    if (!m_productPicker)
+        return;
+    const auto &l = l10n::catalogue();
+    m_productChoices = products;
+    m_productPicker->clear();
+    m_productPicker->addItem(products.isEmpty() ? l.sellerCreatorContentsProductPickerNone()
+                                                : l.sellerCreatorContentsProductPickerPlaceholder());
+    for (const ProductChoice &product : products)
+        m_productPicker->addItem(l.sellerCreatorContentsProductPickerEntry(product.title, QString::number(product.id)));
+    m_productPicker->setEnabled(!products.isEmpty());
+    m_productPickerNote->hide();
+    followTypedProductId();
+}
+
+void CreatorContentEditorDialog::productsUnavailable()
+{
+    if (!m_productPicker)
+        return;
+    m_productChoices.clear();
+    m_productPicker->clear();
+    m_productPicker->addItem(l10n::catalogue().sellerCreatorContentsProductPickerNone());
+    m_productPicker->setEnabled(false);
+    m_productPickerNote->setText(l10n::catalogue().sellerCreatorContentsProductPickerFailed());
+    m_productPickerNote->show();
+}
+
+// The picker names the product whose id the field holds, or none.
+void CreatorContentEditorDialog::followTypedProductId()
+{
+    const std::optional<qint64> typed = parseProductId(m_productIdField->text());
+    int index = 0;
+    for (int i = 0; typed && i < m_productChoices.size(); ++i) {
+        if (m_productChoices.at(i).id == *typed) {
+            index = i + 1;
+            break;
+        }
+    }
+    m_productPicker->setCurrentIndex(index);
 }
 
 void CreatorContentEditorDialog::save()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace porlu::core {
@@ -56,6 +57,18 @@ public:
     // Runs what the save button runs.
     void save();
 
+    // One of the seller's subscription products the editor offers to pick while adding.
+    struct ProductChoice {
+        qint64 id = 0;
+        QString title;
+    };
+    // Offers these products above the id field (none: nothing to pick); picking one writes its id there.
+    void offerProducts(const QList<ProductChoice> &products);
+    // Says the products could not be loaded: the id is then typed.
+    void productsUnavailable();
+    QComboBox *productPicker() const { return m_productPicker; }
+    QLabel *productPickerNote() const { return m_productPickerNote; }
+
 private:
     void fitBodyHeight();
 
@@ -63,6 +76,11 @@ private:
     api::CreatorContentUpsertRequestContentTypeEnum m_contentType;
     std::optional<api::CreatorContentUpsertRequest> m_request;
 
+    void followTypedProductId();
+
+    QList<ProductChoice> m_productChoices;
+    QComboBox *m_productPicker = nullptr;
+    QLabel *m_productPickerNote = nullptr;
     core::AppTextField *m_productIdField = nullptr;
     core::AppTextField *m_titleField = nullptr;
     core::AppTextField *m_summaryField = nullptr;

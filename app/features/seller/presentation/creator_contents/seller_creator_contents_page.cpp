@@ -20,6 +20,7 @@
 #include "localizations_scope.h"
 
 #include "porlu/api/api/seller_creator_content_controller_api.h"
+#include "porlu/api/api/stores_api.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -201,6 +202,32 @@ QCoro::Task<> SellerCreatorContentsPage::load()
     render();
 }
 
+// A content belongs to one of the seller's creator subscriptions: those are the products to pick from.
+QCoro::Task<> SellerCreatorContentsPage::offerOwnProducts(QPointer<CreatorContentEditorDialog> dialog)
+{
+    constexpr qint64 kOfferedProducts = 100;
+    api::StoresApi *stores = m_services.stores;
+    auto answer = co_await m_actions.guard(
+        attempt(stores->searchMyStoreProducts(api::StoreProductSearchParam{}, 0, kOfferedProducts)));
+    if (!dialog)
+        co_return;
+    if (!answer) {
+        m_logger.warning(u"Failed to load the seller's products for the creator content editor"_qs,
+                         answer.describeForLog());
+        dialog->productsUnavailable();
+        co_return;
+    }
+    QList<CreatorContentEditorDialog::ProductChoice> choices;
+    if (*answer) {
+        for (const api::Product &product : (*answer)->content) {
+            if (product.productType == api::ProductProductTypeEnum::CREATOR_SUBSCRIPTION
+                && product.status != api::ProductStatusEnum::DELETED)
+                choices.append({.id = product.id, .title = product.title});
+        }
+    }
+    dialog->offerProducts(choices);
+}
+
 void SellerCreatorContentsPage::openEditor(std::optional<CreatorContentResponse> content)
 {
     m_actions.launch(showEditor(std::move(content)), u"SellerCreatorContentsPage.showEditor"_qs);
@@ -210,6 +237,9 @@ QCoro::Task<> SellerCreatorContentsPage::showEditor(std::optional<CreatorContent
 {
     auto *dialog = new CreatorContentEditorDialog(this, content);
     m_editor = dialog;
+    if (!content && m_services.stores)
+        m_actions.launch(offerOwnProducts(QPointer<CreatorContentEditorDialog>(dialog)),
+                         u"SellerCreatorContentsPage.offerOwnProducts"_qs);
     // Completes when the dialog closes, also when the page takes it down first; only Save leaves a request.
     auto saved = std::make_shared<std::optional<CreatorContentUpsertRequest>>();
     Completer<bool> closed;

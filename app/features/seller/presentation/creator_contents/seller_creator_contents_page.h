@@ -21,7 +21,8 @@ class QVBoxLayout;
 
 namespace porlu::api {
 class SellerCreatorContentControllerApi;
-}
+class StoresApi;
+} // namespace porlu::api
 
 namespace porlu::core {
 class Logger;
@@ -34,6 +35,8 @@ class CreatorContentEditorDialog;
 
 struct SellerCreatorContentsPageServices {
     api::SellerCreatorContentControllerApi &contents;
+    // The seller's own products, offered to pick when a content is added; none: the id is typed.
+    api::StoresApi *stores = nullptr;
 };
 
 // "/seller/creator-contents": the seller's own creator contents in the server's order, with an editor to add
@@ -77,6 +80,7 @@ private:
     class StatePanel;
 
     void startLoad();
+    QCoro::Task<> offerOwnProducts(QPointer<CreatorContentEditorDialog> dialog);
     void openEditor(std::optional<api::CreatorContentResponse> content);
     void render();
     void placeFloatingButton();

@@ -196,6 +196,8 @@ ProductCard::ProductCard(const api::Product &product, SellerProductItemActions a
     auto *title = new ElidedLabel(product.title, 2, details);
     title->setObjectName(u"sellerProductCardTitle"_qs);
     applyTextStyle(title, themeTextStyle(this, TextStyle::titleSmall, 600));
+    // Room for both lines, so that the buttons of a card with a one-line title line up with its neighbours'.
+    title->setMinimumHeight(title->fontMetrics().lineSpacing() * title->maxLines());
     texts->addWidget(title);
     QLabel *price = makePlainLabel(sellerProductPriceText(product),
                                    themeTextStyle(this, TextStyle::titleMedium, 700, scheme.primary), details);

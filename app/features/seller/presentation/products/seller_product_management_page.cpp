@@ -736,6 +736,8 @@ void SellerProductManagementPage::showEvent(QShowEvent *event)
     arrangeCommandBar();
     if (!m_initialized)
         followWindowWidth();
+    else if (m_liveReloadWhenShown && !m_editing)
+        startLiveReload();
 }
 
 void SellerProductManagementPage::searchTextEdited()
@@ -768,11 +770,26 @@ void SellerProductManagementPage::selectTab(int index)
 
 void SellerProductManagementPage::eventArrived(const QString &type)
 {
+    // A list not loaded yet loads the products as they are by then.
+    if (!m_initialized)
+        return;
     m_liveEventSinceTurn = true;
     if (!m_liveEventTypes.contains(type))
         m_liveEventTypes.append(type);
+    // Out of sight (under the product page, behind another tab) the events wait for the list to show: an
+    // edit's own events and its return then reload it once.
+    if ((!isVisible() || m_editing) && !m_liveReloading) {
+        m_liveReloadWhenShown = true;
+        return;
+    }
+    startLiveReload();
+}
+
+void SellerProductManagementPage::startLiveReload()
+{
+    m_liveReloadWhenShown = false;
     if (m_liveReloading) {
-        // While the reload still waits for the burst to end, the event joins it.
+        // While the reload still waits for the burst to end, the change joins it; else one more comes after.
         if (!m_liveReloadWaiting)
             m_liveReloadAgain = true;
         return;
@@ -929,13 +946,14 @@ QCoro::Task<> SellerProductManagementPage::copyProduct(api::Product product)
 
 QCoro::Task<> SellerProductManagementPage::editProduct(qint64 id)
 {
+    m_editing = true;
     auto result = co_await m_actions.guard(attempt(m_services.router.push(SellerProductRoute(QString::number(id)))));
-    if (!result) {
+    m_editing = false;
+    if (!result)
         m_logger.warning(u"Opening the product page failed"_qs, result.describeForLog());
-        co_return;
-    }
-    if (result->toBool())
-        co_await m_actions.guard(m_controller->loadProducts(true));
+    // One reload for the save and the events it set off, with their notices.
+    if (m_liveReloadWhenShown || (result && result->toBool()))
+        startLiveReload();
 }
 
 QCoro::Task<> SellerProductManagementPage::openOptions(api::Product product)

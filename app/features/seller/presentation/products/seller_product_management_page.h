@@ -122,6 +122,9 @@ private:
     void clearSearch();
     void selectTab(int index);
     void eventArrived(const QString &type);
+    // Reloads for the events so far once their burst ends; a reload still waiting takes them, one already sent
+    // brings one more after it.
+    void startLiveReload();
     // One reload and one notice per kind for a burst of live events (a batch import announces each product);
     // events that arrive while it loads bring one more reload after it.
     QCoro::Task<> reloadForLiveEvents();
@@ -206,6 +209,10 @@ private:
     bool m_liveReloadAgain = false;
     bool m_liveEventSinceTurn = false;
     bool m_liveReloadWaiting = false;
+    // Events that came while the list was out of sight: one reload when it shows again.
+    bool m_liveReloadWhenShown = false;
+    // While a product page opened from here is on top: its return reloads the list.
+    bool m_editing = false;
     core::PageLoad m_shown;
     core::CoroutineScope m_actions;
 };

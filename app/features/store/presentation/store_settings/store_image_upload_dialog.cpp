@@ -91,8 +91,15 @@ public:
         , m_border(border)
         , m_emptyIcon(std::move(emptyIcon))
     {
-        setFixedSize(side, side);
+        // A picked cover shows whole, in its own proportions within the square; a logo fills its circle.
+        QSize box(side, side);
+        if (!m_circle && !m_image.isNull() && !m_image.size().isEmpty())
+            box =
+                m_image.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(kMinimumCoverSide, kMinimumCoverSide));
+        setFixedSize(box);
     }
+
+    static constexpr int kMinimumCoverSide = 24;
 
 protected:
     void paintEvent(QPaintEvent *) override

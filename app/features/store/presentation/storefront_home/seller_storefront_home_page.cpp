@@ -417,7 +417,10 @@ QWidget *SellerStorefrontHomePage::buildStatusCard()
         m_url->setFont(mono);
         column->addWidget(m_url);
     }
-    if (m_home && m_home->reviewNote && !m_home->reviewNote->isEmpty()) {
+    // The note is the last review's word: while the home waits for a new review it no longer applies.
+    const bool inReview =
+        m_home && m_home->status && *m_home->status == api::StorefrontHomeResponseStatusEnum::REVIEWING;
+    if (m_home && m_home->reviewNote && !m_home->reviewNote->isEmpty() && !inReview) {
         m_reviewNote = core::makeTextLabel(l.storefrontHomeReviewNote(*m_home->reviewNote), texts);
         m_reviewNote->setObjectName(u"storefrontHomeReviewNote"_qs);
         m_reviewNote->setTextFormat(Qt::PlainText);

@@ -35,6 +35,20 @@ bool blankPreviewHtml(const std::optional<QString> &html)
 
 QCoro::Task<> replaceWithStorefrontHome(QPointer<AppRouter> router)
 {
+    if (!router)
+        co_return;
+    // Opened from the status page (through its editor): back down to that page, asking each page on the way,
+    // so that its own back leads on to where the seller came from rather than into the editor again.
+    qsizetype status = -1;
+    for (qsizetype i = router->stack().size() - 2; i >= 0 && status < 0; --i) {
+        if (router->stack().at(i).data.name() == SellerStorefrontHomeRoute::name)
+            status = i;
+    }
+    while (status >= 0 && router && router->stack().size() > status + 1) {
+        if (!co_await router->maybePop())
+            co_return;
+    }
+    // A status page loads afresh: in place of the one come back to, or of the preview.
     if (router)
         co_await router->replace(SellerStorefrontHomeRoute());
 }

@@ -72,7 +72,7 @@ ApproveRefundDialog::ApproveRefundDialog(QWidget *context, Input input,
     setObjectName(u"approveRefundDialog"_qs);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(l10n.approveRefundRequest());
-    setMaximumWidth(500);
+    setMaximumWidth(kWidth);
     if (QWidget *window = context ? context->window() : nullptr)
         setMaximumHeight(int(window->height() * 0.9));
     auto *outer = new QVBoxLayout(this);
@@ -221,8 +221,10 @@ ApproveRefundDialog::ApproveRefundDialog(QWidget *context, Input input,
     m_reply->setText(texts->sellerReply);
     column->addWidget(m_reply);
     column->addStretch(1);
+    m_body = body;
 
     auto *scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setObjectName(u"approveRefundDialogBody"_qs);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -250,7 +252,15 @@ ApproveRefundDialog::ApproveRefundDialog(QWidget *context, Input input,
     outer->addWidget(footer);
 
     showOptionFields();
-    resize(500, qMin(maximumHeight(), 640));
+}
+
+void ApproveRefundDialog::fitHeight()
+{
+    m_body->layout()->invalidate();
+    layout()->invalidate();
+    const int bodyHeight = m_body->hasHeightForWidth() ? m_body->heightForWidth(kWidth) : m_body->sizeHint().height();
+    const int chrome = layout()->sizeHint().height() - m_scroll->sizeHint().height();
+    resize(kWidth, qMin(maximumHeight(), chrome + bodyHeight));
 }
 
 void ApproveRefundDialog::selectOption(api::ReturnProcessParamRefundOptionEnum option)
@@ -269,6 +279,7 @@ void ApproveRefundDialog::showOptionFields()
     m_amount->clearError();
     if (m_addressError)
         m_addressError->hide();
+    fitHeight();
 }
 
 void ApproveRefundDialog::confirm()

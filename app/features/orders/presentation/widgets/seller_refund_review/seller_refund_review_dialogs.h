@@ -74,8 +74,12 @@ public:
     void confirm();
     void cancel();
 
+    static constexpr int kWidth = 500;
+
 private:
     void showOptionFields();
+    // As tall as the chosen option's fields need, up to the bound; beyond it the body scrolls.
+    void fitHeight();
 
     Input m_input;
     std::function<void(ApproveRefundChoice)> m_onConfirm;
@@ -90,6 +94,8 @@ private:
     QLabel *m_addressError = nullptr;
     QWidget *m_notice = nullptr;
     core::AppTextField *m_reply = nullptr;
+    QWidget *m_body = nullptr;
+    QWidget *m_scroll = nullptr;
 };
 
 // Asks the reason for a rejection. Confirm with a blank reason warns and stays open; otherwise it closes
