@@ -112,6 +112,8 @@ private Q_SLOTS:
     void buttonIconFollowsStoredFlags_data();
     void buttonIconFollowsStoredFlags();
     void buttonOpensDialog();
+    void buttonIconFollowsTheChoice_data();
+    void buttonIconFollowsTheChoice();
 };
 
 void TestTheme::initTestCase()
@@ -757,6 +759,40 @@ void TestTheme::buttonOpensDialog()
     QPointer<ThemeSwitchDialog> guard(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"themeDialogCancelButton"_qs), Qt::LeftButton);
     QTRY_VERIFY(!guard); // deletes itself once closed
+}
+
+// The icon shows the theme chosen in the dialog at once: "auto" stayed after choosing Dark on the sign-in page.
+void TestTheme::buttonIconFollowsTheChoice_data()
+{
+    QTest::addColumn<StringMap>("stored");
+    QTest::addColumn<QString>("was");
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("system to dark") << flags(true, false) << u"brightness_auto"_qs << u"dark"_qs << u"dark_mode"_qs;
+    QTest::newRow("system to light") << flags(true, false) << u"brightness_auto"_qs << u"light"_qs << u"light_mode"_qs;
+    QTest::newRow("dark to system") << flags(false, true) << u"dark_mode"_qs << u"system"_qs << u"brightness_auto"_qs;
+}
+
+void TestTheme::buttonIconFollowsTheChoice()
+{
+    QFETCH(StringMap, stored);
+    QFETCH(QString, was);
+    QFETCH(QString, choice);
+    QFETCH(QString, icon);
+    Preferences p(stored);
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    auto *button = new ThemeSwitchButton(p.prefs, &page);
+    layout->addWidget(button);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_COMPARE(button->iconName(), was);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ThemeSwitchDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = page.findChild<ThemeSwitchDialog *>()) != nullptr && dialog->isVisible());
+    QTest::mouseClick(radio(dialog, choice), Qt::LeftButton);
+    QTRY_COMPARE(button->iconName(), icon);
+    QCOMPARE(button->property("iconName").toString(), icon);
 }
 
 QTEST_MAIN(TestTheme)

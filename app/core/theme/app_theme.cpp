@@ -568,6 +568,13 @@ ThemeSwitchDialog *ThemeSwitchButton::openDialog()
 {
     auto *dialog = new ThemeSwitchDialog(m_preferences, this);
     dialog->setObjectName(u"themeSwitchDialog"_qs);
+    // The icon shows the theme just chosen, not the one read when the button was made.
+    connect(dialog, &ThemeSwitchDialog::themeApplied, this, [this](const QString &key) {
+        const ThemeFlags flags = ThemeSwitchDialog::flagsForKey(key);
+        m_followSystem = flags.followSystem;
+        m_darkMode = flags.darkMode;
+        refreshIcon();
+    });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     return dialog;

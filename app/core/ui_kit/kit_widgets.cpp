@@ -250,6 +250,10 @@ QStringList ElidedLabel::linesFor(int width) const
         return lines;
     const QFontMetrics metrics(font());
     QTextLayout layout(m_text, font());
+    // A word wider than the label breaks inside itself rather than running past the label's edge unseen.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
     layout.beginLayout();
     while (true) {
         QTextLine line = layout.createLine();

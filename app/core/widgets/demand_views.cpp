@@ -345,6 +345,8 @@ QWidget *makeDemandEmptyPanel(const QString &icon, const QString &title, const Q
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(24, 32, 24, 32);
     column->setSpacing(8);
+    // Icon, title and text stay together in the middle of a tall panel rather than spread over its height.
+    column->addStretch(1);
     column->addWidget(new IconLabel(icon, 48, scheme.onSurfaceVariant), 0, Qt::AlignHCenter);
     QLabel *titleLabel = demandText(title, context, int(TextStyle::titleMedium), QFont::Bold);
     titleLabel->setObjectName(u"demandEmptyTitle"_qs);
@@ -355,6 +357,7 @@ QWidget *makeDemandEmptyPanel(const QString &icon, const QString &title, const Q
     messageLabel->setObjectName(u"demandEmptyMessage"_qs);
     messageLabel->setAlignment(Qt::AlignHCenter);
     column->addWidget(messageLabel);
+    column->addStretch(1);
     return panel;
 }
 

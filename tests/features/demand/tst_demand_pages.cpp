@@ -699,6 +699,16 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(sent("POST", "/admin/demands/search").first()).value("size", 0), 50);
         QTRY_COMPARE(page->isWide(), wide);
         QCOMPARE(named(page, u"adminSelectDemandPanel"_qs) != nullptr, wide);
+        if (wide) {
+            // The panel's title and text stand together, 8 apart, however tall the panel is.
+            QWidget *panel = named(page, u"adminSelectDemandPanel"_qs);
+            QWidget *title = panel->findChild<QWidget *>(u"demandEmptyTitle"_qs);
+            QWidget *message = panel->findChild<QWidget *>(u"demandEmptyMessage"_qs);
+            QTRY_VERIFY(title && message && message->isVisible());
+            QVERIFY(panel->height() > 300);
+            QCOMPARE(message->y() - title->geometry().bottom() - 1, 8);
+            QCOMPARE(title->height(), title->heightForWidth(title->width()));
+        }
         tap(named(page, u"demandCard_2"_qs));
         QTRY_VERIFY(named(page, u"adminDemandDetail"_qs));
         QCOMPARE(named(page, u"demandCard_2"_qs) != nullptr, wide);

@@ -89,13 +89,23 @@ QCoro::Task<std::optional<api::StorefrontHomeResponse>> homeReviewCall(AdminStor
     return repository.approve(sellerId, std::move(note));
 }
 
+// The widest a state panel's lines run.
+constexpr int kHomeStatePanelWidth = 520;
+
 QWidget *homeStatePanelHost(QWidget *panel)
 {
     auto *host = new QWidget;
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
-    column->addWidget(panel, 0, Qt::AlignHCenter);
+    // As wide as the window allows, up to its widest, and centred: at the width its own hint asked for, the
+    // message broke inside a narrow column of a wide window.
+    panel->setMaximumWidth(kHomeStatePanelWidth);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(panel, 100);
+    row->addStretch(1);
+    column->addLayout(row);
     column->addStretch(1);
     return host;
 }

@@ -870,6 +870,7 @@ QWidget *TGGroupMonitorPage::buildAiConfigCard()
         auto *flow = new core::FlowLayout(row, 0, 4, false);
         flow->setContentsMargins(0, 0, 0, 0);
         group->setExclusive(true);
+        QList<QPushButton *> segments;
         for (int i = 0; i < codes.size(); ++i) {
             auto *segment = core::makeOutlinedButton(labels.at(i), this, icons.at(i));
             segment->setObjectName(prefix + codes.at(i));
@@ -877,7 +878,17 @@ QWidget *TGGroupMonitorPage::buildAiConfigCard()
             markCheckedSegment(segment, this);
             group->addButton(segment, i);
             flow->addWidget(segment);
+            segments.append(segment);
         }
+        // One height for the row: a label in another script (a Chinese one beside Latin ones) has a taller font
+        // and stood a few pixels out of line.
+        int height = 0;
+        for (QPushButton *segment : std::as_const(segments)) {
+            segment->ensurePolished();
+            height = qMax(height, segment->sizeHint().height());
+        }
+        for (QPushButton *segment : std::as_const(segments))
+            segment->setFixedHeight(height);
         return row;
     };
     m_replyModeGroup = new QButtonGroup(this);
@@ -939,7 +950,7 @@ QWidget *TGGroupMonitorPage::buildAiConfigCard()
     column->addWidget(detailHeading(u"AI 個性"_qs));
     m_personalityGroup = new QButtonGroup(this);
     column->addWidget(segmentRow(m_personalityGroup, personalityCodes(),
-                                 {l.friendly(), u"專業"_qs, l.humor(), l.custom()},
+                                 {l.friendly(), l.aiPersonalityProfessional(), l.humor(), l.custom()},
                                  {QString(), QString(), QString(), QString()}, u"aiPersonality_"_qs));
     connect(m_personalityGroup, &QButtonGroup::idClicked, this, [this](int id) {
         m_drafts.personality = personalityCodes().at(id);

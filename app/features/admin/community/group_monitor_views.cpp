@@ -303,7 +303,8 @@ QWidget *makeBooleanChip(const QString &label, std::optional<bool> value, QWidge
     const QColor fill = on ? scheme.primaryContainer : scheme.surfaceContainerHighest;
     const QColor border = on ? core::withOpacity(scheme.primary, 0.55) : core::withOpacity(scheme.outline, 0.45);
     const QColor text = on ? scheme.onPrimaryContainer : scheme.onSurfaceVariant;
-    chip->setStyleSheet(u"QLabel { %1 padding: 1px 6px; font-size: 11px; font-weight: 600; }"_qs.arg(
+    // Room inside the border: at one pixel the text touched it.
+    chip->setStyleSheet(u"QLabel { %1 padding: 3px 8px; font-size: 11px; font-weight: 600; }"_qs.arg(
         monitorChipSheet(fill, border, text, 8)));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     return chip;
@@ -386,7 +387,7 @@ QWidget *makeTintedChip(const QString &text, QColor colour, QWidget *, const QSt
     auto *chip = core::makeTextLabel(text);
     chip->setTextFormat(Qt::PlainText);
     chip->setObjectName(name);
-    chip->setStyleSheet(u"QLabel { %1 padding: 2px 8px; font-weight: bold; }"_qs.arg(
+    chip->setStyleSheet(u"QLabel { %1 padding: 3px 10px; font-weight: bold; }"_qs.arg(
         monitorChipSheet(core::withOpacity(colour, 0.12), core::withOpacity(colour, 0.55), colour, 8)));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     return chip;

@@ -6,6 +6,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
+#include "features/admin/framework/presentation/widgets/admin_data_table.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "app_localizations.h"
@@ -617,8 +618,7 @@ QWidget *SlotRevenuePage::buildTable(const QList<api::SlotRevenueResponse> &rows
             table->setItem(r, c, cells[c]);
         }
     }
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    fitAdminItemTable(table);
     table->setFixedHeight(36 * int(rows.size()) + table->horizontalHeader()->sizeHint().height() + 24);
     return table;
 }

@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
+#include <QtMath>
 
 namespace porlu::features::admin {
 
@@ -256,7 +257,11 @@ JudgeDisputeDialog::JudgeDisputeDialog(QString disputeId, QWidget *parent)
     m_note = new core::PlainTextEditor(this);
     m_note->setObjectName(u"judgeNote"_qs);
     m_note->setPlaceholderText(l.enterHandlingNotes());
-    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 16);
+    // Three whole lines inside the frame and padding the theme gives a field, focused or not: a fixed 16 beside
+    // the lines left room for less than two, the text's line cut through the middle.
+    m_note->ensurePolished();
+    const int noteMargin = qCeil(m_note->document()->documentMargin());
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 2 * noteMargin + 2 * m_note->frameWidth());
     outer->addWidget(m_note);
 
     m_refusal = disputePlainLabel(QString(), this);

@@ -322,6 +322,31 @@ private Q_SLOTS:
         QVERIFY(!page->errorText());
     }
 
+    // On a wide window the empty state's message runs on one line in a panel as wide as it allows, not word by
+    // word down a narrow column.
+    void theEmptyMessageReadsAsALine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1400") << 1400;
+        QTest::newRow("1000") << 1000;
+    }
+    void theEmptyMessageReadsAsALine()
+    {
+        QFETCH(int, width);
+        AdminStorefrontHomeReviewPage *page = openPage("[]", width);
+        QVERIFY(page);
+        QWidget *panel = page->findChild<QWidget *>(u"storefrontReviewEmpty"_qs);
+        QVERIFY(panel);
+        auto *message = panel->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs);
+        QVERIFY(message);
+        QTRY_VERIFY(message->isVisible() && message->width() > 0);
+        QCOMPARE(panel->width(), 520);
+        QVERIFY2(message->width() >= message->fontMetrics().horizontalAdvance(message->text()),
+                 qPrintable(QString::number(message->width())));
+        QVERIFY(message->height() < 2 * message->fontMetrics().lineSpacing());
+        QVERIFY(AdminHarness::render(page, u"admin_storefront_home_review_empty_%1"_qs.arg(width)));
+    }
+
     void thePageRenders_data()
     {
         QTest::addColumn<int>("width");

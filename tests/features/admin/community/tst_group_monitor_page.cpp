@@ -16,6 +16,8 @@
 #include "porlu/api/api/telegram_api.h"
 #include "porlu/api/json.h"
 
+#include "app_localizations.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
@@ -582,6 +584,35 @@ private Q_SLOTS:
         QCOMPARE(m_page->drafts().replyMode, std::optional<QString>(u"PASSIVE"_qs));
         QCOMPARE(text(u"groupDetailChipModeValue"_qs), u"被動"_qs);
         QVERIFY(!child(u"aiActiveSection"_qs)->isVisible());
+    }
+
+    // The personality choices read in the session's language, each from the catalogue, and every choice of a
+    // row stands at one height on one line.
+    void theAiChoicesReadInOneLanguageOnOneLine()
+    {
+        QVERIFY(open());
+        QVERIFY(openGroup(104));
+        QTRY_VERIFY(!m_page->isLoadingDetail());
+        showTab(TGGroupMonitorPage::kAiTab);
+        const auto &l = porlu::l10n::catalogue();
+        const QStringList personalities{u"FRIENDLY"_qs, u"PROFESSIONAL"_qs, u"HUMOROUS"_qs, u"CUSTOM"_qs};
+        const QStringList labels{l.friendly(), l.aiPersonalityProfessional(), l.humor(), l.custom()};
+        QCOMPARE(labels.at(1), u"Professional"_qs);
+        for (int at = 0; at < personalities.size(); ++at)
+            QCOMPARE(child<QPushButton>(u"aiPersonality_"_qs + personalities.at(at))->text(), labels.at(at));
+        const QList<QStringList> rows{{u"aiReplyMode_DISABLED"_qs, u"aiReplyMode_PASSIVE"_qs, u"aiReplyMode_ACTIVE"_qs},
+                                      {u"aiPersonality_FRIENDLY"_qs, u"aiPersonality_PROFESSIONAL"_qs,
+                                       u"aiPersonality_HUMOROUS"_qs, u"aiPersonality_CUSTOM"_qs}};
+        for (const QStringList &row : rows) {
+            const QPushButton *first = child<QPushButton>(row.first());
+            QTRY_VERIFY(first->isVisible());
+            for (const QString &name : row) {
+                const QPushButton *segment = child<QPushButton>(name);
+                QCOMPARE(segment->height(), first->height());
+                QCOMPARE(segment->y(), first->y());
+                QVERIFY(segment->height() >= segment->sizeHint().height());
+            }
+        }
     }
 
     void anEmptySaveAnswerKeepsTheDraftsAndAFailureShowsInTheCard()

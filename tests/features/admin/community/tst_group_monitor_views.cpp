@@ -6,6 +6,7 @@
 
 #include "porlu/api/json.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTest>
 
@@ -144,6 +145,31 @@ private Q_SLOTS:
         QCOMPARE(chip->property("on").toBool(), false);
         std::unique_ptr<QWidget> on(makeBooleanChip(u"AI"_qs, true, &context));
         QCOMPARE(qobject_cast<QLabel *>(on.get())->text(), u"AI 開"_qs);
+    }
+
+    // A chip's text keeps clear of its border on every side: the routing panel's chips touched theirs.
+    void chipsKeepRoomInsideTheirBorder()
+    {
+        QWidget context;
+        QWidget holder;
+        auto *row = new QHBoxLayout(&holder);
+        const QList<QWidget *> chips{makeBooleanChip(u"Moderation"_qs, true, &context),
+                                     makeBooleanChip(u"Raid active"_qs, false, &context),
+                                     makeTintedChip(u"TARGET_IS_PUBLIC"_qs, Qt::red, &context, u"code"_qs)};
+        for (QWidget *chip : chips)
+            row->addWidget(chip);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        for (QWidget *chip : chips) {
+            auto *label = qobject_cast<QLabel *>(chip);
+            QVERIFY(label);
+            const QRect inside = label->contentsRect();
+            const QSize text = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+            // One pixel of border and at least three of padding above and below, eight beside.
+            QVERIFY2(inside.top() >= 4 && label->height() - inside.bottom() - 1 >= 4, qPrintable(label->text()));
+            QVERIFY2(inside.left() >= 9 && label->width() - inside.right() - 1 >= 9, qPrintable(label->text()));
+            QVERIFY(inside.height() >= text.height() && inside.width() >= text.width());
+        }
     }
 
     void groupsSortByLastActivityOrFirstSeen()

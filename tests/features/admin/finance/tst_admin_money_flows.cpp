@@ -10,6 +10,7 @@
 #include "features/admin/finance/transaction_management_page.h"
 #include "features/admin/finance/withdraw_management_page.h"
 #include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/widgets/admin_data_table.h"
 #include "features/admin/framework/presentation/widgets/admin_pager.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
@@ -706,6 +707,43 @@ private Q_SLOTS:
         QCOMPARE(cells.at(3).text, shown);
         QCOMPARE(cells.at(4).text, shown);
         QCOMPARE(cells.at(5).text, shown);
+    }
+
+    // At 1400 wide the change list has room for every value: the date column shows its whole text, and so does
+    // every other column of texts.
+    void aDateColumnShowsItsWholeText()
+    {
+        m_h.server.clearReplies();
+        m_h.server.onJson("POST", "/transactions/admin/search",
+                          moneyPage({transactionJson(123456789, "MANUAL_ADJUST", "-275.35"),
+                                     transactionJson(2, "RECEIVE", "1234567.891234")}));
+        TransactionManagementPage *page = openTransactions(std::nullopt, 1400);
+        QTRY_COMPARE(page->rows().size(), 2);
+        auto *table = page->findChild<AdminDataTable *>();
+        QVERIFY(table);
+        QTRY_VERIFY(table->isVisible() && table->widthRequests() >= 2);
+        QTest::qWait(0);
+        const QString date = TransactionManagementPage::dateText(page->rows().first().createdAt);
+        QCOMPARE(date.size(), 19); // "2026-01-21 17:30:00" in local time: date, hours, minutes and seconds
+        QTableView *view = table->view();
+        int dates = 0;
+        QStringList cut;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            for (int column = 0; column < table->model()->columnCount(); ++column) {
+                const QModelIndex index = table->model()->index(row, column);
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                option.widget = view;
+                option.rect = view->visualRect(index);
+                if (index.data().toString() == date)
+                    ++dates;
+                if (AdminCellDelegate::isCellTextCut(option, index))
+                    cut << index.data().toString();
+            }
+        }
+        QCOMPARE(dates, 2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_qs)));
+        QVERIFY(!table->hasHorizontalScroll());
     }
 
     // The total's card reads in green only while the total is not below zero.

@@ -696,17 +696,26 @@ private Q_SLOTS:
         QVERIFY(compact.height() <= AdminStatCard::kCompactMaxHeight);
         QCOMPARE(tall.width(), AdminStatCard::kTallWidth);
         QVERIFY(tall.height() >= AdminStatCard::kTallMinHeight);
-        // A title takes two lines before it is cut, and a cut one is whole in its tooltip.
         auto *title = compact.findChild<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs);
         QVERIFY(title);
         QVERIFY(!title->isElided());
+        // A title wraps on to the lines it needs, the card growing to hold them.
         AdminStatCard longer(AdminStatCard::Style::compact, u"search"_qs,
                              u"A very long title that does not fit on two lines of a compact card at all"_qs, u"1"_qs,
                              Qt::blue, false);
         longer.show();
-        auto *cut = longer.findChild<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs);
+        auto *wrapped = longer.findChild<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs);
+        QVERIFY(wrapped && !wrapped->isElided());
+        QVERIFY(wrapped->linesFor(wrapped->width()).size() > 2);
+        QVERIFY(wrapped->height() >= wrapped->heightForWidth(wrapped->width()));
+        QVERIFY(longer.height() > compact.height());
+        // A title longer than the lines a card gives it is cut, and whole in its tooltip.
+        AdminStatCard longest(AdminStatCard::Style::compact, u"search"_qs, QString(u"word "_qs).repeated(60).trimmed(),
+                              u"1"_qs, Qt::blue, false);
+        longest.show();
+        auto *cut = longest.findChild<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs);
         QVERIFY(cut && cut->isElided());
-        QVERIFY(cut->linesFor(cut->width()).size() == 2);
+        QCOMPARE(cut->linesFor(cut->width()).size(), AdminStatCard::kTitleLines);
         QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), cut->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(cut, &hover);
         QTRY_VERIFY(QToolTip::isVisible());

@@ -8,6 +8,7 @@
 #include "features/admin/games/slot_revenue_page.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -281,6 +282,50 @@ private Q_SLOTS:
             QCOMPARE(m_page->findChild<QTableWidget *>(u"slotRevenueOverviewTable"_qs)->item(0, 4)->text(), u"1500"_qs);
         }
         QVERIFY(m_errors.errors.isEmpty()); // no toast
+    }
+
+    // Each column as wide as its heading and values and 24 beside them: no value cut, and no last column
+    // stretched over the table's free width.
+    void columnsFitTheirContents_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("overview") << u"slotRevenueOverviewTable"_qs << 0;
+        QTest::newRow("versions") << u"slotRevenueVersionTable"_qs << 1;
+    }
+    void columnsFitTheirContents()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, tab);
+        m_h.server.onJson("GET", kRevenue, dashboardJson(rowsOf({revenueRow(std::nullopt, 12500, 11800.5, 900, 270)})));
+        m_h.server.onJson("GET", kByVersion,
+                          dashboardJson(rowsOf({revenueRow(3, 8000, 7700, 600, 190, 95.6, 96.25),
+                                                revenueRow(2, 4500, 4100.5, 300, 80, 93.1, 91.12)})));
+        openPage(1400);
+        QTRY_VERIFY(m_page->baseVersion().has_value());
+        QTRY_VERIFY(!m_page->isLoading());
+        m_page->findChild<QTabWidget *>(u"slotRevenueTabs"_qs)->setCurrentIndex(tab);
+        QTableWidget *view = nullptr;
+        QTRY_VERIFY((view = m_page->findChild<QTableWidget *>(table)));
+        QTRY_VERIFY(view->isVisible());
+        QHeaderView *header = view->horizontalHeader();
+        QVERIFY(!header->stretchLastSection());
+        int total = 0;
+        for (int column = 0; column < view->columnCount(); ++column) {
+            const int natural =
+                qMax(static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column), header->sectionSizeHint(column))
+                + 24;
+            QCOMPARE(header->sectionSize(column), natural);
+            for (int row = 0; row < view->rowCount(); ++row) {
+                const QTableWidgetItem *item = view->item(row, column);
+                const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : view->font();
+                QVERIFY2(QFontMetrics(font).horizontalAdvance(item->text()) < header->sectionSize(column),
+                         qPrintable(item->text()));
+            }
+            total += header->sectionSize(column);
+        }
+        // The columns together leave the rest of a wide window empty rather than to the last one.
+        QVERIFY(total < view->viewport()->width());
     }
 
     void deviationColours_data()

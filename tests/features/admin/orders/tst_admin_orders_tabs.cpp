@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QTimeZone>
 #include <QToolButton>
+#include <QtMath>
 
 using namespace porlu;
 using namespace porlu::features::admin;
@@ -585,6 +586,43 @@ private Q_SLOTS:
         if (!expectedAmount.isEmpty())
             QCOMPARE(dialog.judgement()->partialRefundAmount->toString(), expectedAmount);
         QCOMPARE(dialog.judgement()->comment, expectedNote);
+    }
+
+    // A focused field of the judgement dialog shows its placeholder whole: the amount field is as tall as its
+    // line needs and the note shows its three lines inside the theme's padding, focused or not.
+    void theJudgeDialogsFocusedFieldShowsItsPlaceholderWhole_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theJudgeDialogsFocusedFieldShowsItsPlaceholderWhole()
+    {
+        QFETCH(bool, dark);
+        AdminHarness::useTheme(dark);
+        QWidget host;
+        host.resize(1000, 800);
+        host.show();
+        JudgeDisputeDialog dialog(u"D1"_qs, &host);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.findChild<QRadioButton *>(u"judgeFault_PARTIAL_FAULT"_qs)->click();
+        for (QWidget *field :
+             {static_cast<QWidget *>(dialog.amountField()), static_cast<QWidget *>(dialog.noteField())}) {
+            dialog.activateWindow();
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            QTest::qWait(50);
+            QVERIFY(dialog.amountField()->height() >= dialog.amountField()->sizeHint().height());
+            QPlainTextEdit *note = dialog.noteField();
+            const int margin = qCeil(note->document()->documentMargin());
+            QVERIFY2(
+                note->viewport()->height() >= 3 * note->fontMetrics().lineSpacing() + 2 * margin,
+                qPrintable(u"%1 < 3 × %2"_qs.arg(note->viewport()->height()).arg(note->fontMetrics().lineSpacing())));
+            QVERIFY(AdminHarness::render(
+                &dialog, u"judge_dialog_%1_%2"_qs.arg(field->objectName(), dark ? u"dark"_qs : u"light"_qs)));
+        }
+        AdminHarness::useTheme(false);
     }
 
     void judgingAPendingDisputeSendsTheDecisionAndReloads()

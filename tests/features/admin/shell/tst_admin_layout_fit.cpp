@@ -1,5 +1,6 @@
 // Texts of the console that must be read whole: the expanded sidebar's labels and group titles (wrapped on to
-// as many lines as they need, the same way selected or not), the statistic cards of a list page (wrapping on to a second row inside the page), and
+// as many lines as they need, the same way selected or not), the statistic cards of a list page (wrapping on to a
+// second row inside the page; their titles wrapped whole, the cards of a row of one height), and
 // the money-flow detail dialog (a hash on one line, its close button in view). English and Thai, both themes,
 // 1000 and 1400 wide.
 #include "admin_test_support.h"
@@ -161,6 +162,81 @@ private Q_SLOTS:
                 QToolTip::hideText();
             }
         }
+    }
+
+    // Every card title reads whole (its text fits the height its label wraps to) and the cards of a row have one
+    // height: the statistics dashboard's figures, a list page's compact cards and a list page's tall cards.
+    void cardTitlesReadWholeAndRowsAreEven_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tab");
+        const QList<std::pair<const char *, AdminNavType>> tabs{
+            {"statistics", AdminNavType::statistics},
+            {"disputes", AdminNavType::disputes},
+            {"orders", AdminNavType::orders},
+        };
+        for (const char *locale : {"en", "th"})
+            for (int width : {1000, 1400})
+                for (const auto &[name, tab] : tabs)
+                    QTest::addRow("%s %d %s", locale, width, name) << QString::fromLatin1(locale) << width << int(tab);
+    }
+    void cardTitlesReadWholeAndRowsAreEven()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, width);
+        QFETCH(int, tab);
+        m_h.server.onJson("GET", "/admin/traffic/registrations/overview",
+                          R"({"totalRegistrations":12345,"todayRegistrations":120,"yesterdayRegistrations":100,)"
+                          R"("dailyTrend":[{"date":"2026-03-09","count":4},{"date":"2026-03-10","count":7}]})");
+        m_h.server.onJson("GET", "/admin/traffic/slot/overview",
+                          R"({"totalRounds":4000,"todayRounds":3,"yesterdayRounds":5,"grossRevenue":1234567.891,)"
+                          R"("actualRtp":96.5,"dailyTrend":[{"date":"2026-03-10","rounds":9}]})");
+        m_h.server.onJson("POST", "/admin/disputes/search",
+                          "{\"content\":[" + disputeJson("D1")
+                              + "],\"totalElements\":1,\"totalPages\":1,\"number\":0,\"size\":10}");
+        m_h.server.onJson("GET", "/admin/disputes/statistics",
+                          R"({"totalDisputes":8,"disputesByStatus":{"PENDING":5,"COMPLETED":3}})");
+        m_h.server.onJson("POST", "/admin/orders/search",
+                          R"({"content":[],"totalElements":0,"totalPages":0,"number":0,"size":10})");
+        QVERIFY(m_h.start(u"ADMIN"_qs, width, 800));
+        l10n::LocalizationsScope::instance().setLocale(locale);
+        AdminShellPage *shell = m_h.openShell();
+        QVERIFY(shell);
+        shell->switchToTab(AdminNavType(tab));
+        const auto shownCards = [shell] {
+            QList<AdminStatCard *> cards;
+            if (QWidget *page = shell->tabPage()) {
+                for (AdminStatCard *card : page->findChildren<AdminStatCard *>())
+                    if (card->isVisible())
+                        cards.append(card);
+            }
+            return cards;
+        };
+        QTRY_VERIFY(shownCards().size() >= 3);
+        // What is wrong once the layout has settled: a cut title, or two cards of one row of unequal heights.
+        const auto faults = [&] {
+            QStringList found;
+            const QList<AdminStatCard *> cards = shownCards();
+            for (AdminStatCard *card : cards) {
+                auto *title = card->findChild<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs);
+                if (!title || title->isElided() || title->height() < title->heightForWidth(title->width()))
+                    found << u"cut: "_qs + card->title();
+                for (AdminStatCard *other : cards) {
+                    if (other != card && other->parentWidget() == card->parentWidget() && other->y() == card->y()
+                        && other->height() != card->height())
+                        found << u"uneven: %1 (%2) and %3 (%4)"_qs.arg(card->title())
+                                     .arg(card->height())
+                                     .arg(other->title())
+                                     .arg(other->height());
+                }
+            }
+            return found;
+        };
+        QTRY_VERIFY2(faults().isEmpty(), qPrintable(faults().join(u"; "_qs)));
+        QVERIFY(
+            AdminHarness::render(m_h.view.get(), u"admin_stat_cards_%1_%2_%3"_qs.arg(locale).arg(width).arg(
+                                                     QString::fromLatin1(QTest::currentDataTag()).section(u' ', 2))));
     }
 
     // A hash or an address shows on one line, and the close button is in view.

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -139,6 +140,14 @@ qreal AdminTableWidths::naturalWidth(const QList<AdminDataTableColumn> &columns)
     qreal sum = 0;
     for (const AdminDataTableColumn &column : columns)
         sum += column.width.value_or(kDefaultColumnWidth);
+    return sum + kColumnSpacing * qreal(qMax<qsizetype>(columns.size() - 1, 0)) + 2 * kOuterMargin;
+}
+
+qreal AdminTableWidths::naturalWidth(const QList<AdminDataTableColumn> &columns, const QList<qreal> &contents)
+{
+    qreal sum = 0;
+    for (qsizetype at = 0; at < columns.size(); ++at)
+        sum += qMax(columns[at].width.value_or(kDefaultColumnWidth), contents.value(at, 0));
     return sum + kColumnSpacing * qreal(qMax<qsizetype>(columns.size() - 1, 0)) + 2 * kOuterMargin;
 }
 
@@ -653,6 +662,7 @@ void AdminDataTable::setColumns(QList<AdminDataTableColumn> columns)
         labelViews.append(column.labelView);
     m_header->setLabelViews(labelViews);
     showSortArrow();
+    m_contentWidths.clear();
     // New columns, new natural width: nothing remembered holds.
     m_lastTableWidth.reset();
     m_lastViewportWidth.reset();
@@ -682,9 +692,48 @@ void AdminDataTable::setRows(std::vector<AdminTableRow> rows)
                      QString::fromUtf8(failure.what()));
         showError(true);
     }
+    // Wider texts than before: the remembered width no longer holds.
+    if (measureContents()) {
+        m_lastTableWidth.reset();
+        m_lastViewportWidth.reset();
+        if (m_shownOnce)
+            postWidthRequest();
+    }
     applyColumnWidths();
     fitHeight();
     scheduleRowWidgets();
+}
+
+bool AdminDataTable::measureContents()
+{
+    const int count = int(m_columns.size());
+    QList<qreal> widths(count, 0);
+    if (!m_error && m_model->columnCount() == count) {
+        const QFontMetricsF cell(tableCellFont(this, false));
+        const QFontMetricsF label(tableCellFont(this, true));
+        for (int at = 0; at < count; ++at) {
+            const AdminDataTableColumn &column = m_columns[at];
+            if (!column.labelView && !column.label.isEmpty())
+                widths[at] = std::ceil(label.horizontalAdvance(column.label))
+                             + (column.sortable && column.onSort ? kHeaderArrow + 2 : 0);
+        }
+        const int rows = qMin(m_model->rowCount(), AdminTableWidths::kMeasuredRows);
+        for (int row = 0; row < rows; ++row) {
+            for (int at = 0; at < count; ++at) {
+                const AdminCell *found = m_model->cell(row, at);
+                if (!found || found->kind == AdminCell::Kind::widget || found->text.isEmpty())
+                    continue;
+                const qreal need =
+                    std::ceil(cell.horizontalAdvance(found->text)) + (found->kind == AdminCell::Kind::chip ? 16 : 0);
+                widths[at] = qMax(widths[at], need);
+            }
+        }
+    }
+    // Compared element by element: QList's own comparison hands memcmp a null pointer for an empty list.
+    if (widths.size() == m_contentWidths.size() && std::equal(widths.cbegin(), widths.cend(), m_contentWidths.cbegin()))
+        return false;
+    m_contentWidths = widths;
+    return true;
 }
 
 bool AdminDataTable::validate()
@@ -822,6 +871,13 @@ void AdminDataTable::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         m_header->viewport()->update();
+    // Texts of another size need other widths.
+    if (event->type() == QEvent::FontChange && measureContents()) {
+        m_lastTableWidth.reset();
+        m_lastViewportWidth.reset();
+        if (m_shownOnce)
+            postWidthRequest();
+    }
 }
 
 bool AdminDataTable::eventFilter(QObject *watched, QEvent *event)
@@ -849,7 +905,7 @@ void AdminDataTable::requestWidth()
     if (m_lastTableWidth && m_lastViewportWidth && *m_lastViewportWidth == m_viewportWidth && m_viewportWidth > 0) {
         m_tableWidth = *m_lastTableWidth;
     } else {
-        const qreal natural = AdminTableWidths::naturalWidth(m_columns);
+        const qreal natural = AdminTableWidths::naturalWidth(m_columns, m_contentWidths);
         m_tableWidth = AdminTableWidths::clampedWidth(natural, m_viewportWidth);
         m_lastViewportWidth = m_viewportWidth;
         m_lastTableWidth = m_tableWidth;
@@ -875,30 +931,54 @@ void AdminDataTable::applyColumnWidths()
     const int count = int(m_columns.size());
     if (count == 0 || m_model->columnCount() != count)
         return;
+    // Each column starts at its own width or its content's, whichever is wider.
+    QList<qreal> inner(count, 0);
+    QList<qreal> need(count, 0);
+    for (int at = 0; at < count; ++at) {
+        need[at] = m_contentWidths.value(at, 0);
+        inner[at] = qMax(m_columns[at].width.value_or(AdminTableWidths::kDefaultColumnWidth), need[at]);
+    }
+    const qreal natural = AdminTableWidths::naturalWidth(m_columns, m_contentWidths);
     qreal width = m_tableWidth;
     if (m_viewportWidth > 0 && width < m_viewportWidth)
         width = m_viewportWidth;
     if (width <= 0)
-        width = AdminTableWidths::naturalWidth(m_columns);
-    const qreal extra = width - AdminTableWidths::naturalWidth(m_columns);
+        width = natural;
+    qreal extra = width - natural;
     int free = 0;
     qreal fixed = 0;
-    for (const AdminDataTableColumn &column : m_columns) {
-        if (column.width)
-            fixed += *column.width;
+    for (int at = 0; at < count; ++at) {
+        if (m_columns[at].width)
+            fixed += inner[at];
         else
             ++free;
+    }
+    if (extra < 0) {
+        // Short of room: the columns without a width of their own give up what their texts do not need first.
+        qreal slack = 0;
+        for (int at = 0; at < count; ++at) {
+            if (!m_columns[at].width)
+                slack += qMax(0.0, inner[at] - need[at]);
+        }
+        const qreal taken = qMin(slack, -extra);
+        if (slack > 0) {
+            for (int at = 0; at < count; ++at) {
+                if (!m_columns[at].width)
+                    inner[at] -= taken * qMax(0.0, inner[at] - need[at]) / slack;
+            }
+        }
+        extra += taken;
     }
     qreal placed = 0;
     for (int at = 0; at < count; ++at) {
         const AdminDataTableColumn &column = m_columns[at];
-        qreal inner = column.width.value_or(AdminTableWidths::kDefaultColumnWidth);
+        qreal room = inner[at];
         // The room beyond the natural width goes to the columns without a width of their own, else to all.
         if (free > 0 && !column.width)
-            inner += extra / free;
+            room += extra / free;
         else if (free == 0 && fixed > 0)
-            inner += extra * inner / fixed;
-        qreal section = qMax(inner, 8.0) + AdminTableWidths::kColumnSpacing;
+            room += extra * inner[at] / fixed;
+        qreal section = qMax(room, 8.0) + AdminTableWidths::kColumnSpacing;
         if (at == 0 || at == count - 1)
             section += AdminTableWidths::kOuterMargin / 2;
         // Rounded so the sections add up to the table's width.
@@ -986,12 +1066,31 @@ void AdminDataTable::updateRowWidgets()
             QWidget *content = cell->makeWidget(m_view->viewport());
             if (!content)
                 continue;
+            // A text shown as a widget (a status time in its colour) reads in the painted cells' type.
+            if (auto *label = qobject_cast<QLabel *>(content))
+                label->setFont(tableCellFont(this, false));
             const QModelIndex index = m_model->index(row, column);
             m_view->setIndexWidget(index, content);
             content->setGeometry(tableWidgetArea(*content, m_view->visualRect(index), column, m_model->columnCount()));
         }
         m_widgetRows.insert(row);
     }
+}
+
+void fitAdminItemTable(QTableView *table, int spacing)
+{
+    if (!table)
+        return;
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView *header = table->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    table->resizeColumnsToContents();
+    for (int column = 0; column < header->count(); ++column)
+        header->resizeSection(column, header->sectionSize(column) + spacing);
 }
 
 } // namespace porlu::features::admin

@@ -78,8 +78,13 @@ struct AdminTableWidths {
     static constexpr qreal kHeaderHeight = 44;
     static constexpr int kRowHeight = 48; // within the 44 to 52 a row may take
 
+    // Rows measured for the columns' content widths: a page's rows, not a whole data set's.
+    static constexpr int kMeasuredRows = 200;
+
     // The sum of the columns' widths (120 without one), 12 between columns and 12 at both edges.
     static qreal naturalWidth(const QList<AdminDataTableColumn> &columns);
+    // The same with each column at least as wide as its content (`contents`, one entry per column, 0: none).
+    static qreal naturalWidth(const QList<AdminDataTableColumn> &columns, const QList<qreal> &contents);
     // Without a viewport: 800 to 1200; narrower than the viewport: the viewport; else up to 1.5 viewports.
     static qreal clampedWidth(qreal natural, qreal viewport);
 };
@@ -210,8 +215,8 @@ private:
     std::optional<qreal> m_grabOffset;
 };
 
-// The table of an admin list page: a header row and data rows of fixed height over a row model, as wide as the
-// columns need (at least its viewport, at most one and a half viewports, then scrolled horizontally with a strip
+// The table of an admin list page: a header row and data rows of fixed height over a row model, each column at
+// least as wide as its texts (a date is never cut while the table has room), as wide as the columns need (at least its viewport, at most one and a half viewports, then scrolled horizontally with a strip
 // of its own), vertically scrolling by itself or, when it stands in an outer scrolling column, as tall as its
 // rows. Text and chip cells are painted; widget cells exist only for rows in view. A tap on a row toggles its
 // selection; a tap on a sortable header asks for the opposite direction of the sorted column, else ascending.
@@ -252,6 +257,8 @@ public:
     bool hasHorizontalScroll() const { return m_hasHorizontalScroll; }
     std::optional<qreal> lastTableWidth() const { return m_lastTableWidth; }
     int widthRequests() const { return m_widthRequests; }
+    // The width each column's texts, chips and label need (0 for a column of widgets), over the first rows.
+    const QList<qreal> &contentWidths() const { return m_contentWidths; }
     // Rows whose widget cells exist now.
     std::set<int> rowsWithWidgets() const { return m_widgetRows; }
 
@@ -270,6 +277,8 @@ protected:
 
 private:
     void applyColumnWidths();
+    // Measures the columns' content widths; true when they changed.
+    bool measureContents();
     void updateScrollState();
     void updateRowWidgets();
     void placeRowWidgets();
@@ -301,10 +310,16 @@ private:
     bool m_hasHorizontalScroll = false;
     qreal m_tableWidth = 0;
     qreal m_viewportWidth = 0;
+    QList<qreal> m_contentWidths;
     std::optional<qreal> m_lastTableWidth;
     std::optional<qreal> m_lastViewportWidth;
     int m_widthRequests = 0;
     std::set<int> m_widgetRows;
 };
+
+// A table of items (a page's own QTableWidget) set up as the console's tables read once its items are in: no
+// selection highlight, each column as wide as its heading and its values plus `spacing`, none stretched over the
+// free width (a last column across the whole table read as one value), scrolled sideways when wider.
+void fitAdminItemTable(QTableView *table, int spacing = 24);
 
 } // namespace porlu::features::admin

@@ -70,7 +70,6 @@ AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &ti
     const QColor muted = kitScheme(this).onSurfaceVariant;
     if (style == Style::compact) {
         setFixedWidth(kCompactWidth);
-        setMaximumHeight(kCompactMaxHeight);
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(16, 12, 16, 12);
         line->setSpacing(12);
@@ -78,9 +77,8 @@ AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &ti
         line->addWidget(m_iconView, 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        // The title may take a second line ("Period Total Registrations" was cut to "Period Total Regist…");
-        // what two lines cannot hold shows whole in its tooltip.
-        auto *heading = new ElidedLabel(title, 2, this);
+        // The title wraps on to the lines it needs (a Thai title was cut mid-phrase at two).
+        auto *heading = new ElidedLabel(title, kTitleLines, this);
         heading->setObjectName(u"adminStatCardTitle"_qs);
         applyTextStyle(heading, UIText::bodyMedium(this));
         statCardColour(heading, muted);
@@ -92,8 +90,11 @@ AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &ti
         figure->setFont(bold);
         statCardColour(figure, color);
         m_valueView = figure;
+        // A card taller than its content (a sibling's title took more lines) keeps title and value together.
+        texts->addStretch(1);
         texts->addWidget(heading);
         texts->addWidget(figure);
+        texts->addStretch(1);
         line->addLayout(texts, 1);
     } else {
         setFixedWidth(kTallWidth);
@@ -105,7 +106,7 @@ AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &ti
         top->setSpacing(8);
         m_iconView = new IconLabel(icon, 18, color, this);
         top->addWidget(m_iconView, 0, Qt::AlignTop);
-        auto *heading = new ElidedLabel(title, 2, this);
+        auto *heading = new ElidedLabel(title, kTitleLines, this);
         heading->setObjectName(u"adminStatCardTitle"_qs);
         QFont small = heading->font();
         small.setPixelSize(14);
@@ -135,6 +136,9 @@ void AdminStatCard::setValue(const QString &value)
         line->setFull(value);
     else if (auto *label = qobject_cast<QLabel *>(m_valueView))
         label->setText(value);
+    // A tall card's value wraps: its height, and so its row's, may change.
+    updateGeometry();
+    siblingsChanged();
 }
 
 void AdminStatCard::setColor(QColor color)
@@ -146,6 +150,81 @@ void AdminStatCard::setColor(QColor color)
         m_iconView->setIcon(m_iconView->iconName(), color);
     if (m_valueView)
         statCardColour(m_valueView, color);
+}
+
+int AdminStatCard::layoutWidth(int offered) const
+{
+    if (minimumWidth() == maximumWidth())
+        return minimumWidth();
+    return offered > 0 ? offered : QWidget::sizeHint().width();
+}
+
+int AdminStatCard::contentHeightForWidth(int width) const
+{
+    QLayout *box = layout();
+    if (!box)
+        return 0;
+    int height = box->hasHeightForWidth() ? box->totalHeightForWidth(width) : box->totalSizeHint().height();
+    if (m_style == Style::tall)
+        height = qMax(height, kTallMinHeight);
+    return height;
+}
+
+QList<AdminStatCard *> AdminStatCard::siblings() const
+{
+    QList<AdminStatCard *> found;
+    if (QWidget *parent = parentWidget()) {
+        for (AdminStatCard *other : parent->findChildren<AdminStatCard *>(Qt::FindDirectChildrenOnly)) {
+            // A card hidden on purpose stands in no row.
+            if (other != this && !(other->isHidden() && other->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                found.append(other);
+        }
+    }
+    return found;
+}
+
+void AdminStatCard::siblingsChanged() const
+{
+    for (AdminStatCard *other : siblings())
+        other->updateGeometry();
+}
+
+int AdminStatCard::heightForWidth(int width) const
+{
+    const int own = layoutWidth(width);
+    int height = contentHeightForWidth(own);
+    // Cards of one page stand side by side: each as tall as the tallest, so a row has one height.
+    for (const AdminStatCard *other : siblings())
+        height = qMax(height, other->contentHeightForWidth(other->layoutWidth(own)));
+    return height;
+}
+
+QSize AdminStatCard::sizeHint() const
+{
+    const int width = layoutWidth(0);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize AdminStatCard::minimumSizeHint() const
+{
+    // Never squeezed below what its title needs: a title cut by a short card reads as cut mid-phrase.
+    return QSize(QWidget::minimumSizeHint().width(), heightForWidth(layoutWidth(0)));
+}
+
+bool AdminStatCard::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::FontChange:
+        // The row's height may follow from this card's.
+        siblingsChanged();
+        break;
+    default: break;
+    }
+    return handled;
 }
 
 void AdminStatCard::paintEvent(QPaintEvent *)

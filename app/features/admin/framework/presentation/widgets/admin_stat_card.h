@@ -14,12 +14,12 @@ class IconLabel;
 namespace porlu::features::admin {
 
 // A figure card at the top of an admin page. Each page uses one style for all its cards:
-// - compact: 220 wide, at most 100 high; the icon (28) beside the title (up to two lines) over the value (one
-//   line), cut with an ellipsis and whole in the tooltip;
-// - tall: a box 280 wide and at least 90 high; the icon (18) and a title of at most two lines at the top, the
+// - compact: 220 wide; the icon (28) beside the title (wrapped on to as many lines as it needs) over the value
+//   (one line), the value cut with an ellipsis and whole in the tooltip;
+// - tall: a box 280 wide and at least 90 high; the icon (18) and the title (wrapped as it needs) at the top, the
 //   value (22, bold, never cut, wrapping) at the bottom.
-// The icon and the value take the card's colour. A card in the dark theme is raised a little higher; nothing
-// else differs.
+// Cards that share a parent take one height, the tallest one's, so a row of them reads as one row. The icon and
+// the value take the card's colour. A card in the dark theme is raised a little higher; nothing else differs.
 class AdminStatCard : public QWidget
 {
     Q_OBJECT
@@ -30,7 +30,10 @@ public:
         tall,
     };
     static constexpr int kCompactWidth = 220;
+    // The height a compact card keeps where a page sets its cards' height itself.
     static constexpr int kCompactMaxHeight = 100;
+    // Lines a title may take before it is cut (with an ellipsis, whole in its tooltip).
+    static constexpr int kTitleLines = 8;
     static constexpr int kTallWidth = 280;
     static constexpr int kTallMinHeight = 90;
 
@@ -46,11 +49,24 @@ public:
     void setValue(const QString &value);
     // A new colour for the icon and the figure (a total that turned negative).
     void setColor(QColor color);
+    // The height the card's own content needs at a width, before its siblings are matched.
+    int contentHeightForWidth(int width) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The width the card is laid out at when a layout asks for its height without one.
+    int layoutWidth(int offered) const;
+    QList<AdminStatCard *> siblings() const;
+    void siblingsChanged() const;
+
     Style m_style;
     QString m_title;
     QString m_value;
