@@ -3,6 +3,7 @@
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -81,9 +82,9 @@ private Q_SLOTS:
     void textStyles_data();
     void textStyles();
     void paletteFollowsTheTheme();
-    void styleSheetPaintsButtonVariants_data();
-    void styleSheetPaintsButtonVariants();
-    void styleSheetPaintsFieldErrorBorder();
+    void kitStylePaintsButtonVariants_data();
+    void kitStylePaintsButtonVariants();
+    void kitStylePaintsFieldErrorBorder();
 
     void isSmallScreen_data();
     void isSmallScreen();
@@ -320,7 +321,7 @@ void TestTheme::paletteFollowsTheTheme()
     QCOMPARE(dark.color(QPalette::Highlight).rgba(), QRgb(0xFF1976D2));
 }
 
-void TestTheme::styleSheetPaintsButtonVariants_data()
+void TestTheme::kitStylePaintsButtonVariants_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("variant");
@@ -333,7 +334,7 @@ void TestTheme::styleSheetPaintsButtonVariants_data()
     QTest::newRow("light text") << false << u"text"_qs << QRgb(0xFFF8F9FA) << QRgb(0xFFF8F9FA);
 }
 
-void TestTheme::styleSheetPaintsButtonVariants()
+void TestTheme::kitStylePaintsButtonVariants()
 {
     QFETCH(bool, dark);
     QFETCH(QString, variant);
@@ -343,9 +344,7 @@ void TestTheme::styleSheetPaintsButtonVariants()
     const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     QWidget page;
     page.setProperty("class", u"page"_qs);
-    page.setPalette(theme.palette());
-    page.setAutoFillBackground(true);
-    page.setStyleSheet(theme.styleSheet());
+    porlu::core::applyAppTheme(theme);
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *button = new QPushButton(u"OK"_qs, &page);
@@ -361,11 +360,10 @@ void TestTheme::styleSheetPaintsButtonVariants()
     QCOMPARE(QColor(image.pixel(80, 0)).rgb(), QColor(border).rgb());
 }
 
-void TestTheme::styleSheetPaintsFieldErrorBorder()
+void TestTheme::kitStylePaintsFieldErrorBorder()
 {
-    const AppThemeData theme = AppTheme::lightTheme();
+    porlu::core::applyAppTheme(AppTheme::lightTheme());
     QWidget page;
-    page.setStyleSheet(theme.styleSheet());
     auto *layout = new QVBoxLayout(&page);
     auto *focused = new QLineEdit(&page);
     auto *normal = new QLineEdit(&page);
