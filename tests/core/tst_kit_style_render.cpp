@@ -235,6 +235,26 @@ private Q_SLOTS:
         QVERIFY(!qApp->styleSheet().contains(u"QPushButton"_qs));
     }
 
+    // What is built right after a switch, before any event is handled, is built in the new theme: the program
+    // builds the page in view again straight after it.
+    void aPageBuiltRightAfterASwitchTakesTheNewTheme_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aPageBuiltRightAfterASwitchTakesTheNewTheme()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(!dark));
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        QCOMPARE(window.palette().color(QPalette::Window), theme.scaffoldBackground);
+        auto *page = new QWidget(&window);
+        QCOMPARE(page->palette().color(QPalette::Window), theme.scaffoldBackground);
+        QCOMPARE(kitIsDark(page), dark);
+    }
+
     // A dialog shows the card colour behind its children, in either theme.
     void dialogsShowTheCardColour_data() { widgetsShowTheirThemesColours_data(); }
 

@@ -351,9 +351,14 @@ void TestTheme::kitStylePaintsButtonVariants()
     button->setProperty("variant", variant);
     button->setFixedSize(160, 48);
     layout->addWidget(button);
-    page.resize(160, 48);
+    layout->addStretch();
+    page.resize(160, 64);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // The resting look: the pointer below the button.
+    QTest::mouseMove(&page, QPoint(80, 10));
+    QTest::mouseMove(&page, QPoint(80, 58));
+    QTRY_VERIFY(!button->underMouse());
 
     const QImage image = page.grab().toImage();
     QCOMPARE(QColor(image.pixel(80, 6)).rgb(), QColor(fill).rgb());

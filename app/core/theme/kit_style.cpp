@@ -296,6 +296,12 @@ void applyAppTheme(const AppThemeData &theme)
         QApplication::setStyle(installed);
     }
     QApplication::setPalette(theme.palette());
+    // Qt tells the windows of the new palette only later; a page built right after the switch would take the
+    // old one from its window.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        QEvent changed(QEvent::ApplicationPaletteChange);
+        QCoreApplication::sendEvent(window, &changed);
+    }
 }
 
 } // namespace porlu::core
