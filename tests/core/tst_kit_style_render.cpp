@@ -276,6 +276,13 @@ private Q_SLOTS:
         QVERIFY2(near(image.pixelColor(3, 3), theme.cardColor), qPrintable(describe(image.pixelColor(3, 3))));
         const QPoint centre = inner->geometry().center();
         QVERIFY2(near(image.pixelColor(centre), theme.cardColor), qPrintable(describe(image.pixelColor(centre))));
+        QCOMPARE(inner->palette().color(QPalette::Window), theme.cardColor);
+        // Open across a switch, it takes the other theme's card.
+        const AppThemeData other = themeOf(!dark);
+        applyAppTheme(other);
+        QCOMPARE(dialog.palette().color(QPalette::Window), other.cardColor);
+        QCOMPARE(inner->palette().color(QPalette::Text), other.palette().color(QPalette::Text));
+        QVERIFY(near(rendered(&dialog).pixelColor(centre), other.cardColor));
     }
 
     // The looks keep the sizes the kit's padding gives them.

@@ -162,6 +162,19 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
     style.drawControl(QStyle::CE_PushButtonLabel, &label, painter, widget);
 }
 
+// A dialog's window colour is the card colour, for its children as well: what paints the window colour or reads
+// the theme from it inside a dialog sees the card.
+void showCardBehind(QWidget *dialog)
+{
+    const QColor card = kitTheme(nullptr).cardColor;
+    if (dialog->palette().isBrushSet(QPalette::Active, QPalette::Window)
+        && dialog->palette().color(QPalette::Window) == card)
+        return;
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, card);
+    dialog->setPalette(palette);
+}
+
 } // namespace
 
 KitStyle::KitStyle()
@@ -192,9 +205,8 @@ void KitStyle::polish(QWidget *widget)
         widget->setAutoFillBackground(true);
         widget->setFixedHeight(qRound(theme.dividerThickness));
     } else if (qobject_cast<QDialog *>(widget)) {
-        // The palette's light is the theme's card colour; the dialog's children inherit the role.
-        widget->setBackgroundRole(QPalette::Light);
-        widget->setAutoFillBackground(true);
+        widget->installEventFilter(this);
+        showCardBehind(widget);
     } else if (isPage(widget)) {
         widget->setAutoFillBackground(true);
     } else if (qobject_cast<QLabel *>(widget) && widget->property("textStyle").toString() == u"bodySmall") {
@@ -215,6 +227,12 @@ void KitStyle::unpolish(QWidget *widget)
 
 bool KitStyle::eventFilter(QObject *watched, QEvent *event)
 {
+    // A dialog keeps the card colour of the theme the program switched to; the event comes before the dialog
+    // takes the new palette, so the rest of it is the new one.
+    if (event->type() == QEvent::ApplicationPaletteChange && qobject_cast<QDialog *>(watched)) {
+        showCardBehind(static_cast<QWidget *>(watched));
+        return QProxyStyle::eventFilter(watched, event);
+    }
     // A text area's frame shows its focus.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (auto *widget = qobject_cast<QWidget *>(watched))
