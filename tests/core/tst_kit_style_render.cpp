@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -253,6 +254,30 @@ private Q_SLOTS:
         auto *page = new QWidget(&window);
         QCOMPARE(page->palette().color(QPalette::Window), theme.scaffoldBackground);
         QCOMPARE(kitIsDark(page), dark);
+    }
+
+    // A widget with a style sheet of its own (the kit's tool buttons, most pages' parts) takes the new palette
+    // too, and what it tints from its text colour reads on the new theme.
+    void aWidgetWithItsOwnSheetTakesTheNewPalette_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aWidgetWithItsOwnSheetTakesTheNewPalette()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(!dark));
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new QToolButton(&window);
+        button->setStyleSheet(u"QToolButton { padding: 8px 12px; border: none; border-radius: 8px; }"_qs);
+        layout->addWidget(button);
+        auto *inner = new QLabel(u"x"_qs, button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        const QColor ink = theme.palette().color(QPalette::ButtonText);
+        QCOMPARE(button->palette().color(QPalette::ButtonText), ink);
+        QCOMPARE(button->palette().color(QPalette::Window), theme.scaffoldBackground);
+        QCOMPARE(inner->palette().color(QPalette::WindowText), theme.palette().color(QPalette::WindowText));
     }
 
     // A dialog shows the card colour behind its children, in either theme.

@@ -320,6 +320,15 @@ void applyAppTheme(const AppThemeData &theme)
         QEvent changed(QEvent::ApplicationPaletteChange);
         QCoreApplication::sendEvent(window, &changed);
     }
+    // A widget under a style sheet of its own keeps the palette it had when the sheet was applied, until it is
+    // polished again. Only these are: the pages in view are built again for a new theme, so they are few.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (!widget->testAttribute(Qt::WA_StyleSheet))
+            continue;
+        QStyle *style = widget->style();
+        style->unpolish(widget);
+        style->polish(widget);
+    }
 }
 
 } // namespace porlu::core
