@@ -39,13 +39,13 @@ using ServiceType = porlu::api::UserAddressServiceTypeEnum;
 namespace {
 
 // Types any text, one key event a character (QTest::keyClicks takes ASCII only).
-void typeText(QWidget *widget, const QString &text)
+void pickupStoreSearchDialogTypeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-const QByteArray kSearchPath = "/pickup-stores/search";
+const QByteArray kPickupStoreSearchDialogSearchPath = "/pickup-stores/search";
 
 const QByteArray kTwoStores = pageOf({storeJson(1, "886001", "信義門市", "台北市信義區市府路45號"),
                                       storeJson(2, "886002", "中正門市", "台北市中正區重慶南路一段122號")});
@@ -187,11 +187,11 @@ private Q_SLOTS:
         QFETCH(QStringList, cities);
         QFETCH(QString, district);
         QFETCH(QByteArray, body);
-        m_server.onJson("POST", kSearchPath, kTwoStores);
+        m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
-        typeText(dialog->storeCodeField()->lineEdit(), code);
-        typeText(dialog->keywordField()->lineEdit(), keyword);
+        pickupStoreSearchDialogTypeText(dialog->storeCodeField()->lineEdit(), code);
+        pickupStoreSearchDialogTypeText(dialog->keywordField()->lineEdit(), keyword);
         for (const QString &city : std::as_const(cities))
             chooseCity(dialog, city);
         if (!district.isEmpty())
@@ -215,10 +215,10 @@ private Q_SLOTS:
 
     void enterInAFieldStartsASearch()
     {
-        m_server.onJson("POST", kSearchPath, kTwoStores);
+        m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
-        typeText(dialog->keywordField()->lineEdit(), u"門市"_qs);
+        pickupStoreSearchDialogTypeText(dialog->keywordField()->lineEdit(), u"門市"_qs);
         QVERIFY(dialog->findChild<QToolButton *>(u"clearKeyword"_qs)->isVisible());
         QTest::keyClick(dialog->keywordField()->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE(stateText(dialog), u"results: 2"_qs);
@@ -284,11 +284,11 @@ private Q_SLOTS:
         CannedReply canned;
         canned.status = status;
         canned.body = reply;
-        m_server.on("POST", kSearchPath, canned);
+        m_server.on("POST", kPickupStoreSearchDialogSearchPath, canned);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
-        typeText(dialog->storeCodeField()->lineEdit(), code);
-        typeText(dialog->keywordField()->lineEdit(), keyword);
+        pickupStoreSearchDialogTypeText(dialog->storeCodeField()->lineEdit(), code);
+        pickupStoreSearchDialogTypeText(dialog->keywordField()->lineEdit(), keyword);
         dialog->startSearch();
         QTRY_VERIFY(!dialog->isSearching());
         QCOMPARE(stateText(dialog), state);
@@ -303,7 +303,7 @@ private Q_SLOTS:
 
     void tappingACardClosesWithItsStore()
     {
-        m_server.onJson("POST", kSearchPath, kTwoStores);
+        m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
         QSignalSpy accepted(dialog, &QDialog::accepted);
@@ -339,8 +339,8 @@ private Q_SLOTS:
         slow.held = true;
         CannedReply quick;
         quick.body = kTwoStores;
-        m_server.enqueue("POST", kSearchPath, slow);
-        m_server.enqueue("POST", kSearchPath, quick);
+        m_server.enqueue("POST", kPickupStoreSearchDialogSearchPath, slow);
+        m_server.enqueue("POST", kPickupStoreSearchDialogSearchPath, quick);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
         QTest::keyClick(dialog->keywordField()->lineEdit(), Qt::Key_Return);
@@ -352,7 +352,7 @@ private Q_SLOTS:
         // The first answer comes last and changes nothing.
         porlu::test::ApiReplies replies(*m_client);
         m_server.releaseHeldReplies();
-        QVERIFY(replies.waitFor(kSearchPath));
+        QVERIFY(replies.waitFor(kPickupStoreSearchDialogSearchPath));
         QCOMPARE(stateText(dialog), u"results: 2"_qs);
         QCOMPARE(dialog->results().first().storeCode, u"886001"_qs);
     }
@@ -369,7 +369,7 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
-        m_server.onJson("POST", kSearchPath, kTwoStores);
+        m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
         chooseCity(dialog, u"台北市"_qs);

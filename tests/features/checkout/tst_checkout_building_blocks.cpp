@@ -124,7 +124,7 @@ void saveRender(const std::function<QWidget *()> &build, const QString &name, bo
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "test_metatypes.h"
 
 class CheckoutBuildingBlocksTest : public QObject
 {

@@ -34,7 +34,7 @@ QString shown(const std::optional<QString> &text)
     return text ? *text : kNone;
 }
 
-Json productJson(qint64 id, const QString &title)
+Json productListQueryProductJson(qint64 id, const QString &title)
 {
     return porlu::test::ProductWire(id).title(title.toStdString());
 }
@@ -296,8 +296,8 @@ private Q_SLOTS:
         Json broken = Json::object();
         broken["id"] = 3;
         broken["title"] = "Broken";
-        const QList<ProductListItem> items{productJson(1, u"First"_qs), product(2), broken, Json(5),
-                                           productJson(4, u"Fourth"_qs)};
+        const QList<ProductListItem> items{productListQueryProductJson(1, u"First"_qs), product(2), broken, Json(5),
+                                           productListQueryProductJson(4, u"Fourth"_qs)};
         QStringList errors;
         QList<bool> errorCarried;
         QStringList warnings;

@@ -61,7 +61,7 @@ const porlu::l10n::AppLocalizations &l10n()
     return porlu::l10n::catalogue();
 }
 
-porlu::test::CannedReply reply(QByteArray body, int status = 200, int delayMs = 0)
+porlu::test::CannedReply productPurchaseConfirmPageReply(QByteArray body, int status = 200, int delayMs = 0)
 {
     porlu::test::CannedReply canned;
     canned.status = status;
@@ -214,7 +214,7 @@ class ProductPurchaseConfirmPageTest : public QObject
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    void onPreview(const QByteArray &body, int status = 200) { m_server.on("POST", kPreview, reply(body, status)); }
+    void onPreview(const QByteArray &body, int status = 200) { m_server.on("POST", kPreview, productPurchaseConfirmPageReply(body, status)); }
 
     // The page built over a session that has no profile to give.
     void useTheSessionWithoutProfile()
@@ -252,7 +252,7 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","email":"buyer@example.com","role":"USER"})");
         onPreview(R"({"canCheckout":true,"canSubmit":true,"warnings":[]})");
-        m_server.on("POST", kOrders, reply(R"({"success":true})"));
+        m_server.on("POST", kOrders, productPurchaseConfirmPageReply(R"({"success":true})"));
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
         QVERIFY(m_auth.setUp(m_server, secrets));
         porlu::features::product::registerProduct(ServiceLocator::instance(), PageRegistry::instance());
@@ -491,7 +491,7 @@ private Q_SLOTS:
         QVERIFY(requestsTo(m_server, kProduct).isEmpty());
 
         const porlu::test::CannedReply held = [&] {
-            porlu::test::CannedReply canned = reply(dump(productJson(kTwoOptions)), reloadStatus);
+            porlu::test::CannedReply canned = productPurchaseConfirmPageReply(dump(productJson(kTwoOptions)), reloadStatus);
             canned.held = true;
             return canned;
         }();
@@ -801,10 +801,10 @@ private Q_SLOTS:
         QVERIFY(opened);
         QVERIFY(opened->checkoutPreview());
         m_server.clearRequests();
-        porlu::test::CannedReply previewReply = reply(previewBody, previewStatus);
+        porlu::test::CannedReply previewReply = productPurchaseConfirmPageReply(previewBody, previewStatus);
         previewReply.contentType = "application/json";
         m_server.on("POST", kPreview, previewReply);
-        porlu::test::CannedReply orderReply = reply(orderBody, orderStatus);
+        porlu::test::CannedReply orderReply = productPurchaseConfirmPageReply(orderBody, orderStatus);
         orderReply.contentType = "application/json";
         m_server.on("POST", kOrders, orderReply);
         confirm();
@@ -873,10 +873,10 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","email":"b@example.com","role":"USER"})");
         // The first change's preview answers late, the second's at once.
-        porlu::test::CannedReply late = reply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
+        porlu::test::CannedReply late = productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
         late.held = true;
         m_server.enqueue("POST", kPreview, late);
-        m_server.enqueue("POST", kPreview, reply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
+        m_server.enqueue("POST", kPreview, productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
         m_server.clearRequests();
         cards().first()->choose(); // 7-ELEVEN, address 5
         QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(5));
@@ -912,7 +912,7 @@ private Q_SLOTS:
         QFETCH(bool, confirming);
         QFETCH(int, placed);
         ProductPurchaseConfirmPage *opened = nullptr;
-        porlu::test::CannedReply held = reply(R"({"canCheckout":true})");
+        porlu::test::CannedReply held = productPurchaseConfirmPageReply(R"({"canCheckout":true})");
         held.held = true;
         if (confirming) {
             opened = openSettled(productJson());
@@ -962,7 +962,7 @@ private Q_SLOTS:
         QTRY_VERIFY(opened->selectedShippingOption());
         QVERIFY(!opened->selectedShippingOption()->addressId);
         Json fresh = productJson(reloaded, {{"title", "Thai tea, new batch"}});
-        m_server.on("GET", kProduct, reply(dump(fresh)));
+        m_server.on("GET", kProduct, productPurchaseConfirmPageReply(dump(fresh)));
         m_server.clearRequests();
         QVERIFY(letTheGuardRest());
         auto *add = opened->shippingSelector()->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs);

@@ -32,8 +32,8 @@ using namespace porlu::test;
 
 Q_DECLARE_METATYPE(porlu::api::ProductCreateParamProductTypeEnum)
 Q_DECLARE_METATYPE(porlu::api::ProductCreateParamCurrencyEnum)
-Q_DECLARE_METATYPE(porlu::api::OrderShippingCompanyEnum)
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "order_metatypes.h"
+#include "test_metatypes.h"
 Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
