@@ -85,7 +85,7 @@ porlu::test::CannedReply reply(QByteArray body, int status = 200)
     return canned;
 }
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json userOrderDetailPageBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -392,7 +392,7 @@ private Q_SLOTS:
         if (body.isEmpty())
             QVERIFY(sent.body.isEmpty());
         else
-            QVERIFY2(sameJson(bodyOf(sent), Json::parse(body.toStdString())), sent.body.constData());
+            QVERIFY2(sameJson(userOrderDetailPageBodyOf(sent), Json::parse(body.toStdString())), sent.body.constData());
         QCOMPARE(sent.hasQuery, !reason.isEmpty());
         if (!reason.isEmpty())
             QCOMPARE(queryValue(sent, u"reason"_qs), reason);
@@ -476,7 +476,7 @@ private Q_SLOTS:
         code->field()->setText(u"abcdef"_qs);
         code->submit();
         QTRY_COMPARE(requestsTo(m_server, "/orders/confirm").size(), 1);
-        const Json sent = bodyOf(requestsTo(m_server, "/orders/confirm").first());
+        const Json sent = userOrderDetailPageBodyOf(requestsTo(m_server, "/orders/confirm").first());
         QVERIFY(sameJson(sent, Json::parse(R"({"orderId":"O1","verifyCode":"abcdef","remark":"買家確認收貨"})")));
         QTRY_COMPARE(toastText(), userOrderDetailPageL10n().orderReceivedCompleted());
     }
@@ -598,7 +598,7 @@ private Q_SLOTS:
         offer->findChild<QPushButton *>(accept ? u"partialRefundAcceptButton"_qs : u"partialRefundRejectButton"_qs)
             ->click();
         QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
-        QVERIFY(sameJson(bodyOf(requestsTo(m_server, path).first()), Json({{"accepted", accept}})));
+        QVERIFY(sameJson(userOrderDetailPageBodyOf(requestsTo(m_server, path).first()), Json({{"accepted", accept}})));
         if (status == 200) {
             QTRY_COMPARE(loads().size(), 1);
             QTRY_COMPARE(page()->shown(), LoadState::content);
@@ -672,7 +672,7 @@ private Q_SLOTS:
         QVERIFY(letTheGuardRest());
         button(u"orderAction_createDispute"_qs)->click();
         QTRY_COMPARE(requestsTo(m_server, "/disputes/buyer/search").size(), 1);
-        QVERIFY(sameJson(bodyOf(requestsTo(m_server, "/disputes/buyer/search").first()),
+        QVERIFY(sameJson(userOrderDetailPageBodyOf(requestsTo(m_server, "/disputes/buyer/search").first()),
                          Json::parse(R"({"page":0,"size":1,"status":"PENDING"})")));
         if (opens) {
             QTRY_COMPARE(router().currentRouteName(), u"DisputeRequestRoute"_qs);

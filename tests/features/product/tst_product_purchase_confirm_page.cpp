@@ -54,7 +54,7 @@ namespace {
 
 const QByteArray kPreview = "/orders/checkout-preview";
 const QByteArray kOrders = "/orders";
-const QByteArray kProduct = "/products/14030";
+const QByteArray kProductPurchaseConfirmPageProduct = "/products/14030";
 
 const porlu::l10n::AppLocalizations &l10n()
 {
@@ -488,20 +488,20 @@ private Q_SLOTS:
         QVERIFY(shown && shown->isVisible());
         QCOMPARE(shown->text(), message);
         QVERIFY(!opened->confirmButton());
-        QVERIFY(requestsTo(m_server, kProduct).isEmpty());
+        QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
 
         const porlu::test::CannedReply held = [&] {
             porlu::test::CannedReply canned = productPurchaseConfirmPageReply(dump(productJson(kTwoOptions)), reloadStatus);
             canned.held = true;
             return canned;
         }();
-        m_server.on("GET", kProduct, held);
+        m_server.on("GET", kProductPurchaseConfirmPageProduct, held);
         QVERIFY(opened->reloadButton());
         QTest::mouseClick(opened->reloadButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         QCOMPARE(opened->body(), Body::loading);
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(requestsTo(m_server, kProduct).size(), 1);
+        QTRY_COMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).size(), 1);
         QTRY_VERIFY(opened->body() != Body::loading);
         QCOMPARE(opened->body(), reloadShowsContent ? Body::content : Body::error);
         if (reloadShowsContent)
@@ -536,7 +536,7 @@ private Q_SLOTS:
         QVERIFY(!opened->reloadButton());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(previews().isEmpty());
-        QVERIFY(requestsTo(m_server, kProduct).isEmpty());
+        QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
     }
 
     void theAmounts_data()
@@ -962,7 +962,7 @@ private Q_SLOTS:
         QTRY_VERIFY(opened->selectedShippingOption());
         QVERIFY(!opened->selectedShippingOption()->addressId);
         Json fresh = productJson(reloaded, {{"title", "Thai tea, new batch"}});
-        m_server.on("GET", kProduct, productPurchaseConfirmPageReply(dump(fresh)));
+        m_server.on("GET", kProductPurchaseConfirmPageProduct, productPurchaseConfirmPageReply(dump(fresh)));
         m_server.clearRequests();
         QVERIFY(letTheGuardRest());
         auto *add = opened->shippingSelector()->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs);
@@ -971,8 +971,8 @@ private Q_SLOTS:
         QTRY_COMPARE(router().currentRouteName(), AddAddressRoute::name.toString());
         QVERIFY(router().pop(QVariant(true)));
         QTRY_COMPARE(toastText(), l10n().deliveryAddressUpdated());
-        QCOMPARE(requestsTo(m_server, kProduct).size(), 1);
-        QCOMPARE(requestsTo(m_server, kProduct).first().method, QByteArray("GET"));
+        QCOMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).size(), 1);
+        QCOMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).first().method, QByteArray("GET"));
         QTRY_VERIFY(!opened->isLoading());
         QCOMPARE(int(opened->body()), body);
         QCOMPARE(opened->product()->title, u"Thai tea, new batch"_qs);
@@ -1000,7 +1000,7 @@ private Q_SLOTS:
         QTRY_COMPARE(router().currentRouteName(), AddAddressRoute::name.toString());
         QVERIFY(router().pop());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY(requestsTo(m_server, kProduct).isEmpty());
+        QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
         QVERIFY(toastText().isEmpty());
     }
 
