@@ -33,7 +33,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "  %s\n", test.first.c_str());
         return 2;
     }
-    // The test sees the program's name and then its own arguments, as if it were a program of its own.
-    argv[1] = argv[0];
+    // The test sees its own name as the program's, then its arguments, as if it were a program of its own: its
+    // application name, and with it its settings and cache folders, stay its own and apart from the batch's others.
     return found->second(argc - 1, argv + 1);
 }
