@@ -44,7 +44,7 @@ namespace {
 constexpr int kLines = 20;
 
 using test::wire;
-using test::checkoutWire::line;
+using test::checkoutWire::checkoutLine;
 
 // The product behind line id - 500: 5 in stock, no currency of its own.
 Json product(qint64 id)
@@ -145,7 +145,7 @@ struct Fixture {
     {
         QList<Json> items;
         for (qint64 id = 1; id <= kLines; ++id)
-            items.append(line(id));
+            items.append(checkoutLine(id));
         core::startDetached(pushRoute(&router(), core::CheckoutRoute(items)), u"bench push"_qs);
         features::checkout::CheckoutPage *checkout = nullptr;
         const bool opened = QTest::qWaitFor(

@@ -1,3 +1,3 @@
 # The demand pool endpoints and records. Local times in the fixtures are read in a zone east of UTC.
-porlu_add_test(tst_demand_api SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_demand_api.cpp LIBS porlu_api
+porlu_add_test(tst_demand_api SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_demand_api.cpp LIBS porlu_api BATCH api
   ENV "TZ=Asia/Taipei")

@@ -106,7 +106,7 @@ const QString kRegistrationResult =
 
 using Invoker = EndpointInvoker;
 
-const std::map<QByteArray, Invoker> &invokers()
+const std::map<QByteArray, Invoker> &adminApiInvokers()
 {
     static const std::map<QByteArray, Invoker> table = {
         // AdminSystemConfigApi
@@ -246,7 +246,7 @@ const std::map<QByteArray, Invoker> &invokers()
 
 // ---- records by type name ----------------------------------------------------------------------------------
 
-const char *const kRecordNames[] = {"ApiResponseFileSyncResponse",
+const char *const kAdminApiRecordNames[] = {"ApiResponseFileSyncResponse",
                                     "ApiResponsePageClientLog",
                                     "ApiResponsePageFileRecord",
                                     "ApiResponseTovinAppDeploymentResponse",
@@ -381,7 +381,7 @@ void TestAdminApi::cleanup()
 
 void TestAdminApi::runEndpointRow()
 {
-    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
+    porlu::test::runEndpointRow(adminApiInvokers(), *m_server, *m_client);
 }
 
 void TestAdminApi::adminSystemConfigApi_data()
@@ -667,7 +667,7 @@ void TestAdminApi::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
     int n = 0;
-    for (const char *name : kRecordNames) {
+    for (const char *name : kAdminApiRecordNames) {
         QVERIFY2(names.contains(QLatin1String(name)), name);
         QVERIFY2(findRecordDecoder(QString::fromLatin1(name)) != nullptr, name);
         ++n;

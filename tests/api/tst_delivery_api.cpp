@@ -117,7 +117,7 @@ QByteArray homeAddressBody(int id)
 
 using Invoker = EndpointInvoker;
 
-const std::map<QByteArray, Invoker> &invokers()
+const std::map<QByteArray, Invoker> &deliveryApiInvokers()
 {
     static const std::map<QByteArray, Invoker> table = {
         // UserAddressesApi
@@ -274,57 +274,57 @@ const std::map<QByteArray, Invoker> &invokers()
 // ---- records by type name ---------------------------------------------------------------------------------------
 
 template<typename T>
-QString jsonOf(const Json &j)
+QString deliveryApiJsonOf(const Json &j)
 {
     auto r = T::fromJson(j);
     return r ? jsonText(r->toJson()) : QStringLiteral("no value");
 }
 
-struct Printer {
+struct DeliveryApiPrinter {
     QString (*text)(const Json &);
     QString (*json)(const Json &);
 };
 
 template<typename T>
-std::pair<const QString, Printer> printer(const char *name)
+std::pair<const QString, DeliveryApiPrinter> deliveryApiPrinter(const char *name)
 {
-    return {QString::fromLatin1(name), Printer{&textOf<T>, &jsonOf<T>}};
+    return {QString::fromLatin1(name), DeliveryApiPrinter{&textOf<T>, &deliveryApiJsonOf<T>}};
 }
 
-const std::map<QString, Printer> &printers()
+const std::map<QString, DeliveryApiPrinter> &deliveryApiPrinters()
 {
-    static const std::map<QString, Printer> table = {
-        printer<UserAddress>("UserAddress"),
-        printer<PageUserAddress>("PageUserAddress"),
-        printer<ShippingOptions>("ShippingOptions"),
-        printer<ShippingServiceGroup>("ShippingServiceGroup"),
-        printer<ShippingAddress>("ShippingAddress"),
-        printer<ShippingAddressOption>("ShippingAddressOption"),
-        printer<PickupStore>("PickupStore"),
-        printer<PickupStoreSearchParam>("PickupStoreSearchParam"),
-        printer<PagePickupStore>("PagePickupStore"),
-        printer<PostalSearchParam>("PostalSearchParam"),
-        printer<TaiwanPostalArea>("TaiwanPostalArea"),
-        printer<QuickLogisticsRequest>("QuickLogisticsRequest"),
-        printer<QuickLogisticsResult>("QuickLogisticsResult"),
-        printer<Deliveryer>("Deliveryer"),
-        printer<DeliveryDetail>("DeliveryDetail"),
-        printer<PageDeliveryDetail>("PageDeliveryDetail"),
-        printer<DeliveryerRegistrationParam>("DeliveryerRegistrationParam"),
-        printer<AcceptOrderParam>("AcceptOrderParam"),
-        printer<UpdateDeliveryOrderParam>("UpdateDeliveryOrderParam"),
-        printer<DeliveryHistoryParam>("DeliveryHistoryParam"),
-        printer<DeliveryerSearchParam>("DeliveryerSearchParam"),
-        printer<DeliveryerUpdateParam>("DeliveryerUpdateParam"),
-        printer<AdminDeliveryerCreateParam>("AdminDeliveryerCreateParam"),
-        printer<DeliveryStatisticsDTO>("DeliveryStatisticsDTO"),
-        printer<PageDeliveryer>("PageDeliveryer"),
+    static const std::map<QString, DeliveryApiPrinter> table = {
+        deliveryApiPrinter<UserAddress>("UserAddress"),
+        deliveryApiPrinter<PageUserAddress>("PageUserAddress"),
+        deliveryApiPrinter<ShippingOptions>("ShippingOptions"),
+        deliveryApiPrinter<ShippingServiceGroup>("ShippingServiceGroup"),
+        deliveryApiPrinter<ShippingAddress>("ShippingAddress"),
+        deliveryApiPrinter<ShippingAddressOption>("ShippingAddressOption"),
+        deliveryApiPrinter<PickupStore>("PickupStore"),
+        deliveryApiPrinter<PickupStoreSearchParam>("PickupStoreSearchParam"),
+        deliveryApiPrinter<PagePickupStore>("PagePickupStore"),
+        deliveryApiPrinter<PostalSearchParam>("PostalSearchParam"),
+        deliveryApiPrinter<TaiwanPostalArea>("TaiwanPostalArea"),
+        deliveryApiPrinter<QuickLogisticsRequest>("QuickLogisticsRequest"),
+        deliveryApiPrinter<QuickLogisticsResult>("QuickLogisticsResult"),
+        deliveryApiPrinter<Deliveryer>("Deliveryer"),
+        deliveryApiPrinter<DeliveryDetail>("DeliveryDetail"),
+        deliveryApiPrinter<PageDeliveryDetail>("PageDeliveryDetail"),
+        deliveryApiPrinter<DeliveryerRegistrationParam>("DeliveryerRegistrationParam"),
+        deliveryApiPrinter<AcceptOrderParam>("AcceptOrderParam"),
+        deliveryApiPrinter<UpdateDeliveryOrderParam>("UpdateDeliveryOrderParam"),
+        deliveryApiPrinter<DeliveryHistoryParam>("DeliveryHistoryParam"),
+        deliveryApiPrinter<DeliveryerSearchParam>("DeliveryerSearchParam"),
+        deliveryApiPrinter<DeliveryerUpdateParam>("DeliveryerUpdateParam"),
+        deliveryApiPrinter<AdminDeliveryerCreateParam>("AdminDeliveryerCreateParam"),
+        deliveryApiPrinter<DeliveryStatisticsDTO>("DeliveryStatisticsDTO"),
+        deliveryApiPrinter<PageDeliveryer>("PageDeliveryer"),
     };
     return table;
 }
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {"AcceptOrderParam",
+const char *const kDeliveryApiRecordNames[] = {"AcceptOrderParam",
                                     "AdminDeliveryerCreateParam",
                                     "DeliveryDetail",
                                     "DeliveryHistoryParam",
@@ -441,7 +441,7 @@ void TestDeliveryApi::cleanup()
 
 void TestDeliveryApi::runEndpointRow()
 {
-    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
+    porlu::test::runEndpointRow(deliveryApiInvokers(), *m_server, *m_client);
 }
 
 void TestDeliveryApi::userAddressesApi_data()
@@ -719,7 +719,7 @@ void TestDeliveryApi::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
     int n = 0;
-    for (const char *name : kRecordNames) {
+    for (const char *name : kDeliveryApiRecordNames) {
         QVERIFY2(names.contains(QLatin1String(name)), name);
         ++n;
     }
@@ -1011,7 +1011,7 @@ void TestDeliveryApi::secretsLeftOutOfTheTextForm()
         delivery.toString().startsWith(QStringLiteral("DeliveryDetail[orderId=ORD-9, deliveryId=5, pickupLongitude=")));
     QCOMPARE(delivery.toJson()["verifyCode"], Json("4321"));
     const QString page =
-        printers().at("PageDeliveryDetail").text(parse(QByteArray(R"({"content":[)") + kDelivery + "]}"));
+        deliveryApiPrinters().at("PageDeliveryDetail").text(parse(QByteArray(R"({"content":[)") + kDelivery + "]}"));
     QVERIFY(page.contains(QStringLiteral("orderId=ORD-9")));
     QVERIFY(!page.contains(QStringLiteral("4321")));
 
@@ -1149,8 +1149,8 @@ void TestDeliveryApi::encodingWritesEveryKey()
     QFETCH(QString, type);
     QFETCH(QByteArray, json);
     QFETCH(QByteArray, written);
-    const auto printerOf = printers().find(type);
-    QVERIFY2(printerOf != printers().end(), qPrintable(type));
+    const auto printerOf = deliveryApiPrinters().find(type);
+    QVERIFY2(printerOf != deliveryApiPrinters().end(), qPrintable(type));
     QCOMPARE(printerOf->second.json(parse(json)), QString::fromUtf8(normalisedJson(written)));
 }
 
@@ -1171,12 +1171,12 @@ void TestDeliveryApi::defaults()
     QCOMPARE(jsonText(update.toJson()), QStringLiteral(R"({"displayName":"n","deliveryAreas":[],"enabled":null})"));
 
     // Text forms name every field, an absent one as null.
-    QCOMPARE(printers().at("PostalSearchParam").text(parse("{}")), QStringLiteral("PostalSearchParam[keyword=null]"));
-    QVERIFY(printers()
+    QCOMPARE(deliveryApiPrinters().at("PostalSearchParam").text(parse("{}")), QStringLiteral("PostalSearchParam[keyword=null]"));
+    QVERIFY(deliveryApiPrinters()
                 .at("UserAddress")
                 .text(parse(kAddress))
                 .startsWith(QStringLiteral("UserAddress[id=7, userId=3, recipientName=Lee Ann, ")));
-    QCOMPARE(printers().at("TaiwanPostalArea").text(parse(R"({"postalCode":"100","active":true})")),
+    QCOMPARE(deliveryApiPrinters().at("TaiwanPostalArea").text(parse(R"({"postalCode":"100","active":true})")),
              QStringLiteral("TaiwanPostalArea[postalCode=100, city=null, district=null, active=true]"));
 }
 

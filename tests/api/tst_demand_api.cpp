@@ -155,7 +155,7 @@ DemandOfferCreateRequest offerBody()
 
 using Invoker = EndpointInvoker;
 
-const std::map<QByteArray, Invoker> &invokers()
+const std::map<QByteArray, Invoker> &demandApiInvokers()
 {
     static const std::map<QByteArray, Invoker> table = {
         // DemandPoolApi
@@ -269,7 +269,7 @@ const std::map<QByteArray, Invoker> &invokers()
 
 // ---- records by type name ----------------------------------------------------------------------------------
 
-const char *const kRecordNames[] = {"DemandCreateRequest",
+const char *const kDemandApiRecordNames[] = {"DemandCreateRequest",
                                     "DemandDetailResponse",
                                     "DemandJoinRequest",
                                     "DemandLinkProductRequest",
@@ -364,7 +364,7 @@ void TestDemandApi::cleanup()
 
 void TestDemandApi::runEndpointRow()
 {
-    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
+    porlu::test::runEndpointRow(demandApiInvokers(), *m_server, *m_client);
 }
 
 void TestDemandApi::demandPoolApi_data()
@@ -584,7 +584,7 @@ void TestDemandApi::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
     int n = 0;
-    for (const char *name : kRecordNames) {
+    for (const char *name : kDemandApiRecordNames) {
         QVERIFY2(names.contains(QLatin1String(name)), name);
         QVERIFY2(findRecordDecoder(QString::fromLatin1(name)) != nullptr, name);
         ++n;

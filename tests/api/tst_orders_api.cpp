@@ -132,7 +132,7 @@ OrderSumbitParam buyNow()
 
 using Invoker = EndpointInvoker;
 
-const std::map<QByteArray, Invoker> &invokers()
+const std::map<QByteArray, Invoker> &ordersApiInvokers()
 {
     static const std::map<QByteArray, Invoker> table = {
         // MemberOrdersApi
@@ -417,7 +417,7 @@ concept HasDetail1 = requires(A api)
 static_assert(HasDetail1<AdminDisputesApi>);
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {"Action",
+const char *const kOrdersApiRecordNames[] = {"Action",
                                     "AddressState",
                                     "CartCheckoutItemParam",
                                     "CartCheckoutParam",
@@ -585,7 +585,7 @@ void TestOrdersApi::cleanup()
 
 void TestOrdersApi::runEndpointRow()
 {
-    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
+    porlu::test::runEndpointRow(ordersApiInvokers(), *m_server, *m_client);
 }
 
 void TestOrdersApi::memberOrdersApi_data()
@@ -940,7 +940,7 @@ void TestOrdersApi::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
     int n = 0;
-    for (const char *name : kRecordNames) {
+    for (const char *name : kOrdersApiRecordNames) {
         QVERIFY2(names.contains(QLatin1String(name)), name);
         QVERIFY2(findRecordDecoder(QString::fromLatin1(name)) != nullptr, name);
         ++n;

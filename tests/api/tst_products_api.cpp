@@ -237,7 +237,7 @@ QString reportSummary(const ProductReport &r)
 
 using Invoker = EndpointInvoker;
 
-const std::map<QByteArray, Invoker> &invokers()
+const std::map<QByteArray, Invoker> &productsApiInvokers()
 {
     static const std::map<QByteArray, Invoker> table = {
         // ProductsApi
@@ -473,7 +473,7 @@ const std::map<QByteArray, Invoker> &invokers()
 // ---- records by type name ------------------------------------------------------------------------------------
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {"AiProductClassificationSuggestion",
+const char *const kProductsApiRecordNames[] = {"AiProductClassificationSuggestion",
                                     "ApiResponseImportResult",
                                     "BuyerPreferenceSummaryResponse",
                                     "CategoryCandidate",
@@ -599,7 +599,7 @@ void TestProductsApi::cleanup()
 
 void TestProductsApi::runEndpointRow()
 {
-    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
+    porlu::test::runEndpointRow(productsApiInvokers(), *m_server, *m_client);
 }
 
 void TestProductsApi::productsApi_data()
@@ -927,7 +927,7 @@ void TestProductsApi::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
     int n = 0;
-    for (const char *name : kRecordNames) {
+    for (const char *name : kProductsApiRecordNames) {
         QVERIFY2(names.contains(QLatin1String(name)), name);
         QVERIFY2(findRecordDecoder(QString::fromLatin1(name)) != nullptr, name);
         ++n;

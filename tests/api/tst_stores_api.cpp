@@ -122,7 +122,7 @@ WireDateTime localMay1()
 
 using Invoker = EndpointInvoker;
 
-const std::map<QByteArray, Invoker> &invokers()
+const std::map<QByteArray, Invoker> &storesApiInvokers()
 {
     static const std::map<QByteArray, Invoker> table = {
         // StoresApi
@@ -445,7 +445,7 @@ static_assert(std::is_invocable_v<decltype(&StorefrontHomeApi::getPublished), St
 static_assert(!std::is_invocable_v<decltype(&StorefrontHomeApi::getPublished), StorefrontHomeApi &, qint64>);
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {
+const char *const kStoresApiRecordNames[] = {
     "ActionRule",
     "AdminStoreCreateParam",
     "AdminStoreSearchParam",
@@ -598,7 +598,7 @@ void TestStoresApi::cleanup()
 
 void TestStoresApi::runEndpointRow()
 {
-    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
+    porlu::test::runEndpointRow(storesApiInvokers(), *m_server, *m_client);
 }
 
 namespace {
@@ -1102,7 +1102,7 @@ void TestStoresApi::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
     int n = 0;
-    for (const char *name : kRecordNames) {
+    for (const char *name : kStoresApiRecordNames) {
         QVERIFY2(names.contains(QLatin1String(name)), name);
         QVERIFY2(findRecordDecoder(QString::fromLatin1(name)) != nullptr, name);
         ++n;

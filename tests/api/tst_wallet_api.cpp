@@ -66,7 +66,7 @@ const char *kRevenue =
     R"("paytableVersion":4,"totalRounds":100,"winRounds":40,"winRatePct":40,"totalBet":"500","totalPayout":"480.5",)"
     R"("grossRevenue":19.5,"actualRtpPct":"96.1"})";
 
-const char *kActivity = R"({"id":42,"name":"Dice night","groupId":-100123,"betAmount":"12.50",)"
+const char *kWalletApiActivity = R"({"id":42,"name":"Dice night","groupId":-100123,"betAmount":"12.50",)"
                         R"("startTime":"2024-05-01T08:00:00Z","endTime":"2024-05-01T10:00:00Z","status":"ENDED"})";
 
 const char *kPaytableWithRtp =
@@ -182,7 +182,7 @@ QString pageSummary(const P &page, F item)
 }
 
 template<typename T, typename F>
-QString listSummary(const QList<T> &items, F item)
+QString walletApiListSummary(const QList<T> &items, F item)
 {
     QString out = QStringLiteral("items=%1").arg(items.size());
     for (const auto &i : items)
@@ -192,7 +192,7 @@ QString listSummary(const QList<T> &items, F item)
 
 using Invoker = EndpointInvoker;
 
-const std::map<QByteArray, Invoker> &invokers()
+const std::map<QByteArray, Invoker> &walletApiInvokers()
 {
     static const std::map<QByteArray, Invoker> table = {
         // DefaultApi
@@ -308,7 +308,7 @@ const std::map<QByteArray, Invoker> &invokers()
         {"getActiveStakings",
          [](ApiClient &c) {
              return describe(runTask(StakingApi(c).getActiveStakings()),
-                             [](const QList<Staking> &l) { return listSummary(l, stakingSummary); });
+                             [](const QList<Staking> &l) { return walletApiListSummary(l, stakingSummary); });
          }},
         {"unfreezeStaking",
          [](ApiClient &c) { return describe(runTask(StakingApi(c).unfreezeStaking("S1")), stakingSummary); }},
@@ -348,7 +348,7 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(AdminExchangeRateRangeApi(c).getAllRanges()),
                              [](const QList<ExchangeRateRange> &l) {
-                                 return listSummary(l, [](const ExchangeRateRange &r) {
+                                 return walletApiListSummary(l, [](const ExchangeRateRange &r) {
                                      return show(r.currency) + QLatin1Char(' ') + show(r.minRate) + QLatin1Char('-')
                                             + show(r.maxRate) + QLatin1Char(' ') + show(r.status);
                                  });
@@ -427,7 +427,7 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(SlotApi(c).getRevenue(utc(2024, 5, 1), utc(2024, 5, 2))),
                              [](const QList<SlotRevenueResponse> &l) {
-                                 return listSummary(l, [](const SlotRevenueResponse &r) {
+                                 return walletApiListSummary(l, [](const SlotRevenueResponse &r) {
                                      return QStringLiteral("%1 rounds=%2 bet=%3 paid=%4 rtp=%5")
                                          .arg(r.gameId)
                                          .arg(r.totalRounds)
@@ -441,7 +441,7 @@ const std::map<QByteArray, Invoker> &invokers()
                  runTask(
                      SlotApi(c).getRevenueByVersion(utc(2024, 5, 1), utc(2024, 5, 2), QStringLiteral("lantern_reel"))),
                  [](const QList<SlotRevenueResponse> &l) {
-                     return listSummary(l, [](const SlotRevenueResponse &r) {
+                     return walletApiListSummary(l, [](const SlotRevenueResponse &r) {
                          return QStringLiteral("v%1 gross=%2").arg(show(r.paytableVersion), show(r.grossRevenue));
                      });
                  });
@@ -506,7 +506,7 @@ static_assert(requires(BettingApi api) { api.getMyBets(0, 10); });
 static_assert(requires(SlotApi api) { api.getRevenue(WireDateTime(), WireDateTime()); });
 
 // The records of these endpoints; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {"ActivityDTO",
+const char *const kWalletApiRecordNames[] = {"ActivityDTO",
                                     "ActivitySearchParam",
                                     "ActivityStatDTO",
                                     "ApiResponseColdWallet",
@@ -659,7 +659,7 @@ void TestWalletApi::cleanup()
 
 void TestWalletApi::runEndpointRow()
 {
-    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
+    porlu::test::runEndpointRow(walletApiInvokers(), *m_server, *m_client);
 }
 
 void TestWalletApi::defaultApi_data()
@@ -923,7 +923,7 @@ void TestWalletApi::slotApi()
 void TestWalletApi::tgApi_data()
 {
     addEndpointColumns();
-    const QByteArray activity = kActivity;
+    const QByteArray activity = kWalletApiActivity;
     const QString activityResult = "42 Dice night bet=12.5 ENDED";
     QTest::newRow("createActivity")
         << QByteArray("POST") << QByteArray("/api/tg-game/activity") << QByteArray()
@@ -1073,7 +1073,7 @@ void TestWalletApi::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
     int n = 0;
-    for (const char *name : kRecordNames) {
+    for (const char *name : kWalletApiRecordNames) {
         QVERIFY2(names.contains(QLatin1String(name)), name);
         QVERIFY2(findRecordDecoder(QString::fromLatin1(name)) != nullptr, name);
         ++n;

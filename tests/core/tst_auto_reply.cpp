@@ -33,7 +33,7 @@ using porlu::test::FakeMarketplaceServer;
 
 namespace {
 
-class RecordingAuthService final : public IAuthService
+class AutoReplyRecordingAuthService final : public IAuthService
 {
 public:
     int logouts = 0;
@@ -49,14 +49,14 @@ const QByteArray kConfig =
     R"({"id":5,"name":"Greeting","keyword":"hi","replyContent":"Hello","priority":1,"enabled":true,"hitCount":0,)"
     R"("createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-02T00:00:00Z"})";
 
-struct Fixture {
+struct AutoReplyFixture {
     FakeMarketplaceServer server;
     porlu::api::ApiClient client{server.baseUrl()};
     porlu::api::AutoReplyApi api{client};
-    RecordingAuthService auth;
+    AutoReplyRecordingAuthService auth;
     std::unique_ptr<AutoReplyService> service;
 
-    Fixture()
+    AutoReplyFixture()
     {
         ServiceLocator &locator = ServiceLocator::instance();
         locator.reset();
@@ -65,7 +65,7 @@ struct Fixture {
         wireAuthFailureFunnels(locator);
         service = std::make_unique<AutoReplyService>(api);
     }
-    ~Fixture() { ServiceLocator::instance().reset(); }
+    ~AutoReplyFixture() { ServiceLocator::instance().reset(); }
 };
 
 AutoReplyConfig config()
@@ -102,7 +102,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, keyword);
         QFETCH(qint64, page);
-        Fixture f;
+        AutoReplyFixture f;
         f.server.onJson("POST", "/admin/auto-reply/configs/search",
                         R"({"content":[)" + kConfig + R"(],"totalElements":1})");
         const std::optional<QString> word = keyword.isEmpty() ? std::nullopt : std::optional<QString>(keyword);
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void readFailurePassesUnchanged()
     {
-        Fixture f;
+        AutoReplyFixture f;
         f.server.onJson("GET", "/admin/auto-reply/stats", R"({"message":"down"})", 500);
         auto outcome = porlu::test::runTask(f.service->getStats());
         QVERIFY(outcome.failedWith<porlu::api::ApiException>());
@@ -134,7 +134,7 @@ private Q_SLOTS:
 
     void emptyAnswerIsNone()
     {
-        Fixture f;
+        AutoReplyFixture f;
         f.server.on("GET", "/admin/auto-reply/stats", CannedReply{200, QByteArray()});
         auto outcome = porlu::test::runTask(f.service->getStats());
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
@@ -143,7 +143,7 @@ private Q_SLOTS:
 
     void expiredSignInSignsOutAndStillRaises()
     {
-        Fixture f;
+        AutoReplyFixture f;
         f.server.onJson("PUT", "/admin/auto-reply/configs/5/toggle", R"({"message":"token expired"})", 401);
         auto outcome = porlu::test::runTask(f.service->toggleConfig(5, false));
         QVERIFY(outcome.failed());
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, path);
         QFETCH(QString, prefix);
-        Fixture f;
+        AutoReplyFixture f;
         f.server.onJson(method, path, R"({"message":"conflict"})", 409);
         porlu::test::TaskOutcome<void> outcome;
         switch (operation) {
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void updateSendsTheRecord()
     {
-        Fixture f;
+        AutoReplyFixture f;
         f.server.onJson("PUT", "/admin/auto-reply/configs/5", kConfig);
         auto outcome = porlu::test::runTask(f.service->updateConfig(5, config()));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));

@@ -36,7 +36,7 @@ const QRegularExpression &programText()
     return pattern;
 }
 
-const QString kFallback = u"<the page's own text>"_qs;
+const QString kFailureWordsFallback = u"<the page's own text>"_qs;
 
 } // namespace
 
@@ -170,7 +170,7 @@ private Q_SLOTS:
         const auto &l = l10n::catalogue();
         QString expected = serverWords;
         if (catalogueText == u"fallback")
-            expected = kFallback;
+            expected = kFailureWordsFallback;
         else if (catalogueText == u"unreachable")
             expected = l.failureServerUnreachable();
         else if (catalogueText == u"timed out")
@@ -179,26 +179,26 @@ private Q_SLOTS:
             expected = l.serverAnsweredWithRedirect();
         QVERIFY(!expected.isEmpty());
 
-        const QString words = core::describeFailure(failure, kFallback);
+        const QString words = core::describeFailure(failure, kFailureWordsFallback);
         QCOMPARE(words, expected);
         const QRegularExpressionMatch raw = programText().match(words);
         QVERIFY2(!raw.hasMatch(), qPrintable(words));
         // The attempt's result gives the same words.
         const core::Outcome<int> outcome = core::Outcome<int>::failed(failure);
-        QCOMPARE(outcome.describe(kFallback), expected);
+        QCOMPARE(outcome.describe(kFailureWordsFallback), expected);
         // So does the toast helper, but for its own default where the server gave no words.
         if (catalogueText != u"fallback")
-            QCOMPARE(core::ErrorDisplayHelper::getErrorMessage(failure, kFallback), expected);
+            QCOMPARE(core::ErrorDisplayHelper::getErrorMessage(failure, kFailureWordsFallback), expected);
         // A catalogue text is the language's own, not the English one in every language.
         if (!catalogueText.isEmpty() && catalogueText != u"fallback" && locale != u"en") {
             l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-            QVERIFY2(core::describeFailure(failure, kFallback) != words, qPrintable(words));
+            QVERIFY2(core::describeFailure(failure, kFailureWordsFallback) != words, qPrintable(words));
         }
     }
 
     void noFailureGivesTheFallback()
     {
-        QCOMPARE(core::describeFailure(nullptr, kFallback), kFallback);
+        QCOMPARE(core::describeFailure(nullptr, kFailureWordsFallback), kFailureWordsFallback);
         QCOMPARE(core::describeFailureForLog(nullptr), QString());
     }
 };

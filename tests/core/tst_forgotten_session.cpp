@@ -33,7 +33,7 @@ using porlu::test::runTask;
 namespace {
 
 // Every toast the error display would show, by kind.
-class RecordingPresenter final : public IErrorPresenter
+class ForgottenSessionRecordingPresenter final : public IErrorPresenter
 {
 public:
     QStringList infos;
@@ -71,7 +71,7 @@ class ForgottenSessionTest : public QObject
     porlu::test::FakeMarketplaceServer m_server;
     porlu::test::RunningProgram m_program;
     QString m_device;
-    RecordingPresenter m_presenter;
+    ForgottenSessionRecordingPresenter m_presenter;
 
     QByteArray streamPath(qint64 userId) const
     {

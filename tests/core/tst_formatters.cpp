@@ -36,7 +36,7 @@ void fixClock(const WireDateTime &now)
 } // namespace
 
 Q_DECLARE_METATYPE(DateTimeFormatType)
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "test_metatypes.h"
 Q_DECLARE_METATYPE(Number)
 Q_DECLARE_METATYPE(WireDateTime)
 

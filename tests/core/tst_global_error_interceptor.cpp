@@ -36,7 +36,7 @@ QString validToken()
     return QString::fromLatin1(header + '.' + payload + ".sig");
 }
 
-QString dumpText(const Json &v)
+QString globalErrorInterceptorDumpText(const Json &v)
 {
     return QString::fromStdString(porlu::api::dumpJson(v));
 }
@@ -130,13 +130,13 @@ private Q_SLOTS:
         QCOMPARE(errorId, ErrorLogModel::makeErrorId(ms));
         const QString localTime = QDateTime::fromMSecsSinceEpoch(ms).toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_qs);
         QCOMPARE(
-            dumpText(first),
+            globalErrorInterceptorDumpText(first),
             u"{\"level\":\"ERROR\",\"message\":\"一般錯誤: boom 0\",\"url\":null,\"userAgent\":\"Unknown\",\"device\":\"windows\",\"userId\":42,\"userIp\":null,\"details\":{\"errorId\":\""_qs
                 + errorId
                 + u"\",\"errorType\":\"StateError\",\"stackTrace\":\"#0 main\",\"sessionId\":null,\"appVersion\":null,\"source\":\"Zone\",\"statusCode\":null,\"context\":null,\"timestamp\":\""_qs
                 + localTime + u"\"},\"timestamp\":"_qs + QString::number(ms) + u"}"_qs);
         // The last one had no stack trace.
-        QCOMPARE(dumpText(body[19]["details"]["stackTrace"]), u"null"_qs);
+        QCOMPARE(globalErrorInterceptorDumpText(body[19]["details"]["stackTrace"]), u"null"_qs);
     }
 
     void keptWhileSignedOut()
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(runTask(m_interceptor->handleGeneralError(err(u"odd id"_qs), QString())).ok());
         QCOMPARE(m_upload->queue().size(), std::size_t(1));
         QVERIFY(!m_upload->queue().front().userId);
-        QCOMPARE(dumpText(m_upload->queue().front().toClientLogDto()["userId"]), u"null"_qs);
+        QCOMPARE(globalErrorInterceptorDumpText(m_upload->queue().front().toClientLogDto()["userId"]), u"null"_qs);
     }
 
     void toolkitErrorsCarryTheirContext()
@@ -211,11 +211,11 @@ private Q_SLOTS:
         QCOMPARE(presented, 1);
         QTRY_COMPARE(m_upload->queue().size(), std::size_t(1));
         const Json dto = m_upload->queue().front().toClientLogDto();
-        QCOMPARE(dumpText(dto["details"]["context"]),
+        QCOMPARE(globalErrorInterceptorDumpText(dto["details"]["context"]),
                  u"{\"library\":\"widgets\",\"context\":\"null\",\"informationCollector\":\"size 0x0\"}"_qs);
-        QCOMPARE(dumpText(dto["message"]), u"\"Tovin錯誤: paint failed\""_qs);
-        QCOMPARE(dumpText(dto["details"]["errorType"]), u"\"TovinError\""_qs);
-        QCOMPARE(dumpText(dto["details"]["source"]), u"\"Tovin\""_qs);
+        QCOMPARE(globalErrorInterceptorDumpText(dto["message"]), u"\"Tovin錯誤: paint failed\""_qs);
+        QCOMPARE(globalErrorInterceptorDumpText(dto["details"]["errorType"]), u"\"TovinError\""_qs);
+        QCOMPARE(globalErrorInterceptorDumpText(dto["details"]["source"]), u"\"Tovin\""_qs);
     }
 
     void errorIdEndsInFourDigits_data()

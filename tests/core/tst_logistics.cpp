@@ -11,7 +11,7 @@ using Carrier = porlu::api::OrderShippingCompanyEnum;
 
 namespace {
 
-class RecordingUrlLauncher final : public IUrlLauncher
+class LogisticsRecordingUrlLauncher final : public IUrlLauncher
 {
 public:
     bool accepts = true;
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(bool, result);
         QFETCH(int, launches);
-        RecordingUrlLauncher launcher;
+        LogisticsRecordingUrlLauncher launcher;
         launcher.accepts = accepts;
         launcher.opens = opens;
         LogisticsTrackingService service(launcher);
@@ -177,7 +177,7 @@ private Q_SLOTS:
 
     void queryTrackingWithFailingLauncherIsFalse()
     {
-        RecordingUrlLauncher launcher;
+        LogisticsRecordingUrlLauncher launcher;
         launcher.raises = true;
         LogisticsTrackingService service(launcher);
         auto outcome = porlu::test::runTask(service.queryTracking(u"HCT"_qs, u"1"_qs));

@@ -86,8 +86,8 @@ struct Picked {
 };
 
 // A picker in a window, over a position source, forward and reverse geocoders and a tile template.
-struct Fixture {
-    Fixture(IForwardGeocoder &forward, IReverseGeocoder &reverse, MapAddressPicker::Options options, QString tiles = {})
+struct MapAddressPickerFixture {
+    MapAddressPickerFixture(IForwardGeocoder &forward, IReverseGeocoder &reverse, MapAddressPicker::Options options, QString tiles = {})
     {
         options.onAddressSelected = [this](const QString &address, const GeoPosition &position) {
             ++picked.calls;
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
     void startState()
     {
-        Fixture f(m_forward, m_noReverse, {});
+        MapAddressPickerFixture f(m_forward, m_noReverse, {});
         const auto &t = porlu::l10n::catalogue();
         QCOMPARE(f.picker->map()->center().latitude, 25.017029);
         QCOMPARE(f.picker->map()->center().longitude, 121.502496);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         MapAddressPicker::Options options;
         options.initialLocation = GeoPosition{25.5, 121.25};
         options.initialAddress = u"台北市信義區"_qs;
-        Fixture f(m_forward, m_noReverse, std::move(options));
+        MapAddressPickerFixture f(m_forward, m_noReverse, std::move(options));
         QCOMPARE(f.picker->addressLabel()->text(), u"台北市信義區"_qs);
         QVERIFY(!f.picker->coordinatesLabel()->isHidden());
         QCOMPARE(f.picker->coordinatesLabel()->text(), u"Coordinates: 25.500000, 121.250000"_qs);
@@ -200,7 +200,7 @@ private Q_SLOTS:
     {
         MapAddressPicker::Options options;
         options.initialAddress = u"信義路五段7號"_qs;
-        Fixture f(m_forward, m_noReverse, std::move(options));
+        MapAddressPickerFixture f(m_forward, m_noReverse, std::move(options));
         QCOMPARE(f.picker->searchField()->text(), u"信義路五段7號"_qs);
         QTRY_COMPARE(f.picker->error(), std::optional<QString>(u"Address not found"_qs));
         QVERIFY(!f.picker->isSearching());
@@ -225,7 +225,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(int, lookups);
-        Fixture f(m_forward, m_noReverse, {});
+        MapAddressPickerFixture f(m_forward, m_noReverse, {});
         f.picker->searchField()->setFocus();
         QTest::keyClicks(f.picker->searchField(), typed);
         QTest::qWait(300);
@@ -242,7 +242,7 @@ private Q_SLOTS:
         m_forward.fail = false;
         for (int i = 0; i < 7; ++i)
             m_forward.places.append(place(u"Place %1"_qs.arg(i), 25 + i * 0.01, 121.5));
-        Fixture f(m_forward, m_noReverse, {});
+        MapAddressPickerFixture f(m_forward, m_noReverse, {});
         f.picker->searchField()->setFocus();
         QTest::keyClicks(f.picker->searchField(), u"Taipei"_qs);
         QTRY_VERIFY(f.picker->suggestionsVisible());
@@ -282,7 +282,7 @@ private Q_SLOTS:
 
     void tapWithoutGeocoderThenConfirm()
     {
-        Fixture f(m_forward, m_noReverse, {});
+        MapAddressPickerFixture f(m_forward, m_noReverse, {});
         const QPoint at(140, 90);
         const GeoPosition expected = f.picker->map()->coordinateAtPixel(at);
         const GeoPosition centre = f.picker->map()->center();
@@ -323,7 +323,7 @@ private Q_SLOTS:
         options.initialAddress = QString::fromUtf8("台北市中正區重慶南路一段122號");
         if (withLocation)
             options.initialLocation = GeoPosition{25.04, 121.51};
-        Fixture f(m_forward, m_noReverse, options);
+        MapAddressPickerFixture f(m_forward, m_noReverse, options);
         const QPoint at(160, 110);
         const GeoPosition tapped = f.picker->map()->coordinateAtPixel(at);
         QTest::mouseClick(f.picker->map(), Qt::LeftButton, {}, at);
@@ -351,7 +351,7 @@ private Q_SLOTS:
         MapAddressPicker::Options options;
         if (selected)
             options.initialLocation = GeoPosition{25.0, 121.5};
-        Fixture f(m_forward, m_noReverse, std::move(options));
+        MapAddressPickerFixture f(m_forward, m_noReverse, std::move(options));
         const QPoint pinAt = f.picker->pin()->geometry().topLeft();
         // A real drag on the pin: 10 to the right and 20 down.
         const QPoint start = f.picker->pin()->rect().center();
@@ -378,7 +378,7 @@ private Q_SLOTS:
 
     void confirmWithNothingSelected()
     {
-        Fixture f(m_forward, m_noReverse, {});
+        MapAddressPickerFixture f(m_forward, m_noReverse, {});
         QTest::mouseClick(f.picker->confirmButton(), Qt::LeftButton);
         QCOMPARE(f.picked.calls, 0);
         AppToastWidget *toast = AppToast::current(f.picker);
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         MapAddressPicker::Options options;
         options.positionTimeLimit = 300ms;
-        Fixture f(m_forward, m_noReverse, std::move(options));
+        MapAddressPickerFixture f(m_forward, m_noReverse, std::move(options));
         f.source.permission = LocationPermission(permission);
         f.source.afterRequest = LocationPermission(afterRequest);
         f.source.answer = FakePositionSource::Answer(answer);
@@ -457,7 +457,7 @@ private Q_SLOTS:
         server.onJson("GET", "/reverse", R"({"display_name":"臺北市信義區市府路1號","address":{"city":"臺北市"}})");
         MapAddressPicker::Options options;
         options.initialLocation = GeoPosition{25.0375, 121.5637};
-        Fixture f(forward, reverse, std::move(options));
+        MapAddressPickerFixture f(forward, reverse, std::move(options));
         f.picker->pinDragUpdate({5, 0});
         f.picker->pinDragUpdate({5, 0});
         f.picker->pinDragUpdate({5, 5});
@@ -528,7 +528,7 @@ private Q_SLOTS:
         MapAddressPicker::Options options;
         options.initialLocation = GeoPosition{25.033, 121.5654};
         options.initialAddress = u"臺北市信義區市府路1號"_qs;
-        Fixture f(m_forward, m_noReverse, std::move(options), server.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_qs);
+        MapAddressPickerFixture f(m_forward, m_noReverse, std::move(options), server.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_qs);
         f.picker->map()->moveTo({25.033, 121.5654}, 14);
         if (tiles) {
             // visibleTiles() computes a new list at each call: one list is walked from its begin to its end.

@@ -39,7 +39,7 @@ public:
 };
 
 // Signs out the way the session service does: the token goes.
-class FakeAuthService : public IAuthService
+class RouteGuardsFakeAuthService : public IAuthService
 {
 public:
     FakeTokenManager *tokens = nullptr;
@@ -93,7 +93,7 @@ class RouteGuardsTest : public QObject
     std::unique_ptr<MemoryKeyValueStore> m_store;
     std::unique_ptr<MemorySecureStore> m_secure;
     FakeTokenManager *m_tokens = nullptr;
-    FakeAuthService *m_auth = nullptr;
+    RouteGuardsFakeAuthService *m_auth = nullptr;
     QDateTime m_now = QDateTime(QDate(2026, 12, 15), QTime(10, 0));
     RouteGuard *m_guard = nullptr;
 
@@ -116,7 +116,7 @@ class RouteGuardsTest : public QObject
             [this] { return std::make_unique<UserPreferences>(*m_store, *m_secure, u"valid"_qs, std::nullopt); });
         if (withTokenManager)
             locator.registerLazySingleton<ITokenManager>([] { return std::make_unique<FakeTokenManager>(); });
-        locator.registerLazySingleton<IAuthService>([] { return std::make_unique<FakeAuthService>(); });
+        locator.registerLazySingleton<IAuthService>([] { return std::make_unique<RouteGuardsFakeAuthService>(); });
         locator.registerLazySingleton<AppRouter>([this, &locator, adminGuardReadsRole] {
             UserPreferences &preferences = locator.get<UserPreferences>();
             auto guard =
@@ -127,7 +127,7 @@ class RouteGuardsTest : public QObject
         });
         wireAuthFailureFunnels(locator);
         m_tokens = withTokenManager ? static_cast<FakeTokenManager *>(&locator.get<ITokenManager>()) : nullptr;
-        m_auth = static_cast<FakeAuthService *>(&locator.get<IAuthService>());
+        m_auth = static_cast<RouteGuardsFakeAuthService *>(&locator.get<IAuthService>());
         m_auth->tokens = m_tokens;
         return locator.get<AppRouter>();
     }
@@ -443,7 +443,7 @@ private Q_SLOTS:
     {
         ServiceLocator &locator = ServiceLocator::instance();
         locator.reset();
-        FakeAuthService auth;
+        RouteGuardsFakeAuthService auth;
         locator.registerInstance<IAuthService>(auth);
         wireAuthFailureFunnels(locator);
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());

@@ -16,8 +16,7 @@
 using namespace porlu::core;
 using porlu::l10n::AppLocalizations;
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "test_metatypes.h"
 Q_DECLARE_METATYPE(ShareEntityType)
 
 namespace {

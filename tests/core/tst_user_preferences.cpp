@@ -21,7 +21,7 @@ using WriteOutcome = MemoryKeyValueStore::WriteOutcome;
 using StringMap = QHash<QString, QString>;
 
 Q_DECLARE_METATYPE(ThemeMode)
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "test_metatypes.h"
 
 namespace {
 

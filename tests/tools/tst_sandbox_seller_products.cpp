@@ -37,10 +37,10 @@ using porlu::test::SandboxSession;
 
 namespace {
 
-constexpr qint64 kSellerId = 1002;
+constexpr qint64 kSandboxSellerProductsSellerId = 1002;
 
 // One account's open event stream and everything it has received.
-struct EventStream {
+struct SandboxSellerProductsEventStream {
     QPointer<QNetworkReply> reply;
     QByteArray received;
 
@@ -108,19 +108,19 @@ class SandboxSellerProductsTest : public QObject
 
     SandboxSession m_session;
     QNetworkAccessManager m_nam;
-    std::unique_ptr<EventStream> m_sellerStream;
+    std::unique_ptr<SandboxSellerProductsEventStream> m_sellerStream;
     QString m_seller;
     QTemporaryDir m_dir;
 
-    std::unique_ptr<EventStream> openStream(qint64 userId, const QString &token)
+    std::unique_ptr<SandboxSellerProductsEventStream> openStream(qint64 userId, const QString &token)
     {
-        auto stream = std::make_unique<EventStream>();
+        auto stream = std::make_unique<SandboxSellerProductsEventStream>();
         QNetworkRequest request(
             QUrl(m_session.origin() + u"/api/sse/connect/user_%1_desk-%1"_qs.arg(QString::number(userId))));
         request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
         request.setTransferTimeout(0);
         stream->reply = m_nam.get(request);
-        EventStream *raw = stream.get();
+        SandboxSellerProductsEventStream *raw = stream.get();
         connect(stream->reply, &QNetworkReply::readyRead, this, [raw] { raw->received += raw->reply->readAll(); });
         if (!QTest::qWaitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
             return nullptr;
@@ -170,7 +170,7 @@ class SandboxSellerProductsTest : public QObject
         const SandboxAnswer answer =
             m_session.call("POST", u"/api/products/search"_qs, R"({"page":1,"size":100})", m_seller);
         for (const Json &product : answer.json().value("content", Json::array())) {
-            if (product.value("sellerId", qint64(0)) != kSellerId)
+            if (product.value("sellerId", qint64(0)) != kSandboxSellerProductsSellerId)
                 return product.value("id", qint64(0));
         }
         return 0;
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QVERIFY2(m_session.start(&error), qPrintable(error));
         m_seller = m_session.signIn("seller");
         QVERIFY(!m_seller.isEmpty());
-        m_sellerStream = openStream(kSellerId, m_seller);
+        m_sellerStream = openStream(kSandboxSellerProductsSellerId, m_seller);
         QVERIFY(m_sellerStream);
     }
 
@@ -206,7 +206,7 @@ private Q_SLOTS:
         const std::optional<porlu::api::Product> product = porlu::api::Product::fromJson(answer.json());
         QVERIFY(product);
         QVERIFY(product->id > 0);
-        QCOMPARE(product->sellerId, kSellerId);
+        QCOMPARE(product->sellerId, kSandboxSellerProductsSellerId);
         QCOMPARE(product->title, u"Oolong tea"_qs);
         QCOMPARE(product->status.wireText(), u"ON_SALE"_qs);
         QCOMPARE(product->category.wireText(), u"FOOD"_qs);
@@ -251,7 +251,7 @@ private Q_SLOTS:
             QCOMPARE(byId.status, 200);
             const std::optional<porlu::api::Product> found = porlu::api::Product::fromJson(byId.json());
             QVERIFY(found);
-            QCOMPARE(found->sellerId, kSellerId);
+            QCOMPARE(found->sellerId, kSandboxSellerProductsSellerId);
             QCOMPARE(found->title, product.title);
             QTRY_COMPARE(m_sellerStream->count("PRODUCT_CREATED", product.id), 1);
         }
@@ -289,7 +289,7 @@ private Q_SLOTS:
         const QList<porlu::api::Product> products = porlu::api::Product::listFromJson(answer.json());
         QCOMPARE(products.size(), 30);
         for (const porlu::api::Product &product : products) {
-            QCOMPARE(product.sellerId, kSellerId);
+            QCOMPARE(product.sellerId, kSandboxSellerProductsSellerId);
             QCOMPARE(product.imageUrls.size(), 1);
             QVERIFY2(product.imageUrls.items().first().contains(u"/images/products/"_qs),
                      qPrintable(product.imageUrls.items().first()));
@@ -422,7 +422,7 @@ private Q_SLOTS:
     {
         int count = 0;
         for (const Json &product : sellerProductsSeed()) {
-            if (product.value("sellerId", qint64(0)) != kSellerId)
+            if (product.value("sellerId", qint64(0)) != kSandboxSellerProductsSellerId)
                 continue;
             if (!status.isEmpty() && textOf(product["status"]) != status)
                 continue;
@@ -467,7 +467,7 @@ private Q_SLOTS:
             const Json content = answer.json()["content"];
             QCOMPARE(answer.json()["number"].get<int>(), page);
             for (const Json &product : content) {
-                QCOMPARE(product.value("sellerId", qint64(0)), kSellerId);
+                QCOMPARE(product.value("sellerId", qint64(0)), kSandboxSellerProductsSellerId);
                 if (!status.isEmpty())
                     QCOMPARE(textOf(product["status"]), status);
                 seen.insert(product.value("id", qint64(0)));

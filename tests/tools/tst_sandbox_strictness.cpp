@@ -29,7 +29,7 @@ QString textOf(const Json &json, const char *key)
                                                        : QString();
 }
 
-Json claimsOf(const QString &token)
+Json sandboxStrictnessClaimsOf(const QString &token)
 {
     const QList<QByteArray> parts = token.toLatin1().split('.');
     if (parts.size() != 3)
@@ -133,7 +133,7 @@ private Q_SLOTS:
             for (const QString &token : {access, refresh, renewedAccess, textOf(renewed.json(), "refreshToken")}) {
                 QVERIFY(!token.isEmpty());
                 tokens.insert(token);
-                const Json claims = claimsOf(token);
+                const Json claims = sandboxStrictnessClaimsOf(token);
                 QVERIFY(claims.contains("jti") && claims["jti"].is_string());
                 ids.insert(claims["jti"].get<std::string>());
             }

@@ -25,7 +25,7 @@ using porlu::test::SandboxSession;
 
 namespace {
 
-QByteArray wire(const Json &json)
+QByteArray sandboxWalletWire(const Json &json)
 {
     return QByteArray::fromStdString(json.dump());
 }
@@ -42,7 +42,7 @@ class SandboxWalletTest : public QObject
 
     SandboxAnswer call(const QByteArray &method, const QString &path, const Json &body = Json())
     {
-        return m_session.call(method, path, body.is_null() ? QByteArray() : wire(body), m_token);
+        return m_session.call(method, path, body.is_null() ? QByteArray() : sandboxWalletWire(body), m_token);
     }
 
     std::optional<porlu::api::PageTransaction> list(qint64 page, qint64 size, const char *token = "USDT")
@@ -235,7 +235,7 @@ private Q_SLOTS:
         const porlu::api::UserInfo before = me();
         const qint64 rowsBefore = list(1, 10)->totalElements.value_or(-1);
         const QString cancellerToken = m_session.signIn(canceller);
-        const QByteArray body = wire(Json{{"orderId", orderId.toStdString()}, {"reason", "Changed my mind"}});
+        const QByteArray body = sandboxWalletWire(Json{{"orderId", orderId.toStdString()}, {"reason", "Changed my mind"}});
         QCOMPARE(m_session.call("POST", u"/api/orders/cancel"_qs, body, cancellerToken).status, 200);
         const porlu::api::UserInfo after = me();
         QCOMPARE(after.balance->toDouble(), std::round((before.balance->toDouble() + amount) * 100) / 100);

@@ -38,7 +38,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QByteArray kListPath = "/user-addresses/list";
-const QByteArray kSearchPath = "/pickup-stores/search";
+const QByteArray kAddressPageLoadsSearchPath = "/pickup-stores/search";
 const QByteArray kReversePath = "/reverse";
 
 CannedReply reply(const QByteArray &body, bool held = false)
@@ -167,7 +167,7 @@ private Q_SLOTS:
     void pickupStoreSearch()
     {
         QFETCH(bool, closed);
-        m_server.on("POST", kSearchPath, reply(pageOf({storeJson(1, "886001", "Old", "Road 1")}), true));
+        m_server.on("POST", kAddressPageLoadsSearchPath, reply(pageOf({storeJson(1, "886001", "Old", "Road 1")}), true));
         QWidget *host = window();
         QVERIFY(host);
         QPointer<PickupStoreSearchDialog> dialog =
@@ -187,7 +187,7 @@ private Q_SLOTS:
             return;
         }
 
-        m_server.on("POST", kSearchPath, reply(pageOf({storeJson(1, "886001", "New", "Road 1")})));
+        m_server.on("POST", kAddressPageLoadsSearchPath, reply(pageOf({storeJson(1, "886001", "New", "Road 1")})));
         dialog->startSearch();
         QTRY_VERIFY(!dialog->isSearching());
         QCOMPARE(shownName(dialog), u"New"_qs);

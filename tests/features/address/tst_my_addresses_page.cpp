@@ -41,12 +41,12 @@ using porlu::test::addressWire::addressJson;
 
 namespace {
 
-const QByteArray kListPath = "/user-addresses/list";
+const QByteArray kMyAddressesPageListPath = "/user-addresses/list";
 
 const QByteArray kTwo = "[" + addressJson(1, "Ann", true) + "," + addressJson(2, "Bo", false, "全家 大安店") + "]";
 const QByteArray kOne = "[" + addressJson(1, "Ann", true) + "]";
 
-CannedReply reply(const QByteArray &body, int status = 200, int delayMs = 0, bool held = false)
+CannedReply myAddressesPageReply(const QByteArray &body, int status = 200, int delayMs = 0, bool held = false)
 {
     CannedReply canned;
     canned.status = status;
@@ -56,7 +56,7 @@ CannedReply reply(const QByteArray &body, int status = 200, int delayMs = 0, boo
     return canned;
 }
 
-QString toastText(QWidget *context)
+QString myAddressesPageToastText(QWidget *context)
 {
     AppToastWidget *toast = AppToast::current(context);
     return toast ? toast->message() : QString();
@@ -98,7 +98,7 @@ class MyAddressesPageTest : public QObject
     {
         int n = 0;
         for (const auto &request : m_server.requests())
-            n += request.path == kListPath ? 1 : 0;
+            n += request.path == kMyAddressesPageListPath ? 1 : 0;
         return n;
     }
 
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, banner);
         QFETCH(int, shown);
-        m_server.on("GET", kListPath, reply(body, status));
+        m_server.on("GET", kMyAddressesPageListPath, myAddressesPageReply(body, status));
         MyAddressesPage *page = open();
         QVERIFY(page);
         QCOMPARE(page->shown(), LoadState::loading);
@@ -162,8 +162,8 @@ private Q_SLOTS:
 
     void retryShowsThePlaceholderUntilTheAnswer()
     {
-        m_server.enqueue("GET", kListPath, reply(R"({"details":"Address service is down"})", 500));
-        m_server.enqueue("GET", kListPath, reply(kTwo, 200, 0, true));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(R"({"details":"Address service is down"})", 500));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kTwo, 200, 0, true));
         MyAddressesPage *page = open();
         QVERIFY(page);
         QTRY_COMPARE(page->errorText()->text(), u"Address service is down"_qs);
@@ -180,8 +180,8 @@ private Q_SLOTS:
 
     void aFailedReloadKeepsTheOldList()
     {
-        m_server.enqueue("GET", kListPath, reply(kTwo));
-        m_server.enqueue("GET", kListPath, reply("oops", 500));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kTwo));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply("oops", 500));
         MyAddressesPage *page = open();
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::content);
@@ -212,13 +212,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, toast);
         QFETCH(int, loads);
-        m_server.on("GET", kListPath, reply(kTwo));
-        m_server.on("POST", "/user-addresses/2/set-default", reply(body, status));
+        m_server.on("GET", kMyAddressesPageListPath, myAddressesPageReply(kTwo));
+        m_server.on("POST", "/user-addresses/2/set-default", myAddressesPageReply(body, status));
         MyAddressesPage *page = open();
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::content);
         chooseFromMenu(page, u"familyMart"_qs, 0, u"set_default"_qs);
-        QTRY_COMPARE(toastText(m_window.get()), toast);
+        QTRY_COMPARE(myAddressesPageToastText(m_window.get()), toast);
         QCOMPARE(listRequests(), loads);
         QVERIFY(m_server.requests().size() >= 2);
         QCOMPARE(m_server.requests().at(1).method, QByteArray("POST"));
@@ -235,9 +235,9 @@ private Q_SLOTS:
     void deleting()
     {
         QFETCH(bool, confirm);
-        m_server.enqueue("GET", kListPath, reply(kTwo));
-        m_server.enqueue("GET", kListPath, reply(kOne));
-        m_server.on("DELETE", "/user-addresses/2", reply("{}"));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kTwo));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kOne));
+        m_server.on("DELETE", "/user-addresses/2", myAddressesPageReply("{}"));
         MyAddressesPage *page = open();
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::content);
@@ -257,7 +257,7 @@ private Q_SLOTS:
             QCOMPARE(m_server.requests().size(), 1);
             return;
         }
-        QTRY_COMPARE(toastText(m_window.get()), u"Address deleted successfully"_qs);
+        QTRY_COMPARE(myAddressesPageToastText(m_window.get()), u"Address deleted successfully"_qs);
         QCOMPARE(m_server.requests().at(1).method, QByteArray("DELETE"));
         QCOMPARE(listRequests(), 2);
         QCOMPARE(names(page), QStringList{u"Ann"_qs});
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, serviceType);
         QFETCH(bool, editing);
-        m_server.on("GET", kListPath, reply(from == u"empty"_qs ? QByteArray("[]") : kTwo));
+        m_server.on("GET", kMyAddressesPageListPath, myAddressesPageReply(from == u"empty"_qs ? QByteArray("[]") : kTwo));
         MyAddressesPage *page = open();
         QVERIFY(page);
         QTRY_VERIFY(page->shown() != LoadState::loading);
@@ -305,8 +305,8 @@ private Q_SLOTS:
 
     void aSavedFormReloads()
     {
-        m_server.enqueue("GET", kListPath, reply(kOne));
-        m_server.enqueue("GET", kListPath, reply(kTwo));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kOne));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kTwo));
         MyAddressesPage *page = open();
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::content);
@@ -320,12 +320,12 @@ private Q_SLOTS:
 
     void onlyTheNewestReloadApplies()
     {
-        m_server.enqueue("GET", kListPath, reply(kTwo));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kTwo));
         // The first action's reload answers last, with the list from before the second change.
-        m_server.enqueue("GET", kListPath, reply(kTwo, 200, 1500));
-        m_server.enqueue("GET", kListPath, reply(kOne));
-        m_server.on("POST", "/user-addresses/2/set-default", reply(addressJson(2, "Bo", true, "全家 大安店")));
-        m_server.on("DELETE", "/user-addresses/2", reply("{}"));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kTwo, 200, 1500));
+        m_server.enqueue("GET", kMyAddressesPageListPath, myAddressesPageReply(kOne));
+        m_server.on("POST", "/user-addresses/2/set-default", myAddressesPageReply(addressJson(2, "Bo", true, "全家 大安店")));
+        m_server.on("DELETE", "/user-addresses/2", myAddressesPageReply("{}"));
         MyAddressesPage *page = open();
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::content);
@@ -334,9 +334,9 @@ private Q_SLOTS:
         page->deleteAddress(2);
         QTest::mouseClick(page->deleteDialog()->findChild<QPushButton *>(u"confirmAddressDeletionButton"_qs),
                           Qt::LeftButton);
-        QTRY_COMPARE(toastText(m_window.get()), u"Address deleted successfully"_qs);
+        QTRY_COMPARE(myAddressesPageToastText(m_window.get()), u"Address deleted successfully"_qs);
         QCOMPARE(names(page), QStringList{u"Ann"_qs});
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(m_window.get()), u"Default address set successfully"_qs, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(myAddressesPageToastText(m_window.get()), u"Default address set successfully"_qs, 5000);
         QCOMPARE(names(page), QStringList{u"Ann"_qs});
         QCOMPARE(listRequests(), 3);
     }
@@ -358,8 +358,8 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
         porlu::core::applyAppTheme(theme);
-        m_server.on("GET", kListPath,
-                    reply(state == u"empty"_qs ? QByteArray("[]") : kTwo, 200, 0, state == u"loading"_qs));
+        m_server.on("GET", kMyAddressesPageListPath,
+                    myAddressesPageReply(state == u"empty"_qs ? QByteArray("[]") : kTwo, 200, 0, state == u"loading"_qs));
         MyAddressesPage *page = open();
         QVERIFY(page);
         if (state == u"loading"_qs) {

@@ -40,13 +40,13 @@ using ServiceType = porlu::api::UserAddressServiceTypeEnum;
 namespace {
 
 // Types any text, one key event a character (QTest::keyClicks takes ASCII only).
-void typeText(QWidget *widget, const QString &text)
+void pickupStoreSearchDialogTypeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-const QByteArray kSearchPath = "/pickup-stores/search";
+const QByteArray kPickupStoreSearchDialogSearchPath = "/pickup-stores/search";
 
 const QByteArray kTwoStores = pageOf({storeJson(1, "886001", "信義門市", "台北市信義區市府路45號"),
                                       storeJson(2, "886002", "中正門市", "台北市中正區重慶南路一段122號")});
@@ -188,11 +188,11 @@ private Q_SLOTS:
         QFETCH(QStringList, cities);
         QFETCH(QString, district);
         QFETCH(QByteArray, body);
-        m_server.onJson("POST", kSearchPath, kTwoStores);
+        m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
-        typeText(dialog->storeCodeField()->lineEdit(), code);
-        typeText(dialog->keywordField()->lineEdit(), keyword);
+        pickupStoreSearchDialogTypeText(dialog->storeCodeField()->lineEdit(), code);
+        pickupStoreSearchDialogTypeText(dialog->keywordField()->lineEdit(), keyword);
         for (const QString &city : std::as_const(cities))
             chooseCity(dialog, city);
         if (!district.isEmpty())
@@ -216,10 +216,10 @@ private Q_SLOTS:
 
     void enterInAFieldStartsASearch()
     {
-        m_server.onJson("POST", kSearchPath, kTwoStores);
+        m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
-        typeText(dialog->keywordField()->lineEdit(), u"門市"_qs);
+        pickupStoreSearchDialogTypeText(dialog->keywordField()->lineEdit(), u"門市"_qs);
         QVERIFY(dialog->findChild<QToolButton *>(u"clearKeyword"_qs)->isVisible());
         QTest::keyClick(dialog->keywordField()->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE(stateText(dialog), u"results: 2"_qs);
@@ -285,11 +285,11 @@ private Q_SLOTS:
         CannedReply canned;
         canned.status = status;
         canned.body = reply;
-        m_server.on("POST", kSearchPath, canned);
+        m_server.on("POST", kPickupStoreSearchDialogSearchPath, canned);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
-        typeText(dialog->storeCodeField()->lineEdit(), code);
-        typeText(dialog->keywordField()->lineEdit(), keyword);
+        pickupStoreSearchDialogTypeText(dialog->storeCodeField()->lineEdit(), code);
+        pickupStoreSearchDialogTypeText(dialog->keywordField()->lineEdit(), keyword);
         dialog->startSearch();
         QTRY_VERIFY(!dialog->isSearching());
         QCOMPARE(stateText(dialog), state);
@@ -304,7 +304,7 @@ private Q_SLOTS:
 
     void tappingACardClosesWithItsStore()
     {
-        m_server.onJson("POST", kSearchPath, kTwoStores);
+        m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
         QSignalSpy accepted(dialog, &QDialog::accepted);
@@ -340,8 +340,8 @@ private Q_SLOTS:
         slow.held = true;
         CannedReply quick;
         quick.body = kTwoStores;
-        m_server.enqueue("POST", kSearchPath, slow);
-        m_server.enqueue("POST", kSearchPath, quick);
+        m_server.enqueue("POST", kPickupStoreSearchDialogSearchPath, slow);
+        m_server.enqueue("POST", kPickupStoreSearchDialogSearchPath, quick);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
         QTest::keyClick(dialog->keywordField()->lineEdit(), Qt::Key_Return);
@@ -353,7 +353,7 @@ private Q_SLOTS:
         // The first answer comes last and changes nothing.
         porlu::test::ApiReplies replies(*m_client);
         m_server.releaseHeldReplies();
-        QVERIFY(replies.waitFor(kSearchPath));
+        QVERIFY(replies.waitFor(kPickupStoreSearchDialogSearchPath));
         QCOMPARE(stateText(dialog), u"results: 2"_qs);
         QCOMPARE(dialog->results().first().storeCode, u"886001"_qs);
     }
@@ -370,7 +370,7 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
         porlu::core::applyAppTheme(theme);
-        m_server.onJson("POST", kSearchPath, kTwoStores);
+        m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
         chooseCity(dialog, u"台北市"_qs);

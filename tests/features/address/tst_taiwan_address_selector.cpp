@@ -25,7 +25,7 @@ using namespace porlu::features::address;
 namespace {
 
 // Types any text, one key event a character (QTest::keyClicks takes ASCII only).
-void typeText(QWidget *widget, const QString &text)
+void taiwanAddressSelectorTypeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -112,7 +112,7 @@ class TaiwanAddressSelectorTest : public QObject
         if (text.isEmpty())
             QTest::keyClick(search, Qt::Key_Backspace);
         else
-            typeText(search, text);
+            taiwanAddressSelectorTypeText(search, text);
     }
 
 private Q_SLOTS:
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(selector);
         QLineEdit *line = selector->postalCodeField()->lineEdit();
         line->setFocus();
-        typeText(line, typed);
+        taiwanAddressSelectorTypeText(line, typed);
         QTRY_COMPARE(m_told.value(m_told.size() - 1), u"postal="_qs + typed);
         QCOMPARE(m_told.size(), typed.size());
         QTest::keyClick(line, Qt::Key_Return);

@@ -28,7 +28,7 @@ namespace {
 using Selection = std::optional<QMap<QString, QString>>;
 using Items = QList<CartItemResponse>;
 
-const QString kKey = u"guest_cart_items_v1"_qs;
+const QString kGuestCartServiceKey = u"guest_cart_items_v1"_qs;
 
 // "Name=Value" gives that selection, "Name=" one with an empty value, "" no selection at all.
 Selection selectionOf(const QString &text)
@@ -74,7 +74,7 @@ QString storedList(const QStringList &texts)
 
 QStringList stored(const IKeyValueStore &store)
 {
-    return store.getStringList(kKey).value_or(QStringList{u"(nothing stored)"_qs});
+    return store.getStringList(kGuestCartServiceKey).value_or(QStringList{u"(nothing stored)"_qs});
 }
 
 template<class T>
@@ -133,8 +133,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(MemoryKeyValueStore::WriteOutcome)
-Q_DECLARE_METATYPE(Json)
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "test_metatypes.h"
 
 class GuestCartServiceTest : public QObject
 {
@@ -370,7 +369,7 @@ private Q_SLOTS:
             line({{"id", -1}, {"productId", 7}, {"quantity", 2}, {"unitPrice", 2.5}, {"sku", "A"}}),
             line({{"id", -2}, {"productId", 8}, {"quantity", 1}, {"unitPrice", 3}, {"sku", "B"}}),
         };
-        MemoryKeyValueStore store({{kKey, storedList(texts)}});
+        MemoryKeyValueStore store({{kGuestCartServiceKey, storedList(texts)}});
         GuestCartService cart(store);
         Items result;
         if (operation == u"update")
@@ -391,7 +390,7 @@ private Q_SLOTS:
     void aChangedQuantityRepricesTheLine()
     {
         MemoryKeyValueStore store(
-            {{kKey, storedList({line({{"id", -1}, {"quantity", 1}, {"unitPrice", 0.1}, {"subtotal", 0.1}}),
+            {{kGuestCartServiceKey, storedList({line({{"id", -1}, {"quantity", 1}, {"unitPrice", 0.1}, {"subtotal", 0.1}}),
                                 line({{"id", -2}, {"quantity", 1}})})}});
         GuestCartService cart(store);
         const Items items = finished(cart.updateQuantity(-1, 3));
@@ -427,7 +426,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         QHash<QString, QString> values;
         if (storedValue)
-            values.insert(kKey, *storedValue);
+            values.insert(kGuestCartServiceKey, *storedValue);
         MemoryKeyValueStore store(values);
         GuestCartService cart(store);
         QCOMPARE(finished(cart.getItemCount()), count);
@@ -450,8 +449,8 @@ private Q_SLOTS:
         QFETCH(MemoryKeyValueStore::WriteOutcome, outcome);
         QFETCH(QString, operation);
         const QStringList texts{line({{"id", -1}, {"productId", 14030}, {"quantity", 2}, {"sku", "14030"}})};
-        MemoryKeyValueStore store({{kKey, storedList(texts)}});
-        store.setWriteOutcome(outcome, kKey);
+        MemoryKeyValueStore store({{kGuestCartServiceKey, storedList(texts)}});
+        store.setWriteOutcome(outcome, kGuestCartServiceKey);
         GuestCartService cart(store);
         porlu::test::TaskOutcome<Items> result;
         if (operation == u"add")
@@ -468,7 +467,7 @@ private Q_SLOTS:
             QVERIFY(result.failedWith<GuestCartStorageException>());
         else
             QCOMPARE(result.errorText(), u"preference store failure"_qs);
-        QCOMPARE(store.writeLog(), QStringList{kKey});
+        QCOMPARE(store.writeLog(), QStringList{kGuestCartServiceKey});
         QCOMPARE(stored(store), texts);
         // The next change runs: a failed one does not block the queue.
         store.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Kept);
@@ -522,7 +521,7 @@ private Q_SLOTS:
                  qPrintable(texts[1]));
 
         // A line stored with few keys is written back whole, with nulls.
-        MemoryKeyValueStore sparse({{kKey, storedList({line({{"id", -3}})})}});
+        MemoryKeyValueStore sparse({{kGuestCartServiceKey, storedList({line({{"id", -3}})})}});
         GuestCartService sparseCart(sparse);
         finished(sparseCart.updateQuantity(-3, 2));
         QCOMPARE(stored(sparse),
@@ -566,7 +565,7 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         const QStringList texts{line({{"id", -1}, {"quantity", 1}, {"sku", "A"}}), damaged,
                                 line({{"id", -2}, {"quantity", 3}, {"sku", "B"}})};
-        MemoryKeyValueStore store({{kKey, storedList(texts)}});
+        MemoryKeyValueStore store({{kGuestCartServiceKey, storedList(texts)}});
         GuestCartService cart(store);
         QCOMPARE(describe(finished(cart.getItems())), lines);
         // Skipped on every read, and gone at the next write.
@@ -580,7 +579,7 @@ private Q_SLOTS:
 
     void defaultsOfALineStoredWithout()
     {
-        MemoryKeyValueStore store({{kKey, storedList({line({{"id", -1}, {"unitPrice", 2.5}, {"quantity", 4}}),
+        MemoryKeyValueStore store({{kGuestCartServiceKey, storedList({line({{"id", -1}, {"unitPrice", 2.5}, {"quantity", 4}}),
                                                       line({{"id", -2},
                                                             {"quantity", nullptr},
                                                             {"unitPrice", nullptr},
@@ -601,7 +600,7 @@ private Q_SLOTS:
 
     void aStoredListOfAnotherShapeReadsAsEmpty()
     {
-        MemoryKeyValueStore store({{kKey, u"{\"items\":[]}"_qs}});
+        MemoryKeyValueStore store({{kGuestCartServiceKey, u"{\"items\":[]}"_qs}});
         GuestCartService cart(store);
         QVERIFY(finished(cart.getItems()).isEmpty());
         QCOMPARE(finished(cart.addProduct(thaiTea(5).record(), std::nullopt)).size(), 1);
@@ -628,7 +627,7 @@ private Q_SLOTS:
     void changesStartedTogetherAllLand()
     {
         HeldWritesStore store;
-        runTask(store.inner.setStringList(kKey, {line({{"id", -1}, {"quantity", 1}, {"sku", "X"}})}));
+        runTask(store.inner.setStringList(kGuestCartServiceKey, {line({{"id", -1}, {"quantity", 1}, {"sku", "X"}})}));
         GuestCartService cart(store);
         QCoro::Task<Items> first = cart.addProduct(thaiTea(5).record(), std::nullopt);
         QCoro::Task<Items> second = cart.updateQuantity(-1, 4);

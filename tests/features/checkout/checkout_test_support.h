@@ -44,7 +44,7 @@ inline api::Json deliveryOffers()
 }
 
 // A line of seller 1002 (store 77) priced in USDT; a null value removes the key.
-inline api::Json line(qint64 id, WireKeys keys = {})
+inline api::Json checkoutLine(qint64 id, WireKeys keys = {})
 {
     api::Json json = {{"id", id},
                       {"productId", 500 + id},

@@ -49,7 +49,7 @@ using porlu::core::visibleCheckoutPreviewWarnings;
 
 namespace {
 
-CartItemResponse line(const Json &wire)
+CartItemResponse cartItemFromWire(const Json &wire)
 {
     return *CartItemResponse::fromJson(wire);
 }
@@ -82,8 +82,8 @@ QString textOf(const QWidget *root, const QString &name)
 {
     if (auto *label = root->findChild<QLabel *>(name))
         return label->text();
-    if (auto *line = root->findChild<CheckoutElidedLine *>(name))
-        return line->text();
+    if (auto *elided = root->findChild<CheckoutElidedLine *>(name))
+        return elided->text();
     return u"(none)"_qs;
 }
 
@@ -92,8 +92,8 @@ QStringList textsOf(const QWidget *root, const QString &name)
     QStringList texts;
     for (auto *label : root->findChildren<QLabel *>(name))
         texts.append(label->text());
-    for (auto *line : root->findChildren<CheckoutElidedLine *>(name))
-        texts.append(line->text());
+    for (auto *elided : root->findChildren<CheckoutElidedLine *>(name))
+        texts.append(elided->text());
     return texts;
 }
 
@@ -125,7 +125,7 @@ void saveRender(const std::function<QWidget *()> &build, const QString &name, bo
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
+#include "test_metatypes.h"
 
 class CheckoutBuildingBlocksTest : public QObject
 {
@@ -153,12 +153,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, wire);
         QFETCH(QString, key);
-        QCOMPARE(checkoutItemKey(line(Json::parse(wire.toStdString())), 77), key);
+        QCOMPARE(checkoutItemKey(cartItemFromWire(Json::parse(wire.toStdString())), 77), key);
     }
 
     void linesWithoutIdsKeepTheirOwnKeys()
     {
-        const CartItemResponse blank = line(Json::parse(R"({"productTitle":"same"})"));
+        const CartItemResponse blank = cartItemFromWire(Json::parse(R"({"productTitle":"same"})"));
         const QList<CheckoutItem> lines = withCheckoutIdentities({blank, blank});
         QVERIFY(checkoutItemKey(lines[0]).startsWith(u"object:"_qs));
         QVERIFY(checkoutItemKey(lines[0]) != checkoutItemKey(lines[1]));
@@ -220,9 +220,9 @@ private Q_SLOTS:
     void itemParams()
     {
         const CartCheckoutGroup group(3, 44,
-                                      {line(Json::parse(R"({"id":1,"productId":5,"quantity":2})")),
-                                       line(Json::parse(R"({"id":2,"productId":6,"sku":"Red","quantity":1})")),
-                                       line(Json::parse(R"({"id":3,"productId":5})"))});
+                                      {cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"quantity":2})")),
+                                       cartItemFromWire(Json::parse(R"({"id":2,"productId":6,"sku":"Red","quantity":1})")),
+                                       cartItemFromWire(Json::parse(R"({"id":3,"productId":5})"))});
         QCOMPARE(group.productIds(), (QList<qint64>{5, 6, 5}));
         CartCheckoutDigitalItems digital;
         digital.insert(5, CartCheckoutDigitalItemData{u"{\"a\":\"1\"}"_qs, true, false});
@@ -265,7 +265,7 @@ private Q_SLOTS:
         qint64 id = 1;
         for (qint64 address : groupAddresses) {
             groups.append(CartCheckoutGroup(id, address ? std::optional<qint64>(address) : std::nullopt,
-                                            {line(Json{{"id", id}, {"productId", 100 + id}})}));
+                                            {cartItemFromWire(Json{{"id", id}, {"productId", 100 + id}})}));
             ++id;
         }
         const porlu::api::CartCheckoutSubmitParam param = cartCheckoutSubmitParamForGroups(groups, handedIn, {});
@@ -286,7 +286,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, wire);
         const CartCheckoutGroup group(
-            1, std::nullopt, {line(Json::parse(R"({"id":1,"productId":2})")), line(Json::parse(wire.toStdString()))});
+            1, std::nullopt, {cartItemFromWire(Json::parse(R"({"id":1,"productId":2})")), cartItemFromWire(Json::parse(wire.toStdString()))});
         QVERIFY_THROWS_EXCEPTION(CheckoutItemParamException, group.toParam({}));
         QVERIFY_THROWS_EXCEPTION(CheckoutItemParamException, cartCheckoutSubmitParamForGroups({group}, 1, {}));
         // The pages show the failure with their own text.
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QString, preview);
         QFETCH(QStringList, expected);
-        const QList<CheckoutItem> lines = withCheckoutIdentities({line(Json::parse(item.toStdString()))});
+        const QList<CheckoutItem> lines = withCheckoutIdentities({cartItemFromWire(Json::parse(item.toStdString()))});
         CheckoutPreviews previews;
         if (!preview.isEmpty())
             previews.insert(checkoutItemKey(lines[0]), ::preview(Json::parse(preview.toStdString())));
@@ -471,9 +471,9 @@ private Q_SLOTS:
         QFETCH(QStringList, groupNames);
         CheckoutOrderSummaryData data;
         data.items = withCheckoutIdentities(
-            {line(Json::parse(R"({"id":1,"productId":5,"productTitle":"Kettle","quantity":2,"sellerName":"Shop A"})")),
-             line(Json::parse(R"({"id":2,"productId":6,"quantity":1})")),
-             line(Json::parse(R"({"productId":55,"productTitle":"No quantity"})"))});
+            {cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"productTitle":"Kettle","quantity":2,"sellerName":"Shop A"})")),
+             cartItemFromWire(Json::parse(R"({"id":2,"productId":6,"quantity":1})")),
+             cartItemFromWire(Json::parse(R"({"productId":55,"productTitle":"No quantity"})"))});
         if (withGroups)
             data.groups = {CheckoutOrderGroupView{u"g-1"_qs, data.items, true, u"  Plan shop  "_qs}};
         data.totalOrderCount = totalOrderCount;
@@ -509,7 +509,7 @@ private Q_SLOTS:
     void mergedGroupWithBlankSellerNames()
     {
         const QList<CheckoutItem> items =
-            withCheckoutIdentities({line(Json::parse(R"({"id":1,"productId":5,"sellerName":"  "})"))});
+            withCheckoutIdentities({cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"sellerName":"  "})"))});
         const CheckoutOrderGroupView merged{u"m"_qs, items, true, u" "_qs};
         QCOMPARE(merged.displaySellerName(l()) + u" · "_qs + merged.orderLabel(l()),
                  u"Same-store products · Merged order"_qs);
@@ -520,7 +520,7 @@ private Q_SLOTS:
     void unmergeableItems()
     {
         CheckoutOrderSummaryData data;
-        data.items = withCheckoutIdentities({line(Json::parse(R"({"id":1,"productId":5})"))});
+        data.items = withCheckoutIdentities({cartItemFromWire(Json::parse(R"({"id":1,"productId":5})"))});
         data.unmergeableItems = {
             *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"reasonMessage":"Sold out"})")),
             *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"reasonCode":"NO_ADDRESS"})")),
@@ -558,7 +558,7 @@ private Q_SLOTS:
         QFETCH(QString, wire);
         QFETCH(bool, alert);
         QFETCH(QStringList, warnings);
-        ProxyCheckoutPriceBreakdown box(line(Json::parse(R"({"productId":5})")),
+        ProxyCheckoutPriceBreakdown box(cartItemFromWire(Json::parse(R"({"productId":5})")),
                                         preview(Json::parse(wire.toStdString())));
         QCOMPARE(box.objectName(), u"proxyCheckoutBreakdown_5"_qs);
         QVERIFY(!box.isEmpty());
@@ -572,7 +572,7 @@ private Q_SLOTS:
     void proxyBoxContent()
     {
         ProxyCheckoutPriceBreakdown box(
-            line(Json::parse(R"({"productId":5})")),
+            cartItemFromWire(Json::parse(R"({"productId":5})")),
             preview(Json::parse(R"({"pricing":{"settlementCurrency":"THB","priceUsdt":10.5,"orderAmountUsdt":12},
                  "address":{"buyerMessage":"<b>Ships from Bangkok</b>"},
                  "proxyOrder":{"sourcePlatform":"MAKRO_TH","fulfillmentNote":"Bought within 24h",
@@ -586,7 +586,7 @@ private Q_SLOTS:
         QCOMPARE(textsOf(&box, u"proxyCheckoutValue"_qs),
                  (QStringList{u"10.50 USDT"_qs, u"-"_qs, u"12.00 USDT"_qs, u"2024-03-05 09:07"_qs}));
 
-        ProxyCheckoutPriceBreakdown titleOnly(line(Json::parse(R"({"productId":6})")),
+        ProxyCheckoutPriceBreakdown titleOnly(cartItemFromWire(Json::parse(R"({"productId":6})")),
                                               preview(Json::parse(R"({"proxyOrder":{"sourcePlatform":""},
                                                   "pricing":null})")));
         // A platform, even an empty one, is a proxy purchase: the title alone.
@@ -594,12 +594,12 @@ private Q_SLOTS:
         QCOMPARE(textOf(&titleOnly, u"proxyCheckoutTitle"_qs), u"Proxy platform proxy quote"_qs);
         QVERIFY(textsOf(&titleOnly, u"proxyCheckoutValue"_qs).isEmpty());
         ProxyCheckoutPriceBreakdown fromBreakdown(
-            line(Json::parse(R"({"productId":6})")),
+            cartItemFromWire(Json::parse(R"({"productId":6})")),
             preview(Json::parse(
                 R"({"proxyOrder":{"pricingBreakdown":{"externalPlatform":"","priceCheckedAt":"2023-01-01T00:00:00Z"}}})")));
         QCOMPARE(textOf(&fromBreakdown, u"proxyCheckoutTitle"_qs), u"Proxy platform proxy quote"_qs);
         QCOMPARE(textsOf(&fromBreakdown, u"proxyCheckoutValue"_qs), QStringList{u"2023-01-01 08:00"_qs});
-        ProxyCheckoutPriceBreakdown nothing(line(Json::parse(R"({"productId":6})")),
+        ProxyCheckoutPriceBreakdown nothing(cartItemFromWire(Json::parse(R"({"productId":6})")),
                                             preview(Json::parse(R"({"warnings":["x"]})")));
         QVERIFY(nothing.isEmpty());
         QVERIFY(nothing.findChildren<QLabel *>().isEmpty());
@@ -608,8 +608,8 @@ private Q_SLOTS:
     void previewFoundByProductId()
     {
         CheckoutOrderSummaryData data;
-        data.items = withCheckoutIdentities({line(Json::parse(R"({"id":1,"productId":5,"productTitle":"A"})")),
-                                             line(Json::parse(R"({"id":2,"productId":6,"productTitle":"B"})"))});
+        data.items = withCheckoutIdentities({cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"productTitle":"A"})")),
+                                             cartItemFromWire(Json::parse(R"({"id":2,"productId":6,"productTitle":"B"})"))});
         data.previews.insert(u"5"_qs, preview(Json::parse(R"({"pricing":{"orderAmountUsdt":3}})")));
         data.previews.insert(u"cart:99"_qs, preview(Json::parse(R"({"pricing":{"orderAmountUsdt":4}})")));
         CheckoutOrderSummary summary(data);
@@ -621,7 +621,7 @@ private Q_SLOTS:
     {
         CheckoutOrderSummaryData data;
         data.items = withCheckoutIdentities(
-            {line(Json::parse(R"({"id":1,"productId":5,"productTitle":"<i>Kettle</i>","sellerName":"<b>Shop</b>"})"))});
+            {cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"productTitle":"<i>Kettle</i>","sellerName":"<b>Shop</b>"})"))});
         CheckoutOrderSummary summary(data);
         QCOMPARE(textOf(&summary, u"checkoutOrderGroupTitle"_qs), u"<b>Shop</b> · Single order"_qs);
         QCOMPARE(textOf(&summary, u"checkoutOrderGroupItemTitle"_qs), u"<i>Kettle</i>"_qs);
@@ -633,14 +633,14 @@ private Q_SLOTS:
 
     void productItem()
     {
-        CheckoutProductItem item(line(Json::parse(
+        CheckoutProductItem item(cartItemFromWire(Json::parse(
             R"({"id":1,"productId":5,"quantity":3,"settlementCurrency":"TWD","settlementUnitPrice":1.115,
                 "selectedSpecifications":{"Colour":"Red"}})")));
         QCOMPARE(textOf(&item, u"checkoutProductItemQuantity"_qs), u"Quantity: 3"_qs);
         QCOMPARE(textOf(&item, u"checkoutProductItemSubtotal"_qs), u"3.35 USDT"_qs);
         QCOMPARE(textOf(&item, u"checkoutProductItemSpecification"_qs), u"Colour: Red"_qs);
         QVERIFY(item.findChild<QWidget *>(u"checkoutProductItemNoImage"_qs));
-        CheckoutProductItem bare(line(Json::parse(R"({})")));
+        CheckoutProductItem bare(cartItemFromWire(Json::parse(R"({})")));
         QCOMPARE(textOf(&bare, u"checkoutProductItemQuantity"_qs), u"Quantity: 0"_qs);
         QVERIFY(!bare.findChild<QWidget *>(u"checkoutProductItemSpecification"_qs));
     }
@@ -730,9 +730,9 @@ private Q_SLOTS:
         {
             CheckoutOrderSummaryData data;
             data.items = withCheckoutIdentities(
-                {line(Json::parse(R"({"id":1,"productId":5,"productTitle":"手沖咖啡壺 Pour-over kettle","quantity":2,
+                {cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"productTitle":"手沖咖啡壺 Pour-over kettle","quantity":2,
                     "sellerName":"Porlu Coffee","selectedSpecifications":{"Colour":"Natural"}})")),
-                 line(Json::parse(R"({"id":2,"productId":6,"productTitle":"Costco muffins","quantity":1})"))});
+                 cartItemFromWire(Json::parse(R"({"id":2,"productId":6,"productTitle":"Costco muffins","quantity":1})"))});
             data.groups = {CheckoutOrderGroupView{u"g1"_qs, data.items, true, std::nullopt}};
             data.unmergeableItems = {
                 *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"productId":7,"reasonMessage":"Sold out"})"))};
@@ -747,7 +747,7 @@ private Q_SLOTS:
         saveRender(
             [] {
                 return new ProxyCheckoutPriceBreakdown(
-                    line(Json::parse(R"({"productId":6})")),
+                    cartItemFromWire(Json::parse(R"({"productId":6})")),
                     preview(Json::parse(R"({"pricing":{"priceUsdt":9.5,"shippingFeeUsdt":1,"orderAmountUsdt":10.5},
                            "address":{"buyerMessage":"Ships from Taoyuan"},"proxyOrder":{"sourcePlatform":"MAKRO_TH",
                            "priceCheckedAt":"2024-03-05T01:07:00Z","marginStatus":"OK"}})")));

@@ -49,7 +49,7 @@ using porlu::test::requestsTo;
 using porlu::test::runTask;
 using porlu::test::wire;
 using porlu::test::checkoutWire::address;
-using porlu::test::checkoutWire::line;
+using porlu::test::checkoutWire::checkoutLine;
 using porlu::test::checkoutWire::plan;
 using porlu::test::checkoutWire::planGroup;
 using porlu::test::checkoutWire::product;
@@ -244,7 +244,7 @@ private Q_SLOTS:
     {
         QVERIFY(setUp());
         cannedRoad();
-        CheckoutPage *checkout = open({line(1), line(2)});
+        CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         // One lookup per product, then the plan for the default choice.
         QCOMPARE(requestsTo(m_server, "/products/501").size(), 1);
@@ -312,7 +312,7 @@ private Q_SLOTS:
     {
         QVERIFY(setUp());
         cannedRoad();
-        CheckoutPage *checkout = open({line(1, {{"quantity", 2}}), line(2)});
+        CheckoutPage *checkout = open({checkoutLine(1, {{"quantity", 2}}), checkoutLine(2)});
         QVERIFY(checkout);
         QCOMPARE(checkout->findChild<QLabel *>(u"checkoutTotalLabel"_qs)->text(), catalog().checkoutItemTotal(3));
     }
@@ -337,7 +337,7 @@ private Q_SLOTS:
         const Json offers = {{"homeDelivery", Json::array({{{"shippingFee", fee},
                                                             {"estimatedDays", 3},
                                                             {"addresses", Json::array({address(7101, true)})}}})}};
-        CheckoutPage *checkout = open({line(1, {{"shippingOptions", offers}})});
+        CheckoutPage *checkout = open({checkoutLine(1, {{"shippingOptions", offers}})});
         QVERIFY(checkout);
         QCOMPARE(checkout->shippingSelectors().size(), 1);
         auto *card = checkout->shippingSelectors().first()->findChild<ShippingOptionCard *>();
@@ -395,7 +395,7 @@ private Q_SLOTS:
         m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(checkPlan));
         m_server.onJson("POST", "/orders/checkout-preview", itemPreview);
         m_server.onJson("POST", "/orders/cart-checkout/preview", cartPreview);
-        QPointer<CheckoutPage> checkout = open({line(1), line(2)});
+        QPointer<CheckoutPage> checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
         QTRY_VERIFY(!checkout || blockDialog(checkout));
@@ -430,27 +430,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("issues");
         const QByteArray goodPlan = plan({planGroup(u"G1"_qs, {1})}, 5);
         const QByteArray physical = wire(product(501));
-        QTest::newRow("plan loading") << QList<Json>{line(1)} << physical << 200 << goodPlan << true
+        QTest::newRow("plan loading") << QList<Json>{checkoutLine(1)} << physical << 200 << goodPlan << true
                                       << QStringList{catalog().checkoutPlanLoadingTryAgain()};
-        QTest::newRow("plan not loaded") << QList<Json>{line(1)} << physical << 200 << QByteArray() << false
+        QTest::newRow("plan not loaded") << QList<Json>{checkoutLine(1)} << physical << 200 << QByteArray() << false
                                          << QStringList{catalog().checkoutPlanNotLoadedTryAgain()};
-        QTest::newRow("plan failed") << QList<Json>{line(1)} << physical << 503
+        QTest::newRow("plan failed") << QList<Json>{checkoutLine(1)} << physical << 503
                                      << QByteArray(R"({"message":"m","details":"Planner is down"})") << false
                                      << QStringList{u"Planner is down"_qs};
         QTest::newRow("a line without its product")
-            << QList<Json>{line(1, {{"productId", nullptr}})} << physical << 200 << goodPlan << false
+            << QList<Json>{checkoutLine(1, {{"productId", nullptr}})} << physical << 200 << goodPlan << false
             << QStringList{catalog().checkoutProductMissingInformation(u"Product 1"_qs)};
-        QTest::newRow("no option") << QList<Json>{line(1, {{"shippingOptions", nullptr}})} << physical << 200
+        QTest::newRow("no option") << QList<Json>{checkoutLine(1, {{"shippingOptions", nullptr}})} << physical << 200
                                    << goodPlan << false
                                    << QStringList{catalog().checkoutProductNoDeliveryMethodSelected(u"Product 1"_qs)};
         QTest::newRow("an option needing an address")
-            << QList<Json>{line(1, {{"shippingOptions",
+            << QList<Json>{checkoutLine(1, {{"shippingOptions",
                                      {{"familyMart", Json::array({{{"shippingFee", 1},
                                                                    {"needsAddress", true},
                                                                    {"message", "Add a FamilyMart store first"}}})}}}})}
             << physical << 200 << goodPlan << false << QStringList{u"Product 1 Add a FamilyMart store first"_qs};
         QTest::newRow("digital agreements and a field of blanks")
-            << QList<Json>{line(1)} << wire(product(501, true, R"([{"key":"mail","label":"E-mail","required":true}])"))
+            << QList<Json>{checkoutLine(1)} << wire(product(501, true, R"([{"key":"mail","label":"E-mail","required":true}])"))
             << 200 << goodPlan << false
             << QStringList{catalog().checkoutAgreeDataResidencyRequired(),
                            catalog().checkoutAgreeNoRefundAfterProofRequired(),
@@ -553,7 +553,7 @@ private Q_SLOTS:
         for (const int status : orderStatuses)
             m_server.enqueue("POST", "/orders",
                              reply(status == 200 ? QByteArray() : QByteArray(R"({"message":"Sold out"})"), status));
-        CheckoutPage *checkout = open({line(1), line(2)});
+        CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QPointer<CheckoutPage> guard(checkout);
         // The badge still counts the two lines; the server's cart keeps one after any order.
@@ -624,7 +624,7 @@ private Q_SLOTS:
         first.held = true;
         m_server.on("POST", "/orders/cart-checkout/submit", first);
         m_server.enqueue("POST", "/orders/cart-checkout/submit", submitted);
-        QPointer<CheckoutPage> checkout = open({line(1), line(2)});
+        QPointer<CheckoutPage> checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         const qsizetype accountReads = requestsTo(m_server, "/auth/me").size();
         QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
@@ -667,7 +667,7 @@ private Q_SLOTS:
         cannedRoad();
         m_server.on("POST", "/orders/cart-checkout/preview",
                     reply(R"({"message":"m","details":"Merging is paused"})", 503));
-        CheckoutPage *checkout = open({line(1), line(2)});
+        CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
         QTRY_COMPARE(toastText(), u"Merging is paused"_qs);
@@ -686,7 +686,7 @@ private Q_SLOTS:
         // The first change's answer comes late, after the second's.
         m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 1), 200, true));
         m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 2)));
-        CheckoutPage *checkout = open({line(1)});
+        CheckoutPage *checkout = open({checkoutLine(1)});
         QVERIFY(checkout);
         QVERIFY(chooseAddress(checkout->shippingSelectors().first(), 7102));
         QVERIFY(m_server.waitForRequests(3));
@@ -708,7 +708,7 @@ private Q_SLOTS:
         QVERIFY(setUp());
         cannedRoad();
         m_server.on("POST", "/orders/checkout-preview", reply(preview(6), 200, true));
-        CheckoutPage *checkout = open({line(1), line(2)});
+        CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QPointer<CheckoutPage> guard(checkout);
         QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
@@ -741,7 +741,7 @@ private Q_SLOTS:
         QVERIFY(setUp());
         m_server.onJson("GET", "/products/501", wire(product(501, true)));
         m_server.onJson("POST", "/orders/cart-checkout/plan", plan({planGroup(u"G1"_qs, {1})}, 5));
-        CheckoutPage *checkout = open({line(1)});
+        CheckoutPage *checkout = open({checkoutLine(1)});
         QVERIFY(checkout);
         const QStringList names = {u"checkoutProductList"_qs, checkoutShippingCardKey(u"G1"_qs),
                                    u"checkoutDigitalTerms"_qs, u"checkoutOrderSummary"_qs};
@@ -847,7 +847,7 @@ private Q_SLOTS:
                             {{"sourcePlatform", "COSTCO_TW"},
                              {"pricingBreakdown", {{"externalPlatform", "COSTCO_TW"}, {"expectedTotalCost", 9.8}}}}}}));
         m_server.onJson("POST", "/orders/cart-checkout/preview", groupPreview());
-        CheckoutPage *checkout = open({line(1), line(2), line(3)});
+        CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2), checkoutLine(3)});
         QVERIFY(checkout);
         QCOMPARE(kitIsDark(checkout), dark);
         QVERIFY(checkout->findChild<QWidget *>(u"checkoutDigitalTerms"_qs));

@@ -28,7 +28,7 @@ using namespace porlu::features::checkout;
 using porlu::api::Json;
 using porlu::test::runTask;
 using porlu::test::wire;
-using porlu::test::checkoutWire::line;
+using porlu::test::checkoutWire::checkoutLine;
 using porlu::test::checkoutWire::plan;
 using porlu::test::checkoutWire::planGroup;
 using porlu::test::checkoutWire::product;
@@ -101,7 +101,7 @@ private Q_SLOTS:
         m_server.on(method, heldPath,
                     porlu::test::heldJson(heldPath == "/products/501" ? wire(product(501, true))
                                                                       : plan({planGroup(u"G1"_qs, {1})}, 5)));
-        QList<Json> items{line(1)};
+        QList<Json> items{checkoutLine(1)};
         startDetached(porlu::test::pushRouteAndForget(&router(), CheckoutRoute(items)), u"test push"_qs);
         QPointer<CheckoutPage> checkout;
         QTRY_VERIFY(checkout = page());

@@ -83,7 +83,7 @@ W *named(const QObject *root, const QString &name)
     return root ? root->findChild<W *>(name) : nullptr;
 }
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json demandPagesBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -273,7 +273,7 @@ private Q_SLOTS:
         page->titleField()->setText(u"A kettle with a thermometer"_qs);
         tap(named(page, u"demandSubmitButton"_qs));
         QTRY_COMPARE(sent("POST", "/demands").size(), 1);
-        QCOMPARE(bodyOf(sent("POST", "/demands").first()).value("sourceSearchKeyword", std::string()),
+        QCOMPARE(demandPagesBodyOf(sent("POST", "/demands").first()).value("sourceSearchKeyword", std::string()),
                  title.toStdString());
         QTRY_VERIFY(page->titleField()->text().isEmpty());
         QVERIFY(named(page, u"demandKeywordChip"_qs));
@@ -314,7 +314,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(sent("POST", "/demands").size(), 1);
-        const Json body = bodyOf(sent("POST", "/demands").first());
+        const Json body = demandPagesBodyOf(sent("POST", "/demands").first());
         QCOMPARE(body.value("title", std::string()), std::string("Lamp"));
         QCOMPARE(body.value("description", std::string("x")), std::string());
         QCOMPARE(body.value("sourceSearchKeyword", std::string()), std::string("Lamp"));
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("budgetCurrency", std::string()), std::string("USDT"));
         QTRY_COMPARE(page->scaffold()->snackBarText(), u"Request submitted."_qs);
         QTRY_COMPARE(sent("POST", "/demands/my/search").size(), 2);
-        const Json list = bodyOf(sent("POST", "/demands/my/search").last());
+        const Json list = demandPagesBodyOf(sent("POST", "/demands/my/search").last());
         QCOMPARE(list.value("page", 0), 1);
         QCOMPARE(list.value("size", 0), 30);
         QVERIFY(list.at("keyword").is_null() && list.at("sortBy").is_null());
@@ -416,7 +416,7 @@ private Q_SLOTS:
         QVERIFY(!named<QPushButton>(sheet, u"demandAllOffersMissingButton"_qs)->isEnabled());
         QVERIFY(!named<QPushButton>(sheet, u"demandOfferMismatch_7"_qs)->isEnabled());
         QVERIFY(named<QPushButton>(sheet, u"demandSelectOffer_7"_qs)->isEnabled());
-        const Json body = bodyOf(sent("POST", "/demands/1/missing-requirements").first());
+        const Json body = demandPagesBodyOf(sent("POST", "/demands/1/missing-requirements").first());
         QVERIFY(body.at("offerId").is_null());
         QCOMPARE(body.value("missingRequirementType", std::string()), std::string("OTHER"));
         QVERIFY(body.at("missingRequirementText").is_null());
@@ -457,7 +457,7 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i)
             tap(named(page, u"publicDemandSort_ENDING_SOON"_qs));
         QTRY_COMPARE(sent("POST", "/demands/open/search").size(), 3);
-        const Json body = bodyOf(sent("POST", "/demands/open/search").last());
+        const Json body = demandPagesBodyOf(sent("POST", "/demands/open/search").last());
         QCOMPARE(body.value("sortBy", std::string()), std::string("ENDING_SOON"));
         QCOMPARE(body.value("page", 0), 1);
         QCOMPARE(body.value("size", 0), 30);
@@ -536,7 +536,7 @@ private Q_SLOTS:
         page->searchField()->setText(u" camera "_qs);
         tap(named(page, u"publicDemandSearchButton"_qs));
         QTRY_COMPARE(sent("POST", "/demands/open/search").size(), 2);
-        QCOMPARE(bodyOf(sent("POST", "/demands/open/search").last()).value("keyword", std::string()),
+        QCOMPARE(demandPagesBodyOf(sent("POST", "/demands/open/search").last()).value("keyword", std::string()),
                  std::string("camera"));
         QTRY_VERIFY(named(page, u"publicDemandCard_8"_qs));
         m_server.releaseHeldReplies();
@@ -600,7 +600,7 @@ private Q_SLOTS:
         SellerDemandPoolPage *page = openSeller();
         QVERIFY(page);
         QTRY_VERIFY(named(page, u"sellerDemandOffer_2"_qs));
-        const Json list = bodyOf(sent("POST", "/seller/demands/open/search").first());
+        const Json list = demandPagesBodyOf(sent("POST", "/seller/demands/open/search").first());
         QCOMPARE(list.value("page", 0), 1);
         QCOMPARE(list.value("size", 0), 30);
         QVERIFY(list.at("keyword").is_null() && list.at("sortBy").is_null() && list.at("status").is_null());
@@ -621,7 +621,7 @@ private Q_SLOTS:
         saveRender(dialog, u"offer_dialog"_qs);
         dialog->submit();
         QTRY_COMPARE(sent("POST", "/seller/demands/2/offers").size(), 1);
-        const Json body = bodyOf(sent("POST", "/seller/demands/2/offers").first());
+        const Json body = demandPagesBodyOf(sent("POST", "/seller/demands/2/offers").first());
         QCOMPARE(body.at("priceAmount").dump(), std::string("12.5"));
         QCOMPARE(body.value("priceCurrency", std::string()), std::string("USDT"));
         QCOMPARE(body.value("stockStatus", std::string()), std::string("UNKNOWN"));
@@ -662,7 +662,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->field(3)->text(), u"1 year"_qs);
         dialog->submit();
         QTRY_COMPARE(m_server.heldReplies(), 1);
-        const Json body = bodyOf(sent("POST", "/seller/demands/2/offers/11/revision").first());
+        const Json body = demandPagesBodyOf(sent("POST", "/seller/demands/2/offers/11/revision").first());
         QCOMPARE(body.value("stockStatus", std::string()), std::string("UNKNOWN"));
         QCOMPARE(body.value("conditionType", std::string()), std::string("UNKNOWN"));
         QCOMPARE(body.value("sellerNote", std::string()), std::string("Boxed"));
@@ -696,7 +696,7 @@ private Q_SLOTS:
         AdminDemandPoolPage *page = openAdmin(width);
         QVERIFY(page);
         QTRY_VERIFY(named(page, u"demandCard_2"_qs));
-        QCOMPARE(bodyOf(sent("POST", "/admin/demands/search").first()).value("size", 0), 50);
+        QCOMPARE(demandPagesBodyOf(sent("POST", "/admin/demands/search").first()).value("size", 0), 50);
         QTRY_COMPARE(page->isWide(), wide);
         QCOMPARE(named(page, u"adminSelectDemandPanel"_qs) != nullptr, wide);
         if (wide) {
@@ -749,7 +749,7 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!page->isBusy());
         QCOMPARE(sent("POST", "/admin/demands/2/status").size(), 1);
-        const Json closed = bodyOf(sent("POST", "/admin/demands/2/status").first());
+        const Json closed = demandPagesBodyOf(sent("POST", "/admin/demands/2/status").first());
         QCOMPARE(closed.value("status", std::string()), std::string("CLOSED_BY_PLATFORM"));
         QCOMPARE(closed.value("closedReason", std::string()), std::string("Closed by admin"));
         QCOMPARE(closed.value("internalNote", std::string()), std::string("Admin updated from Demand Pool page"));
@@ -761,7 +761,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sent("POST", "/admin/demands/2/status").size(), 2);
         QTRY_COMPARE(m_server.heldReplies(), 1);
         m_server.releaseHeldReplies();
-        const Json reopened = bodyOf(sent("POST", "/admin/demands/2/status").last());
+        const Json reopened = demandPagesBodyOf(sent("POST", "/admin/demands/2/status").last());
         QCOMPARE(reopened.value("status", std::string()), std::string("OPEN"));
         QVERIFY(reopened.at("closedReason").is_null());
         QTRY_VERIFY(!page->isBusy());
@@ -769,7 +769,7 @@ private Q_SLOTS:
         QTRY_VERIFY(named(page, u"adminOfferReject_7"_qs));
         tap(named(page, u"adminOfferReject_7"_qs));
         QTRY_COMPARE(sent("POST", "/admin/demands/2/offers/7/review").size(), 1);
-        QCOMPARE(dumped(bodyOf(sent("POST", "/admin/demands/2/offers/7/review").first())),
+        QCOMPARE(dumped(demandPagesBodyOf(sent("POST", "/admin/demands/2/offers/7/review").first())),
                  dumped(R"({"status":"REJECTED_BY_ADMIN","adminNote":null,"buyerFacingNote":null,)"
                         R"("riskScore":null,"recommendationScore":null,"recommendationLabel":null})"));
         QTRY_VERIFY(!page->isBusy());
@@ -805,7 +805,7 @@ private Q_SLOTS:
         tap(named(dialog, confirm ? u"adminLinkConfirm"_qs : u"adminLinkCancel"_qs));
         if (sent) {
             QTRY_COMPARE(this->sent("POST", "/admin/demands/2/link-product").size(), 1);
-            QCOMPARE(dumped(bodyOf(this->sent("POST", "/admin/demands/2/link-product").first())),
+            QCOMPARE(dumped(demandPagesBodyOf(this->sent("POST", "/admin/demands/2/link-product").first())),
                      dumped(R"({"productId":12,"offerId":null,"buyerMessage":null})"));
             QTRY_VERIFY(!page->isBusy());
             return;

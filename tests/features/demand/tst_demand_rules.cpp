@@ -27,8 +27,7 @@ using porlu::api::Number;
 using porlu::api::WireDateTime;
 
 Q_DECLARE_METATYPE(std::optional<Number>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "test_metatypes.h"
 
 namespace {
 

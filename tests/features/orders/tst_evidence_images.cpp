@@ -26,7 +26,7 @@ using porlu::test::requestsTo;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &evidenceImagesL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -156,8 +156,8 @@ private Q_SLOTS:
         pick({file(u"first.png"_qs), file(u"huge.png"_qs, EvidenceImageSection::kMaxFileBytes + 1),
               file(u"third.png"_qs), file(u"fourth.png"_qs)});
         QCOMPARE(m_harness.toasts.shown,
-                 QStringList({l10n().evidenceImageTooLargeSkipped(u"huge.png"_qs, 10),
-                              l10n().evidenceImageSelectionTrimmed(5, 1), l10n().imagesUploaded(1)}));
+                 QStringList({evidenceImagesL10n().evidenceImageTooLargeSkipped(u"huge.png"_qs, 10),
+                              evidenceImagesL10n().evidenceImageSelectionTrimmed(5, 1), evidenceImagesL10n().imagesUploaded(1)}));
         QCOMPARE(uploads().size(), 1);
         QCOMPARE(porlu::test::formFields(uploads().first()).value("fileName"), QByteArray("first.png"));
         QCOMPARE(images()->uploadedImageUrls(),
@@ -174,7 +174,7 @@ private Q_SLOTS:
         pick({file(u"exact.png"_qs, EvidenceImageSection::kMaxFileBytes),
               file(u"over.png"_qs, EvidenceImageSection::kMaxFileBytes + 1)});
         QCOMPARE(m_harness.toasts.shown,
-                 QStringList({l10n().evidenceImageTooLargeSkipped(u"over.png"_qs, 10), l10n().imagesUploaded(1)}));
+                 QStringList({evidenceImagesL10n().evidenceImageTooLargeSkipped(u"over.png"_qs, 10), evidenceImagesL10n().imagesUploaded(1)}));
         QCOMPARE(uploads().size(), 1);
         QCOMPARE(porlu::test::formFields(uploads().first()).value("fileName"), QByteArray("exact.png"));
         QCOMPARE(images()->uploadedImageUrls(), QStringList{address(u"exact"_qs)});
@@ -188,11 +188,11 @@ private Q_SLOTS:
         QVERIFY(openForm(kind));
         m_server.on("POST", "/files/upload", porlu::test::uploadAnswer(address(u"kept"_qs)));
         pick({m_dir.filePath(u"gone.png"_qs), file(u"kept.png"_qs)});
-        QCOMPARE(m_harness.toasts.shown, QStringList{l10n().imagesUploaded(1)});
+        QCOMPARE(m_harness.toasts.shown, QStringList{evidenceImagesL10n().imagesUploaded(1)});
         QCOMPARE(uploads().size(), 1);
         m_harness.toasts.shown.clear();
         pick({m_dir.filePath(u"gone.png"_qs)});
-        QCOMPARE(m_harness.toasts.shown, QStringList{l10n().noValidImagesToUpload()});
+        QCOMPARE(m_harness.toasts.shown, QStringList{evidenceImagesL10n().noValidImagesToUpload()});
         QCOMPARE(uploads().size(), 1);
     }
 
@@ -207,14 +207,14 @@ private Q_SLOTS:
         m_server.enqueue("POST", "/files/upload", porlu::test::uploadAnswer(address(u"three"_qs)));
         pick({file(u"1.png"_qs), file(u"2.png"_qs), file(u"3.png"_qs)});
         QCOMPARE(uploads().size(), 3);
-        QCOMPARE(m_harness.toasts.shown, QStringList{l10n().imagesUploaded(2)});
+        QCOMPARE(m_harness.toasts.shown, QStringList{evidenceImagesL10n().imagesUploaded(2)});
         QCOMPARE(images()->uploadedImageUrls(), QStringList({address(u"one"_qs), address(u"three"_qs)}));
         QCOMPARE(images()->findChildren<QWidget *>(u"evidenceThumbnail"_qs).size(), 2);
         if (kind == u"return")
             QCOMPARE(images()->findChild<QLabel *>(u"evidenceUploadedCountText"_qs)->text(),
-                     l10n().evidenceImagesUploadedCount(2));
+                     evidenceImagesL10n().evidenceImagesUploadedCount(2));
         else
-            QCOMPARE(images()->addButton()->text(), l10n().selectImagesCount(2, 5));
+            QCOMPARE(images()->addButton()->text(), evidenceImagesL10n().selectImagesCount(2, 5));
     }
 
     // Every file failing: the return page names the first file's error, the dispute page says it plainly.
@@ -227,7 +227,7 @@ private Q_SLOTS:
         pick({file(u"1.png"_qs), file(u"2.png"_qs)});
         QCOMPARE(uploads().size(), 2);
         const QString expected =
-            kind == u"return" ? l10n().imageUploadFailedWithReason(u"Storage offline"_qs) : l10n().imageUploadFailed();
+            kind == u"return" ? evidenceImagesL10n().imageUploadFailedWithReason(u"Storage offline"_qs) : evidenceImagesL10n().imageUploadFailed();
         QCOMPARE(m_harness.toasts.shown, QStringList{expected});
         QVERIFY(images()->uploadedImageUrls().isEmpty());
         QVERIFY(images()->addButton() && images()->addButton()->isEnabled());
@@ -242,7 +242,7 @@ private Q_SLOTS:
         uploadAddresses({address(u"a"_qs), address(u"b"_qs), address(u"c"_qs)});
         auto *remove = images()->findChild<QToolButton *>(u"removeEvidenceImageButton_1"_qs);
         QVERIFY(remove);
-        QCOMPARE(remove->toolTip(), l10n().removeEvidenceImage());
+        QCOMPARE(remove->toolTip(), evidenceImagesL10n().removeEvidenceImage());
         QTest::mouseClick(remove, Qt::LeftButton);
         QTRY_COMPARE(images()->uploadedImageUrls(), QStringList({address(u"a"_qs), address(u"c"_qs)}));
         QCOMPARE(images()->findChildren<QWidget *>(u"evidenceThumbnail"_qs).size(), 2);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         const int calls = m_harness.picker.calls;
         QVERIFY(porlu::test::runTask(images()->showImagePicker()).ok());
         QCOMPARE(m_harness.picker.calls, calls);
-        QCOMPARE(m_harness.toasts.shown, QStringList{l10n().evidenceImageMaxLimit(5)});
+        QCOMPARE(m_harness.toasts.shown, QStringList{evidenceImagesL10n().evidenceImageMaxLimit(5)});
     }
 
     // The upload's fields as the server received them: the order as business id and each page's values.

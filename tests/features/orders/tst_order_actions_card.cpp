@@ -61,7 +61,7 @@ QStringList labelsOf(const QList<QPushButton *> &buttons)
     return labels;
 }
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &orderActionsCardL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -131,13 +131,13 @@ private Q_SLOTS:
             << QByteArray("DELIVERY_COMPLETED") << QByteArray()
             << QByteArray(R"([{"code":"CONFIRM_RECEIVED"},{"code":"REQUEST_RETURN"}])") << QByteArray() << true
             << QStringList{u"orderAction_CONFIRM_RECEIVED"_qs, u"orderAction_REQUEST_RETURN"_qs}
-            << QStringList{l10n().orderConfirmReceipt(), l10n().applyForReturn()} << true << QStringList();
+            << QStringList{orderActionsCardL10n().orderConfirmReceipt(), orderActionsCardL10n().applyForReturn()} << true << QStringList();
         QTest::newRow("server: only a seller's code")
             << QByteArray("PENDING_SHIPMENT") << QByteArray() << QByteArray(R"([{"code":"SHIP_LOGISTICS"}])")
             << QByteArray() << false << QStringList() << QStringList() << false << QStringList();
         QTest::newRow("server: blank label")
             << QByteArray("PENDING_SHIPMENT") << QByteArray() << QByteArray(R"([{"code":"CANCEL_ORDER","label":"  "}])")
-            << QByteArray() << false << QStringList{u"orderAction_CANCEL_ORDER"_qs} << QStringList{l10n().cancelOrder()}
+            << QByteArray() << false << QStringList{u"orderAction_CANCEL_ORDER"_qs} << QStringList{orderActionsCardL10n().cancelOrder()}
             << false << QStringList();
         QTest::newRow("server: label trimmed")
             << QByteArray("PROOF_SUBMITTED") << QByteArray()
@@ -152,7 +152,7 @@ private Q_SLOTS:
             << QByteArray("SHIPPED") << QByteArray(R"({"shippingCompany":"HCT"})") << QByteArray("[]")
             << QByteArray(R"([{"code":"CANCEL_ORDER","label":" Cancel ","reasonMessage":" Already shipped "}])") << true
             << QStringList{u"orderAction_contactSeller"_qs, u"orderAction_confirmReceive"_qs}
-            << QStringList{l10n().contactSeller(), l10n().orderConfirmReceipt()} << false
+            << QStringList{orderActionsCardL10n().contactSeller(), orderActionsCardL10n().orderConfirmReceipt()} << false
             << QStringList{u"Cancel：Already shipped"_qs};
         QTest::newRow("five blocked: three notices")
             << QByteArray("CANCELLED_BY_SELLER") << QByteArray() << QByteArray()
@@ -160,7 +160,7 @@ private Q_SLOTS:
                    R"([{"code":"CANCEL_ORDER"},{"label":"B","reasonMessage":" "},{"label":"C","reasonMessage":"why"},)"
                    R"({"label":"D"},{"label":"E"}])")
             << false << QStringList() << QStringList() << false
-            << QStringList{l10n().temporarilyUnavailableAction(), u"B"_qs, u"C：why"_qs};
+            << QStringList{orderActionsCardL10n().temporarilyUnavailableAction(), u"B"_qs, u"C：why"_qs};
         QTest::newRow("status: cancelled")
             << QByteArray("CANCELLED_BY_BUYER") << QByteArray() << QByteArray() << QByteArray() << false
             << QStringList() << QStringList() << false << QStringList();
@@ -169,8 +169,8 @@ private Q_SLOTS:
             << QByteArray() << true
             << QStringList{u"orderAction_contactSeller"_qs, u"orderAction_productReview"_qs,
                            u"orderAction_confirmReceive"_qs, u"orderAction_requestReturn"_qs}
-            << QStringList{l10n().contactSeller(), l10n().productReview(), l10n().orderConfirmReceipt(),
-                           l10n().applyForReturn()}
+            << QStringList{orderActionsCardL10n().contactSeller(), orderActionsCardL10n().productReview(), orderActionsCardL10n().orderConfirmReceipt(),
+                           orderActionsCardL10n().applyForReturn()}
             << true << QStringList();
         QTest::newRow("status: delivered, reviewed")
             << QByteArray("DELIVERY_COMPLETED")
@@ -178,18 +178,18 @@ private Q_SLOTS:
             << QByteArray() << true
             << QStringList{u"orderAction_contactSeller"_qs, u"orderAction_confirmReceive"_qs,
                            u"orderAction_requestReturn"_qs}
-            << QStringList{l10n().contactSeller(), l10n().orderConfirmReceipt(), l10n().applyForReturn()} << true
+            << QStringList{orderActionsCardL10n().contactSeller(), orderActionsCardL10n().orderConfirmReceipt(), orderActionsCardL10n().applyForReturn()} << true
             << QStringList();
         // Received or completed: confirm receipt is never offered again, whatever the page's flag.
         QTest::newRow("server: confirmed, only a return left")
             << QByteArray("DELIVERY_COMPLETED") << QByteArray(R"({"shippingCompany":"HCT"})")
             << QByteArray(R"([{"code":"REQUEST_RETURN"}])") << QByteArray() << true
-            << QStringList{u"orderAction_REQUEST_RETURN"_qs} << QStringList{l10n().applyForReturn()} << false
+            << QStringList{u"orderAction_REQUEST_RETURN"_qs} << QStringList{orderActionsCardL10n().applyForReturn()} << false
             << QStringList();
         QTest::newRow("status: buyer confirmed")
             << QByteArray("BUYER_CONFIRMED") << QByteArray(R"({"shippingCompany":"HCT"})") << QByteArray()
             << QByteArray() << false << QStringList{u"orderAction_contactSeller"_qs}
-            << QStringList{l10n().contactSeller()} << false << QStringList();
+            << QStringList{orderActionsCardL10n().contactSeller()} << false << QStringList();
         QTest::newRow("status: completed")
             << QByteArray("COMPLETED_FINAL") << QByteArray(R"({"shippingCompany":"HCT"})") << QByteArray()
             << QByteArray() << false << QStringList() << QStringList() << false << QStringList();
@@ -197,20 +197,20 @@ private Q_SLOTS:
             << QByteArray("PROOF_SUBMITTED") << QByteArray() << QByteArray() << QByteArray() << false
             << QStringList{u"orderAction_contactSeller"_qs, u"orderAction_aiAssistValidation"_qs,
                            u"orderAction_confirmDeliveryProof"_qs, u"orderAction_rejectDeliveryProof"_qs}
-            << QStringList{l10n().contactSeller(), l10n().aiAssistValidation(), l10n().confirmReceived(),
-                           l10n().reject()}
+            << QStringList{orderActionsCardL10n().contactSeller(), orderActionsCardL10n().aiAssistValidation(), orderActionsCardL10n().confirmReceived(),
+                           orderActionsCardL10n().reject()}
             << false << QStringList();
         QTest::newRow("status: return rejected")
             << QByteArray("RETURN_REJECTED") << QByteArray() << QByteArray() << QByteArray() << false
             << QStringList{u"orderAction_contactSeller"_qs, u"orderAction_viewRefundDetail"_qs,
                            u"orderAction_createDispute"_qs}
-            << QStringList{l10n().contactSeller(), l10n().viewReturnDetails(), l10n().createDispute()} << false
+            << QStringList{orderActionsCardL10n().contactSeller(), orderActionsCardL10n().viewReturnDetails(), orderActionsCardL10n().createDispute()} << false
             << QStringList();
         QTest::newRow("status: partial refund offered")
             << QByteArray("REFUND_NO_RETURN_PARTIAL_OFFERED") << QByteArray() << QByteArray() << QByteArray() << false
             << QStringList{u"orderAction_contactSeller"_qs, u"orderAction_viewRefundDetail"_qs,
                            u"orderAction_viewPartialRefundOffer"_qs}
-            << QStringList{l10n().contactSeller(), l10n().viewReturnDetails(), l10n().viewRefundPlan()} << false
+            << QStringList{orderActionsCardL10n().contactSeller(), orderActionsCardL10n().viewReturnDetails(), orderActionsCardL10n().viewRefundPlan()} << false
             << QStringList();
     }
 
@@ -282,23 +282,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("icon");
         QTest::newRow("server message wins")
-            << QByteArray("PENDING_SHIPMENT") << u" Wait for the seller "_qs << l10n().sellerOrderNextStepTitle()
+            << QByteArray("PENDING_SHIPMENT") << u" Wait for the seller "_qs << orderActionsCardL10n().sellerOrderNextStepTitle()
             << u"Wait for the seller"_qs << u"route"_qs;
         QTest::newRow("blank message falls back")
-            << QByteArray("PENDING_SHIPMENT") << u" "_qs << l10n().buyerNextStepWaitShipmentTitle()
-            << l10n().buyerNextStepWaitShipmentDescription() << u"inventory_2"_qs;
+            << QByteArray("PENDING_SHIPMENT") << u" "_qs << orderActionsCardL10n().buyerNextStepWaitShipmentTitle()
+            << orderActionsCardL10n().buyerNextStepWaitShipmentDescription() << u"inventory_2"_qs;
         QTest::newRow("in transit") << QByteArray("DELIVERY_PICKED_UP") << u"<none>"_qs
-                                    << l10n().sellerOrderNextStepTrackShippingTitle()
-                                    << l10n().buyerNextStepTrackDeliveryDescription() << u"local_shipping"_qs;
+                                    << orderActionsCardL10n().sellerOrderNextStepTrackShippingTitle()
+                                    << orderActionsCardL10n().buyerNextStepTrackDeliveryDescription() << u"local_shipping"_qs;
         QTest::newRow("return rejected") << QByteArray("RETURN_REJECTED") << u"<none>"_qs
-                                         << l10n().buyerNextStepReturnRejectedTitle()
-                                         << l10n().buyerNextStepReturnRejectedDescription() << u"warning"_qs;
+                                         << orderActionsCardL10n().buyerNextStepReturnRejectedTitle()
+                                         << orderActionsCardL10n().buyerNextStepReturnRejectedDescription() << u"warning"_qs;
         QTest::newRow("cancelled") << QByteArray("CANCELLED_BY_BUYER") << u"<none>"_qs
-                                   << l10n().buyerNextStepOrderCancelledTitle()
-                                   << l10n().buyerNextStepOrderCancelledDescription() << u"cancel"_qs;
+                                   << orderActionsCardL10n().buyerNextStepOrderCancelledTitle()
+                                   << orderActionsCardL10n().buyerNextStepOrderCancelledDescription() << u"cancel"_qs;
         QTest::newRow("other status") << QByteArray("DELIVERY_FAILED") << u"<none>"_qs
-                                      << l10n().buyerNextStepKeepTrackingTitle()
-                                      << l10n().buyerNextStepKeepTrackingDescription() << u"info"_qs;
+                                      << orderActionsCardL10n().buyerNextStepKeepTrackingTitle()
+                                      << orderActionsCardL10n().buyerNextStepKeepTrackingDescription() << u"info"_qs;
     }
 
     void nextStep()
@@ -409,9 +409,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expired");
         QTest::newRow("1 d 2 h 3 m 59 s")
-            << qint64(86400 + 2 * 3600 + 3 * 60 + 59) << l10n().partialRefundOfferExpiresIn(1, 2, 3) << false;
-        QTest::newRow("exactly now") << qint64(0) << l10n().partialRefundOfferExpiresIn(0, 0, 0) << false;
-        QTest::newRow("one second past") << qint64(-1) << l10n().depositExpiredStatus() << true;
+            << qint64(86400 + 2 * 3600 + 3 * 60 + 59) << orderActionsCardL10n().partialRefundOfferExpiresIn(1, 2, 3) << false;
+        QTest::newRow("exactly now") << qint64(0) << orderActionsCardL10n().partialRefundOfferExpiresIn(0, 0, 0) << false;
+        QTest::newRow("one second past") << qint64(-1) << orderActionsCardL10n().depositExpiredStatus() << true;
     }
 
     void countdown()
@@ -435,14 +435,14 @@ private Q_SLOTS:
             porlu::api::WireDateTime::fromMillisecondsSinceEpoch(m_now.toMSecsSinceEpoch() + 60 * 1000, true);
         const QDateTime start = m_now;
         CountdownTimerWidget countdown(expiry);
-        QCOMPARE(countdown.text(), l10n().partialRefundOfferExpiresIn(0, 0, 1));
+        QCOMPARE(countdown.text(), orderActionsCardL10n().partialRefundOfferExpiresIn(0, 0, 1));
         m_now = start.addSecs(59);
         m_ticks.advance(1000);
-        QCOMPARE(countdown.text(), l10n().partialRefundOfferExpiresIn(0, 0, 0));
+        QCOMPARE(countdown.text(), orderActionsCardL10n().partialRefundOfferExpiresIn(0, 0, 0));
         m_now = start.addSecs(61);
         m_ticks.advance(1000);
         QVERIFY(countdown.isExpired());
-        QCOMPARE(countdown.text(), l10n().depositExpiredStatus());
+        QCOMPARE(countdown.text(), orderActionsCardL10n().depositExpiredStatus());
         m_now = start;
     }
 
@@ -471,7 +471,7 @@ private Q_SLOTS:
                 got = accepted;
             });
         QCOMPARE(dialog->findChild<QLabel *>(u"partialRefundAmount"_qs)->text(),
-                 l10n().partialRefundAmountValue(u"$12.50 USDT"_qs));
+                 orderActionsCardL10n().partialRefundAmountValue(u"$12.50 USDT"_qs));
         QVERIFY(dialog->findChild<CountdownTimerWidget *>());
         if (button.isEmpty())
             dialog->reject();
@@ -490,17 +490,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fallback"); // empty: no notice
         QTest::addColumn<int>("concerns");
         QTest::newRow("accept, 0.876") << QByteArray(R"({"recommendation":"ACCEPT","confidence":0.876})")
-                                       << l10n().aiRecommendationAccept() << u"88"_qs << QString() << 0;
+                                       << orderActionsCardL10n().aiRecommendationAccept() << u"88"_qs << QString() << 0;
         QTest::newRow("ask") << QByteArray(R"({"recommendation":"ASK_CLARIFICATION","confidence":0.5})")
-                             << l10n().aiRecommendationAskClarification() << u"50"_qs << QString() << 0;
+                             << orderActionsCardL10n().aiRecommendationAskClarification() << u"50"_qs << QString() << 0;
         QTest::newRow("reject with concerns")
             << QByteArray(R"({"recommendation":"REJECT","confidence":0.1,"concerns":["Blurry","Wrong box"]})")
-            << l10n().aiRecommendationReject() << u"10"_qs << QString() << 2;
+            << orderActionsCardL10n().aiRecommendationReject() << u"10"_qs << QString() << 2;
         QTest::newRow("manual review, fallback without provider")
             << QByteArray(R"({"recommendation":"MANUAL_REVIEW","fallbackUsed":true})")
-            << l10n().aiRecommendationManualReview() << u"0"_qs << l10n().aiValidationFallback(u"-"_qs) << 0;
+            << orderActionsCardL10n().aiRecommendationManualReview() << u"0"_qs << orderActionsCardL10n().aiValidationFallback(u"-"_qs) << 0;
         QTest::newRow("unknown") << QByteArray(R"({"recommendation":"SOMETHING_NEW","confidence":1})")
-                                 << l10n().aiRecommendationNoConclusion() << u"100"_qs << QString() << 0;
+                                 << orderActionsCardL10n().aiRecommendationNoConclusion() << u"100"_qs << QString() << 0;
     }
 
     void aiResultDialog()
@@ -516,7 +516,7 @@ private Q_SLOTS:
         QPointer<QDialog> dialog = showAiValidationResultDialog(&context, response);
         QCOMPARE(dialog->findChild<QLabel *>(u"aiRecommendationBadge"_qs)->text(), recommendation);
         QCOMPARE(dialog->findChild<QLabel *>(u"aiValidationConfidence"_qs)->text(),
-                 l10n().aiValidationConfidence(confidence));
+                 orderActionsCardL10n().aiValidationConfidence(confidence));
         auto *notice = dialog->findChild<QLabel *>(u"aiValidationFallback"_qs);
         QCOMPARE(notice ? notice->text() : QString(), fallback);
         for (int i = 0; i < concerns; ++i)
@@ -576,15 +576,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("text"); // "<generic>": operationFailedWithError, in words
-        QTest::newRow("400") << 0 << 400 << u"bad"_qs << l10n().refundOfferBadRequest();
-        QTest::newRow("403") << 0 << 403 << u"no"_qs << l10n().refundOfferPermissionDenied();
-        QTest::newRow("404") << 0 << 404 << u"gone"_qs << l10n().refundOfferOrderNotFound();
+        QTest::newRow("400") << 0 << 400 << u"bad"_qs << orderActionsCardL10n().refundOfferBadRequest();
+        QTest::newRow("403") << 0 << 403 << u"no"_qs << orderActionsCardL10n().refundOfferPermissionDenied();
+        QTest::newRow("404") << 0 << 404 << u"gone"_qs << orderActionsCardL10n().refundOfferOrderNotFound();
         QTest::newRow("500 naming order 14030") << 0 << 500 << u"Order 14030 failed"_qs << u"<generic>"_qs;
         QTest::newRow("500 naming 4041") << 0 << 500 << u"code 4041 and 403x"_qs << u"<generic>"_qs;
-        QTest::newRow("network") << 0 << 0 << u"Network unreachable"_qs << l10n().refundOfferNetworkFailed();
-        QTest::newRow("text with 403") << 1 << 0 << u"HTTP 403 Forbidden"_qs << l10n().refundOfferPermissionDenied();
+        QTest::newRow("network") << 0 << 0 << u"Network unreachable"_qs << orderActionsCardL10n().refundOfferNetworkFailed();
+        QTest::newRow("text with 403") << 1 << 0 << u"HTTP 403 Forbidden"_qs << orderActionsCardL10n().refundOfferPermissionDenied();
         QTest::newRow("text with 14030") << 1 << 0 << u"order 14030"_qs << u"<generic>"_qs;
-        QTest::newRow("timeout") << 1 << 0 << u"request timeout"_qs << l10n().refundOfferNetworkFailed();
+        QTest::newRow("timeout") << 1 << 0 << u"request timeout"_qs << orderActionsCardL10n().refundOfferNetworkFailed();
     }
 
     void refundOfferErrorText()
@@ -595,9 +595,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         std::exception_ptr error = kind == 0 ? std::make_exception_ptr(porlu::api::ApiException(code, message))
                                              : std::make_exception_ptr(std::runtime_error(message.toStdString()));
-        const QString got = refundOfferErrorMessage(error, l10n());
+        const QString got = refundOfferErrorMessage(error, orderActionsCardL10n());
         if (text == u"<generic>"_qs)
-            QCOMPARE(got, l10n().operationFailedWithError(l10n().pleaseTryAgainLater()));
+            QCOMPARE(got, orderActionsCardL10n().operationFailedWithError(orderActionsCardL10n().pleaseTryAgainLater()));
         else
             QCOMPARE(got, text);
     }

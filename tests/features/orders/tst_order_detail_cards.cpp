@@ -35,13 +35,12 @@ using porlu::test::ProductWire;
 using porlu::test::recordOf;
 using porlu::test::returnRecordWire;
 
-Q_DECLARE_METATYPE(porlu::api::Order)
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "order_metatypes.h"
+#include "test_metatypes.h"
 Q_DECLARE_METATYPE(std::optional<porlu::api::Product>)
 Q_DECLARE_METATYPE(std::optional<QList<porlu::api::OrderItem>>)
 Q_DECLARE_METATYPE(std::optional<porlu::api::DeliveryDetail>)
 Q_DECLARE_METATYPE(std::optional<porlu::api::OrderReturnRecord>)
-Q_DECLARE_METATYPE(std::optional<porlu::api::OrderPickupServiceTypeEnum>)
 Q_DECLARE_METATYPE(std::optional<porlu::api::OrderShippingCompanyEnum>)
 Q_DECLARE_METATYPE(std::optional<porlu::api::OrderStatusEnum>)
 

@@ -21,7 +21,7 @@ using porlu::test::OrderWire;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &orderStatusNamesL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -54,7 +54,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");    // the list's badge and the detail's pill
         QTest::addColumn<QString>("heading"); // the detail's next step
         QTest::addColumn<QString>("current"); // the progress line's step the order stands at
-        const auto &l = l10n();
+        const auto &l = orderStatusNamesL10n();
         const QString delivering = l.orderProgressStatusDelivering();
         const QString track = l.sellerOrderNextStepTrackShippingTitle();
         const QString keep = l.buyerNextStepKeepTrackingTitle();
@@ -107,8 +107,8 @@ private Q_SLOTS:
         QFETCH(QString, current);
         const std::optional<OrderStatusEnum> value = OrderStatusEnum::fromWireText(status);
         QVERIFY(value);
-        QCOMPARE(OrderCardWidget::badgeText(value, l10n()), name);
-        QCOMPARE(orderStatusText(value, l10n()), name);
+        QCOMPARE(OrderCardWidget::badgeText(value, orderStatusNamesL10n()), name);
+        QCOMPARE(orderStatusText(value, orderStatusNamesL10n()), name);
         QWidget context;
         QCOMPARE(OrderActionsCard::buyerNextStep(&context, value, std::nullopt).title, heading);
         const QList<BuyerProgressStep> steps =
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(at, current);
         // "Completed" is the current step only of a completed order.
         if (status != u"BUYER_CONFIRMED"_qs && status != u"COMPLETED_FINAL"_qs)
-            QVERIFY(at != l10n().completedOrdersCount());
+            QVERIFY(at != orderStatusNamesL10n().completedOrdersCount());
     }
 
 private:

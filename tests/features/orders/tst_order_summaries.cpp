@@ -23,7 +23,7 @@ using porlu::api::Json;
 using porlu::api::OrderStatusEnum;
 using porlu::test::OrderWire;
 
-Q_DECLARE_METATYPE(porlu::api::Order)
+#include "order_metatypes.h"
 
 namespace {
 

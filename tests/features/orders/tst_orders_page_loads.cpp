@@ -39,7 +39,7 @@ namespace {
 const QByteArray kBuyerDetail = "/orders/buyer/O1";
 const QByteArray kSellerDetail = "/orders/seller/O1";
 const QByteArray kSearch = "/orders/buyer/search";
-const QByteArray kProduct = "/products/5001";
+const QByteArray kOrdersPageLoadsProduct = "/products/5001";
 const QByteArray kSentinel = "/orders/buyer/SENTINEL";
 
 QString titleOf(const std::optional<porlu::api::Order> &order)
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(m_h.init());
         m_reported = 0;
         setUncaughtErrorHandler([this](std::exception_ptr, const QString &) { ++m_reported; });
-        m_h.server.on("GET", kProduct, cannedReply(ProductWire(5001).wire()));
+        m_h.server.on("GET", kOrdersPageLoadsProduct, cannedReply(ProductWire(5001).wire()));
         m_h.server.on("GET", kSentinel, cannedReply(queryResultOf(OrderWire("SENTINEL"))));
     }
 
@@ -228,12 +228,12 @@ private Q_SLOTS:
         QCOMPARE(c.shown(shown.get()), LoadState::loading);
 
         if (closed) {
-            const auto productRequests = requestsTo(m_h.server, kProduct).size();
+            const auto productRequests = requestsTo(m_h.server, kOrdersPageLoadsProduct).size();
             shown.reset();
             m_h.server.releaseHeldReplies();
             awaitSentinel();
             // Nothing of the closed page ran on: no further step of its load went out, and nothing was reported.
-            QCOMPARE(requestsTo(m_h.server, kProduct).size(), productRequests);
+            QCOMPARE(requestsTo(m_h.server, kOrdersPageLoadsProduct).size(), productRequests);
             QCOMPARE(m_reported, 0);
             return;
         }

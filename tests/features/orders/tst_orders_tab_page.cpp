@@ -61,7 +61,7 @@ using porlu::test::runTask;
 
 namespace {
 
-const QByteArray kSearch = "/orders/buyer/search";
+const QByteArray kOrdersTabPageSearch = "/orders/buyer/search";
 
 QList<Json> orders(int count, int first = 1, porlu::test::WireKeys keys = {})
 {
@@ -112,7 +112,7 @@ class OrdersTabPageTest : public QObject
     porlu::test::TestStream m_stream;
 
     AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
-    QList<porlu::test::RecordedRequest> searches() const { return requestsTo(m_server, kSearch); }
+    QList<porlu::test::RecordedRequest> searches() const { return requestsTo(m_server, kOrdersTabPageSearch); }
 
     OrdersTabPage *openPage(int width = 1200, SseService *events = nullptr)
     {
@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER"})");
-        m_server.onJson("POST", kSearch, orderPage(orders(2), true));
+        m_server.onJson("POST", kOrdersTabPageSearch, orderPage(orders(2), true));
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
         QVERIFY(m_auth.setUp(m_server, secrets));
         QVERIFY(runTask(ServiceLocator::instance().get<UserPreferences>().setUserId(7)).ok());
@@ -295,7 +295,7 @@ private Q_SLOTS:
         if (reviewed)
             received["reviewedAt"] = "2026-01-22T10:00:00Z";
         onlySignIn();
-        m_server.onJson("POST", kSearch, orderPage({received}, true));
+        m_server.onJson("POST", kOrdersTabPageSearch, orderPage({received}, true));
         QVERIFY(openPage());
         QTRY_COMPARE(searches().size(), 1);
         QVERIFY(waitIdle(1));
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, last);
         QFETCH(bool, hasMore);
-        m_server.onJson("POST", kSearch,
+        m_server.onJson("POST", kOrdersTabPageSearch,
                         orderPage(orders(count), last < 0 ? std::optional<bool>() : std::optional<bool>(last == 1)));
         QVERIFY(openPage(1100));
         QTRY_COMPARE(searches().size(), 1);
@@ -380,8 +380,8 @@ private Q_SLOTS:
     void loadMoreAsksTheNextPageAndDuplicatesEndIt()
     {
         onlySignIn();
-        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(24))));
-        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(24))));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(24))));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(24))));
         QVERIFY(openPage(1100));
         QTRY_COMPARE(m_page->viewModel().tab(1).orders.size(), 24);
         QVERIFY(waitIdle(1));
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QTRY_COMPARE(searches().size(), 1);
         QVERIFY(waitIdle(1));
-        m_server.on("POST", kSearch, jsonReply({}, 204));
+        m_server.on("POST", kOrdersTabPageSearch, jsonReply({}, 204));
         m_page->selectTab(tab);
         QTRY_COMPARE(searches().size(), 2);
         QVERIFY(waitIdle(tab));
@@ -458,7 +458,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
-        m_server.on("POST", kSearch, jsonReply(body, status));
+        m_server.on("POST", kOrdersTabPageSearch, jsonReply(body, status));
         QVERIFY(openPage());
         QTRY_COMPARE(searches().size(), 1);
         QVERIFY(waitIdle(1));
@@ -471,7 +471,7 @@ private Q_SLOTS:
 
     void anExpiredSessionSignsOut()
     {
-        m_server.on("POST", kSearch, jsonReply(R"({"message":"Unauthorized"})", 401));
+        m_server.on("POST", kOrdersTabPageSearch, jsonReply(R"({"message":"Unauthorized"})", 401));
         QVERIFY(openPage());
         QTRY_COMPARE(searches().size(), 1);
         QTRY_VERIFY(m_page->window()->findChild<QDialog *>(u"tokenExpiredDialog"_qs));
@@ -552,7 +552,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, sent);
         m_server.onJson(
-            "POST", kSearch,
+            "POST", kOrdersTabPageSearch,
             orderPage({OrderWire("A1").status("SHIPPED").with("shippingCompany", carrier.toStdString())}, true));
         m_server.on("POST", "/orders/confirm", jsonReply({}, 200));
         QVERIFY(openPage());
@@ -606,7 +606,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, words);
         m_server.onJson(
-            "POST", kSearch,
+            "POST", kOrdersTabPageSearch,
             orderPage({OrderWire("A1").status(cancel ? "PENDING_SHIPMENT" : "SHIPPED").with("shippingCompany", "HCT")},
                       true));
         m_server.on("POST", cancel ? "/orders/cancel" : "/orders/confirm", jsonReply(body, status));
@@ -633,9 +633,9 @@ private Q_SLOTS:
     {
         // The opening load waits at the server while a pull starts the tab over.
         onlySignIn();
-        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(24, 1)), 200, true));
-        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(24, 101))));
-        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(2, 201), true)));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(24, 1)), 200, true));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(24, 101))));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(2, 201), true)));
         QVERIFY(openPage(1100));
         QVERIFY(m_server.waitForHeldReplies(1));
         startDetached(m_page->viewModel().loadTab(1, true), u"test refresh"_qs);
@@ -643,7 +643,7 @@ private Q_SLOTS:
         QVERIFY(waitIdle(1));
         porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QVERIFY(replies.waitFor(kSearch));
+        QVERIFY(replies.waitFor(kOrdersTabPageSearch));
         const OrdersTabState &tab = m_page->viewModel().tab(1);
         QCOMPARE(tab.orders.size(), 24);
         QCOMPARE(tab.orders.first().id, u"A101"_qs);
@@ -655,7 +655,7 @@ private Q_SLOTS:
 
     void rateReloadsItsTabWhenTheRatingCloses()
     {
-        m_server.onJson("POST", kSearch, orderPage({OrderWire("A1").status("DELIVERY_COMPLETED")}, true));
+        m_server.onJson("POST", kOrdersTabPageSearch, orderPage({OrderWire("A1").status("DELIVERY_COMPLETED")}, true));
         QVERIFY(openPage());
         QTRY_VERIFY(card(1, u"A1"_qs));
         const int before = static_cast<int>(searches().size());
@@ -799,7 +799,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QFETCH(int, width);
-        m_server.onJson("POST", kSearch,
+        m_server.onJson("POST", kOrdersTabPageSearch,
                         orderPage({OrderWire("R1").status("PENDING_SHIPMENT"),
                                    OrderWire("R2").status("SHIPPED").with("shippingCompany", "HCT"),
                                    OrderWire("R3").status("DELIVERY_COMPLETED").with("currency", "TWD"),

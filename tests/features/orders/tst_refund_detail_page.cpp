@@ -32,9 +32,9 @@ using porlu::test::rowValue;
 
 namespace {
 
-const QByteArray kDetail = "/orders/buyer/O1";
+const QByteArray kRefundDetailPageDetail = "/orders/buyer/O1";
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &refundDetailPageL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -68,11 +68,11 @@ class RefundDetailPageTest : public QObject
 
     porlu::test::AfterSalesHarness m_h;
 
-    QList<porlu::test::RecordedRequest> loads() const { return requestsTo(m_h.server, kDetail); }
+    QList<porlu::test::RecordedRequest> loads() const { return requestsTo(m_h.server, kRefundDetailPageDetail); }
 
     RefundDetailPage *openLoaded(const QByteArray &body, int width = 900)
     {
-        m_h.server.on("GET", kDetail, cannedReply(body));
+        m_h.server.on("GET", kRefundDetailPageDetail, cannedReply(body));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs), width);
         if (!page || !QTest::qWaitFor([page] { return page->shown() == LoadState::content; }))
             return nullptr;
@@ -93,7 +93,7 @@ private Q_SLOTS:
 
     void theOrderDetailHandsOverItsOrder()
     {
-        m_h.server.on("GET", kDetail,
+        m_h.server.on("GET", kRefundDetailPageDetail,
                       cannedReply(queryResultOf(OrderWire("O1").status("RETURN_REQUESTED"),
                                                 {{"returnRecord", returnRecordWire({{"description", "Cracked"}})}})));
         auto *detail = m_h.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs));
@@ -105,7 +105,7 @@ private Q_SLOTS:
         RefundDetailPage *page = nullptr;
         QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()));
         QCOMPARE(page->shown(), LoadState::content);
-        QCOMPARE(rowValue(page, l10n().detailedDescription()), u"Cracked"_qs);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().detailedDescription()), u"Cracked"_qs);
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(loads().size(), 0);
         QCOMPARE(RefundDetailCache::size(), 0);
@@ -130,33 +130,33 @@ private Q_SLOTS:
         const QString u = u"unmarked"_qs;
         const QString r = u"rejected"_qs;
         QTest::newRow("requested") << QByteArray("RETURN_REQUESTED") << u"-"_qs << QStringList{m, m, u, u, u, u}
-                                   << l10n().orderRefundRequested() << QString() << false;
+                                   << refundDetailPageL10n().orderRefundRequested() << QString() << false;
         QTest::newRow("rejected with a reply")
-            << QByteArray("RETURN_REJECTED") << u"Item was used"_qs << QStringList{m, r} << l10n().orderReturnRejected()
+            << QByteArray("RETURN_REJECTED") << u"Item was used"_qs << QStringList{m, r} << refundDetailPageL10n().orderReturnRejected()
             << QString() << true;
         QTest::newRow("rejected, empty reply") << QByteArray("RETURN_REJECTED") << QString() << QStringList{m, r}
-                                               << l10n().orderReturnRejected() << QString() << false;
+                                               << refundDetailPageL10n().orderReturnRejected() << QString() << false;
         QTest::newRow("rejected, no reply") << QByteArray("RETURN_REJECTED") << u"-"_qs << QStringList{m, r}
-                                            << l10n().orderReturnRejected() << QString() << false;
+                                            << refundDetailPageL10n().orderReturnRejected() << QString() << false;
         QTest::newRow("approved") << QByteArray("RETURN_APPROVED") << u"-"_qs << QStringList{u, u, m, u, u, u}
-                                  << l10n().orderReturnApproved() << u"logistics"_qs << false;
+                                  << refundDetailPageL10n().orderReturnApproved() << u"logistics"_qs << false;
         QTest::newRow("shipped back") << QByteArray("RETURN_SHIPPED_BY_BUYER") << u"-"_qs
-                                      << QStringList{u, u, u, m, u, u} << l10n().returnInProgress() << u"waiting"_qs
+                                      << QStringList{u, u, u, m, u, u} << refundDetailPageL10n().returnInProgress() << u"waiting"_qs
                                       << false;
         QTest::newRow("shipping delayed")
             << QByteArray("RETURN_SHIPPING_DELAYED") << u"-"_qs << QStringList{u, u, u, m, u, u}
-            << l10n().returnInProgress() << QString() << false;
+            << refundDetailPageL10n().returnInProgress() << QString() << false;
         QTest::newRow("received") << QByteArray("RETURN_RECEIVED") << u"-"_qs << QStringList{u, u, u, u, m, u}
-                                  << l10n().orderReturnReceived() << QString() << false;
+                                  << refundDetailPageL10n().orderReturnReceived() << QString() << false;
         QTest::newRow("refunded") << QByteArray("REFUNDED") << u"-"_qs << QStringList{u, u, u, u, m, m}
-                                  << l10n().orderRefunded() << u"records"_qs << false;
+                                  << refundDetailPageL10n().orderRefunded() << u"records"_qs << false;
         QTest::newRow("dispute") << QByteArray("DISPUTE_RESPONDED") << u"-"_qs << QStringList{u, u, u, u, u, u}
-                                 << l10n().disputeInProgress() << QString() << false;
+                                 << refundDetailPageL10n().disputeInProgress() << QString() << false;
         QTest::newRow("partial offer") << QByteArray("REFUND_NO_RETURN_PARTIAL_OFFERED") << u"-"_qs
-                                       << QStringList{u, u, u, u, u, u} << l10n().refundOfferInProgress() << QString()
+                                       << QStringList{u, u, u, u, u, u} << refundDetailPageL10n().refundOfferInProgress() << QString()
                                        << false;
         QTest::newRow("outside the table") << QByteArray("PENDING_SHIPMENT") << u"-"_qs << QStringList{u, u, u, u, u, u}
-                                           << l10n().statusPendingConfirmation() << QString() << false;
+                                           << refundDetailPageL10n().statusPendingConfirmation() << QString() << false;
     }
 
     void statuses()
@@ -178,12 +178,12 @@ private Q_SLOTS:
         RefundDetailPage *page = openLoaded(queryResultOf(order, {{"returnRecord", record}}));
         QVERIFY(page);
         QCOMPARE(stepLooks(page), looks);
-        QCOMPARE(rowValue(page, l10n().orderStatus()), statusText);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().orderStatus()), statusText);
         auto *box = page->findChild<QWidget *>(u"refundRejectionBox"_qs);
         QCOMPARE(box != nullptr, rejectionBox);
         if (rejectionBox)
             QCOMPARE(box->findChild<QLabel *>(u"refundRejectionReason"_qs)->text(),
-                     l10n().rejectionReasonWithValue(sellerReply));
+                     refundDetailPageL10n().rejectionReasonWithValue(sellerReply));
         auto *logistics = page->findChild<QPushButton *>(u"refundFillReturnLogisticsButton"_qs);
         auto *note = page->findChild<QWidget *>(u"refundReturnAddressNote"_qs);
         auto *waiting = page->findChild<QWidget *>(u"refundWaitingForSellerNote"_qs);
@@ -193,20 +193,20 @@ private Q_SLOTS:
         QCOMPARE(records != nullptr, action == u"records"_qs);
         QCOMPARE(page->findChild<QWidget *>(u"refundActionArea"_qs) != nullptr, !action.isEmpty());
         if (logistics)
-            QCOMPARE(logistics->accessibleName(), l10n().fillReturnLogistics());
+            QCOMPARE(logistics->accessibleName(), refundDetailPageL10n().fillReturnLogistics());
         const bool refunded = status == "REFUNDED";
-        QCOMPARE(rowValue(page, l10n().originalOrderTotalAmount()), u"$12 USDT"_qs);
-        QCOMPARE(rowValue(page, l10n().refundTime()).has_value(), refunded);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), u"$12 USDT"_qs);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().refundTime()).has_value(), refunded);
         auto *highlight = page->findChild<QWidget *>(u"refundAmountHighlightRow"_qs);
         QCOMPARE(highlight != nullptr, refunded);
         if (refunded) {
             QCOMPARE(highlight->findChild<QWidget *>(u"orderInfoRow"_qs)->property("isTotal").toBool(), true);
-            QCOMPARE(rowValue(highlight, l10n().refundAmount()), u"$5 USDT"_qs);
-            QCOMPARE(rowValue(page, l10n().refundTime()), u"2026/01/25 08:30"_qs);
+            QCOMPARE(rowValue(highlight, refundDetailPageL10n().refundAmount()), u"$5 USDT"_qs);
+            QCOMPARE(rowValue(page, refundDetailPageL10n().refundTime()), u"2026/01/25 08:30"_qs);
             QVERIFY(!page->findChild<QLabel *>(u"refundEstimatedAmount"_qs));
         } else {
             QCOMPARE(page->findChild<QLabel *>(u"refundEstimatedAmount"_qs)->text(),
-                     l10n().estimatedRefundAmount(u"$12 USDT"_qs));
+                     refundDetailPageL10n().estimatedRefundAmount(u"$12 USDT"_qs));
         }
     }
 
@@ -269,14 +269,14 @@ private Q_SLOTS:
         RefundDetailPage *page =
             openLoaded(withAmountTexts(OrderWire("O1").status(status.toStdString()), orderAmount, refundAmount));
         QVERIFY(page);
-        QCOMPARE(rowValue(page, l10n().orderTotalAmount()), total);
-        QCOMPARE(rowValue(page, l10n().originalOrderTotalAmount()), total);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().orderTotalAmount()), total);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), total);
         if (status == "REFUNDED")
-            QCOMPARE(rowValue(page->findChild<QWidget *>(u"refundAmountHighlightRow"_qs), l10n().refundAmount()),
+            QCOMPARE(rowValue(page->findChild<QWidget *>(u"refundAmountHighlightRow"_qs), refundDetailPageL10n().refundAmount()),
                      refund);
         else
             QCOMPARE(page->findChild<QLabel *>(u"refundEstimatedAmount"_qs)->text(),
-                     l10n().estimatedRefundAmount(refund));
+                     refundDetailPageL10n().estimatedRefundAmount(refund));
     }
 
     void returnShipmentCard_data()
@@ -287,10 +287,10 @@ private Q_SLOTS:
         QTest::newRow("only received") << Json{{"receivedAt", "2026-01-23T00:00:00Z"}} << false << QStringList();
         QTest::newRow("tracking and received")
             << Json{{"trackingNumber", "TW123"}, {"receivedAt", "2026-01-23T00:00:00Z"}} << true
-            << QStringList{l10n().trackingNumber(), l10n().receivedTime()};
+            << QStringList{refundDetailPageL10n().trackingNumber(), refundDetailPageL10n().receivedTime()};
         QTest::newRow("carrier and shipped")
             << Json{{"shippingCompany", "<b>Black Cat</b>"}, {"shippedAt", "2026-01-22T03:00:00Z"}} << true
-            << QStringList{l10n().shippingCompany(), l10n().shippedTime()};
+            << QStringList{refundDetailPageL10n().shippingCompany(), refundDetailPageL10n().shippedTime()};
     }
 
     void returnShipmentCard()
@@ -322,23 +322,23 @@ private Q_SLOTS:
 
     void anEmptyAnswerShowsEveryFallback()
     {
-        m_h.server.on("GET", kDetail, cannedReply(QByteArray()));
+        m_h.server.on("GET", kRefundDetailPageDetail, cannedReply(QByteArray()));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs));
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(stepLooks(page), QStringList(6, u"unmarked"_qs));
-        QCOMPARE(rowValue(page, l10n().orderStatus()), l10n().statusPendingConfirmation());
+        QCOMPARE(rowValue(page, refundDetailPageL10n().orderStatus()), refundDetailPageL10n().statusPendingConfirmation());
         QVERIFY(!rowValue(page, u"Product ID"_qs));
-        QCOMPARE(rowValue(page, l10n().originalOrderTotalAmount()), u"$0 USDT"_qs);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), u"$0 USDT"_qs);
         QCOMPARE(page->findChild<QLabel *>(u"refundReasonFallback"_qs)->text(),
                  ReturnReasonHelper::getLocalizedReturnReasonText(
-                     l10n(), OrderReturnRecordReasonEnum(OrderReturnRecordReasonEnum::OTHER)));
+                     refundDetailPageL10n(), OrderReturnRecordReasonEnum(OrderReturnRecordReasonEnum::OTHER)));
         QCOMPARE(page->findChild<QLabel *>(u"refundDescriptionPlaceholder"_qs)->text(),
-                 l10n().returnDescriptionPlaceholder());
+                 refundDetailPageL10n().returnDescriptionPlaceholder());
         QVERIFY(page->findChild<QWidget *>(u"refundEvidenceNoPhotos"_qs));
         QVERIFY(!page->findChild<QWidget *>(u"refundActionArea"_qs));
         QVERIFY(!page->findChild<QWidget *>(u"refundReturnShippingCard"_qs));
-        QVERIFY(!rowValue(page, l10n().applicationTime()));
+        QVERIFY(!rowValue(page, refundDetailPageL10n().applicationTime()));
     }
 
     void aLoadedOrderShowsItsRecord()
@@ -352,17 +352,17 @@ private Q_SLOTS:
             queryResultOf(OrderWire("O1").status("RETURN_APPROVED").with("productId", 77), {{"returnRecord", record}}));
         QVERIFY(page);
         QCOMPARE(rowValue(page, u"Product ID"_qs), u"77"_qs);
-        QCOMPARE(rowValue(page, l10n().refundReason()),
+        QCOMPARE(rowValue(page, refundDetailPageL10n().refundReason()),
                  ReturnReasonHelper::getLocalizedReturnReasonText(
-                     l10n(), OrderReturnRecordReasonEnum(OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED)));
-        QCOMPARE(rowValue(page, l10n().applicationTime()), u"2026/01/20 10:00"_qs);
-        QCOMPARE(rowValue(page, l10n().lastUpdated()), u"2026/01/20 10:00"_qs);
-        QCOMPARE(rowValue(page, l10n().sellerRatingReplyContentLabel()), u"Please send it back"_qs);
-        QCOMPARE(rowValue(page, l10n().replyTime()), u"2026/01/22 09:15"_qs);
+                     refundDetailPageL10n(), OrderReturnRecordReasonEnum(OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED)));
+        QCOMPARE(rowValue(page, refundDetailPageL10n().applicationTime()), u"2026/01/20 10:00"_qs);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().lastUpdated()), u"2026/01/20 10:00"_qs);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().sellerRatingReplyContentLabel()), u"Please send it back"_qs);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().replyTime()), u"2026/01/22 09:15"_qs);
         const QList<EvidenceImageTile *> tiles = page->findChildren<EvidenceImageTile *>();
         QCOMPARE(tiles.size(), 2);
         QCOMPARE(tiles.first()->size(), QSize(100, 100));
-        QCOMPARE(tiles.first()->accessibleName(), l10n().refundEvidenceViewPhoto());
+        QCOMPARE(tiles.first()->accessibleName(), refundDetailPageL10n().refundEvidenceViewPhoto());
         QVERIFY(!page->findChild<QWidget *>(u"refundEvidenceNoPhotos"_qs));
 
         // A photo opens zoomable over the window; its close button closes it.
@@ -371,8 +371,8 @@ private Q_SLOTS:
         QTRY_VERIFY((preview = m_h.view->window()->findChild<DisputeImagePreview *>(u"refundEvidencePreview"_qs)));
         auto *close = preview->findChild<QToolButton *>(u"refundEvidenceCloseButton"_qs);
         QVERIFY(close);
-        QCOMPARE(close->accessibleName(), l10n().refundEvidenceClosePhoto());
-        QCOMPARE(close->toolTip(), l10n().close());
+        QCOMPARE(close->accessibleName(), refundDetailPageL10n().refundEvidenceClosePhoto());
+        QCOMPARE(close->toolTip(), refundDetailPageL10n().close());
         const QPointer<DisputeImagePreview> watched(preview);
         close->click();
         QTRY_VERIFY(!watched);
@@ -380,22 +380,22 @@ private Q_SLOTS:
 
     void aFailedLoadOffersRetry()
     {
-        m_h.server.on("GET", kDetail, cannedReply(R"({"details":"Refund store offline"})", 500));
+        m_h.server.on("GET", kRefundDetailPageDetail, cannedReply(R"({"details":"Refund store offline"})", 500));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs));
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::error);
         QCOMPARE(page->errorText(), u"Refund store offline"_qs);
         QVERIFY(page->findChild<QWidget *>(u"refundDetailErrorPanel"_qs));
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1").status("REFUNDED"))));
+        m_h.server.on("GET", kRefundDetailPageDetail, cannedReply(queryResultOf(OrderWire("O1").status("REFUNDED"))));
         page->findChild<QPushButton *>(u"refundDetailRetryButton"_qs)->click();
         QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(loads().size(), 2);
-        QCOMPARE(rowValue(page, l10n().orderStatus()), l10n().orderRefunded());
+        QCOMPARE(rowValue(page, refundDetailPageL10n().orderStatus()), refundDetailPageL10n().orderRefunded());
     }
 
     void theSkeletonShowsWhileTheServerAnswers()
     {
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1")), 200, true));
+        m_h.server.on("GET", kRefundDetailPageDetail, cannedReply(queryResultOf(OrderWire("O1")), 200, true));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs));
         QVERIFY(page);
         QVERIFY(m_h.server.waitForHeldReplies(1));
@@ -408,7 +408,7 @@ private Q_SLOTS:
 
     void backLandsOnTheOrdersTab()
     {
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1"))));
+        m_h.server.on("GET", kRefundDetailPageDetail, cannedReply(queryResultOf(OrderWire("O1"))));
         QVERIFY(m_h.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs)));
         QVERIFY(m_h.letTheGuardRest());
         RefundDetailPage *page = openLoaded(queryResultOf(OrderWire("O1").status("RETURN_REQUESTED")));
@@ -416,7 +416,7 @@ private Q_SLOTS:
         QCOMPARE(m_h.router().stackNames(),
                  (QStringList{u"UserHomeRoute"_qs, u"UserOrderDetailRoute"_qs, u"RefundDetailRoute"_qs}));
         auto *back = page->findChild<QToolButton *>(u"refundDetailBackToOrdersButton"_qs);
-        QCOMPARE(back->accessibleName(), l10n().backToOrderList());
+        QCOMPARE(back->accessibleName(), refundDetailPageL10n().backToOrderList());
         QVERIFY(m_h.letTheGuardRest());
         back->click();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});

@@ -36,10 +36,10 @@ using porlu::test::rowValue;
 
 namespace {
 
-const QByteArray kDetail = "/orders/seller/O1";
+const QByteArray kSellerRefundReviewPageDetail = "/orders/seller/O1";
 const QByteArray kProcess = "/orders/O1/return/process";
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &sellerRefundReviewPageL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -84,7 +84,7 @@ class SellerRefundReviewPageTest : public QObject
 
     SellerRefundReviewPage *openLoaded(const QByteArray &body = reviewResult())
     {
-        m_h.server.on("POST", kDetail, cannedReply(body));
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(body));
         SellerRefundReviewPage *page = m_h.open<SellerRefundReviewPage>(SellerRefundReviewRoute(u"O1"_qs));
         if (!page || !QTest::qWaitFor([page] { return page->shown() == LoadState::content; }))
             return nullptr;
@@ -122,19 +122,19 @@ private Q_SLOTS:
         SellerRefundReviewPage *page = openLoaded();
         QVERIFY(page);
         // The product by its name, then its id.
-        QCOMPARE(rowValue(page, l10n().product()), u"Oolong tea · 2 Items"_qs);
-        QCOMPARE(rowValue(page, l10n().productId()), u"5001"_qs);
-        QCOMPARE(rowValue(page, l10n().orderTotalAmount()), u"$12.5"_qs);
-        QCOMPARE(rowValue(page, l10n().productAmount()), u"$12.5"_qs);
-        QCOMPARE(rowValue(page, l10n().actualRefundAmount()), u"$12.5"_qs);
-        QCOMPARE(rowValue(page, l10n().shippingFee()), u"$0"_qs);
-        QCOMPARE(rowValue(page, l10n().platformFee()), u"$0"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().product()), u"Oolong tea · 2 Items"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productId()), u"5001"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"$12.5"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productAmount()), u"$12.5"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$12.5"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().shippingFee()), u"$0"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().platformFee()), u"$0"_qs);
         // The order's units, not a fixed one.
-        QCOMPARE(rowValue(page, l10n().quantity()), u"3"_qs);
-        QCOMPARE(rowValue(page, l10n().detailedDescription()), u"Cracked lid"_qs);
-        QCOMPARE(rowValue(page, l10n().orderStatus()),
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().quantity()), u"3"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().detailedDescription()), u"Cracked lid"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderStatus()),
                  OrderDetailCommon::getStatusText(porlu::api::OrderStatusEnum::RETURN_REQUESTED, page));
-        QVERIFY(!rowValue(page, l10n().applicationTime()).value_or(QString()).isEmpty());
+        QVERIFY(!rowValue(page, sellerRefundReviewPageL10n().applicationTime()).value_or(QString()).isEmpty());
         QCOMPARE(page->findChildren<EvidenceImageTile *>().size(), 1);
         QVERIFY(page->findChild<QLabel *>(u"refundReviewImageCaption"_qs));
         // The label column's width, wider for a label one line of it cannot hold ("Actual refund amount"), which
@@ -150,27 +150,27 @@ private Q_SLOTS:
     {
         SellerRefundReviewPage *page = openLoaded(QByteArray());
         QVERIFY(page);
-        QCOMPARE(rowValue(page, l10n().productId()), u"-"_qs);
-        QVERIFY(!rowValue(page, l10n().product()));
-        QCOMPARE(rowValue(page, l10n().orderTotalAmount()), u"$0"_qs);
-        QCOMPARE(rowValue(page, l10n().actualRefundAmount()), u"$0"_qs);
-        QCOMPARE(rowValue(page, l10n().applicationTime()), QString());
-        QVERIFY(!rowValue(page, l10n().applicationReason()));
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productId()), u"-"_qs);
+        QVERIFY(!rowValue(page, sellerRefundReviewPageL10n().product()));
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"$0"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$0"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().applicationTime()), QString());
+        QVERIFY(!rowValue(page, sellerRefundReviewPageL10n().applicationReason()));
     }
 
     void aFailedFetchShowsTheErrorPanel()
     {
-        m_h.server.on("POST", kDetail, cannedReply(R"({"message":"Seller orders are offline"})", 500));
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(R"({"message":"Seller orders are offline"})", 500));
         SellerRefundReviewPage *page = m_h.open<SellerRefundReviewPage>(SellerRefundReviewRoute(u"O1"_qs));
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::error);
         QCOMPARE(page->errorMessage(), u"Seller orders are offline"_qs);
         auto *retry = page->findChild<QPushButton *>(u"refundReviewRetryButton"_qs);
-        QCOMPARE(retry->accessibleName(), l10n().reloadReturnReviewOrder());
-        m_h.server.on("POST", kDetail, cannedReply(reviewResult()));
+        QCOMPARE(retry->accessibleName(), sellerRefundReviewPageL10n().reloadReturnReviewOrder());
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(reviewResult()));
         retry->click();
         QTRY_COMPARE(page->shown(), LoadState::content);
-        QCOMPARE(requestsTo(m_h.server, kDetail).size(), 2);
+        QCOMPARE(requestsTo(m_h.server, kSellerRefundReviewPageDetail).size(), 2);
     }
 
     void approvals_data()
@@ -234,7 +234,7 @@ private Q_SLOTS:
         }
         choose(dialog, finalOption);
         dialog->replyField()->setText(reply);
-        m_h.server.on("POST", kDetail, cannedReply(reviewResult()));
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(reviewResult()));
         QVERIFY(m_h.letTheGuardRest());
         dialog->findChild<QPushButton *>(u"approveRefundConfirmButton"_qs)->click();
         QTRY_COMPARE(processed().size(), 1);
@@ -242,7 +242,7 @@ private Q_SLOTS:
         // After the approval the seller's order detail takes the page's place.
         QTRY_COMPARE(m_h.router().stackNames(), (QStringList{u"UserHomeRoute"_qs, u"SellerOrderDetailRoute"_qs}));
         QCOMPARE(porlu::test::currentPath(), u"/seller/orders/O1"_qs);
-        QCOMPARE(requestsTo(m_h.server, kDetail).size(), 1);
+        QCOMPARE(requestsTo(m_h.server, kSellerRefundReviewPageDetail).size(), 1);
     }
 
     void anApprovalWhoseReloadHasNoOrderPops()
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(page);
         ApproveRefundDialog *dialog = openApproval(page);
         QVERIFY(dialog);
-        m_h.server.on("POST", kDetail, cannedReply(R"({"availableActions":[]})"));
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(R"({"availableActions":[]})"));
         QVERIFY(m_h.letTheGuardRest());
         dialog->confirm();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
@@ -262,14 +262,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error"); // empty: passes
-        QTest::newRow("empty") << QString() << l10n().refundAmountRequired();
-        QTest::newRow("blank") << u"   "_qs << l10n().refundAmountRequired();
-        QTest::newRow("letters") << u"abc"_qs << l10n().refundAmountInvalid();
-        QTest::newRow("zero") << u"0"_qs << l10n().refundAmountInvalid();
-        QTest::newRow("negative") << u"-1"_qs << l10n().refundAmountInvalid();
+        QTest::newRow("empty") << QString() << sellerRefundReviewPageL10n().refundAmountRequired();
+        QTest::newRow("blank") << u"   "_qs << sellerRefundReviewPageL10n().refundAmountRequired();
+        QTest::newRow("letters") << u"abc"_qs << sellerRefundReviewPageL10n().refundAmountInvalid();
+        QTest::newRow("zero") << u"0"_qs << sellerRefundReviewPageL10n().refundAmountInvalid();
+        QTest::newRow("negative") << u"-1"_qs << sellerRefundReviewPageL10n().refundAmountInvalid();
         QTest::newRow("equal") << u"12.5"_qs << QString();
         QTest::newRow("equal with a trailing zero") << u"12.50"_qs << QString();
-        QTest::newRow("one cent above") << u"12.51"_qs << l10n().refundAmountTooHigh();
+        QTest::newRow("one cent above") << u"12.51"_qs << sellerRefundReviewPageL10n().refundAmountTooHigh();
     }
 
     void theAmountCheck()
@@ -283,7 +283,7 @@ private Q_SLOTS:
         choose(dialog, int(porlu::api::ReturnProcessParamRefundOptionEnum::PARTIAL_REFUND_NO_RETURN));
         dialog->amountField()->setText(text);
         const QPointer<ApproveRefundDialog> watched(dialog);
-        m_h.server.on("POST", kDetail, cannedReply(reviewResult()));
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(reviewResult()));
         dialog->findChild<QPushButton *>(u"approveRefundConfirmButton"_qs)->click();
         if (error.isEmpty()) {
             QTRY_COMPARE(processed().size(), 1);
@@ -356,7 +356,7 @@ private Q_SLOTS:
         ApproveRefundDialog *dialog = openApproval(page);
         QVERIFY(dialog);
         choose(dialog, int(porlu::api::ReturnProcessParamRefundOptionEnum::RETURN_REQUIRED));
-        m_h.server.on("POST", kDetail, cannedReply(reviewResult(Json::array())));
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(reviewResult(Json::array())));
         dialog->confirm();
         QTRY_COMPARE(processed().size(), 1);
         QVERIFY(porlu::test::bodyJson(processed().first())["addressId"] == Json(0));
@@ -385,7 +385,7 @@ private Q_SLOTS:
         dialog = openApproval(page);
         QVERIFY(dialog);
         QCOMPARE(dialog->selectedOption(), porlu::api::ReturnProcessParamRefundOptionEnum::RETURN_REQUIRED);
-        QCOMPARE(dialog->optionBox()->currentText(), l10n().returnRequired());
+        QCOMPARE(dialog->optionBox()->currentText(), sellerRefundReviewPageL10n().returnRequired());
         QCOMPARE(dialog->addressBox()->currentIndex(), 1);
         QCOMPARE(dialog->replyField()->text(), u"Send it back"_qs);
     }
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->amountField()->text(), u"4"_qs);
         QCOMPARE(dialog->replyField()->text(), u"Half"_qs);
         auto *cancel = dialog->findChild<QPushButton *>(u"approveRefundCancelButton"_qs);
-        QCOMPARE(cancel->accessibleName(), l10n().cancelApproveRefund());
+        QCOMPARE(cancel->accessibleName(), sellerRefundReviewPageL10n().cancelApproveRefund());
         cancel->click();
         QTRY_VERIFY(!porlu::test::openDialog(u"approveRefundDialog"_qs));
         QCOMPARE(page->texts().refundAmount, QString());
@@ -429,7 +429,7 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = porlu::test::openDialog<RejectRefundDialog>(u"rejectRefundDialog"_qs)));
         dialog->reasonField()->setText(u"  \n "_qs);
         dialog->findChild<QPushButton *>(u"rejectRefundConfirmButton"_qs)->click();
-        QCOMPARE(m_h.toastText(), l10n().rejectReasonRequired());
+        QCOMPARE(m_h.toastText(), sellerRefundReviewPageL10n().rejectReasonRequired());
         QVERIFY(dialog->isVisible());
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(processed().size(), 0);
@@ -440,7 +440,7 @@ private Q_SLOTS:
 
     void aRejectionCompletesTheRouteWithTrue()
     {
-        m_h.server.on("POST", kDetail, cannedReply(reviewResult()));
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(reviewResult()));
         QVERIFY(m_h.showView());
         auto opened = std::make_shared<Opened>();
         startDetached(openAsOpener(&m_h.router(), opened), u"opener"_qs);
@@ -457,7 +457,7 @@ private Q_SLOTS:
         QCOMPARE(processed().first().body,
                  QByteArray(R"({"approved":false,"sellerReply":null,"rejectionReason":"Worn before return",)"
                             R"("refundOption":null,"refundAmount":null,"addressId":0})"));
-        QCOMPARE(m_h.toastText(), l10n().refundRejected());
+        QCOMPARE(m_h.toastText(), sellerRefundReviewPageL10n().refundRejected());
     }
 
     void aFailedRejectionStays()

@@ -66,9 +66,9 @@ using porlu::test::runTask;
 
 namespace {
 
-const QByteArray kDetail = "/orders/buyer/O1";
+const QByteArray kUserOrderDetailPageDetail = "/orders/buyer/O1";
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &userOrderDetailPageL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -89,7 +89,7 @@ porlu::test::CannedReply reply(QByteArray body, int status = 200)
     return canned;
 }
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json userOrderDetailPageBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -168,7 +168,7 @@ class UserOrderDetailPageTest : public QObject
 
     AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
     UserOrderDetailPage *page() const { return m_view ? m_view->findChild<UserOrderDetailPage *>() : nullptr; }
-    QList<porlu::test::RecordedRequest> loads() const { return requestsTo(m_server, kDetail); }
+    QList<porlu::test::RecordedRequest> loads() const { return requestsTo(m_server, kUserOrderDetailPageDetail); }
 
     QString toastText() const
     {
@@ -192,7 +192,7 @@ class UserOrderDetailPageTest : public QObject
     // The page shown with the order loaded.
     UserOrderDetailPage *openLoaded(const QByteArray &result, int width = 1200)
     {
-        m_server.onJson("GET", kDetail, result);
+        m_server.onJson("GET", kUserOrderDetailPageDetail, result);
         UserOrderDetailPage *opened = openPage(width);
         if (!opened || !QTest::qWaitFor([opened] { return opened->shown() == LoadState::content; }))
             return nullptr;
@@ -284,8 +284,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty body") << 200 << QByteArray() << int(LoadState::error) << l10n().orderNotExist();
-        QTest::newRow("204") << 204 << QByteArray() << int(LoadState::error) << l10n().orderNotExist();
+        QTest::newRow("empty body") << 200 << QByteArray() << int(LoadState::error) << userOrderDetailPageL10n().orderNotExist();
+        QTest::newRow("204") << 204 << QByteArray() << int(LoadState::error) << userOrderDetailPageL10n().orderNotExist();
         QTest::newRow("result without order")
             << 200 << QByteArray(R"({"availableActions":[]})") << int(LoadState::notFound) << QString();
         QTest::newRow("server failure") << 500 << QByteArray(R"({"details":"Order store offline"})")
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, shown);
         QFETCH(QString, error);
-        m_server.on("GET", kDetail, reply(body, status));
+        m_server.on("GET", kUserOrderDetailPageDetail, reply(body, status));
         QVERIFY(openPage());
         QTRY_COMPARE(int(page()->shown()), shown);
         QCOMPARE(loads().size(), 1);
@@ -313,7 +313,7 @@ private Q_SLOTS:
             else
                 QVERIFY(!page()->errorText().value_or(QString()).isEmpty());
             // The retry asks again.
-            m_server.on("GET", kDetail, reply(resultOf(OrderWire("O1"))));
+            m_server.on("GET", kUserOrderDetailPageDetail, reply(resultOf(OrderWire("O1"))));
             auto *retry = view->findChild<QPushButton *>(u"orderDetailRetryButton"_qs);
             QVERIFY(retry);
             retry->click();
@@ -336,7 +336,7 @@ private Q_SLOTS:
     {
         porlu::test::CannedReply held = reply(resultOf(OrderWire("O1")));
         held.held = true;
-        m_server.on("GET", kDetail, held);
+        m_server.on("GET", kUserOrderDetailPageDetail, held);
         QVERIFY(openPage());
         QTRY_COMPARE(loads().size(), 1);
         QPointer<UserOrderDetailPage> gone = page();
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!gone);
         porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QVERIFY(replies.waitFor(kDetail));
+        QVERIFY(replies.waitFor(kUserOrderDetailPageDetail));
         QVERIFY(!AppToast::current(m_view.get()));
     }
 
@@ -360,20 +360,20 @@ private Q_SLOTS:
         QTest::newRow("cancel") << OrderWire("O1").wire() << u"orderAction_cancelOrder"_qs
                                 << QByteArray("/orders/cancel")
                                 << QByteArray(R"({"orderId":"O1","reason":"用戶取消訂單"})") << QString()
-                                << l10n().orderCancelled();
+                                << userOrderDetailPageL10n().orderCancelled();
         QTest::newRow("cancel digital") << OrderWire("O1").status("PURCHASE_IN_PROGRESS").wire()
                                         << u"orderAction_cancelDigitalOrder"_qs
                                         << QByteArray("/orders/O1/cancel-digital") << QByteArray() << u"用戶取消"_qs
-                                        << l10n().orderCancelled();
+                                        << userOrderDetailPageL10n().orderCancelled();
         QTest::newRow("confirm proof") << OrderWire("O1").status("PROOF_SUBMITTED").wire()
                                        << u"orderAction_confirmDeliveryProof"_qs
                                        << QByteArray("/orders/O1/delivery-proof/confirm") << QByteArray() << QString()
-                                       << l10n().orderDetailDeliveryProofConfirmed();
+                                       << userOrderDetailPageL10n().orderDetailDeliveryProofConfirmed();
         QTest::newRow("confirm receipt, another carrier")
             << OrderWire("O1").status("SHIPPED").with("shippingCompany", "HCT").wire()
             << u"orderAction_confirmReceive"_qs << QByteArray("/orders/confirm")
             << QByteArray(R"({"orderId":"O1","remark":"買家確認收貨"})") << QString()
-            << l10n().orderReceivedCompleted();
+            << userOrderDetailPageL10n().orderReceivedCompleted();
     }
 
     void actions()
@@ -396,7 +396,7 @@ private Q_SLOTS:
         if (body.isEmpty())
             QVERIFY(sent.body.isEmpty());
         else
-            QVERIFY2(sameJson(bodyOf(sent), Json::parse(body.toStdString())), sent.body.constData());
+            QVERIFY2(sameJson(userOrderDetailPageBodyOf(sent), Json::parse(body.toStdString())), sent.body.constData());
         QCOMPARE(sent.hasQuery, !reason.isEmpty());
         if (!reason.isEmpty())
             QCOMPARE(queryValue(sent, u"reason"_qs), reason);
@@ -441,7 +441,7 @@ private Q_SLOTS:
         this->button(button)->click();
         QTRY_VERIFY(dialog<QDialog>(u"cancelOrderDialog"_qs));
         QCOMPARE(dialog<QDialog>(u"cancelOrderDialog"_qs)->findChild<QLabel *>(u"cancelOrderDialogMessage"_qs)->text(),
-                 l10n().confirmCancelMessage());
+                 userOrderDetailPageL10n().confirmCancelMessage());
         answerCancelDialog(u"cancelOrderDialogKeepButton"_qs);
         QTRY_VERIFY(!dialog<QDialog>(u"cancelOrderDialog"_qs));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
@@ -452,7 +452,7 @@ private Q_SLOTS:
         this->button(button)->click();
         answerCancelDialog(u"cancelOrderDialogConfirmButton"_qs);
         QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
-        QTRY_COMPARE(toastText(), l10n().orderCancelled());
+        QTRY_COMPARE(toastText(), userOrderDetailPageL10n().orderCancelled());
     }
 
     void confirmReceiptAsksTheCourierCode()
@@ -474,15 +474,15 @@ private Q_SLOTS:
         VerifyCodeDialog *code = dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs);
         code->field()->setText(u"12345"_qs);
         code->submit();
-        QTRY_COMPARE(toastText(), l10n().sixDigitVerificationRequired());
+        QTRY_COMPARE(toastText(), userOrderDetailPageL10n().sixDigitVerificationRequired());
         QVERIFY(code->isVisible());
         // Six letters are sent: only the length counts.
         code->field()->setText(u"abcdef"_qs);
         code->submit();
         QTRY_COMPARE(requestsTo(m_server, "/orders/confirm").size(), 1);
-        const Json sent = bodyOf(requestsTo(m_server, "/orders/confirm").first());
+        const Json sent = userOrderDetailPageBodyOf(requestsTo(m_server, "/orders/confirm").first());
         QVERIFY(sameJson(sent, Json::parse(R"({"orderId":"O1","verifyCode":"abcdef","remark":"買家確認收貨"})")));
-        QTRY_COMPARE(toastText(), l10n().orderReceivedCompleted());
+        QTRY_COMPARE(toastText(), userOrderDetailPageL10n().orderReceivedCompleted());
     }
 
     void rejectingAProof_data()
@@ -510,14 +510,14 @@ private Q_SLOTS:
         QCOMPARE(sent.hasQuery, !reason.isEmpty());
         QCOMPARE(queryValue(sent, u"reason"_qs), reason);
         QVERIFY(sent.body.isEmpty());
-        QTRY_COMPARE(toastText(), l10n().orderDetailDeliveryProofRejected());
+        QTRY_COMPARE(toastText(), userOrderDetailPageL10n().orderDetailDeliveryProofRejected());
     }
 
     void aiCheckWithoutProof()
     {
         QVERIFY(openLoaded(resultOf(OrderWire("O1").status("PROOF_SUBMITTED"))));
         button(u"orderAction_aiAssistValidation"_qs)->click();
-        QTRY_COMPARE(toastText(), l10n().orderDetailNoDeliveryProofToValidate());
+        QTRY_COMPARE(toastText(), userOrderDetailPageL10n().orderDetailNoDeliveryProofToValidate());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(m_server.requests().size(), 0);
     }
@@ -552,7 +552,7 @@ private Q_SLOTS:
         if (toast.isEmpty()) {
             QTRY_VERIFY(dialog(u"aiValidationResultDialog"_qs));
             QCOMPARE(dialog(u"aiValidationResultDialog"_qs)->findChild<QLabel *>(u"aiValidationConfidence"_qs)->text(),
-                     l10n().aiValidationConfidence(u"88"_qs));
+                     userOrderDetailPageL10n().aiValidationConfidence(u"88"_qs));
         } else {
             QTRY_COMPARE(toastText(), toast);
         }
@@ -568,10 +568,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("accept") << 200 << QByteArray("{}") << true << l10n().refundOfferAccepted();
-        QTest::newRow("reject") << 200 << QByteArray("{}") << false << l10n().refundOfferRejected();
+        QTest::newRow("accept") << 200 << QByteArray("{}") << true << userOrderDetailPageL10n().refundOfferAccepted();
+        QTest::newRow("reject") << 200 << QByteArray("{}") << false << userOrderDetailPageL10n().refundOfferRejected();
         QTest::newRow("403") << 403 << QByteArray(R"({"message":"not yours"})") << true
-                             << l10n().refundOfferPermissionDenied();
+                             << userOrderDetailPageL10n().refundOfferPermissionDenied();
         QTest::newRow("500 naming order 14030")
             << 500 << QByteArray(R"({"message":"Order 14030 failed"})") << true << QString();
     }
@@ -593,16 +593,16 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog(u"partialRefundOfferDialog"_qs));
         QDialog *offer = dialog(u"partialRefundOfferDialog"_qs);
         QCOMPARE(offer->findChild<QLabel *>(u"partialRefundAmount"_qs)->text(),
-                 l10n().partialRefundAmountValue(u"$12.50 USDT"_qs));
+                 userOrderDetailPageL10n().partialRefundAmountValue(u"$12.50 USDT"_qs));
         const auto expiry = porlu::api::WireDateTime::parse(u"2026-02-06T12:00:00Z"_qs);
         QCOMPARE(offer->findChild<QLabel *>(u"partialRefundExpiresAt"_qs)->text(),
-                 l10n().refundOfferExpiresAt(DateTimeFormatter::format(expiry, DateTimeFormatType::dateTime)));
+                 userOrderDetailPageL10n().refundOfferExpiresAt(DateTimeFormatter::format(expiry, DateTimeFormatType::dateTime)));
         // Five days left at the test's clock.
-        QCOMPARE(offer->findChild<CountdownTimerWidget *>()->text(), l10n().partialRefundOfferExpiresIn(5, 0, 0));
+        QCOMPARE(offer->findChild<CountdownTimerWidget *>()->text(), userOrderDetailPageL10n().partialRefundOfferExpiresIn(5, 0, 0));
         offer->findChild<QPushButton *>(accept ? u"partialRefundAcceptButton"_qs : u"partialRefundRejectButton"_qs)
             ->click();
         QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
-        QVERIFY(sameJson(bodyOf(requestsTo(m_server, path).first()), Json({{"accepted", accept}})));
+        QVERIFY(sameJson(userOrderDetailPageBodyOf(requestsTo(m_server, path).first()), Json({{"accepted", accept}})));
         if (status == 200) {
             QTRY_COMPARE(loads().size(), 1);
             QTRY_COMPARE(page()->shown(), LoadState::content);
@@ -616,8 +616,8 @@ private Q_SLOTS:
         if (toast.isEmpty()) {
             // The order number in the server's text is no status: the generic text with the failure.
             QVERIFY(shown->message().contains(u"14030"_qs));
-            for (const QString &specific : {l10n().refundOfferBadRequest(), l10n().refundOfferPermissionDenied(),
-                                            l10n().refundOfferOrderNotFound()})
+            for (const QString &specific : {userOrderDetailPageL10n().refundOfferBadRequest(), userOrderDetailPageL10n().refundOfferPermissionDenied(),
+                                            userOrderDetailPageL10n().refundOfferOrderNotFound()})
                 QVERIFY(shown->message() != specific);
         } else {
             QCOMPARE(shown->message(), toast);
@@ -626,7 +626,7 @@ private Q_SLOTS:
         // Retry opens the offer again.
         auto *retry = shown->findChild<QPushButton *>(u"appToastAction"_qs);
         QVERIFY(retry);
-        QCOMPARE(retry->text(), l10n().walletRetry());
+        QCOMPARE(retry->text(), userOrderDetailPageL10n().walletRetry());
         retry->click();
         QTRY_VERIFY(dialog(u"partialRefundOfferDialog"_qs));
     }
@@ -676,13 +676,13 @@ private Q_SLOTS:
         QVERIFY(letTheGuardRest());
         button(u"orderAction_createDispute"_qs)->click();
         QTRY_COMPARE(requestsTo(m_server, "/disputes/buyer/search").size(), 1);
-        QVERIFY(sameJson(bodyOf(requestsTo(m_server, "/disputes/buyer/search").first()),
+        QVERIFY(sameJson(userOrderDetailPageBodyOf(requestsTo(m_server, "/disputes/buyer/search").first()),
                          Json::parse(R"({"page":0,"size":1,"status":"PENDING"})")));
         if (opens) {
             QTRY_COMPARE(router().currentRouteName(), u"DisputeRequestRoute"_qs);
             QCOMPARE(porlu::test::currentPath(), u"/orders/O1/dispute/request"_qs);
         } else {
-            QTRY_COMPARE(toastText(), l10n().disputeCreateUnavailable());
+            QTRY_COMPARE(toastText(), userOrderDetailPageL10n().disputeCreateUnavailable());
             QCOMPARE(router().currentRouteName(), u"UserOrderDetailRoute"_qs);
         }
     }
@@ -707,7 +707,7 @@ private Q_SLOTS:
         QVERIFY(router().pop(created ? QVariant(true) : QVariant()));
         if (created) {
             QTRY_COMPARE(loads().size(), 1);
-            QTRY_COMPARE(toastText(), l10n().disputeCreatedSuccessfully());
+            QTRY_COMPARE(toastText(), userOrderDetailPageL10n().disputeCreatedSuccessfully());
         } else {
             QVERIFY(porlu::test::crossApiBarrier(m_server));
             QCOMPARE(loads().size(), 0);

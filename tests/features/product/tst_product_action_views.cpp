@@ -28,7 +28,7 @@ using namespace porlu::features::product;
 using porlu::api::Json;
 using porlu::test::thaiTea;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 

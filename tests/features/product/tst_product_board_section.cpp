@@ -50,7 +50,7 @@ using porlu::test::CannedReply;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 

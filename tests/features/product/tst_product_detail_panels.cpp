@@ -32,7 +32,7 @@ using porlu::api::Json;
 using porlu::api::Product;
 using porlu::test::thaiTea;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 

@@ -111,7 +111,7 @@ public:
     QCoro::Task<std::optional<GeocodedPlace>> reverseGeocode(double, double) override { co_return std::nullopt; }
 };
 
-class FixedLaunchAddress final : public ILaunchAddress
+class ProductListPageFixedLaunchAddress final : public ILaunchAddress
 {
 public:
     QString launchAddress() const override { return address; }
@@ -214,7 +214,7 @@ class ProductListPageTest : public QObject
 
     porlu::test::FakeMarketplaceServer m_server;
     porlu::test::AuthHarness m_harness;
-    FixedLaunchAddress m_launch;
+    ProductListPageFixedLaunchAddress m_launch;
     PositionSourceTwin m_position;
     GeocoderTwin m_geocoder;
     std::unique_ptr<RouterView> m_view;

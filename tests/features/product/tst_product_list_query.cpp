@@ -34,7 +34,7 @@ QString shown(const std::optional<QString> &text)
     return text ? *text : kNone;
 }
 
-Json productJson(qint64 id, const QString &title)
+Json productListQueryProductJson(qint64 id, const QString &title)
 {
     return porlu::test::ProductWire(id).title(title.toStdString());
 }
@@ -44,7 +44,7 @@ Product product(qint64 id)
     return porlu::test::ProductWire(id).record();
 }
 
-QList<qint64> idsOf(const QList<Product> &products)
+QList<qint64> productListQueryIdsOf(const QList<Product> &products)
 {
     QList<qint64> ids;
     for (const Product &p : products)
@@ -296,8 +296,8 @@ private Q_SLOTS:
         Json broken = Json::object();
         broken["id"] = 3;
         broken["title"] = "Broken";
-        const QList<ProductListItem> items{productJson(1, u"First"_qs), product(2), broken, Json(5),
-                                           productJson(4, u"Fourth"_qs)};
+        const QList<ProductListItem> items{productListQueryProductJson(1, u"First"_qs), product(2), broken, Json(5),
+                                           productListQueryProductJson(4, u"Fourth"_qs)};
         QStringList errors;
         QList<bool> errorCarried;
         QStringList warnings;
@@ -308,7 +308,7 @@ private Q_SLOTS:
                 errorCarried << (error != nullptr);
             },
             [&](const QString &message) { warnings << message; });
-        QCOMPARE(idsOf(products), (QList<qint64>{1, 2, 4}));
+        QCOMPARE(productListQueryIdsOf(products), (QList<qint64>{1, 2, 4}));
         QCOMPARE(products.first().title, u"First"_qs);
         QCOMPARE(errors, QStringList{u"Failed to parse product at index 2: Broken (ID: 3)"_qs});
         QCOMPARE(errorCarried, QList<bool>{true});
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QList<Product> incomingProducts;
         for (qint64 id : incoming)
             incomingProducts << product(id);
-        QCOMPARE(idsOf(filterNewProductsById(shownProducts, incomingProducts)), appended);
+        QCOMPARE(productListQueryIdsOf(filterNewProductsById(shownProducts, incomingProducts)), appended);
     }
 
     void pagingStateDecidesWhetherMoreFollow_data()

@@ -53,7 +53,7 @@ using porlu::test::CannedReply;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ Json productJson(qint64 id, porlu::test::WireKeys keys = {})
         .with(keys);
 }
 
-CannedReply reply(const Json &json, int status = 200, bool held = false)
+CannedReply productPageActionsReply(const Json &json, int status = 200, bool held = false)
 {
     CannedReply canned;
     canned.status = status;
@@ -259,14 +259,14 @@ private Q_SLOTS:
         QFETCH(Json, skus);
         QFETCH(QString, sku);
         QVERIFY(start(true));
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"skus", skus}, {"viewerLoggedIn", true}})));
+        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"skus", skus}, {"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
         preferences().updateCartItemCount(4);
         // The refreshed account waits at the server: first the count rises by one.
         m_server.on(
             "GET", "/auth/me",
-            reply(Json{{"id", kBuyer}, {"username", "buyer"}, {"role", "USER"}, {"cartItemCount", 9}}, 200, true));
+            productPageActionsReply(Json{{"id", kBuyer}, {"username", "buyer"}, {"role", "USER"}, {"cartItemCount", 9}}, 200, true));
         QTest::mouseClick(actionButton(page, u"addToCartButton"_qs), Qt::LeftButton);
         QTRY_COMPARE(cartAdds().size(), 1);
         QCOMPARE(sentSku(), sku);
@@ -284,7 +284,7 @@ private Q_SLOTS:
     void aGuestFillsTheGuestCart()
     {
         QVERIFY(start(false));
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"skus", porlu::test::skus({"Natural", "Grey"})}})));
+        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"skus", porlu::test::skus({"Natural", "Grey"})}})));
         m_guestCart.count = 2;
         UserProductDetailPage *page = openPage(5001, 1100);
         QTRY_VERIFY(shown(page));
@@ -303,10 +303,10 @@ private Q_SLOTS:
     void aRefusedTokenAsksToSignIn()
     {
         QVERIFY(start(true));
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
-        m_server.on("POST", "/cart/add", reply(Json{{"message", "Unauthorized"}}, 401));
+        m_server.on("POST", "/cart/add", productPageActionsReply(Json{{"message", "Unauthorized"}}, 401));
         const int before = preferences().cartItemCount();
         QTest::mouseClick(actionButton(page, u"addToCartButton"_qs), Qt::LeftButton);
         QTRY_VERIFY(AppToast::current(page));
@@ -331,10 +331,10 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QString, key);
         QVERIFY(start(true));
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001, width);
         QTRY_VERIFY(shown(page));
-        m_server.on("POST", "/cart/add", reply(Json{{"id", 91}}, 200, true));
+        m_server.on("POST", "/cart/add", productPageActionsReply(Json{{"id", 91}}, 200, true));
         QTest::mouseClick(actionButton(page, key), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         QVERIFY(page->state().isAddingToCart);
@@ -356,10 +356,10 @@ private Q_SLOTS:
     void closingThePageDuringAnAddLeavesNothing()
     {
         QVERIFY(start(true));
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}})));
         QPointer<UserProductDetailPage> page = openPage(5001);
         QTRY_VERIFY(shown(page));
-        m_server.on("POST", "/cart/add", reply(Json{{"id", 91}}, 200, true));
+        m_server.on("POST", "/cart/add", productPageActionsReply(Json{{"id", 91}}, 200, true));
         const int before = preferences().cartItemCount();
         QTest::mouseClick(actionButton(page, u"addToCartButton"_qs), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QFETCH(bool, viewerSaysGuest);
         QVERIFY(start(false));
         m_server.on("GET", path(5001),
-                    reply(productJson(5001, {{"viewerLoggedIn", viewerSaysGuest ? Json(false) : Json()}})));
+                    productPageActionsReply(productJson(5001, {{"viewerLoggedIn", viewerSaysGuest ? Json(false) : Json()}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
         QTest::mouseClick(actionButton(page, u"buyNowButton"_qs), Qt::LeftButton);
@@ -405,7 +405,7 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(5001),
-                    reply(productJson(5001, {{"viewerLoggedIn", true}, {"skus", porlu::test::skus({"A", "B"})}})));
+                    productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}, {"skus", porlu::test::skus({"A", "B"})}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
         QTest::mouseClick(actionButton(page, u"buyNowButton"_qs), Qt::LeftButton);
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QVERIFY(start(signedIn, userId));
         m_server.on("GET", ::path(5001),
-                    reply(productJson(5001, {{"title", title.toStdString()},
+                    productPageActionsReply(productJson(5001, {{"title", title.toStdString()},
                                              {"viewerLoggedIn", signedIn ? Json(true) : Json(false)}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
@@ -512,7 +512,7 @@ private Q_SLOTS:
         // The page lies on the buyer home, as opened from a list.
         startDetached(openProduct(&router()), u"open"_qs);
         QTRY_COMPARE(router().stack().size(), 2);
-        m_server.on("GET", ::path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", ::path(5001), productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001, 600, fromSellerManagement);
         QTRY_VERIFY(shown(page));
         page->handleBackNavigation();
@@ -534,10 +534,10 @@ private Q_SLOTS:
     void aFailedAccessStillListsTheContents()
     {
         QVERIFY(start(false));
-        m_server.on("GET", path(6001), reply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}})));
-        m_server.on("GET", "/creator-subscriptions/products/6001/access", reply(Json{{"message", "Sign in"}}, 401));
+        m_server.on("GET", path(6001), productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}})));
+        m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"message", "Sign in"}}, 401));
         m_server.on("GET", "/creator-contents",
-                    reply(contentsPage({{{"id", 1}, {"title", "One"}}, {{"id", 2}, {"title", "Two"}}})));
+                    productPageActionsReply(contentsPage({{{"id", 1}, {"title", "One"}}, {{"id", 2}, {"title", "Two"}}})));
         UserProductDetailPage *page = openPage(6001);
         QTRY_VERIFY(shown(page));
         QSignalSpy finished(page, &UserProductDetailPage::creatorExtrasFinished);
@@ -556,11 +556,11 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    reply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
-        m_server.on("GET", "/creator-subscriptions/products/6001/access", reply(Json{{"hasAccess", false}}));
-        m_server.on("GET", "/creator-contents", reply(contentsPage()));
+                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+        m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
+        m_server.on("GET", "/creator-contents", productPageActionsReply(contentsPage()));
         m_server.on("POST", "/creator-subscriptions/products/6001/subscribe",
-                    reply(Json{{"message", "Wallet balance is too low"}}, 400));
+                    productPageActionsReply(Json{{"message", "Wallet balance is too low"}}, 400));
         UserProductDetailPage *page = openPage(6001);
         QTRY_VERIFY(shown(page) && !page->isLoadingCreatorContents());
         QTest::mouseClick(actionButton(page, u"creatorSubscribeButton"_qs), Qt::LeftButton);
@@ -586,12 +586,12 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    reply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
-        m_server.enqueue("GET", "/creator-subscriptions/products/6001/access", reply(Json{{"hasAccess", false}}));
+                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+        m_server.enqueue("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
         m_server.enqueue("GET", "/creator-subscriptions/products/6001/access",
-                         reply(Json{{"hasAccess", true}}, 200, true));
-        m_server.on("GET", "/creator-contents", reply(contentsPage()));
-        m_server.on("POST", "/creator-subscriptions/products/6001/subscribe", reply(Json{{"id", 3}}));
+                         productPageActionsReply(Json{{"hasAccess", true}}, 200, true));
+        m_server.on("GET", "/creator-contents", productPageActionsReply(contentsPage()));
+        m_server.on("POST", "/creator-subscriptions/products/6001/subscribe", productPageActionsReply(Json{{"id", 3}}));
         UserProductDetailPage *page = openPage(6001, 1100);
         QTRY_VERIFY(shown(page) && !page->isLoadingCreatorContents());
         QCOMPARE(actionButton(page, u"desktopCreatorSubscribeButton"_qs)->label(), u"Subscribe"_qs);
@@ -636,10 +636,10 @@ private Q_SLOTS:
         QFETCH(QString, media);
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    reply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
-        m_server.on("GET", "/creator-subscriptions/products/6001/access", reply(Json{{"hasAccess", true}}));
-        m_server.on("GET", "/creator-contents", reply(contentsPage({{{"id", 7}, {"title", "Listed"}}})));
-        m_server.on("GET", "/creator-contents/7", reply(detail));
+                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+        m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", true}}));
+        m_server.on("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 7}, {"title", "Listed"}}})));
+        m_server.on("GET", "/creator-contents/7", productPageActionsReply(detail));
         UserProductDetailPage *page = openPage(6001);
         QTRY_VERIFY(shown(page) && !page->isLoadingCreatorContents());
         QSignalSpy dialogs(page, &UserProductDetailPage::creatorContentDialogShown);
@@ -672,10 +672,10 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    reply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
-        m_server.on("GET", "/creator-subscriptions/products/6001/access", reply(Json{{"hasAccess", false}}));
-        m_server.on("GET", "/creator-contents", reply(contentsPage({{{"id", 7}, {"accessible", false}}})));
-        m_server.on("GET", "/creator-contents/7", reply(Json{{"message", "Subscription required"}}, 403));
+                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+        m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
+        m_server.on("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 7}, {"accessible", false}}})));
+        m_server.on("GET", "/creator-contents/7", productPageActionsReply(Json{{"message", "Subscription required"}}, 403));
         UserProductDetailPage *page = openPage(6001);
         QTRY_VERIFY(shown(page) && !page->isLoadingCreatorContents());
         QTRY_COMPARE(page->creatorContentSection()->tiles().size(), 1);
@@ -691,10 +691,10 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    reply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
-        m_server.on("GET", "/creator-subscriptions/products/6001/access", reply(Json{{"hasAccess", false}}));
-        m_server.enqueue("GET", "/creator-contents", reply(contentsPage({{{"id", 1}, {"title", "older"}}}), 200, true));
-        m_server.enqueue("GET", "/creator-contents", reply(contentsPage({{{"id", 2}, {"title", "newer"}}})));
+                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+        m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
+        m_server.enqueue("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 1}, {"title", "older"}}}), 200, true));
+        m_server.enqueue("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 2}, {"title", "newer"}}})));
         UserProductDetailPage *page = openPage(6001);
         QTRY_VERIFY(shown(page));
         QVERIFY(m_server.waitForHeldReplies(1));
@@ -715,10 +715,10 @@ private Q_SLOTS:
     void aFailedListShowsTheErrorThenARefreshTheList()
     {
         QVERIFY(start(false));
-        m_server.on("GET", path(6001), reply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}})));
-        m_server.on("GET", "/creator-subscriptions/products/6001/access", reply(Json{{"hasAccess", false}}));
-        m_server.enqueue("GET", "/creator-contents", reply(Json{{"message", "boom"}}, 500));
-        m_server.enqueue("GET", "/creator-contents", reply(contentsPage({{{"id", 2}, {"title", "back"}}})));
+        m_server.on("GET", path(6001), productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}})));
+        m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
+        m_server.enqueue("GET", "/creator-contents", productPageActionsReply(Json{{"message", "boom"}}, 500));
+        m_server.enqueue("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 2}, {"title", "back"}}})));
         UserProductDetailPage *page = openPage(6001);
         QTRY_VERIFY(shown(page) && page->creatorContentError());
         QCOMPARE(*page->creatorContentError(), u"Failed to load creator content"_qs);

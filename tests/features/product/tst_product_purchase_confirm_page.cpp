@@ -55,14 +55,14 @@ namespace {
 
 const QByteArray kPreview = "/orders/checkout-preview";
 const QByteArray kOrders = "/orders";
-const QByteArray kProduct = "/products/14030";
+const QByteArray kProductPurchaseConfirmPageProduct = "/products/14030";
 
 const porlu::l10n::AppLocalizations &l10n()
 {
     return porlu::l10n::catalogue();
 }
 
-porlu::test::CannedReply reply(QByteArray body, int status = 200, int delayMs = 0)
+porlu::test::CannedReply productPurchaseConfirmPageReply(QByteArray body, int status = 200, int delayMs = 0)
 {
     porlu::test::CannedReply canned;
     canned.status = status;
@@ -215,7 +215,7 @@ class ProductPurchaseConfirmPageTest : public QObject
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    void onPreview(const QByteArray &body, int status = 200) { m_server.on("POST", kPreview, reply(body, status)); }
+    void onPreview(const QByteArray &body, int status = 200) { m_server.on("POST", kPreview, productPurchaseConfirmPageReply(body, status)); }
 
     // The page built over a session that has no profile to give.
     void useTheSessionWithoutProfile()
@@ -253,7 +253,7 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","email":"buyer@example.com","role":"USER"})");
         onPreview(R"({"canCheckout":true,"canSubmit":true,"warnings":[]})");
-        m_server.on("POST", kOrders, reply(R"({"success":true})"));
+        m_server.on("POST", kOrders, productPurchaseConfirmPageReply(R"({"success":true})"));
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
         QVERIFY(m_auth.setUp(m_server, secrets));
         porlu::features::product::registerProduct(ServiceLocator::instance(), PageRegistry::instance());
@@ -489,20 +489,20 @@ private Q_SLOTS:
         QVERIFY(shown && shown->isVisible());
         QCOMPARE(shown->text(), message);
         QVERIFY(!opened->confirmButton());
-        QVERIFY(requestsTo(m_server, kProduct).isEmpty());
+        QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
 
         const porlu::test::CannedReply held = [&] {
-            porlu::test::CannedReply canned = reply(dump(productJson(kTwoOptions)), reloadStatus);
+            porlu::test::CannedReply canned = productPurchaseConfirmPageReply(dump(productJson(kTwoOptions)), reloadStatus);
             canned.held = true;
             return canned;
         }();
-        m_server.on("GET", kProduct, held);
+        m_server.on("GET", kProductPurchaseConfirmPageProduct, held);
         QVERIFY(opened->reloadButton());
         QTest::mouseClick(opened->reloadButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         QCOMPARE(opened->body(), Body::loading);
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(requestsTo(m_server, kProduct).size(), 1);
+        QTRY_COMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).size(), 1);
         QTRY_VERIFY(opened->body() != Body::loading);
         QCOMPARE(opened->body(), reloadShowsContent ? Body::content : Body::error);
         if (reloadShowsContent)
@@ -537,7 +537,7 @@ private Q_SLOTS:
         QVERIFY(!opened->reloadButton());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(previews().isEmpty());
-        QVERIFY(requestsTo(m_server, kProduct).isEmpty());
+        QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
     }
 
     void theAmounts_data()
@@ -802,10 +802,10 @@ private Q_SLOTS:
         QVERIFY(opened);
         QVERIFY(opened->checkoutPreview());
         m_server.clearRequests();
-        porlu::test::CannedReply previewReply = reply(previewBody, previewStatus);
+        porlu::test::CannedReply previewReply = productPurchaseConfirmPageReply(previewBody, previewStatus);
         previewReply.contentType = "application/json";
         m_server.on("POST", kPreview, previewReply);
-        porlu::test::CannedReply orderReply = reply(orderBody, orderStatus);
+        porlu::test::CannedReply orderReply = productPurchaseConfirmPageReply(orderBody, orderStatus);
         orderReply.contentType = "application/json";
         m_server.on("POST", kOrders, orderReply);
         confirm();
@@ -874,10 +874,10 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","email":"b@example.com","role":"USER"})");
         // The first change's preview answers late, the second's at once.
-        porlu::test::CannedReply late = reply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
+        porlu::test::CannedReply late = productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
         late.held = true;
         m_server.enqueue("POST", kPreview, late);
-        m_server.enqueue("POST", kPreview, reply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
+        m_server.enqueue("POST", kPreview, productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
         m_server.clearRequests();
         cards().first()->choose(); // 7-ELEVEN, address 5
         QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(5));
@@ -913,7 +913,7 @@ private Q_SLOTS:
         QFETCH(bool, confirming);
         QFETCH(int, placed);
         ProductPurchaseConfirmPage *opened = nullptr;
-        porlu::test::CannedReply held = reply(R"({"canCheckout":true})");
+        porlu::test::CannedReply held = productPurchaseConfirmPageReply(R"({"canCheckout":true})");
         held.held = true;
         if (confirming) {
             opened = openSettled(productJson());
@@ -963,7 +963,7 @@ private Q_SLOTS:
         QTRY_VERIFY(opened->selectedShippingOption());
         QVERIFY(!opened->selectedShippingOption()->addressId);
         Json fresh = productJson(reloaded, {{"title", "Thai tea, new batch"}});
-        m_server.on("GET", kProduct, reply(dump(fresh)));
+        m_server.on("GET", kProductPurchaseConfirmPageProduct, productPurchaseConfirmPageReply(dump(fresh)));
         m_server.clearRequests();
         QVERIFY(letTheGuardRest());
         auto *add = opened->shippingSelector()->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs);
@@ -972,8 +972,8 @@ private Q_SLOTS:
         QTRY_COMPARE(router().currentRouteName(), AddAddressRoute::name.toString());
         QVERIFY(router().pop(QVariant(true)));
         QTRY_COMPARE(toastText(), l10n().deliveryAddressUpdated());
-        QCOMPARE(requestsTo(m_server, kProduct).size(), 1);
-        QCOMPARE(requestsTo(m_server, kProduct).first().method, QByteArray("GET"));
+        QCOMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).size(), 1);
+        QCOMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).first().method, QByteArray("GET"));
         QTRY_VERIFY(!opened->isLoading());
         QCOMPARE(int(opened->body()), body);
         QCOMPARE(opened->product()->title, u"Thai tea, new batch"_qs);
@@ -1001,7 +1001,7 @@ private Q_SLOTS:
         QTRY_COMPARE(router().currentRouteName(), AddAddressRoute::name.toString());
         QVERIFY(router().pop());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY(requestsTo(m_server, kProduct).isEmpty());
+        QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
         QVERIFY(toastText().isEmpty());
     }
 

@@ -58,7 +58,7 @@ const porlu::l10n::AppLocalizations &l()
 } // namespace
 
 Q_DECLARE_METATYPE(Selection)
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "test_metatypes.h"
 
 class ProductRulesTest : public QObject
 {

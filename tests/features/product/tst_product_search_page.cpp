@@ -51,7 +51,7 @@ const QByteArray kHotKeywords = R"([{"keyword":"tea","sampleQuery":" Green Tea "
                                 R"({"keyword":"GREEN TEA"},{"keyword":"  "},{"keyword":"<b>Pots</b> & Pans"}])";
 const QStringList kHotChips{u"Green Tea"_qs, u"mug"_qs, u"<b>Pots</b> & Pans"_qs};
 
-class FixedLaunchAddress final : public ILaunchAddress
+class ProductSearchPageFixedLaunchAddress final : public ILaunchAddress
 {
 public:
     QString launchAddress() const override { return address; }
@@ -69,7 +69,7 @@ QCoro::Task<> pushSearch(AppRouter *router, std::shared_ptr<PushOutcome> outcome
     outcome->done = true;
 }
 
-QList<PageRouteInfo> homeStack()
+QList<PageRouteInfo> productSearchPageHomeStack()
 {
     QList<PageRouteInfo> stack;
     stack.append(UserHomeRoute());
@@ -99,7 +99,7 @@ bool sectionShown(ProductSearchPage *page, const char *name)
     return page->findChild<QWidget *>(QString::fromLatin1(name))->isVisibleTo(page);
 }
 
-QString shown(const std::optional<QString> &text)
+QString productSearchPageShown(const std::optional<QString> &text)
 {
     return text ? *text : QString();
 }
@@ -112,7 +112,7 @@ class ProductSearchPageTest : public QObject
 
     porlu::test::FakeMarketplaceServer m_server;
     porlu::test::AuthHarness m_harness;
-    FixedLaunchAddress m_launch;
+    ProductSearchPageFixedLaunchAddress m_launch;
     std::unique_ptr<RouterView> m_view;
     std::shared_ptr<PushOutcome> m_outcome;
 
@@ -125,7 +125,7 @@ class ProductSearchPageTest : public QObject
         ServiceLocator &locator = ServiceLocator::instance();
         locator.registerInstance<ILaunchAddress>(m_launch);
         registerProduct(locator, PageRegistry::instance());
-        QVERIFY(runTask(router().replaceAll(homeStack())).ok());
+        QVERIFY(runTask(router().replaceAll(productSearchPageHomeStack())).ok());
         m_view = std::make_unique<RouterView>(router());
         m_view->resize(900, 800);
         m_view->show();
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void cleanup()
     {
         // Whatever push is still waiting completes before the router goes.
-        runTask(router().replaceAll(homeStack()));
+        runTask(router().replaceAll(productSearchPageHomeStack()));
         m_view.reset();
         m_harness.tearDown(50);
     }
@@ -300,8 +300,8 @@ private Q_SLOTS:
             if (withValue) {
                 const SearchFiltersPtr filters = m_outcome->value.value<SearchFiltersPtr>();
                 QVERIFY(filters);
-                QCOMPARE(shown(filters->keyword), keyword);
-                QCOMPARE(shown(filters->category), category);
+                QCOMPARE(productSearchPageShown(filters->keyword), keyword);
+                QCOMPARE(productSearchPageShown(filters->category), category);
                 QVERIFY(!filters->brand && !filters->inStock && !filters->location && !filters->maxDistance);
                 QVERIFY(!filters->productType && !filters->sourceRegion && !filters->sourcePlatform);
             }

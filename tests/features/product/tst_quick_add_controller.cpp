@@ -42,7 +42,7 @@ using porlu::test::thaiTea;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l()
+const porlu::l10n::AppLocalizations &quickAddControllerL()
 {
     return porlu::l10n::catalogue();
 }
@@ -274,7 +274,7 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QTRY_VERIFY(toast());
         QCOMPARE(toast()->kind(), ToastKind::success);
-        QCOMPARE(toast()->message(), l().quickAddSuccess());
+        QCOMPARE(toast()->message(), quickAddControllerL().quickAddSuccess());
         QVERIFY(!m_host->controller->isAdding(plain()));
         QTRY_VERIFY(m_host->card(14030) && !m_host->card(14030)->data().isQuickAdding);
         QVERIFY(quickAdd(14030)->isEnabled());
@@ -311,9 +311,9 @@ private Q_SLOTS:
         QTest::mouseClick(quickAdd(14031), Qt::LeftButton);
         QTRY_VERIFY(sheet());
         auto *confirm = sheet()->findChild<QPushButton *>(u"purchaseConfirmButton"_qs);
-        QCOMPARE(confirm->text(), l().addToCart());
+        QCOMPARE(confirm->text(), quickAddControllerL().addToCart());
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QVERIFY(toast() && toast()->message() == l().pleaseSelectProductSpecs());
+        QVERIFY(toast() && toast()->message() == quickAddControllerL().pleaseSelectProductSpecs());
         QVERIFY(sheet());
         for (const char *value : {"Red", "Blue"})
             QVERIFY(!sheet()->findChild<QPushButton *>(u"purchaseSkuChip_"_qs + QLatin1String(value))->isChecked());
@@ -346,7 +346,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(toast());
         QCOMPARE(toast()->kind(), ToastKind::warning);
-        QCOMPARE(toast()->message(), l().quickAddOutOfStock());
+        QCOMPARE(toast()->message(), quickAddControllerL().quickAddOutOfStock());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(cartAdds().isEmpty());
         QVERIFY(!ball());
@@ -361,16 +361,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("401: the sign-in prompt")
             << 401 << QByteArray(R"({"code":"UNAUTHORIZED","message":"Sign-in required"})") << true
-            << l().productAuthRequiredForAction(l().addToCart());
+            << quickAddControllerL().productAuthRequiredForAction(quickAddControllerL().addToCart());
         // 14030 holds "403", but not as a status of its own.
         QTest::newRow("out of stock naming product 14030")
             << 400 << QByteArray(R"({"code":"INSUFFICIENT_STOCK","message":"Product 14030 is out of stock"})") << false
-            << l().quickAddOutOfStock();
+            << quickAddControllerL().quickAddOutOfStock();
         // The server's words, shown as plain text; never the failure's program text.
         QTest::newRow("another failure, as plain text") << 409 << QByteArray(R"({"message":"<b>busy</b>"})") << false
-                                                        << l().quickAddToCartFailed(u"<b>busy</b>"_qs);
+                                                        << quickAddControllerL().quickAddToCartFailed(u"<b>busy</b>"_qs);
         QTest::newRow("another failure without words") << 409 << QByteArray(R"({"code":"CONFLICT"})") << false
-                                                       << l().quickAddToCartFailed(l().pleaseTryAgainLater());
+                                                       << quickAddControllerL().quickAddToCartFailed(quickAddControllerL().pleaseTryAgainLater());
     }
     void refusalsShowTheirTexts()
     {
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(toast()->durationMs(), 6000);
         QVERIFY(toast()->isPersistent());
         QVERIFY(action);
-        QCOMPARE(action->text(), l().login());
+        QCOMPARE(action->text(), quickAddControllerL().login());
         QTest::mouseClick(action, Qt::LeftButton);
         QTRY_VERIFY(!m_router.stack().isEmpty());
         QCOMPARE(m_router.stack().last().data.path, u"/login"_qs);
@@ -528,14 +528,14 @@ private Q_SLOTS:
         QVERIFY(cartAdds().isEmpty());
         if (succeeds) {
             QCOMPARE(toast()->kind(), ToastKind::success);
-            QCOMPARE(toast()->message(), l().quickAddSuccess());
+            QCOMPARE(toast()->message(), quickAddControllerL().quickAddSuccess());
             QCOMPARE(m_guestCart.added.size(), 1);
             QCOMPARE(m_guestCart.added.first().first, qint64(14030));
             QCOMPARE(preferences().cartItemCount(), 1);
             QTRY_COMPARE(m_host->cart->badge()->count(), 1);
         } else {
             QCOMPARE(toast()->kind(), ToastKind::error);
-            QCOMPARE(toast()->message(), l().quickAddToCartFailed(l().pleaseTryAgainLater()));
+            QCOMPARE(toast()->message(), quickAddControllerL().quickAddToCartFailed(quickAddControllerL().pleaseTryAgainLater()));
             QCOMPARE(preferences().cartItemCount(), 0);
         }
     }

@@ -54,7 +54,7 @@ using porlu::test::CannedReply;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 

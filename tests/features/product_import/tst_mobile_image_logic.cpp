@@ -80,7 +80,7 @@ QStringList uploadedFileNames(const FakeMarketplaceServer &server)
     return names;
 }
 
-int requestsTo(const FakeMarketplaceServer &server, const QByteArray &path)
+int mobileImageLogicRequestsTo(const FakeMarketplaceServer &server, const QByteArray &path)
 {
     int count = 0;
     for (const auto &request : server.requests())
@@ -195,7 +195,7 @@ private Q_SLOTS:
         auto logic = makeLogic();
         QList<ImageDownloadProgress> reports;
         QVERIFY(download(*logic, *products, &reports));
-        QCOMPARE(requestsTo(*m_host, "/img/a.png"), 1);
+        QCOMPARE(mobileImageLogicRequestsTo(*m_host, "/img/a.png"), 1);
         QCOMPARE(m_host->requests().size(), 1);
         QCOMPARE(logic->imageMemorySize(), qint64(300));
         QCOMPARE(reports.size(), 3);
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(upload(*logic, products));
         // The held picture went up; nothing was fetched again.
         QCOMPARE(m_host->requests().size(), 1);
-        QCOMPARE(requestsTo(*m_market, "/files/upload"), 1);
+        QCOMPARE(mobileImageLogicRequestsTo(*m_market, "/files/upload"), 1);
         const QString uploaded = u"https://files.market.example/uploads/1.png"_qs;
         QCOMPARE(products->at(0).imageUrls.items(), QStringList{uploaded});
         QCOMPARE(products->at(1).imageUrls.items(),
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(logic->imageMemory().keys(), QStringList{ok});
         QVERIFY(upload(*logic, products));
         // Fetched once more at upload time, failed again, kept.
-        QCOMPARE(requestsTo(*m_host, "/img/missing.png"), 2);
+        QCOMPARE(mobileImageLogicRequestsTo(*m_host, "/img/missing.png"), 2);
         QCOMPARE(products->at(0).imageUrls.items(),
                  (QStringList{missing, u"https://files.market.example/uploads/1.png"_qs}));
     }
@@ -421,7 +421,7 @@ private Q_SLOTS:
         logic->stopDownloads();
         QVERIFY(runTask(std::move(task)).ok());
         QCOMPARE(logic->imageMemorySize(), qint64(0));
-        QCOMPARE(requestsTo(*m_host, "/img/second.png"), 0);
+        QCOMPARE(mobileImageLogicRequestsTo(*m_host, "/img/second.png"), 0);
         QCOMPARE(reports.size(), 2); // the start and the first picture, nothing after the stop
     }
 };

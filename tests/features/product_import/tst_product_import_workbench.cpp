@@ -64,7 +64,7 @@ using porlu::test::runTask;
 
 namespace {
 
-const QByteArray kBatchPath = "/products/batch-create";
+const QByteArray kProductImportWorkbenchBatchPath = "/products/batch-create";
 
 const auto &texts()
 {
@@ -108,7 +108,7 @@ Json retailerFile(int count)
     return Json{{"products", products}};
 }
 
-HttpReply createdProducts(int count, bool held = false)
+HttpReply productImportWorkbenchCreatedProducts(int count, bool held = false)
 {
     Json list = Json::array();
     for (int i = 0; i < count; ++i)
@@ -215,7 +215,7 @@ class ProductImportWorkbenchTest : public QObject
     {
         QList<int> sizes;
         for (const auto &request : m_server->requests()) {
-            if (request.path == kBatchPath && request.method == "POST")
+            if (request.path == kProductImportWorkbenchBatchPath && request.method == "POST")
                 sizes.append(int(porlu::api::parseJson(request.body).size()));
         }
         return sizes;
@@ -308,9 +308,9 @@ private Q_SLOTS:
         Q_EMIT filter->activated(0);
         QCOMPARE(headerText(), texts().productImportPreviewHeader(120, 120));
 
-        m_server->enqueue("POST", kBatchPath, createdProducts(50));
-        m_server->enqueue("POST", kBatchPath, createdProducts(50, true));
-        m_server->enqueue("POST", kBatchPath, createdProducts(20));
+        m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(50));
+        m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(50, true));
+        m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(20));
         auto *import = child<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs);
         QCOMPARE(import->text(), texts().productImportImportCount(120));
         import->click();
@@ -341,12 +341,12 @@ private Q_SLOTS:
     {
         QVERIFY(openPage());
         QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(120))));
-        m_server->enqueue("POST", kBatchPath, createdProducts(50));
+        m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(50));
         // The second batch is refused, and so is each of its products sent again alone.
         for (int refusal = 0; refusal <= 50; ++refusal)
-            m_server->enqueue("POST", kBatchPath,
+            m_server->enqueue("POST", kProductImportWorkbenchBatchPath,
                               HttpReply{400, "{\"code\":\"BAD_REQUEST\",\"message\":\"title missing\"}"});
-        m_server->enqueue("POST", kBatchPath, createdProducts(20));
+        m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(20));
         m_page->importProducts();
         QTRY_VERIFY(m_page->importResult().has_value());
         QCOMPARE(toastText(), texts().productImportPartialResult(70, 50));

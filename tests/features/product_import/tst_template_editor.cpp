@@ -52,7 +52,7 @@ const auto &l10nText()
     return porlu::l10n::catalogue();
 }
 
-Template storedTemplate(const QString &id, const QString &name, const QString &code)
+Template templateEditorStoredTemplate(const QString &id, const QString &name, const QString &code)
 {
     Template value;
     value.id = id;
@@ -92,7 +92,7 @@ const QString kEchoTemplate = u"// template-name: Echo\n"
 
 Template testTemplate(const QString &code)
 {
-    return storedTemplate(u"t1"_qs, u"Echo <b>bold</b>"_qs, code);
+    return templateEditorStoredTemplate(u"t1"_qs, u"Echo <b>bold</b>"_qs, code);
 }
 
 // What the drawer's actions were called with, in order.
@@ -119,7 +119,7 @@ struct DrawerRecord {
     }
 };
 
-void saveRender(QWidget *widget, const QString &name)
+void templateEditorSaveRender(QWidget *widget, const QString &name)
 {
     QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
     const QImage image = widget->grab().toImage();
@@ -268,7 +268,7 @@ private Q_SLOTS:
     void renamesThroughTheFileNameField()
     {
         const QString code = u"// template-name: Mine\n// converter: costco"_qs;
-        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, code));
+        auto opened = open(templateEditorStoredTemplate(u"own"_qs, u"Mine"_qs, code));
         QCOMPARE(fileNameShown(), u"Mine.krel"_qs);
         auto *nameButton = child<QToolButton>(editorPage(), u"templateEditorFileNameButton"_qs);
         auto *field = child<QLineEdit>(editorPage(), u"templateEditorFileNameField"_qs);
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QString, column);
         QFETCH(int, characters);
-        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, code));
+        auto opened = open(templateEditorStoredTemplate(u"own"_qs, u"Mine"_qs, code));
         QCOMPARE(statusText(u"templateEditorLineCount"_qs), line);
         QCOMPARE(statusText(u"templateEditorColumn"_qs), column);
         QCOMPARE(statusText(u"templateEditorCharCount"_qs), l10nText().templateEditorCharCountCompact(characters));
@@ -320,7 +320,7 @@ private Q_SLOTS:
 
     void aFailedCheckShowsTheErrorUntilTheCursorMoves()
     {
-        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine\nfunction x() {}"_qs));
+        auto opened = open(templateEditorStoredTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine\nfunction x() {}"_qs));
         auto *strip = child<QWidget>(editorPage(), u"templateEditorErrorStrip"_qs);
         QVERIFY(!strip->isVisibleTo(editorPage()));
         child<QToolButton>(editorPage(), u"templateEditorValidateButton"_qs)->click();
@@ -360,7 +360,7 @@ private Q_SLOTS:
         const auto texts = porlu::l10n::lookupAppLocalizations(locale);
         QVERIFY(texts);
         const QString name = u"Krel"_qs;
-        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, u"x"_qs));
+        auto opened = open(templateEditorStoredTemplate(u"own"_qs, u"Mine"_qs, u"x"_qs));
         QCOMPARE(statusText(u"templateEditorLanguage"_qs), name);
         QVERIFY(fileNameShown().endsWith(u"."_qs + name.toLower()));
         for (const QString &text : {texts->templateEditorEnterTemplateCode(), texts->templateEditorKrelCodeValidated(),
@@ -373,7 +373,7 @@ private Q_SLOTS:
     {
         const QString example = *runTask(ExampleTemplates::costcoTemplate()).value;
         const QString name = parseTemplateName(example);
-        const Template other = storedTemplate(u"other"_qs, name, u"// template-name: x\n// converter: costco"_qs);
+        const Template other = templateEditorStoredTemplate(u"other"_qs, name, u"// template-name: x\n// converter: costco"_qs);
         QVERIFY(runTask(TemplateStorage(*m_store).saveTemplate(other)).ok());
         const int writesBefore = int(m_store->writeLog().size());
         auto opened = open();
@@ -407,7 +407,7 @@ private Q_SLOTS:
 
     void savingUnderItsOwnNameKeepsIdAndCreation()
     {
-        const Template own = storedTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine\n// converter: costco"_qs);
+        const Template own = templateEditorStoredTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine\n// converter: costco"_qs);
         QVERIFY(runTask(TemplateStorage(*m_store).saveTemplate(own)).ok());
         auto opened = open(own);
         codeField()->setFocus();
@@ -431,7 +431,7 @@ private Q_SLOTS:
     void aFailedSaveKeepsThePage()
     {
         m_store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused);
-        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine\n// converter: costco"_qs));
+        auto opened = open(templateEditorStoredTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine\n// converter: costco"_qs));
         codeField()->setFocus();
         codeField()->moveCursor(QTextCursor::End);
         QTest::keyClicks(codeField(), u" x"_qs);
@@ -456,7 +456,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, code);
         QFETCH(QString, toast);
-        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, code));
+        auto opened = open(templateEditorStoredTemplate(u"own"_qs, u"Mine"_qs, code));
         child<QToolButton>(editorPage(), u"templateEditorSaveButton"_qs)->click();
         QCOMPARE(toastText(), toast);
         QVERIFY(m_store->writeLog().isEmpty());
@@ -468,7 +468,7 @@ private Q_SLOTS:
 
     void leavingWithUnsavedChangesAsks()
     {
-        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine"_qs));
+        auto opened = open(templateEditorStoredTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine"_qs));
         codeField()->setFocus();
         codeField()->moveCursor(QTextCursor::End);
         QTest::keyClicks(codeField(), u"!"_qs);
@@ -564,7 +564,7 @@ private Q_SLOTS:
         QVERIFY(error.contains(u"nope"_qs));
         QVERIFY2(!error.contains(u"Exception:"_qs), qPrintable(error));
         QCOMPARE(child<QLabel>(dialog, u"templateTestErrorText"_qs)->text(), error);
-        saveRender(dialog, u"template_test_dialog_error"_qs);
+        templateEditorSaveRender(dialog, u"template_test_dialog_error"_qs);
         child<QPushButton>(dialog, u"templateTestRetestButton"_qs)->click();
         QCOMPARE(dialog->view(), TemplateTestDialog::View::idle);
         QVERIFY(!dialog->errorText());
@@ -684,8 +684,8 @@ private Q_SLOTS:
     void drawerActionsCallTheOpener()
     {
         DrawerRecord record;
-        const QList<Template> templates{storedTemplate(u"a"_qs, u"Alpha <i>x</i>"_qs, u"// template-name: A"_qs),
-                                        storedTemplate(u"b"_qs, u"Beta"_qs, u"// template-name: B"_qs)};
+        const QList<Template> templates{templateEditorStoredTemplate(u"a"_qs, u"Alpha <i>x</i>"_qs, u"// template-name: A"_qs),
+                                        templateEditorStoredTemplate(u"b"_qs, u"Beta"_qs, u"// template-name: B"_qs)};
         record.drawer = PcTemplateSelectorDrawer::open(m_view.get(), record.inputs(templates, true, u"b"_qs));
         PcTemplateSelectorDrawer *drawer = record.drawer;
         QVERIFY(child<QWidget>(drawer, u"templateDrawerCustomLabel"_qs));
@@ -766,7 +766,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         auto opened = open();
         QTRY_VERIFY(!editorPage()->code().isEmpty());
-        saveRender(m_view.get(), u"template_editor_"_qs + suffix);
+        templateEditorSaveRender(m_view.get(), u"template_editor_"_qs + suffix);
 
         auto *dialog = TemplateTestDialog::open(editorPage(), testTemplate(kEchoTemplate), createSampleTestData(),
                                                 u"31.0"_qs, u"10"_qs);
@@ -778,16 +778,16 @@ private Q_SLOTS:
         auto *testData = child<QLabel>(dialog, u"templateTestData"_qs);
         QCoreApplication::processEvents();
         QCOMPARE(testData->height(), testData->sizeHint().height()); // the sample shows whole
-        saveRender(dialog, u"template_test_dialog_"_qs + suffix);
+        templateEditorSaveRender(dialog, u"template_test_dialog_"_qs + suffix);
         dialog->close();
 
         DrawerRecord record;
         const QList<Template> templates{
-            storedTemplate(u"a"_qs, u"Shopee listings"_qs, u"// template-name: A"_qs),
-            storedTemplate(u"b"_qs, u"Momo catalogue with a long name that wraps"_qs, u"// template-name: B"_qs)};
+            templateEditorStoredTemplate(u"a"_qs, u"Shopee listings"_qs, u"// template-name: A"_qs),
+            templateEditorStoredTemplate(u"b"_qs, u"Momo catalogue with a long name that wraps"_qs, u"// template-name: B"_qs)};
         record.drawer = PcTemplateSelectorDrawer::open(m_view.get(), record.inputs(templates, true, u"a"_qs));
         QTRY_COMPARE(record.drawer->geometry().right(), m_view->width() - 1);
-        saveRender(m_view.get(), u"template_drawer_"_qs + suffix);
+        templateEditorSaveRender(m_view.get(), u"template_drawer_"_qs + suffix);
         record.drawer->closeDrawer();
     }
 };

@@ -87,7 +87,7 @@ AppVersion decoded(const VersionSpec &spec)
     return *AppVersion::fromJson(versionJson(spec));
 }
 
-QString toastText(QWidget *context)
+QString appDownloadPageToastText(QWidget *context)
 {
     AppToastWidget *toast = AppToast::current(context);
     return toast ? toast->message() : QString();
@@ -440,7 +440,7 @@ private Q_SLOTS:
         QTRY_VERIFY(downloadButton(p));
         QTest::mouseClick(downloadButton(p), Qt::LeftButton);
         QCOMPARE(m_harness.launcher->opened, (QList<QUrl>{QUrl(url)}));
-        QCOMPARE(toastText(p), zip ? u"下載後請先解壓縮全部，再執行 porlu-market.exe。"_qs : QString());
+        QCOMPARE(appDownloadPageToastText(p), zip ? u"下載後請先解壓縮全部，再執行 porlu-market.exe。"_qs : QString());
     }
 
     void addressesThatAreNoWebAddressAreRefused_data()
@@ -459,7 +459,7 @@ private Q_SLOTS:
         p->selectInstallKind(InstallDeviceKind::windows);
         QTRY_VERIFY(downloadButton(p));
         QTest::mouseClick(downloadButton(p), Qt::LeftButton);
-        QCOMPARE(toastText(p), u"無法開啟下載連結"_qs);
+        QCOMPARE(appDownloadPageToastText(p), u"無法開啟下載連結"_qs);
         QCOMPARE(AppToast::current(p)->kind(), ToastKind::error);
         QVERIFY(m_harness.launcher->opened.isEmpty());
     }

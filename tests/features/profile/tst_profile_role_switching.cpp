@@ -57,7 +57,7 @@ using Home = porlu::api::UserInfoDefaultHomePageEnum;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l()
+const porlu::l10n::AppLocalizations &profileRoleSwitchingL()
 {
     return porlu::l10n::catalogue();
 }
@@ -268,16 +268,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("buyer");
         QTest::addColumn<QStringList>("seller");
         QTest::addColumn<QStringList>("delivery");
-        const QStringList currentBuyer{u"selected"_qs, l().currentRole(), u"none"_qs};
-        const QStringList buyerSwitch{u"plain"_qs, l().browseProducts(), u"switch"_qs};
-        const QStringList sellerApply{u"plain"_qs, l().needCreateStore(), u"SellerApplicationRoute"_qs};
-        const QStringList riderApply{u"plain"_qs, l().needRegisterDelivery(), u"DeliveryRegisterRoute"_qs};
-        const QStringList closed{u"disabled"_qs, l().maintenanceStatus(), u"none"_qs};
+        const QStringList currentBuyer{u"selected"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs};
+        const QStringList buyerSwitch{u"plain"_qs, profileRoleSwitchingL().browseProducts(), u"switch"_qs};
+        const QStringList sellerApply{u"plain"_qs, profileRoleSwitchingL().needCreateStore(), u"SellerApplicationRoute"_qs};
+        const QStringList riderApply{u"plain"_qs, profileRoleSwitchingL().needRegisterDelivery(), u"DeliveryRegisterRoute"_qs};
+        const QStringList closed{u"disabled"_qs, profileRoleSwitchingL().maintenanceStatus(), u"none"_qs};
         QTest::newRow("buyer without roles")
             << u"BUYER"_qs << false << false << false << false << currentBuyer << sellerApply << riderApply;
         QTest::newRow("buyer with both") << u"BUYER"_qs << true << true << false << false << currentBuyer
-                                         << QStringList{u"plain"_qs, l().startSelling(), u"switch"_qs}
-                                         << QStringList{u"plain"_qs, l().startDelivery(), u"switch"_qs};
+                                         << QStringList{u"plain"_qs, profileRoleSwitchingL().startSelling(), u"switch"_qs}
+                                         << QStringList{u"plain"_qs, profileRoleSwitchingL().startDelivery(), u"switch"_qs};
         QTest::newRow("store in seller maintenance")
             << u"BUYER"_qs << true << false << true << false << currentBuyer << closed << riderApply;
         QTest::newRow("no store in seller maintenance")
@@ -286,14 +286,14 @@ private Q_SLOTS:
             << u"BUYER"_qs << false << false << false << true << currentBuyer << sellerApply << closed;
         QTest::newRow("rider maintenance, rider")
             << u"BUYER"_qs << true << true << false << true << currentBuyer
-            << QStringList{u"plain"_qs, l().startSelling(), u"switch"_qs} << closed;
+            << QStringList{u"plain"_qs, profileRoleSwitchingL().startSelling(), u"switch"_qs} << closed;
         QTest::newRow("seller shell") << u"SELLER"_qs << true << false << false << false << buyerSwitch
-                                      << QStringList{u"selected"_qs, l().currentRole(), u"none"_qs} << riderApply;
+                                      << QStringList{u"selected"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs} << riderApply;
         QTest::newRow("seller shell in maintenance")
             << u"SELLER"_qs << true << false << true << false << buyerSwitch
-            << QStringList{u"disabled"_qs, l().currentRole(), u"none"_qs} << riderApply;
+            << QStringList{u"disabled"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs} << riderApply;
         QTest::newRow("rider shell") << u"DELIVERYER"_qs << false << true << false << false << buyerSwitch
-                                     << sellerApply << QStringList{u"selected"_qs, l().currentRole(), u"none"_qs};
+                                     << sellerApply << QStringList{u"selected"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs};
     }
 
     void roleTable()
@@ -410,7 +410,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_page->isSwitchingRole());
         QVERIFY(!card("buyerRoleCard")->isEnabled() && !card("sellerRoleCard")->isEnabled());
         QVERIFY(dialog("switchRoleDialog")->findChild<QLabel *>(u"switchRoleQuestion"_qs)->text()
-                == l().confirmSwitchRole(ProfilePage::getRoleDisplayName(target)));
+                == profileRoleSwitchingL().confirmSwitchRole(ProfilePage::getRoleDisplayName(target)));
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
         QTRY_VERIFY(m_view->currentPage() != shownBefore);
         QCOMPARE(router().stackNames(), stack);
@@ -418,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(profileReads() > readsBefore); // forced past the five-minute copy
         if (m_page) {
             QVERIFY(!m_page->isSwitchingRole() && !m_page->isLoading());
-            QCOMPARE(toastText(), l().roleSwitchSuccess());
+            QCOMPARE(toastText(), profileRoleSwitchingL().roleSwitchSuccess());
         }
     }
 
@@ -509,7 +509,7 @@ private Q_SLOTS:
         QVERIFY(!card("sellerRoleCard")->hasTapAction());
         // Asked anyway, the switch only says so.
         startDetached(m_page->switchRole(u"seller"_qs), u"test switch"_qs);
-        QTRY_COMPARE(toastText(), l().alreadyInRole(l().seller()));
+        QTRY_COMPARE(toastText(), profileRoleSwitchingL().alreadyInRole(profileRoleSwitchingL().seller()));
         QVERIFY(!dialog("switchRoleDialog"));
         QVERIFY(!m_page->isSwitchingRole());
     }
@@ -554,7 +554,7 @@ private Q_SLOTS:
         m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Throws, u"role"_qs);
         QTest::mouseClick(card("sellerRoleCard"), Qt::LeftButton);
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
-        QTRY_COMPARE(toastText(), l().roleSwitchFailed());
+        QTRY_COMPARE(toastText(), profileRoleSwitchingL().roleSwitchFailed());
         QVERIFY(!m_page->isSwitchingRole());
         QVERIFY(!m_page->isLoading());
         QVERIFY(card("sellerRoleCard")->isEnabled());
@@ -735,7 +735,7 @@ private Q_SLOTS:
         m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused);
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "confirmButton"));
-        QTRY_COMPARE(toastText(), l().logoutFailed());
+        QTRY_COMPARE(toastText(), profileRoleSwitchingL().logoutFailed());
         QCOMPARE(router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Kept);
     }
@@ -771,7 +771,7 @@ private Q_SLOTS:
         QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
         QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
         QTRY_VERIFY((m_page = homeProfile()));
-        QTRY_COMPARE(themeRowText(), l().darkThemeDisplay());
+        QTRY_COMPARE(themeRowText(), profileRoleSwitchingL().darkThemeDisplay());
         QVERIFY(settle());
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "confirmButton"));
@@ -785,7 +785,7 @@ private Q_SLOTS:
         QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
         QTRY_VERIFY((m_page = homeProfile()));
         QTRY_COMPARE(shownUsername(), u"bob"_qs);
-        QCOMPARE(themeRowText(), l().systemThemeDisplay());
+        QCOMPARE(themeRowText(), profileRoleSwitchingL().systemThemeDisplay());
         QVERIFY(display.state().isSystemTheme);
         QVERIFY(!display.state().isDarkMode);
         QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);

@@ -45,7 +45,7 @@ using Home = porlu::api::UserInfoDefaultHomePageEnum;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l()
+const porlu::l10n::AppLocalizations &profileSettingsActionsL()
 {
     return porlu::l10n::catalogue();
 }
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(m_page->isUpdatingHomePage());
         auto *homeRow = m_page->findChild<SecurityListTile *>(u"defaultHomePageTile"_qs);
         QVERIFY(homeRow);
-        QCOMPARE(homeRow->subtitle(), l().loadingProfile());
+        QCOMPARE(homeRow->subtitle(), profileSettingsActionsL().loadingProfile());
         // The account is read afresh before the update.
         const auto sent = m_server.requests();
         QVERIFY(sent.size() >= 2);
@@ -228,8 +228,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_page->isUpdatingHomePage());
         QCOMPARE(m_harness.store->getString(u"default_home_page"_qs), std::optional<QString>(u"SELLER"_qs));
         QCOMPARE(m_profile->value()->defaultHomePage, std::optional<Home>(Home::SELLER));
-        QCOMPARE(m_page->findChild<SecurityListTile *>(u"defaultHomePageTile"_qs)->subtitle(), l().homePageSeller());
-        QCOMPARE(toastText(), l().defaultHomePageUpdated(l().homePageSeller()));
+        QCOMPARE(m_page->findChild<SecurityListTile *>(u"defaultHomePageTile"_qs)->subtitle(), profileSettingsActionsL().homePageSeller());
+        QCOMPARE(toastText(), profileSettingsActionsL().defaultHomePageUpdated(profileSettingsActionsL().homePageSeller()));
     }
 
     void homePageFailuresAreToasted_data()
@@ -238,10 +238,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("updateStatus");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("updateSent");
-        QTest::newRow("no account") << QByteArray("null") << 200 << l().profileSettingFailed(l().operationFailed())
+        QTest::newRow("no account") << QByteArray("null") << 200 << profileSettingsActionsL().profileSettingFailed(profileSettingsActionsL().operationFailed())
                                     << false;
         QTest::newRow("refused with details") << porlu::test::userInfoJson(42, u"USER"_qs, u"BUYER"_qs) << 400
-                                              << l().profileSettingFailed(u"Name is taken"_qs) << true;
+                                              << profileSettingsActionsL().profileSettingFailed(u"Name is taken"_qs) << true;
     }
 
     void homePageFailuresAreToasted()
@@ -286,9 +286,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("system") << u"systemOption"_qs << l().switchedToSystemTheme() << l().systemThemeDisplay();
-        QTest::newRow("dark") << u"darkOption"_qs << l().switchedToDarkTheme() << l().darkThemeDisplay();
-        QTest::newRow("light") << u"lightOption"_qs << l().switchedToLightTheme() << l().lightThemeDisplay();
+        QTest::newRow("system") << u"systemOption"_qs << profileSettingsActionsL().switchedToSystemTheme() << profileSettingsActionsL().systemThemeDisplay();
+        QTest::newRow("dark") << u"darkOption"_qs << profileSettingsActionsL().switchedToDarkTheme() << profileSettingsActionsL().darkThemeDisplay();
+        QTest::newRow("light") << u"lightOption"_qs << profileSettingsActionsL().switchedToLightTheme() << profileSettingsActionsL().lightThemeDisplay();
     }
 
     void themeChoicesToastAndShow()
@@ -326,7 +326,7 @@ private Q_SLOTS:
         callbacks.onNotificationsChanged(false);
         QTRY_COMPARE(m_harness.store->getBool(u"notifications"_qs), std::optional<bool>(false));
         callbacks.onClearCache();
-        QTRY_COMPARE(toastText(), l().cacheCleared());
+        QTRY_COMPARE(toastText(), profileSettingsActionsL().cacheCleared());
         QVERIFY(!m_harness.store->containsKey(u"notifications"_qs));
         QCOMPARE(m_display->state().enableNotifications, false);
         // Still signed in: clearing the cache keeps the session.
@@ -340,7 +340,7 @@ private Q_SLOTS:
                                  "data-root/keep.txt", "beside/e.txt"})
             QVERIFY(writeFile(base(QString::fromLatin1(file))));
         actions()->callbacks().onClearCache();
-        QTRY_COMPARE(toastText(), l().cacheCleared());
+        QTRY_COMPARE(toastText(), profileSettingsActionsL().cacheCleared());
         for (const char *folder : {"cache-root/tmp", "data-root/cache", "data-root/images"}) {
             const QDir dir(base(QString::fromLatin1(folder)));
             QVERIFY2(dir.exists(), folder);
@@ -367,7 +367,7 @@ private Q_SLOTS:
         for (const char *file : {"beside/tmp/a.bin", "cache-root/x.bin", "data-root/cache/b.bin"})
             QVERIFY(writeFile(base(QString::fromLatin1(file))));
         actions()->callbacks().onClearCache();
-        QTRY_VERIFY(toastText().startsWith(l().operationFailedWithError(QString()).trimmed()));
+        QTRY_VERIFY(toastText().startsWith(profileSettingsActionsL().operationFailedWithError(QString()).trimmed()));
         QVERIFY(!m_page->isClearingCache());
         // Nothing at all was deleted, also not inside the base.
         for (const char *file : {"beside/tmp/a.bin", "cache-root/x.bin", "data-root/cache/b.bin"})
@@ -381,7 +381,7 @@ private Q_SLOTS:
         const qsizetype stackDepth = locator().get<AppRouter>().stack().size();
         QVERIFY(!m_harness.store->keys().isEmpty());
         actions()->callbacks().onClearAllSettings();
-        QTRY_COMPARE(toastText(), l().cacheCleared());
+        QTRY_COMPARE(toastText(), profileSettingsActionsL().cacheCleared());
         QVERIFY(m_harness.store->keys().isEmpty());
         // The cleared store gives the default theme, and the window is told.
         QCOMPARE(locator().get<UserPreferences>().themeModeCalculated(), ThemeMode::System);
@@ -399,10 +399,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << 0 << l().noWarningErrorLogs();
-        QTest::newRow("one") << 1 << l().collectedLogs(1);
-        QTest::newRow("a hundred") << 100 << l().collectedLogs(100);
-        QTest::newRow("a hundred and one") << 101 << l().collectedWarningErrorLogs(101);
+        QTest::newRow("none") << 0 << profileSettingsActionsL().noWarningErrorLogs();
+        QTest::newRow("one") << 1 << profileSettingsActionsL().collectedLogs(1);
+        QTest::newRow("a hundred") << 100 << profileSettingsActionsL().collectedLogs(100);
+        QTest::newRow("a hundred and one") << 101 << profileSettingsActionsL().collectedWarningErrorLogs(101);
     }
 
     void logCountTexts()
@@ -427,11 +427,11 @@ private Q_SLOTS:
         ProfilePageActions callbacks = actions()->callbacks();
         callbacks.onCopyLogs();
         QCOMPARE(QGuiApplication::clipboard()->text(), m_logs.getLogsAsString());
-        QCOMPARE(toastText(), l().logsCopied(250));
-        QCOMPARE(callbacks.logCountText(), l().collectedLogs(1));
+        QCOMPARE(toastText(), profileSettingsActionsL().logsCopied(250));
+        QCOMPARE(callbacks.logCountText(), profileSettingsActionsL().collectedLogs(1));
         callbacks.onClearLogs();
-        QCOMPARE(toastText(), l().logsCleared());
-        QCOMPARE(callbacks.logCountText(), l().noWarningErrorLogs());
+        QCOMPARE(toastText(), profileSettingsActionsL().logsCleared());
+        QCOMPARE(callbacks.logCountText(), profileSettingsActionsL().noWarningErrorLogs());
     }
 
     void aManualCheckOpensTheDialogOfItsOutcome_data()
@@ -457,9 +457,9 @@ private Q_SLOTS:
         checkNow();
         QTRY_VERIFY(m_window->findChild<QDialog *>(dialog));
         QDialog *open = m_window->findChild<QDialog *>(dialog);
-        QCOMPARE(line(open, "currentVersionText"), l().currentVersion(u"v1.0.0"_qs));
+        QCOMPARE(line(open, "currentVersionText"), profileSettingsActionsL().currentVersion(u"v1.0.0"_qs));
         if (dialog == u"updateAvailableDialog")
-            QCOMPARE(line(open, "latestVersionText"), l().latestVersion(u"1.2.0"_qs));
+            QCOMPARE(line(open, "latestVersionText"), profileSettingsActionsL().latestVersion(u"1.2.0"_qs));
         QCOMPARE(toastText(), QString());
         QCOMPARE(m_codeHost.requests().size(), 1);
         QVERIFY(!m_codeHost.requests().first().hasHeader("Authorization"));
@@ -479,7 +479,7 @@ private Q_SLOTS:
         actions()->openVersionDialog();
         QDialog *version = m_window->findChild<QDialog *>(u"versionDialog"_qs);
         QVERIFY(version);
-        QCOMPARE(line(version, "currentVersionText"), l().currentVersion(u"v1.0.0"_qs));
+        QCOMPARE(line(version, "currentVersionText"), profileSettingsActionsL().currentVersion(u"v1.0.0"_qs));
         QTest::mouseClick(version->findChild<QPushButton *>(u"cancelButton"_qs), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(!actions()->isCheckingVersion());

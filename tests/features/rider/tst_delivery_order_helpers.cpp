@@ -41,8 +41,7 @@ std::exception_ptr apiFailure(int code, const QString &body)
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::exception_ptr)
-Q_DECLARE_METATYPE(std::optional<double>)
+#include "test_metatypes.h"
 
 class DeliveryOrderHelpersTest : public QObject
 {

@@ -15,7 +15,7 @@ using Code = porlu::api::OrderActionStateCodeEnum;
 using porlu::api::OrderActionState;
 using porlu::api::OrderQueryResult;
 
-Q_DECLARE_METATYPE(DeliveryStatus)
+#include "order_metatypes.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ using porlu::core::GeoPosition;
 using Status = porlu::api::DeliveryDetailStatusEnum;
 using Missing = SimpleDeliveryMap::Missing;
 
-Q_DECLARE_METATYPE(DeliveryStatus)
+#include "order_metatypes.h"
 Q_DECLARE_METATYPE(std::optional<GeoPosition>)
 Q_DECLARE_METATYPE(GeoPosition)
 

@@ -29,7 +29,7 @@ using namespace porlu::features::seller;
 using porlu::api::Json;
 using porlu::test::OrderWire;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 

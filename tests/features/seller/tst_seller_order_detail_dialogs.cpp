@@ -30,7 +30,7 @@ using namespace porlu::features::seller;
 using porlu::api::Json;
 using porlu::test::requestsTo;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "test_metatypes.h"
 
 namespace {
 

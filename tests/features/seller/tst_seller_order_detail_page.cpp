@@ -50,13 +50,13 @@ using porlu::api::Json;
 using porlu::test::CannedReply;
 using porlu::test::OrderWire;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 
 const QByteArray kDetail = "/orders/seller/SO-1";
 
-const porlu::l10n::AppLocalizations &texts()
+const porlu::l10n::AppLocalizations &sellerOrderDetailPageTexts()
 {
     return porlu::l10n::catalogue();
 }
@@ -110,7 +110,7 @@ QStringList keysOf(const Json &object)
     return keys;
 }
 
-void typeInto(AppTextField *field, const QString &text)
+void sellerOrderDetailPageTypeInto(AppTextField *field, const QString &text)
 {
     if (field->textEdit())
         field->textEdit()->setPlainText(text);
@@ -341,7 +341,7 @@ private Q_SLOTS:
                                                     u"SO-1"_qs);
         m_page->show();
         QTRY_COMPARE(m_page->shown(), LoadState::error);
-        QCOMPARE(m_page->errorText(), std::optional<QString>(texts().failureServerUnreachable()));
+        QCOMPARE(m_page->errorText(), std::optional<QString>(sellerOrderDetailPageTexts().failureServerUnreachable()));
         m_page.reset();
     }
 
@@ -580,7 +580,7 @@ private Q_SLOTS:
         QTest::newRow("platform delivery")
             << Json("PLATFORM_DELIVERY") << -1 << QString() << QByteArray("/orders/ship/platform")
             << Json{{"orderId", "SO-1"}, {"remark", "Seller platform delivery shipment"}}
-            << texts().platformDeliveryShipmentSuccess();
+            << sellerOrderDetailPageTexts().platformDeliveryShipmentSuccess();
     }
 
     void shippingFromTheDetail()
@@ -600,7 +600,7 @@ private Q_SLOTS:
         if (carrier >= 0)
             dialog->carrierBox()->setCurrentIndex(carrier);
         if (dialog->trackingField())
-            typeInto(dialog->trackingField(), tracking);
+            sellerOrderDetailPageTypeInto(dialog->trackingField(), tracking);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QVERIFY(reloaded(1));
         const QList<porlu::test::RecordedRequest> sent = m_h.requests(path);
@@ -617,7 +617,7 @@ private Q_SLOTS:
         QTest::mouseClick(actionButton(u"sellerOrderActionShip"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerDetailShipDialog>();
         QVERIFY(dialog);
-        typeInto(dialog->trackingField(), u"T-1"_qs);
+        sellerOrderDetailPageTypeInto(dialog->trackingField(), u"T-1"_qs);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(m_toasts.shown.size(), 1);
         QVERIFY(m_toasts.shown.first().startsWith(u"Shipment failed: "_qs));
@@ -638,7 +638,7 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QVERIFY(openLoaded(detailOf(orderNamed("PENDING_SHIPMENT"))));
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
-        const QString reason = texts().sellerCancelOrder();
+        const QString reason = sellerOrderDetailPageTexts().sellerCancelOrder();
         QVERIFY(locale == u"en" ? reason == u"Seller cancelled order" : reason != u"Seller cancelled order");
         m_h.server.onJson("POST", "/orders/cancel", porlu::test::wire(orderNamed("CANCELLED_BY_SELLER")));
         // The reload is held: the toast waits for it.
@@ -646,9 +646,9 @@ private Q_SLOTS:
         QTest::mouseClick(actionButton(u"sellerOrderActionCancel"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerConfirmDialog>();
         QVERIFY(dialog);
-        QCOMPARE(dialog->titleLabel()->text(), texts().confirmCancel());
+        QCOMPARE(dialog->titleLabel()->text(), sellerOrderDetailPageTexts().confirmCancel());
         QCOMPARE(dialog->findChild<QLabel *>(u"sellerDetailCancelDialogMessage"_qs)->text(),
-                 texts().confirmCancelMessage());
+                 sellerOrderDetailPageTexts().confirmCancelMessage());
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QVERIFY(m_h.server.waitForHeldReplies(1));
         const QList<porlu::test::RecordedRequest> sent = m_h.requests("/orders/cancel");
@@ -658,7 +658,7 @@ private Q_SLOTS:
         QVERIFY(m_page->isLoading());
         QVERIFY(m_toasts.shown.isEmpty());
         m_h.server.releaseHeldReplies();
-        QTRY_COMPARE(m_toasts.shown, QStringList{texts().orderCancelSuccess()});
+        QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().orderCancelSuccess()});
         QTRY_COMPARE(m_page->shown(), LoadState::content);
         QCOMPARE(m_page->order()->status.wireText(), u"CANCELLED_BY_SELLER"_qs);
     }
@@ -705,7 +705,7 @@ private Q_SLOTS:
         auto *dialog = openDialog<SellerConfirmDialog>();
         QVERIFY(dialog);
         QCOMPARE(dialog->objectName(), u"sellerConfirmReturnReceivedDialog"_qs);
-        QCOMPARE(dialog->titleLabel()->text(), texts().sellerOrderConfirmReturnReceived());
+        QCOMPARE(dialog->titleLabel()->text(), sellerOrderDetailPageTexts().sellerOrderConfirmReturnReceived());
         QVERIFY(dialog->confirmButton()->minimumWidth() >= 96 && dialog->confirmButton()->minimumHeight() >= 40);
         QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
         if (!confirm) {
@@ -718,7 +718,7 @@ private Q_SLOTS:
         const QList<porlu::test::RecordedRequest> sent = m_h.requests("/orders/SO-1/return/confirm-received");
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent.first().body.isEmpty());
-        QTRY_COMPARE(m_toasts.shown, QStringList{texts().sellerOrderReturnReceivedSuccess()});
+        QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().sellerOrderReturnReceivedSuccess()});
     }
 
     void aDeliveryProofToastsBeforeTheReload()
@@ -731,11 +731,11 @@ private Q_SLOTS:
         auto *dialog = openDialog<DeliveryProofDialog>();
         QVERIFY(dialog);
         dialog->typeBox()->setCurrentIndex(1);
-        typeInto(dialog->sellerNoteField(), u"  bought at the shop  "_qs);
+        sellerOrderDetailPageTypeInto(dialog->sellerNoteField(), u"  bought at the shop  "_qs);
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         // The toast is up while the reload is still held; the proof sets no loading of its own.
         QVERIFY(m_h.server.waitForHeldReplies(1));
-        QTRY_COMPARE(m_toasts.shown, QStringList{texts().deliveryProofSubmitted()});
+        QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().deliveryProofSubmitted()});
         const QList<porlu::test::RecordedRequest> sent = m_h.requests("/orders/SO-1/delivery-proof/submit");
         QCOMPARE(sent.size(), 1);
         const Json body = bodyJson(sent.first());
@@ -756,7 +756,7 @@ private Q_SLOTS:
         auto *dialog = openDialog<DeliveryProofDialog>();
         QVERIFY(dialog);
         dialog->typeBox()->setCurrentIndex(1);
-        typeInto(dialog->sellerNoteField(), u"paid at the counter"_qs);
+        sellerOrderDetailPageTypeInto(dialog->sellerNoteField(), u"paid at the counter"_qs);
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(m_toasts.shown, QStringList{u"A receipt needs its file"_qs});
         QVERIFY(crossBarrier());
@@ -771,7 +771,7 @@ private Q_SLOTS:
         QTest::mouseClick(actionButton(u"sellerOrderActionReplyDispute"_qs), Qt::LeftButton);
         auto *dialog = openDialog<DisputeReplyDialog>();
         QVERIFY(dialog);
-        typeInto(dialog->replyField(), u"It left the shop sealed"_qs);
+        sellerOrderDetailPageTypeInto(dialog->replyField(), u"It left the shop sealed"_qs);
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QVERIFY(reloaded(1));
         const QList<porlu::test::RecordedRequest> sent = m_h.requests("/disputes/D-1/reply");
@@ -779,7 +779,7 @@ private Q_SLOTS:
         QVERIFY2(bodyJson(sent.first())
                      == (Json{{"reply", "It left the shop sealed"}, {"sellerImageUrls", Json::array()}}),
                  sent.first().body.constData());
-        QTRY_COMPARE(m_toasts.shown, QStringList{texts().sellerOrderDisputeResponseSubmitted()});
+        QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().sellerOrderDisputeResponseSubmitted()});
     }
 
     void aReplyWithoutADisputeRecordSendsNothing()
@@ -788,10 +788,10 @@ private Q_SLOTS:
         QTest::mouseClick(actionButton(u"sellerOrderActionReplyDispute"_qs), Qt::LeftButton);
         auto *dialog = openDialog<DisputeReplyDialog>();
         QVERIFY(dialog);
-        typeInto(dialog->replyField(), u"Hello"_qs);
+        sellerOrderDetailPageTypeInto(dialog->replyField(), u"Hello"_qs);
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QVERIFY(reloaded(1));
-        QTRY_COMPARE(m_toasts.shown, QStringList{texts().sellerOrderDisputeResponseSubmitFailed()});
+        QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().sellerOrderDisputeResponseSubmitFailed()});
         QVERIFY(crossBarrier());
         for (const porlu::test::RecordedRequest &request : m_h.server.requests())
             QVERIFY2(!request.path.startsWith("/disputes"), request.path.constData());
@@ -891,7 +891,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_page->findChild<SellerOrderBuyerInfoCard *>()->contactButton(), Qt::LeftButton);
         const std::optional<QStringList> prepared = QuickMessageStore::instance().getQuickMessages(1001);
         QVERIFY(prepared);
-        QCOMPARE(*prepared, QuickMessages::getSellerOrderQuickMessages(texts(), u"SO-1"_qs));
+        QCOMPARE(*prepared, QuickMessages::getSellerOrderQuickMessages(sellerOrderDetailPageTexts(), u"SO-1"_qs));
         QCOMPARE(prepared->size(), 7);
         QTRY_VERIFY(m_view->currentPage() && m_view->currentPage()->objectName() == u"chatStandIn");
         QCOMPARE(static_cast<QLabel *>(m_view->currentPage())->text(), u"chat 1001"_qs);
@@ -915,8 +915,8 @@ private Q_SLOTS:
         QTRY_COMPARE(page->shown(), LoadState::content);
         QVERIFY(m_h.auth.guardClock.letTheGuardRest());
         auto *back = page->findChild<QToolButton *>(u"sellerOrderDetailBackButton"_qs);
-        QCOMPARE(back->toolTip(), texts().backToOrderList());
-        QCOMPARE(back->accessibleName(), texts().backToOrderList());
+        QCOMPARE(back->toolTip(), sellerOrderDetailPageTexts().backToOrderList());
+        QCOMPARE(back->accessibleName(), sellerOrderDetailPageTexts().backToOrderList());
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<SellerHomePage *>(m_view->currentPage()));
         QCOMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});

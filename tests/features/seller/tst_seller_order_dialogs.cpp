@@ -52,7 +52,7 @@ using porlu::test::normalisedJson;
 using porlu::test::OrderWire;
 using porlu::test::requestsTo;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 

@@ -20,14 +20,11 @@ using Role = porlu::features::seller::SellerOrderStatusColorRole;
 
 Q_DECLARE_METATYPE(porlu::api::OrderStatusEnum)
 Q_DECLARE_METATYPE(porlu::features::seller::SellerOrderStatusColorRole)
-Q_DECLARE_METATYPE(std::optional<porlu::api::DeliveryDetailStatusEnum>)
-Q_DECLARE_METATYPE(std::optional<porlu::api::OrderPickupServiceTypeEnum>)
-Q_DECLARE_METATYPE(porlu::api::OrderShippingCompanyEnum)
-Q_DECLARE_METATYPE(std::optional<porlu::api::OrderNextStep>)
+#include "order_metatypes.h"
 
 namespace {
 
-const porlu::l10n::AppLocalizations &texts()
+const porlu::l10n::AppLocalizations &sellerOrderLabelsTexts()
 {
     return porlu::l10n::catalogue();
 }
@@ -111,7 +108,7 @@ private Q_SLOTS:
         QFETCH(OrderStatusEnum, status);
         QFETCH(QString, text);
         QFETCH(Role, role);
-        QCOMPARE(getOrderStatusText(texts(), status), text);
+        QCOMPARE(getOrderStatusText(sellerOrderLabelsTexts(), status), text);
         QCOMPARE(getOrderStatusColorRole(status), role);
     }
 
@@ -215,7 +212,7 @@ private Q_SLOTS:
         QFETCH(std::optional<porlu::api::OrderNextStep>, nextStep);
         QFETCH(QString, title);
         QFETCH(QString, description);
-        const SellerNextStep step = sellerNextStep(texts(), status, nextStep);
+        const SellerNextStep step = sellerNextStep(sellerOrderLabelsTexts(), status, nextStep);
         QCOMPARE(step.title, title);
         QCOMPARE(step.description, description);
     }
@@ -239,7 +236,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<DeliveryDetailStatusEnum>, status);
         QFETCH(QString, text);
-        QCOMPARE(getDeliveryStatusText(texts(), status), text);
+        QCOMPARE(getDeliveryStatusText(sellerOrderLabelsTexts(), status), text);
     }
 
     void pickupServiceTitlesAndTexts_data()
@@ -271,8 +268,8 @@ private Q_SLOTS:
         QFETCH(std::optional<OrderPickupServiceTypeEnum>, type);
         QFETCH(QString, title);
         QFETCH(QString, text);
-        QCOMPARE(getPickupServiceTypeDisplayTitleLocalized(texts(), type), title);
-        QCOMPARE(getPickupServiceTypeDisplayTextLocalized(texts(), type), text);
+        QCOMPARE(getPickupServiceTypeDisplayTitleLocalized(sellerOrderLabelsTexts(), type), title);
+        QCOMPARE(getPickupServiceTypeDisplayTextLocalized(sellerOrderLabelsTexts(), type), text);
     }
 
     void everyCarrierHasItsLabel_data()
@@ -303,7 +300,7 @@ private Q_SLOTS:
     {
         QFETCH(OrderShippingCompanyEnum, carrier);
         QFETCH(QString, label);
-        QCOMPARE(getShippingCompanyLabelLocalized(texts(), carrier), label);
+        QCOMPARE(getShippingCompanyLabelLocalized(sellerOrderLabelsTexts(), carrier), label);
     }
 
     void theCarriersOfferedPerPickupService_data()
@@ -341,8 +338,8 @@ private Q_SLOTS:
     void theLabelsFollowTheLanguage()
     {
         porlu::l10n::LocalizationsScope::instance().setLocale(u"th"_qs);
-        const QString thaiCarrier = getShippingCompanyLabelLocalized(texts(), OrderShippingCompanyEnum::OTHER);
-        const QString thaiStatus = getOrderStatusText(texts(), OrderStatusEnum::SHIPPED);
+        const QString thaiCarrier = getShippingCompanyLabelLocalized(sellerOrderLabelsTexts(), OrderShippingCompanyEnum::OTHER);
+        const QString thaiStatus = getOrderStatusText(sellerOrderLabelsTexts(), OrderStatusEnum::SHIPPED);
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         QCOMPARE(thaiCarrier, u"อื่นๆ"_qs);
         QCOMPARE(thaiStatus, u"จัดส่งแล้ว"_qs);

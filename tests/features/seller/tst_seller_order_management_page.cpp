@@ -82,7 +82,7 @@ void registerRecordingPage(const QString &objectName)
 
 } // namespace
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 Q_DECLARE_METATYPE(QList<porlu::api::Json>)
 Q_DECLARE_METATYPE(porlu::core::ToastKind)
 

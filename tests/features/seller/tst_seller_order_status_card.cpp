@@ -28,7 +28,7 @@ using namespace porlu::features::seller;
 using porlu::api::Json;
 using porlu::test::OrderWire;
 
-Q_DECLARE_METATYPE(std::optional<porlu::api::OrderNextStep>)
+#include "order_metatypes.h"
 
 namespace {
 

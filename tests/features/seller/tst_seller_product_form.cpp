@@ -40,7 +40,7 @@ using porlu::core::AppToastWidget;
 using porlu::test::ProductFormRig;
 using porlu::test::sellerProduct;
 
-Q_DECLARE_METATYPE(porlu::api::Json)
+#include "test_metatypes.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ using ProductType = porlu::api::ProductCreateParamProductTypeEnum;
 using Currency = porlu::api::ProductCreateParamCurrencyEnum;
 using TextsByName = QMap<QString, QString>;
 
-const porlu::l10n::AppLocalizations &texts()
+const porlu::l10n::AppLocalizations &sellerProductFormTexts()
 {
     return porlu::l10n::catalogue();
 }
@@ -135,7 +135,7 @@ QString serviceSummary(const ProductForm &form)
     return out.join(u", "_qs);
 }
 
-QString toastText(QWidget *context)
+QString sellerProductFormToastText(QWidget *context)
 {
     AppToastWidget *toast = AppToast::current(context);
     return toast ? toast->message() : QString();
@@ -456,10 +456,10 @@ private Q_SLOTS:
         QCOMPARE(wireText(rig.reports[0].json()["productType"]), wireText(Json("DIGITAL_SERVICE")));
         QCOMPARE(wireText(rig.reports[1].json()), wireText(rig.reports[0].json()));
         QCOMPARE(form->basicInfoSection()->descriptionField()->textEdit()->placeholderText(),
-                 texts().sellerProductFormDigitalDescriptionHint());
+                 sellerProductFormTexts().sellerProductFormDigitalDescriptionHint());
         form->basicInfoSection()->productTypeSection()->typeChoice()->setCurrentIndex(0);
         QCOMPARE(form->basicInfoSection()->descriptionField()->textEdit()->placeholderText(),
-                 texts().sellerProductFormDescriptionHint());
+                 sellerProductFormTexts().sellerProductFormDescriptionHint());
     }
 
     // Platform delivery off empties the five pickup texts, each a report of its own, and the last report sends
@@ -474,7 +474,7 @@ private Q_SLOTS:
         QVERIFY(form->isPlatformShipping());
         QVERIFY(section->card()->isExpanded());
         QVERIFY(section->pickupFields()->isVisible());
-        QCOMPARE(section->card()->subtitle(), texts().sellerProductFormPlatformDeliveryEnabled());
+        QCOMPARE(section->card()->subtitle(), sellerProductFormTexts().sellerProductFormPlatformDeliveryEnabled());
         // The seller types the place; the map field's hidden texts carry the coordinates.
         AppTextField *address = section->addressPicker()->field();
         address->setText(u"No. 1 Roosevelt Rd"_qs);
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QCOMPARE(wireText(record["pickupLatitude"]), wireText(Json(0.0)));
         QCOMPARE(wireText(record["enablePlatformDelivery"]), wireText(Json(false)));
         QVERIFY(!section->pickupFields()->isVisible());
-        QCOMPARE(section->card()->subtitle(), texts().sellerProductFormSellerDelivery());
+        QCOMPARE(section->card()->subtitle(), sellerProductFormTexts().sellerProductFormSellerDelivery());
 
         section->platformSwitch()->switchControl()->click();
         QVERIFY(section->pickupFields()->isVisible());
@@ -514,11 +514,11 @@ private Q_SLOTS:
         QCOMPARE(wireText(rig.last().json()["pickupLatitude"]), wireText(Json(25.017029)));
         QCOMPARE(wireText(rig.last().json()["pickupLongitude"]), wireText(Json(121.502496)));
         // The checks the host runs when saving.
-        QCOMPARE(validatePickupStartTime(texts(), form->isPlatformShipping(), section->startTimeField()->text()),
-                 std::optional<QString>(texts().sellerProductFormStartTimeRequired()));
+        QCOMPARE(validatePickupStartTime(sellerProductFormTexts(), form->isPlatformShipping(), section->startTimeField()->text()),
+                 std::optional<QString>(sellerProductFormTexts().sellerProductFormStartTimeRequired()));
         QVERIFY(!section->startTimeField()->validate());
         QCOMPARE(section->startTimeField()->errorText(),
-                 std::optional<QString>(texts().sellerProductFormStartTimeRequired()));
+                 std::optional<QString>(sellerProductFormTexts().sellerProductFormStartTimeRequired()));
     }
 
     // The count holds kept existing images and picked files, never pending or removed addresses.
@@ -547,7 +547,7 @@ private Q_SLOTS:
         ImageSection *section = form->imageSection();
         QCOMPARE(section->count(), count);
         QCOMPARE(section->rulesSummary()->text(),
-                 texts().productImagesRulesSummaryWithCount(texts().productImagesRulesSummary(), count, 5));
+                 sellerProductFormTexts().productImagesRulesSummaryWithCount(sellerProductFormTexts().productImagesRulesSummary(), count, 5));
         QCOMPARE(section->addImagePlaceholder()->isVisible(), count == 0);
         QCOMPARE(section->addMoreButton()->isVisible(), count > 0);
         QCOMPARE(textsOf(rig.last().json()["imageUrls"]), sent);
@@ -583,7 +583,7 @@ private Q_SLOTS:
         QTest::mouseClick(section->addMoreButton(), Qt::LeftButton);
         QTRY_COMPARE(form->selectedImages(), (QStringList{first, three[0]}));
         QCOMPARE(form->currentImageCount(), 5);
-        QCOMPARE(toastText(form), texts().productImagesLimitSnackBar());
+        QCOMPARE(sellerProductFormToastText(form), sellerProductFormTexts().productImagesLimitSnackBar());
         QCOMPARE(rig.imageChanges.size(), 2);
         QCOMPARE(textsOf(rig.last().json()["imageUrls"]),
                  (QStringList{stored[0], stored[1], stored[2], first, three[0]}));
@@ -593,7 +593,7 @@ private Q_SLOTS:
         AppToast::dismissCurrent(form);
         const int calls = rig.picker.calls;
         QTest::mouseClick(section->addMoreButton(), Qt::LeftButton);
-        QTRY_COMPARE(toastText(form), texts().productImagesLimitSnackBar());
+        QTRY_COMPARE(sellerProductFormToastText(form), sellerProductFormTexts().productImagesLimitSnackBar());
         QCOMPARE(rig.picker.calls, calls);
     }
 
@@ -612,9 +612,9 @@ private Q_SLOTS:
         const int side = static_cast<int>(std::ceil(ProductImageTile::kSize * tile->devicePixelRatioF()));
         QCOMPARE(tile->decodedImage().height(), side);
         QVERIFY(tile->decodedImage().width() < 200);
-        QCOMPARE(tile->findChild<QLabel *>(u"sellerProductNewImageBadge"_qs)->text(), texts().newImageBadge());
-        QCOMPARE(tile->removeButton()->toolTip(), texts().removeImage());
-        QCOMPARE(tile->removeButton()->accessibleName(), texts().removeProductImage());
+        QCOMPARE(tile->findChild<QLabel *>(u"sellerProductNewImageBadge"_qs)->text(), sellerProductFormTexts().newImageBadge());
+        QCOMPARE(tile->removeButton()->toolTip(), sellerProductFormTexts().removeImage());
+        QCOMPARE(tile->removeButton()->accessibleName(), sellerProductFormTexts().removeProductImage());
     }
 
     // Removing an existing image puts it into the shared set the report carries; Restore takes it out again,
@@ -642,10 +642,10 @@ private Q_SLOTS:
         QTRY_COMPARE(section->count(), 1);
         AppToastWidget *toast = AppToast::current(form);
         QVERIFY(toast);
-        QCOMPARE(toast->message(), texts().imageRemoved());
+        QCOMPARE(toast->message(), sellerProductFormTexts().imageRemoved());
         auto *restore = toast->findChild<QPushButton *>(u"appToastAction"_qs);
         QVERIFY(restore);
-        QCOMPARE(restore->text(), texts().restore());
+        QCOMPARE(restore->text(), sellerProductFormTexts().restore());
 
         QTest::mouseClick(restore, Qt::LeftButton);
         QVERIFY(held->isEmpty());
@@ -668,7 +668,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->imageSection()->addMoreButton(), Qt::LeftButton);
         QTRY_COMPARE(form->imageSection()->count(), 4);
         QCOMPARE(form->imageSection()->rulesSummary()->text(),
-                 texts().productImagesRulesSummaryWithCount(texts().productImagesRulesSummary(), 4, 5));
+                 sellerProductFormTexts().productImagesRulesSummaryWithCount(sellerProductFormTexts().productImagesRulesSummary(), 4, 5));
         auto *tile = rig.find<ProductImageTile>(u"sellerProductNewImage_1"_qs);
         QVERIFY(tile);
         QCOMPARE(tile->source(), picked[1]);
@@ -737,13 +737,13 @@ private Q_SLOTS:
                              u"k"_qs + QString::number(i));
         }
         auto *remove = editor->row(1)->findChild<QToolButton *>(u"sellerProductDeleteBuyerInfoField"_qs);
-        QCOMPARE(remove->toolTip(), texts().sellerProductFormDeleteBuyerInfoField(2));
+        QCOMPARE(remove->toolTip(), sellerProductFormTexts().sellerProductFormDeleteBuyerInfoField(2));
         QWidget *third = editor->row(2);
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(editor->rowCount(), 2);
         QCOMPARE(editor->row(1), third);
         QCOMPARE(editor->row(1)->findChild<QToolButton *>(u"sellerProductDeleteBuyerInfoField"_qs)->toolTip(),
-                 texts().sellerProductFormDeleteBuyerInfoField(2));
+                 sellerProductFormTexts().sellerProductFormDeleteBuyerInfoField(2));
         QCOMPARE(form->controllers().buyerInfoFields().size(), size_t(2));
         editor->row(1)->findChild<QCheckBox *>(u"sellerProductBuyerInfoRequired"_qs)->click();
         QCOMPARE(
@@ -779,12 +779,12 @@ private Q_SLOTS:
         const int reports = rig.reports.size();
         QSignalSpy onSale(form, &ProductForm::onSaleChanged);
         auto *status = rig.find<ProductFormSwitchRow>(u"sellerProductStatusSwitch"_qs);
-        QCOMPARE(status->subtitleLabel()->text(), texts().sellerProductFormStatusActive());
+        QCOMPARE(status->subtitleLabel()->text(), sellerProductFormTexts().sellerProductFormStatusActive());
         status->switchControl()->click();
         QCOMPARE(rig.reports.size(), reports);
         QCOMPARE(onSale.size(), 1);
         QVERIFY(!form->isOnSale());
-        QCOMPARE(status->subtitleLabel()->text(), texts().sellerProductFormStatusInactive());
+        QCOMPARE(status->subtitleLabel()->text(), sellerProductFormTexts().sellerProductFormStatusInactive());
         form->inventorySection()->negativeStockSwitch()->switchControl()->click();
         QCOMPARE(wireText(rig.last().json()["allowNegativeStock"]), wireText(Json(true)));
     }
@@ -873,7 +873,7 @@ private Q_SLOTS:
         QVERIFY(!withPlatform.feeField(u"PLATFORM_DELIVERY"_qs));
         QCOMPARE(withPlatform.serviceName(u"PLATFORM_DELIVERY"_qs)->text(), u"PLATFORM_DELIVERY"_qs);
         QCOMPARE(withPlatform.findChild<QLabel *>(u"sellerProductShippingDynamic_PLATFORM_DELIVERY"_qs)->text(),
-                 texts().sellerProductFormDynamicCalculation());
+                 sellerProductFormTexts().sellerProductFormDynamicCalculation());
         QCOMPARE(withPlatform.feeField(u"HOME_DELIVERY"_qs)->placeholderText(), u"0.0"_qs);
         QVERIFY(!withPlatform.serviceSwitch(u"SEVEN_ELEVEN"_qs));
         QVERIFY(withPlatform.card()->isExpanded());
@@ -894,7 +894,7 @@ private Q_SLOTS:
         ProductFormRig rig;
         rig.open();
         QCOMPARE(rig.find<QWidget>(u"sellerProductImagesSection"_qs)->accessibleName(),
-                 texts().productImagesSectionTitle() + u"，"_qs + texts().productImagesSectionDescription());
+                 sellerProductFormTexts().productImagesSectionTitle() + u"，"_qs + sellerProductFormTexts().productImagesSectionDescription());
     }
 };
 

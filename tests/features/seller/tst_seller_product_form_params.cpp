@@ -32,14 +32,14 @@ using namespace porlu::test;
 
 Q_DECLARE_METATYPE(porlu::api::ProductCreateParamProductTypeEnum)
 Q_DECLARE_METATYPE(porlu::api::ProductCreateParamCurrencyEnum)
-Q_DECLARE_METATYPE(porlu::api::OrderShippingCompanyEnum)
-Q_DECLARE_METATYPE(std::optional<QString>)
+#include "order_metatypes.h"
+#include "test_metatypes.h"
 Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
 
 // JSON as the wire carries it, for comparisons that print what differs.
-QString wireText(const Json &value)
+QString sellerProductFormParamsWireText(const Json &value)
 {
     return QString::fromStdString(porlu::api::dumpJson(value));
 }
@@ -47,7 +47,7 @@ QString wireText(const Json &value)
 using ServiceType = porlu::api::ProductCreateParamPickupServiceTypesEnum;
 using StoredTexts = QHash<QString, QString>;
 
-const porlu::l10n::AppLocalizations &texts()
+const porlu::l10n::AppLocalizations &sellerProductFormParamsTexts()
 {
     return porlu::l10n::catalogue();
 }
@@ -147,8 +147,8 @@ private Q_SLOTS:
         v.price = v.stock = v.minStock = v.freeShippingThreshold = v.stockAlertThreshold = text;
         v.shippingPreparationHours = v.estimatedDeliveryDays = v.serviceLeadTimeHours = v.maxConcurrentOrders = text;
         const Json record = buildSellerProductCreateParam(v).toJson();
-        QCOMPARE(wireText(record["price"]), wireText(Json(0.0)));
-        QCOMPARE(wireText(record["stock"]), wireText(Json(0)));
+        QCOMPARE(sellerProductFormParamsWireText(record["price"]), sellerProductFormParamsWireText(Json(0.0)));
+        QCOMPARE(sellerProductFormParamsWireText(record["stock"]), sellerProductFormParamsWireText(Json(0)));
         for (const char *key : {"minStock", "freeShippingThreshold", "stockAlertThreshold", "shippingPreparationHours",
                                 "estimatedDeliveryDays", "serviceLeadTimeHours", "maxConcurrentOrders"})
             QVERIFY2(record[key].is_null(), key);
@@ -161,9 +161,9 @@ private Q_SLOTS:
         v.minStock = u"-3"_qs;
         v.freeShippingThreshold = u"-1"_qs;
         const Json record = buildSellerProductCreateParam(v).toJson();
-        QCOMPARE(wireText(record["stock"]), wireText(Json(-5)));
-        QCOMPARE(wireText(record["minStock"]), wireText(Json(-3)));
-        QCOMPARE(wireText(record["freeShippingThreshold"]), wireText(Json(-1.0)));
+        QCOMPARE(sellerProductFormParamsWireText(record["stock"]), sellerProductFormParamsWireText(Json(-5)));
+        QCOMPARE(sellerProductFormParamsWireText(record["minStock"]), sellerProductFormParamsWireText(Json(-3)));
+        QCOMPARE(sellerProductFormParamsWireText(record["freeShippingThreshold"]), sellerProductFormParamsWireText(Json(-1.0)));
     }
 
     // The category travels by its wire value; the optional texts of blanks are null.
@@ -173,7 +173,7 @@ private Q_SLOTS:
         v.category = porlu::api::ProductCategoryEnum::MOBILE;
         v.brand = v.tags = v.purchaseUrl = v.dailyShippingDeadline = v.shippingDescription = u"  "_qs;
         const Json record = buildSellerProductCreateParam(v).toJson();
-        QCOMPARE(wireText(record["category"]), wireText(Json("MOBILE")));
+        QCOMPARE(sellerProductFormParamsWireText(record["category"]), sellerProductFormParamsWireText(Json("MOBILE")));
         for (const char *key : {"brand", "tags", "purchaseUrl", "dailyShippingDeadline", "shippingDescription"})
             QVERIFY2(record[key].is_null(), key);
         QCOMPARE(buildSellerProductCreateParam(SellerProductFormValues{}).category.wireText(), u"ELECTRONICS"_qs);
@@ -426,11 +426,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("home") << u"HOME_DELIVERY"_qs << texts().shippingHomeDelivery() << u"home"_qs;
-        QTest::newRow("7-11") << u"SEVEN_ELEVEN"_qs << texts().shippingSevenElevenPickup() << u"storefront"_qs;
-        QTest::newRow("family") << u"FAMILY_MART"_qs << texts().familyMart() << u"storefront"_qs;
-        QTest::newRow("hilife") << u"HILIFE"_qs << texts().hilife() << u"storefront"_qs;
-        QTest::newRow("ok") << u"OK_MART"_qs << texts().okMart() << u"storefront"_qs;
+        QTest::newRow("home") << u"HOME_DELIVERY"_qs << sellerProductFormParamsTexts().shippingHomeDelivery() << u"home"_qs;
+        QTest::newRow("7-11") << u"SEVEN_ELEVEN"_qs << sellerProductFormParamsTexts().shippingSevenElevenPickup() << u"storefront"_qs;
+        QTest::newRow("family") << u"FAMILY_MART"_qs << sellerProductFormParamsTexts().familyMart() << u"storefront"_qs;
+        QTest::newRow("hilife") << u"HILIFE"_qs << sellerProductFormParamsTexts().hilife() << u"storefront"_qs;
+        QTest::newRow("ok") << u"OK_MART"_qs << sellerProductFormParamsTexts().okMart() << u"storefront"_qs;
         QTest::newRow("platform") << u"PLATFORM_DELIVERY"_qs << u"PLATFORM_DELIVERY"_qs << u"local_shipping"_qs;
         QTest::newRow("unknown") << u"DRONE"_qs << u"DRONE"_qs << u"local_shipping"_qs;
     }
@@ -439,9 +439,9 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, name);
         QFETCH(QString, icon);
-        QCOMPARE(getShippingServiceName(texts(), key), name);
+        QCOMPARE(getShippingServiceName(sellerProductFormParamsTexts(), key), name);
         QCOMPARE(getShippingServiceIcon(key), icon);
-        QVERIFY(texts().shippingHomeDelivery() == u"Home delivery");
+        QVERIFY(sellerProductFormParamsTexts().shippingHomeDelivery() == u"Home delivery");
     }
 
     void categoryTable()
@@ -465,11 +465,11 @@ private Q_SLOTS:
         QCOMPARE(categoryEnumFromId(12).wireText(), u"ELECTRONICS"_qs);
         QCOMPARE(categoryIdFromEnum(porlu::api::ProductCategoryEnum::MOBILE), 1);
         QCOMPARE(categoryIdFromEnum(porlu::api::ProductCategoryEnum::DIGITAL_SERVICE), 1);
-        const auto options = sellerProductFormCategoryOptions(texts());
+        const auto options = sellerProductFormCategoryOptions(sellerProductFormParamsTexts());
         QCOMPARE(options.size(), 11);
         QCOMPARE(options[3].id, 4);
-        QCOMPARE(options[3].name, texts().homeAndLiving());
-        QCOMPARE(options[10].name, texts().creatorSubscriptionCategory());
+        QCOMPARE(options[3].name, sellerProductFormParamsTexts().homeAndLiving());
+        QCOMPARE(options[10].name, sellerProductFormParamsTexts().creatorSubscriptionCategory());
     }
 
     void savedDefaults_data()
@@ -532,7 +532,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("platformDelivery");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message"); // empty: valid
-        const auto &l = texts();
+        const auto &l = sellerProductFormParamsTexts();
         QTest::newRow("title empty") << u"title"_qs << false << QString() << l.pleaseEnterProductNameHint();
         QTest::newRow("title of blanks passes") << u"title"_qs << false << u"  "_qs << QString();
         QTest::newRow("description empty")
@@ -562,7 +562,7 @@ private Q_SLOTS:
         QFETCH(bool, platformDelivery);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        const auto &l = texts();
+        const auto &l = sellerProductFormParamsTexts();
         std::optional<QString> result;
         if (field == u"title")
             result = validateProductTitle(l, text);
@@ -615,16 +615,16 @@ private Q_SLOTS:
         QFETCH(ProductCreateParamCurrencyEnum, currency);
         QFETCH(QString, name);
         QVERIFY(!name.isEmpty());
-        QCOMPARE(porlu::core::getCurrencyDisplayName(currency, texts()), name);
+        QCOMPARE(porlu::core::getCurrencyDisplayName(currency, sellerProductFormParamsTexts()), name);
     }
 
     // In another language the names follow it; USDT and THB stay their codes.
     void currencyNamesFollowTheLanguage()
     {
         porlu::l10n::LocalizationsScope::instance().setLocale(u"zh"_qs);
-        const QString yen = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::JPY, texts());
-        const QString usdt = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::USDT, texts());
-        const QString baht = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::THB, texts());
+        const QString yen = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::JPY, sellerProductFormParamsTexts());
+        const QString usdt = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::USDT, sellerProductFormParamsTexts());
+        const QString baht = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::THB, sellerProductFormParamsTexts());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         QVERIFY(yen != u"JPY (Japanese Yen)");
         QVERIFY(yen.startsWith(u"JPY"));

@@ -58,7 +58,7 @@ QCoro::Task<> pushAndRecord(AppRouter *router, PageRouteInfo route, std::shared_
     *done = true;
 }
 
-porlu::test::CannedReply storedPicture(const QByteArray &url)
+porlu::test::CannedReply sellerProductPageStoredPicture(const QByteArray &url)
 {
     porlu::test::CannedReply reply;
     reply.body = R"({"success":true,"message":"ok","code":"200","data":{"originalFileName":"a.png","objectName":"9",)"
@@ -537,7 +537,7 @@ private Q_SLOTS:
     // SKUs; a keystroke keeps them.
     void aChosenCategoryShowsItsDefaultsAndSavesThem()
     {
-        m_h.server.on("POST", "/files/upload", storedPicture("https://cdn.example/tea.png"));
+        m_h.server.on("POST", "/files/upload", sellerProductPageStoredPicture("https://cdn.example/tea.png"));
         m_h.server.onJson("POST", "/products/create", ProductWire(9001).wire());
         QVERIFY(open());
         ProductForm *form = m_page->form();

@@ -45,7 +45,7 @@ QStringList serviceTexts(const QList<ServiceType> &types)
     return texts;
 }
 
-Json jsonText(const QByteArray &text)
+Json sellerProductPageDefaultsJsonText(const QByteArray &text)
 {
     return porlu::api::parseJson(text);
 }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(defaults.estimatedDeliveryDays, days);
         QCOMPARE(defaults.freeShippingThreshold, freeFrom);
         QCOMPARE(serviceTexts(defaults.supportedServiceTypes), services);
-        JSON_COMPARE(feesJson(defaults.serviceTypeFees), jsonText(fees));
+        JSON_COMPARE(feesJson(defaults.serviceTypeFees), sellerProductPageDefaultsJsonText(fees));
         QCOMPARE(defaults.shippingDescription, description);
         QCOMPARE(getCategoryDisplayName(value, l10n()), name);
     }
@@ -214,12 +214,12 @@ private Q_SLOTS:
         for (const QString &carrier : carriers)
             list << Carrier::fromWireText(carrier).value();
         OrderedMap<Number> given;
-        const Json byCarrier = jsonText(feesByCarrier);
+        const Json byCarrier = sellerProductPageDefaultsJsonText(feesByCarrier);
         for (const auto &[key, fee] : byCarrier.items())
             given.insert(QString::fromStdString(key), Number(fee.get<double>()));
         QCOMPARE(serviceTexts(category_defaults::convertShippingCompaniesToServiceTypes(list)), services);
         const OrderedMap<Number> converted = category_defaults::convertShippingFeesToServiceTypeFees(given, list);
-        JSON_COMPARE(feesJson(converted), jsonText(fees));
+        JSON_COMPARE(feesJson(converted), sellerProductPageDefaultsJsonText(fees));
     }
 
     void defaultRecord()
@@ -268,7 +268,7 @@ private Q_SLOTS:
         const porlu::api::ProductCreateParam next = applyCategoryDefaultsToRecord(held, Category::FOOD, l10n());
         QCOMPARE(next.category, RecordCategory(RecordCategory::FOOD));
         QCOMPARE(serviceTexts(next.pickupServiceTypes), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
-        JSON_COMPARE(feesJson(next.pickupServiceTypeFees), jsonText(R"({"HOME_DELIVERY":120.0,"SEVEN_ELEVEN":60.0})"));
+        JSON_COMPARE(feesJson(next.pickupServiceTypeFees), sellerProductPageDefaultsJsonText(R"({"HOME_DELIVERY":120.0,"SEVEN_ELEVEN":60.0})"));
         QCOMPARE(next.shippingPreparationHours, std::optional<qint64>(6));
         QCOMPARE(next.estimatedDeliveryDays, std::optional<qint64>(1));
         QCOMPARE(next.freeShippingThreshold->toDouble(), 500.0);
@@ -432,7 +432,7 @@ private Q_SLOTS:
         QCOMPARE(record.pickupLongitude, 0.0);
         QCOMPARE(record.pickupLatitude, 0.0);
         QCOMPARE(serviceTexts(record.pickupServiceTypes), (QStringList{u"SEVEN_ELEVEN"_qs, u"HOME_DELIVERY"_qs}));
-        JSON_COMPARE(feesJson(record.pickupServiceTypeFees), jsonText(R"({"SEVEN_ELEVEN":60,"HOME_DELIVERY":100})"));
+        JSON_COMPARE(feesJson(record.pickupServiceTypeFees), sellerProductPageDefaultsJsonText(R"({"SEVEN_ELEVEN":60,"HOME_DELIVERY":100})"));
         QCOMPARE(record.imageUrls.items(), (QStringList{u"https://cdn.example/1.png"_qs, u"temp_2.png"_qs}));
         QCOMPARE(record.skus.items(), (QStringList{u"S"_qs, u"M"_qs}));
         QCOMPARE(record.minStock, std::optional<qint64>(4));

@@ -27,7 +27,7 @@ using ServiceType = porlu::api::ProductCreateParamPickupServiceTypesEnum;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &sellerProductPageValidatorsL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -35,7 +35,7 @@ const porlu::l10n::AppLocalizations &l10n()
 // A record that passes every check.
 ProductCreateParam validRecord()
 {
-    ProductCreateParam record = defaultSellerProductRecord(l10n());
+    ProductCreateParam record = defaultSellerProductRecord(sellerProductPageValidatorsL10n());
     record.title = u"Pour-over kettle"_qs;
     record.description = u"Copper, 600 ml"_qs;
     record.price = Number(12.5);
@@ -84,7 +84,7 @@ private Q_SLOTS:
     // Everything missing in one warning, each on its own line after the intro, with "Got it".
     void createListsWhatIsMissing()
     {
-        const auto &l = l10n();
+        const auto &l = sellerProductPageValidatorsL10n();
         ProductCreateParam record = validRecord();
         record.title = u"   "_qs;
         record.description = QString();
@@ -124,20 +124,20 @@ private Q_SLOTS:
         QFETCH(bool, passes);
         for (const bool edit : {false, true}) {
             ProductCreateParam record = applyCategoryDefaultsToRecord(
-                validRecord(), porlu::api::ProductCategoryEnum::CREATOR_SUBSCRIPTION, l10n());
+                validRecord(), porlu::api::ProductCategoryEnum::CREATOR_SUBSCRIPTION, sellerProductPageValidatorsL10n());
             record.subscriptionDurationDays = days;
             const SellerProductCheckResult result =
-                edit ? checkSellerProductForEdit(record, l10n()) : checkSellerProductForCreate(record, l10n());
+                edit ? checkSellerProductForEdit(record, sellerProductPageValidatorsL10n()) : checkSellerProductForCreate(record, sellerProductPageValidatorsL10n());
             QCOMPARE(result.passed, passes);
             if (!passes)
-                QVERIFY(result.warning->contains(l10n().sellerProductSubscriptionDurationInvalid()));
+                QVERIFY(result.warning->contains(sellerProductPageValidatorsL10n().sellerProductSubscriptionDurationInvalid()));
         }
     }
 
     // Saving goes on with the negative values at zero, named in order in the note.
     void createSetsNegativesToZero()
     {
-        const auto &l = l10n();
+        const auto &l = sellerProductPageValidatorsL10n();
         ProductCreateParam record = validRecord();
         record.minStock = -3;
         record.freeShippingThreshold = Number(-1.0);
@@ -190,7 +190,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<RecordChange>("change");
         QTest::addColumn<QString>("message");
-        const auto &l = l10n();
+        const auto &l = sellerProductPageValidatorsL10n();
         QTest::newRow("empty title") << RecordChange([](ProductCreateParam &r) { r.title.clear(); })
                                      << l.pleaseEnterProductNameHint();
         QTest::newRow("price 0") << RecordChange([](ProductCreateParam &r) { r.price = Number(0.0); })
@@ -267,25 +267,25 @@ private Q_SLOTS:
     void editOfASubscriptionSkipsTheServices()
     {
         ProductCreateParam record =
-            applyCategoryDefaultsToRecord(validRecord(), porlu::api::ProductCategoryEnum::CREATOR_SUBSCRIPTION, l10n());
+            applyCategoryDefaultsToRecord(validRecord(), porlu::api::ProductCategoryEnum::CREATOR_SUBSCRIPTION, sellerProductPageValidatorsL10n());
         QVERIFY(record.pickupServiceTypes.isEmpty() && record.pickupServiceTypeFees.isEmpty());
-        QVERIFY(checkSellerProductForEdit(record, l10n()).passed);
+        QVERIFY(checkSellerProductForEdit(record, sellerProductPageValidatorsL10n()).passed);
     }
 
     void editSavesEmptySkusAsDefault()
     {
         ProductCreateParam record = validRecord();
         record.skus = {};
-        QVERIFY(checkSellerProductForEdit(record, l10n()).passed);
+        QVERIFY(checkSellerProductForEdit(record, sellerProductPageValidatorsL10n()).passed);
         QVERIFY(record.skus == porlu::api::TextSet{u"default"_qs});
         ProductCreateParam kept = validRecord();
-        QVERIFY(checkSellerProductForEdit(kept, l10n()).passed);
+        QVERIFY(checkSellerProductForEdit(kept, sellerProductPageValidatorsL10n()).passed);
         QVERIFY(kept.skus == porlu::api::TextSet{u"Red"_qs});
         // A refused edit leaves them.
         ProductCreateParam refused = validRecord();
         refused.skus = {};
         refused.title.clear();
-        QVERIFY(!checkSellerProductForEdit(refused, l10n()).passed);
+        QVERIFY(!checkSellerProductForEdit(refused, sellerProductPageValidatorsL10n()).passed);
         QVERIFY(refused.skus.isEmpty());
     }
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QTest::addColumn<RecordChange>("change");
         QTest::addColumn<std::optional<SellerProductPickupTexts>>("pickup");
         QTest::addColumn<QStringList>("problems");
-        const auto &l = l10n();
+        const auto &l = sellerProductPageValidatorsL10n();
         const QString address = l.sellerProductFormPickupAddressRequired();
         const QString start = l.sellerProductFormStartTimeRequired();
         const QString end = l.sellerProductFormEndTimeRequired();
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QFETCH(RecordChange, change);
         QFETCH(std::optional<SellerProductPickupTexts>, pickup);
         QFETCH(QStringList, problems);
-        const auto &l = l10n();
+        const auto &l = sellerProductPageValidatorsL10n();
         ProductCreateParam record = withPlatformDelivery(validRecord());
         change(record);
         QCOMPARE(sellerProductPickupProblems(record, l, pickup), problems);

@@ -40,7 +40,7 @@ QByteArray homeJson()
     return porlu::test::wire({{"sellerId", 1002}, {"html", kHtml.toStdString()}});
 }
 
-QString messageOf(QWidget *root)
+QString publicStorefrontHomeMessageOf(QWidget *root)
 {
     auto *label = root ? root->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs) : nullptr;
     return label ? label->text() : u"(none)"_qs;
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(view->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(),
                  catalog().storefrontHomeNotPublishedTitle());
         // Whatever the failure, the same text; the server's own message is not shown.
-        QCOMPARE(messageOf(view), failure ? catalog().publishedStorefrontHomeNotFound()
+        QCOMPARE(publicStorefrontHomeMessageOf(view), failure ? catalog().publishedStorefrontHomeNotFound()
                                           : catalog().storefrontHomeNotPublishedDescription());
         QCOMPARE(m_page->reloadButton()->text(), catalog().reload());
         QVERIFY(!m_page->renderer());
@@ -207,7 +207,7 @@ private Q_SLOTS:
         m_server.onJson("GET", kHomePath, R"({"code":"UNAUTHORIZED","message":"Token expired"})", 401);
         QVERIFY(openHome(1001));
         QCOMPARE(m_page->load().state(), Shown::notFound);
-        QCOMPARE(messageOf(m_page->currentView()), catalog().publishedStorefrontHomeNotFound());
+        QCOMPARE(publicStorefrontHomeMessageOf(m_page->currentView()), catalog().publishedStorefrontHomeNotFound());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(m_pages.preferences().getTokenSync().has_value());
         QVERIFY(requestsTo(m_server, "/auth/logout").isEmpty());

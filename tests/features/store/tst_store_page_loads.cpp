@@ -33,7 +33,7 @@ namespace {
 
 const QByteArray kStorePath = "/stores/1002";
 const QByteArray kHomePath = "/storefront/home/1002";
-const QByteArray kPostsPath = "/posts/store/1002";
+const QByteArray kStorePageLoadsPostsPath = "/posts/store/1002";
 const QByteArray kMyStorePath = "/stores/my-store";
 const QByteArray kMyHomePath = "/stores/my-storefront-home";
 const QByteArray kMyHomePreviewPath = "/stores/my-storefront-home/preview";
@@ -84,7 +84,7 @@ Target targetOf(const QString &page)
         return {u"/seller/storefront-home/edit"_qs, kMyHomePath, myHomeWith("old"), myHomeWith("new")};
     if (page == u"my home preview")
         return {u"/seller/storefront-home/preview"_qs, kMyHomePreviewPath, myHomeWith("old"), myHomeWith("new")};
-    return {QString(), kPostsPath, porlu::test::postPage({porlu::test::postWire(1)}, true), QByteArray()};
+    return {QString(), kStorePageLoadsPostsPath, porlu::test::postPage({porlu::test::postWire(1)}, true), QByteArray()};
 }
 
 } // namespace
@@ -208,7 +208,7 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.clearRequests();
         m_server.onJson("POST", "/products/search", porlu::test::productPage({porlu::test::ProductWire(1)}));
-        m_server.onJson("GET", kPostsPath, porlu::test::postPage({}, true));
+        m_server.onJson("GET", kStorePageLoadsPostsPath, porlu::test::postPage({}, true));
         m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
         m_reported = 0;
         setUncaughtErrorHandler([this](std::exception_ptr, const QString &) { ++m_reported; });

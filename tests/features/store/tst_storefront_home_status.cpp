@@ -40,11 +40,11 @@ using Shown = porlu::core::LoadState;
 
 namespace {
 
-const QByteArray kMyHome = "/stores/my-storefront-home";
+const QByteArray kStorefrontHomeStatusMyHome = "/stores/my-storefront-home";
 const QByteArray kPreview = "/stores/my-storefront-home/preview";
 const QByteArray kSubmit = "/stores/my-storefront-home/submit-review";
 const QByteArray kDisable = "/stores/my-storefront-home/disable";
-const QString kBlock = u"<porlu-product-list limit=\"2\"></porlu-product-list>"_qs;
+const QString kStorefrontHomeStatusBlock = u"<porlu-product-list limit=\"2\"></porlu-product-list>"_qs;
 
 QByteArray homeWire(const char *status, std::string draft = {}, std::string published = {}, std::string note = {})
 {
@@ -138,7 +138,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         m_server.onJson("GET", "/auth/me", R"({"id":1002,"username":"seller","role":"SELLER"})");
         m_server.onJson("POST", "/products/search", porlu::test::productPage({}));
-        m_server.onJson("GET", kMyHome, homeWire("DRAFT", "<h1>Draft</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("DRAFT", "<h1>Draft</h1>"));
         SellerStorefrontHomePreviewPage::clearPending();
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, statusText);
         m_server.onJson("GET", "/stores/my-store", wire({{"id", 1002}, {"name", "Mumu"}, {"isActive", true}}));
-        m_server.onJson("GET", kMyHome, body, status);
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, body, status);
         QVERIFY(m_pages.setUp(m_server, 1002));
         m_pages.open(u"/seller/store-settings"_qs);
         SellerStoreSettingsPage *settings = nullptr;
@@ -186,9 +186,9 @@ private Q_SLOTS:
         auto *value = settings->findChild<QLabel *>(u"storeSettingsValue_storefrontHome"_qs);
         QVERIFY(value);
         QCOMPARE(value->text(), statusText);
-        const qsizetype reads = requestsTo(m_server, kMyHome).size();
+        const qsizetype reads = requestsTo(m_server, kStorefrontHomeStatusMyHome).size();
         // The row opens the home's own page; coming back reads the status again.
-        m_server.onJson("GET", kMyHome, homeWire("REVIEWING", "<h1>Draft</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("REVIEWING", "<h1>Draft</h1>"));
         auto *row = settings->findChild<QPushButton *>(u"storeSettingsRow_storefrontHome"_qs);
         QVERIFY(row);
         QVERIFY(m_pages.auth.guardClock.letTheGuardRest());
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown<SellerStorefrontHomePage>());
         QVERIFY(m_pages.router().pop());
         QTRY_COMPARE(currentPath(), u"/seller/store-settings"_qs);
-        QTRY_VERIFY(requestsTo(m_server, kMyHome).size() >= reads + 2);
+        QTRY_VERIFY(requestsTo(m_server, kStorefrontHomeStatusMyHome).size() >= reads + 2);
         QTRY_COMPARE(value->text(), SellerStorefrontHomeEditPage::statusLabel(
                                         SellerStorefrontHomePage::Status::REVIEWING, porlu::l10n::catalogue()));
     }
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QFETCH(bool, disableShown);
         QFETCH(QString, copyLabel);
         QFETCH(bool, hasLink);
-        m_server.onJson("GET", kMyHome, body);
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, body);
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page);
         QCOMPARE(page->load().state(), body.isEmpty() ? Shown::empty : Shown::content);
@@ -287,7 +287,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, status);
         const std::string note = "Remove the <b>phone number</b> from the banner";
-        m_server.onJson("GET", kMyHome, homeWire(status.constData(), "<h1>D</h1>", {}, note));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire(status.constData(), "<h1>D</h1>", {}, note));
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page && page->reviewNoteLabel());
         QCOMPARE(page->reviewNoteLabel()->text(),
@@ -336,7 +336,7 @@ private Q_SLOTS:
 
     void disablingTakesThePublishedHomeOfflineAtOnce()
     {
-        m_server.onJson("GET", kMyHome, homeWire("PUBLISHED", {}, "<h1>P</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("PUBLISHED", {}, "<h1>P</h1>"));
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page && page->disableButton());
         m_server.on("POST", kDisable, porlu::test::heldJson(homeWire("DISABLED", {}, "<h1>P</h1>")));
@@ -376,7 +376,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, words);
-        m_server.onJson("GET", kMyHome, homeWire("PUBLISHED", {}, "<h1>P</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("PUBLISHED", {}, "<h1>P</h1>"));
         m_server.onJson("POST", disable ? kDisable : kSubmit, body, status);
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page);
@@ -394,8 +394,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("handed");
-        QTest::newRow("draft first") << homeWire("PUBLISHED", "<h1>Draft</h1>" + kBlock.toStdString(), "<h1>P</h1>")
-                                     << u"<h1>Draft</h1>"_qs + kBlock;
+        QTest::newRow("draft first") << homeWire("PUBLISHED", "<h1>Draft</h1>" + kStorefrontHomeStatusBlock.toStdString(), "<h1>P</h1>")
+                                     << u"<h1>Draft</h1>"_qs + kStorefrontHomeStatusBlock;
         QTest::newRow("blank draft") << homeWire("PUBLISHED", " \n ", "<h1>Published</h1>") << u"<h1>Published</h1>"_qs;
         QTest::newRow("nothing") << homeWire("EMPTY", " ", " ") << QString();
     }
@@ -403,7 +403,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, handed);
-        m_server.onJson("GET", kMyHome, body);
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, body);
         // What the preview loads on its own when nothing was handed over.
         m_server.onJson("GET", kPreview, homeWire("DRAFT", "<h1>From the server</h1>"));
         SellerStorefrontHomePage *page = openStatus();
@@ -440,7 +440,7 @@ private Q_SLOTS:
 
     void withoutASellerTheCopyWarns()
     {
-        m_server.onJson("GET", kMyHome, R"({"status":"DRAFT","draftHtml":"<p>x</p>"})");
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, R"({"status":"DRAFT","draftHtml":"<p>x</p>"})");
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page);
         QVERIFY(!page->copyButton()->isEnabled());
@@ -455,14 +455,14 @@ private Q_SLOTS:
     {
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page);
-        m_server.on("GET", kMyHome, porlu::test::heldJson(homeWire("DRAFT", "<h1>old</h1>")));
+        m_server.on("GET", kStorefrontHomeStatusMyHome, porlu::test::heldJson(homeWire("DRAFT", "<h1>old</h1>")));
         QTest::mouseClick(page->reloadAction(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
-        m_server.onJson("GET", kMyHome, homeWire("REVIEWING", "<h1>new</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("REVIEWING", "<h1>new</h1>"));
         QTest::mouseClick(page->reloadAction(), Qt::LeftButton);
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->statusChip()->text(), porlu::l10n::catalogue().reportStatusReviewing());
-        porlu::test::DeliveredReplies delivered(kMyHome);
+        porlu::test::DeliveredReplies delivered(kStorefrontHomeStatusMyHome);
         m_server.releaseHeldReplies();
         QTRY_COMPARE(delivered.count(), 1);
         QCOMPARE(page->statusChip()->text(), porlu::l10n::catalogue().reportStatusReviewing());
@@ -473,7 +473,7 @@ private Q_SLOTS:
     {
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page && page->statusChip());
-        m_server.onJson("GET", kMyHome, R"({"code":"INTERNAL","message":"down"})", 500);
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, R"({"code":"INTERNAL","message":"down"})", 500);
         QTest::mouseClick(page->reloadAction(), Qt::LeftButton);
         QTRY_VERIFY(page->errorText());
         QCOMPARE(page->load().state(), Shown::error);
@@ -481,7 +481,7 @@ private Q_SLOTS:
         QCOMPARE(panelTitle(page->currentView()), porlu::l10n::catalogue().storefrontHomeLoadFailedTitle());
         QCOMPARE(panelMessage(page->currentView()), porlu::l10n::catalogue().storefrontHomeLoadFailed());
         QVERIFY(!m_pages.toast());
-        m_server.onJson("GET", kMyHome, homeWire("PUBLISHED", {}, "<h1>P</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("PUBLISHED", {}, "<h1>P</h1>"));
         QTest::mouseClick(page->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(page->statusChip());
         QCOMPARE(page->statusChip()->text(), porlu::l10n::catalogue().storefrontHomeStatusPublished());
@@ -500,13 +500,13 @@ private Q_SLOTS:
 
     void aHandedOverTextIsDrawnWithoutARequest()
     {
-        SellerStorefrontHomePreviewPage::pendingHtml = u"<h1>Mine</h1>\n"_qs + kBlock;
+        SellerStorefrontHomePreviewPage::pendingHtml = u"<h1>Mine</h1>\n"_qs + kStorefrontHomeStatusBlock;
         SellerStorefrontHomePreviewPage::pendingSellerId = 1002;
         m_server.onJson("POST", "/products/search",
                         porlu::test::productPage({porlu::test::ProductWire(5001), porlu::test::ProductWire(5002)}));
         SellerStorefrontHomePreviewPage *page = openPreview();
         QVERIFY(page && page->renderer());
-        QCOMPARE(page->renderer()->html(), u"<h1>Mine</h1>\n"_qs + kBlock);
+        QCOMPARE(page->renderer()->html(), u"<h1>Mine</h1>\n"_qs + kStorefrontHomeStatusBlock);
         QCOMPARE(page->renderer()->sellerId(), std::optional<qint64>(1002));
         QVERIFY(!page->renderer()->isScrollable());
         QCOMPARE(page->renderer()->blocks().size(), qsizetype(1));
@@ -514,7 +514,7 @@ private Q_SLOTS:
         // The store's real products, searched for the handed-over seller.
         QCOMPARE(page->renderer()->blocks().first()->products().size(), qsizetype(2));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY(requestsTo(m_server, kPreview).isEmpty() && requestsTo(m_server, kMyHome).isEmpty());
+        QVERIFY(requestsTo(m_server, kPreview).isEmpty() && requestsTo(m_server, kStorefrontHomeStatusMyHome).isEmpty());
         QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
         // The free HTML is its source text.
         const auto previews = page->renderer()->htmlPreviews();
@@ -567,13 +567,13 @@ private Q_SLOTS:
         SellerStorefrontHomePreviewPage::pendingHtml = u"  "_qs;
         SellerStorefrontHomePreviewPage::pendingSellerId = 77;
         m_server.onJson("GET", kPreview, preview, previewStatus);
-        m_server.onJson("GET", kMyHome, home, homeStatus);
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, home, homeStatus);
         SellerStorefrontHomePreviewPage *page = openPreview();
         QVERIFY(page);
         QVERIFY(page->load().history().contains(Shown::loading));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(requestsTo(m_server, kPreview).size(), qsizetype(1));
-        QCOMPARE(requestsTo(m_server, kMyHome).size(), qsizetype(asksHome ? 1 : 0));
+        QCOMPARE(requestsTo(m_server, kStorefrontHomeStatusMyHome).size(), qsizetype(asksHome ? 1 : 0));
         QCOMPARE(SellerStorefrontHomePreviewPage::pendingSellerId, handedSeller);
         if (!shownHtml.isEmpty()) {
             QVERIFY(page->renderer());
@@ -606,7 +606,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, appBar);
         m_server.onJson("GET", kPreview, QByteArray());
-        m_server.onJson("GET", kMyHome, QByteArray());
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, QByteArray());
         QVERIFY(m_pages.setUp(m_server, 1002));
         m_pages.open(u"/seller/storefront-home/edit"_qs);
         QTRY_COMPARE(currentPath(), u"/seller/storefront-home/edit"_qs);
@@ -724,7 +724,7 @@ private Q_SLOTS:
             QVERIFY(openPreview(size));
             name = u"storefront_home_preview"_qs;
         } else {
-            m_server.onJson("GET", kMyHome,
+            m_server.onJson("GET", kStorefrontHomeStatusMyHome,
                             homeWire(status.constData(), "<h1>D</h1>", "<h1>P</h1>",
                                      status == "PUBLISHED" ? "Approved with a note." : ""));
             SellerStorefrontHomePage *page = openStatus(size);

@@ -47,7 +47,7 @@ using porlu::test::turnWheel;
 
 namespace {
 
-const QByteArray kStorePath = "/stores/1002";
+const QByteArray kUserStorePageStorePath = "/stores/1002";
 
 QList<PageRouteInfo> homeStack()
 {
@@ -99,7 +99,7 @@ private Q_SLOTS:
     {
         m_server.clearReplies();
         m_server.clearRequests();
-        m_server.onJson("GET", kStorePath, porlu::test::wire(porlu::test::storeWire()));
+        m_server.onJson("GET", kUserStorePageStorePath, porlu::test::wire(porlu::test::storeWire()));
         m_server.onJson("POST", "/products/search",
                         porlu::test::productPage({porlu::test::ProductWire(5001), porlu::test::ProductWire(5002)}));
         m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
@@ -221,9 +221,9 @@ private Q_SLOTS:
         porlu::test::CannedReply failed;
         failed.status = status;
         failed.body = body;
-        m_server.on("GET", kStorePath, failed);
+        m_server.on("GET", kUserStorePageStorePath, failed);
         m_server.enqueue(
-            "GET", kStorePath,
+            "GET", kUserStorePageStorePath,
             porlu::test::CannedReply{200, porlu::test::wire(porlu::test::storeWire()), "application/json"});
         m_pages.open(u"/store/1002"_qs);
         UserStorePage *page = nullptr;
@@ -241,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(retry->text(), catalog().retry());
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(page->scrollArea());
-        QCOMPARE(requestsTo(m_server, kStorePath).size(), qsizetype(2));
+        QCOMPARE(requestsTo(m_server, kUserStorePageStorePath).size(), qsizetype(2));
         QVERIFY(page->viewModel().isOwnStore());
         QVERIFY(page->contactButton()->isHidden());
         QTRY_COMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QVERIFY(m_pages.setUp(m_server, std::nullopt));
         m_server.clearReplies();
-        m_server.onJson("GET", kStorePath, porlu::test::wire(porlu::test::storeWire()));
+        m_server.onJson("GET", kUserStorePageStorePath, porlu::test::wire(porlu::test::storeWire()));
         m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
         m_server.enqueue("POST", "/products/search", porlu::test::CannedReply{status, body, "application/json"});
         m_server.enqueue("POST", "/products/search",
@@ -306,16 +306,16 @@ private Q_SLOTS:
         m_pages.view->resize(600, 800);
         QTRY_COMPARE(sizes(), QList<qint64>({16, 24, 10}));
         QCOMPARE(page->viewModel().pageSize(), 10);
-        QCOMPARE(requestsTo(m_server, kStorePath).size(), qsizetype(1));
+        QCOMPARE(requestsTo(m_server, kUserStorePageStorePath).size(), qsizetype(1));
     }
 
     // A store load started while an earlier one runs has the last word, whichever answer comes last.
     void theNewestStoreLoadWins()
     {
         QVERIFY(m_pages.setUp(m_server, std::nullopt));
-        m_server.on("GET", kStorePath,
+        m_server.on("GET", kUserStorePageStorePath,
                     porlu::test::heldJson(porlu::test::wire(porlu::test::storeWire({{"name", "Old name"}}))));
-        m_server.enqueue("GET", kStorePath,
+        m_server.enqueue("GET", kUserStorePageStorePath,
                          porlu::test::CannedReply{200,
                                                   porlu::test::wire(porlu::test::storeWire({{"name", "New name"}})),
                                                   "application/json"});
@@ -326,7 +326,7 @@ private Q_SLOTS:
         startDetached(page->viewModel().loadStoreData(), u"second store load"_qs);
         QTRY_VERIFY(page->scrollArea());
         QCOMPARE(page->flexibleSpace()->nameLabel()->text(), u"New name"_qs);
-        porlu::test::DeliveredReplies delivered(kStorePath);
+        porlu::test::DeliveredReplies delivered(kUserStorePageStorePath);
         m_server.releaseHeldReplies();
         QTRY_COMPARE(delivered.count(), 1);
         QCOMPARE(page->viewModel().store()->name, std::optional<QString>(u"New name"_qs));
@@ -339,7 +339,7 @@ private Q_SLOTS:
     void aPageClosedMidLoadIgnoresTheAnswer()
     {
         QVERIFY(m_pages.setUp(m_server, std::nullopt));
-        m_server.on("GET", kStorePath, porlu::test::heldJson(porlu::test::wire(porlu::test::storeWire())));
+        m_server.on("GET", kUserStorePageStorePath, porlu::test::heldJson(porlu::test::wire(porlu::test::storeWire())));
         m_pages.open(u"/store/1002"_qs);
         QPointer<UserStorePage> page;
         QTRY_VERIFY(page = m_pages.page<UserStorePage>());
@@ -351,14 +351,14 @@ private Q_SLOTS:
         QVERIFY(!m_pages.toast());
         QCOMPARE(currentPath(), u"/home"_qs);
         // Opened again, the store loads once: the closed page's answer started no product load.
-        m_server.onJson("GET", kStorePath, porlu::test::wire(porlu::test::storeWire()));
+        m_server.onJson("GET", kUserStorePageStorePath, porlu::test::wire(porlu::test::storeWire()));
         QVERIFY(openStore(u"/store/1002"_qs));
         QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
     }
 
     void theHeaderShowsTheStoreAndCollapses()
     {
-        m_server.onJson("GET", kStorePath,
+        m_server.onJson("GET", kUserStorePageStorePath,
                         porlu::test::wire(porlu::test::storeWire({{"coverImageUrl", nullptr}, {"isActive", nullptr}})));
         QVERIFY(m_pages.setUp(m_server, std::nullopt, QSize(900, 700)));
         UserStorePage *page = openStore(u"/store/1002"_qs);

@@ -50,7 +50,7 @@ using porlu::test::runTask;
 
 namespace {
 
-const QByteArray kList = "/transactions/list";
+const QByteArray kTransactionPagesList = "/transactions/list";
 
 QByteArray txWire(qint64 id, const QByteArray &type, const QByteArray &amount, const QByteArray &extra = {})
 {
@@ -210,7 +210,7 @@ private Q_SLOTS:
     {
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER","balance":12.5})");
-        m_server.onJson("POST", kList, pageWire(rowsFrom(1, 3), true));
+        m_server.onJson("POST", kTransactionPagesList, pageWire(rowsFrom(1, 3), true));
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
         QVERIFY(m_auth.setUp(m_server, secrets));
         QVERIFY(runTask(locator().get<UserPreferences>().setUserId(7)).ok());
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, size);
         QVERIFY(openHistory(width));
-        const QList<Json> sent = bodies(kList);
+        const QList<Json> sent = bodies(kTransactionPagesList);
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent[0]["page"] == Json(1));
         QVERIFY(sent[0]["size"] == Json(size));
@@ -260,9 +260,9 @@ private Q_SLOTS:
         QVERIFY(openHistory());
         m_server.clearRequests();
         pickDays(QDate(2025, 3, 3), QDate(2025, 3, 5));
-        QTRY_COMPARE(count(kList), 1);
+        QTRY_COMPARE(count(kTransactionPagesList), 1);
         QTRY_VERIFY(!history()->isLoading());
-        const Json body = bodies(kList).first();
+        const Json body = bodies(kTransactionPagesList).first();
         const auto start =
             porlu::api::WireDateTime::parse(QString::fromStdString(body["startDate"].get<std::string>()));
         const auto end = porlu::api::WireDateTime::parse(QString::fromStdString(body["endDate"].get<std::string>()));
@@ -275,18 +275,18 @@ private Q_SLOTS:
 
     void aKindIsFilteredOnThisSide()
     {
-        m_server.onJson("POST", kList,
+        m_server.onJson("POST", kTransactionPagesList,
                         pageWire({txWire(1, "BET", "-2"), txWire(2, "DEPOSIT", "5"), txWire(3, "BET", "-1"),
                                   txWire(4, "PAYMENT", "-3")},
                                  false));
         auto *page = openHistory();
         QVERIFY(page);
-        const Json unfiltered = bodies(kList).first();
+        const Json unfiltered = bodies(kTransactionPagesList).first();
         m_server.clearRequests();
         click(find<QPushButton>(u"transactionFilterType_BET"_qs));
-        QTRY_COMPARE(count(kList), 1);
+        QTRY_COMPARE(count(kTransactionPagesList), 1);
         QTRY_VERIFY(!page->isLoading());
-        QVERIFY(bodies(kList).first() == unfiltered);
+        QVERIFY(bodies(kTransactionPagesList).first() == unfiltered);
         QCOMPARE(shownIds(), (QList<qint64>{1, 3}));
         QVERIFY(find<QPushButton>(u"transactionFilterType_BET"_qs)->isChecked());
         QVERIFY(!find<QPushButton>(u"transactionFilterAllChip"_qs)->isChecked());
@@ -294,13 +294,13 @@ private Q_SLOTS:
         // No loaded row of the kind: the filtered empty view, and nothing more is asked for.
         m_server.clearRequests();
         click(find<QPushButton>(u"transactionFilterType_SLOT_WIN"_qs));
-        QTRY_COMPARE(count(kList), 1);
+        QTRY_COMPARE(count(kTransactionPagesList), 1);
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->list()->shown(), LoadState::empty);
         QTRY_VERIFY(find(u"transactionHistoryFilteredEmpty"_qs));
         QVERIFY(!find(u"transactionHistoryEmpty"_qs));
         QTest::qWait(0);
-        QCOMPARE(count(kList), 1);
+        QCOMPARE(count(kTransactionPagesList), 1);
 
         // The selected chip again selects none.
         click(find<QPushButton>(u"transactionFilterType_SLOT_WIN"_qs));
@@ -324,7 +324,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         QFETCH(bool, more);
-        m_server.onJson("POST", kList, answer);
+        m_server.onJson("POST", kTransactionPagesList, answer);
         auto *page = openHistory(1280);
         QVERIFY(page);
         QCOMPARE(page->hasMore(), more);
@@ -333,24 +333,24 @@ private Q_SLOTS:
 
     void aRepeatedPageEndsPaging()
     {
-        m_server.on("POST", kList, canned(pageWire(rowsFrom(1, 24))));
-        m_server.enqueue("POST", kList, canned(pageWire(rowsFrom(1, 24))));
+        m_server.on("POST", kTransactionPagesList, canned(pageWire(rowsFrom(1, 24))));
+        m_server.enqueue("POST", kTransactionPagesList, canned(pageWire(rowsFrom(1, 24))));
         auto *page = openHistory(1280);
         QVERIFY(page);
         QVERIFY(page->hasMore());
         QVERIFY(runTask(page->loadTransactions(false)).ok());
-        QCOMPARE(count(kList), 2);
-        QVERIFY(bodies(kList)[1]["page"] == Json(2));
+        QCOMPARE(count(kTransactionPagesList), 2);
+        QVERIFY(bodies(kTransactionPagesList)[1]["page"] == Json(2));
         QCOMPARE(page->transactions().size(), 24);
         QVERIFY(!page->hasMore());
         QVERIFY(runTask(page->loadTransactions(false)).ok());
-        QCOMPARE(count(kList), 2);
+        QCOMPARE(count(kTransactionPagesList), 2);
     }
 
     void aLaterPageFailureKeepsTheRows()
     {
-        m_server.on("POST", kList, canned(pageWire(rowsFrom(1, 24))));
-        m_server.enqueue("POST", kList, canned(R"({"message":"busy"})", 503));
+        m_server.on("POST", kTransactionPagesList, canned(pageWire(rowsFrom(1, 24))));
+        m_server.enqueue("POST", kTransactionPagesList, canned(R"({"message":"busy"})", 503));
         auto *page = openHistory(1280);
         QVERIFY(page);
         QVERIFY(runTask(page->loadTransactions(false)).ok());
@@ -365,25 +365,25 @@ private Q_SLOTS:
         QCOMPARE(snack->message(), porlu::l10n::catalogue().transactionLoadFailed() + u": busy"_qs);
 
         // Its Retry asks for the same page again.
-        m_server.onJson("POST", kList, pageWire(rowsFrom(100, 5), true));
+        m_server.onJson("POST", kTransactionPagesList, pageWire(rowsFrom(100, 5), true));
         auto *action = snack->findChild<QPushButton *>();
         QVERIFY(action);
         QCOMPARE(action->text(), porlu::l10n::catalogue().walletRetry());
         click(action);
-        QTRY_COMPARE(count(kList), 3);
+        QTRY_COMPARE(count(kTransactionPagesList), 3);
         QTRY_COMPARE(page->transactions().size(), 29);
-        QVERIFY(bodies(kList)[2]["page"] == Json(2));
+        QVERIFY(bodies(kTransactionPagesList)[2]["page"] == Json(2));
     }
 
     void aFirstPageFailureShowsTheErrorView()
     {
-        m_server.onJson("POST", kList, R"({"message":"down"})", 500);
+        m_server.onJson("POST", kTransactionPagesList, R"({"message":"down"})", 500);
         auto *page = openHistory();
         QVERIFY(page);
         QCOMPARE(page->list()->shown(), LoadState::error);
         QVERIFY(page->errorText()->startsWith(porlu::l10n::catalogue().transactionLoadFailed() + u": "_qs));
         QTRY_VERIFY(find(u"transactionHistoryError"_qs));
-        m_server.onJson("POST", kList, pageWire(rowsFrom(1, 2), true));
+        m_server.onJson("POST", kTransactionPagesList, pageWire(rowsFrom(1, 2), true));
         click(find<QPushButton>(u"transactionRetryButton"_qs));
         QTRY_COMPARE(page->list()->shown(), LoadState::content);
         QCOMPARE(shownIds(), (QList<qint64>{1, 2}));
@@ -408,7 +408,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, words);
-        m_server.on("POST", kList, canned(body, status));
+        m_server.on("POST", kTransactionPagesList, canned(body, status));
         auto *page = openHistory();
         QVERIFY(page);
         QCOMPARE(page->list()->shown(), LoadState::error);
@@ -448,33 +448,33 @@ private Q_SLOTS:
         auto *page = openHistory();
         QVERIFY(page);
         pickDays(QDate(2026, 1, 3), QDate(2026, 1, 9));
-        QTRY_COMPARE(count(kList), 2);
+        QTRY_COMPARE(count(kTransactionPagesList), 2);
         QTRY_VERIFY(!page->isLoading());
         page->openFilterSheet();
         QTRY_VERIFY(page->filterSheet());
         click(page->filterSheet()->findChild<QToolButton *>(u"transactionClearDateButton"_qs));
         QTRY_VERIFY(!page->startDay() && !page->endDay());
         QTest::qWait(0);
-        QCOMPARE(count(kList), 2);
+        QCOMPARE(count(kTransactionPagesList), 2);
         QTRY_VERIFY(page->filterSheet()->findChild<QPushButton *>(u"transactionFilterConfirmButton"_qs));
         click(page->filterSheet()->findChild<QPushButton *>(u"transactionFilterConfirmButton"_qs));
-        QTRY_COMPARE(count(kList), 3);
-        QVERIFY(bodies(kList)[2]["startDate"].is_null());
+        QTRY_COMPARE(count(kTransactionPagesList), 3);
+        QVERIFY(bodies(kTransactionPagesList)[2]["startDate"].is_null());
         QTRY_VERIFY(!page->filterSheet());
     }
 
     void aNewDayRangeOvertakesAHeldLoad()
     {
         // The second answer (of the old selection) is held; the new range's answer comes first.
-        m_server.on("POST", kList, canned(pageWire(rowsFrom(1, 3), true)));
-        m_server.enqueue("POST", kList, canned(pageWire(rowsFrom(50, 4), true), 200, true));
-        m_server.enqueue("POST", kList, canned(pageWire(rowsFrom(90, 2), true)));
+        m_server.on("POST", kTransactionPagesList, canned(pageWire(rowsFrom(1, 3), true)));
+        m_server.enqueue("POST", kTransactionPagesList, canned(pageWire(rowsFrom(50, 4), true), 200, true));
+        m_server.enqueue("POST", kTransactionPagesList, canned(pageWire(rowsFrom(90, 2), true)));
         auto *page = openHistory();
         QVERIFY(page);
         page->toggleType(porlu::api::TransactionTypeEnum::DEPOSIT);
         QVERIFY(m_server.waitForHeldReplies(1));
         pickDays(QDate(2026, 1, 3), QDate(2026, 1, 9));
-        QTRY_COMPARE(count(kList), 3);
+        QTRY_COMPARE(count(kTransactionPagesList), 3);
         QTRY_COMPARE(shownIds(), (QList<qint64>{90, 91}));
         m_server.releaseHeldReplies();
         QTest::qWait(50);
@@ -508,7 +508,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QString, colour);
         QFETCH(QString, arrow);
-        m_server.onJson("POST", kList, pageWire({txWire(9, type, amount)}, true));
+        m_server.onJson("POST", kTransactionPagesList, pageWire({txWire(9, type, amount)}, true));
         auto *page = openHistory();
         QVERIFY(page);
         QWidget *row = nullptr;
@@ -539,7 +539,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, extra);
         QFETCH(QString, shown);
-        m_server.onJson("POST", kList, pageWire({txWire(9, "DEPOSIT", "1", extra)}, true));
+        m_server.onJson("POST", kTransactionPagesList, pageWire({txWire(9, "DEPOSIT", "1", extra)}, true));
         QVERIFY(openHistory());
         QWidget *row = nullptr;
         QTRY_VERIFY((row = find(u"transactionRow_9"_qs)));
@@ -592,7 +592,7 @@ private Q_SLOTS:
 
     void aPartnerCommissionRowReadsItsName()
     {
-        m_server.onJson("POST", kList, pageWire({txWire(9, "PARTNER_COMMISSION", "3")}, true));
+        m_server.onJson("POST", kTransactionPagesList, pageWire({txWire(9, "PARTNER_COMMISSION", "3")}, true));
         QVERIFY(openHistory());
         QWidget *row = nullptr;
         QTRY_VERIFY((row = find(u"transactionRow_9"_qs)));
@@ -603,7 +603,7 @@ private Q_SLOTS:
     void historyRenders()
     {
         m_server.onJson(
-            "POST", kList,
+            "POST", kTransactionPagesList,
             pageWire({txWire(1, "DEPOSIT", "120", R"(,"description":"USDT deposit")"),
                       txWire(2, "PAYMENT", "-62.45", R"(,"description":"Order SO20118")"),
                       txWire(3, "BET", "-5", R"(,"remark":"Prediction market 7")"), txWire(4, "MANUAL_ADJUST", "0")},

@@ -54,8 +54,8 @@ using porlu::test::runTask;
 
 namespace {
 
-const QByteArray kMe = "/auth/me";
-const QByteArray kList = "/transactions/list";
+const QByteArray kWalletPageMe = "/auth/me";
+const QByteArray kWalletPageList = "/transactions/list";
 
 QByteArray buyerRecord(const QByteArray &extra = {})
 {
@@ -87,7 +87,7 @@ QList<QByteArray> manyRows(int count, qint64 first = 100)
     return rows;
 }
 
-CannedReply reply(QByteArray body, int status = 200, bool held = false)
+CannedReply walletPageReply(QByteArray body, int status = 200, bool held = false)
 {
     CannedReply canned;
     canned.status = status;
@@ -209,8 +209,8 @@ private Q_SLOTS:
     void init()
     {
         m_server.clearReplies();
-        m_server.onJson("GET", kMe, buyerRecord());
-        m_server.onJson("POST", kList,
+        m_server.onJson("GET", kWalletPageMe, buyerRecord());
+        m_server.onJson("POST", kWalletPageList,
                         pageOf({transactionWire(1, "DEPOSIT", "12.5"), transactionWire(2, "PAYMENT", "-5")}));
         m_server.onJson("POST", "/auth/logout", R"({"success":true})");
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
@@ -248,19 +248,19 @@ private Q_SLOTS:
         // Each figure says what it is: the large one is the total, beside the available and the frozen amounts.
         QCOMPARE(text(m_page.get(), u"walletTotalCaption"_qs), u"Total Balance"_qs);
         // The ten latest USDT transactions, as the server lists them.
-        const porlu::api::Json body = porlu::api::parseJson(requestsTo(m_server, kList).first().body);
+        const porlu::api::Json body = porlu::api::parseJson(requestsTo(m_server, kWalletPageList).first().body);
         QCOMPARE(body["token"].get<std::string>(), std::string("USDT"));
         QCOMPARE(body["page"].get<int>(), 1);
         QCOMPARE(body["size"].get<int>(), 10);
         QVERIFY(!find(m_page.get(), u"walletSafetyReminder"_qs));
-        QCOMPARE(count(kMe), 1);
+        QCOMPARE(count(kWalletPageMe), 1);
         // A second opening shows what is known, asking for nothing.
         m_page.reset();
         QVERIFY(openPage());
         QCOMPARE(shownBody(m_page.get(), "walletBody"), u"walletScrollView"_qs);
         QVERIFY(showsRows(2));
-        QCOMPARE(count(kMe), 1);
-        QCOMPARE(count(kList), 1);
+        QCOMPARE(count(kWalletPageMe), 1);
+        QCOMPARE(count(kWalletPageList), 1);
     }
 
     void balancePanelStandsSideBySideFrom720_data()
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         QFETCH(QStringList, tones);
         QFETCH(QStringList, times);
-        m_server.on("POST", kList, reply(answer, status));
+        m_server.on("POST", kWalletPageList, walletPageReply(answer, status));
         QVERIFY(openPage());
         QTRY_VERIFY(find(m_page.get(), shown));
         QWidget *section = find(m_page.get(), shown);
@@ -395,7 +395,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, summary);
         QFETCH(bool, shown);
         QFETCH(QString, opens);
-        m_server.onJson("GET", kMe, buyerRecord(",\"walletSafetySummary\":" + summary));
+        m_server.onJson("GET", kWalletPageMe, buyerRecord(",\"walletSafetySummary\":" + summary));
         QVERIFY(openPage());
         QVERIFY(showsRows(2));
         QWidget *reminder = find(m_page.get(), u"walletSafetyReminder"_qs);
@@ -409,12 +409,12 @@ private Q_SLOTS:
             QVERIFY(!label->text().contains(u"Server title"_qs));
         auto *button = find<QPushButton>(reminder, u"walletSafetySettingsButton"_qs);
         QCOMPARE(button->text(), u"Security Settings"_qs);
-        const int before = count(kMe);
+        const int before = count(kWalletPageMe);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(porlu::test::currentPath(), opens);
         QVERIFY(router().pop());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QCOMPARE(count(kMe), before);
+        QCOMPARE(count(kWalletPageMe), before);
     }
 
     void everyWalletEventReloadsOnce_data()
@@ -431,15 +431,15 @@ private Q_SLOTS:
         QVERIFY(openPage(1200, m_stream.sse.get()));
         QVERIFY(showsRows(2));
         m_server.clearRequests();
-        m_server.onJson("GET", kMe, R"({"id":7,"username":"buyer","role":"USER","totalAssets":99,"balance":9})");
+        m_server.onJson("GET", kWalletPageMe, R"({"id":7,"username":"buyer","role":"USER","totalAssets":99,"balance":9})");
         m_server.pushToAllStreams(porlu::http::eventFrame(type, R"({"amount":1})"));
-        QTRY_COMPARE(count(kMe), 1);
-        QTRY_COMPARE(count(kList), 1);
+        QTRY_COMPARE(count(kWalletPageMe), 1);
+        QTRY_COMPARE(count(kWalletPageList), 1);
         QTRY_COMPARE(text(m_page.get(), u"walletTotalAmount"_qs), u"99.00"_qs);
         QVERIFY(!AppToast::current(m_page.get()));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QCOMPARE(count(kMe), 1);
-        QCOMPARE(count(kList), 1);
+        QCOMPARE(count(kWalletPageMe), 1);
+        QCOMPARE(count(kWalletPageList), 1);
         // Closed, it hears nothing.
         m_page.reset();
         m_server.clearRequests();
@@ -451,8 +451,8 @@ private Q_SLOTS:
         m_server.pushToAllStreams(porlu::http::eventFrame(type, R"({"amount":1})"));
         QVERIFY(QTest::qWaitFor([&heard] { return heard > 0; }));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QCOMPARE(count(kMe), 0);
-        QCOMPARE(count(kList), 0);
+        QCOMPARE(count(kWalletPageMe), 0);
+        QCOMPARE(count(kWalletPageList), 0);
     }
 
     // A flood of wallet events with both wallets open: the pages share their reads of the record, one for the
@@ -465,7 +465,7 @@ private Q_SLOTS:
         QVERIFY(openSeller(1200, m_stream.sse.get()));
         QTRY_VERIFY(find(m_seller.get(), u"sellerWalletTotalBalance"_qs));
         m_server.clearRequests();
-        m_server.onJson("GET", kMe, R"({"id":7,"username":"buyer","role":"USER","totalAssets":77,"balance":7})");
+        m_server.onJson("GET", kWalletPageMe, R"({"id":7,"username":"buyer","role":"USER","totalAssets":77,"balance":7})");
         QByteArray flood;
         for (int i = 0; i < 300; ++i) {
             const QString type = WalletPage::walletEventTypes().at(i % WalletPage::walletEventTypes().size());
@@ -475,14 +475,14 @@ private Q_SLOTS:
         QTRY_COMPARE(text(m_page.get(), u"walletTotalAmount"_qs), u"77.00"_qs);
         QTRY_VERIFY(!m_page->isRefreshing());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY2(count(kMe) >= 1 && count(kMe) <= 2, qPrintable(QString::number(count(kMe))));
-        QVERIFY2(count(kList) >= 1 && count(kList) <= 2, qPrintable(QString::number(count(kList))));
+        QVERIFY2(count(kWalletPageMe) >= 1 && count(kWalletPageMe) <= 2, qPrintable(QString::number(count(kWalletPageMe))));
+        QVERIFY2(count(kWalletPageList) >= 1 && count(kWalletPageList) <= 2, qPrintable(QString::number(count(kWalletPageList))));
     }
 
     // The ten latest rows of a page whose content is no list: the failure's note, not "no records".
     void recentRowsThatAreNoListShowTheFailure()
     {
-        m_server.onJson("POST", kList, R"({"totalElements":4,"content":{"id":1}})");
+        m_server.onJson("POST", kWalletPageList, R"({"totalElements":4,"content":{"id":1}})");
         QVERIFY(openPage());
         QTRY_VERIFY(find(m_page.get(), u"walletTransactionsFailed"_qs));
         QVERIFY(!find(m_page.get(), u"walletTransactionsEmpty"_qs));
@@ -492,11 +492,11 @@ private Q_SLOTS:
     {
         QVERIFY(openPage());
         QVERIFY(showsRows(2));
-        QCOMPARE(count(kMe), 1);
+        QCOMPARE(count(kWalletPageMe), 1);
         auto *refresh = find<QToolButton>(m_page.get(), u"walletRefreshBalanceButton"_qs);
         QVERIFY(refresh->isEnabled());
         QCOMPARE(refresh->toolTip(), u"Refresh Balance"_qs);
-        m_server.on("GET", kMe, reply(R"({"id":7,"role":"USER","totalAssets":130,"balance":25})", 200, true));
+        m_server.on("GET", kWalletPageMe, walletPageReply(R"({"id":7,"role":"USER","totalAssets":130,"balance":25})", 200, true));
         QTest::mouseClick(refresh, Qt::LeftButton);
         // Well within the five minutes of the profile cache, the record is asked of the server.
         QVERIFY(m_server.waitForHeldReplies(1));
@@ -508,7 +508,7 @@ private Q_SLOTS:
         QTRY_VERIFY(refresh->isEnabled());
         QCOMPARE(text(m_page.get(), u"walletTotalAmount"_qs), u"130.00"_qs);
         QVERIFY(!find(m_page.get(), u"walletRefreshProgress"_qs)->isVisible());
-        QTRY_COMPARE(count(kList), 2);
+        QTRY_COMPARE(count(kWalletPageList), 2);
     }
 
     void aNewerReloadWins()
@@ -516,9 +516,9 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QVERIFY(showsRows(2));
         m_server.clearReplies();
-        m_server.enqueue("GET", kMe, reply(R"({"id":7,"role":"USER","totalAssets":1})", 200, true));
-        m_server.enqueue("GET", kMe, reply(R"({"id":7,"role":"USER","totalAssets":2})"));
-        m_server.onJson("POST", kList, pageOf({transactionWire(3, "DEPOSIT", "1")}));
+        m_server.enqueue("GET", kWalletPageMe, walletPageReply(R"({"id":7,"role":"USER","totalAssets":1})", 200, true));
+        m_server.enqueue("GET", kWalletPageMe, walletPageReply(R"({"id":7,"role":"USER","totalAssets":2})"));
+        m_server.onJson("POST", kWalletPageList, pageOf({transactionWire(3, "DEPOSIT", "1")}));
         m_page->loadFreshData();
         QVERIFY(m_server.waitForHeldReplies(1));
         m_page->loadFreshData();
@@ -531,8 +531,8 @@ private Q_SLOTS:
 
     void aPageClosedWhileItsAnswersAreHeldTakesThemQuietly()
     {
-        m_server.on("GET", kMe, reply(buyerRecord(), 200, true));
-        m_server.on("POST", kList, reply(pageOf(manyRows(3)), 200, true));
+        m_server.on("GET", kWalletPageMe, walletPageReply(buyerRecord(), 200, true));
+        m_server.on("POST", kWalletPageList, walletPageReply(pageOf(manyRows(3)), 200, true));
         QVERIFY(openPage());
         QVERIFY(m_server.waitForHeldReplies(2));
         m_page.reset();
@@ -542,7 +542,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         QVERIFY(openPage());
         QVERIFY(showsRows(3));
-        QCOMPARE(count(kMe) + count(kList), 0);
+        QCOMPARE(count(kWalletPageMe) + count(kWalletPageList), 0);
     }
 
     void returningFromAnAction_data()
@@ -567,14 +567,14 @@ private Q_SLOTS:
         QTest::mouseClick(find<QAbstractButton>(m_page.get(), button), Qt::LeftButton);
         QTRY_COMPARE(porlu::test::currentPath(), path);
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QCOMPARE(count(kMe), 0);
+        QCOMPARE(count(kWalletPageMe), 0);
         QVERIFY(router().pop());
         if (reloads) {
-            QTRY_COMPARE(count(kMe), 1);
-            QTRY_COMPARE(count(kList), 1);
+            QTRY_COMPARE(count(kWalletPageMe), 1);
+            QTRY_COMPARE(count(kWalletPageList), 1);
         } else {
             QVERIFY(porlu::test::crossApiBarrier(m_server));
-            QCOMPARE(count(kMe) + count(kList), 0);
+            QCOMPARE(count(kWalletPageMe) + count(kWalletPageList), 0);
         }
     }
 
@@ -595,8 +595,8 @@ private Q_SLOTS:
             QVERIFY(runTask(locator().get<IAuthService>().logout()).ok());
         // The server answers the next user's token with that user's record and ledger.
         const QString token = porlu::test::makeJwt(8);
-        m_server.onJson("GET", kMe, R"({"id":8,"username":"second","role":"USER","balance":3})");
-        m_server.onJson("POST", kList, pageOf({transactionWire(801, "REFUND", "3")}));
+        m_server.onJson("GET", kWalletPageMe, R"({"id":8,"username":"second","role":"USER","balance":3})");
+        m_server.onJson("POST", kWalletPageList, pageOf({transactionWire(801, "REFUND", "3")}));
         QVERIFY(runTask(locator().get<TokenManager>().setTokens(token, u"r8"_qs)).ok());
         QVERIFY(runTask(locator().get<UserPreferences>().setUserId(8)).ok());
         locator().get<AuthState>().login(token, u"8"_qs, u"USER"_qs);
@@ -610,7 +610,7 @@ private Q_SLOTS:
         QVERIFY(showsRows(1));
         QVERIFY(find(m_page.get(), u"walletTransactionRow_801"_qs));
         QVERIFY(!find(m_page.get(), u"walletTransactionRow_1"_qs));
-        const QList<porlu::test::RecordedRequest> lists = requestsTo(m_server, kList);
+        const QList<porlu::test::RecordedRequest> lists = requestsTo(m_server, kWalletPageList);
         QCOMPARE(lists.size(), 1);
         QVERIFY(lists.first().header("Authorization").endsWith(token.toLatin1()));
         QTRY_COMPARE(text(m_page.get(), u"walletAvailableAmount"_qs), u"3.00 USDT"_qs);
@@ -618,7 +618,7 @@ private Q_SLOTS:
 
     void anExpiredSessionSignsOut()
     {
-        m_server.onJson("GET", kMe, R"({"message":"unauthorized"})", 401);
+        m_server.onJson("GET", kWalletPageMe, R"({"message":"unauthorized"})", 401);
         QVERIFY(openPage());
         QTRY_COMPARE(porlu::test::currentPath(), u"/login"_qs);
         QTRY_VERIFY(!locator().get<UserPreferences>().getTokenSync().has_value());
@@ -626,13 +626,13 @@ private Q_SLOTS:
 
     void aServerFailureShowsRetry()
     {
-        m_server.onJson("GET", kMe, R"({"message":"down"})", 500);
+        m_server.onJson("GET", kWalletPageMe, R"({"message":"down"})", 500);
         QVERIFY(openPage());
         QTRY_COMPARE(shownBody(m_page.get(), "walletBody"), u"walletErrorContainer"_qs);
         auto *retry = find<QPushButton>(m_page.get(), u"walletRetryButton"_qs);
         QCOMPARE(retry->text(), u"Retry"_qs);
         QVERIFY(m_page->findChild<QLabel *>() != nullptr);
-        m_server.on("GET", kMe, reply(buyerRecord(), 200, true));
+        m_server.on("GET", kWalletPageMe, walletPageReply(buyerRecord(), 200, true));
         QTest::mouseClick(retry, Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         // Retry keeps the error view until the record arrives.
@@ -644,8 +644,8 @@ private Q_SLOTS:
 
     void sellerWallet()
     {
-        m_server.onJson("GET", kMe, R"({"id":7,"role":"SELLER","balance":120.5,"stackingBalance":30})");
-        m_server.onJson("POST", kList, pageOf({}));
+        m_server.onJson("GET", kWalletPageMe, R"({"id":7,"role":"SELLER","balance":120.5,"stackingBalance":30})");
+        m_server.onJson("POST", kWalletPageList, pageOf({}));
         connectStream();
         QVERIFY(openSeller(1200, m_stream.sse.get()));
         QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$150.50"_qs);
@@ -653,16 +653,16 @@ private Q_SLOTS:
         QCOMPARE(text(m_seller.get(), u"sellerWalletStakedAmount"_qs), u"$30.00"_qs);
         // No records at all: the empty note, and only then.
         QTRY_COMPARE(text(m_seller.get(), u"walletTransactionsEmpty"_qs), u"No transaction records"_qs);
-        QCOMPARE(count(kList), 1);
+        QCOMPARE(count(kWalletPageList), 1);
         // A wallet event reads the record from the server, and the list with it.
         m_server.clearRequests();
-        m_server.onJson("GET", kMe, R"({"id":7,"role":"SELLER","balance":1,"stackingBalance":0.2})");
-        m_server.onJson("POST", kList, pageOf({transactionWire(41, "RECEIVE", "12.5")}));
+        m_server.onJson("GET", kWalletPageMe, R"({"id":7,"role":"SELLER","balance":1,"stackingBalance":0.2})");
+        m_server.onJson("POST", kWalletPageList, pageOf({transactionWire(41, "RECEIVE", "12.5")}));
         m_server.pushToAllStreams(porlu::http::eventFrame("RECHARGE_SUCCESS", "{}"));
         QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$1.20"_qs);
         QTRY_VERIFY(find(m_seller.get(), u"walletTransactionRow_41"_qs));
         QVERIFY(!find(m_seller.get(), u"walletTransactionsEmpty"_qs));
-        QCOMPARE(count(kMe), 1);
+        QCOMPARE(count(kWalletPageMe), 1);
         QVERIFY(!AppToast::current(m_seller.get()));
         QTest::mouseClick(find<QPushButton>(m_seller.get(), u"sellerWalletViewAllButton"_qs), Qt::LeftButton);
         QTRY_COMPARE(porlu::test::currentPath(), u"/transactions"_qs);
@@ -692,8 +692,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, shown);
         QFETCH(int, rows);
-        m_server.onJson("GET", kMe, R"({"id":7,"role":"SELLER","balance":120.5,"stackingBalance":30})");
-        m_server.onJson("POST", kList, list, status);
+        m_server.onJson("GET", kWalletPageMe, R"({"id":7,"role":"SELLER","balance":120.5,"stackingBalance":30})");
+        m_server.onJson("POST", kWalletPageList, list, status);
         QVERIFY(openSeller());
         QTRY_VERIFY(find(m_seller.get(), shown));
         int listed = 0;
@@ -708,10 +708,10 @@ private Q_SLOTS:
 
     void sellerWalletFailureAndRetry()
     {
-        m_server.onJson("GET", kMe, R"({"message":"down"})", 500);
+        m_server.onJson("GET", kWalletPageMe, R"({"message":"down"})", 500);
         QVERIFY(openSeller());
         QTRY_COMPARE(shownBody(m_seller.get(), "sellerWalletBody"), u"sellerWalletErrorContainer"_qs);
-        m_server.onJson("GET", kMe, R"({"id":7,"role":"SELLER"})");
+        m_server.onJson("GET", kWalletPageMe, R"({"id":7,"role":"SELLER"})");
         QTest::mouseClick(find<QPushButton>(m_seller.get(), u"sellerWalletRetryButton"_qs), Qt::LeftButton);
         QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$0.00"_qs);
         QCOMPARE(text(m_seller.get(), u"sellerWalletStakedAmount"_qs), u"$0.00"_qs);
@@ -738,9 +738,9 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         qApp->setPalette((dark ? AppTheme::darkTheme() : AppTheme::lightTheme()).palette());
         m_server.onJson(
-            "GET", kMe,
+            "GET", kWalletPageMe,
             buyerRecord(R"(,"stackingBalance":30,"walletSafetySummary":{"showReminder":true,"severity":"WARNING"})"));
-        m_server.onJson("POST", kList,
+        m_server.onJson("POST", kWalletPageList,
                         pageOf({transactionWire(1, "DEPOSIT", "250"), transactionWire(2, "PAYMENT", "-42.8"),
                                 transactionWire(3, "REFUND", "12.5"), transactionWire(4, "STAKING", "-100"),
                                 transactionWire(5, "BET_WIN", "0")}));

@@ -32,7 +32,7 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-const QByteArray kSearchPath = "/admin/delivery/deliveryers/search";
+const QByteArray kAdminDeliveryPageSearchPath = "/admin/delivery/deliveryers/search";
 
 QJsonObject riderJson(qint64 id, const QString &name, bool enabled, const QJsonArray &areas, const QString &updatedAt,
                       bool located = false, const QString &order = QString())
@@ -94,8 +94,8 @@ class AdminDeliveryPageTest : public QObject
         }
         return found;
     }
-    int searches() const { return int(requestsTo("POST", kSearchPath).size()); }
-    test::RecordedRequest lastSearch() const { return requestsTo("POST", kSearchPath).last(); }
+    int searches() const { return int(requestsTo("POST", kAdminDeliveryPageSearchPath).size()); }
+    test::RecordedRequest lastSearch() const { return requestsTo("POST", kAdminDeliveryPageSearchPath).last(); }
     static QJsonObject bodyOf(const test::RecordedRequest &request)
     {
         return QJsonDocument::fromJson(request.body).object();
@@ -130,7 +130,7 @@ class AdminDeliveryPageTest : public QObject
     bool openPage(int width = 1280, std::shared_ptr<AdminPageState> state = std::make_shared<AdminPageState>(),
                   const QByteArray &reply = ridersJson(seededRiders(), 23))
     {
-        m_h.server.onJson("POST", kSearchPath, reply);
+        m_h.server.onJson("POST", kAdminDeliveryPageSearchPath, reply);
         if (!m_h.start())
             return false;
         m_h.server.clearRequests();
@@ -188,7 +188,7 @@ private Q_SLOTS:
         state->updatePagination(4, 20);
         state->updateSelectedStatus(u"已完成"_qs);
         QVERIFY(openPage(1280, state));
-        const test::RecordedRequest first = requestsTo("POST", kSearchPath).first();
+        const test::RecordedRequest first = requestsTo("POST", kAdminDeliveryPageSearchPath).first();
         QCOMPARE(queryOf(first, u"page"_qs), u"1"_qs);
         QCOMPARE(queryOf(first, u"size"_qs), u"20"_qs);
         QVERIFY(!carries(bodyOf(first), "enabled"));
@@ -388,7 +388,7 @@ private Q_SLOTS:
     void errorViewAndRetry()
     {
         QVERIFY(openPage());
-        m_h.server.onJson("POST", kSearchPath, R"({"message":"down"})", 500);
+        m_h.server.onJson("POST", kAdminDeliveryPageSearchPath, R"({"message":"down"})", 500);
         search();
         QTRY_VERIFY(m_page->errorText().has_value());
         QVERIFY(m_page->errorText()->startsWith(u"獲取數據時發生錯誤: "_qs));
@@ -397,7 +397,7 @@ private Q_SLOTS:
         QCOMPARE(view->findChild<QLabel *>(u"riderErrorText"_qs)->text(), *m_page->errorText());
         // The rows stay in the state, not in view.
         QCOMPARE(m_page->riders().size(), 3);
-        m_h.server.onJson("POST", kSearchPath, ridersJson(seededRiders(), 3));
+        m_h.server.onJson("POST", kAdminDeliveryPageSearchPath, ridersJson(seededRiders(), 3));
         auto *retry = view->findChild<QPushButton *>(u"riderRetryButton"_qs);
         QCOMPARE(retry->accessibleName(), u"重新載入跑腿資料"_qs);
         retry->click();
@@ -427,7 +427,7 @@ private Q_SLOTS:
 
     void theRouteStandsAlone()
     {
-        m_h.server.onJson("POST", kSearchPath, ridersJson(seededRiders(), 3));
+        m_h.server.onJson("POST", kAdminDeliveryPageSearchPath, ridersJson(seededRiders(), 3));
         QVERIFY(m_h.start());
         m_h.open(core::DeliveryManagementRoute());
         DeliveryManagementPage *page = nullptr;

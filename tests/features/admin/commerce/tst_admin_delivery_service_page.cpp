@@ -29,7 +29,7 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-const QByteArray kSearchPath = "/admin/delivery/deliveryers/search";
+const QByteArray kAdminDeliveryServicePageSearchPath = "/admin/delivery/deliveryers/search";
 
 QJsonObject errandRider(qint64 id, bool enabled, const QJsonValue &order, bool located, const QJsonArray &areas)
 {
@@ -52,7 +52,7 @@ QByteArray errandRiders()
     return QJsonDocument(QJsonObject{{"content", rows}, {"totalElements", 3}}).toJson(QJsonDocument::Compact);
 }
 
-bool carries(const QJsonObject &body, const char *key)
+bool adminDeliveryServicePageCarries(const QJsonObject &body, const char *key)
 {
     return body.contains(QLatin1String(key)) && !body.value(QLatin1String(key)).isNull();
 }
@@ -75,7 +75,7 @@ class AdminDeliveryServicePageTest : public QObject
         }
         return found;
     }
-    int searches() const { return int(requestsTo("POST", kSearchPath).size()); }
+    int searches() const { return int(requestsTo("POST", kAdminDeliveryServicePageSearchPath).size()); }
     QString toast() const
     {
         core::AppToastWidget *toast = core::AppToast::current(m_page.get());
@@ -83,7 +83,7 @@ class AdminDeliveryServicePageTest : public QObject
     }
     bool openPage(int width = 1280, std::shared_ptr<AdminPageState> state = std::make_shared<AdminPageState>())
     {
-        m_h.server.onJson("POST", kSearchPath, errandRiders());
+        m_h.server.onJson("POST", kAdminDeliveryServicePageSearchPath, errandRiders());
         if (!m_h.start())
             return false;
         m_h.server.clearRequests();
@@ -121,9 +121,9 @@ private Q_SLOTS:
         state->updatePagination(3);
         state->updateSelectedStatus(u"已完成"_qs);
         QVERIFY(openPage(1280, state));
-        const test::RecordedRequest first = requestsTo("POST", kSearchPath).first();
+        const test::RecordedRequest first = requestsTo("POST", kAdminDeliveryServicePageSearchPath).first();
         QCOMPARE(QUrlQuery(QString::fromUtf8(first.query)).queryItemValue(u"page"_qs), u"1"_qs);
-        QVERIFY(!carries(QJsonDocument::fromJson(first.body).object(), "enabled"));
+        QVERIFY(!adminDeliveryServicePageCarries(QJsonDocument::fromJson(first.body).object(), "enabled"));
     }
 
     void statusWordsBecomeTheSearchFlags_data()
@@ -153,11 +153,11 @@ private Q_SLOTS:
         const int before = searches();
         m_page->findChild<QPushButton *>(u"errandQuerySearch"_qs)->click();
         QTRY_COMPARE(searches(), before + 1);
-        const QJsonObject body = QJsonDocument::fromJson(requestsTo("POST", kSearchPath).last().body).object();
-        QCOMPARE(carries(body, "enabled"), !enabled.isUndefined());
+        const QJsonObject body = QJsonDocument::fromJson(requestsTo("POST", kAdminDeliveryServicePageSearchPath).last().body).object();
+        QCOMPARE(adminDeliveryServicePageCarries(body, "enabled"), !enabled.isUndefined());
         if (!enabled.isUndefined())
             QCOMPARE(body.value("enabled"), enabled);
-        QCOMPARE(carries(body, "isDelivering"), !delivering.isUndefined());
+        QCOMPARE(adminDeliveryServicePageCarries(body, "isDelivering"), !delivering.isUndefined());
         if (!delivering.isUndefined())
             QCOMPARE(body.value("isDelivering"), delivering);
     }

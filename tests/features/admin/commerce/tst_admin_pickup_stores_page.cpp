@@ -33,7 +33,7 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-const QByteArray kSearchPath = "/pickup-stores/search";
+const QByteArray kAdminPickupStoresPageSearchPath = "/pickup-stores/search";
 const QByteArray kSyncPath = "/pickup-stores/sync/seven-eleven";
 const QByteArray kSyncCityPath = "/pickup-stores/sync/seven-eleven/city";
 const QByteArray kCheckPath = "/pickup-stores/check-sync";
@@ -72,7 +72,7 @@ QByteArray pageJson(const QJsonArray &rows, std::optional<qint64> total)
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
 }
 
-bool carries(const QJsonObject &body, const char *key)
+bool adminPickupStoresPageCarries(const QJsonObject &body, const char *key)
 {
     return body.contains(QLatin1String(key)) && !body.value(QLatin1String(key)).isNull();
 }
@@ -96,12 +96,12 @@ class AdminPickupStoresPageTest : public QObject
         }
         return found;
     }
-    int searches() const { return int(requestsTo(kSearchPath).size()); }
-    QJsonObject lastSearch() const { return QJsonDocument::fromJson(requestsTo(kSearchPath).last().body).object(); }
+    int searches() const { return int(requestsTo(kAdminPickupStoresPageSearchPath).size()); }
+    QJsonObject lastSearch() const { return QJsonDocument::fromJson(requestsTo(kAdminPickupStoresPageSearchPath).last().body).object(); }
 
     bool openPage(int width = 1280, const QByteArray &reply = pageJson(seededPickups(), 23))
     {
-        m_h.server.onJson("POST", kSearchPath, reply);
+        m_h.server.onJson("POST", kAdminPickupStoresPageSearchPath, reply);
         if (!m_h.start())
             return false;
         m_h.server.clearRequests();
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("size").toInt(), AdminPageState::kDefaultPageSize);
         QCOMPARE(body.value("returnCountOnly"), QJsonValue(false));
         for (const char *key : {"storeCode", "keyword", "city", "district"})
-            QVERIFY2(!carries(body, key), key);
+            QVERIFY2(!adminPickupStoresPageCarries(body, key), key);
         // The city is offered under the chosen chain, the district only once a city is typed.
         QVERIFY(shown(u"pickupQueryCity"_qs));
         QVERIFY(!shown(u"pickupQueryDistrict"_qs));
@@ -260,7 +260,7 @@ private Q_SLOTS:
         const QJsonValue sentType = body.value("storeType");
         QCOMPARE(sentType.isNull() ? QJsonValue(QJsonValue::Undefined) : sentType, storeType);
         const auto same = [&body](const char *key, const QString &value) {
-            return value.isEmpty() ? !carries(body, key) : body.value(QLatin1String(key)).toString() == value;
+            return value.isEmpty() ? !adminPickupStoresPageCarries(body, key) : body.value(QLatin1String(key)).toString() == value;
         };
         QVERIFY(same("storeCode", code));
         QVERIFY(same("keyword", keyword));
@@ -299,13 +299,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown(u"pickupQueryCity"_qs));
         QVERIFY(shown(u"pickupQueryDistrict"_qs));
         search();
-        QVERIFY(!carries(lastSearch(), "storeType"));
+        QVERIFY(!adminPickupStoresPageCarries(lastSearch(), "storeType"));
         QCOMPARE(lastSearch().value("city").toString(), u"台北市"_qs);
         shown<QPushButton>(u"pickupQueryClear"_qs)->click();
         QTRY_COMPARE(searches(), 3);
         QTRY_VERIFY(!m_page->isLoading());
         for (const char *key : {"storeType", "storeCode", "keyword", "city", "district"})
-            QVERIFY2(!carries(lastSearch(), key), key);
+            QVERIFY2(!adminPickupStoresPageCarries(lastSearch(), key), key);
         QVERIFY(!shown(u"pickupQueryCity"_qs) && !shown(u"pickupQueryDistrict"_qs));
     }
 
@@ -389,7 +389,7 @@ private Q_SLOTS:
         QVERIFY(test::crossApiBarrier(m_h.server));
         QCOMPARE(searches(), 1);
         // The delayed reload goes without the loading indicator.
-        m_h.server.on("POST", kSearchPath, test::CannedReply{.body = pageJson(seededPickups(), 23), .held = true});
+        m_h.server.on("POST", kAdminPickupStoresPageSearchPath, test::CannedReply{.body = pageJson(seededPickups(), 23), .held = true});
         m_clock.advance(1);
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QCOMPARE(searches(), 2);
@@ -508,7 +508,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QString>("prefix");
-        QTest::newRow("search") << kSearchPath << u"加载商店列表失败: "_qs;
+        QTest::newRow("search") << kAdminPickupStoresPageSearchPath << u"加载商店列表失败: "_qs;
         QTest::newRow("sync") << kSyncPath << l10n::catalogue().adminPickupStoreSyncFailed();
         QTest::newRow("check") << kCheckPath << u"檢查同步狀態失敗: "_qs;
     }
@@ -518,7 +518,7 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QVERIFY(openPage());
         m_h.server.onJson("POST", path, R"({"message":"directory down"})", 500);
-        if (path == kSearchPath)
+        if (path == kAdminPickupStoresPageSearchPath)
             shown<QPushButton>(u"pickupQuerySearch"_qs)->click();
         else if (path == kSyncPath)
             shown<QPushButton>(u"pickupSyncButton"_qs)->click();
@@ -531,7 +531,7 @@ private Q_SLOTS:
         QVERIFY(!m_page->openDialog());
         // A failed synchronisation reloads nothing.
         QVERIFY(test::crossApiBarrier(m_h.server));
-        QCOMPARE(searches(), path == kSearchPath ? 2 : 1);
+        QCOMPARE(searches(), path == kAdminPickupStoresPageSearchPath ? 2 : 1);
     }
 
     // A failed synchronisation in the session's language, with the server's words or the prefix alone:
@@ -561,7 +561,7 @@ private Q_SLOTS:
     void anEmptyAnswerEmptiesTheListAndKeepsTheTotal()
     {
         QVERIFY(openPage());
-        m_h.server.on("POST", kSearchPath, test::CannedReply{});
+        m_h.server.on("POST", kAdminPickupStoresPageSearchPath, test::CannedReply{});
         search();
         QVERIFY(m_page->stores().isEmpty());
         QCOMPARE(m_page->pageState().totalCount(), 23);

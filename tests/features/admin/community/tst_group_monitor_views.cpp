@@ -16,10 +16,10 @@ using porlu::api::Json;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 18), QTime(12, 0, 0));
+const QDateTime kGroupMonitorViewsNow(QDate(2026, 12, 18), QTime(12, 0, 0));
 
 api::MonitoredGroupDTO monitoredGroup(qint64 id, std::optional<QString> name, QString type,
-                                      std::optional<QDateTime> last = std::nullopt, QDateTime first = kNow.addDays(-10))
+                                      std::optional<QDateTime> last = std::nullopt, QDateTime first = kGroupMonitorViewsNow.addDays(-10))
 {
     api::MonitoredGroupDTO group;
     group.groupId = id;
@@ -37,7 +37,7 @@ api::GroupMessageDTO groupMessage(std::optional<qint64> user, QString type, std:
     message.userId = user;
     message.messageType = std::move(type);
     message.messageText = std::move(text);
-    message.sentAt = api::WireDateTime::fromQDateTime(kNow);
+    message.sentAt = api::WireDateTime::fromQDateTime(kGroupMonitorViewsNow);
     return message;
 }
 
@@ -74,9 +74,9 @@ private Q_SLOTS:
     {
         QFETCH(qint64, secondsAgo);
         QFETCH(QString, text);
-        QCOMPARE(relativeTimeText(kNow.addSecs(-secondsAgo), kNow), text);
+        QCOMPARE(relativeTimeText(kGroupMonitorViewsNow.addSecs(-secondsAgo), kGroupMonitorViewsNow), text);
     }
-    void relativeTimeTextOfNothing() { QCOMPARE(relativeTimeText(std::nullopt, kNow), u"尚未更新"_qs); }
+    void relativeTimeTextOfNothing() { QCOMPARE(relativeTimeText(std::nullopt, kGroupMonitorViewsNow), u"尚未更新"_qs); }
 
     void groupHealthLabelFollowsTheLastMessage_data()
     {
@@ -95,11 +95,11 @@ private Q_SLOTS:
     {
         QFETCH(qint64, secondsAgo);
         QFETCH(QString, label);
-        QCOMPARE(groupHealthLabel(monitoredGroup(1, u"g"_qs, u"group"_qs, kNow.addSecs(-secondsAgo)), kNow), label);
+        QCOMPARE(groupHealthLabel(monitoredGroup(1, u"g"_qs, u"group"_qs, kGroupMonitorViewsNow.addSecs(-secondsAgo)), kGroupMonitorViewsNow), label);
     }
     void aGroupWithoutMessagesIsUnknown()
     {
-        QCOMPARE(groupHealthLabel(monitoredGroup(1, u"g"_qs, u"group"_qs), kNow), u"Unknown"_qs);
+        QCOMPARE(groupHealthLabel(monitoredGroup(1, u"g"_qs, u"group"_qs), kGroupMonitorViewsNow), u"Unknown"_qs);
         QCOMPARE(groupHealthColour(u"Unknown"_qs), MonitorColours::grey());
         QCOMPARE(groupHealthColour(u"沉寂"_qs), MonitorColours::grey());
         QCOMPARE(groupHealthColour(u"活躍"_qs), MonitorColours::green());
@@ -175,10 +175,10 @@ private Q_SLOTS:
     void groupsSortByLastActivityOrFirstSeen()
     {
         QList<api::MonitoredGroupDTO> groups{
-            monitoredGroup(1, u"a"_qs, u"group"_qs, kNow.addSecs(-3600)),
-            monitoredGroup(2, u"b"_qs, u"group"_qs, std::nullopt, kNow.addSecs(-60)),
-            monitoredGroup(3, u"c"_qs, u"group"_qs, kNow.addSecs(-10)),
-            monitoredGroup(4, u"d"_qs, u"group"_qs, std::nullopt, kNow.addDays(-3)),
+            monitoredGroup(1, u"a"_qs, u"group"_qs, kGroupMonitorViewsNow.addSecs(-3600)),
+            monitoredGroup(2, u"b"_qs, u"group"_qs, std::nullopt, kGroupMonitorViewsNow.addSecs(-60)),
+            monitoredGroup(3, u"c"_qs, u"group"_qs, kGroupMonitorViewsNow.addSecs(-10)),
+            monitoredGroup(4, u"d"_qs, u"group"_qs, std::nullopt, kGroupMonitorViewsNow.addDays(-3)),
         };
         sortGroupsByActivity(groups);
         QCOMPARE(idsOf(groups), (QList<qint64>{3, 2, 1, 4}));

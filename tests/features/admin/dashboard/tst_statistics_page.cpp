@@ -32,9 +32,7 @@ using porlu::test::dashboardJson;
 using porlu::test::dashboardQueryValue;
 
 Q_DECLARE_METATYPE(StatisticsPage::BodyState)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<double>)
+#include "test_metatypes.h"
 
 namespace {
 

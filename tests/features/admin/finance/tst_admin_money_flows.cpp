@@ -95,7 +95,7 @@ QDateTime moneyClockNow()
     return QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime);
 }
 
-QString utcText(const QDateTime &local)
+QString adminMoneyFlowsUtcText(const QDateTime &local)
 {
     return api::WireDateTime::fromQDateTime(local).toUtc().toIso8601String();
 }
@@ -246,8 +246,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("edits");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("sent");
-        const QString start = utcText(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime));
-        const QString end = utcText(QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59), Qt::LocalTime));
+        const QString start = adminMoneyFlowsUtcText(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime));
+        const QString end = adminMoneyFlowsUtcText(QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59), Qt::LocalTime));
         QTest::newRow("nothing typed") << QString() << u"withdrawId"_qs << u"<null>"_qs;
         QTest::newRow("withdrawal id") << u"id:WD 9"_qs << u"withdrawId"_qs << u"WD 9"_qs;
         QTest::newRow("id typed then erased") << u"id:W,erase"_qs << u"withdrawId"_qs << QString();
@@ -362,7 +362,7 @@ private Q_SLOTS:
         const Json body = lastBody("/transactions/admin/search");
         QCOMPARE(jsonText(body, "token"), token);
         QCOMPARE(jsonText(body, "transactionType"), type.isEmpty() ? u"<null>"_qs : type);
-        QCOMPARE(jsonText(body, "startDate"), utcText(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime)));
+        QCOMPARE(jsonText(body, "startDate"), adminMoneyFlowsUtcText(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime)));
         QCOMPARE(jsonText(body, "status"), u"<null>"_qs);
     }
 

@@ -25,7 +25,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
-Q_DECLARE_METATYPE(std::exception_ptr)
+#include "test_metatypes.h"
 
 using namespace porlu;
 using namespace porlu::features::admin;

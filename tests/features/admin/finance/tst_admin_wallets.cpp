@@ -74,12 +74,12 @@ QByteArray envelope(bool success, const QByteArray &data = "null")
 }
 
 template<class Widget = QWidget>
-Widget *child(QWidget *root, const QString &name)
+Widget *adminWalletsChild(QWidget *root, const QString &name)
 {
     return root ? root->findChild<Widget *>(name) : nullptr;
 }
 
-void click(QWidget *widget)
+void adminWalletsClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -123,7 +123,7 @@ class AdminWalletsTest : public QObject
     {
         QTRY_VERIFY(dialogNamed<AdminConfirmDialog>(u"adminConfirmDialog"_qs));
         auto *dialog = dialogNamed<AdminConfirmDialog>(u"adminConfirmDialog"_qs);
-        click(yes ? dialog->confirmButton() : dialog->cancelButton());
+        adminWalletsClick(yes ? dialog->confirmButton() : dialog->cancelButton());
     }
 
 private Q_SLOTS:
@@ -214,17 +214,17 @@ private Q_SLOTS:
         QCOMPARE(query.queryItemValue(u"size"_qs), QString::number(m_state->pageSize()));
         QCOMPARE(m_state->totalCount(), 23);
         QCOMPARE(page->statisticTexts(), (QStringList{u"3"_qs, u"0.30 TRX"_qs, u"105.00 USDT"_qs, u"1"_qs}));
-        auto *trx = child<AdminStatCard>(page, u"coldWalletStat_trx"_qs);
+        auto *trx = adminWalletsChild<AdminStatCard>(page, u"coldWalletStat_trx"_qs);
         QVERIFY(trx);
         QTRY_COMPARE(trx->value(), u"0.30 TRX"_qs);
         // A balance reads the same however the server wrote it; the server's words are plain text.
         QCOMPARE(AdminColdWalletPage::balanceText(page->rows().first().usdtBalance, u"USDT"), u"100 USDT"_qs);
         QCOMPARE(AdminColdWalletPage::statusText(page->rows().at(2).status), l10n::catalogue().unknown());
         // The row's buttons are made when the table lays its cells out.
-        QTRY_VERIFY(child<QToolButton>(page, u"coldWalletRelease_1"_qs));
-        QVERIFY(!child<QToolButton>(page, u"coldWalletRelease_2"_qs));
-        QVERIFY(!child<QToolButton>(page, u"coldWalletRelease_3"_qs));
-        click(child<QToolButton>(page, u"coldWalletDetail_1"_qs));
+        QTRY_VERIFY(adminWalletsChild<QToolButton>(page, u"coldWalletRelease_1"_qs));
+        QVERIFY(!adminWalletsChild<QToolButton>(page, u"coldWalletRelease_2"_qs));
+        QVERIFY(!adminWalletsChild<QToolButton>(page, u"coldWalletRelease_3"_qs));
+        adminWalletsClick(adminWalletsChild<QToolButton>(page, u"coldWalletDetail_1"_qs));
         QTRY_VERIFY(dialogNamed<MoneyFlowDetailDialog>(u"coldWalletDetailDialog"_qs));
         const QStringList lines = dialogNamed<MoneyFlowDetailDialog>(u"coldWalletDetailDialog"_qs)->lineTexts();
         QVERIFY2(lines.contains(l10n::catalogue().adminColdWalletAddress() + u": <b>TAddr1</b>"_qs),
@@ -277,9 +277,9 @@ private Q_SLOTS:
         const QByteArray path = release ? "/cold-wallet/1/release" : "/cold-wallet/1";
         m_h.server.onJson(method, path, envelope(success, release ? walletJson(1, "AVAILABLE", "0", "0") : "\"ok\""));
         AdminColdWalletPage *page = open();
-        QTRY_VERIFY(child<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
+        QTRY_VERIFY(adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
         const int loads = requestCount("GET", "/cold-wallet");
-        click(child<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
+        adminWalletsClick(adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
         answerConfirmation(confirm);
         if (!confirm) {
             QTRY_VERIFY(!dialogNamed<AdminConfirmDialog>(u"adminConfirmDialog"_qs));
@@ -323,11 +323,11 @@ private Q_SLOTS:
         const auto &l = l10n::catalogue();
         m_h.server.onJson("POST", "/cold-wallet", envelope(success, walletJson(9, "AVAILABLE", "0", "0")));
         AdminColdWalletPage *page = open();
-        QTRY_VERIFY(child<QPushButton>(page, u"coldWalletCreate"_qs));
-        click(child<QPushButton>(page, u"coldWalletCreate"_qs));
+        QTRY_VERIFY(adminWalletsChild<QPushButton>(page, u"coldWalletCreate"_qs));
+        adminWalletsClick(adminWalletsChild<QPushButton>(page, u"coldWalletCreate"_qs));
         QTRY_VERIFY(dialogNamed<FormDialog>(u"adminFormDialog"_qs));
         auto *dialog = dialogNamed<FormDialog>(u"adminFormDialog"_qs);
-        auto *combo = child<QComboBox>(dialog, u"formDropdownBox_protocolEnum"_qs);
+        auto *combo = adminWalletsChild<QComboBox>(dialog, u"formDropdownBox_protocolEnum"_qs);
         QVERIFY(combo);
         const int at = combo->findData(protocol);
         QVERIFY(at >= 0);
@@ -336,7 +336,7 @@ private Q_SLOTS:
         core::AppTextField *address = dialog->textField(u"address"_qs);
         QVERIFY(address);
         QTest::keyClicks(address->lineEdit(), typed);
-        click(dialog->saveButton());
+        adminWalletsClick(dialog->saveButton());
         if (!sent) {
             QTRY_VERIFY(address->errorText().has_value());
             QCoreApplication::processEvents();
@@ -383,15 +383,15 @@ private Q_SLOTS:
                           envelope(true, walletJson(wallet, "AVAILABLE", "0", "0")));
         AdminColdWalletPage *page = open();
         const QString button = u"coldWalletChangeStatus_"_qs + QString::number(wallet);
-        QTRY_VERIFY(child<QToolButton>(page, button));
-        click(child<QToolButton>(page, button));
+        QTRY_VERIFY(adminWalletsChild<QToolButton>(page, button));
+        adminWalletsClick(adminWalletsChild<QToolButton>(page, button));
         QTRY_VERIFY(dialogNamed<AdminChoiceDialog>(u"adminChoiceDialog"_qs));
         auto *dialog = dialogNamed<AdminChoiceDialog>(u"adminChoiceDialog"_qs);
         // The wallet's own status is ticked; the server's frozen is none of the choices.
         for (int at = 0; at < 4; ++at)
             QCOMPARE(dialog->choiceButton(at)->isChecked(), (wallet == 1 && at == 1) || (wallet == 2 && at == 0));
         dialog->choiceButton(choice)->setChecked(true);
-        click(dialog->confirmButton());
+        adminWalletsClick(dialog->confirmButton());
         if (released) {
             answerConfirmation(true);
             QTRY_COMPARE(requestCount("POST", "/cold-wallet/1/release"), 1);
@@ -439,8 +439,8 @@ private Q_SLOTS:
         QFETCH(QString, problemField);
         QFETCH(QString, problem);
         AdminColdWalletPage *page = open();
-        QTRY_VERIFY(child<QToolButton>(page, u"coldWalletEdit_1"_qs));
-        click(child<QToolButton>(page, u"coldWalletEdit_1"_qs));
+        QTRY_VERIFY(adminWalletsChild<QToolButton>(page, u"coldWalletEdit_1"_qs));
+        adminWalletsClick(adminWalletsChild<QToolButton>(page, u"coldWalletEdit_1"_qs));
         QTRY_VERIFY(dialogNamed<FormDialog>(u"adminFormDialog"_qs));
         auto *dialog = dialogNamed<FormDialog>(u"adminFormDialog"_qs);
         // Filled from the wallet: its address, balances as written and its status.
@@ -452,7 +452,7 @@ private Q_SLOTS:
         dialog->textField(u"trxBalance"_qs)->setText(trx);
         dialog->textField(u"usdtBalance"_qs)->setText(usdt);
         const int loads = requestCount("GET", "/cold-wallet");
-        click(dialog->saveButton());
+        adminWalletsClick(dialog->saveButton());
         if (!problemField.isEmpty()) {
             core::AppTextField *field = dialog->textField(problemField);
             QTRY_VERIFY(field->errorText().has_value());

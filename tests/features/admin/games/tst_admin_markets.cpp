@@ -72,12 +72,12 @@ QByteArray betJson(int id, const QByteArray &status, const QByteArray &amount, c
 }
 
 template<class Widget = QWidget>
-Widget *child(QWidget *root, const QString &name)
+Widget *adminMarketsChild(QWidget *root, const QString &name)
 {
     return root ? root->findChild<Widget *>(name) : nullptr;
 }
 
-void click(QWidget *widget)
+void adminMarketsClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, expected);
         BettingMarketsManagementPage *markets = openMarkets();
         QTRY_COMPARE(markets->rows().size(), 4);
-        auto *text = child<TextInputField>(markets, u"marketQueryKeyword"_qs);
+        auto *text = adminMarketsChild<TextInputField>(markets, u"marketQueryKeyword"_qs);
         QVERIFY(text);
         QTest::keyClicks(text->lineEdit(), keyword);
         // Typed and emptied again stores none.
@@ -208,14 +208,14 @@ private Q_SLOTS:
         }
         for (const auto &[name, value] :
              {std::pair{u"marketQueryStatus"_qs, status}, std::pair{u"marketQueryFeatured"_qs, featured}}) {
-            auto *field = child<QueryComboField>(markets, name);
+            auto *field = adminMarketsChild<QueryComboField>(markets, name);
             QVERIFY(field);
             const int index = field->comboBox()->findData(value);
             QVERIFY2(index >= 0, qPrintable(name + u" "_qs + value));
             field->comboBox()->setCurrentIndex(index);
             Q_EMIT field->comboBox()->activated(index);
         }
-        click(child<QueryFormBar>(markets, u"marketQueryBar"_qs)->searchButton());
+        adminMarketsClick(adminMarketsChild<QueryFormBar>(markets, u"marketQueryBar"_qs)->searchButton());
         QTRY_COMPARE(requestsTo("POST", "/markets/search").size(), 2);
         if (page != 1) {
             m_state->updatePagination(page);
@@ -251,10 +251,10 @@ private Q_SLOTS:
         BettingMarketsManagementPage *markets = openMarkets();
         QTRY_COMPARE(markets->rows().size(), 4);
         const QString n = QString::number(id);
-        QTRY_VERIFY(child(markets, u"marketActions_"_qs + n));
-        QCOMPARE(bool(child<QToolButton>(markets, u"marketClose_"_qs + n)), close);
-        QCOMPARE(bool(child<QToolButton>(markets, u"marketSettle_"_qs + n)), settle);
-        QCOMPARE(bool(child<QToolButton>(markets, u"marketCancel_"_qs + n)), cancel);
+        QTRY_VERIFY(adminMarketsChild(markets, u"marketActions_"_qs + n));
+        QCOMPARE(bool(adminMarketsChild<QToolButton>(markets, u"marketClose_"_qs + n)), close);
+        QCOMPARE(bool(adminMarketsChild<QToolButton>(markets, u"marketSettle_"_qs + n)), settle);
+        QCOMPARE(bool(adminMarketsChild<QToolButton>(markets, u"marketCancel_"_qs + n)), cancel);
         const auto row = std::find_if(markets->rows().begin(), markets->rows().end(),
                                       [id](const api::MarketResponse &m) { return m.id == id; });
         QCOMPARE(BettingMarketsManagementPage::statusLook(row->status).first, chip);
@@ -267,24 +267,24 @@ private Q_SLOTS:
         QCOMPARE(m_state->totalCount(), 35);
         // Four of 35 shown; one open; 12.5 + none + 100 + 0.
         QCOMPARE(markets->statisticTexts(), (QStringList{u"4"_qs, u"1"_qs, u"112.50"_qs}));
-        QTRY_COMPARE(child<AdminStatCard>(markets, u"marketStat_pool"_qs)->value(), u"112.50"_qs);
+        QTRY_COMPARE(adminMarketsChild<AdminStatCard>(markets, u"marketStat_pool"_qs)->value(), u"112.50"_qs);
     }
 
     void closingAnOpenMarketAsksFirst()
     {
         m_h.server.onJson("PUT", "/markets/7/close", "");
         BettingMarketsManagementPage *markets = openMarkets();
-        QTRY_VERIFY(child<QToolButton>(markets, u"marketClose_7"_qs));
-        click(child<QToolButton>(markets, u"marketClose_7"_qs));
+        QTRY_VERIFY(adminMarketsChild<QToolButton>(markets, u"marketClose_7"_qs));
+        adminMarketsClick(adminMarketsChild<QToolButton>(markets, u"marketClose_7"_qs));
         QTRY_VERIFY(openDialog<AdminConfirmDialog>());
         QVERIFY(openDialog<AdminConfirmDialog>()->messageLabel()->text().contains(u"\"<i>Market 7</i>\""_qs));
         QCOMPARE(openDialog<AdminConfirmDialog>()->messageLabel()->textFormat(), Qt::PlainText);
-        click(openDialog<AdminConfirmDialog>()->cancelButton());
+        adminMarketsClick(openDialog<AdminConfirmDialog>()->cancelButton());
         QTRY_VERIFY(!openDialog<AdminConfirmDialog>());
         QVERIFY(requestsTo("PUT", "/markets/7/close").isEmpty());
-        click(child<QToolButton>(markets, u"marketClose_7"_qs));
+        adminMarketsClick(adminMarketsChild<QToolButton>(markets, u"marketClose_7"_qs));
         QTRY_VERIFY(openDialog<AdminConfirmDialog>());
-        click(openDialog<AdminConfirmDialog>()->confirmButton());
+        adminMarketsClick(openDialog<AdminConfirmDialog>()->confirmButton());
         QTRY_COMPARE(requestsTo("PUT", "/markets/7/close").size(), 1);
         QTRY_COMPARE(m_presenter.successes, QStringList{l10n::catalogue().txt6af2747ac2()});
         QTRY_COMPARE(requestsTo("POST", "/markets/search").size(), 2);
@@ -294,8 +294,8 @@ private Q_SLOTS:
     {
         m_h.server.onJson("POST", "/markets/9/resolve", "");
         BettingMarketsManagementPage *markets = openMarkets();
-        QTRY_VERIFY(child<QToolButton>(markets, u"marketSettle_9"_qs));
-        click(child<QToolButton>(markets, u"marketSettle_9"_qs));
+        QTRY_VERIFY(adminMarketsChild<QToolButton>(markets, u"marketSettle_9"_qs));
+        adminMarketsClick(adminMarketsChild<QToolButton>(markets, u"marketSettle_9"_qs));
         QTRY_VERIFY(openDialog<AdminChoiceDialog>());
         auto *dialog = openDialog<AdminChoiceDialog>();
         QVERIFY(!dialog->confirmButton()->isEnabled());
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->choiceButton(1)->text(), u"Option 7"_qs);
         tick(dialog->choiceButton(1));
         QTRY_VERIFY(dialog->confirmButton()->isEnabled());
-        click(dialog->confirmButton());
+        adminMarketsClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo("POST", "/markets/9/resolve").size(), 1);
         const Json body = api::tryParseJson(requestsTo("POST", "/markets/9/resolve").first().body).value_or(Json());
         QVERIFY(body["winningOptionId"] == Json(7));
@@ -315,8 +315,8 @@ private Q_SLOTS:
     {
         m_h.server.onJson("POST", "/markets/search", marketPage({marketJson(9, "CLOSED", "1", "")}, 1));
         BettingMarketsManagementPage *markets = openMarkets();
-        QTRY_VERIFY(child<QToolButton>(markets, u"marketSettle_9"_qs));
-        click(child<QToolButton>(markets, u"marketSettle_9"_qs));
+        QTRY_VERIFY(adminMarketsChild<QToolButton>(markets, u"marketSettle_9"_qs));
+        adminMarketsClick(adminMarketsChild<QToolButton>(markets, u"marketSettle_9"_qs));
         QTRY_COMPARE(m_presenter.errors, QStringList{u"This market has no available options."_qs});
         QVERIFY(!openDialog<AdminChoiceDialog>());
     }
@@ -325,8 +325,8 @@ private Q_SLOTS:
     {
         m_h.server.onJson("POST", "/markets/7/cancel", "");
         BettingMarketsManagementPage *markets = openMarkets();
-        QTRY_VERIFY(child<QToolButton>(markets, u"marketCancel_7"_qs));
-        click(child<QToolButton>(markets, u"marketCancel_7"_qs));
+        QTRY_VERIFY(adminMarketsChild<QToolButton>(markets, u"marketCancel_7"_qs));
+        adminMarketsClick(adminMarketsChild<QToolButton>(markets, u"marketCancel_7"_qs));
         QTRY_VERIFY(openDialog<AdminReasonDialog>());
         auto *dialog = openDialog<AdminReasonDialog>();
         QTest::keyClicks(dialog->editor(), u"   "_qs);
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->confirmButton()->isEnabled());
         QTest::keyClicks(dialog->editor(), u"source gone  "_qs);
         QTRY_VERIFY(dialog->confirmButton()->isEnabled());
-        click(dialog->confirmButton());
+        adminMarketsClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo("POST", "/markets/7/cancel").size(), 1);
         // A form-encoded query writes the blank as "+".
         QByteArray query = requestsTo("POST", "/markets/7/cancel").first().query;
@@ -382,17 +382,17 @@ private Q_SLOTS:
             BettingMarketsManagementPage *markets = openMarkets();
             if (step == u"cancel") {
                 m_h.server.onJson("POST", "/markets/7/cancel", body, status);
-                QTRY_VERIFY(child<QToolButton>(markets, u"marketCancel_7"_qs));
-                click(child<QToolButton>(markets, u"marketCancel_7"_qs));
+                QTRY_VERIFY(adminMarketsChild<QToolButton>(markets, u"marketCancel_7"_qs));
+                adminMarketsClick(adminMarketsChild<QToolButton>(markets, u"marketCancel_7"_qs));
                 QTRY_VERIFY(openDialog<AdminReasonDialog>());
                 QTest::keyClicks(openDialog<AdminReasonDialog>()->editor(), u"gone"_qs);
-                click(openDialog<AdminReasonDialog>()->confirmButton());
+                adminMarketsClick(openDialog<AdminReasonDialog>()->confirmButton());
             } else {
                 m_h.server.onJson("PUT", "/markets/7/close", body, status);
-                QTRY_VERIFY(child<QToolButton>(markets, u"marketClose_7"_qs));
-                click(child<QToolButton>(markets, u"marketClose_7"_qs));
+                QTRY_VERIFY(adminMarketsChild<QToolButton>(markets, u"marketClose_7"_qs));
+                adminMarketsClick(adminMarketsChild<QToolButton>(markets, u"marketClose_7"_qs));
                 QTRY_VERIFY(openDialog<AdminConfirmDialog>());
-                click(openDialog<AdminConfirmDialog>()->confirmButton());
+                adminMarketsClick(openDialog<AdminConfirmDialog>()->confirmButton());
             }
             // The dialog stays open and says it there.
             QDialog *dialog = step == u"cancel" ? static_cast<QDialog *>(openDialog<AdminReasonDialog>())
@@ -415,11 +415,11 @@ private Q_SLOTS:
     {
         m_h.server.onJson("POST", "/markets/9/resolve", R"({"message":"Only a closed market can be settled"})", 400);
         BettingMarketsManagementPage *markets = openMarkets();
-        QTRY_VERIFY(child<QToolButton>(markets, u"marketSettle_9"_qs));
-        click(child<QToolButton>(markets, u"marketSettle_9"_qs));
+        QTRY_VERIFY(adminMarketsChild<QToolButton>(markets, u"marketSettle_9"_qs));
+        adminMarketsClick(adminMarketsChild<QToolButton>(markets, u"marketSettle_9"_qs));
         QTRY_VERIFY(openDialog<AdminChoiceDialog>());
         tick(openDialog<AdminChoiceDialog>()->choiceButton(0));
-        click(openDialog<AdminChoiceDialog>()->confirmButton());
+        adminMarketsClick(openDialog<AdminChoiceDialog>()->confirmButton());
         // The dialog stays with the option ticked and says why.
         AdminChoiceDialog *dialog = openDialog<AdminChoiceDialog>();
         QVERIFY(dialog);
@@ -458,13 +458,13 @@ private Q_SLOTS:
         BettingRecordsManagementPage *bets = openBets();
         QTRY_COMPARE(requestsTo("GET", "/bets/my").size(), 1);
         m_h.server.clearRequests();
-        auto *id = child<TextInputField>(bets, u"betQueryMarketId"_qs);
+        auto *id = adminMarketsChild<TextInputField>(bets, u"betQueryMarketId"_qs);
         QTest::keyClicks(id->lineEdit(), market);
-        auto *field = child<QueryComboField>(bets, u"betQueryStatus"_qs);
+        auto *field = adminMarketsChild<QueryComboField>(bets, u"betQueryStatus"_qs);
         const int at = field->comboBox()->findData(status);
         field->comboBox()->setCurrentIndex(at);
         Q_EMIT field->comboBox()->activated(at);
-        click(child<QueryFormBar>(bets, u"betQueryBar"_qs)->searchButton());
+        adminMarketsClick(adminMarketsChild<QueryFormBar>(bets, u"betQueryBar"_qs)->searchButton());
         QTRY_COMPARE(requestsTo("GET", path).size(), 1);
         const QUrlQuery query(QString::fromLatin1(requestsTo("GET", path).first().query));
         QCOMPARE(query.queryItemValue(u"page"_qs), u"0"_qs);

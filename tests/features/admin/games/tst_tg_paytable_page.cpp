@@ -26,7 +26,7 @@ using porlu::test::dashboardQueryValue;
 
 namespace {
 
-const QByteArray kPaytable = "/tg-game/paytable";
+const QByteArray kTgPaytablePagePaytable = "/tg-game/paytable";
 const QByteArray kBatch = "/tg-game/paytable/batch";
 
 QByteArray paytableJson(const char *game, const char *handicap, std::initializer_list<std::pair<int, double>> rules,
@@ -99,7 +99,7 @@ class TgPaytablePageTest : public QObject
     }
     void loadDiceStandard()
     {
-        m_h.server.onJson("GET", kPaytable, paytableJson("DICE", "STANDARD", {{1, 0}, {6, 1.8}}, false));
+        m_h.server.onJson("GET", kTgPaytablePagePaytable, paytableJson("DICE", "STANDARD", {{1, 0}, {6, 1.8}}, false));
         m_page->chooseGameType(u"DICE"_qs);
         m_page->chooseHandicapType(u"STANDARD"_qs);
         search();
@@ -153,15 +153,15 @@ private Q_SLOTS:
     void noRequestUntilBothAreChosen()
     {
         openPage();
-        QCOMPARE(requestsTo(kPaytable), 0);
+        QCOMPARE(requestsTo(kTgPaytablePagePaytable), 0);
         m_page->chooseGameType(u"DICE"_qs);
         search();
         QTRY_VERIFY(!m_page->isLoading());
-        QCOMPARE(requestsTo(kPaytable), 0);
-        m_h.server.onJson("GET", kPaytable, paytableJson("DICE", "VIP", {{1, 2}}));
+        QCOMPARE(requestsTo(kTgPaytablePagePaytable), 0);
+        m_h.server.onJson("GET", kTgPaytablePagePaytable, paytableJson("DICE", "VIP", {{1, 2}}));
         m_page->chooseHandicapType(u"VIP"_qs);
         search();
-        QTRY_COMPARE(requestsTo(kPaytable), 1);
+        QTRY_COMPARE(requestsTo(kTgPaytablePagePaytable), 1);
         const auto request = m_h.server.lastRequest();
         QCOMPARE(dashboardQueryValue(request.query, u"gameType"_qs), std::optional<QString>(u"DICE"_qs));
         QCOMPARE(dashboardQueryValue(request.query, u"handicapType"_qs), std::optional<QString>(u"VIP"_qs));
@@ -170,7 +170,7 @@ private Q_SLOTS:
         // Clear empties everything without a request.
         QTest::mouseClick(m_page->findChild<QueryFormBar *>(u"tgPaytableQueryBar"_qs)->clearButton(), Qt::LeftButton);
         QTRY_VERIFY(m_page->rules().isEmpty());
-        QCOMPARE(requestsTo(kPaytable), 1);
+        QCOMPARE(requestsTo(kTgPaytablePagePaytable), 1);
     }
 
     void theRuleDialogRefuses_data()
@@ -278,7 +278,7 @@ private Q_SLOTS:
         openPage();
         Json body = porlu::api::parseJson(paytableJson("DICE", "STANDARD", {{1, 0}, {2, 1}}));
         body["paytables"][1].erase("multiplier");
-        m_h.server.onJson("GET", kPaytable, dashboardJson(body));
+        m_h.server.onJson("GET", kTgPaytablePagePaytable, dashboardJson(body));
         m_page->chooseGameType(u"DICE"_qs);
         m_page->chooseHandicapType(u"STANDARD"_qs);
         search();

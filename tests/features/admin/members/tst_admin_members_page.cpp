@@ -67,12 +67,12 @@ Widget *child(QWidget *root, const QString &name)
     return root ? root->findChild<Widget *>(name) : nullptr;
 }
 
-void click(QWidget *widget)
+void adminMembersPageClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-QString toastText(QWidget *context)
+QString adminMembersPageToastText(QWidget *context)
 {
     core::AppToastWidget *toast = core::AppToast::current(context);
     return toast ? toast->message() : QString();
@@ -152,13 +152,13 @@ class AdminMembersPageTest : public QObject
     {
         auto *bar = child<QueryFormBar>(m_page.get(), u"memberQueryBar"_qs);
         QVERIFY(bar);
-        click(search ? bar->searchButton() : bar->clearButton());
+        adminMembersPageClick(search ? bar->searchButton() : bar->clearButton());
     }
     void pressRowAction(const QString &key, qint64 id)
     {
         QToolButton *button = nullptr;
         QTRY_VERIFY((button = child<QToolButton>(m_page.get(), u"member_%1_%2"_qs.arg(key).arg(id))));
-        click(button);
+        adminMembersPageClick(button);
     }
 
 private Q_SLOTS:
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->rows().size(), 2);
         m_h.server.onJson("POST", "/admin/members/search", R"({"message":"down"})", 500);
         page->launchRefresh();
-        QTRY_VERIFY(toastText(page).startsWith(u"加載用戶列表失敗: "_qs));
+        QTRY_VERIFY(adminMembersPageToastText(page).startsWith(u"加載用戶列表失敗: "_qs));
         QCOMPARE(page->rows().size(), 2);
         QVERIFY(!m_state->isLoading());
     }
@@ -315,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(page->childAt(keyword->mapTo(page, keyword->rect().center())) == view, false);
         m_h.server.onJson("POST", "/admin/members/search",
                           memberPage({memberJson(7, "seller4"), memberJson(3, "buyer", "SUSPENDED")}, 25));
-        click(page->findChild<QPushButton *>(u"userManagementRetryButton"_qs));
+        adminMembersPageClick(page->findChild<QPushButton *>(u"userManagementRetryButton"_qs));
         QTRY_VERIFY(!view->isVisible());
         QTRY_COMPARE(page->rows().size(), 2);
     }
@@ -419,7 +419,7 @@ private Q_SLOTS:
         UserManagementPage *page = open();
         QTRY_COMPARE(page->rows().size(), 2);
         QTRY_VERIFY(child(page, u"memberStatusEdit_7"_qs));
-        click(child(page, u"memberStatusEdit_7"_qs));
+        adminMembersPageClick(child(page, u"memberStatusEdit_7"_qs));
         AdminChoiceDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<AdminChoiceDialog>(u"adminChoiceDialog"_qs)));
         QVERIFY(dialog->choiceButton(0)->isChecked());
@@ -428,7 +428,7 @@ private Q_SLOTS:
             dialog->reject();
         } else {
             dialog->choiceButton(choice)->click();
-            click(dialog->confirmButton());
+            adminMembersPageClick(dialog->confirmButton());
         }
         if (sent.isEmpty()) {
             QTRY_VERIFY(!shownDialog<AdminChoiceDialog>(u"adminChoiceDialog"_qs));
@@ -438,7 +438,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(requestsTo("/admin/members/7/status").size(), 1);
         QCOMPARE(QUrlQuery(requestsTo("/admin/members/7/status").first().query).queryItemValue(u"newStatus"_qs), sent);
-        QTRY_VERIFY(toastText(page).startsWith(toast));
+        QTRY_VERIFY(adminMembersPageToastText(page).startsWith(toast));
         if (replyStatus == 200)
             QTRY_COMPARE(searches(), loads + 1);
     }
@@ -459,7 +459,7 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = shownDialog<AdminConfirmDialog>(u"adminConfirmDialog"_qs)));
         QCOMPARE(dialog->messageLabel()->text(),
                  u"確定要刪除用戶 seller4（seller4@example.com）嗎？此操作無法撤銷。"_qs);
-        click(confirm ? dialog->confirmButton() : dialog->cancelButton());
+        adminMembersPageClick(confirm ? dialog->confirmButton() : dialog->cancelButton());
         if (!confirm) {
             QTRY_VERIFY(!shownDialog<AdminConfirmDialog>(u"adminConfirmDialog"_qs));
             QTest::qWait(0);
@@ -469,7 +469,7 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo("/admin/members/7/status").size(), 1);
         QCOMPARE(QUrlQuery(requestsTo("/admin/members/7/status").first().query).queryItemValue(u"newStatus"_qs),
                  u"DELETED"_qs);
-        QTRY_COMPARE(toastText(page), u"用戶已刪除"_qs);
+        QTRY_COMPARE(adminMembersPageToastText(page), u"用戶已刪除"_qs);
     }
 
     void createAndEditForms_data()
@@ -496,7 +496,7 @@ private Q_SLOTS:
         if (editing)
             pressRowAction(u"edit"_qs, 7);
         else
-            click(child(page, u"memberCreateButton"_qs));
+            adminMembersPageClick(child(page, u"memberCreateButton"_qs));
         FormDialog *form = nullptr;
         QTRY_VERIFY((form = shownDialog<FormDialog>(u"adminFormDialog"_qs)));
         QCOMPARE(form->textField(u"password"_qs) != nullptr, !editing);
@@ -535,12 +535,12 @@ private Q_SLOTS:
             QCOMPARE(jsonText(body, "name"), u"<null>"_qs);
         }
         if (replyStatus == 200) {
-            QTRY_VERIFY(toastText(page).startsWith(toast));
+            QTRY_VERIFY(adminMembersPageToastText(page).startsWith(toast));
             QTRY_VERIFY(!shownDialog<FormDialog>(u"adminFormDialog"_qs));
             return;
         }
         // A refusal keeps the form and what was typed; its bar says it in the page's words.
-        QTRY_VERIFY(toastText(form).startsWith(toast));
+        QTRY_VERIFY(adminMembersPageToastText(form).startsWith(toast));
         QCOMPARE(shownDialog<FormDialog>(u"adminFormDialog"_qs), form);
         QCOMPARE(form->textField(u"username"_qs)->text(), editing ? u"seller4"_qs : u"newbie"_qs);
         if (editing)
@@ -558,7 +558,7 @@ private Q_SLOTS:
         const QString password = dialog->passwordField()->text();
         QCOMPARE(password.size(), 12);
         const int loads = searches();
-        click(dialog->confirmButton());
+        adminMembersPageClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo("/admin/members/7/reset-password").size(), 1);
         const Json body = api::parseJson(requestsTo("/admin/members/7/reset-password").first().body);
         QCOMPARE(jsonText(body, "memberId"), u"7"_qs);
@@ -566,7 +566,7 @@ private Q_SLOTS:
         QDialog *shown = nullptr;
         QTRY_VERIFY((shown = shownDialog<QDialog>(u"passwordConfirmationDialog"_qs)));
         QCOMPARE(child<QLabel>(shown, u"passwordConfirmationPassword"_qs)->text(), password);
-        click(child(shown, u"passwordConfirmationOk"_qs));
+        adminMembersPageClick(child(shown, u"passwordConfirmationOk"_qs));
         QTRY_VERIFY(!shownDialog<ResetPasswordDialog>(u"resetPasswordDialog"_qs));
         QTRY_COMPARE(searches(), loads + 1);
         QVERIFY(!m_state->isLoading());
@@ -580,16 +580,16 @@ private Q_SLOTS:
         ResetPasswordDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<ResetPasswordDialog>(u"resetPasswordDialog"_qs)));
         dialog->codeModeButton()->click();
-        click(dialog->sendCodeButton());
+        adminMembersPageClick(dialog->sendCodeButton());
         QTRY_COMPARE(requestsTo("/auth/forgot-password").size(), 1);
         QTRY_VERIFY(dialog->sendCodeButton()->isEnabled());
         dialog->codeField()->setText(u"123456"_qs);
-        click(dialog->confirmButton());
+        adminMembersPageClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo("/auth/reset-password-with-code").size(), 1);
         const QUrlQuery query(requestsTo("/auth/reset-password-with-code").first().query);
         QCOMPARE(query.queryItemValue(u"email"_qs, QUrl::FullyDecoded), u"seller4@example.com"_qs);
         QCOMPARE(query.queryItemValue(u"code"_qs), u"123456"_qs);
-        QTRY_COMPARE(toastText(page), u"用戶 seller4 的密碼已成功重置"_qs);
+        QTRY_COMPARE(adminMembersPageToastText(page), u"用戶 seller4 的密碼已成功重置"_qs);
         QTRY_VERIFY(!shownDialog<ResetPasswordDialog>(u"resetPasswordDialog"_qs));
         QTest::qWait(0);
         QVERIFY(!shownDialog<QDialog>(u"passwordConfirmationDialog"_qs));
@@ -610,7 +610,7 @@ private Q_SLOTS:
                 transactions = button;
         }
         QVERIFY(transactions);
-        click(transactions);
+        adminMembersPageClick(transactions);
         QTRY_COMPARE(m_handedOver, (QList<qint64>{7, 3}));
         QTRY_VERIFY(!shownDialog<QDialog>(u"userDetailsDialog"_qs));
     }
@@ -626,7 +626,7 @@ private Q_SLOTS:
         QToolButton *button = nullptr;
         QTRY_VERIFY((button = child<QToolButton>(page, u"member_transactions_7"_qs)));
         m_h.server.onJson("POST", "/transactions/admin/search", R"({"content":[],"totalElements":0})");
-        click(button);
+        adminMembersPageClick(button);
         QTRY_COMPARE(shell->currentTab(), AdminNavType::transactions);
         QTRY_VERIFY(!requestsTo("/transactions/admin/search").isEmpty());
         QCOMPARE(jsonText(api::parseJson(requestsTo("/transactions/admin/search").last().body), "userId"), u"7"_qs);
@@ -641,7 +641,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->rows().size(), 2);
         QToolButton *button = nullptr;
         QTRY_VERIFY((button = child<QToolButton>(page, u"member_transactions_7"_qs)));
-        click(button);
+        adminMembersPageClick(button);
         QTest::qWait(0);
         QCOMPARE(m_h.currentPage(), page);
         QVERIFY(requestsTo("/transactions/admin/search").isEmpty());

@@ -49,13 +49,13 @@ QString bodyText(const Json &body, const char *key)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
 }
 
-QString toastText(QWidget *context)
+QString adminReviewPageToastText(QWidget *context)
 {
     core::AppToastWidget *toast = core::AppToast::current(context);
     return toast ? toast->message() : QString();
 }
 
-void click(QWidget *widget)
+void adminReviewPageClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -196,13 +196,13 @@ private Q_SLOTS:
             auto *bar = child<QueryFormBar>(u"reviewQueryBar"_qs);
             QVERIFY(bar);
             if (step == u"bar"_qs)
-                click(child<QPushButton>(u"reviewFilterSearch"_qs));
+                adminReviewPageClick(child<QPushButton>(u"reviewFilterSearch"_qs));
             else if (step == u"query"_qs)
-                click(bar->searchButton());
+                adminReviewPageClick(bar->searchButton());
             else if (step == u"reset"_qs)
-                click(child<QPushButton>(u"reviewFilterReset"_qs));
+                adminReviewPageClick(child<QPushButton>(u"reviewFilterReset"_qs));
             else
-                click(bar->clearButton());
+                adminReviewPageClick(bar->clearButton());
             QTRY_COMPARE(searches(), 2);
         }
         const Json body = lastSearch();
@@ -266,11 +266,11 @@ private Q_SLOTS:
         QToolButton *remove = nullptr;
         QTRY_VERIFY((remove = child<QToolButton>(u"reviewDelete_11"_qs)));
         m_state->updatePagination(2);
-        click(remove);
+        adminReviewPageClick(remove);
         AdminConfirmDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownConfirm()));
         QVERIFY(dialog->messageLabel()->text().contains(u"#11"_qs));
-        click(confirm ? dialog->confirmButton() : dialog->cancelButton());
+        adminReviewPageClick(confirm ? dialog->confirmButton() : dialog->cancelButton());
         if (!confirm) {
             QTRY_VERIFY(!shownConfirm());
             QTest::qWait(0);
@@ -282,9 +282,9 @@ private Q_SLOTS:
         if (status == 200) {
             QTRY_COMPARE(searches(), 2);
             QCOMPARE(bodyText(lastSearch(), "page"), u"2"_qs);
-            QTRY_COMPARE(toastText(m_page.get()), u"Review deleted successfully"_qs);
+            QTRY_COMPARE(adminReviewPageToastText(m_page.get()), u"Review deleted successfully"_qs);
         } else {
-            QTRY_VERIFY(toastText(m_page.get()).startsWith(u"Failed to delete review: "_qs));
+            QTRY_VERIFY(adminReviewPageToastText(m_page.get()).startsWith(u"Failed to delete review: "_qs));
             QCOMPARE(searches(), 1);
         }
     }
@@ -296,7 +296,7 @@ private Q_SLOTS:
         m_h.server.onJson("POST", "/reviews/search", R"({"message":"down"})", 500);
         m_page->onSearch();
         QTRY_VERIFY(m_page->rows().isEmpty());
-        QTRY_VERIFY(toastText(m_page.get()).startsWith(u"載入評價失敗: "_qs));
+        QTRY_VERIFY(adminReviewPageToastText(m_page.get()).startsWith(u"載入評價失敗: "_qs));
         // The pager keeps its total.
         QCOMPARE(m_state->totalCount(), 30);
     }

@@ -39,7 +39,7 @@ QByteArray versionJson(qint64 id, const QByteArray &platform, const QByteArray &
            + extra + "}";
 }
 
-void click(QWidget *widget)
+void adminAppVersionsPageClick(QWidget *widget)
 {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -141,11 +141,11 @@ private Q_SLOTS:
         // A filter change does not load.
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(loads().size(), 1);
-        click(m_page->findChild<QueryFormBar *>(u"appVersionQueryBar"_qs)->searchButton());
+        adminAppVersionsPageClick(m_page->findChild<QueryFormBar *>(u"appVersionQueryBar"_qs)->searchButton());
         QTRY_COMPARE(loads().size(), 2);
         QCOMPARE(QString::fromUtf8(loads().last().query), query);
         // Clear resets both and loads at once.
-        click(m_page->findChild<QueryFormBar *>(u"appVersionQueryBar"_qs)->clearButton());
+        adminAppVersionsPageClick(m_page->findChild<QueryFormBar *>(u"appVersionQueryBar"_qs)->clearButton());
         QTRY_COMPARE(loads().size(), 3);
         QCOMPARE(QString::fromUtf8(loads().last().query), QString());
     }
@@ -226,7 +226,7 @@ private Q_SLOTS:
     {
         open();
         QTRY_COMPARE(m_page->versions().size(), 4);
-        click(rowButton(u"appVersionDownload_1"_qs));
+        adminAppVersionsPageClick(rowButton(u"appVersionDownload_1"_qs));
         QTRY_COMPARE(toast(), u"下载链接: https://dl.example/app.zip"_qs);
         QCOMPARE(core::AppToast::current(m_page.get())->kind(), core::ToastKind::info);
     }
@@ -256,12 +256,12 @@ private Q_SLOTS:
         m_h.server.onJson("DELETE", "/tovin/deployment/versions/2", reply, status);
         open();
         QTRY_COMPARE(m_page->versions().size(), 4);
-        click(rowButton(u"appVersionDelete_2"_qs));
+        adminAppVersionsPageClick(rowButton(u"appVersionDelete_2"_qs));
         AdminConfirmDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownConfirm()));
         QCOMPARE(dialog->messageLabel()->text(),
                  l10n::catalogue().appVersionDeleteConfirmMessage(u"1.2"_qs, u"ios"_qs));
-        click(answer == u"no"_qs ? dialog->cancelButton() : dialog->confirmButton());
+        adminAppVersionsPageClick(answer == u"no"_qs ? dialog->cancelButton() : dialog->confirmButton());
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         if (answer == u"no"_qs) {
             for (const auto &request : m_h.server.requests())
@@ -304,7 +304,7 @@ private Q_SLOTS:
         if (operation == u"delete"_qs) {
             QTRY_COMPARE(m_page->versions().size(), 4);
             QVERIFY(porlu::test::runTask(preferences.setToken(expired)).ok());
-            click(rowButton(u"appVersionDelete_2"_qs));
+            adminAppVersionsPageClick(rowButton(u"appVersionDelete_2"_qs));
         }
         QTRY_COMPARE(toast(), l10n::catalogue().authSessionExpiredMessage());
         QVERIFY(!shownConfirm());
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->versions().size(), 4);
         const QString theme = dark ? u"dark"_qs : u"light"_qs;
         QVERIFY(AdminHarness::render(m_page.get(), u"admin_app_versions_"_qs + theme));
-        click(rowButton(u"appVersionDetails_2"_qs));
+        adminAppVersionsPageClick(rowButton(u"appVersionDetails_2"_qs));
         QDialog *detail = nullptr;
         QTRY_VERIFY((detail = m_page->findChild<QDialog *>(u"appVersionDetailDialog"_qs)));
         QTRY_VERIFY(detail->isVisible());

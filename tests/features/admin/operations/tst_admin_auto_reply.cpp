@@ -55,7 +55,7 @@ QDateTime fixedNow()
     return QDateTime(QDate(2026, 12, 18), QTime(9, 30, 15, 250), Qt::UTC);
 }
 
-QString jsonText(const Json &body, const char *key)
+QString adminAutoReplyJsonText(const Json &body, const char *key)
 {
     return QString::fromStdString(body.at(key).get<std::string>());
 }
@@ -432,17 +432,17 @@ private Q_SLOTS:
         const Json body = lastBody("POST", "/admin/auto-reply/configs");
         QCOMPARE(body.size(), size_t(11));
         QCOMPARE(body.at("id").get<qint64>(), 0);
-        QCOMPARE(jsonText(body, "name"), u"營業時間"_qs);
+        QCOMPARE(adminAutoReplyJsonText(body, "name"), u"營業時間"_qs);
         QVERIFY(body.at("description").is_null());
-        QCOMPARE(jsonText(body, "keyword"), u"幾點"_qs);
-        QCOMPARE(jsonText(body, "replyContent"), u"全天\n開放"_qs);
+        QCOMPARE(adminAutoReplyJsonText(body, "keyword"), u"幾點"_qs);
+        QCOMPARE(adminAutoReplyJsonText(body, "replyContent"), u"全天\n開放"_qs);
         QCOMPARE(body.at("priority").get<qint64>(), 1);
         QCOMPARE(body.at("enabled").get<bool>(), true);
         QCOMPARE(body.at("hitCount").get<qint64>(), 0);
         QVERIFY(body.at("lastHitTime").is_null());
-        QCOMPARE(QDateTime::fromString(jsonText(body, "createdAt"), Qt::ISODateWithMs), fixedNow());
-        QCOMPARE(QDateTime::fromString(jsonText(body, "updatedAt"), Qt::ISODateWithMs), fixedNow());
-        QVERIFY(jsonText(body, "updatedAt").endsWith(u"Z"_qs));
+        QCOMPARE(QDateTime::fromString(adminAutoReplyJsonText(body, "createdAt"), Qt::ISODateWithMs), fixedNow());
+        QCOMPARE(QDateTime::fromString(adminAutoReplyJsonText(body, "updatedAt"), Qt::ISODateWithMs), fixedNow());
+        QVERIFY(adminAutoReplyJsonText(body, "updatedAt").endsWith(u"Z"_qs));
         QTRY_COMPARE(toastText(), u"Config created successfully"_qs);
         QTRY_COMPARE(requestsTo("POST", "/admin/auto-reply/configs/search").size(), 1);
         QVERIFY(settled());
@@ -472,15 +472,15 @@ private Q_SLOTS:
         QCOMPARE(body.size(), size_t(11));
         QCOMPARE(body.at("id").get<qint64>(), 1);
         QVERIFY(body.at("description").is_null());
-        QCOMPARE(jsonText(body, "replyContent"), u"滿 500 免運"_qs);
+        QCOMPARE(adminAutoReplyJsonText(body, "replyContent"), u"滿 500 免運"_qs);
         QCOMPARE(body.at("enabled").get<bool>(), false);
         QCOMPARE(body.at("hitCount").get<qint64>(), 7);
         // The last hit stays the rule's own: an edit of its text erases no statistics.
-        QCOMPARE(QDateTime::fromString(jsonText(body, "lastHitTime"), Qt::ISODateWithMs),
+        QCOMPARE(QDateTime::fromString(adminAutoReplyJsonText(body, "lastHitTime"), Qt::ISODateWithMs),
                  QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
-        QCOMPARE(QDateTime::fromString(jsonText(body, "createdAt"), Qt::ISODateWithMs),
+        QCOMPARE(QDateTime::fromString(adminAutoReplyJsonText(body, "createdAt"), Qt::ISODateWithMs),
                  QDateTime(QDate(2026, 10, 1), QTime(8, 0), Qt::UTC));
-        QCOMPARE(QDateTime::fromString(jsonText(body, "updatedAt"), Qt::ISODateWithMs), fixedNow());
+        QCOMPARE(QDateTime::fromString(adminAutoReplyJsonText(body, "updatedAt"), Qt::ISODateWithMs), fixedNow());
         QTRY_COMPARE(toastText(), u"Config updated successfully"_qs);
     }
 

@@ -54,7 +54,7 @@ QByteArray filePage(const QList<QByteArray> &items, int totalPages = 1, bool fir
            + ",\"first\":" + (first ? "true" : "false") + ",\"last\":" + (last ? "true" : "false") + "}}";
 }
 
-QString bodyText(const Json &body, const char *key)
+QString adminFilesPageBodyText(const Json &body, const char *key)
 {
     if (!body.is_object() || !body.contains(key) || body[key].is_null())
         return u"<null>"_qs;
@@ -62,7 +62,7 @@ QString bodyText(const Json &body, const char *key)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
 }
 
-void click(QWidget *widget)
+void adminFilesPageClick(QWidget *widget)
 {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -241,9 +241,9 @@ private Q_SLOTS:
                                    : operation == u"upload"_qs ? u"fileUploadDialog"_qs
                                                                : u"fileSyncModeDialog"_qs;
         if (operation == u"delete"_qs)
-            click(rowButton(u"fileDelete"_qs));
+            adminFilesPageClick(rowButton(u"fileDelete"_qs));
         else
-            click(child<QPushButton>(operation == u"upload"_qs ? u"fileUploadButton"_qs : u"fileCleanupButton"_qs));
+            adminFilesPageClick(child<QPushButton>(operation == u"upload"_qs ? u"fileUploadButton"_qs : u"fileCleanupButton"_qs));
         if (valid) {
             QTRY_VERIFY(operation == u"delete"_qs ? shownDialog<AdminConfirmDialog>() != nullptr
                                                   : shownDialog(dialogName) != nullptr);
@@ -301,7 +301,7 @@ private Q_SLOTS:
         const Json body = lastSearch();
         for (const QString &pair : expected) {
             const QString key = pair.section(u'=', 0, 0);
-            QCOMPARE(key + u"="_qs + bodyText(body, key.toUtf8().constData()), pair);
+            QCOMPARE(key + u"="_qs + adminFilesPageBodyText(body, key.toUtf8().constData()), pair);
         }
     }
 
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(watched);
         QCOMPARE(heard, 1);
         QTRY_COMPARE(searches(), 2);
-        QCOMPARE(bodyText(lastSearch(), "page"), page);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "page"), page);
         QTRY_VERIFY(!watched);
         // The pager built anew for the page asked.
         const auto position = [this] {
@@ -374,7 +374,7 @@ private Q_SLOTS:
     {
         open();
         QTRY_COMPARE(searches(), 1);
-        click(child<QPushButton>(u"fileFilterExpand"_qs));
+        adminFilesPageClick(child<QPushButton>(u"fileFilterExpand"_qs));
         QLineEdit *uploader = nullptr;
         QTRY_VERIFY((uploader = child<QLineEdit>(u"fileFilterUploader"_qs)) && uploader->isVisible());
         uploader->setFocus();
@@ -385,10 +385,10 @@ private Q_SLOTS:
         QTest::keyClicks(minimum, u"100"_qs);
         // Typing searches nothing and keeps the field being typed into.
         QCOMPARE(child<QLineEdit>(u"fileFilterUploader"_qs), uploader);
-        click(child<QPushButton>(u"fileFilterSearch"_qs));
+        adminFilesPageClick(child<QPushButton>(u"fileFilterSearch"_qs));
         QTRY_COMPARE(searches(), 2);
-        QCOMPARE(bodyText(lastSearch(), "uploaderId"), u"1002"_qs);
-        QCOMPARE(bodyText(lastSearch(), "minSize"), u"102400"_qs);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "uploaderId"), u"1002"_qs);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "minSize"), u"102400"_qs);
         // The page may build its query bar anew: always the one it shows.
         const auto chips = [this] {
             auto *bar = m_page->findChild<FileFilterBar *>(u"fileFilterBar"_qs);
@@ -405,8 +405,8 @@ private Q_SLOTS:
         business->setCurrentIndex(product);
         Q_EMIT business->activated(product);
         QTRY_COMPARE(searches(), 3);
-        QCOMPARE(bodyText(lastSearch(), "uploaderId"), u"1002"_qs);
-        QCOMPARE(bodyText(lastSearch(), "minSize"), u"102400"_qs);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "uploaderId"), u"1002"_qs);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "minSize"), u"102400"_qs);
         QTRY_VERIFY(child<QLineEdit>(u"fileFilterUploader"_qs)
                     && child<QLineEdit>(u"fileFilterUploader"_qs)->isVisible());
         QCOMPARE(child<QLineEdit>(u"fileFilterUploader"_qs)->text(), u"1002"_qs);
@@ -422,7 +422,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->totalPages(), 5);
         m_page->goToPage(2);
         QTRY_COMPARE(searches(), 2);
-        QCOMPARE(bodyText(lastSearch(), "page"), u"2"_qs);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "page"), u"2"_qs);
         // Out of range: nothing.
         m_page->goToPage(5);
         auto *sizes = child<QComboBox>(u"filePaginationSize"_qs);
@@ -430,8 +430,8 @@ private Q_SLOTS:
         sizes->setCurrentIndex(sizes->findData(50));
         Q_EMIT sizes->activated(sizes->currentIndex());
         QTRY_COMPARE(searches(), 3);
-        QCOMPARE(bodyText(lastSearch(), "page"), u"0"_qs);
-        QCOMPARE(bodyText(lastSearch(), "size"), u"50"_qs);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "page"), u"0"_qs);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "size"), u"50"_qs);
         QVERIFY(m_page->hasNext() && m_page->hasPrevious());
     }
 
@@ -662,11 +662,11 @@ private Q_SLOTS:
                                                   : R"({"success":true,"data":"ok"})");
         open();
         QTRY_COMPARE(m_page->records().size(), 1);
-        click(rowButton(u"fileDelete"_qs));
+        adminFilesPageClick(rowButton(u"fileDelete"_qs));
         AdminConfirmDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<AdminConfirmDialog>()));
         QCOMPARE(dialog->messageLabel()->text(), l10n::catalogue().adminFileDeleteConfirmMessage(objectName));
-        click(answer == u"no"_qs ? dialog->cancelButton() : dialog->confirmButton());
+        adminFilesPageClick(answer == u"no"_qs ? dialog->cancelButton() : dialog->confirmButton());
         if (answer == u"no"_qs) {
             QTRY_VERIFY(!shownDialog<AdminConfirmDialog>());
             QVERIFY(porlu::test::crossApiBarrier(m_h.server));
@@ -688,14 +688,14 @@ private Q_SLOTS:
         QTRY_COMPARE(toast(), message);
         QTRY_VERIFY(!m_page->isLoading());
         // The reload keeps the page index and filters.
-        QCOMPARE(bodyText(lastSearch(), "page"), u"0"_qs);
+        QCOMPARE(adminFilesPageBodyText(lastSearch(), "page"), u"0"_qs);
     }
 
     void theRefreshUrlIsInformation()
     {
         open();
         QTRY_COMPARE(m_page->records().size(), 2);
-        click(rowButton(u"fileRefreshUrl"_qs));
+        adminFilesPageClick(rowButton(u"fileRefreshUrl"_qs));
         QTRY_COMPARE(toast(), l10n::catalogue().adminFileRefreshUrlUnavailable());
         QCOMPARE(core::AppToast::current(m_page.get())->kind(), core::ToastKind::info);
         QTRY_COMPARE(searches(), 2);
@@ -711,11 +711,11 @@ private Q_SLOTS:
         m_chooser.paths = {one, dir.filePath(u"gone.png"_qs), two, one};
         open();
         QTRY_COMPARE(m_page->records().size(), 2);
-        click(child<QPushButton>(u"fileUploadButton"_qs));
+        adminFilesPageClick(child<QPushButton>(u"fileUploadButton"_qs));
         FileUploadDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<FileUploadDialog>()));
         QVERIFY(!dialog->uploadButton()->isEnabled());
-        click(dialog->findChild<QPushButton *>(u"fileUploadChoose"_qs));
+        adminFilesPageClick(dialog->findChild<QPushButton *>(u"fileUploadChoose"_qs));
         QTRY_COMPARE(toast(), u"已選擇 4 個文件 (成功: 2, 失敗: 1)"_qs);
         QCOMPARE(dialog->pickedFiles().size(), 2);
         QVERIFY(dialog->uploadButton()->isEnabled());
@@ -749,13 +749,13 @@ private Q_SLOTS:
         m_h.server.onJson("POST", "/files/upload", uploadOk());
         open();
         QTRY_COMPARE(m_page->records().size(), 2);
-        click(child<QPushButton>(u"fileUploadButton"_qs));
+        adminFilesPageClick(child<QPushButton>(u"fileUploadButton"_qs));
         FileUploadDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<FileUploadDialog>()));
         dialog->addChosenFiles({big, small});
         dialog->businessTypeBox()->setCurrentIndex(dialog->businessTypeBox()->findData(u"product"_qs));
         dialog->findChild<QLineEdit *>(u"fileUploadTags"_qs)->setText(u"a,b"_qs);
-        click(dialog->uploadButton());
+        adminFilesPageClick(dialog->uploadButton());
         const auto &l = l10n::catalogue();
         if (!tooLarge) {
             QTRY_COMPARE(toast(), l.adminFileAllUploadsFailed());
@@ -799,11 +799,11 @@ private Q_SLOTS:
         m_h.server.onJson("POST", "/files/upload", uploadOk());
         open();
         QTRY_COMPARE(m_page->records().size(), 2);
-        click(child<QPushButton>(u"fileUploadButton"_qs));
+        adminFilesPageClick(child<QPushButton>(u"fileUploadButton"_qs));
         FileUploadDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<FileUploadDialog>()));
         dialog->addChosenFiles({small});
-        click(dialog->uploadButton());
+        adminFilesPageClick(dialog->uploadButton());
         QTRY_COMPARE(toast(), l10n::catalogue().adminFileBatchUploadComplete(1, 0));
         m_page.reset();
         m_clock.advance(5000);
@@ -844,14 +844,14 @@ private Q_SLOTS:
         m_h.server.onJson("POST", "/files/auto-clean", reply, status);
         open();
         QTRY_COMPARE(m_page->records().size(), 2);
-        click(child<QPushButton>(u"fileCleanupButton"_qs));
+        adminFilesPageClick(child<QPushButton>(u"fileCleanupButton"_qs));
         QDialog *modes = nullptr;
         QTRY_VERIFY((modes = shownDialog(u"fileSyncModeDialog"_qs)));
-        click(modes->findChild<QPushButton *>(mode == u"preview"_qs ? u"fileSyncPreview"_qs : u"fileSyncExecute"_qs));
+        adminFilesPageClick(modes->findChild<QPushButton *>(mode == u"preview"_qs ? u"fileSyncPreview"_qs : u"fileSyncExecute"_qs));
         if (mode != u"preview"_qs) {
             QDialog *confirm = nullptr;
             QTRY_VERIFY((confirm = shownDialog(u"fileSyncConfirmDialog"_qs)));
-            click(confirm->findChild<QPushButton *>(mode == u"cancel"_qs ? u"fileSyncConfirmCancel"_qs
+            adminFilesPageClick(confirm->findChild<QPushButton *>(mode == u"cancel"_qs ? u"fileSyncConfirmCancel"_qs
                                                                          : u"fileSyncConfirmButton"_qs));
         }
         if (mode == u"cancel"_qs) {
@@ -939,7 +939,7 @@ private Q_SLOTS:
         QTRY_VERIFY(sync->isVisible());
         QVERIFY(AdminHarness::render(sync, u"admin_files_cleanup_result_"_qs + theme));
         sync->close();
-        click(child<QPushButton>(u"fileUploadButton"_qs));
+        adminFilesPageClick(child<QPushButton>(u"fileUploadButton"_qs));
         FileUploadDialog *upload = nullptr;
         QTRY_VERIFY((upload = shownDialog<FileUploadDialog>()));
         QVERIFY(AdminHarness::render(upload, u"admin_files_upload_"_qs + theme));

@@ -1,0 +1,17 @@
+// Types that several tests' data tables carry, declared to Qt's meta-type system once: tests compiled together in
+// one batch may not declare one twice.
+#pragma once
+
+#include <porlu/api/json_fwd.h>
+
+#include <QMetaType>
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+Q_DECLARE_METATYPE(porlu::api::Json)
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::exception_ptr)
