@@ -34,7 +34,7 @@ using porlu::test::requestsTo;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &texts()
+const porlu::l10n::AppLocalizations &orderDialogTexts()
 {
     return porlu::l10n::catalogue();
 }
@@ -147,12 +147,12 @@ private Q_SLOTS:
     void theReplyDialogShowsItsParts()
     {
         DisputeReplyDialog *dialog = openReply();
-        QCOMPARE(dialog->titleLabel()->text(), texts().disputeReplyTitle());
+        QCOMPARE(dialog->titleLabel()->text(), orderDialogTexts().disputeReplyTitle());
         QCOMPARE(dialog->findChild<QLabel *>(u"disputeReplyOrderNumber"_qs)->text(), u"Order number: SO-7"_qs);
         QCOMPARE(dialog->findChild<QLabel *>(u"disputeReplyImagesTitle"_qs)->text(),
                  u"Evidence images (optional, up to 5)"_qs);
         QCOMPARE(dialog->pickButton()->text(), u"Select images (0/5)"_qs);
-        QCOMPARE(dialog->submitButton()->text(), texts().disputeReplySubmit());
+        QCOMPARE(dialog->submitButton()->text(), orderDialogTexts().disputeReplySubmit());
         QCOMPARE(dialog->replyField()->counter()->text(), u"0/1000"_qs);
         QCOMPARE(DisputeReplyDialog::contentWidthFor(300), 320);
         QCOMPARE(DisputeReplyDialog::contentWidthFor(500), 450);
@@ -164,7 +164,7 @@ private Q_SLOTS:
     {
         DisputeReplyDialog *dialog = openReply();
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
-        QCOMPARE(m_toasts.shown, QStringList{texts().disputeReplyContentRequired()});
+        QCOMPARE(m_toasts.shown, QStringList{orderDialogTexts().disputeReplyContentRequired()});
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->submitted());
         typeInto(dialog->replyField(), u"   "_qs);
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::formFields(uploads().at(0)).value("fileName"), QByteArray("a.png"));
         QCOMPARE(porlu::test::formFields(uploads().at(1)).value("fileName"), QByteArray("b.png"));
         QCOMPARE(dialog->uploadedImageUrls().size(), 5);
-        QCOMPARE(m_toasts.shown, QStringList{texts().imagesUploaded(2)});
+        QCOMPARE(m_toasts.shown, QStringList{orderDialogTexts().imagesUploaded(2)});
         // Full: no pick button, and a pick asked for anyway only says so.
         QVERIFY(!dialog->pickButton());
         QVERIFY(porlu::test::runTask(dialog->pickAndUploadImages()).ok());
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(uploads().size(), 1);
         QCOMPARE(porlu::test::formFields(uploads().first()).value("fileName"), QByteArray("exact.png"));
         QCOMPARE(m_toasts.shown,
-                 (QStringList{u"Image over.png exceeds 10MB and was skipped"_qs, texts().imagesUploaded(1)}));
+                 (QStringList{u"Image over.png exceeds 10MB and was skipped"_qs, orderDialogTexts().imagesUploaded(1)}));
         QCOMPARE(dialog->uploadedImageUrls(), QStringList{address(9)});
         QCOMPARE(DisputeReplyDialog::fileNameOf(u"/a/b/c.png"_qs), u"c.png"_qs);
         QCOMPARE(DisputeReplyDialog::fileNameOf(u"plain.png"_qs), u"plain.png"_qs);
@@ -233,7 +233,7 @@ private Q_SLOTS:
         m_server.on("POST", "/files/upload", refused);
         pick({file(u"x.png"_qs), file(u"y.png"_qs)});
         QCOMPARE(uploads().size(), 2);
-        QCOMPARE(m_toasts.shown, QStringList{texts().imageUploadFailed()});
+        QCOMPARE(m_toasts.shown, QStringList{orderDialogTexts().imageUploadFailed()});
         QCOMPARE(dialog->uploadedImageUrls(), QStringList{address(0)});
         QCOMPARE(dialog->pickButton()->text(), u"Select images (1/5)"_qs);
     }
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->pickButton());
         auto *remove = dialog->findChild<QToolButton *>(u"disputeReplyRemoveImage_1"_qs);
         QVERIFY(remove);
-        QCOMPARE(remove->toolTip(), texts().close());
+        QCOMPARE(remove->toolTip(), orderDialogTexts().close());
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(dialog->uploadedImageUrls(), (QStringList{address(0), address(2), address(3), address(4)}));
         QVERIFY(dialog->pickButton());
@@ -317,7 +317,7 @@ private Q_SLOTS:
         auto *dialog = new DeliveryProofDialog(m_page.get());
         QPointer<DeliveryProofDialog> watched(dialog);
         dialog->open();
-        QCOMPARE(dialog->titleLabel()->text(), texts().sellerOrderSubmitDeliveryProof());
+        QCOMPARE(dialog->titleLabel()->text(), orderDialogTexts().sellerOrderSubmitDeliveryProof());
         QStringList items;
         for (int i = 0; i < dialog->typeBox()->count(); ++i)
             items << dialog->typeBox()->itemText(i);
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->submitted());
         QVERIFY(watched && dialog->isVisible());
         QVERIFY(dialog->missingText()->isVisible());
-        QCOMPARE(dialog->missingText()->text(), texts().deliveryProofNothingToSend());
+        QCOMPARE(dialog->missingText()->text(), orderDialogTexts().deliveryProofNothingToSend());
         QCOMPARE(dialog->missingText()->text(), u"The delivery proof is empty: add a file URL, a redemption code or "
                                                 "text, or a note before submitting."_qs);
 
@@ -466,10 +466,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("carriers");
         QTest::addColumn<QString>("confirm");
         QTest::newRow("store pickup") << Json("SEVEN_ELEVEN") << u"7-ELEVEN store pickup"_qs
-                                      << texts().thirdPartyShipmentInfo() << u"field"_qs << QStringList{u"7-ELEVEN"_qs}
+                                      << orderDialogTexts().thirdPartyShipmentInfo() << u"field"_qs << QStringList{u"7-ELEVEN"_qs}
                                       << u"Confirm Shipment"_qs;
         QTest::newRow("home delivery") << Json("HOME_DELIVERY") << u"Home delivery"_qs
-                                       << texts().thirdPartyShipmentInfo() << u"box"_qs
+                                       << orderDialogTexts().thirdPartyShipmentInfo() << u"box"_qs
                                        << QStringList{u"Black Cat Express"_qs,
                                                       u"HCT Logistics"_qs,
                                                       u"Kerry Logistics"_qs,
@@ -483,7 +483,7 @@ private Q_SLOTS:
             << u"This order uses platform delivery and will wait for courier matching."_qs << QString() << QStringList()
             << u"Confirm Platform Shipment"_qs;
         QTest::newRow("no pickup service")
-            << Json() << u"Confirm third-party logistics shipment"_qs << texts().thirdPartyShipmentInfo() << u"box"_qs
+            << Json() << u"Confirm third-party logistics shipment"_qs << orderDialogTexts().thirdPartyShipmentInfo() << u"box"_qs
             << QStringList{u"Black Cat Express"_qs,
                            u"HCT Logistics"_qs,
                            u"Kerry Logistics"_qs,
@@ -540,7 +540,7 @@ private Q_SLOTS:
         QPointer<SellerDetailShipDialog> watched(dialog);
         dialog->open();
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QCOMPARE(m_toasts.shown, QStringList{texts().trackingNumberRequired()});
+        QCOMPARE(m_toasts.shown, QStringList{orderDialogTexts().trackingNumberRequired()});
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->confirmed());
         dialog->carrierBox()->setCurrentIndex(2);

@@ -32,7 +32,7 @@ using porlu::test::CannedReply;
 namespace {
 
 const QByteArray kStorePath = "/stores/1002";
-const QByteArray kHomePath = "/storefront/home/1002";
+const QByteArray kStorePageLoadsHomePath = "/storefront/home/1002";
 const QByteArray kStorePageLoadsPostsPath = "/posts/store/1002";
 const QByteArray kMyStorePath = "/stores/my-store";
 const QByteArray kMyHomePath = "/stores/my-storefront-home";
@@ -71,7 +71,7 @@ struct Target {
 Target targetOf(const QString &page)
 {
     if (page == u"storefront home")
-        return {u"/storefront/home/1002"_qs, kHomePath, homeWith("old"), homeWith("new")};
+        return {u"/storefront/home/1002"_qs, kStorePageLoadsHomePath, homeWith("old"), homeWith("new")};
     if (page == u"store preview")
         return {u"/preview/store/1002"_qs, kStorePath, storeNamed("old"), storeNamed("new")};
     if (page == u"user store")

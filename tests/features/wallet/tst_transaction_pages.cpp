@@ -578,7 +578,7 @@ private Q_SLOTS:
         if (kind == Kind::unknown_default_open_api)
             return;
 
-        m_server.onJson("POST", kList, pageWire({txWire(9, wire, "1")}, true));
+        m_server.onJson("POST", kTransactionPagesList, pageWire({txWire(9, wire, "1")}, true));
         QVERIFY(openHistory());
         QWidget *row = nullptr;
         QTRY_VERIFY((row = find(u"transactionRow_9"_qs)));
