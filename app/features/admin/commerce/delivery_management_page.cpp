@@ -1,5 +1,7 @@
 #include "features/admin/commerce/delivery_management_page.h"
 
+#include "features/admin/commerce/rider_administration.h"
+
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
@@ -63,19 +65,6 @@ const SortHelper::ColumnFields &riderColumnFields()
     return fields;
 }
 
-QString riderAreasText(const api::Deliveryer &rider)
-{
-    return rider.deliveryAreas.items().join(u", "_qs);
-}
-
-QString riderOrderText(const api::Deliveryer &rider)
-{
-    // An empty order id is no order.
-    if (!rider.deliveringOrderId || rider.deliveringOrderId->isEmpty())
-        return u"None"_qs;
-    return *rider.deliveringOrderId;
-}
-
 QString riderFieldValue(const QString &field, const api::Deliveryer &rider)
 {
     if (field == u"userId"_qs)
@@ -91,13 +80,6 @@ QString riderFieldValue(const QString &field, const api::Deliveryer &rider)
     if (field == u"lastUpdated"_qs)
         return rider.updatedAt.toQDateTime().toString(Qt::ISODateWithMs);
     return QString();
-}
-
-QLabel *riderPlainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = core::makeTextLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 QLabel *riderStatusChip(const QString &word, QWidget *parent)
@@ -560,38 +542,11 @@ void DeliveryManagementPage::openRiderForm(const api::Deliveryer &rider)
 
 QCoro::Task<> DeliveryManagementPage::runForm(api::Deliveryer rider)
 {
-    QList<FormFieldConfig> fields;
-    fields.append(FormFieldConfig{.key = u"displayName"_qs,
-                                  .label = u"顯示名稱"_qs,
-                                  .validator = [](const QVariant &value) -> std::optional<QString> {
-                                      if (value.toString().trimmed().isEmpty())
-                                          return u"請輸入顯示名稱"_qs;
-                                      return std::nullopt;
-                                  },
-                                  .isRequired = true});
-    fields.append(FormFieldConfig{.key = u"deliveryAreas"_qs,
-                                  .label = u"配送區域"_qs,
-                                  .validator = [](const QVariant &value) -> std::optional<QString> {
-                                      if (parseDeliveryAreas(value.toString()).isEmpty())
-                                          return u"請輸入至少一個配送區域"_qs;
-                                      return std::nullopt;
-                                  },
-                                  .hint = u"可用逗號或換行分隔，例如：台北市, 新北市"_qs});
-    fields.append(FormFieldConfig{.key = u"enabled"_qs,
-                                  .label = u"狀態"_qs,
-                                  .type = FieldType::dropdown,
-                                  .items = {{true, statusWord(true)}, {false, statusWord(false)}}});
-    QVariantMap initial;
-    initial.insert(u"displayName"_qs, rider.displayName);
-    initial.insert(u"deliveryAreas"_qs, riderAreasText(rider));
-    initial.insert(u"enabled"_qs, rider.enabled);
+    const QList<FormFieldConfig> fields = riderFormFields(statusWord(true), statusWord(false));
+    const QVariantMap initial = riderFormValues(rider);
     const qint64 id = rider.userId;
     FormSubmit submit = [this, id](FormStateData form) -> QCoro::Task<> {
-        api::DeliveryerUpdateParam param;
-        param.displayName = form.get(u"displayName"_qs).trimmed();
-        for (const QString &area : parseDeliveryAreas(form.get(u"deliveryAreas"_qs)))
-            param.deliveryAreas.insert(area);
-        param.enabled = form.getDropdown<bool>(u"enabled"_qs).value_or(true);
+        api::DeliveryerUpdateParam param = riderUpdateFrom(form);
         // A failure goes to the form, which stays open and tells why.
         // The page may go while the update runs: nothing after it then runs.
         co_await m_actions.guard(m_services.delivery.updateDeliveryer(id, std::move(param)));

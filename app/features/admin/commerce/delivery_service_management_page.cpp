@@ -1,5 +1,8 @@
 #include "features/admin/commerce/delivery_service_management_page.h"
 
+#include "features/admin/commerce/delivery_management_page.h"
+#include "features/admin/commerce/rider_administration.h"
+
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
@@ -415,38 +418,11 @@ void DeliveryServiceManagementPage::openRiderForm(const api::Deliveryer &rider)
 
 QCoro::Task<> DeliveryServiceManagementPage::runForm(api::Deliveryer rider)
 {
-    QList<FormFieldConfig> fields;
-    fields.append(FormFieldConfig{.key = u"displayName"_qs,
-                                  .label = u"顯示名稱"_qs,
-                                  .validator = [](const QVariant &value) -> std::optional<QString> {
-                                      if (value.toString().trimmed().isEmpty())
-                                          return u"請輸入顯示名稱"_qs;
-                                      return std::nullopt;
-                                  },
-                                  .isRequired = true});
-    fields.append(FormFieldConfig{.key = u"deliveryAreas"_qs,
-                                  .label = u"配送區域"_qs,
-                                  .validator = [](const QVariant &value) -> std::optional<QString> {
-                                      if (DeliveryManagementPage::parseDeliveryAreas(value.toString()).isEmpty())
-                                          return u"請輸入至少一個配送區域"_qs;
-                                      return std::nullopt;
-                                  },
-                                  .hint = u"可用逗號或換行分隔，例如：台北市, 新北市"_qs});
-    fields.append(FormFieldConfig{.key = u"enabled"_qs,
-                                  .label = u"狀態"_qs,
-                                  .type = FieldType::dropdown,
-                                  .items = {{true, u"啟用"_qs}, {false, u"停用"_qs}}});
-    QVariantMap initial;
-    initial.insert(u"displayName"_qs, rider.displayName);
-    initial.insert(u"deliveryAreas"_qs, riderAreasText(rider));
-    initial.insert(u"enabled"_qs, rider.enabled);
+    const QList<FormFieldConfig> fields = riderFormFields(u"啟用"_qs, u"停用"_qs);
+    const QVariantMap initial = riderFormValues(rider);
     const qint64 id = rider.userId;
     FormSubmit submit = [this, id](FormStateData form) -> QCoro::Task<> {
-        api::DeliveryerUpdateParam param;
-        param.displayName = form.get(u"displayName"_qs).trimmed();
-        for (const QString &area : DeliveryManagementPage::parseDeliveryAreas(form.get(u"deliveryAreas"_qs)))
-            param.deliveryAreas.insert(area);
-        param.enabled = form.getDropdown<bool>(u"enabled"_qs).value_or(true);
+        api::DeliveryerUpdateParam param = riderUpdateFrom(form);
         // A failure goes to the form, which stays open and tells why.
         // The page may go while the update runs: nothing after it then runs.
         co_await m_actions.guard(m_services.delivery.updateDeliveryer(id, std::move(param)));
