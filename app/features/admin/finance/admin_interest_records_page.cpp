@@ -47,20 +47,6 @@
 
 namespace porlu::features::admin {
 
-InterestRecord InterestRecord::fromInterestRecordDTO(const api::InterestRecordDTO &dto)
-{
-    InterestRecord record;
-    if (dto.transactionId)
-        record.id = QString::number(*dto.transactionId);
-    record.userId = dto.userId;
-    record.stakingId = dto.stakingId;
-    record.amount = dto.interestAmount;
-    record.distributionDate = dto.settleDate;
-    record.createdAt = dto.createdAt;
-    record.username = dto.username;
-    return record;
-}
-
 namespace {
 
 QString interestFieldText(const QString &field, const InterestRecord &row)
@@ -115,33 +101,17 @@ QString AdminInterestRecordsPage::formatDate(const std::optional<api::WireDateTi
 
 QString AdminInterestRecordsPage::amountText(const std::optional<api::Number> &value)
 {
-    if (!value)
-        return u"0.00"_qs;
-    return walletsGroupedFixed(core::DecimalAmount::from(*value), 2);
+    return AdminInterestRecordsState::amountText(value);
 }
 
 api::InterestRecordSearchParam AdminInterestRecordsPage::searchParam() const
 {
-    api::InterestRecordSearchParam param;
-    if (m_form.startDate)
-        param.startDate = api::WireDateTime::fromQDateTime(m_form.startDate->toUTC());
-    if (m_form.endDate)
-        param.endDate = api::WireDateTime::fromQDateTime(m_form.endDate->toUTC());
-    bool ok = false;
-    const qint64 user = m_form.userId.trimmed().toLongLong(&ok);
-    if (ok)
-        param.userId = user;
-    if (!m_form.stakingId.trimmed().isEmpty())
-        param.stakingId = m_form.stakingId.trimmed();
-    return param;
+    return m_state.searchParam();
 }
 
 QStringList AdminInterestRecordsPage::statisticTexts() const
 {
-    core::DecimalAmount total;
-    for (const InterestRecord &row : m_rows)
-        total += core::DecimalAmount::from(row.amount);
-    return {amountText(api::Number::parse(AdminNumberText::fixed(total, 2))), QString::number(m_rows.size())};
+    return m_state.statisticTexts();
 }
 
 QList<QWidget *> AdminInterestRecordsPage::statisticsCards(QWidget *parent)
@@ -156,28 +126,29 @@ QList<QWidget *> AdminInterestRecordsPage::statisticsCards(QWidget *parent)
 
 QList<QWidget *> AdminInterestRecordsPage::queryFormBar(QWidget *parent)
 {
-    auto *user = QueryFieldBuilder::buildTextField({.label = u"用戶ID"_qs,
-                                                    .value = m_form.userId,
-                                                    .onChanged = [this](const QString &text) { m_form.userId = text; },
-                                                    .hint = u"請輸入用戶ID"_qs},
-                                                   parent);
-    user->setObjectName(u"interestQueryUserId"_qs);
-    auto *staking =
-        QueryFieldBuilder::buildTextField({.label = u"質押ID"_qs,
-                                           .value = m_form.stakingId,
-                                           .onChanged = [this](const QString &text) { m_form.stakingId = text; },
-                                           .hint = u"請輸入質押ID"_qs},
+    auto *user =
+        QueryFieldBuilder::buildTextField({.label = u"用戶ID"_qs,
+                                           .value = m_state.form().userId,
+                                           .onChanged = [this](const QString &text) { m_state.form().userId = text; },
+                                           .hint = u"請輸入用戶ID"_qs},
                                           parent);
+    user->setObjectName(u"interestQueryUserId"_qs);
+    auto *staking = QueryFieldBuilder::buildTextField(
+        {.label = u"質押ID"_qs,
+         .value = m_state.form().stakingId,
+         .onChanged = [this](const QString &text) { m_state.form().stakingId = text; },
+         .hint = u"請輸入質押ID"_qs},
+        parent);
     staking->setObjectName(u"interestQueryStakingId"_qs);
     auto *range = QueryFieldBuilder::buildDateRangeField(
         QueryDateRangeSettings{
             .label = l10n::catalogue().txtdb0b434e56(),
-            .startDate = m_form.startDate,
-            .endDate = m_form.endDate,
+            .startDate = m_state.form().startDate,
+            .endDate = m_state.form().endDate,
             .onChanged =
                 [this](const QDateTime &start, const QDateTime &end) {
-                    m_form.startDate = start;
-                    m_form.endDate = end;
+                    m_state.form().startDate = start;
+                    m_state.form().endDate = end;
                 },
             .hintText = u"請選擇日期區間"_qs,
             .dateFormat = u"yyyy-MM-dd HH:mm:ss"_qs,
@@ -209,7 +180,7 @@ QList<InterestRecord> AdminInterestRecordsPage::dataList() const
     static const SortHelper::ColumnFields fields{{0, u"id"_qs},       {1, u"userId"_qs},   {2, u"stakingId"_qs},
                                                  {3, u"amount"_qs},   {4, u"currency"_qs}, {5, u"distributionDate"_qs},
                                                  {6, u"createdAt"_qs}};
-    return SortHelper::sortData(fields, m_rows, &interestFieldText, pageState());
+    return SortHelper::sortData(fields, m_state.rows(), &interestFieldText, pageState());
 }
 
 QList<AdminCell> AdminInterestRecordsPage::buildDataRowCells(const InterestRecord &row)
@@ -297,12 +268,7 @@ QCoro::Task<> AdminInterestRecordsPage::load()
     auto reply = co_await m_load.await(std::move(wrapped));
     if (!reply)
         co_return; // the failure is shown; the rows stay
-    QList<InterestRecord> rows;
-    if (*reply) {
-        for (const api::InterestRecordDTO &dto : (*reply)->content)
-            rows.append(InterestRecord::fromInterestRecordDTO(dto));
-    }
-    m_rows = rows;
+    m_state.showRecords(*reply ? (*reply)->content : QList<api::InterestRecordDTO>());
     const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
     pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
     refreshView();
@@ -317,7 +283,7 @@ void AdminInterestRecordsPage::onSearch()
 
 void AdminInterestRecordsPage::onClear()
 {
-    m_form = InterestRecordQueryForm();
+    m_state.clearForm();
     refreshView();
     onSearch();
 }

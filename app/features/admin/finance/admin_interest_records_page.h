@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/finance/admin_interest_records_state.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 
 #include "porlu/api/model/interest_record_dto.h"
@@ -18,28 +19,6 @@ class AdminStakingApi;
 namespace porlu::features::admin {
 
 class AdminStatCard;
-
-// One interest payout as the page shows it.
-struct InterestRecord {
-    std::optional<QString> id;
-    std::optional<qint64> userId;
-    std::optional<QString> stakingId;
-    std::optional<api::Number> amount;
-    QString currency = u"USDT"_qs;
-    std::optional<api::WireDateTime> distributionDate;
-    std::optional<api::WireDateTime> createdAt;
-    std::optional<QString> username;
-
-    static InterestRecord fromInterestRecordDTO(const api::InterestRecordDTO &dto);
-    friend bool operator==(const InterestRecord &, const InterestRecord &) = default;
-};
-
-struct InterestRecordQueryForm {
-    std::optional<QDateTime> startDate;
-    std::optional<QDateTime> endDate;
-    QString userId;
-    QString stakingId;
-};
 
 // The staking interest the server has paid out, a server page at a time, read-only.
 class AdminInterestRecordsPage : public BaseManagementPage<InterestRecord>
@@ -73,16 +52,15 @@ public:
     void showDetail(const InterestRecord &row);
     void onSearch();
     void onClear();
-    InterestRecordQueryForm &queryForm() { return m_form; }
-    const QList<InterestRecord> &rows() const { return m_rows; }
+    InterestRecordQueryForm &queryForm() { return m_state.form(); }
+    const QList<InterestRecord> &rows() const { return m_state.rows(); }
 
 private:
     QCoro::Task<> load();
 
     const api::AdminStakingApi &m_api;
     AdminListLoad m_load;
-    QList<InterestRecord> m_rows;
-    InterestRecordQueryForm m_form;
+    AdminInterestRecordsState m_state;
     QList<QPointer<AdminStatCard>> m_cards;
 };
 
