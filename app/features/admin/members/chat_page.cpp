@@ -6,7 +6,8 @@
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/members/chat_widgets.h"
-#include "features/admin/members/members_tabs.h"
+#include "features/admin/members/member_registration_range.h"
+#include "features/admin/members/user_management_page.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_tab_registry.h"
 

@@ -1,24 +1,8 @@
 #pragma once
 
-#include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
-
-#include "core/async/coroutine_scope.h"
-
-#include "porlu/api/model/admin_member_response.h"
-#include "porlu/api/model/member_search_param.h"
-
-#include <QDateTime>
-#include <QVariantMap>
+#include "features/admin/members/user_management_page.h"
 
 #include <functional>
-#include <optional>
-
-namespace porlu::api {
-class AdminMembersApi;
-class AuthApi;
-} // namespace porlu::api
 
 namespace porlu::core {
 class PageRegistry;
@@ -26,132 +10,7 @@ class PageRegistry;
 
 namespace porlu::features::admin {
 
-class AdminStatCard;
 class AdminTabRegistry;
-class DateRangePickerField;
-class StatusDropdownField;
-class TextInputField;
-struct QueryDateRangeSettings;
-
-struct UserManagementServices {
-    const api::AdminMembersApi &members;
-    const api::AuthApi &auth;
-};
-
-// The query form's values; absent until chosen and after Clear.
-struct MemberQueryForm {
-    std::optional<QString> keyword;
-    std::optional<QDateTime> startDate;
-    std::optional<QDateTime> endDate;
-    std::optional<QString> status; // a status wire value
-};
-
-// The marketplace's member accounts, one server page at a time: search, create, edit, status, delete (status
-// "DELETED"), password resets, details and the hand-over to the member's transactions. Only Search applies the
-// query form; every other load lists all members. The first column is sorted by the server.
-class UserManagementPage : public BaseManagementPage<api::AdminMemberResponse>
-{
-    Q_OBJECT
-
-public:
-    static constexpr QStringView kDateFormat = u"yyyy-MM-dd HH:mm:ss";
-    static constexpr int kCompactActionsBelow = 1200;
-    static constexpr int kLargePageRows = 100;
-    static constexpr qint64 kOnlineWindowSecs = 300;
-
-    UserManagementPage(UserManagementServices services, std::function<void(qint64)> onViewUserTransactions,
-                       QWidget *parent = nullptr, std::shared_ptr<AdminPageState> state = nullptr);
-    ~UserManagementPage() override;
-
-    QString pageTitle() const override;
-    QList<QWidget *> statisticsCards(QWidget *parent) override;
-    QList<QWidget *> queryFormBar(QWidget *parent) override;
-    QList<AdminDataTableColumn> columns() override;
-    QCoro::Task<> onRefresh() override;
-    QStringList statusList() const override;
-
-    QList<api::AdminMemberResponse> dataList() const override;
-    QList<AdminCell> buildDataRowCells(const api::AdminMemberResponse &row) override;
-    QWidget *buildCard(const api::AdminMemberResponse &row, QWidget *parent) override;
-    QWidget *buildActionButtons(const api::AdminMemberResponse &row, QWidget *parent) override;
-
-    static QString roleText(const QString &wire);
-    static QString statusText(const QString &wire);
-    static QStringList statusWires();
-    static QString pwaVisitModeText(const QString &wire);
-    // The PWA chip's summary and tooltip.
-    static QString pwaSummary(const std::optional<api::AdminMemberPwaUsageResponse> &usage);
-    static QString pwaTooltip(const std::optional<api::AdminMemberPwaUsageResponse> &usage);
-
-    // The search body of the current page: with the filters of a search, or with none.
-    api::MemberSearchParam searchParam(const std::optional<MemberQueryForm> &filters) const;
-
-    void onSearch();
-    void onClear();
-    void changeStatus(const api::AdminMemberResponse &member);
-    void deleteMember(const api::AdminMemberResponse &member);
-    void showUserForm(std::optional<api::AdminMemberResponse> member);
-    void resetPassword(const api::AdminMemberResponse &member);
-    void showDetails(const api::AdminMemberResponse &member);
-    void goToUserTransactions(const api::AdminMemberResponse &member);
-
-    bool usesCompactActionMenu() const;
-    const MemberQueryForm &queryForm() const { return m_form; }
-    const QList<api::AdminMemberResponse> &rows() const { return m_rows; }
-    // The three cards' values: the rows, today's new members, the online members.
-    QList<qint64> statValues();
-    void setStatClock(std::function<QDateTime()> clock) { m_statClock = std::move(clock); }
-
-protected:
-    void firstLoad() override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QueryDateRangeSettings rangeSettings();
-    void rangeChosen(const QDateTime &start, const QDateTime &end);
-    QDateTime statNow() const;
-    qint64 calculateStat(const QString &kind);
-    void refreshStatistics();
-    QCoro::Task<> load(std::optional<MemberQueryForm> filters, bool showLoading = true);
-    void reload();
-    QCoro::Task<> runStatusChange(api::AdminMemberResponse member);
-    QCoro::Task<> runDelete(api::AdminMemberResponse member);
-    QCoro::Task<> runUserForm(std::optional<api::AdminMemberResponse> member);
-    QCoro::Task<> submitUserForm(std::optional<api::AdminMemberResponse> member, QString username, QString password,
-                                 QString email, QString phone, QString role, QString status, QString remark);
-    QCoro::Task<> runReset(api::AdminMemberResponse member);
-    QCoro::Task<> directReset(api::AdminMemberResponse member, QString password);
-    QCoro::Task<> codeReset(api::AdminMemberResponse member, QString code);
-    QWidget *buildPwaChip(const std::optional<api::AdminMemberPwaUsageResponse> &usage, QWidget *parent) const;
-    QWidget *buildStatusCell(const api::AdminMemberResponse &row, QWidget *parent);
-    // A failed load covers the rows it could not renew with its error and a retry; none hides it.
-    void showLoadError(std::optional<QString> error);
-    // Where the load error shows: over the rows and below the query bar.
-    QRect errorArea() const;
-
-    UserManagementServices m_services;
-    std::function<void(qint64)> m_onViewUserTransactions;
-    AdminListLoad m_load;
-    core::CoroutineScope m_actions;
-    QList<api::AdminMemberResponse> m_rows;
-    MemberQueryForm m_form;
-    std::function<QDateTime()> m_statClock;
-    TimedStatCache m_stats;
-    std::optional<bool> m_compactShown;
-    QList<QPointer<AdminStatCard>> m_cards;
-    QPointer<QWidget> m_largeNotice;
-    QPointer<QWidget> m_errorView;
-    QPointer<TextInputField> m_keywordField;
-    QPointer<DateRangePickerField> m_rangeField;
-    QPointer<StatusDropdownField> m_statusField;
-};
-
-// The registration-time field of the member searches over the chosen dates; a choice reaches `onChosen`.
-QueryDateRangeSettings memberRegistrationRange(std::optional<QDateTime> start, std::optional<QDateTime> end,
-                                               std::function<void(const QDateTime &, const QDateTime &)> onChosen);
-// Gives the field what `settings` makes once the field's own callback has returned (its settings are replaced).
-void rebuildRangeFieldLater(QObject *context, QPointer<DateRangePickerField> field,
-                            std::function<QueryDateRangeSettings()> settings);
 
 // The members tab and the page of "/admin/users"; `services` gives the endpoint objects when a page is built.
 void registerMembersTabs(std::function<UserManagementServices()> services, core::PageRegistry &pages,

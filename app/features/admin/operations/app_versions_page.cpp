@@ -7,7 +7,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/operations/file_dialogs.h"
-#include "features/admin/operations/files_tabs.h"
+#include "features/admin/operations/file_record_display.h"
 
 #include "core/async/attempt.h"
 #include "core/services/jwt_token_service.h"

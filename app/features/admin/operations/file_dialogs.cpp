@@ -1,7 +1,8 @@
 #include "features/admin/operations/file_dialogs.h"
 
 #include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/operations/files_tabs.h"
+#include "features/admin/operations/file_filter_bar.h"
+#include "features/admin/operations/file_record_display.h"
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"

@@ -18,6 +18,7 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/product_cached_image.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/purchase_money_formatter.h"
 

@@ -4,7 +4,8 @@
 // renders in both themes and widths.
 #include "admin_test_support.h"
 
-#include "features/admin/commerce/stores_logistics_tabs.h"
+#include "features/admin/commerce/delivery_management_page.h"
+#include "features/admin/commerce/rider_administration.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"

@@ -9,7 +9,8 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/games/markets_tabs.h"
+#include "features/admin/games/betting_markets_management_page.h"
+#include "features/admin/games/betting_records_management_page.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/error_display_helper.h"

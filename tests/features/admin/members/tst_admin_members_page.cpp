@@ -10,7 +10,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/members/members_tabs.h"
+#include "features/admin/members/user_management_page.h"
 #include "features/admin/members/reset_password_dialog.h"
 
 #include "core/ui_kit/app_text_field.h"

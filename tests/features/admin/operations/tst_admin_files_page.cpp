@@ -8,7 +8,10 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/operations/file_dialogs.h"
-#include "features/admin/operations/files_tabs.h"
+#include "features/admin/operations/file_filter_bar.h"
+#include "features/admin/operations/file_management_page.h"
+#include "features/admin/operations/file_pagination_bar.h"
+#include "features/admin/operations/file_record_display.h"
 
 #include "core/services/file_upload_service.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"

@@ -7,7 +7,8 @@
 #include "tst_admin_system_config_renders.h"
 
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/operations/system_tabs.h"
+#include "features/admin/operations/maintenance_control_page.h"
+#include "features/admin/operations/operations_switch.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"

@@ -8,7 +8,7 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_data_view.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/operations/system_tabs.h"
+#include "features/admin/operations/scheduler_management_page.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/error_display_helper.h"

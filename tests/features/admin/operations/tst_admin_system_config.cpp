@@ -5,7 +5,8 @@
 #include "api_barrier.h"
 #include "tst_admin_system_config_renders.h"
 
-#include "features/admin/operations/system_tabs.h"
+#include "features/admin/operations/operations_switch.h"
+#include "features/admin/operations/system_config_page.h"
 
 #include "core/ui_kit/kit_theme.h"
 

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-class QScrollArea;
 class QVariantAnimation;
 
 namespace porlu::core {

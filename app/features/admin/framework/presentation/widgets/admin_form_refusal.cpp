@@ -18,6 +18,7 @@
 #include <QLabel>
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 namespace porlu::features::admin {
 

@@ -1,0 +1,440 @@
+#include "features/admin/commerce/delivery_service_management_page.h"
+
+#include "features/admin/commerce/delivery_management_page.h"
+#include "features/admin/commerce/rider_administration.h"
+
+#include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
+#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
+#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/utils/sort_helper.h"
+
+#include "core/async/attempt.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/product_cached_image.h"
+#include "core/ui_kit/text_styles.h"
+#include "core/utils/date_time_formatter.h"
+
+#include "porlu/api/model/admin_store_create_param.h"
+#include "porlu/api/model/admin_store_update_param.h"
+#include "porlu/api/model/deliveryer_update_param.h"
+#include "porlu/api/model/page_deliveryer.h"
+#include "porlu/api/api/admin_delivery_api.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+
+namespace porlu::features::admin {
+
+using namespace core;
+
+namespace {
+
+constexpr QRgb kErrandGreen = 0xFF4CAF50;
+constexpr QRgb kErrandBlue = 0xFF2196F3;
+constexpr QRgb kErrandOrange = 0xFFFF9800;
+constexpr QRgb kErrandRed = 0xFFF44336;
+constexpr QRgb kErrandGrey = 0xFF9E9E9E;
+constexpr int kErrandSnackMs = 4000;
+
+const QString kErrandStandby = u"待命"_qs;
+const QString kErrandDelivering = u"配送中"_qs;
+const QString kErrandResting = u"休息中"_qs;
+const QString kErrandDisabled = u"已停用"_qs;
+const QString kErrandUnknown = u"Unknown"_qs;
+
+QLabel *errandStatusChip(const QString &word, QWidget *parent)
+{
+    QLabel *chip = riderPlainLabel(word, parent);
+    chip->setObjectName(u"errandStatusChip"_qs);
+    const QColor colour(word == kErrandStandby      ? kErrandGreen
+                        : word == kErrandDelivering ? kErrandBlue
+                        : word == kErrandResting    ? kErrandOrange
+                        : word == kErrandDisabled   ? kErrandRed
+                                                    : kErrandGrey);
+    QColor fill = colour;
+    fill.setAlphaF(0.1F);
+    chip->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 4px; padding: 4px 8px; }"_qs.arg(
+        fill.name(QColor::HexArgb), colour.name()));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return chip;
+}
+
+std::optional<api::WireDateTime> errandCreated(const api::Deliveryer &rider)
+{
+    if (!rider.createdAt.toQDateTime().isValid())
+        return std::nullopt;
+    return rider.createdAt;
+}
+
+} // namespace
+
+DeliveryServiceManagementPage::DeliveryServiceManagementPage(AdminDeliveryServices services, QWidget *parent,
+                                                             std::shared_ptr<AdminPageState> state)
+    : BaseManagementPage<api::Deliveryer>(parent, std::move(state))
+    , m_services(services)
+    , m_load(this, sharedPageState(), u"加載配送員數據失敗: "_qs)
+{
+    setObjectName(u"deliveryServiceManagementPage"_qs);
+}
+
+DeliveryServiceManagementPage::~DeliveryServiceManagementPage() = default;
+
+QString DeliveryServiceManagementPage::pageTitle() const
+{
+    return u"跑腿服務管理"_qs;
+}
+
+QStringList DeliveryServiceManagementPage::statusList() const
+{
+    return {AdminPageState::allStatuses(), kErrandStandby, kErrandDelivering, kErrandResting, kErrandDisabled};
+}
+
+QString DeliveryServiceManagementPage::riderStatus(const api::Deliveryer &rider)
+{
+    if (!rider.enabled)
+        return kErrandDisabled;
+    if (rider.deliveringOrderId && !rider.deliveringOrderId->isEmpty())
+        return kErrandDelivering;
+    return kErrandStandby;
+}
+
+std::optional<bool> DeliveryServiceManagementPage::enabledFromStatus(const QString &status)
+{
+    if (status == AdminPageState::allStatuses())
+        return std::nullopt;
+    return status != kErrandDisabled;
+}
+
+std::optional<bool> DeliveryServiceManagementPage::isDeliveringFromStatus(const QString &status)
+{
+    if (status == AdminPageState::allStatuses() || status == kErrandDisabled)
+        return std::nullopt;
+    return status == kErrandDelivering;
+}
+
+QString DeliveryServiceManagementPage::locationText(const api::Deliveryer &rider)
+{
+    if (!rider.latitude || !rider.longitude)
+        return kErrandUnknown;
+    return QString::number(*rider.latitude, 'f', 6) + u", "_qs + QString::number(*rider.longitude, 'f', 6);
+}
+
+QString DeliveryServiceManagementPage::areasText(const api::Deliveryer &rider)
+{
+    const QString areas = riderAreasText(rider);
+    return areas.isEmpty() ? kErrandUnknown : areas;
+}
+
+api::DeliveryerSearchParam DeliveryServiceManagementPage::searchParam() const
+{
+    api::DeliveryerSearchParam param;
+    param.enabled = enabledFromStatus(pageState().selectedStatus());
+    param.isDelivering = isDeliveringFromStatus(pageState().selectedStatus());
+    if (m_startDate)
+        param.startDate = api::WireDateTime::fromQDateTime(*m_startDate);
+    if (m_endDate)
+        param.endDate = api::WireDateTime::fromQDateTime(*m_endDate);
+    return param;
+}
+
+void DeliveryServiceManagementPage::setDateRange(const QDateTime &start, const QDateTime &end)
+{
+    m_startDate = start;
+    m_endDate = end;
+    rebuildSections();
+}
+
+QList<QWidget *> DeliveryServiceManagementPage::queryFormBar(QWidget *parent)
+{
+    auto *range = QueryFieldBuilder::buildDateRangeField(QueryDateRangeSettings{
+        .label = u"創建時間"_qs,
+        .startDate = m_startDate,
+        .endDate = m_endDate,
+        .onChanged = [this](const QDateTime &start, const QDateTime &end) { setDateRange(start, end); },
+        .hintText = u"請選擇日期區間"_qs,
+        .dateFormat = u"yyyy-MM-dd HH:mm:ss"_qs});
+    range->setObjectName(u"errandQueryRange"_qs);
+    QList<std::pair<QString, QString>> statuses;
+    for (const QString &word : statusList())
+        statuses.append({word, word});
+    auto *status = QueryFieldBuilder::buildStatusField(
+        QueryStatusSettings<QString>{.label = u"狀態"_qs,
+                                     .value = pageState().selectedStatus(),
+                                     .options = statuses,
+                                     .onChanged =
+                                         [this](const QString &value) {
+                                             if (!value.isEmpty())
+                                                 pageState().updateSelectedStatus(value);
+                                         },
+                                     .hint = l10n::catalogue().txt7079a31285()});
+    status->setObjectName(u"errandQueryStatus"_qs);
+    auto *bar = new QueryFormBar(
+        {range, status}, [this] { onSearch(); }, [this] { onClear(); }, {}, false, parent);
+    bar->setObjectName(u"errandQueryBar"_qs);
+    bar->searchButton()->setObjectName(u"errandQuerySearch"_qs);
+    bar->clearButton()->setObjectName(u"errandQueryClear"_qs);
+    return {bar};
+}
+
+void DeliveryServiceManagementPage::onSearch()
+{
+    pageState().updatePagination(1);
+    reload();
+}
+
+void DeliveryServiceManagementPage::onClear()
+{
+    m_startDate.reset();
+    m_endDate.reset();
+    pageState().updateSelectedStatus(AdminPageState::allStatuses());
+    rebuildSections();
+    onSearch();
+}
+
+QCoro::Task<> DeliveryServiceManagementPage::onRefresh()
+{
+    co_await loadData();
+}
+
+void DeliveryServiceManagementPage::reload()
+{
+    m_load.launch(loadData(), u"DeliveryServiceManagementPage.load"_qs);
+}
+
+void DeliveryServiceManagementPage::snack(const QString &message, ToastKind kind)
+{
+    AppToast::show(this, message, kind, kErrandSnackMs);
+}
+
+QCoro::Task<> DeliveryServiceManagementPage::loadData()
+{
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    m_loading = true;
+    refreshView();
+    const qint64 page = pageState().currentPage();
+    const qint64 size = pageState().pageSize();
+    auto reply = co_await m_load.awaitQuietly(m_services.delivery.searchDeliveryers(searchParam(), page, size));
+    m_loading = false;
+    if (!reply) {
+        snack(adminFailureText(m_load.failurePrefix(), reply.failure()), ToastKind::error);
+        refreshView();
+        co_return;
+    }
+    m_riders = reply->has_value() ? (*reply)->content : QList<api::Deliveryer>();
+    const qint64 total = reply->has_value() ? (*reply)->totalElements.value_or(0) : 0;
+    pageState().updatePagination(std::nullopt, std::nullopt, int(total));
+    refreshView();
+}
+
+QList<QWidget *> DeliveryServiceManagementPage::statisticsCards(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    const bool dark = kitIsDark(parent);
+    // Nothing feeds these figures yet: they show no data rather than made-up numbers.
+    const auto card = [&](const QString &name, const QString &icon, const QString &title, QRgb colour) {
+        auto *widget =
+            new AdminStatCard(AdminStatCard::Style::tall, icon, title, u"-"_qs, QColor(colour), dark, parent);
+        widget->setObjectName(name);
+        return widget;
+    };
+    return {card(u"errandStatActive"_qs, u"delivery_dining"_qs, l.txt81c53e89b6(), kErrandGreen),
+            card(u"errandStatPending"_qs, u"pending_actions"_qs, u"待審核"_qs, kErrandOrange),
+            card(u"errandStatRating"_qs, u"star"_qs, u"平均評分"_qs, kErrandBlue)};
+}
+
+QList<AdminDataTableColumn> DeliveryServiceManagementPage::columns()
+{
+    const auto &l = l10n::catalogue();
+    const QStringList labels{u"ID"_qs,          l.txt5712db101a(), u"狀態"_qs, l.txt51de4b5c9c(), l.txt1fa3e5a70f(),
+                             l.txte3edc26fed(), l.txt3149534c45(), u"評分"_qs, u"質押金額"_qs,    u"創建時間"_qs};
+    QList<AdminDataTableColumn> columns;
+    for (int at = 0; at < labels.size(); ++at) {
+        // Sortable without a key: a header click only marks the column, the rows keep the server's order.
+        columns.append(AdminDataTableColumn{.label = labels[at],
+                                            .onSort =
+                                                [this](int column, bool ascending) {
+                                                    SortHelper::updateSort(
+                                                        ascending, column, [this] { refreshView(); }, pageState());
+                                                },
+                                            .sortable = true,
+                                            .columnIndex = at,
+                                            .sortAscending = pageState().sortAscending()});
+    }
+    columns.append(AdminDataTableColumn{.label = u"操作"_qs});
+    return columns;
+}
+
+QList<AdminCell> DeliveryServiceManagementPage::buildDataRowCells(const api::Deliveryer &rider)
+{
+    const QString word = riderStatus(rider);
+    QList<AdminCell> cells{AdminCell::plain(QString::number(rider.userId)), AdminCell::plain(rider.displayName),
+                           AdminCell::widget([word](QWidget *parent) {
+                               auto *box = new QWidget(parent);
+                               auto *row = new QHBoxLayout(box);
+                               row->setContentsMargins(0, 0, 0, 0);
+                               row->addWidget(errandStatusChip(word, box));
+                               row->addStretch(1);
+                               return box;
+                           })};
+    // The record carries no prices, counts, rating or deposit.
+    for (int at = 3; at <= 8; ++at)
+        cells.append(AdminCell::plain(kErrandUnknown));
+    cells.append(AdminCell::plain(formatDate(errandCreated(rider))));
+    cells.append(AdminCell::widget([this, rider](QWidget *parent) { return buildActionButtons(rider, parent); }));
+    return cells;
+}
+
+QWidget *DeliveryServiceManagementPage::buildCard(const api::Deliveryer &rider, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(u"errandCard_"_qs + QString::number(rider.userId));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    auto *head = new QHBoxLayout;
+    QLabel *title = riderPlainLabel(u"服務 #"_qs + QString::number(rider.userId), card);
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    title->setFont(big);
+    head->addWidget(title, 1);
+    head->addWidget(errandStatusChip(riderStatus(rider), card));
+    column->addLayout(head);
+    auto *divider = new QFrame(card);
+    divider->setFrameShape(QFrame::HLine);
+    column->addSpacing(8);
+    column->addWidget(divider);
+    const auto line = [&](const QString &label, const QString &value) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 4, 0, 4);
+        row->addWidget(riderPlainLabel(label, card));
+        QLabel *text = riderPlainLabel(value, card);
+        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        column->addLayout(row);
+    };
+    line(u"跑腿員ID"_qs, QString::number(rider.userId));
+    line(u"顯示名稱"_qs, rider.displayName);
+    line(u"配送區域"_qs, areasText(rider));
+    line(u"Current order"_qs, riderOrderText(rider));
+    line(u"位置"_qs, locationText(rider));
+    line(u"創建時間"_qs, formatDate(errandCreated(rider)));
+    return card;
+}
+
+QWidget *DeliveryServiceManagementPage::buildActionButtons(const api::Deliveryer &rider, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    const QString id = QString::number(rider.userId);
+    const QColor ink = parent->palette().color(QPalette::WindowText);
+    const auto addButton = [&](const QString &name, const QString &icon, const QString &tip,
+                               std::function<void()> action) {
+        auto *button = new QToolButton(box);
+        button->setObjectName(name + id);
+        button->setIcon(kitIcon(icon, ink, 18));
+        button->setToolTip(core::plainToolTip(tip));
+        button->setAccessibleName(tip + u" "_qs + rider.displayName);
+        button->setAutoRaise(true);
+        connect(button, &QToolButton::clicked, this, std::move(action));
+        row->addWidget(button);
+    };
+    addButton(u"errandEdit_"_qs, u"edit"_qs, u"編輯"_qs, [this, rider] { openRiderForm(rider); });
+    addButton(u"errandToggle_"_qs, rider.enabled ? u"block"_qs : u"play_circle"_qs,
+              rider.enabled ? u"停用"_qs : u"啟用"_qs, [this, rider] { setRiderEnabled(rider, !rider.enabled); });
+    addButton(u"errandRevoke_"_qs, u"delete"_qs, u"撤銷"_qs, [this, rider] { revokeRider(rider); });
+    row->addStretch(1);
+    return box;
+}
+
+void DeliveryServiceManagementPage::setRiderEnabled(const api::Deliveryer &rider, bool enabled)
+{
+    m_actions.launch(runStatus(rider, enabled), u"DeliveryServiceManagementPage.status"_qs);
+}
+
+QCoro::Task<> DeliveryServiceManagementPage::runStatus(api::Deliveryer rider, bool enabled)
+{
+    auto outcome = co_await m_actions.guard(attempt(m_services.delivery.updateDeliveryerStatus(rider.userId, enabled)));
+    if (!outcome) {
+        snack(adminFailureText(u"更新配送員狀態失敗: "_qs, outcome.failure()), ToastKind::error);
+        co_return;
+    }
+    snack(enabled ? u"配送員已啟用"_qs : u"配送員已停用"_qs, ToastKind::success);
+    reload();
+}
+
+void DeliveryServiceManagementPage::revokeRider(const api::Deliveryer &rider)
+{
+    m_actions.launch(runRevoke(rider), u"DeliveryServiceManagementPage.revoke"_qs);
+}
+
+QCoro::Task<> DeliveryServiceManagementPage::runRevoke(api::Deliveryer rider)
+{
+    AdminConfirmSettings settings{.context = this,
+                                  .title = u"確認撤銷配送員身份"_qs,
+                                  .message = u"確定要撤銷 "_qs + rider.displayName + u"（ID: "_qs
+                                             + QString::number(rider.userId) + u"）的配送員身份嗎？"_qs,
+                                  .confirmText = u"確認撤銷"_qs,
+                                  .cancelText = u"取消"_qs,
+                                  .destructive = true};
+    const bool yes = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
+    if (!yes)
+        co_return;
+    auto outcome = co_await m_actions.guard(attempt(m_services.delivery.revokeDeliveryer(rider.userId)));
+    if (!outcome) {
+        snack(adminFailureText(u"撤銷配送員身份失敗: "_qs, outcome.failure()), ToastKind::error);
+        co_return;
+    }
+    snack(u"配送員身份已撤銷"_qs, ToastKind::success);
+    reload();
+}
+
+void DeliveryServiceManagementPage::openRiderForm(const api::Deliveryer &rider)
+{
+    m_actions.launch(runForm(rider), u"DeliveryServiceManagementPage.form"_qs);
+}
+
+QCoro::Task<> DeliveryServiceManagementPage::runForm(api::Deliveryer rider)
+{
+    const QList<FormFieldConfig> fields = riderFormFields(u"啟用"_qs, u"停用"_qs);
+    const QVariantMap initial = riderFormValues(rider);
+    const qint64 id = rider.userId;
+    FormSubmit submit = [this, id](FormStateData form) -> QCoro::Task<> {
+        api::DeliveryerUpdateParam param = riderUpdateFrom(form);
+        // A failure goes to the form, which stays open and tells why.
+        // The page may go while the update runs: nothing after it then runs.
+        co_await m_actions.guard(m_services.delivery.updateDeliveryer(id, std::move(param)));
+        snack(u"配送員已更新"_qs, ToastKind::success);
+        reload();
+    };
+    FormDialogSettings settings{.context = this,
+                                .title = u"編輯配送員"_qs,
+                                .fields = fields,
+                                .initialValues = initial,
+                                .onSubmit = std::move(submit)};
+    co_await m_actions.guard(showFormDialog(std::move(settings)));
+}
+
+} // namespace porlu::features::admin

@@ -1,0 +1,229 @@
+#include "features/admin/games/betting_records_management_page.h"
+
+#include "features/admin/games/market_cells.h"
+
+#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
+#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/shell/admin_routes.h"
+#include "features/admin/shell/admin_tab_registry.h"
+
+#include "core/async/attempt.h"
+#include "core/router/routes.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/utils/decimal_amount.h"
+#include "core/utils/error_display_helper.h"
+
+#include "porlu/api/api/betting_api.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace porlu::features::admin {
+
+using api::BetResponse;
+using api::BetResponseStatusEnum;
+
+BettingRecordsManagementPage::BettingRecordsManagementPage(const api::BettingApi &api, QWidget *parent,
+                                                           std::shared_ptr<AdminPageState> state)
+    : BaseManagementPage<BetResponse>(parent, std::move(state))
+    , m_api(api)
+    , m_load(this, sharedPageState(), QString())
+{
+    setObjectName(u"bettingRecordsManagementPage"_qs);
+}
+
+BettingRecordsManagementPage::~BettingRecordsManagementPage() = default;
+
+QString BettingRecordsManagementPage::pageTitle() const
+{
+    return l10n::catalogue().adminPageBettingRecords();
+}
+
+QStringList BettingRecordsManagementPage::statusList() const
+{
+    return {u"全部"_qs, u"待結算"_qs, u"已結算"_qs};
+}
+
+QString BettingRecordsManagementPage::formatDate(const std::optional<api::WireDateTime> &value) const
+{
+    return marketsWireTime(value);
+}
+
+std::pair<QString, QColor> BettingRecordsManagementPage::statusLook(BetResponseStatusEnum status)
+{
+    switch (status.value()) {
+    case BetResponseStatusEnum::ACTIVE: return {u"待結算"_qs, MoneyFlowColors::orange()};
+    case BetResponseStatusEnum::WON: return {u"已贏"_qs, MoneyFlowColors::green()};
+    case BetResponseStatusEnum::LOST: return {u"已輸"_qs, MoneyFlowColors::red()};
+    case BetResponseStatusEnum::REFUNDED: return {u"已退款"_qs, MoneyFlowColors::blue()};
+    default: return {status.wireText(), MoneyFlowColors::grey()};
+    }
+}
+
+QList<std::pair<QString, QString>> BettingRecordsManagementPage::statusChoices()
+{
+    const auto &l = l10n::catalogue();
+    return {{QString(), u"全部"_qs},
+            {u"ACTIVE"_qs, l.txt6e11c15483()},
+            {u"WON"_qs, l.bettingStatusWon()},
+            {u"LOST"_qs, l.bettingStatusLost()},
+            {u"REFUNDED"_qs, u"已退款"_qs}};
+}
+
+std::optional<qint64> BettingRecordsManagementPage::marketIdOf(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QString BettingRecordsManagementPage::twoDecimals(const std::optional<api::Number> &value)
+{
+    return value ? AdminNumberText::fixed(*value, 2) : u"-"_qs;
+}
+
+QList<QWidget *> BettingRecordsManagementPage::queryFormBar(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    std::optional<QString> typedId;
+    if (m_form.marketId)
+        typedId = QString::number(*m_form.marketId);
+    auto *market = QueryFieldBuilder::buildTextField(
+        {.label = l.txt5bb8721142(),
+         .value = typedId,
+         .onChanged = [this](const QString &text) { m_form.marketId = marketIdOf(text); },
+         .hint = l.txtc4bb8ca2f6(),
+         .keyboardType = core::KeyboardType::number,
+         .onSubmitted = [this] { onSearch(); }},
+        parent);
+    market->setObjectName(u"betQueryMarketId"_qs);
+    auto *status = QueryFieldBuilder::buildDropdownField<QString>(
+        {.label = l.txt4fb713233f(),
+         .value = m_form.status.value_or(QString()),
+         .items =
+             [] {
+                 QList<QueryMenuItem<QString>> items;
+                 for (const auto &[value, text] : statusChoices())
+                     items.append({value, text});
+                 return items;
+             }(),
+         .onChanged =
+             [this](const QString &value) {
+                 m_form.status = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+             }},
+        parent);
+    status->setObjectName(u"betQueryStatus"_qs);
+    auto *bar = new QueryFormBar(
+        {market, status}, [this] { onSearch(); }, [this] { onClear(); }, {}, false, parent);
+    bar->setObjectName(u"betQueryBar"_qs);
+    return {bar};
+}
+
+QList<AdminDataTableColumn> BettingRecordsManagementPage::columns()
+{
+    const auto &l = l10n::catalogue();
+    const QList<std::pair<QString, int>> specs{
+        {l.txtb29656ca72(), 80}, {u"用戶"_qs, 100},       {l.txt1265551c4b(), 180}, {l.txt062cae7f11(), 110},
+        {l.txt5c4b23611b(), 90}, {l.txt0023f0450d(), 70}, {l.txt4d353ca0c7(), 100}, {l.txta119581790(), 100},
+        {u"狀態"_qs, 90},        {l.txt35572a2b1d(), 160}};
+    QList<AdminDataTableColumn> columns;
+    for (const auto &[label, width] : specs)
+        columns.append({.label = label, .width = width});
+    return columns;
+}
+
+QList<BetResponse> BettingRecordsManagementPage::dataList() const
+{
+    return m_rows;
+}
+
+QList<AdminCell> BettingRecordsManagementPage::buildDataRowCells(const BetResponse &row)
+{
+    return {AdminCell::plain(QString::number(row.id)),
+            AdminCell::plain(marketsOrDash(row.username)),
+            AdminCell::plain(marketsOrDash(row.marketTitle)),
+            AdminCell::plain(marketsOrDash(row.optionDescription)),
+            AdminCell::plain(row.betAmount.toString()),
+            AdminCell::plain(twoDecimals(row.oddsAtBet)),
+            AdminCell::plain(twoDecimals(row.potentialPayout)),
+            AdminCell::plain(twoDecimals(row.actualPayout)),
+            AdminCell::widget([row](QWidget *parent) { return marketsChip(statusLook(row.status), parent); }),
+            AdminCell::plain(marketsWireTime(row.createdAt))};
+}
+
+QWidget *BettingRecordsManagementPage::buildActionButtons(const BetResponse &, QWidget *parent)
+{
+    return new QWidget(parent);
+}
+
+QWidget *BettingRecordsManagementPage::buildCard(const BetResponse &row, QWidget *parent)
+{
+    const auto look = statusLook(row.status);
+    MoneyFlowCardSettings card{
+        .objectName = u"betCard_"_qs + QString::number(row.id),
+        .id = QString::number(row.id),
+        .statusColor = look.second,
+        .title = u"投注 #"_qs + QString::number(row.id),
+        .lines = {{u"用戶: "_qs, marketsOrDash(row.username)},
+                  {u"市場: "_qs, marketsOrDash(row.marketTitle)},
+                  {u"Option: "_qs, marketsOrDash(row.optionDescription)},
+                  {u"投注金額: "_qs, row.betAmount.toString()},
+                  {u"賠率: "_qs, twoDecimals(row.oddsAtBet)},
+                  {u"潛在獎金: "_qs, twoDecimals(row.potentialPayout)},
+                  {u"實際獎金: "_qs, twoDecimals(row.actualPayout)},
+                  {u"投注時間: "_qs, marketsWireTime(row.createdAt)}},
+        .chipAfterLine = 0,
+        .chipText = look.first,
+    };
+    return makeMoneyFlowCard(card, parent);
+}
+
+QCoro::Task<> BettingRecordsManagementPage::onRefresh()
+{
+    return load();
+}
+
+QCoro::Task<> BettingRecordsManagementPage::load()
+{
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    const qint64 page = std::max(0, pageState().currentPage() - 1);
+    const qint64 size = pageState().pageSize();
+    const std::optional<qint64> marketId = m_form.marketId;
+    const std::optional<QString> status = m_form.status;
+    QCoro::Task<std::optional<api::PageBetResponse>> call =
+        marketId ? m_api.getMarketBets(*marketId, page, size) : m_api.getMyBets(page, size, status);
+    auto reply = co_await m_load.await(std::move(call));
+    if (!reply)
+        co_return; // the failure is shown; the rows stay
+    m_rows = *reply ? (*reply)->content : QList<BetResponse>();
+    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
+    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
+    refreshView();
+}
+
+void BettingRecordsManagementPage::onSearch()
+{
+    pageState().updatePagination(AdminPageState::kFirstPage);
+    m_load.launch(load(), u"BettingRecordsManagementPage.search"_qs);
+}
+
+void BettingRecordsManagementPage::onClear()
+{
+    m_form = BetQueryForm();
+    refreshView();
+    onSearch();
+}
+
+} // namespace porlu::features::admin

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/utils/admin_list_load.h"
+
+#include "porlu/api/model/bet_response.h"
+
+#include <optional>
+
+namespace porlu::api {
+class BettingApi;
+} // namespace porlu::api
+
+namespace porlu::features::admin {
+
+struct BetQueryForm {
+    std::optional<qint64> marketId;
+    std::optional<QString> status;
+};
+
+// Bets on prediction markets, read-only: those of one market when a market id is given, else the administrator's
+// own, by status.
+class BettingRecordsManagementPage : public BaseManagementPage<api::BetResponse>
+{
+    Q_OBJECT
+
+public:
+    explicit BettingRecordsManagementPage(const api::BettingApi &api, QWidget *parent = nullptr,
+                                          std::shared_ptr<AdminPageState> state = nullptr);
+    ~BettingRecordsManagementPage() override;
+
+    QString pageTitle() const override;
+    QList<QWidget *> queryFormBar(QWidget *parent) override;
+    QList<AdminDataTableColumn> columns() override;
+    QCoro::Task<> onRefresh() override;
+    QStringList statusList() const override;
+    QString formatDate(const std::optional<api::WireDateTime> &value) const override;
+
+    QList<api::BetResponse> dataList() const override;
+    QList<AdminCell> buildDataRowCells(const api::BetResponse &row) override;
+    QWidget *buildCard(const api::BetResponse &row, QWidget *parent) override;
+    QWidget *buildActionButtons(const api::BetResponse &row, QWidget *parent) override;
+
+    static std::pair<QString, QColor> statusLook(api::BetResponseStatusEnum status);
+    // The status menu's values with their texts; "ACTIVE" is the bets awaiting settlement.
+    static QList<std::pair<QString, QString>> statusChoices();
+    // A market id as typed: digits only, else none.
+    static std::optional<qint64> marketIdOf(const QString &typed);
+    // A number with two decimals, "-" for none.
+    static QString twoDecimals(const std::optional<api::Number> &value);
+
+    void onSearch();
+    void onClear();
+    BetQueryForm &queryForm() { return m_form; }
+    const QList<api::BetResponse> &rows() const { return m_rows; }
+
+private:
+    QCoro::Task<> load();
+
+    const api::BettingApi &m_api;
+    AdminListLoad m_load;
+    QList<api::BetResponse> m_rows;
+    BetQueryForm m_form;
+};
+
+} // namespace porlu::features::admin

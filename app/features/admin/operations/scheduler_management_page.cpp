@@ -1,0 +1,286 @@
+#include "features/admin/operations/scheduler_management_page.h"
+
+#include "features/admin/operations/system_page_widgets.h"
+
+#include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/shell/admin_tab_registry.h"
+
+#include "core/async/attempt.h"
+#include "core/error/unified_403_handler.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_colors.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/admin_support.h"
+#include "porlu/api/api/default_api.h"
+#include "porlu/api/model/maintenance_toggle_request.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace porlu::features::admin {
+
+using api::JobTypeInfo;
+using core::RoundedPanel;
+
+namespace {
+
+const QColor kSystemBlue(0x21, 0x96, 0xF3);
+const QColor kSystemGrey(0x9E, 0x9E, 0x9E);
+
+QString systemDash(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty() ? *text : u"-"_qs;
+}
+
+} // namespace
+
+// Takes the running mark off its job when the run ends, however it ends; nothing once the page is gone.
+struct SchedulerRunMark {
+    QPointer<SchedulerManagementPage> page;
+    QString code;
+    SchedulerRunMark(SchedulerManagementPage *owner, QString job)
+        : page(owner)
+        , code(std::move(job))
+    {}
+    SchedulerRunMark(const SchedulerRunMark &) = delete;
+    SchedulerRunMark &operator=(const SchedulerRunMark &) = delete;
+    ~SchedulerRunMark()
+    {
+        if (page)
+            page->finishRun(code);
+    }
+};
+
+SchedulerManagementPage::SchedulerManagementPage(const api::DefaultApi &api, QWidget *parent,
+                                                 std::shared_ptr<AdminPageState> state)
+    : BaseManagementPage<JobTypeInfo>(parent, std::move(state))
+    , m_api(api)
+    , m_load(this, sharedPageState(), QString())
+{
+    setObjectName(u"schedulerManagementPage"_qs);
+}
+
+SchedulerManagementPage::~SchedulerManagementPage() = default;
+
+QString SchedulerManagementPage::pageTitle() const
+{
+    return l10n::catalogue().adminPageScheduler();
+}
+
+QStringList SchedulerManagementPage::statusList() const
+{
+    return {AdminPageState::allStatuses()};
+}
+
+QList<AdminDataTableColumn> SchedulerManagementPage::columns()
+{
+    const auto &l = l10n::catalogue();
+    return {{.label = l.taskCode()},
+            {.label = l.taskName()},
+            {.label = l.taskDescription(), .width = 300},
+            {.label = u"操作"_qs, .width = 130}};
+}
+
+QList<JobTypeInfo> SchedulerManagementPage::dataList() const
+{
+    return m_jobTypes;
+}
+
+QString SchedulerManagementPage::jobLabel(const JobTypeInfo &job)
+{
+    if (job.name && !job.name->isEmpty())
+        return *job.name;
+    if (job.description && !job.description->isEmpty())
+        return *job.description;
+    return job.code.value_or(QString());
+}
+
+QList<AdminCell> SchedulerManagementPage::buildDataRowCells(const JobTypeInfo &row)
+{
+    const QString description = systemDash(row.description);
+    return {AdminCell::plain(systemDash(row.code)), AdminCell::plain(systemDash(row.name)),
+            AdminCell::widget([description](QWidget *parent) -> QWidget * {
+                auto *text = new core::ElidedLabel(description, 2, parent);
+                text->setToolTip(core::plainToolTip(description));
+                return text;
+            }),
+            AdminCell::widget([this, row](QWidget *parent) { return buildRunButton(row, parent); })};
+}
+
+QWidget *SchedulerManagementPage::buildActionButtons(const JobTypeInfo &, QWidget *parent)
+{
+    // The run button is a cell of its own.
+    return new QWidget(parent);
+}
+
+QWidget *SchedulerManagementPage::buildRunButton(const JobTypeInfo &job, QWidget *parent)
+{
+    const bool running = job.code && m_runningJobs.contains(*job.code);
+    auto *button = new QPushButton(parent);
+    button->setObjectName(u"schedulerRun_"_qs + job.code.value_or(QString()));
+    button->setMinimumSize(100, 32);
+    button->setCursor(Qt::PointingHandCursor);
+    const QColor fill = running ? kSystemGrey : kSystemBlue;
+    button->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 6px; "
+                          "padding: 0 12px; } QPushButton:disabled { color: #EEEEEE; }"_qs.arg(core::cssColor(fill)));
+    if (running) {
+        button->setEnabled(false);
+        auto *line = new QHBoxLayout(button);
+        line->setContentsMargins(12, 0, 12, 0);
+        line->setSpacing(6);
+        auto *spinner = new core::ProgressSpinner(14, 2, button);
+        spinner->setColor(Qt::white);
+        line->addStretch(1);
+        line->addWidget(spinner);
+        auto *text = core::makeTextLabel(u"執行中..."_qs, button);
+        core::setTextColour(text, Qt::white);
+        line->addWidget(text);
+        line->addStretch(1);
+        button->setMinimumWidth(110);
+    } else {
+        button->setIcon(core::kitIcon(u"play_arrow"_qs, Qt::white, 16));
+        button->setText(u"執行任務"_qs);
+        button->setAccessibleName(u"執行任務"_qs);
+        connect(button, &QPushButton::clicked, this, [this, job] { startRun(job); });
+    }
+    auto *box = new QWidget(parent);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    button->setParent(box);
+    line->addWidget(button);
+    line->addStretch(1);
+    return box;
+}
+
+QWidget *SchedulerManagementPage::buildCard(const JobTypeInfo &row, QWidget *parent)
+{
+    QVBoxLayout *column = nullptr;
+    RoundedPanel *card = systemCard(u"schedulerCard_"_qs + row.code.value_or(QString()), parent, &column);
+    const QString title = row.name && !row.name->isEmpty() ? *row.name : systemDash(row.code);
+    column->setSpacing(6);
+    column->addWidget(systemBoldText(title, 16, card));
+    QLabel *description = systemText(systemDash(row.description), core::UIText::bodyMedium(card), card, kSystemGrey);
+    description->setWordWrap(true);
+    column->addWidget(description);
+    auto *line = new QHBoxLayout();
+    QLabel *code = systemText(u"代碼: "_qs + systemDash(row.code), core::UIText::bodySmall(card), card);
+    QFont font = code->font();
+    font.setPixelSize(12);
+    code->setFont(font);
+    line->addWidget(code, 1);
+    line->addWidget(buildRunButton(row, card));
+    column->addLayout(line);
+    return card;
+}
+
+QCoro::Task<> SchedulerManagementPage::onRefresh()
+{
+    return loadData();
+}
+
+QCoro::Task<> SchedulerManagementPage::loadData()
+{
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    auto reply = co_await m_load.awaitQuietly(m_api.getJobTypes());
+    if (reply && !*reply) {
+        const std::runtime_error missing("Failed to load job types: No data returned");
+        core::ErrorDisplayHelper::showError(this, missing, u"Failed to load task list"_qs);
+        co_return;
+    }
+    if (!reply) {
+        core::ErrorDisplayHelper::showError(this, reply.failure(), u"Failed to load task list"_qs);
+        co_return;
+    }
+    m_jobTypes = std::move(**reply);
+    // The whole list is one page: the pager counts what it shows.
+    pageState().updatePagination(std::nullopt, std::nullopt, int(m_jobTypes.size()));
+    refreshView();
+}
+
+void SchedulerManagementPage::startRun(const JobTypeInfo &job)
+{
+    if (!job.code)
+        return;
+    m_actions.launch(executeJob(job), u"SchedulerManagementPage.executeJob"_qs);
+}
+
+void SchedulerManagementPage::finishRun(const QString &code)
+{
+    m_runningJobs.remove(code);
+    refreshView();
+}
+
+QCoro::Task<> SchedulerManagementPage::executeJob(JobTypeInfo job)
+{
+    if (!job.code || m_runningJobs.contains(*job.code))
+        co_return;
+    const QString code = *job.code;
+    const QString label = jobLabel(job);
+    AdminConfirmSettings confirm{
+        .context = this,
+        .title = l10n::catalogue().confirmExecution(),
+        .message = u"確定要執行任務「"_qs + label + u"」嗎？"_qs,
+        .confirmText = u"確認"_qs,
+        .cancelText = u"取消"_qs,
+    };
+    QCoro::Task<bool> asked = showAdminConfirmDialog(std::move(confirm));
+    const bool yes = co_await m_actions.guard(std::move(asked));
+    if (!yes || m_runningJobs.contains(code))
+        co_return;
+    m_runningJobs.insert(code);
+    refreshView();
+    const SchedulerRunMark mark(this, code);
+
+    const std::optional<api::SchedulerJobRequest> request = api::admin::jobRequestFor(job);
+    if (!request) {
+        const std::runtime_error unsupported((u"不支持的任務類型: "_qs + code).toStdString());
+        core::ErrorDisplayHelper::showError(this, unsupported, u"Failed to execute task"_qs);
+        co_return;
+    }
+    auto answer = co_await m_actions.guard(core::attempt(m_api.executeJob(*request)));
+    if (!answer) {
+        core::ErrorDisplayHelper::showError(this, answer.failure(), u"Failed to execute task"_qs);
+        co_return;
+    }
+    if (!*answer) {
+        const std::runtime_error empty("執行失敗：未返回響應");
+        core::ErrorDisplayHelper::showError(this, empty, u"Failed to execute task"_qs);
+        co_return;
+    }
+    // A run the server says failed is no success, whatever its status line said.
+    if (const std::optional<bool> &succeeded = (*answer)->success; succeeded && !*succeeded) {
+        const std::optional<QString> &reason = (*answer)->error ? (*answer)->error : (*answer)->message;
+        core::ErrorDisplayHelper::showErrorMessage(this, reason && !reason->isEmpty() ? *reason
+                                                                                      : u"Failed to execute task"_qs);
+        co_return;
+    }
+    core::AppToast::success(this, u"任務「"_qs + label + u"」執行成功"_qs);
+    co_await loadData();
+}
+
+} // namespace porlu::features::admin
