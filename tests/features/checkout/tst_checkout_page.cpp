@@ -76,7 +76,7 @@ QByteArray groupPreview(const Json &extra = Json::object())
     return wire(json);
 }
 
-porlu::test::CannedReply reply(QByteArray body, int status = 200, bool held = false, int delayMs = 0)
+porlu::test::CannedReply checkoutPageReply(QByteArray body, int status = 200, bool held = false, int delayMs = 0)
 {
     porlu::test::CannedReply canned;
     canned.status = status;
@@ -391,8 +391,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QVERIFY(setUp());
         cannedRoad(false);
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(checkPlan));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(checkPlan));
         m_server.onJson("POST", "/orders/checkout-preview", itemPreview);
         m_server.onJson("POST", "/orders/cart-checkout/preview", cartPreview);
         QPointer<CheckoutPage> checkout = open({checkoutLine(1), checkoutLine(2)});
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QFETCH(QStringList, issues);
         QVERIFY(setUp());
         m_server.onJson("GET", "/products/501", product);
-        m_server.on("POST", "/orders/cart-checkout/plan", reply(planBody, planStatus, held));
+        m_server.on("POST", "/orders/cart-checkout/plan", checkoutPageReply(planBody, planStatus, held));
         CheckoutPage *checkout = open(lines, !held);
         QVERIFY(checkout);
         if (held) {
@@ -546,13 +546,13 @@ private Q_SLOTS:
         QFETCH(bool, leaves);
         QVERIFY(setUp());
         cannedRoad(false);
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(checkPlan));
-        m_server.on("POST", "/orders/checkout-preview", reply(itemPreview, previewStatus));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(checkPlan));
+        m_server.on("POST", "/orders/checkout-preview", checkoutPageReply(itemPreview, previewStatus));
         m_server.onJson("POST", "/orders/cart-checkout/submit", submit);
         for (const int status : orderStatuses)
             m_server.enqueue("POST", "/orders",
-                             reply(status == 200 ? QByteArray() : QByteArray(R"({"message":"Sold out"})"), status));
+                             checkoutPageReply(status == 200 ? QByteArray() : QByteArray(R"({"message":"Sold out"})"), status));
         CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QPointer<CheckoutPage> guard(checkout);
@@ -607,7 +607,7 @@ private Q_SLOTS:
         QFETCH(bool, unclear);
         QVERIFY(setUp());
         cannedRoad(false);
-        m_server.on("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.on("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
         // The server placed the order: its plan no longer finds the lines in the cart.
         const Json gone = Json::array({{{"cartItemId", 1},
                                         {"productId", 501},
@@ -617,7 +617,7 @@ private Q_SLOTS:
                                         {"productId", 502},
                                         {"reasonCode", "PRODUCT_NOT_FOUND"},
                                         {"reasonMessage", "Ce produit n'est plus vendu"}}});
-        porlu::test::CannedReply submitted = reply(body, status);
+        porlu::test::CannedReply submitted = checkoutPageReply(body, status);
         submitted.closeAbruptly = dropped;
         // The toolkit may send a request again on a new connection when the first one closes before any answer.
         porlu::test::CannedReply first = submitted;
@@ -630,7 +630,7 @@ private Q_SLOTS:
         QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         const qsizetype plansBefore = requestsTo(m_server, "/orders/cart-checkout/plan").size();
-        m_server.on("POST", "/orders/cart-checkout/plan", reply(plan({}, 0, gone)));
+        m_server.on("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({}, 0, gone)));
         m_server.releaseHeldReplies();
         if (!unclear) {
             QTRY_COMPARE(toastText(), catalog().checkoutOrderCreateFailed(u"Sold out"_qs));
@@ -666,7 +666,7 @@ private Q_SLOTS:
         QVERIFY(setUp());
         cannedRoad();
         m_server.on("POST", "/orders/cart-checkout/preview",
-                    reply(R"({"message":"m","details":"Merging is paused"})", 503));
+                    checkoutPageReply(R"({"message":"m","details":"Merging is paused"})", 503));
         CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
@@ -682,10 +682,10 @@ private Q_SLOTS:
     {
         QVERIFY(setUp());
         cannedRoad(false);
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1})}, 5)));
         // The first change's answer comes late, after the second's.
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 1), 200, true));
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 2)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1})}, 1), 200, true));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1})}, 2)));
         CheckoutPage *checkout = open({checkoutLine(1)});
         QVERIFY(checkout);
         QVERIFY(chooseAddress(checkout->shippingSelectors().first(), 7102));
@@ -707,7 +707,7 @@ private Q_SLOTS:
     {
         QVERIFY(setUp());
         cannedRoad();
-        m_server.on("POST", "/orders/checkout-preview", reply(preview(6), 200, true));
+        m_server.on("POST", "/orders/checkout-preview", checkoutPageReply(preview(6), 200, true));
         CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QPointer<CheckoutPage> guard(checkout);

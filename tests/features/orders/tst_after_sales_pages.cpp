@@ -35,7 +35,7 @@ using porlu::test::requestsTo;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &afterSalesTexts()
 {
     return porlu::l10n::catalogue();
 }
@@ -128,9 +128,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::addColumn<int>("reason"); // -1: none chosen
         QTest::addColumn<QString>("warning");
-        QTest::newRow("blank description with a reason") << u"  \n "_qs << 0 << l10n().refundDetailsRequired();
-        QTest::newRow("no reason") << u"Broken"_qs << -1 << l10n().refundReasonRequired();
-        QTest::newRow("neither") << QString() << -1 << l10n().refundDetailsRequired();
+        QTest::newRow("blank description with a reason") << u"  \n "_qs << 0 << afterSalesTexts().refundDetailsRequired();
+        QTest::newRow("no reason") << u"Broken"_qs << -1 << afterSalesTexts().refundReasonRequired();
+        QTest::newRow("neither") << QString() << -1 << afterSalesTexts().refundDetailsRequired();
     }
     void returnRequestChecks()
     {
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->reasonField()->count(), 5);
         QCOMPARE(page->reasonField()->currentIndex(), -1);
-        QCOMPARE(page->reasonField()->placeholderText(), l10n().refundReasonRequired());
+        QCOMPARE(page->reasonField()->placeholderText(), afterSalesTexts().refundReasonRequired());
         if (reason >= 0)
             page->reasonField()->setCurrentIndex(reason);
         page->descriptionField()->setText(description);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         auto *page = m_harness.open<RefundRequestPage>(RefundRequestRoute(u"O1"_qs));
         QVERIFY(page);
         QCOMPARE(page->reasonField()->itemText(reason),
-                 ReturnReasonHelper::getLocalizedReasonText(l10n(), ReturnReasonHelper::getAvailableReasons()[reason]));
+                 ReturnReasonHelper::getLocalizedReasonText(afterSalesTexts(), ReturnReasonHelper::getAvailableReasons()[reason]));
         m_server.onJson("POST", "/orders/O1/return", "");
         page->reasonField()->setCurrentIndex(reason);
         page->descriptionField()->setText(u"  Wrong colour \n"_qs);
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(m_harness.auth.guardClock.passTheLoopWindow());
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QTRY_COMPARE(stackPaths(), QStringList({u"/home"_qs, u"/orders/O1"_qs, u"/orders/O1"_qs}));
-        QVERIFY(toasts().contains(l10n().returnRequestSubmitted()));
+        QVERIFY(toasts().contains(afterSalesTexts().returnRequestSubmitted()));
         auto *fresh = qobject_cast<UserOrderDetailPage *>(m_harness.view->currentPage());
         QVERIFY(fresh && fresh != first);
         QTRY_COMPARE(requestsTo(m_server, "/orders/buyer/O1").size(), loads + 1);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(page->descriptionField()->text(), u"Never came"_qs);
         QCOMPARE(page->reasonField()->currentIndex(), 3);
         QVERIFY(page->submitButton()->button()->isEnabled());
-        QCOMPARE(page->submitButton()->button()->text(), l10n().submitRequest());
+        QCOMPARE(page->submitButton()->button()->text(), afterSalesTexts().submitRequest());
     }
 
     // ---- the return shipping ----
@@ -279,9 +279,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tracking");
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("blank name of other") << u"TW1"_qs << u"   "_qs << l10n().returnCarrierNameHint();
+        QTest::newRow("blank name of other") << u"TW1"_qs << u"   "_qs << afterSalesTexts().returnCarrierNameHint();
         QTest::newRow("no tracking number and no name")
-            << u" "_qs << QString() << l10n().returnTrackingNumberRequired();
+            << u" "_qs << QString() << afterSalesTexts().returnTrackingNumberRequired();
     }
     void returnShippingChecks()
     {
@@ -322,7 +322,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QTRY_VERIFY(!shown);
         QCOMPARE(stackPaths(), QStringList{u"/home"_qs});
-        QCOMPARE(toasts(), QStringList{l10n().returnShippingInfoUpdated()});
+        QCOMPARE(toasts(), QStringList{afterSalesTexts().returnShippingInfoUpdated()});
         const Json body = porlu::test::jsonBodyOf(requestsTo(m_server, "/orders/O1/return/shipping").first());
         const QByteArray expected =
             "{\"trackingNumber\":\"HCT-9\",\"shippingCompany\":\"HCT Logistics\",\"remark\":" + remark + "}";
@@ -394,7 +394,7 @@ private Q_SLOTS:
         page->descriptionField()->setText(u"   \n  "_qs);
         QVERIFY(!page->descriptionField()->errorText());
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
-        QCOMPARE(page->descriptionField()->errorText().value_or(QString()), l10n().disputeDescriptionRequired());
+        QCOMPARE(page->descriptionField()->errorText().value_or(QString()), afterSalesTexts().disputeDescriptionRequired());
         auto *error = page->descriptionField()->findChild<QLabel *>(u"appTextFieldError"_qs);
         QVERIFY(error && error->isVisible());
         QVERIFY(!page->isSubmitting());
@@ -434,7 +434,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QTRY_COMPARE(m_harness.view->currentPage(), static_cast<QWidget *>(detail));
         QTRY_COMPARE(requestsTo(m_server, "/orders/buyer/O1").size(), loads + 1);
-        QTRY_COMPARE(toasts().value(toasts().size() - 1), l10n().disputeCreatedSuccessfully());
+        QTRY_COMPARE(toasts().value(toasts().size() - 1), afterSalesTexts().disputeCreatedSuccessfully());
         const Json body = porlu::test::jsonBodyOf(requestsTo(m_server, "/disputes").first());
         QVERIFY2(sameJson(body, R"({"orderId":"O1","description":"The seller kept my money","imageUrls":[]})"),
                  body.dump().c_str());

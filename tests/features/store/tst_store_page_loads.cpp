@@ -31,7 +31,7 @@ using porlu::test::CannedReply;
 
 namespace {
 
-const QByteArray kStorePath = "/stores/1002";
+const QByteArray kStorePageLoadsStorePath = "/stores/1002";
 const QByteArray kStorePageLoadsHomePath = "/storefront/home/1002";
 const QByteArray kStorePageLoadsPostsPath = "/posts/store/1002";
 const QByteArray kMyStorePath = "/stores/my-store";
@@ -73,9 +73,9 @@ Target targetOf(const QString &page)
     if (page == u"storefront home")
         return {u"/storefront/home/1002"_qs, kStorePageLoadsHomePath, homeWith("old"), homeWith("new")};
     if (page == u"store preview")
-        return {u"/preview/store/1002"_qs, kStorePath, storeNamed("old"), storeNamed("new")};
+        return {u"/preview/store/1002"_qs, kStorePageLoadsStorePath, storeNamed("old"), storeNamed("new")};
     if (page == u"user store")
-        return {u"/store/1002"_qs, kStorePath, storeNamed("old"), storeNamed("new")};
+        return {u"/store/1002"_qs, kStorePageLoadsStorePath, storeNamed("old"), storeNamed("new")};
     if (page == u"store settings")
         return {u"/seller/store-settings"_qs, kMyStorePath, storeNamed("old"), storeNamed("new")};
     if (page == u"my home status")
