@@ -11,7 +11,6 @@
 
 #include "core/router/app_router.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/lazy_list_view.h"
 
 #include "porlu/api/api/member_orders_api.h"
@@ -339,7 +338,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app.setPalette(porlu::core::AppTheme::lightTheme().palette());
-    porlu::core::applyAppTheme(porlu::core::AppTheme::lightTheme());
+    app.setStyleSheet(porlu::core::AppTheme::lightTheme().styleSheet());
     porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     CardServices services;
     g_cardServices = &services;

@@ -1,6 +1,5 @@
 #include "core/services/geocoder.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/widgets/map_address_picker.h"
@@ -339,7 +338,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         Form f(m_noReverse);
         f.window.setPalette(theme.palette());
         f.window.setAutoFillBackground(true);
@@ -351,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(f.window.grab(QRect(0, 0, 760, 160))
                     .save(directory + u"/simple_map_address_picker"_qs + (dark ? u"_dark.png"_qs : u"_light.png"_qs)));
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
     }
 };
 

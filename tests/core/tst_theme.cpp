@@ -3,7 +3,6 @@
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -84,9 +83,9 @@ private Q_SLOTS:
     void textStyles_data();
     void textStyles();
     void paletteFollowsTheTheme();
-    void kitStylePaintsButtonVariants_data();
-    void kitStylePaintsButtonVariants();
-    void kitStylePaintsFieldErrorBorder();
+    void styleSheetPaintsButtonVariants_data();
+    void styleSheetPaintsButtonVariants();
+    void styleSheetPaintsFieldErrorBorder();
     void anEmptyRadioCircleStandsOut_data();
     void anEmptyRadioCircleStandsOut();
 
@@ -327,7 +326,7 @@ void TestTheme::paletteFollowsTheTheme()
     QCOMPARE(dark.color(QPalette::Highlight).rgba(), QRgb(0xFF1976D2));
 }
 
-void TestTheme::kitStylePaintsButtonVariants_data()
+void TestTheme::styleSheetPaintsButtonVariants_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("variant");
@@ -340,7 +339,7 @@ void TestTheme::kitStylePaintsButtonVariants_data()
     QTest::newRow("light text") << false << u"text"_qs << QRgb(0xFFF8F9FA) << QRgb(0xFFF8F9FA);
 }
 
-void TestTheme::kitStylePaintsButtonVariants()
+void TestTheme::styleSheetPaintsButtonVariants()
 {
     QFETCH(bool, dark);
     QFETCH(QString, variant);
@@ -350,31 +349,29 @@ void TestTheme::kitStylePaintsButtonVariants()
     const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     QWidget page;
     page.setProperty("class", u"page"_qs);
-    porlu::core::applyAppTheme(theme);
+    page.setPalette(theme.palette());
+    page.setAutoFillBackground(true);
+    page.setStyleSheet(theme.styleSheet());
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *button = new QPushButton(u"OK"_qs, &page);
     button->setProperty("variant", variant);
     button->setFixedSize(160, 48);
     layout->addWidget(button);
-    layout->addStretch();
-    page.resize(160, 64);
+    page.resize(160, 48);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    // The resting look: the pointer below the button.
-    QTest::mouseMove(&page, QPoint(80, 10));
-    QTest::mouseMove(&page, QPoint(80, 58));
-    QTRY_VERIFY(!button->underMouse());
 
     const QImage image = page.grab().toImage();
     QCOMPARE(QColor(image.pixel(80, 6)).rgb(), QColor(fill).rgb());
     QCOMPARE(QColor(image.pixel(80, 0)).rgb(), QColor(border).rgb());
 }
 
-void TestTheme::kitStylePaintsFieldErrorBorder()
+void TestTheme::styleSheetPaintsFieldErrorBorder()
 {
-    porlu::core::applyAppTheme(AppTheme::lightTheme());
+    const AppThemeData theme = AppTheme::lightTheme();
     QWidget page;
+    page.setStyleSheet(theme.styleSheet());
     auto *layout = new QVBoxLayout(&page);
     auto *focused = new QLineEdit(&page);
     auto *normal = new QLineEdit(&page);
@@ -410,8 +407,9 @@ void TestTheme::anEmptyRadioCircleStandsOut()
 {
     QFETCH(bool, dark);
     const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    porlu::core::applyAppTheme(theme);
     QDialog page;
+    page.setPalette(theme.palette());
+    page.setStyleSheet(theme.styleSheet());
     auto *layout = new QVBoxLayout(&page);
     auto *empty = new QRadioButton(u"Empty"_qs, &page);
     auto *chosen = new QRadioButton(u"Chosen"_qs, &page);

@@ -1,6 +1,5 @@
 // Text field, typing debouncer, image picking and the secondary flow frame, offscreen.
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
@@ -152,7 +151,7 @@ private Q_SLOTS:
         // As the program switches: the palette, then the style sheet, both for the whole application.
         const auto apply = [&themeOf](bool dark) {
             qApp->setPalette(themeOf(dark).palette());
-            porlu::core::applyAppTheme(themeOf(dark));
+            qApp->setStyleSheet(themeOf(dark).styleSheet());
         };
         const auto plain = qScopeGuard([] {
             qApp->setStyleSheet(QString());
@@ -318,7 +317,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         const auto restore = qScopeGuard([] {
             qApp->setStyleSheet(QString());
             QApplication::setPalette(QPalette());

@@ -7,7 +7,6 @@
 #include "core/services/user_preferences.h"
 #include "core/services/version_check_service.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_text_field.h"
@@ -345,7 +344,7 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         // As the program applies a theme: the palette and the application style sheet.
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         QWidget window;
         window.setPalette(theme.palette());
         window.setAutoFillBackground(true);

@@ -9,7 +9,6 @@
 #include "core/router/routes.h"
 #include "core/services/geocoder.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
@@ -713,7 +712,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         AddAddressPage *page = open(type == u"FAMILY_MART"_qs ? kFamilyMartAddress : kHomeAddress);
         QVERIFY(page);
         if (type == u"HOME_DELIVERY"_qs)
@@ -721,7 +720,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QImage image = m_window->grab().toImage();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         const QString directory = QCoreApplication::applicationDirPath() + u"/rendered"_qs;
         QDir().mkpath(directory);
         const QString name = type == u"HOME_DELIVERY"_qs ? u"/add_address_home"_qs : u"/add_address_store"_qs;

@@ -6,7 +6,6 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "features/address/presentation/my_addresses_page.h"
 #include "features/address/presentation/widgets/unified_address_management_selector.h"
@@ -357,7 +356,7 @@ private Q_SLOTS:
         QFETCH(QString, state);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         m_server.on("GET", kMyAddressesPageListPath,
                     myAddressesPageReply(state == u"empty"_qs ? QByteArray("[]") : kTwo, 200, 0, state == u"loading"_qs));
         MyAddressesPage *page = open();
@@ -374,7 +373,7 @@ private Q_SLOTS:
         }
         const QImage image = m_window->grab().toImage();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         if (state == u"loading"_qs) {
             m_server.releaseHeldReplies();
             QTRY_VERIFY(page->shown() != LoadState::loading);

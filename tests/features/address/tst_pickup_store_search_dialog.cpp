@@ -3,7 +3,6 @@
 // answer, and a render.
 #include "api_barrier.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
@@ -369,7 +368,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
@@ -379,7 +378,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QImage image = dialog->grab().toImage();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         const QString directory = QCoreApplication::applicationDirPath() + u"/rendered"_qs;
         QDir().mkpath(directory);
         QVERIFY(image.save(directory + u"/pickup_store_search"_qs + (dark ? u"_dark.png"_qs : u"_light.png"_qs)));

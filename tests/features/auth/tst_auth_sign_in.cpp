@@ -13,7 +13,6 @@
 #include "core/services/deep_link_channel.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
@@ -784,7 +783,7 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         const AppThemeData theme = AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         QVERIFY(openPage());
         const QString expected = porlu::l10n::catalogue().sendVerificationCode();
         QCOMPARE(child<QPushButton>(m_page.get(), "sendVerificationCodeButton")->text(), expected);
@@ -815,7 +814,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const auto apply = [](const AppThemeData &theme) {
             qApp->setPalette(theme.palette());
-            porlu::core::applyAppTheme(theme);
+            qApp->setStyleSheet(theme.styleSheet());
         };
         const auto plain = qScopeGuard([] {
             qApp->setStyleSheet(QString());

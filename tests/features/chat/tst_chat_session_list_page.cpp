@@ -16,7 +16,6 @@
 #include "core/ui_kit/lazy_list_view.h"
 
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/date_time_formatter.h"
 
@@ -150,7 +149,7 @@ private Q_SLOTS:
     {
         m_page.reset();
         qApp->setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         DateTimeFormatter::setClock({});
         DateTimeFormatter::setTimeZone(QTimeZone());
         m_h.stop();
@@ -577,7 +576,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         const QString variant = dark ? u"dark"_qs : u"light"_qs;
         DateTimeFormatter::setTimeZone(QTimeZone(8 * 3600));
         DateTimeFormatter::setClock(

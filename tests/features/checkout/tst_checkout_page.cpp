@@ -12,7 +12,6 @@
 #include "core/router/routes.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_services.h"
@@ -235,7 +234,7 @@ private Q_SLOTS:
         m_view.reset();
         m_auth.tearDown();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
     }
 
     // ---- the road
@@ -832,7 +831,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         QVERIFY(setUp(width));
         m_server.onJson("GET", "/products/501", wire(product(501, true)));
         m_server.onJson("GET", "/products/502", wire(product(502)));

@@ -13,7 +13,6 @@
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
@@ -156,7 +155,7 @@ public:
         core::ErrorDisplayHelper::setPresenter(nullptr);
         auth.tearDown();
         qApp->setPalette(core::AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(core::AppTheme::lightTheme());
+        qApp->setStyleSheet(core::AppTheme::lightTheme().styleSheet());
     }
 
     bool showView(int width = 900, int height = 1000)
@@ -217,7 +216,7 @@ public:
     {
         const core::AppThemeData theme = dark ? core::AppTheme::darkTheme() : core::AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
     }
 
     // The guard refuses a navigation that follows the last one too closely.

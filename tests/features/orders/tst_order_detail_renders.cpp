@@ -9,7 +9,6 @@
 #include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/order/presentation/widgets/order_items_card.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
@@ -145,7 +144,7 @@ private Q_SLOTS:
         const Sample sample = samples().at(index);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         QWidget window;
         window.setPalette(theme.palette());
         window.setAutoFillBackground(true);

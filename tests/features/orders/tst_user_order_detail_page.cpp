@@ -15,7 +15,6 @@
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
@@ -1002,7 +1001,7 @@ private Q_SLOTS:
         QFETCH(bool, server);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         Json order = OrderWire("O1")
                          .status("DELIVERY_COMPLETED")
                          .with({{"shippingCompany", "HCT"}, {"trackingNumber", "HCT123456"}});
@@ -1027,7 +1026,7 @@ private Q_SLOTS:
         QCOMPARE(kitIsDark(page()), dark);
         QCOMPARE(page()->actionsCard()->serverMode(), server);
         qApp->setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
     }
 };
 

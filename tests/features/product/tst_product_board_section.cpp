@@ -10,7 +10,6 @@
 #include "core/services/favorite_service.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
@@ -688,7 +687,7 @@ private Q_SLOTS:
     // a post only makes the same composer busy and then ready again.
     void theComposerKeepsItsSizeAndItselfThroughAPost()
     {
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
@@ -998,7 +997,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         Json page = pageJson(1, 3, false);
         page["content"][0] = postJson(1, {{"authorUsername", "木木選物"},
                                           {"authorBadge", "SELLER"},

@@ -4,7 +4,6 @@
 #include "product_test_support.h"
 
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_clock.h"
@@ -343,7 +342,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         QWidget window;
         window.setPalette(theme.palette());
         window.setAutoFillBackground(true);

@@ -12,7 +12,6 @@
 #include "core/services/favorite_service.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
@@ -619,7 +618,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         const auto plain = qScopeGuard([] {
             qApp->setStyleSheet(QString());
             QApplication::setPalette(QPalette());
@@ -683,7 +682,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         m_server.on(
             "GET", path(5001),
             reply(productJson(5001, {{"productType", type.toStdString()},

@@ -6,7 +6,6 @@
 
 #include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 
 #include "porlu/api/api/promo_codes_api.h"
@@ -58,7 +57,7 @@ private Q_SLOTS:
     void cleanup()
     {
         qApp->setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         m_h.stop();
     }
 
@@ -91,7 +90,7 @@ private Q_SLOTS:
         m_h.server.on("GET", "/promo-codes/my-promo-code", porlu::test::sellerReply(answer, status));
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         MyPromoCodePage page(AdminPromoCodeRepository::create(m_h.locator().get<porlu::api::PromoCodesApi>()), [] {});
         page.resize(760, 1000);
         page.show();

@@ -9,7 +9,6 @@
 #include "features/rider/presentation/widgets/delivery_order_card.h"
 
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "test_paths.h"
 
@@ -51,7 +50,7 @@ class RiderRendersTest : public QObject
     {
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
     }
 
     // The tab on a page of the theme's background, as the shell shows it.

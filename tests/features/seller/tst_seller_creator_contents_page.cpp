@@ -16,7 +16,6 @@
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/page_load.h"
@@ -829,7 +828,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         const QString variant = dark ? u"dark"_qs : u"light"_qs;
         const QString out = porlu::test::outputPath(QStringLiteral("renders"));
         QDir().mkpath(out);
@@ -849,7 +848,7 @@ private Q_SLOTS:
         QVERIFY(editor.save(out + u"/seller_creator_content_editor_"_qs + variant + u".png"_qs));
         dialog->reject();
         qApp->setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
     }
 
     void theRouteBuildsThePage()

@@ -15,7 +15,6 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/router/app_router.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -414,7 +413,7 @@ class SellerOrderRendersTest : public QObject
     {
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
     }
 
     QImage save(QWidget *page, const QString &file)

@@ -4,7 +4,6 @@
 #include "features/seller/presentation/orders/seller_order_status_card.h"
 
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/date_time_formatter.h"
@@ -169,7 +168,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         QWidget page;
         page.resize(720, 420);
         auto *column = new QVBoxLayout(&page);
@@ -189,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/seller_order_status_card_%1.png"))
                                .arg(dark ? u"dark"_qs : u"light"_qs)));
         qApp->setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
     }
 };
 

@@ -14,7 +14,6 @@
 #include "features/seller/presentation/product_form/shipping_section.h"
 
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/product_cached_image.h"
 
@@ -78,7 +77,7 @@ private Q_SLOTS:
     void cleanup()
     {
         qApp->setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
     }
 
     void everyIconShownIsInTheProgram()
@@ -123,7 +122,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
 
         ProductFormRig rig;
         const std::string image = m_server.url(u"/images/kettle.png"_qs).toString().toStdString();

@@ -11,7 +11,6 @@
 #include "core/router/app_router.h"
 #include "core/services/file_upload_service.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/product_cached_image.h"
 
@@ -105,7 +104,7 @@ private Q_SLOTS:
     {
         m_rig.reset();
         qApp->setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         m_h.stop();
     }
 
@@ -130,7 +129,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
 
         const std::string image = m_h.server.url(u"/images/kettle.png"_qs).toString().toStdString();
         const QByteArray product = ProductWire(5001)

@@ -10,7 +10,6 @@
 
 #include "core/services/notification_service.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 
 #include "porlu/api/api/reviews_api.h"
@@ -86,7 +85,7 @@ private Q_SLOTS:
     void cleanup()
     {
         qApp->setPalette(AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(AppTheme::lightTheme());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         m_h.stop();
     }
 
@@ -115,7 +114,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         const QString variant = dark ? u"dark"_qs : u"light"_qs;
 
         SellerMessagePage messages(

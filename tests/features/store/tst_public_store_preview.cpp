@@ -5,7 +5,6 @@
 #include "store_test_support.h"
 
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/product_cached_image.h"
@@ -309,7 +308,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         QList<Json> products;
         for (int i = 0; i < 4; ++i)
             products << ProductWire(5001 + i).title("陶瓷濾杯 Dripper " + std::to_string(i + 1)).with("rating", 4.4);

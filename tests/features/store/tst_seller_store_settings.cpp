@@ -10,7 +10,6 @@
 #include "core/services/file_upload_service.h"
 #include "core/services/geocoder.h"
 #include "core/theme/app_theme.h"
-#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
@@ -781,7 +780,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const core::AppThemeData theme = dark ? core::AppTheme::darkTheme() : core::AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        porlu::core::applyAppTheme(theme);
+        qApp->setStyleSheet(theme.styleSheet());
         const QString suffix = dark ? u"_dark"_qs : u"_light"_qs;
         QDir().mkpath(test::outputPath(u"renders"_qs));
         const auto save = [](QWidget *widget, const QString &name) {
@@ -806,7 +805,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(save(upload, u"store_image_upload_dialog"_qs + suffix));
         qApp->setPalette(core::AppTheme::lightTheme().palette());
-        porlu::core::applyAppTheme(core::AppTheme::lightTheme());
+        qApp->setStyleSheet(core::AppTheme::lightTheme().styleSheet());
     }
 };
 
