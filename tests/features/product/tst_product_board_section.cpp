@@ -674,7 +674,11 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!board->posting());
         QTRY_COMPARE(board->postCards().size(), 6);
-        QTest::qWait(50);
+        // Whatever the new card's layout posts (the page's size, the scroll range) runs before the position is read.
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
         QVERIFY2(qAbs(page->verticalScrollBar()->value() - before) <= 60,
                  qPrintable(u"from %1 to %2"_qs.arg(before).arg(page->verticalScrollBar()->value())));
         // The new post, right under the composer, shows.

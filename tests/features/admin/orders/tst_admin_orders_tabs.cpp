@@ -612,7 +612,9 @@ private Q_SLOTS:
             dialog.activateWindow();
             field->setFocus();
             QTRY_VERIFY(field->hasFocus());
-            QTest::qWait(50);
+            // The focus change's relayout is posted: let it run before reading sizes.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             QVERIFY(dialog.amountField()->height() >= dialog.amountField()->sizeHint().height());
             QPlainTextEdit *note = dialog.noteField();
             const int margin = qCeil(note->document()->documentMargin());
