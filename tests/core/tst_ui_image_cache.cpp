@@ -14,8 +14,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace porlu::core;
 using porlu::test::CannedReply;
@@ -54,6 +57,14 @@ QCoro::Task<QList<QImage>> loadTwiceAtOnce(NetworkImageCache *cache, QString url
     QCoro::Task<QImage> second = cache->load(url, {}, 0, 0, store);
     QImage a = co_await first;
     QImage b = co_await second;
+    QList<QImage> both{a, b};
+    co_return both;
+}
+
+QCoro::Task<QList<QImage>> bothOf(QCoro::Task<QImage> first, QCoro::Task<QImage> second)
+{
+    QImage a = co_await std::move(first);
+    QImage b = co_await std::move(second);
     QList<QImage> both{a, b};
     co_return both;
 }
@@ -112,6 +123,37 @@ private Q_SLOTS:
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->size(), 2);
         QCOMPARE(server.requests().size(), 1);
+    }
+
+    // A card scrolled back into view while the first load's picture is still being decoded takes that load's
+    // picture: the download has ended, but the address must not be asked for again.
+    void aLoadWhileTheFirstStillDecodesSharesIt()
+    {
+        FakeMarketplaceServer server;
+        server.on("GET", "/img/c.png", imageReply(pngOf(30, 20)));
+        NetworkImageCache cache;
+        const QString url = server.baseUrl() + u"/img/c.png"_qs;
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int workers = pool->maxThreadCount();
+        QSemaphore held;
+        for (int i = 0; i < workers; ++i)
+            pool->start([&held] { held.acquire(); });
+        auto release = qScopeGuard([&] {
+            held.release(workers);
+            pool->waitForDone();
+        });
+        QCoro::Task<QImage> first = cache.load(url, {}, 0, 0, nullptr);
+        QTRY_COMPARE(server.requests().size(), 1);
+        QTest::qWait(100); // the answer reaches the first load, which then waits for a worker to decode it
+        QCoro::Task<QImage> second = cache.load(url, {}, 0, 0, nullptr);
+        release.dismiss();
+        held.release(workers);
+        auto outcome = porlu::test::runTask(bothOf(std::move(first), std::move(second)));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->at(0).size(), QSize(30, 20));
+        QCOMPARE(outcome.value->at(1).size(), QSize(30, 20));
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(cache.networkRequestCount(), 1);
     }
 
     void widthsOfThePresets_data()

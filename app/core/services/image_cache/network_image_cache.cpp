@@ -185,6 +185,12 @@ struct NetworkImageCache::Pending {
     Completer<bool> done;
 };
 
+struct NetworkImageCache::Decoding {
+    QImage image;
+    std::optional<QString> failure;
+    Completer<bool> done;
+};
+
 NetworkImageCache &NetworkImageCache::instance()
 {
     static NetworkImageCache *cache = new NetworkImageCache; // lives for the process
@@ -324,6 +330,32 @@ QCoro::Task<QImage> NetworkImageCache::load(QString url, QMap<QByteArray, QByteA
         QImage image = *cached;
         co_return image;
     }
+    // The download is shared only until its bytes arrive; decoding and storing them take longer under load, and a
+    // card scrolled back into view meanwhile would otherwise find neither the picture nor a request and ask again.
+    std::shared_ptr<Decoding> running = m_decoding.value(key);
+    if (running) {
+        co_await running->done.value();
+    } else {
+        running = std::make_shared<Decoding>();
+        m_decoding.insert(key, running);
+        try {
+            running->image = co_await loadUncached(url, headers, decodeWidth, diskWidth, store);
+        } catch (const std::exception &error) {
+            running->failure = QString::fromUtf8(error.what());
+        }
+        m_decoding.remove(key);
+        running->done.complete(true);
+    }
+    if (running->failure)
+        throw ImageLoadError(*running->failure);
+    QImage image = running->image;
+    co_return image;
+}
+
+QCoro::Task<QImage> NetworkImageCache::loadUncached(QString url, QMap<QByteArray, QByteArray> headers,
+                                                    int decodeWidth, int diskWidth, DiskImageStore *store)
+{
+    const QString key = memoryKey(url, decodeWidth);
     if (store) {
         if (std::optional<QByteArray> bytes = store->read(url)) {
             QFuture<QImage> decoding = decodeOnWorker(*bytes, decodeWidth);

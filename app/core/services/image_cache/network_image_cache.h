@@ -69,7 +69,8 @@ private:
 };
 
 // The program's decoded-image memory cache and image loader: memory first, then the disk store, then one
-// network request per address at a time (concurrent loads of one address share it). Image requests carry
+// network request per address at a time (concurrent loads of one address share it, and a load of one address
+// and width shares the one still reading, downloading or decoding it). Image requests carry
 // only the headers they are given: never the API's bearer token.
 class NetworkImageCache : public QObject
 {
@@ -115,6 +116,8 @@ private:
     void insert(const QString &key, const QImage &image);
     QCoro::Task<QByteArray> download(QString url, QMap<QByteArray, QByteArray> headers);
     QCoro::Task<QByteArray> fetchShared(QString url, QMap<QByteArray, QByteArray> headers);
+    QCoro::Task<QImage> loadUncached(QString url, QMap<QByteArray, QByteArray> headers, int decodeWidth,
+                                     int diskWidth, DiskImageStore *store);
 
     QNetworkAccessManager *m_network;
     int m_maxEntries = kDefaultMaxEntries;
@@ -124,6 +127,8 @@ private:
     std::unordered_map<QString, std::list<Entry>::iterator> m_index;
     struct Pending;
     QHash<QString, std::shared_ptr<Pending>> m_pending;
+    struct Decoding;
+    QHash<QString, std::shared_ptr<Decoding>> m_decoding; // by memory key
     int m_networkRequests = 0;
     int m_diskHits = 0;
     int m_memoryHits = 0;
