@@ -248,7 +248,9 @@ private Q_SLOTS:
         AppRouter &router = setUp(u"SELLER"_qs);
         QVERIFY(navigateAfter(router, 0, u"/orders"_qs));
         QVERIFY(navigateAfter(router, 400, u"/orders/7/rating"_qs));
-        QVERIFY(!navigateAfter(router, 400, u"/orders"_qs)); // the third closes the loop
+        QVERIFY(navigateAfter(router, 400, u"/orders"_qs)); // back to the list: no loop yet
+        QVERIFY(navigateAfter(router, 400, u"/orders/7/rating"_qs));
+        QVERIFY(!navigateAfter(router, 400, u"/orders"_qs)); // the cycle came round twice
         // Sent to the sign-in page, and from there, holding a token, to the role home.
         QTRY_COMPARE_WITH_TIMEOUT(router.stackNames(), QStringList{u"SellerHomeRoute"_qs}, 3000);
         QVERIFY(m_guard->routeHistory().size() <= 1);
@@ -259,17 +261,40 @@ private Q_SLOTS:
         AppRouter &router = setUp(u"USER"_qs);
         QVERIFY(navigateAfter(router, 0, u"/chat/a"_qs));
         QVERIFY(navigateAfter(router, 300, u"/favorites"_qs));
-        QVERIFY(!navigateAfter(router, 300, u"/chat/b"_qs));
+        QVERIFY(navigateAfter(router, 300, u"/chat/b"_qs));
+        QVERIFY(navigateAfter(router, 300, u"/favorites"_qs));
+        QVERIFY(!navigateAfter(router, 300, u"/chat/c"_qs));
+    }
+
+    // A person opening a detail and going back, however quickly, is no loop; nor is a cycle that takes longer
+    // than the window to come round twice.
+    void ordinaryBrowsingIsNoLoop_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("lastRoute");
+        QTest::newRow("list, detail, back, another detail, quickly")
+            << 300 << QStringList{u"/orders"_qs, u"/orders/7"_qs, u"/orders"_qs, u"/orders/8"_qs}
+            << u"UserOrderDetailRoute"_qs;
+        QTest::newRow("list, detail, back, another detail, slowly")
+            << 1500 << QStringList{u"/orders"_qs, u"/orders/7"_qs, u"/orders"_qs, u"/orders/8"_qs}
+            << u"UserOrderDetailRoute"_qs;
+        QTest::newRow("one tab three times")
+            << 300 << QStringList{u"/orders"_qs, u"/orders"_qs, u"/orders"_qs} << u"OrdersTabRoute"_qs;
+        QTest::newRow("a cycle twice, slower than the window")
+            << 600 << QStringList{u"/orders"_qs, u"/orders/7"_qs, u"/orders"_qs, u"/orders/7"_qs, u"/orders"_qs}
+            << u"OrdersTabRoute"_qs;
     }
 
     void ordinaryBrowsingIsNoLoop()
     {
+        QFETCH(int, gapMs);
+        QFETCH(QStringList, paths);
+        QFETCH(QString, lastRoute);
         AppRouter &router = setUp(u"USER"_qs);
-        QVERIFY(navigateAfter(router, 0, u"/orders"_qs));
-        QVERIFY(navigateAfter(router, 1500, u"/orders/7"_qs));
-        QVERIFY(navigateAfter(router, 1500, u"/orders"_qs));
-        QVERIFY(navigateAfter(router, 1500, u"/orders/8"_qs));
-        QCOMPARE(router.currentRouteName(), u"UserOrderDetailRoute"_qs);
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            QVERIFY2(navigateAfter(router, i == 0 ? 0 : gapMs, paths.at(i)), qPrintable(paths.at(i)));
+        QCOMPARE(router.currentRouteName(), lastRoute);
     }
 
     void historyKeepsTen()

@@ -1,7 +1,7 @@
 #pragma once
 
 // The route guard refuses a navigation that follows the last allowed one within its interval, and takes
-// three navigations within its window for a loop. Tests move this clock past those instead of sleeping
+// a cycle that comes round twice within its window for a loop. Tests move this clock past those instead of sleeping
 // through them. Between moves it runs with the wall clock, so a test that never moves it meets the guard
 // as the program does.
 

@@ -103,15 +103,12 @@ QCoro::Task<> RouteGuard::onNavigation(std::shared_ptr<NavigationResolver> resol
         m_history.removeFirst();
     m_history.append(Visit{target, arrival});
 
-    if (m_history.size() >= 3) {
-        const Visit &twoBefore = m_history.at(m_history.size() - 3);
-        if (twoBefore.name == target && twoBefore.at.msecsTo(arrival) <= kLoopWindowMs) {
-            const QStringList last = routeHistory().mid(m_history.size() - 3);
-            m_log.warning(u"檢測到路由循環模式: "_qs + last.join(u" -> "_qs) + u" -> "_qs + target);
-            m_log.severe(u"檢測到路由循環: "_qs + target);
-            repairLoop(*resolver, router);
-            co_return;
-        }
+    if (closesLoop(arrival)) {
+        const QStringList last = routeHistory().mid(m_history.size() - 3);
+        m_log.warning(u"檢測到路由循環模式: "_qs + last.join(u" -> "_qs) + u" -> "_qs + target);
+        m_log.severe(u"檢測到路由循環: "_qs + target);
+        repairLoop(*resolver, router);
+        co_return;
     }
 
     m_navigating = true;
@@ -209,6 +206,18 @@ QCoro::Task<bool> RouteGuard::validateProtectedSession(std::shared_ptr<Navigatio
     }
     resolver->next(false);
     co_return false;
+}
+
+bool RouteGuard::closesLoop(const QDateTime &arrival) const
+{
+    const qsizetype size = m_history.size();
+    if (size < kLoopLength || m_history.at(size - kLoopLength).at.msecsTo(arrival) > kLoopWindowMs)
+        return false;
+    for (qsizetype i = size - kLoopLength + 2; i < size; ++i) {
+        if (m_history.at(i).name != m_history.at(i - 2).name)
+            return false;
+    }
+    return true;
 }
 
 void RouteGuard::repairLoop(NavigationResolver &resolver, AppRouter &router)

@@ -16,7 +16,7 @@ class UserPreferences;
 
 // The session guard: sends a signed-in user away from the sign-in page to their role home, requires a
 // valid token for every other guarded route, drops navigations that follow an allowed one too quickly and
-// breaks a route that comes back two steps later.
+// breaks a cycle of routes that comes round a second time.
 class RouteGuard
     : public QObject
     , public AutoRouteGuard
@@ -29,9 +29,11 @@ public:
     static constexpr int kHistoryLimit = 10;
     static constexpr int kNavigatingMs = 100;
     static constexpr int kMinIntervalMs = 300;
-    // Three navigations close a loop only when they fall within this window; ordinary browsing (list,
-    // detail, back, another detail) is slower than that.
+    // A route coming back two steps later is how a person goes back from a detail to its list, however quickly.
+    // The program's own loops go round again and again: the cycle closes a loop only when it has come round
+    // twice (A, B, A, B, A or A, A, A, A, A) within this window.
     static constexpr int kLoopWindowMs = 2000;
+    static constexpr int kLoopLength = 5;
 
     // Either service may be absent: without the token manager the stored token decides at the sign-in
     // page and guarded routes pass; without preferences the buyer's home is the role home.
@@ -54,6 +56,7 @@ private:
     QCoro::Task<> handleLoginRoute(std::shared_ptr<NavigationResolver> resolver, AppRouter *router);
     QCoro::Task<bool> validateProtectedSession(std::shared_ptr<NavigationResolver> resolver, AppRouter *router);
     QCoro::Task<bool> sendHome(AppRouter *router, QString via);
+    bool closesLoop(const QDateTime &arrival) const;
     void repairLoop(NavigationResolver &resolver, AppRouter &router);
 
     ITokenManager *m_tokens;
