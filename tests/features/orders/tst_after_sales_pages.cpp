@@ -197,7 +197,7 @@ private Q_SLOTS:
         const int loads = requestsTo(m_server, "/orders/buyer/O1").size();
         page->reasonField()->setCurrentIndex(1);
         page->descriptionField()->setText(u"Cracked"_qs);
-        // The guard takes the same route twice within its loop window for a loop.
+        // Past the guard's interval and loop window, as a person filling the form would be.
         QVERIFY(m_harness.auth.guardClock.passTheLoopWindow());
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QTRY_COMPARE(stackPaths(), QStringList({u"/home"_qs, u"/orders/O1"_qs, u"/orders/O1"_qs}));
