@@ -339,7 +339,7 @@ QCoro::Task<> AdminMessagePage::loadUserSession(qint64 memberId, bool forceReloa
     if (m_selectAfterFetch && m_selectAfterFetch->id == memberId) {
         const AdminMemberResponse member = *m_selectAfterFetch;
         m_selectAfterFetch.reset();
-        finishSelect(member);
+        completeSelect(member);
     } else {
         redraw();
     }
@@ -380,7 +380,13 @@ QCoro::Task<> AdminMessagePage::runSelect(AdminMemberResponse member)
     // Another member chosen meanwhile wins.
     if (m_selectAfterFetch)
         co_return;
-    // A conversation the server will not give (the administrator's own row among them) says why.
+    completeSelect(member);
+}
+
+// Whether the choice waited for a prefetch or loaded on its own, a conversation the server will not give (the
+// administrator's own row among them) says why.
+void AdminMessagePage::completeSelect(const AdminMemberResponse &member)
+{
     if (m_unfetchable.contains(member.id))
         AppToast::error(this, sessionFailureText(member.id));
     finishSelect(member);

@@ -138,6 +138,7 @@ private:
     void fetchSession(qint64 memberId);
     QCoro::Task<> loadUserSession(qint64 memberId, bool forceReload);
     QCoro::Task<> runSelect(api::AdminMemberResponse member);
+    void completeSelect(const api::AdminMemberResponse &member);
     void finishSelect(const api::AdminMemberResponse &member);
     QString sessionFailureText(qint64 memberId) const;
     void keepSession(qint64 memberId, const api::ChatSession &session);
