@@ -1512,23 +1512,24 @@ void TestAppLocalizations::ownTextsNameTermsByTheGlossarysWord_data()
 void TestAppLocalizations::ownTextsNameTermsByTheGlossarysWord()
 {
     QFETCH(QString, locale);
-    // A text that both Chinese catalogues show and that mainland readers read as their own (it holds no
-    // character of the Traditional script alone) keeps the word both read.
+    // A text both Chinese catalogues show is read in both places: it must use a word both glossaries accept, or
+    // each catalogue needs a text of its own.
     static const QStringList shared = ruleKeys("sharedChinese") + sharedByPrefix();
-    static const QString traditionalOnly = rules().value(QStringLiteral("traditionalOnlyCharacters")).toString();
-    const auto readByBoth = [](const QString &text) {
-        return std::none_of(text.begin(), text.end(), [](QChar c) { return traditionalOnly.contains(c); });
+    static const QStringList confirmed = confirmedTxtKeys();
+    static const QStringList keptInSimplified = keptAsGiven("zh");
+    const auto ownOrShared = [&locale](const QString &key) {
+        if (isOwnText(locale, key))
+            return true;
+        return locale == u"zh" && shared.contains(key) && !confirmed.contains(key) && !keptInSimplified.contains(key);
     };
     const AppLocalizations &l = catalogue(locale);
     QStringList wrong;
     int checked = 0;
     for (int i = 0; i < AppLocalizations::messageCount; ++i) {
         const QString key = AppLocalizations::keyAt(i).toString();
-        if (!isOwnText(locale, key))
+        if (!ownOrShared(key))
             continue;
         const QString text = l.rawText(i).toString();
-        if (locale == u"zh_TW" && shared.contains(key) && readByBoth(text))
-            continue;
         ++checked;
         const QStringList others = otherWordsIn(locale, text);
         if (!others.isEmpty())
