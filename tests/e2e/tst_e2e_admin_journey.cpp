@@ -163,10 +163,12 @@ class EndToEndAdminJourneyTest : public QObject
         return porlu::features::admin::adminBreadcrumb(tab, porlu::l10n::catalogue());
     }
 
-    // The pointer goes there first, as a hand on the mouse would: a click straight after the sign-in page gave
+    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
+    // click and drop. The pointer goes there first, as a hand on the mouse would: a click straight after the sign-in page gave
     // way to the console is otherwise taken for the end of the press that left the sign-in page.
-    static void click(QWidget *widget)
+    void click(QWidget *widget)
     {
+        QVERIFY(m_program.letTheGuardRest());
         QTest::mouseMove(widget, widget->rect().center());
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }

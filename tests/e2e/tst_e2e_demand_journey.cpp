@@ -64,7 +64,13 @@ class EndToEndDemandJourneyTest : public QObject
         return root ? root->findChild<W *>(name) : nullptr;
     }
 
-    static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
+    // click and drop.
+    void click(QWidget *widget)
+    {
+        QVERIFY(m_program.letTheGuardRest());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
 
     static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
 

@@ -61,7 +61,13 @@ class EndToEndImportJourneyTest : public QObject
         return current->findChild<Page *>();
     }
 
-    static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
+    // click and drop.
+    void click(QWidget *widget)
+    {
+        QVERIFY(m_program.letTheGuardRest());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
 
     static QCoro::Task<> pushImport(AppRouter *router) { co_await router->push(ProductImportRoute()); }
 

@@ -443,7 +443,13 @@ class EndToEndJourneyTest : public QObject
         return nullptr;
     }
 
-    static void click(QWidget *widget) { porlu::test::clickWhenReady(widget); }
+    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
+    // click and drop.
+    void click(QWidget *widget)
+    {
+        QVERIFY(m_program.letTheGuardRest());
+        porlu::test::clickWhenReady(widget);
+    }
 
     // A JSON request straight to the sandbox, beside the program, as another person's client sends it.
     static std::pair<int, Json> postJson(const QString &url, const QByteArray &body, const QString &token = {})
@@ -1495,7 +1501,7 @@ private Q_SLOTS:
             line->setFocus();
             QTest::keyClicks(line, text);
         };
-        const auto answer = [](QWidget *page, const QString &dialogName, const QString &button) {
+        const auto answer = [this](QWidget *page, const QString &dialogName, const QString &button) {
             QDialog *asked = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((asked = page->window()->findChild<QDialog *>(dialogName)) && asked->isVisible(),
                                      10000);

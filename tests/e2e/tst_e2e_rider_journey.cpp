@@ -84,7 +84,13 @@ class EndToEndRiderJourneyTest : public QObject
         return nullptr;
     }
 
-    static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
+    // click and drop.
+    void click(QWidget *widget)
+    {
+        QVERIFY(m_program.letTheGuardRest());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
 
     static QString toastText(QWidget *context)
     {
