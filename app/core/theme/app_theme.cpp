@@ -379,19 +379,6 @@ QString AppThemeData::styleSheet() const
 
     s += u"QLabel[textStyle=\"bodySmall\"] { color: %1; font-size: %2; }\n"_qs.arg(css(bodySmall.colour),
                                                                                    px(bodySmall.size));
-
-    // A radio button's circle in the scheme's outline colour: the toolkit's own is a shade of the window colour,
-    // all but invisible on a dark one. The chosen one holds a dot of the primary colour.
-    const auto radioDot = [](const QColor &colour) {
-        return u"qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %1, stop: 0.4 %1, "
-               u"stop: 0.5 transparent, stop: 1 transparent)"_qs.arg(css(colour));
-    };
-    s += u"QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid %1; "
-         u"background-color: transparent; }\n"_qs.arg(css(colorScheme.outline));
-    s += u"QRadioButton::indicator:checked { border-color: %1; background: %2; }\n"_qs.arg(
-        css(colorScheme.primary), radioDot(colorScheme.primary));
-    s += u"QRadioButton::indicator:disabled { border-color: %1; }\n"_qs.arg(css(disabledText));
-    s += u"QRadioButton::indicator:checked:disabled { background: %1; }\n"_qs.arg(radioDot(disabledText));
     return s;
 }
 
