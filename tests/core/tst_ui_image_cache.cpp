@@ -20,6 +20,9 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <memory>
+#include <utility>
+
 using namespace porlu::core;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
@@ -135,19 +138,21 @@ private Q_SLOTS:
         const QString url = server.baseUrl() + u"/img/c.png"_qs;
         QThreadPool *pool = QThreadPool::globalInstance();
         const int workers = pool->maxThreadCount();
-        QSemaphore held;
+        // Shared with the workers: one still waking from its wait must not meet a semaphore that has gone.
+        const auto held = std::make_shared<QSemaphore>();
         for (int i = 0; i < workers; ++i)
-            pool->start([&held] { held.acquire(); });
-        auto release = qScopeGuard([&] {
-            held.release(workers);
-            pool->waitForDone();
-        });
+            pool->start([held] { held->acquire(); });
+        bool released = false;
+        const auto release = [&] {
+            if (!std::exchange(released, true))
+                held->release(workers);
+        };
+        auto releaseOnFailure = qScopeGuard(release);
         QCoro::Task<QImage> first = cache.load(url, {}, 0, 0, nullptr);
         QTRY_COMPARE(server.requests().size(), 1);
         QTest::qWait(100); // the answer reaches the first load, which then waits for a worker to decode it
         QCoro::Task<QImage> second = cache.load(url, {}, 0, 0, nullptr);
-        release.dismiss();
-        held.release(workers);
+        release();
         auto outcome = porlu::test::runTask(bothOf(std::move(first), std::move(second)));
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->at(0).size(), QSize(30, 20));
