@@ -14,6 +14,7 @@
 
 #include "core/services/key_value_store.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -142,7 +143,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setPalette(porlu::core::AppTheme::lightTheme().palette());
-    app.setStyleSheet(porlu::core::AppTheme::lightTheme().styleSheet());
+    porlu::core::applyAppTheme(porlu::core::AppTheme::lightTheme());
     ConverterRegistry::initialize();
     QTemporaryDir dir;
     // The short mode: files of 50 and 100 entries, one run.

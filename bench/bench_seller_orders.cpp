@@ -11,6 +11,7 @@
 
 #include "core/router/app_router.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/lazy_list_view.h"
 
 #include "porlu/api/api/member_orders_api.h"
@@ -338,7 +339,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app.setPalette(porlu::core::AppTheme::lightTheme().palette());
-    app.setStyleSheet(porlu::core::AppTheme::lightTheme().styleSheet());
+    porlu::core::applyAppTheme(porlu::core::AppTheme::lightTheme());
     porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     CardServices services;
     g_cardServices = &services;

@@ -7,6 +7,7 @@
 #include "features/seller/presentation/products/product_card.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/masonry_grid.h"
 
@@ -215,7 +216,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app.setPalette(porlu::core::AppTheme::lightTheme().palette());
-    app.setStyleSheet(porlu::core::AppTheme::lightTheme().styleSheet());
+    porlu::core::applyAppTheme(porlu::core::AppTheme::lightTheme());
     porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     ImageServer images;
     g_images = &images;

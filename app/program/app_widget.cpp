@@ -9,6 +9,7 @@
 #include "core/services/runtime/global_service_manager.h"
 #include "core/services/sse/sse_service.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/update_notices.h"
 #include "core/utils/logger_config.h"
 #include "program/lean_localizations.h"
@@ -198,8 +199,8 @@ void AppWidget::applyPendingAppearance()
     const QLocale locale = wantedLocale();
     if (dark == m_darkApplied && locale == m_appliedLocale)
         return;
-    // Restyling some thousand widgets of the open pages costs seconds; building the page in view again costs
-    // a frame or two.
+    // The open pages took their texts and many of their colours when they were built: the page in view is
+    // built again, the ones below it when they are shown.
     m_routerView->releasePages();
     applyAppearance(dark, locale);
     m_routerView->restorePages();
@@ -209,9 +210,7 @@ void AppWidget::applyAppearance(bool dark, const QLocale &locale)
 {
     const bool firstTime = !m_appearanceApplied;
     if (qApp && (dark != m_darkApplied || firstTime)) {
-        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-        QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        applyAppTheme(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
     }
     m_darkApplied = dark;
 

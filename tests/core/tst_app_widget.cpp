@@ -133,7 +133,7 @@ private Q_SLOTS:
         auto &preferences = ServiceLocator::instance().get<UserPreferences>();
         QPointer<QWidget> page = window.routerView()->currentPage();
         QVERIFY(page);
-        const QString sheet = qApp->styleSheet();
+        const QColor windowColour = qApp->palette().color(QPalette::Window);
         // Counts, the account record and the same theme again change nothing on screen.
         preferences.updateCartItemCount(3);
         preferences.updateUnreadMessageCount(5);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 1);
         QVERIFY(!page);
         QVERIFY(window.routerView()->currentPage());
-        QVERIFY(qApp->styleSheet() != sheet);
+        QVERIFY(qApp->palette().color(QPalette::Window) != windowColour);
     }
 
     void aNewThemeKeepsTheShownPageWhereItWasScrolled()

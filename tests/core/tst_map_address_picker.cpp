@@ -1,5 +1,6 @@
 #include "core/services/geocoder.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/logger_config.h"
 #include "core/widgets/map_address_picker.h"
@@ -511,7 +512,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         FakeMarketplaceServer server;
         if (tiles) {
             CannedReply tile;
@@ -549,7 +550,7 @@ private Q_SLOTS:
                              + (dark ? u"_dark.png"_qs : u"_light.png"_qs);
         QVERIFY(f.window.grab().save(directory + u"/"_qs + name));
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 };
 

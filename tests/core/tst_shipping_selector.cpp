@@ -3,6 +3,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/date_time_formatter.h"
@@ -532,7 +533,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         ShippingSelector *selector = show(mapOf(kEveryKind), chosenAt(7, ServiceType::SEVEN_ELEVEN));
         QVERIFY(selector);
         auto *empty = new ShippingSelector(m_router, inputs(nullptr), m_window.get());
@@ -543,7 +544,7 @@ private Q_SLOTS:
         QDir().mkpath(directory);
         const QImage image = m_window->grab().toImage();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         QVERIFY(image.save(directory + u"/shipping_selector"_qs + (dark ? u"_dark.png"_qs : u"_light.png"_qs)));
         // The chosen card's green is drawn somewhere.
         bool green = false;

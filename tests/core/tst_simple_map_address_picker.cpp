@@ -1,5 +1,6 @@
 #include "core/services/geocoder.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/widgets/map_address_picker.h"
@@ -338,7 +339,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         Form f(m_noReverse);
         f.window.setPalette(theme.palette());
         f.window.setAutoFillBackground(true);
@@ -350,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(f.window.grab(QRect(0, 0, 760, 160))
                     .save(directory + u"/simple_map_address_picker"_qs + (dark ? u"_dark.png"_qs : u"_light.png"_qs)));
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -83,9 +84,9 @@ private Q_SLOTS:
     void textStyles_data();
     void textStyles();
     void paletteFollowsTheTheme();
-    void styleSheetPaintsButtonVariants_data();
-    void styleSheetPaintsButtonVariants();
-    void styleSheetPaintsFieldErrorBorder();
+    void kitStylePaintsButtonVariants_data();
+    void kitStylePaintsButtonVariants();
+    void kitStylePaintsFieldErrorBorder();
     void anEmptyRadioCircleStandsOut_data();
     void anEmptyRadioCircleStandsOut();
 
@@ -326,7 +327,7 @@ void TestTheme::paletteFollowsTheTheme()
     QCOMPARE(dark.color(QPalette::Highlight).rgba(), QRgb(0xFF1976D2));
 }
 
-void TestTheme::styleSheetPaintsButtonVariants_data()
+void TestTheme::kitStylePaintsButtonVariants_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QString>("variant");
@@ -339,7 +340,7 @@ void TestTheme::styleSheetPaintsButtonVariants_data()
     QTest::newRow("light text") << false << u"text"_qs << QRgb(0xFFF8F9FA) << QRgb(0xFFF8F9FA);
 }
 
-void TestTheme::styleSheetPaintsButtonVariants()
+void TestTheme::kitStylePaintsButtonVariants()
 {
     QFETCH(bool, dark);
     QFETCH(QString, variant);
@@ -349,29 +350,31 @@ void TestTheme::styleSheetPaintsButtonVariants()
     const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     QWidget page;
     page.setProperty("class", u"page"_qs);
-    page.setPalette(theme.palette());
-    page.setAutoFillBackground(true);
-    page.setStyleSheet(theme.styleSheet());
+    porlu::core::applyAppTheme(theme);
     auto *layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *button = new QPushButton(u"OK"_qs, &page);
     button->setProperty("variant", variant);
     button->setFixedSize(160, 48);
     layout->addWidget(button);
-    page.resize(160, 48);
+    layout->addStretch();
+    page.resize(160, 64);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // The resting look: the pointer below the button.
+    QTest::mouseMove(&page, QPoint(80, 10));
+    QTest::mouseMove(&page, QPoint(80, 58));
+    QTRY_VERIFY(!button->underMouse());
 
     const QImage image = page.grab().toImage();
     QCOMPARE(QColor(image.pixel(80, 6)).rgb(), QColor(fill).rgb());
     QCOMPARE(QColor(image.pixel(80, 0)).rgb(), QColor(border).rgb());
 }
 
-void TestTheme::styleSheetPaintsFieldErrorBorder()
+void TestTheme::kitStylePaintsFieldErrorBorder()
 {
-    const AppThemeData theme = AppTheme::lightTheme();
+    porlu::core::applyAppTheme(AppTheme::lightTheme());
     QWidget page;
-    page.setStyleSheet(theme.styleSheet());
     auto *layout = new QVBoxLayout(&page);
     auto *focused = new QLineEdit(&page);
     auto *normal = new QLineEdit(&page);
@@ -407,9 +410,8 @@ void TestTheme::anEmptyRadioCircleStandsOut()
 {
     QFETCH(bool, dark);
     const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    porlu::core::applyAppTheme(theme);
     QDialog page;
-    page.setPalette(theme.palette());
-    page.setStyleSheet(theme.styleSheet());
     auto *layout = new QVBoxLayout(&page);
     auto *empty = new QRadioButton(u"Empty"_qs, &page);
     auto *chosen = new QRadioButton(u"Chosen"_qs, &page);

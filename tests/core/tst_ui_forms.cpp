@@ -1,5 +1,6 @@
 // Text field, typing debouncer, image picking and the secondary flow frame, offscreen.
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
@@ -151,7 +152,7 @@ private Q_SLOTS:
         // As the program switches: the palette, then the style sheet, both for the whole application.
         const auto apply = [&themeOf](bool dark) {
             qApp->setPalette(themeOf(dark).palette());
-            qApp->setStyleSheet(themeOf(dark).styleSheet());
+            porlu::core::applyAppTheme(themeOf(dark));
         };
         const auto plain = qScopeGuard([] {
             qApp->setStyleSheet(QString());
@@ -317,7 +318,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const auto restore = qScopeGuard([] {
             qApp->setStyleSheet(QString());
             QApplication::setPalette(QPalette());

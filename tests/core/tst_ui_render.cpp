@@ -7,6 +7,7 @@
 #include "core/services/user_preferences.h"
 #include "core/services/version_check_service.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_text_field.h"
@@ -344,7 +345,7 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         // As the program applies a theme: the palette and the application style sheet.
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QWidget window;
         window.setPalette(theme.palette());
         window.setAutoFillBackground(true);

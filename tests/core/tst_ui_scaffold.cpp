@@ -1,5 +1,6 @@
 // The role scaffold and the app bar, offscreen.
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/kit_theme.h"
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const auto restore = qScopeGuard([] {
             qApp->setStyleSheet(QString());
             QApplication::setPalette(QPalette());

@@ -1041,7 +1041,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(profile->findChild<QLabel *>(u"usernameText"_qs)->text(), u"buyer"_qs, 10000);
         const auto sellerCard = [profile] { return profile->findChild<RoleCard *>(u"sellerRoleCard"_qs); };
-        QTRY_VERIFY(sellerCard() && sellerCard()->isVisible() && sellerCard()->isEnabled());
+        // Clicked once the profile's layout has given the card its height, as a user sees it.
+        QTRY_VERIFY(sellerCard() && sellerCard()->isVisible() && sellerCard()->isEnabled() && sellerCard()->height() > 0);
         QCOMPARE(sellerCard()->subtitle(), porlu::test::catalog().needCreateStore());
         QTest::mouseClick(sellerCard(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller/application"_qs, 10000);

@@ -15,6 +15,7 @@
 #include "core/router/routes.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 
 #include "porlu/api/json_parse.h"
 #include "porlu/config/app_settings.h"
@@ -124,7 +125,7 @@ public:
     {
         const core::AppThemeData theme = dark ? core::AppTheme::darkTheme() : core::AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
     }
 
 private:

@@ -232,22 +232,6 @@ AppThemeData buildTheme(bool dark)
     return t;
 }
 
-QString css(const QColor &colour)
-{
-    if (colour.alpha() == 255)
-        return colour.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
-QString px(qreal value)
-{
-    return QString::number(value) + u"px"_qs;
-}
-
 QColor overlay(const QColor &colour, qreal alpha)
 {
     QColor result = colour;
@@ -311,88 +295,6 @@ QPalette AppThemeData::palette() const
         p.setColor(QPalette::Disabled, role, overlay(strong.colour, 0.38));
     }
     return p;
-}
-
-QString AppThemeData::styleSheet() const
-{
-    const TextStyleSpec &body = textStyle(TextStyle::bodyLarge);
-    const TextStyleSpec &bodySmall = textStyle(TextStyle::bodySmall);
-    const QColor disabledText = overlay(body.colour, 0.38);
-    const QColor disabledFill = overlay(body.colour, 0.12);
-    QString s;
-
-    s += u"QMainWindow, QWidget[class~=\"page\"] { background-color: %1; }\n"_qs.arg(css(scaffoldBackground));
-    s += u"QDialog { background-color: %1; }\n"_qs.arg(css(cardColor));
-
-    s += u"QWidget[class~=\"appBar\"] { background-color: %1; color: %2; }\n"_qs.arg(css(appBarBackground),
-                                                                                     css(appBarForeground));
-
-    s += u"QFrame#card, QWidget[class~=\"card\"] { background-color: %1; border: %2 solid %3; border-radius: %4; }\n"_qs
-             .arg(css(cardColor), px(cardBorderWidth), css(cardBorder), px(cardRadius));
-
-    const auto button = [&](const QString &variant, const ButtonStyleSpec &look, const QString &padding) {
-        const QString background = look.background ? css(*look.background) : u"transparent"_qs;
-        const QString border = look.border ? px(look.borderWidth) + u" solid "_qs + css(*look.border) : u"none"_qs;
-        QString rule = u"QPushButton[variant=\"%1\"] { background-color: %2; color: %3; border: %4; border-radius: %5; "
-                       u"font-weight: %6; padding: %7; }\n"_qs
-                           .arg(variant, background, css(look.foreground), border, px(look.radius))
-                           .arg(look.labelWeight)
-                           .arg(padding);
-        const QColor hover = look.background ? look.background->lighter(110) : overlay(look.foreground, 0.08);
-        const QColor pressed = look.background ? look.background->darker(110) : overlay(look.foreground, 0.12);
-        rule += u"QPushButton[variant=\"%1\"]:hover { background-color: %2; }\n"_qs.arg(variant, css(hover));
-        rule += u"QPushButton[variant=\"%1\"]:pressed { background-color: %2; }\n"_qs.arg(variant, css(pressed));
-        rule += u"QPushButton[variant=\"%1\"]:disabled { color: %2; %3 }\n"_qs.arg(
-            variant, css(disabledText),
-            look.background ? u"background-color: "_qs + css(disabledFill) + u";"_qs
-                            : (look.border ? u"border-color: "_qs + css(disabledFill) + u";"_qs : QString()));
-        return rule;
-    };
-    s += button(u"filled"_qs, filledButton, u"10px 24px"_qs);
-    s += button(u"outlined"_qs, outlinedButton, u"10px 24px"_qs);
-    s += button(u"text"_qs, textButton, u"8px 12px"_qs);
-
-    const QString fields = u"QLineEdit, QTextEdit, QPlainTextEdit"_qs;
-    s += u"%1 { background-color: %2; color: %3; border: %4 solid %5; border-radius: %6; padding: %7 %8; "
-         u"selection-background-color: %9; }\n"_qs.arg(fields, css(field.fill), css(body.colour), px(field.borderWidth),
-                                                       css(field.border), px(field.radius), px(field.paddingVertical),
-                                                       px(field.paddingHorizontal), css(field.focusedBorder));
-    // The wider focus border takes its width from the padding, so the text does not move.
-    const qreal focusShift = field.focusedBorderWidth - field.borderWidth;
-    s += u"QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: %1 solid %2; padding: %3 %4; }\n"_qs.arg(
-        px(field.focusedBorderWidth), css(field.focusedBorder), px(field.paddingVertical - focusShift),
-        px(field.paddingHorizontal - focusShift));
-    s += u"QLineEdit[error=\"true\"], QTextEdit[error=\"true\"], QPlainTextEdit[error=\"true\"] { border: %1 solid %2; "
-         u"padding: %3 %4; }\n"_qs.arg(px(field.errorBorderWidth), css(field.errorBorder), px(field.paddingVertical),
-                                       px(field.paddingHorizontal));
-    s += u"QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled { color: %1; }\n"_qs.arg(css(disabledText));
-
-    const QColor chip = chipBackground.value_or(colorScheme.surfaceContainerLow);
-    s += u"QLabel[variant=\"chip\"], QPushButton[variant=\"chip\"] { background-color: %1; color: %2; border: none; "
-         u"border-radius: %3; padding: 6px 12px; }\n"_qs.arg(css(chip), css(textStyle(TextStyle::labelLarge).colour),
-                                                             px(chipRadius));
-
-    s += u"QFrame[variant=\"divider\"] { background-color: %1; border: none; min-height: %2; max-height: %2; "
-         u"margin: 0px; }\n"_qs.arg(css(dividerColor), px(dividerThickness));
-
-    s += u"QWidget[class~=\"navigationBar\"] { background-color: %1; }\n"_qs.arg(css(navigationBarBackground));
-
-    s += u"QLabel[textStyle=\"bodySmall\"] { color: %1; font-size: %2; }\n"_qs.arg(css(bodySmall.colour),
-                                                                                   px(bodySmall.size));
-
-    // A radio button's circle in the scheme's outline colour: the toolkit's own is a shade of the window colour,
-    // all but invisible on a dark one. The chosen one holds a dot of the primary colour.
-    const auto radioDot = [](const QColor &colour) {
-        return u"qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %1, stop: 0.4 %1, "
-               u"stop: 0.5 transparent, stop: 1 transparent)"_qs.arg(css(colour));
-    };
-    s += u"QRadioButton::indicator { width: 14px; height: 14px; border-radius: 9px; border: 2px solid %1; "
-         u"background-color: transparent; }\n"_qs.arg(css(colorScheme.outline));
-    s += u"QRadioButton::indicator:checked { border-color: %1; background: %2; }\n"_qs.arg(
-        css(colorScheme.primary), radioDot(colorScheme.primary));
-    s += u"QRadioButton::indicator:disabled { border-color: %1; }\n"_qs.arg(css(disabledText));
-    s += u"QRadioButton::indicator:checked:disabled { background: %1; }\n"_qs.arg(radioDot(disabledText));
-    return s;
 }
 
 // ---- ThemeHelper ---------------------------------------------------------------------------------

@@ -153,11 +153,10 @@ struct AppThemeData {
     bool isDark() const { return brightness == ThemeBrightness::dark; }
     const TextStyleSpec &textStyle(TextStyle style) const { return textStyles[static_cast<std::size_t>(style)]; }
 
-    // The theme realised for Qt Widgets. Widgets select variants through the dynamic property
-    // "variant" (buttons: "filled", "outlined", "text"; labels: "chip"; QFrame: "divider"), cards by
-    // the class "card" or an object name ending in "Card", fields in error by the property "error".
+    // The theme's colours as a palette; the kit style (kit_style.h) reads them at paint time. Widgets select
+    // variants through the dynamic property "variant" (buttons: "filled", "outlined", "text"; QFrame: "divider"),
+    // fields in error by the property "error".
     QPalette palette() const;
-    QString styleSheet() const;
 };
 
 class AppTheme

@@ -77,8 +77,9 @@ AppTextField::AppTextField(Options options, QWidget *parent)
         editor = m_line;
     }
     editor->setObjectName(u"appTextFieldEditor"_qs);
-    // The box draws the outline; the application style sheet's own field frame would draw a second one.
-    editor->setStyleSheet(u"QLineEdit, QPlainTextEdit { border: none; background: transparent; padding: 0; }"_qs);
+    // The box draws the outline and the fill: the editor is frameless and paints only its text.
+    if (m_multi)
+        m_multi->viewport()->setAutoFillBackground(false);
     editor->installEventFilter(this);
     editor->setAccessibleName(m_options.label);
     applyEditorPalette(editor, scheme);

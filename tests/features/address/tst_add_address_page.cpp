@@ -9,6 +9,7 @@
 #include "core/router/routes.h"
 #include "core/services/geocoder.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
@@ -712,7 +713,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         AddAddressPage *page = open(type == u"FAMILY_MART"_qs ? kFamilyMartAddress : kHomeAddress);
         QVERIFY(page);
         if (type == u"HOME_DELIVERY"_qs)
@@ -720,7 +721,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QImage image = m_window->grab().toImage();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         const QString directory = QCoreApplication::applicationDirPath() + u"/rendered"_qs;
         QDir().mkpath(directory);
         const QString name = type == u"HOME_DELIVERY"_qs ? u"/add_address_home"_qs : u"/add_address_store"_qs;

@@ -6,6 +6,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "features/address/presentation/my_addresses_page.h"
 #include "features/address/presentation/widgets/unified_address_management_selector.h"
@@ -356,7 +357,7 @@ private Q_SLOTS:
         QFETCH(QString, state);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         m_server.on("GET", kMyAddressesPageListPath,
                     myAddressesPageReply(state == u"empty"_qs ? QByteArray("[]") : kTwo, 200, 0, state == u"loading"_qs));
         MyAddressesPage *page = open();
@@ -373,7 +374,7 @@ private Q_SLOTS:
         }
         const QImage image = m_window->grab().toImage();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         if (state == u"loading"_qs) {
             m_server.releaseHeldReplies();
             QTRY_VERIFY(page->shown() != LoadState::loading);

@@ -3,6 +3,7 @@
 // answer, and a render.
 #include "api_barrier.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
@@ -368,7 +369,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         m_server.onJson("POST", kPickupStoreSearchDialogSearchPath, kTwoStores);
         PickupStoreSearchDialog *dialog = open();
         QVERIFY(dialog);
@@ -378,7 +379,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QImage image = dialog->grab().toImage();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         const QString directory = QCoreApplication::applicationDirPath() + u"/rendered"_qs;
         QDir().mkpath(directory);
         QVERIFY(image.save(directory + u"/pickup_store_search"_qs + (dark ? u"_dark.png"_qs : u"_light.png"_qs)));

@@ -1,6 +1,7 @@
 // The Taiwan city, district and postcode selector as a buyer uses it: the search dialogs, what a chosen city,
 // district or postcode fills in, when the owner is told, the tip line, new values from the owner, and a render.
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "features/address/presentation/widgets/taiwan_address_selector.h"
 
@@ -324,7 +325,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         TaiwanAddressSelector *selector = show(u"台北市"_qs);
         QVERIFY(selector);
         selector->openDistrictSearch();
@@ -338,7 +339,7 @@ private Q_SLOTS:
         const QImage form = m_window->grab().toImage();
         const QImage image = dialog->grab().toImage();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         QVERIFY(form.save(directory + u"/taiwan_address_selector"_qs + suffix));
         QVERIFY(image.save(directory + u"/taiwan_address_search_dialog"_qs + suffix));
         QVERIFY(!image.isNull() && image.width() >= 360);

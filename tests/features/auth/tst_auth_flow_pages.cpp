@@ -7,6 +7,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "features/auth/presentation/auth_flow_pages.h"
@@ -206,7 +207,7 @@ private Q_SLOTS:
     {
         const AppThemeData theme = AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const QString dir = QCoreApplication::applicationDirPath() + u"/auth_renders"_qs;
         QVERIFY(QDir().mkpath(dir));
         ForgotPasswordPage forgot(router(), ServiceLocator::instance().get<IAuthService>());

@@ -13,6 +13,7 @@
 #include "core/services/deep_link_channel.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
@@ -783,7 +784,7 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         const AppThemeData theme = AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QVERIFY(openPage());
         const QString expected = porlu::l10n::catalogue().sendVerificationCode();
         QCOMPARE(child<QPushButton>(m_page.get(), "sendVerificationCodeButton")->text(), expected);
@@ -814,7 +815,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const auto apply = [](const AppThemeData &theme) {
             qApp->setPalette(theme.palette());
-            qApp->setStyleSheet(theme.styleSheet());
+            porlu::core::applyAppTheme(theme);
         };
         const auto plain = qScopeGuard([] {
             qApp->setStyleSheet(QString());

@@ -15,6 +15,7 @@
 #include "core/router/app_router.h"
 #include "core/router/router_view.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/logger_config.h"
 
@@ -171,7 +172,7 @@ void useTheme(bool dark)
 {
     const core::AppThemeData theme = dark ? core::AppTheme::darkTheme() : core::AppTheme::lightTheme();
     qApp->setPalette(theme.palette());
-    qApp->setStyleSheet(theme.styleSheet());
+    porlu::core::applyAppTheme(theme);
 }
 
 bool saveRender(QWidget *widget, const QString &name)

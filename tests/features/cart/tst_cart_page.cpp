@@ -13,6 +13,7 @@
 #include "core/router/routes.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/page_load.h"
@@ -686,7 +687,7 @@ private Q_SLOTS:
             QVERIFY(signIn());
             const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
             QApplication::setPalette(theme.palette());
-            qApp->setStyleSheet(theme.styleSheet());
+            porlu::core::applyAppTheme(theme);
             const QString suffix = dark ? u"dark"_qs : u"light"_qs;
             m_server.onJson("GET", "/cart/grouped-by-seller",
                             groups({group(77,

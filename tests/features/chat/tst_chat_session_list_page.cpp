@@ -16,6 +16,7 @@
 #include "core/ui_kit/lazy_list_view.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/date_time_formatter.h"
 
@@ -149,7 +150,7 @@ private Q_SLOTS:
     {
         m_page.reset();
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         DateTimeFormatter::setClock({});
         DateTimeFormatter::setTimeZone(QTimeZone());
         m_h.stop();
@@ -576,7 +577,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const QString variant = dark ? u"dark"_qs : u"light"_qs;
         DateTimeFormatter::setTimeZone(QTimeZone(8 * 3600));
         DateTimeFormatter::setClock(

@@ -12,6 +12,7 @@
 #include "core/router/routes.h"
 #include "core/services/chat/quick_message_store.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/date_time_formatter.h"
@@ -150,7 +151,7 @@ private Q_SLOTS:
         m_page.reset();
         DateTimeFormatter::setTimeZone(QTimeZone());
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         m_h.stop();
     }
 
@@ -374,7 +375,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const auto picture = [](QColor colour, QSize size) {
             QImage image(size, QImage::Format_ARGB32);
             image.fill(colour);
@@ -639,7 +640,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const QByteArray path = "/pictures/preview-" + QByteArray::number(status) + ".png";
         CannedReply failing = viewReply(body, status);
         failing.contentType = status == 200 ? "text/html" : "application/json";

@@ -5,6 +5,7 @@
 #include "core/checkout/domain/checkout_error_message.h"
 #include "core/checkout/domain/checkout_preview_warning_filter.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/date_time_formatter.h"
@@ -102,7 +103,7 @@ void saveRender(const std::function<QWidget *()> &build, const QString &name, bo
     const porlu::core::AppThemeData theme =
         dark ? porlu::core::AppTheme::darkTheme() : porlu::core::AppTheme::lightTheme();
     QApplication::setPalette(theme.palette());
-    qApp->setStyleSheet(theme.styleSheet());
+    porlu::core::applyAppTheme(theme);
     QWidget window;
     window.setPalette(theme.palette());
     window.setAutoFillBackground(true);

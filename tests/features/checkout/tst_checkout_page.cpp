@@ -12,6 +12,7 @@
 #include "core/router/routes.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_services.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
         m_view.reset();
         m_auth.tearDown();
         QApplication::setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 
     // ---- the road
@@ -831,7 +832,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QVERIFY(setUp(width));
         m_server.onJson("GET", "/products/501", wire(product(501, true)));
         m_server.onJson("GET", "/products/502", wire(product(502)));

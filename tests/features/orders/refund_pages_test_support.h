@@ -13,6 +13,7 @@
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
@@ -155,7 +156,7 @@ public:
         core::ErrorDisplayHelper::setPresenter(nullptr);
         auth.tearDown();
         qApp->setPalette(core::AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(core::AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(core::AppTheme::lightTheme());
     }
 
     bool showView(int width = 900, int height = 1000)
@@ -216,7 +217,7 @@ public:
     {
         const core::AppThemeData theme = dark ? core::AppTheme::darkTheme() : core::AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
     }
 
     // The guard refuses a navigation that follows the last one too closely.

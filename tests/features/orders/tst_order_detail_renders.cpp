@@ -9,6 +9,7 @@
 #include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/order/presentation/widgets/order_items_card.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
@@ -144,7 +145,7 @@ private Q_SLOTS:
         const Sample sample = samples().at(index);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QWidget window;
         window.setPalette(theme.palette());
         window.setAutoFillBackground(true);

@@ -16,6 +16,7 @@
 #include "core/services/chat/quick_message_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -806,7 +807,7 @@ private Q_SLOTS:
                                   true));
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QVERIFY(openPage(width));
         QTRY_VERIFY(card(1, u"R4"_qs));
         QTest::qWait(100);
@@ -819,7 +820,7 @@ private Q_SLOTS:
         QVERIFY(image.save(path));
         QCOMPARE(kitIsDark(card(1, u"R1"_qs)), dark);
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 };
 

@@ -15,6 +15,7 @@
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
@@ -1001,7 +1002,7 @@ private Q_SLOTS:
         QFETCH(bool, server);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         Json order = OrderWire("O1")
                          .status("DELIVERY_COMPLETED")
                          .with({{"shippingCompany", "HCT"}, {"trackingNumber", "HCT123456"}});
@@ -1026,7 +1027,7 @@ private Q_SLOTS:
         QCOMPARE(kitIsDark(page()), dark);
         QCOMPARE(page()->actionsCard()->serverMode(), server);
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/router/route_guard.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/refresh_indicator.h"
@@ -286,7 +287,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         m_server.onJson("GET", kPath,
                         listOf({subscriptionWire(1),
                                 subscriptionWire(2, {{"status", "EXPIRED"}, {"active", false}, {"renewalCount", 0}})}));

@@ -7,6 +7,7 @@
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QFETCH(bool, empty);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QStringList entries;
         if (!empty) {
             entries << entry(ProductWire(5001).title("手沖咖啡壺 600ml Pour-over kettle").priceUsdt(3.2))

@@ -5,6 +5,7 @@
 #include "product_test_support.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -354,7 +355,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const bool creator = name.contains(u"creator"_qs);
         const bool managing = name.contains(u"managing"_qs);
         const Json viewer = name.contains(u"guest"_qs) ? Json(false) : Json(true);

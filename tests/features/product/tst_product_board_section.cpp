@@ -10,6 +10,7 @@
 #include "core/services/favorite_service.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
@@ -691,7 +692,7 @@ private Q_SLOTS:
     // a post only makes the same composer busy and then ready again.
     void theComposerKeepsItsSizeAndItselfThroughAPost()
     {
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
@@ -1001,7 +1002,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         Json page = pageJson(1, 3, false);
         page["content"][0] = postJson(1, {{"authorUsername", "木木選物"},
                                           {"authorBadge", "SELLER"},

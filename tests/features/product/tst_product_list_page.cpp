@@ -18,6 +18,7 @@
 #include "core/services/location_service.h"
 #include "core/services/product_list_cache.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -1293,7 +1294,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(out));
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         m_view->setPalette(theme.palette());
         const QList<qint64> ids = idRange(1, 24);
         for (qint64 id : ids)
@@ -1364,7 +1365,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         m_view->setPalette(theme.palette());
         const auto restore = qScopeGuard([] {
             qApp->setStyleSheet(QString());

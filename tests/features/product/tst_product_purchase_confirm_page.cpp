@@ -15,6 +15,7 @@
 #include "core/router/routes.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_services.h"
@@ -1022,7 +1023,7 @@ private Q_SLOTS:
         QFETCH(bool, warnings);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         Json preview = {{"canCheckout", true},
                         {"pricing", {{"priceUsdt", 25}, {"shippingFeeUsdt", 2.5}, {"orderAmountUsdt", 27.5}}}};
         if (warnings)

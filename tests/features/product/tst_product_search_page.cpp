@@ -10,6 +10,7 @@
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/logger_config.h"
 #include "features/product/presentation/pages/product_search_page.h"
@@ -603,7 +604,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(out));
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         m_view->setPalette(theme.palette());
         m_view->resize(900, 900);

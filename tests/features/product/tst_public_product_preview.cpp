@@ -4,6 +4,7 @@
 #include "../store/store_test_support.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/carousel.h"
 #include "core/ui_kit/kit_theme.h"
@@ -297,7 +298,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         serveProduct({{"imageUrls", Json::array({url("/p1.png"), url("/p2.png")})}});
         QVERIFY(openPreview(QSize(900, 900)));
         QTRY_COMPARE(qobject_cast<ProductCachedImage *>(m_page->carousel()->pages().first())->state(),

@@ -4,6 +4,7 @@
 #include "product_test_support.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_clock.h"
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QWidget window;
         window.setPalette(theme.palette());
         window.setAutoFillBackground(true);

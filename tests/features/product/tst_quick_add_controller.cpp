@@ -9,6 +9,7 @@
 #include "core/router/app_router.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
@@ -550,7 +551,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QVERIFY(start(true, true, {plain(), twoSkus()}));
         m_window->setPalette(theme.palette());
         m_window->setAutoFillBackground(true);

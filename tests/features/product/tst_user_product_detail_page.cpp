@@ -12,6 +12,7 @@
 #include "core/services/favorite_service.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
@@ -618,7 +619,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const auto plain = qScopeGuard([] {
             qApp->setStyleSheet(QString());
             QApplication::setPalette(QPalette());
@@ -682,7 +683,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         m_server.on(
             "GET", path(5001),
             reply(productJson(5001, {{"productType", type.toStdString()},

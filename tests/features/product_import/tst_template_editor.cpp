@@ -15,6 +15,7 @@
 #include "core/router/router_view.h"
 #include "core/services/key_value_store.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/code_editor.h"
@@ -184,7 +185,7 @@ private Q_SLOTS:
         m_router.reset();
         m_store.reset();
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 
     void newTemplateStartsFromTheExample()
@@ -752,7 +753,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const QString suffix = dark ? u"dark"_qs : u"light"_qs;
         for (const QString &icon : {u"code"_qs, u"check_circle_outline"_qs, u"currency_exchange"_qs, u"storefront"_qs,
                                     u"auto_awesome"_qs, u"more_vert"_qs, u"play_arrow"_qs})

@@ -9,6 +9,7 @@
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
 #include "features/profile/presentation/pages/profile/profile_header_section.h"
@@ -523,7 +524,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QVERIFY(start(Home(static_cast<Home::Value>(shell)), porlu::test::userInfoJson(42, u"USER"_qs, u"BUYER"_qs),
                       width));
         QTRY_VERIFY(m_page->header()->section());

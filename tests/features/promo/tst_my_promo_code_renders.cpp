@@ -6,6 +6,7 @@
 
 #include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 
 #include "porlu/api/api/promo_codes_api.h"
@@ -57,7 +58,7 @@ private Q_SLOTS:
     void cleanup()
     {
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         m_h.stop();
     }
 
@@ -90,7 +91,7 @@ private Q_SLOTS:
         m_h.server.on("GET", "/promo-codes/my-promo-code", porlu::test::sellerReply(answer, status));
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         MyPromoCodePage page(AdminPromoCodeRepository::create(m_h.locator().get<porlu::api::PromoCodesApi>()), [] {});
         page.resize(760, 1000);
         page.show();

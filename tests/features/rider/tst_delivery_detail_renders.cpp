@@ -8,6 +8,7 @@
 #include "features/rider/presentation/widgets/simple_delivery_map.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "test_paths.h"
 
@@ -31,7 +32,7 @@ class DeliveryDetailRendersTest : public QObject
     {
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
     }
 
     void checkAndSave(QWidget *page, const QString &name, bool dark)

@@ -3,6 +3,7 @@
 #include "features/rider/presentation/delivery_status_update_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/widgets/tile_map_widget.h"
 #include "localizations_scope.h"
@@ -68,8 +69,7 @@ private Q_SLOTS:
         QVERIFY(m_cache.isValid());
         // The program's own look: its fields and buttons are the ones that have to fit.
         const porlu::core::AppThemeData theme = porlu::core::AppTheme::lightTheme();
-        qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
     }
     void cleanup() { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); }
 

@@ -9,6 +9,7 @@
 #include "features/rider/presentation/widgets/delivery_order_card.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "test_paths.h"
 
@@ -50,7 +51,7 @@ class RiderRendersTest : public QObject
     {
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
     }
 
     // The tab on a page of the theme's background, as the shell shows it.

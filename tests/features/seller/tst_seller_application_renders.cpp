@@ -6,6 +6,7 @@
 
 #include "core/auth/auth_service.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 
@@ -50,7 +51,7 @@ private Q_SLOTS:
     void cleanup()
     {
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         m_h.stop();
     }
 
@@ -71,7 +72,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         SellerApplicationPage page(SellerApplicationServices{.stores = m_h.locator().get<porlu::api::StoresApi>(),
                                                              .auth = m_h.locator().get<AuthService>(),
                                                              .router = m_h.locator().get<AppRouter>()});

@@ -16,6 +16,7 @@
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/page_load.h"
@@ -828,7 +829,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const QString variant = dark ? u"dark"_qs : u"light"_qs;
         const QString out = porlu::test::outputPath(QStringLiteral("renders"));
         QDir().mkpath(out);
@@ -848,7 +849,7 @@ private Q_SLOTS:
         QVERIFY(editor.save(out + u"/seller_creator_content_editor_"_qs + variant + u".png"_qs));
         dialog->reject();
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 
     void theRouteBuildsThePage()

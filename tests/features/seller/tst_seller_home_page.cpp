@@ -7,6 +7,7 @@
 #include "core/seller/presentation/widgets/seller_layout.h"
 #include "core/seller/presentation/widgets/seller_state_body.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QVERIFY(m_h.start(width, porlu::test::sellerProfileJson("\"Mumu Select\"", 2),
                           porlu::test::sellerStatsJson(3, 2, 9)));
         QVERIFY(m_h.openPath(u"/seller"_qs));
@@ -316,7 +317,7 @@ private Q_SLOTS:
         image = m_h.view->grab().toImage();
         QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/seller_guidelines_%1.png")).arg(variant)));
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 };
 

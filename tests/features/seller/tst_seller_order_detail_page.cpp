@@ -27,6 +27,7 @@
 #include "core/services/file_upload_service.h"
 #include "core/services/url_launcher.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 
@@ -968,7 +969,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         OrderWire wire("SO20320");
         wire.status("DISPUTE_OPENED")
             .with({{"pickupServiceType", "PLATFORM_DELIVERY"},
@@ -1009,7 +1010,7 @@ private Q_SLOTS:
                                .arg(dark ? u"dark"_qs : u"light"_qs)
                                .arg(width)));
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 };
 

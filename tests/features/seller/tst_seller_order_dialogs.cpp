@@ -11,6 +11,7 @@
 
 #include "core/async/detached_task.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -677,7 +678,7 @@ private Q_SLOTS:
         QFETCH(Json, pickup);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         m_page = std::make_unique<QWidget>();
         m_page->resize(900, 900);
         m_page->show();
@@ -695,7 +696,7 @@ private Q_SLOTS:
                                .arg(QString::fromLatin1(QTest::currentDataTag()))));
         shown->reject();
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 };
 

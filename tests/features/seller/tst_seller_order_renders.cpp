@@ -15,6 +15,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/router/app_router.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -413,7 +414,7 @@ class SellerOrderRendersTest : public QObject
     {
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
     }
 
     QImage save(QWidget *page, const QString &file)

@@ -4,6 +4,7 @@
 #include "features/seller/presentation/orders/seller_order_status_card.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/date_time_formatter.h"
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QWidget page;
         page.resize(720, 420);
         auto *column = new QVBoxLayout(&page);
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/seller_order_status_card_%1.png"))
                                .arg(dark ? u"dark"_qs : u"light"_qs)));
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 };
 

@@ -14,6 +14,7 @@
 #include "features/seller/presentation/product_form/shipping_section.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/product_cached_image.h"
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
     void cleanup()
     {
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
     }
 
     void everyIconShownIsInTheProgram()
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
 
         ProductFormRig rig;
         const std::string image = m_server.url(u"/images/kettle.png"_qs).toString().toStdString();

@@ -5,6 +5,7 @@
 #include "seller_product_list_support.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/page_load.h"
@@ -30,7 +31,7 @@ class SellerProductListRendersTest : public QObject
     {
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
     }
 
     // Pixels that differ from the page's surface: something is drawn.

@@ -11,6 +11,7 @@
 #include "core/router/app_router.h"
 #include "core/services/file_upload_service.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/product_cached_image.h"
 
@@ -104,7 +105,7 @@ private Q_SLOTS:
     {
         m_rig.reset();
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         m_h.stop();
     }
 
@@ -129,7 +130,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
 
         const std::string image = m_h.server.url(u"/images/kettle.png"_qs).toString().toStdString();
         const QByteArray product = ProductWire(5001)

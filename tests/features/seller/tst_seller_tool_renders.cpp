@@ -10,6 +10,7 @@
 
 #include "core/services/notification_service.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 
 #include "porlu/api/api/reviews_api.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
     void cleanup()
     {
         qApp->setPalette(AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(AppTheme::lightTheme());
         m_h.stop();
     }
 
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const QString variant = dark ? u"dark"_qs : u"light"_qs;
 
         SellerMessagePage messages(

@@ -5,6 +5,7 @@
 #include "store_test_support.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/product_cached_image.h"
@@ -308,7 +309,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QList<Json> products;
         for (int i = 0; i < 4; ++i)
             products << ProductWire(5001 + i).title("陶瓷濾杯 Dripper " + std::to_string(i + 1)).with("rating", 4.4);

@@ -5,6 +5,7 @@
 #include "store_test_support.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_card.h"
@@ -228,7 +229,7 @@ private Q_SLOTS:
         QFETCH(bool, published);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         if (!published)
             m_server.onJson("GET", kHomePath, R"({"code":"NOT_FOUND","message":"No home"})", 404);
         QVERIFY(openHome(std::nullopt, QSize(800, 600)));

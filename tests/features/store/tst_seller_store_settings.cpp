@@ -10,6 +10,7 @@
 #include "core/services/file_upload_service.h"
 #include "core/services/geocoder.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
@@ -780,7 +781,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const core::AppThemeData theme = dark ? core::AppTheme::darkTheme() : core::AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const QString suffix = dark ? u"_dark"_qs : u"_light"_qs;
         QDir().mkpath(test::outputPath(u"renders"_qs));
         const auto save = [](QWidget *widget, const QString &name) {
@@ -805,7 +806,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(save(upload, u"store_image_upload_dialog"_qs + suffix));
         qApp->setPalette(core::AppTheme::lightTheme().palette());
-        qApp->setStyleSheet(core::AppTheme::lightTheme().styleSheet());
+        porlu::core::applyAppTheme(core::AppTheme::lightTheme());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "store_test_support.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/code_editor.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/logger_config.h"
@@ -744,7 +745,7 @@ private Q_SLOTS:
         QFETCH(bool, errors);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const bool narrow = QByteArray(QTest::currentDataTag()).contains("narrow");
         const bool chinese = QByteArray(QTest::currentDataTag()).endsWith(" zh");
         if (chinese)

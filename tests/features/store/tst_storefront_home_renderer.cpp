@@ -9,6 +9,7 @@
 #include "core/services/product/product_quick_actions.h"
 #include "core/services/product/store_purchase_views.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/product_card.h"
 #include "core/utils/logger_config.h"
@@ -435,7 +436,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         m_server.onJson("POST", "/products/search",
                         porlu::test::productPage({ProductWire(5001).rated(), ProductWire(5002).title("Green tea"),
                                                   ProductWire(5003).stock(0)}));

@@ -8,6 +8,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_state.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
@@ -705,7 +706,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, status);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         const bool narrow = QByteArray(QTest::currentDataTag()).contains("narrow");
         const bool chinese = QByteArray(QTest::currentDataTag()).endsWith(" zh");
         if (chinese)

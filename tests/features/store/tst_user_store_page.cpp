@@ -6,6 +6,7 @@
 
 #include "core/constants/product_categories.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/product_card.h"
@@ -493,7 +494,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
-        qApp->setStyleSheet(theme.styleSheet());
+        porlu::core::applyAppTheme(theme);
         QList<Json> products;
         for (int i = 0; i < 6; ++i)
             products << porlu::test::ProductWire(5001 + i)

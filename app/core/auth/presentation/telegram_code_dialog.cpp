@@ -88,6 +88,8 @@ void TelegramVerificationCodeDialog::render()
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());
     m_field->setProperty("error", m_errorText.has_value());
+    // The style reads the property when the field paints.
+    m_field->update();
     m_spinner->setVisible(m_isVerifying);
     m_cancel->setEnabled(!m_isVerifying);
     m_confirm->setEnabled(!m_isVerifying);

@@ -55,7 +55,6 @@ PcImportToolbar::PcImportToolbar(Actions actions, QWidget *parent)
     m_search->setPlaceholderText(l.productImportSearchProductsHint());
     m_search->setAccessibleName(l.productImportSearchProductsHint());
     m_search->setFrame(false);
-    m_search->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_qs);
     m_search->setMinimumHeight(36);
     searchRow->addWidget(m_search, 1);
     m_clearSearch = new core::PaintedToolButton(searchBox);

@@ -229,7 +229,6 @@ QWidget *SellerProductManagementPage::buildCommandSection()
     m_search = new QLineEdit(m_searchBox);
     m_search->setObjectName(u"sellerProductSearchField"_qs);
     m_search->setFrame(false);
-    m_search->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_qs);
     searchRow->addWidget(m_search, 1);
     m_clearSearch = iconButton(u"close"_qs, l.clearSearch(), u"sellerProductClearSearchButton"_qs);
     m_clearSearch->setAccessibleName(l.sellerProductClearSearch());

@@ -1,0 +1,365 @@
+#include "core/theme/kit_style.h"
+
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/kit_theme.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <optional>
+
+namespace porlu::core {
+
+namespace {
+
+enum class ButtonLook {
+    none,
+    filled,
+    outlined,
+    text
+};
+
+ButtonLook buttonLook(const QWidget *widget)
+{
+    if (!qobject_cast<const QPushButton *>(widget))
+        return ButtonLook::none;
+    const QString variant = widget->property("variant").toString();
+    if (variant == u"filled")
+        return ButtonLook::filled;
+    if (variant == u"outlined")
+        return ButtonLook::outlined;
+    if (variant == u"text")
+        return ButtonLook::text;
+    return ButtonLook::none;
+}
+
+const ButtonStyleSpec &buttonSpec(const AppThemeData &theme, ButtonLook look)
+{
+    switch (look) {
+    case ButtonLook::filled: return theme.filledButton;
+    case ButtonLook::outlined: return theme.outlinedButton;
+    default: return theme.textButton;
+    }
+}
+
+// Horizontal and vertical padding of each button look, inside its border.
+QSize buttonPadding(ButtonLook look)
+{
+    return look == ButtonLook::text ? QSize(12, 8) : QSize(24, 10);
+}
+
+int buttonBorder(const ButtonStyleSpec &spec)
+{
+    return spec.border ? qRound(spec.borderWidth) : 0;
+}
+
+bool isKitLineEdit(const QWidget *widget)
+{
+    const auto *line = qobject_cast<const QLineEdit *>(widget);
+    if (!line || !line->hasFrame())
+        return false;
+    // The editors inside spin and combo boxes are drawn by their owner.
+    const QWidget *parent = line->parentWidget();
+    return !qobject_cast<const QAbstractSpinBox *>(parent) && !qobject_cast<const QComboBox *>(parent);
+}
+
+bool isKitTextArea(const QWidget *widget)
+{
+    const auto *frame = qobject_cast<const QFrame *>(widget);
+    return frame && frame->frameShape() != QFrame::NoFrame
+           && (qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget));
+}
+
+bool isDivider(const QWidget *widget)
+{
+    return qobject_cast<const QFrame *>(widget) && widget->property("variant").toString() == u"divider";
+}
+
+bool isPage(const QWidget *widget)
+{
+    return qobject_cast<const QMainWindow *>(widget)
+           || widget->property("class").toString().split(u' ', Qt::SkipEmptyParts).contains(u"page"_qs);
+}
+
+QColor faded(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(static_cast<float>(alpha));
+    return colour;
+}
+
+// Border and padding around a field's text.
+QSize fieldInset(const AppThemeData &theme)
+{
+    const int border = qRound(theme.field.borderWidth);
+    return QSize(theme.field.paddingHorizontal + border, theme.field.paddingVertical + border);
+}
+
+// A radio button's circle in the scheme's outline colour: Fusion's is a shade of the window colour, all but
+// invisible on a dark one. The chosen one holds a dot of the primary colour.
+void paintRadioIndicator(QPainter *painter, const QStyleOption *option, const QWidget *widget)
+{
+    const AppColorScheme &scheme = kitTheme(widget).colorScheme;
+    const bool enabled = option->state & QStyle::State_Enabled;
+    const bool chosen = option->state & QStyle::State_On;
+    const QColor disabled = faded(scheme.onSurface, 0.38);
+    const QColor ring = !enabled ? disabled : chosen ? scheme.primary : scheme.outline;
+    const qreal side = std::min(option->rect.width(), option->rect.height());
+    const QRectF circle(option->rect.center().x() - side / 2.0 + 1.0, option->rect.center().y() - side / 2.0 + 1.0,
+                        side - 2.0, side - 2.0);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(ring, 2.0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(circle);
+    if (chosen) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(enabled ? scheme.primary : disabled);
+        const qreal dot = circle.width() * 0.4;
+        painter->drawEllipse(circle.center(), dot / 2.0, dot / 2.0);
+    }
+    painter->restore();
+}
+
+void paintField(QPainter *painter, const QRect &rect, const QStyleOption *option, const QWidget *widget)
+{
+    const AppThemeData &theme = kitTheme(widget);
+    const FieldStyleSpec &field = theme.field;
+    QColor border = field.border;
+    qreal width = field.borderWidth;
+    // An error outranks focus.
+    if (widget && widget->property("error").toBool()) {
+        border = field.errorBorder;
+        width = field.errorBorderWidth;
+    } else if (option->state & QStyle::State_HasFocus) {
+        border = field.focusedBorder;
+        width = field.focusedBorderWidth;
+    }
+    // A field with a sheet of its own takes the background that sheet gives.
+    const QColor fill =
+        widget && !widget->styleSheet().isEmpty() ? option->palette.color(QPalette::Base) : field.fill;
+    paintRoundedFrame(*painter, QRectF(rect), field.radius, fill, border, width);
+}
+
+void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionButton &button, QPainter *painter,
+                 const QWidget *widget)
+{
+    const AppThemeData &theme = kitTheme(widget);
+    const ButtonStyleSpec &spec = buttonSpec(theme, look);
+    const QColor body = theme.textStyle(TextStyle::bodyLarge).colour;
+    const bool enabled = button.state & QStyle::State_Enabled;
+    const bool pressed = button.state & (QStyle::State_Sunken | QStyle::State_On);
+    const bool hovered = button.state & QStyle::State_MouseOver;
+
+    QColor fill(Qt::transparent);
+    std::optional<QColor> border = spec.border;
+    if (!enabled) {
+        if (spec.background)
+            fill = faded(body, 0.12);
+        else if (border)
+            border = faded(body, 0.12);
+    } else if (spec.background) {
+        fill = pressed ? spec.background->darker(110) : hovered ? spec.background->lighter(110) : *spec.background;
+    } else if (pressed || hovered) {
+        fill = faded(spec.foreground, pressed ? 0.12 : 0.08);
+    }
+    paintRoundedFrame(*painter, QRectF(button.rect), spec.radius, fill, border.value_or(QColor()),
+                      border ? spec.borderWidth : 0);
+
+    QStyleOptionButton label = button;
+    label.rect = style.subElementRect(QStyle::SE_PushButtonContents, &button, widget);
+    if (!widget || widget->styleSheet().isEmpty()) {
+        const QColor ink = enabled ? spec.foreground : faded(body, 0.38);
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            label.palette.setColor(group, QPalette::ButtonText, ink);
+    }
+    style.drawControl(QStyle::CE_PushButtonLabel, &label, painter, widget);
+}
+
+// A dialog's window colour is the card colour, for its children as well: what paints the window colour or reads
+// the theme from it inside a dialog sees the card.
+void showCardBehind(QWidget *dialog)
+{
+    const QColor card = kitTheme(nullptr).cardColor;
+    if (dialog->palette().isBrushSet(QPalette::Active, QPalette::Window)
+        && dialog->palette().color(QPalette::Window) == card)
+        return;
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, card);
+    dialog->setPalette(palette);
+}
+
+} // namespace
+
+KitStyle::KitStyle()
+    : QProxyStyle(u"Fusion"_qs)
+{
+    setObjectName(u"kitStyle"_qs);
+}
+
+void KitStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    if (!widget)
+        return;
+    const AppThemeData &theme = kitTheme(widget);
+    if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
+        widget->setAttribute(Qt::WA_Hover);
+        QFont font = widget->font();
+        font.setWeight(static_cast<QFont::Weight>(buttonSpec(theme, look).labelWeight));
+        widget->setFont(font);
+    } else if (isKitTextArea(widget)) {
+        widget->installEventFilter(this);
+        // The frame takes its widths from this style only once told the style changed.
+        QEvent changed(QEvent::StyleChange);
+        QCoreApplication::sendEvent(widget, &changed);
+    } else if (isDivider(widget)) {
+        // The palette's mid-light is the theme's divider colour.
+        widget->setBackgroundRole(QPalette::Midlight);
+        widget->setAutoFillBackground(true);
+        widget->setFixedHeight(qRound(theme.dividerThickness));
+    } else if (qobject_cast<QDialog *>(widget)) {
+        widget->installEventFilter(this);
+        showCardBehind(widget);
+    } else if (isPage(widget)) {
+        widget->setAutoFillBackground(true);
+    } else if (qobject_cast<QLabel *>(widget) && widget->property("textStyle").toString() == u"bodySmall") {
+        // The palette's placeholder text is the theme's small-body colour.
+        widget->setForegroundRole(QPalette::PlaceholderText);
+        QFont font = widget->font();
+        font.setPixelSize(qRound(theme.textStyle(TextStyle::bodySmall).size));
+        widget->setFont(font);
+    }
+}
+
+void KitStyle::unpolish(QWidget *widget)
+{
+    if (widget)
+        widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool KitStyle::eventFilter(QObject *watched, QEvent *event)
+{
+    // A dialog keeps the card colour of the theme the program switched to; the event comes before the dialog
+    // takes the new palette, so the rest of it is the new one.
+    if (event->type() == QEvent::ApplicationPaletteChange && qobject_cast<QDialog *>(watched)) {
+        showCardBehind(static_cast<QWidget *>(watched));
+        return QProxyStyle::eventFilter(watched, event);
+    }
+    // A text area's frame shows its focus.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            widget->update();
+    }
+    return QProxyStyle::eventFilter(watched, event);
+}
+
+void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                             const QWidget *widget) const
+{
+    if (element == PE_IndicatorRadioButton) {
+        paintRadioIndicator(painter, option, widget);
+        return;
+    }
+    if (element == PE_PanelLineEdit && isKitLineEdit(widget)) {
+        paintField(painter, option->rect, option, widget);
+        return;
+    }
+    if (element == PE_FrameLineEdit && isKitLineEdit(widget))
+        return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void KitStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                           const QWidget *widget) const
+{
+    if (element == CE_PushButton) {
+        const ButtonLook look = buttonLook(widget);
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (look != ButtonLook::none && button) {
+            paintButton(*this, look, *button, painter, widget);
+            return;
+        }
+    }
+    if (element == CE_ShapedFrame && isKitTextArea(widget)) {
+        paintField(painter, option->rect, option, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
+                                 const QWidget *widget) const
+{
+    if (type == CT_PushButton) {
+        if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
+            const int border = buttonBorder(buttonSpec(kitTheme(widget), look));
+            const QSize padding = buttonPadding(look);
+            return contentsSize + QSize(2 * (padding.width() + border), 2 * (padding.height() + border));
+        }
+    }
+    if (type == CT_LineEdit && isKitLineEdit(widget)) {
+        const QSize inset = fieldInset(kitTheme(widget));
+        return contentsSize + 2 * inset;
+    }
+    return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+}
+
+QRect KitStyle::subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const
+{
+    if (element == SE_PushButtonContents) {
+        if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
+            const int border = buttonBorder(buttonSpec(kitTheme(widget), look));
+            const QSize padding = buttonPadding(look) + QSize(border, border);
+            return option->rect.adjusted(padding.width(), padding.height(), -padding.width(), -padding.height());
+        }
+    }
+    if ((element == SE_LineEditContents && isKitLineEdit(widget))
+        || ((element == SE_ShapedFrameContents || element == SE_FrameContents) && isKitTextArea(widget))) {
+        const QSize inset = fieldInset(kitTheme(widget));
+        return option->rect.adjusted(inset.width(), inset.height(), -inset.width(), -inset.height());
+    }
+    return QProxyStyle::subElementRect(element, option, widget);
+}
+
+void applyAppTheme(const AppThemeData &theme)
+{
+    // Installed once: setting a style polishes every widget again, a palette only repaints them.
+    static QPointer<KitStyle> installed;
+    if (!installed) {
+        installed = new KitStyle;
+        QApplication::setStyle(installed);
+    }
+    QApplication::setPalette(theme.palette());
+    // Qt tells the windows of the new palette only later; a page built right after the switch would take the
+    // old one from its window.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        QEvent changed(QEvent::ApplicationPaletteChange);
+        QCoreApplication::sendEvent(window, &changed);
+    }
+    // A widget under a style sheet of its own keeps the palette it had when the sheet was applied, until it is
+    // polished again. Only these are: the pages in view are built again for a new theme, so they are few.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (!widget->testAttribute(Qt::WA_StyleSheet))
+            continue;
+        QStyle *style = widget->style();
+        style->unpolish(widget);
+        style->polish(widget);
+    }
+}
+
+} // namespace porlu::core

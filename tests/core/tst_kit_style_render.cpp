@@ -1,0 +1,336 @@
+// The kit's widgets rendered offscreen in both themes, their pixels sampled where each shows one colour of the
+// theme and compared with that colour: a change of a role's colour, or of how the style draws it, fails here.
+// A theme switch after the widgets were shown gives the new theme's colours by repainting alone.
+#include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
+#include "core/ui_kit/kit_theme.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace porlu::core;
+
+namespace {
+
+AppThemeData themeOf(bool dark)
+{
+    return dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+}
+
+// Within one step per channel: the antialiased edges land on whole pixels, fills are exact.
+bool near(const QColor &actual, const QColor &expected)
+{
+    return qAbs(actual.red() - expected.red()) <= 1 && qAbs(actual.green() - expected.green()) <= 1
+           && qAbs(actual.blue() - expected.blue()) <= 1;
+}
+
+QString describe(const QColor &colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+// Counts the style changes (a re-polish) its widgets get.
+class StyleChangeCount : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+struct KitPage {
+    std::unique_ptr<QWidget> page;
+    QPushButton *filled = nullptr;
+    QPushButton *outlined = nullptr;
+    QPushButton *text = nullptr;
+    QLineEdit *field = nullptr;
+    QLineEdit *failing = nullptr;
+    QPlainTextEdit *area = nullptr;
+    QFrame *divider = nullptr;
+    QLabel *small = nullptr;
+};
+
+KitPage buildPage()
+{
+    KitPage k;
+    k.page = std::make_unique<QWidget>();
+    k.page->setProperty("class", u"page"_qs);
+    auto *layout = new QVBoxLayout(k.page.get());
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(12);
+    const auto button = [&](const QString &variant) {
+        auto *b = new QPushButton(u"OK"_qs, k.page.get());
+        b->setProperty("variant", variant);
+        b->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(b);
+        return b;
+    };
+    k.filled = button(u"filled"_qs);
+    k.outlined = button(u"outlined"_qs);
+    k.text = button(u"text"_qs);
+    k.field = new QLineEdit(k.page.get());
+    k.field->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(k.field);
+    k.failing = new QLineEdit(k.page.get());
+    k.failing->setFocusPolicy(Qt::NoFocus);
+    k.failing->setProperty("error", true);
+    layout->addWidget(k.failing);
+    k.area = new QPlainTextEdit(k.page.get());
+    k.area->setFocusPolicy(Qt::NoFocus);
+    k.area->setFixedHeight(90);
+    layout->addWidget(k.area);
+    k.divider = new QFrame(k.page.get());
+    k.divider->setProperty("variant", u"divider"_qs);
+    layout->addWidget(k.divider);
+    k.small = new QLabel(u"WWWW MMMM"_qs, k.page.get());
+    k.small->setProperty("textStyle", u"bodySmall"_qs);
+    layout->addWidget(k.small);
+    k.page->resize(360, 520);
+    return k;
+}
+
+QImage rendered(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    widget->render(&image);
+    return image;
+}
+
+struct Sample {
+    QString what;
+    QPoint at;
+    QColor expected;
+};
+
+QList<Sample> samples(const KitPage &k, const AppThemeData &theme)
+{
+    const auto on = [&k](QWidget *w, QPoint p) { return w->mapTo(k.page.get(), p); };
+    const auto midTop = [](QWidget *w) { return QPoint(w->width() / 2, 0); };
+    const auto inside = [](QWidget *w) { return QPoint(6, w->height() / 2); };
+    const QColor page = theme.scaffoldBackground;
+    return {
+        {u"page background"_qs, QPoint(4, 4), page},
+        {u"filled button fill"_qs, on(k.filled, inside(k.filled)), *theme.filledButton.background},
+        {u"filled button edge"_qs, on(k.filled, midTop(k.filled)), *theme.filledButton.background},
+        {u"outlined button border"_qs, on(k.outlined, midTop(k.outlined)),
+         blendOver(page, *theme.outlinedButton.border)},
+        {u"outlined button inside"_qs, on(k.outlined, inside(k.outlined)), page},
+        {u"text button inside"_qs, on(k.text, inside(k.text)), page},
+        {u"field border"_qs, on(k.field, midTop(k.field)), theme.field.border},
+        {u"field fill"_qs, on(k.field, inside(k.field)), theme.field.fill},
+        {u"field in error border"_qs, on(k.failing, midTop(k.failing)), theme.field.errorBorder},
+        {u"text area border"_qs, on(k.area, midTop(k.area)), theme.field.border},
+        {u"text area padding"_qs, on(k.area, inside(k.area)), theme.field.fill},
+        {u"text area inside"_qs, on(k.area, QPoint(k.area->width() / 2, k.area->height() / 2)), theme.field.fill},
+        {u"divider"_qs, on(k.divider, QPoint(k.divider->width() / 2, 0)), theme.dividerColor},
+    };
+}
+
+// The label's darkest (light theme) or lightest (dark theme) pixel: the full-coverage ink of its glyphs.
+QColor inkOf(const QImage &image, const QRect &area, bool dark)
+{
+    QColor best = dark ? QColor(Qt::black) : QColor(Qt::white);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (dark ? c.lightness() > best.lightness() : c.lightness() < best.lightness())
+                best = c;
+        }
+    }
+    return best;
+}
+
+void verifyPage(const KitPage &k, const AppThemeData &theme)
+{
+    const QImage image = rendered(k.page.get());
+    for (const Sample &s : samples(k, theme)) {
+        const QColor actual = image.pixelColor(s.at);
+        QVERIFY2(near(actual, s.expected), qPrintable(u"%1 at (%2, %3): %4, the theme's %5"_qs.arg(s.what)
+                                                          .arg(s.at.x())
+                                                          .arg(s.at.y())
+                                                          .arg(describe(actual), describe(s.expected))));
+    }
+    QCOMPARE(k.divider->height(), qRound(theme.dividerThickness));
+    const TextStyleSpec &small = theme.textStyle(TextStyle::bodySmall);
+    QCOMPARE(k.small->font().pixelSize(), qRound(small.size));
+    const QRect label(k.small->mapTo(k.page.get(), QPoint(0, 0)), k.small->size());
+    const QColor ink = inkOf(image, label, theme.isDark());
+    QVERIFY2(near(ink, small.colour), qPrintable(describe(ink) + u", the theme's "_qs + describe(small.colour)));
+    // The buttons' labels in their looks' ink: white on the filled one, the look's colour on the outlined one.
+    const auto inkInside = [&](QPushButton *button, bool lightest) {
+        const QRect area(button->mapTo(k.page.get(), QPoint(0, 0)), button->size());
+        return inkOf(image, area.adjusted(8, 8, -8, -8), lightest);
+    };
+    const QColor filledInk = inkInside(k.filled, true);
+    QVERIFY2(near(filledInk, theme.filledButton.foreground), qPrintable(describe(filledInk)));
+    const QColor outlinedInk = inkInside(k.outlined, theme.isDark());
+    QVERIFY2(near(outlinedInk, theme.outlinedButton.foreground), qPrintable(describe(outlinedInk)));
+}
+
+} // namespace
+
+class TestKitStyleRender : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { applyAppTheme(AppTheme::lightTheme()); }
+
+    void widgetsShowTheirThemesColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void widgetsShowTheirThemesColours()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        KitPage k = buildPage();
+        k.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(k.page.get()));
+        verifyPage(k, theme);
+    }
+
+    // Built and shown in one theme, switched to the other: the pixels are the new theme's, and no widget was
+    // polished again for it.
+    void aSwitchRepaintsInTheNewTheme_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aSwitchRepaintsInTheNewTheme()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(!dark));
+        KitPage k = buildPage();
+        k.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(k.page.get()));
+        StyleChangeCount restyles;
+        const QList<QWidget *> all = k.page->findChildren<QWidget *>();
+        for (QWidget *w : all)
+            w->installEventFilter(&restyles);
+        const QSize before = k.filled->size();
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        QCoreApplication::processEvents();
+        verifyPage(k, theme);
+        QCOMPARE(restyles.count, 0);
+        QCOMPARE(k.filled->size(), before);
+        QVERIFY(!qApp->styleSheet().contains(u"QPushButton"_qs));
+    }
+
+    // What is built right after a switch, before any event is handled, is built in the new theme: the program
+    // builds the page in view again straight after it.
+    void aPageBuiltRightAfterASwitchTakesTheNewTheme_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aPageBuiltRightAfterASwitchTakesTheNewTheme()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(!dark));
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        QCOMPARE(window.palette().color(QPalette::Window), theme.scaffoldBackground);
+        auto *page = new QWidget(&window);
+        QCOMPARE(page->palette().color(QPalette::Window), theme.scaffoldBackground);
+        QCOMPARE(kitIsDark(page), dark);
+    }
+
+    // A widget with a style sheet of its own (the kit's tool buttons, most pages' parts) takes the new palette
+    // too, and what it tints from its text colour reads on the new theme.
+    void aWidgetWithItsOwnSheetTakesTheNewPalette_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aWidgetWithItsOwnSheetTakesTheNewPalette()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(!dark));
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new QToolButton(&window);
+        button->setStyleSheet(u"QToolButton { padding: 8px 12px; border: none; border-radius: 8px; }"_qs);
+        layout->addWidget(button);
+        auto *inner = new QLabel(u"x"_qs, button);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        const QColor ink = theme.palette().color(QPalette::ButtonText);
+        QCOMPARE(button->palette().color(QPalette::ButtonText), ink);
+        QCOMPARE(button->palette().color(QPalette::Window), theme.scaffoldBackground);
+        QCOMPARE(inner->palette().color(QPalette::WindowText), theme.palette().color(QPalette::WindowText));
+    }
+
+    // A dialog shows the card colour behind its children, in either theme.
+    void dialogsShowTheCardColour_data() { widgetsShowTheirThemesColours_data(); }
+
+    void dialogsShowTheCardColour()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *inner = new QWidget(&dialog);
+        inner->setAutoFillBackground(true);
+        inner->setFixedSize(60, 40);
+        layout->addWidget(inner);
+        dialog.resize(200, 120);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage image = rendered(&dialog);
+        QVERIFY2(near(image.pixelColor(3, 3), theme.cardColor), qPrintable(describe(image.pixelColor(3, 3))));
+        const QPoint centre = inner->geometry().center();
+        QVERIFY2(near(image.pixelColor(centre), theme.cardColor), qPrintable(describe(image.pixelColor(centre))));
+        QCOMPARE(inner->palette().color(QPalette::Window), theme.cardColor);
+        // Open across a switch, it takes the other theme's card.
+        const AppThemeData other = themeOf(!dark);
+        applyAppTheme(other);
+        QCOMPARE(dialog.palette().color(QPalette::Window), other.cardColor);
+        QCOMPARE(inner->palette().color(QPalette::Text), other.palette().color(QPalette::Text));
+        QVERIFY(near(rendered(&dialog).pixelColor(centre), other.cardColor));
+    }
+
+    // The looks keep the sizes the kit's padding gives them.
+    void buttonsAndFieldsKeepTheirPadding()
+    {
+        applyAppTheme(AppTheme::lightTheme());
+        QWidget page;
+        auto *filled = new QPushButton(u"OK"_qs, &page);
+        filled->setProperty("variant", u"filled"_qs);
+        auto *text = new QPushButton(u"OK"_qs, &page);
+        text->setProperty("variant", u"text"_qs);
+        auto *field = new QLineEdit(&page);
+        filled->ensurePolished();
+        text->ensurePolished();
+        field->ensurePolished();
+        const QFontMetrics fm(filled->font());
+        const QSize label = fm.size(Qt::TextShowMnemonic, u"OK"_qs);
+        QCOMPARE(filled->sizeHint(), label + QSize(48, 20));
+        QCOMPARE(text->sizeHint(), QFontMetrics(text->font()).size(Qt::TextShowMnemonic, u"OK"_qs) + QSize(24, 16));
+        QCOMPARE(static_cast<int>(filled->font().weight()), AppTheme::lightTheme().filledButton.labelWeight);
+        QVERIFY(field->sizeHint().height() >= QFontMetrics(field->font()).height() + 30);
+    }
+};
+
+QTEST_MAIN(TestKitStyleRender)
+#include "tst_kit_style_render.moc"
