@@ -1013,7 +1013,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runEditor(std::optional<api::Commu
             return partnersNothingSent();
         return self->sendEditor(dialog);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 
@@ -1085,7 +1085,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runApprove(api::CommunityPartnerAp
             return partnersNothingSent();
         return self->sendApproval(dialog, id);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 
@@ -1144,7 +1144,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runReject(qint64 id)
             return partnersNothingSent();
         return self->sendRejection(dialog, id);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 
@@ -1202,7 +1202,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runInvite()
             return partnersNothingSent();
         return self->sendInvitation(dialog);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 
@@ -1311,7 +1311,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runEvaluation(std::optional<qint64
             return partnersNothingSent();
         return self->sendEvaluation(dialog);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 

@@ -524,7 +524,7 @@ QCoro::Task<> TgGroupAdminPage::runApplyInvitation()
         },
         u"送出申請"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(centreDialogAccepted(dialog));
+    const bool accepted = co_await m_actions.guard(core::dialogAccepted(dialog));
     api::CommunityPartnerInvitationApplyRequest request;
     request.telegramGroupTitle = dialog->optionalText(u"groupTitle"_qs);
     request.displayName = dialog->optionalText(u"displayName"_qs);
@@ -572,7 +572,7 @@ QCoro::Task<> TgGroupAdminPage::runNewApplication()
                                         },
                                         u"送出申請"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(centreDialogAccepted(dialog));
+    const bool accepted = co_await m_actions.guard(core::dialogAccepted(dialog));
     api::CommunityPartnerApplicationRequest request;
     request.telegramGroupId = centreReadInteger(dialog->text(u"groupId"_qs)).value_or(0);
     request.telegramGroupTitle = dialog->optionalText(u"groupTitle"_qs);
