@@ -1,6 +1,7 @@
 #include "features/admin/commerce/delivery_management_page.h"
 
 #include "features/admin/commerce/rider_administration.h"
+#include "features/admin/commerce/sortable_columns.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
@@ -21,11 +22,11 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 
+#include "porlu/api/api/admin_delivery_api.h"
 #include "porlu/api/model/admin_store_create_param.h"
 #include "porlu/api/model/admin_store_update_param.h"
 #include "porlu/api/model/deliveryer_update_param.h"
 #include "porlu/api/model/page_deliveryer.h"
-#include "porlu/api/api/admin_delivery_api.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -45,13 +46,6 @@ namespace porlu::features::admin {
 using namespace core;
 
 namespace {
-
-constexpr QRgb kRidersBlue = 0xFF2196F3;
-constexpr QRgb kRidersGreen = 0xFF4CAF50;
-constexpr QRgb kRidersOrange = 0xFFFF9800;
-constexpr QRgb kRidersPurple = 0xFF9C27B0;
-constexpr QRgb kRidersRed = 0xFFF44336;
-constexpr QRgb kRidersGrey = 0xFF9E9E9E;
 
 const QString kRiderTakingOrders = u"接單中"_qs;
 const QString kRiderResting = u"休息中"_qs;
@@ -86,9 +80,9 @@ QLabel *riderStatusChip(const QString &word, QWidget *parent)
 {
     QLabel *chip = riderPlainLabel(word, parent);
     chip->setObjectName(u"riderStatusChip"_qs);
-    const QColor colour(word == DeliveryManagementPage::statusWord(true)    ? kRidersGreen
-                        : word == DeliveryManagementPage::statusWord(false) ? kRidersRed
-                                                                            : kRidersGrey);
+    const QColor colour(word == DeliveryManagementPage::statusWord(true)    ? kRiderGreen
+                        : word == DeliveryManagementPage::statusWord(false) ? kRiderRed
+                                                                            : kRiderGrey);
     chip->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 12px; padding: 4px 8px; "
                         "font-weight: 600; }"_qs.arg(colour.name()));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -103,6 +97,27 @@ DeliveryManagementPage::DeliveryManagementPage(AdminDeliveryServices services, Q
     , m_services(services)
     , m_load(this, sharedPageState(), u"獲取數據時發生錯誤: "_qs)
     , m_serviceArea(serviceAreas().first())
+    , m_riderActions(
+          this, m_services.delivery,
+          {.taskName = u"DeliveryManagementPage"_qs,
+           .statusFailed = u"更新跑腿狀態失敗: "_qs,
+           .enabledDone = u"跑腿已啟用"_qs,
+           .disabledDone = u"跑腿已停用"_qs,
+           .revokeTitle = u"確認撤銷跑腿身份"_qs,
+           .revokeQuestion = u"的跑腿身份嗎？"_qs,
+           .revokeFailed = u"撤銷跑腿身份失敗: "_qs,
+           .revokeDone = u"跑腿身份已撤銷"_qs,
+           .formTitle = u"編輯跑腿"_qs,
+           .enabledWord = statusWord(true),
+           .disabledWord = statusWord(false),
+           .updateDone = u"跑腿已更新"_qs},
+          [this](const QString &message, ToastKind kind) {
+              if (kind == ToastKind::error)
+                  AppToast::error(this, message);
+              else
+                  AppToast::success(this, message);
+          },
+          [this] { launchFetch(false, u"DeliveryManagementPage.reload"_qs); })
 {
     setObjectName(u"deliveryManagementPage"_qs);
 }
@@ -308,7 +323,7 @@ void DeliveryManagementPage::showErrorView()
         text->setObjectName(u"riderErrorText"_qs);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        text->setStyleSheet(u"color: %1;"_qs.arg(QColor(kRidersRed).name()));
+        text->setStyleSheet(u"color: %1;"_qs.arg(QColor(kRiderRed).name()));
         column->addWidget(text);
         QPushButton *retry = makeFilledButton(u"重試"_qs, m_errorView);
         retry->setObjectName(u"riderRetryButton"_qs);
@@ -374,10 +389,10 @@ QList<QWidget *> DeliveryManagementPage::statisticsCards(QWidget *parent)
         widget->setObjectName(name);
         return widget;
     };
-    return {card(u"riderStatTotal"_qs, u"people"_qs, l.txtf2b719befa(), m_riders.size(), kRidersBlue),
-            card(u"riderStatActive"_qs, u"delivery_dining"_qs, l.txt6b250e4450(), active, kRidersGreen),
-            card(u"riderStatDelivering"_qs, u"pending_actions"_qs, u"配送中"_qs, delivering, kRidersOrange),
-            card(u"riderStatOnline"_qs, u"location_on"_qs, u"在線"_qs, online, kRidersPurple)};
+    return {card(u"riderStatTotal"_qs, u"people"_qs, l.txtf2b719befa(), m_riders.size(), kRiderBlue),
+            card(u"riderStatActive"_qs, u"delivery_dining"_qs, l.txt6b250e4450(), active, kRiderGreen),
+            card(u"riderStatDelivering"_qs, u"pending_actions"_qs, u"配送中"_qs, delivering, kRiderOrange),
+            card(u"riderStatOnline"_qs, u"location_on"_qs, u"在線"_qs, online, kRiderPurple)};
 }
 
 QList<AdminDataTableColumn> DeliveryManagementPage::columns()
@@ -385,21 +400,7 @@ QList<AdminDataTableColumn> DeliveryManagementPage::columns()
     const auto &l = l10n::catalogue();
     const QStringList labels{u"用戶ID"_qs,      u"狀態"_qs, l.txt73dbcc38c3(),
                              l.txtb33c15d6b6(), u"位置"_qs, u"最後更新"_qs};
-    QList<AdminDataTableColumn> columns;
-    for (int at = 0; at < labels.size(); ++at) {
-        columns.append(AdminDataTableColumn{.label = labels[at],
-                                            .onSort =
-                                                [this](int column, bool ascending) {
-                                                    SortHelper::updateSort(
-                                                        ascending, column, [this] { refreshView(); }, pageState());
-                                                },
-                                            .sortable = true,
-                                            .columnIndex = at,
-                                            .sortAscending = pageState().sortAscending(),
-                                            .fieldKey = riderColumnFields().value(at)});
-    }
-    columns.append(AdminDataTableColumn{.label = u"操作"_qs});
-    return columns;
+    return sortableColumnsWithActions(labels, riderColumnFields(), pageState(), [this] { refreshView(); });
 }
 
 QList<AdminCell> DeliveryManagementPage::buildDataRowCells(const api::Deliveryer &rider)
@@ -465,100 +466,31 @@ QWidget *DeliveryManagementPage::buildCard(const api::Deliveryer &rider, QWidget
 
 QWidget *DeliveryManagementPage::buildActionButtons(const api::Deliveryer &rider, QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const QString id = QString::number(rider.userId);
-    const QColor ink = parent->palette().color(QPalette::WindowText);
-    const auto addButton = [&](const QString &name, const QString &icon, const QString &tip, const QString &label,
-                               std::function<void()> action) {
-        auto *button = new QToolButton(box);
-        button->setObjectName(name + id);
-        button->setIcon(kitIcon(icon, ink, 20));
-        button->setToolTip(core::plainToolTip(tip));
-        button->setAccessibleName(label);
-        button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, std::move(action));
-        row->addWidget(button);
-    };
-    addButton(u"riderEdit_"_qs, u"edit"_qs, u"編輯"_qs, u"編輯跑腿 "_qs + rider.displayName,
-              [this, rider] { openRiderForm(rider); });
     const QString toggle = rider.enabled ? u"停用"_qs : u"啟用"_qs;
-    addButton(u"riderToggle_"_qs, rider.enabled ? u"block"_qs : u"play_circle"_qs, toggle,
-              toggle + u"跑腿 "_qs + rider.displayName, [this, rider] { setRiderEnabled(rider, !rider.enabled); });
-    addButton(u"riderRevoke_"_qs, u"delete"_qs, u"撤銷"_qs, u"撤銷跑腿 "_qs + rider.displayName,
-              [this, rider] { revokeRider(rider); });
-    row->addStretch(1);
-    return box;
+    return riderActionRow(
+        rider,
+        {{u"riderEdit_"_qs, u"edit"_qs, u"編輯"_qs, u"編輯跑腿 "_qs + rider.displayName,
+          [this, rider] { openRiderForm(rider); }},
+         {u"riderToggle_"_qs, rider.enabled ? u"block"_qs : u"play_circle"_qs, toggle,
+          toggle + u"跑腿 "_qs + rider.displayName, [this, rider] { setRiderEnabled(rider, !rider.enabled); }},
+         {u"riderRevoke_"_qs, u"delete"_qs, u"撤銷"_qs, u"撤銷跑腿 "_qs + rider.displayName,
+          [this, rider] { revokeRider(rider); }}},
+        20, parent);
 }
 
 void DeliveryManagementPage::setRiderEnabled(const api::Deliveryer &rider, bool enabled)
 {
-    m_actions.launch(runStatus(rider, enabled), u"DeliveryManagementPage.status"_qs);
-}
-
-QCoro::Task<> DeliveryManagementPage::runStatus(api::Deliveryer rider, bool enabled)
-{
-    auto outcome = co_await m_actions.guard(attempt(m_services.delivery.updateDeliveryerStatus(rider.userId, enabled)));
-    if (!outcome) {
-        AppToast::error(this, adminFailureText(u"更新跑腿狀態失敗: "_qs, outcome.failure()));
-        co_return;
-    }
-    AppToast::success(this, enabled ? u"跑腿已啟用"_qs : u"跑腿已停用"_qs);
-    launchFetch(false, u"DeliveryManagementPage.reload"_qs);
+    m_riderActions.setEnabled(rider, enabled);
 }
 
 void DeliveryManagementPage::revokeRider(const api::Deliveryer &rider)
 {
-    m_actions.launch(runRevoke(rider), u"DeliveryManagementPage.revoke"_qs);
-}
-
-QCoro::Task<> DeliveryManagementPage::runRevoke(api::Deliveryer rider)
-{
-    AdminConfirmSettings settings{.context = this,
-                                  .title = u"確認撤銷跑腿身份"_qs,
-                                  .message = u"確定要撤銷 "_qs + rider.displayName + u"（ID: "_qs
-                                             + QString::number(rider.userId) + u"）的跑腿身份嗎？"_qs,
-                                  .confirmText = u"確認撤銷"_qs,
-                                  .cancelText = u"取消"_qs,
-                                  .destructive = true};
-    const bool yes = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
-    if (!yes)
-        co_return;
-    auto outcome = co_await m_actions.guard(attempt(m_services.delivery.revokeDeliveryer(rider.userId)));
-    if (!outcome) {
-        AppToast::error(this, adminFailureText(u"撤銷跑腿身份失敗: "_qs, outcome.failure()));
-        co_return;
-    }
-    AppToast::success(this, u"跑腿身份已撤銷"_qs);
-    launchFetch(false, u"DeliveryManagementPage.reload"_qs);
+    m_riderActions.revoke(rider);
 }
 
 void DeliveryManagementPage::openRiderForm(const api::Deliveryer &rider)
 {
-    m_actions.launch(runForm(rider), u"DeliveryManagementPage.form"_qs);
-}
-
-QCoro::Task<> DeliveryManagementPage::runForm(api::Deliveryer rider)
-{
-    const QList<FormFieldConfig> fields = riderFormFields(statusWord(true), statusWord(false));
-    const QVariantMap initial = riderFormValues(rider);
-    const qint64 id = rider.userId;
-    FormSubmit submit = [this, id](FormStateData form) -> QCoro::Task<> {
-        api::DeliveryerUpdateParam param = riderUpdateFrom(form);
-        // A failure goes to the form, which stays open and tells why.
-        // The page may go while the update runs: nothing after it then runs.
-        co_await m_actions.guard(m_services.delivery.updateDeliveryer(id, std::move(param)));
-        AppToast::success(this, u"跑腿已更新"_qs);
-        launchFetch(false, u"DeliveryManagementPage.reload"_qs);
-    };
-    FormDialogSettings settings{.context = this,
-                                .title = u"編輯跑腿"_qs,
-                                .fields = fields,
-                                .initialValues = initial,
-                                .onSubmit = std::move(submit)};
-    co_await m_actions.guard(showFormDialog(std::move(settings)));
+    m_riderActions.edit(rider);
 }
 
 } // namespace porlu::features::admin

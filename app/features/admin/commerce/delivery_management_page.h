@@ -5,8 +5,6 @@
 #include "features/admin/framework/presentation/base_management_page.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 
-#include "core/async/coroutine_scope.h"
-
 #include "porlu/api/model/deliveryer.h"
 #include "porlu/api/model/deliveryer_search_param.h"
 
@@ -68,9 +66,6 @@ protected:
 
 private:
     QCoro::Task<> fetchDeliveryData(bool showLoading = true);
-    QCoro::Task<> runStatus(api::Deliveryer rider, bool enabled);
-    QCoro::Task<> runRevoke(api::Deliveryer rider);
-    QCoro::Task<> runForm(api::Deliveryer rider);
     void launchFetch(bool showLoading, const QString &context);
     void showErrorView();
     bool passesClientFilters(const api::Deliveryer &rider) const;
@@ -84,7 +79,7 @@ private:
     std::optional<QDateTime> m_startTime;
     std::optional<QDateTime> m_endTime;
     QPointer<QWidget> m_errorView;
-    core::CoroutineScope m_actions;
+    RiderActions m_riderActions;
 };
 
 } // namespace porlu::features::admin

@@ -2,6 +2,7 @@
 
 #include "features/admin/commerce/delivery_management_page.h"
 #include "features/admin/commerce/rider_administration.h"
+#include "features/admin/commerce/sortable_columns.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
@@ -22,11 +23,11 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 
+#include "porlu/api/api/admin_delivery_api.h"
 #include "porlu/api/model/admin_store_create_param.h"
 #include "porlu/api/model/admin_store_update_param.h"
 #include "porlu/api/model/deliveryer_update_param.h"
 #include "porlu/api/model/page_deliveryer.h"
-#include "porlu/api/api/admin_delivery_api.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -47,11 +48,6 @@ using namespace core;
 
 namespace {
 
-constexpr QRgb kErrandGreen = 0xFF4CAF50;
-constexpr QRgb kErrandBlue = 0xFF2196F3;
-constexpr QRgb kErrandOrange = 0xFFFF9800;
-constexpr QRgb kErrandRed = 0xFFF44336;
-constexpr QRgb kErrandGrey = 0xFF9E9E9E;
 constexpr int kErrandSnackMs = 4000;
 
 const QString kErrandStandby = u"待命"_qs;
@@ -64,11 +60,11 @@ QLabel *errandStatusChip(const QString &word, QWidget *parent)
 {
     QLabel *chip = riderPlainLabel(word, parent);
     chip->setObjectName(u"errandStatusChip"_qs);
-    const QColor colour(word == kErrandStandby      ? kErrandGreen
-                        : word == kErrandDelivering ? kErrandBlue
-                        : word == kErrandResting    ? kErrandOrange
-                        : word == kErrandDisabled   ? kErrandRed
-                                                    : kErrandGrey);
+    const QColor colour(word == kErrandStandby      ? kRiderGreen
+                        : word == kErrandDelivering ? kRiderBlue
+                        : word == kErrandResting    ? kRiderOrange
+                        : word == kErrandDisabled   ? kRiderRed
+                                                    : kRiderGrey);
     QColor fill = colour;
     fill.setAlphaF(0.1F);
     chip->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 4px; padding: 4px 8px; }"_qs.arg(
@@ -91,6 +87,21 @@ DeliveryServiceManagementPage::DeliveryServiceManagementPage(AdminDeliveryServic
     : BaseManagementPage<api::Deliveryer>(parent, std::move(state))
     , m_services(services)
     , m_load(this, sharedPageState(), u"加載配送員數據失敗: "_qs)
+    , m_riderActions(
+          this, m_services.delivery,
+          {.taskName = u"DeliveryServiceManagementPage"_qs,
+           .statusFailed = u"更新配送員狀態失敗: "_qs,
+           .enabledDone = u"配送員已啟用"_qs,
+           .disabledDone = u"配送員已停用"_qs,
+           .revokeTitle = u"確認撤銷配送員身份"_qs,
+           .revokeQuestion = u"的配送員身份嗎？"_qs,
+           .revokeFailed = u"撤銷配送員身份失敗: "_qs,
+           .revokeDone = u"配送員身份已撤銷"_qs,
+           .formTitle = u"編輯配送員"_qs,
+           .enabledWord = u"啟用"_qs,
+           .disabledWord = u"停用"_qs,
+           .updateDone = u"配送員已更新"_qs},
+          [this](const QString &message, ToastKind kind) { snack(message, kind); }, [this] { reload(); })
 {
     setObjectName(u"deliveryServiceManagementPage"_qs);
 }
@@ -255,9 +266,9 @@ QList<QWidget *> DeliveryServiceManagementPage::statisticsCards(QWidget *parent)
         widget->setObjectName(name);
         return widget;
     };
-    return {card(u"errandStatActive"_qs, u"delivery_dining"_qs, l.txt81c53e89b6(), kErrandGreen),
-            card(u"errandStatPending"_qs, u"pending_actions"_qs, u"待審核"_qs, kErrandOrange),
-            card(u"errandStatRating"_qs, u"star"_qs, u"平均評分"_qs, kErrandBlue)};
+    return {card(u"errandStatActive"_qs, u"delivery_dining"_qs, l.txt81c53e89b6(), kRiderGreen),
+            card(u"errandStatPending"_qs, u"pending_actions"_qs, u"待審核"_qs, kRiderOrange),
+            card(u"errandStatRating"_qs, u"star"_qs, u"平均評分"_qs, kRiderBlue)};
 }
 
 QList<AdminDataTableColumn> DeliveryServiceManagementPage::columns()
@@ -265,21 +276,8 @@ QList<AdminDataTableColumn> DeliveryServiceManagementPage::columns()
     const auto &l = l10n::catalogue();
     const QStringList labels{u"ID"_qs,          l.txt5712db101a(), u"狀態"_qs, l.txt51de4b5c9c(), l.txt1fa3e5a70f(),
                              l.txte3edc26fed(), l.txt3149534c45(), u"評分"_qs, u"質押金額"_qs,    u"創建時間"_qs};
-    QList<AdminDataTableColumn> columns;
-    for (int at = 0; at < labels.size(); ++at) {
-        // Sortable without a key: a header click only marks the column, the rows keep the server's order.
-        columns.append(AdminDataTableColumn{.label = labels[at],
-                                            .onSort =
-                                                [this](int column, bool ascending) {
-                                                    SortHelper::updateSort(
-                                                        ascending, column, [this] { refreshView(); }, pageState());
-                                                },
-                                            .sortable = true,
-                                            .columnIndex = at,
-                                            .sortAscending = pageState().sortAscending()});
-    }
-    columns.append(AdminDataTableColumn{.label = u"操作"_qs});
-    return columns;
+    // Sortable without a key: a header click only marks the column, the rows keep the server's order.
+    return sortableColumnsWithActions(labels, {}, pageState(), [this] { refreshView(); });
 }
 
 QList<AdminCell> DeliveryServiceManagementPage::buildDataRowCells(const api::Deliveryer &rider)
@@ -344,97 +342,30 @@ QWidget *DeliveryServiceManagementPage::buildCard(const api::Deliveryer &rider, 
 
 QWidget *DeliveryServiceManagementPage::buildActionButtons(const api::Deliveryer &rider, QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const QString id = QString::number(rider.userId);
-    const QColor ink = parent->palette().color(QPalette::WindowText);
-    const auto addButton = [&](const QString &name, const QString &icon, const QString &tip,
-                               std::function<void()> action) {
-        auto *button = new QToolButton(box);
-        button->setObjectName(name + id);
-        button->setIcon(kitIcon(icon, ink, 18));
-        button->setToolTip(core::plainToolTip(tip));
-        button->setAccessibleName(tip + u" "_qs + rider.displayName);
-        button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, std::move(action));
-        row->addWidget(button);
-    };
-    addButton(u"errandEdit_"_qs, u"edit"_qs, u"編輯"_qs, [this, rider] { openRiderForm(rider); });
-    addButton(u"errandToggle_"_qs, rider.enabled ? u"block"_qs : u"play_circle"_qs,
-              rider.enabled ? u"停用"_qs : u"啟用"_qs, [this, rider] { setRiderEnabled(rider, !rider.enabled); });
-    addButton(u"errandRevoke_"_qs, u"delete"_qs, u"撤銷"_qs, [this, rider] { revokeRider(rider); });
-    row->addStretch(1);
-    return box;
+    const QString toggle = rider.enabled ? u"停用"_qs : u"啟用"_qs;
+    const QString named = u" "_qs + rider.displayName;
+    return riderActionRow(
+        rider,
+        {{u"errandEdit_"_qs, u"edit"_qs, u"編輯"_qs, u"編輯"_qs + named, [this, rider] { openRiderForm(rider); }},
+         {u"errandToggle_"_qs, rider.enabled ? u"block"_qs : u"play_circle"_qs, toggle, toggle + named,
+          [this, rider] { setRiderEnabled(rider, !rider.enabled); }},
+         {u"errandRevoke_"_qs, u"delete"_qs, u"撤銷"_qs, u"撤銷"_qs + named, [this, rider] { revokeRider(rider); }}},
+        18, parent);
 }
 
 void DeliveryServiceManagementPage::setRiderEnabled(const api::Deliveryer &rider, bool enabled)
 {
-    m_actions.launch(runStatus(rider, enabled), u"DeliveryServiceManagementPage.status"_qs);
-}
-
-QCoro::Task<> DeliveryServiceManagementPage::runStatus(api::Deliveryer rider, bool enabled)
-{
-    auto outcome = co_await m_actions.guard(attempt(m_services.delivery.updateDeliveryerStatus(rider.userId, enabled)));
-    if (!outcome) {
-        snack(adminFailureText(u"更新配送員狀態失敗: "_qs, outcome.failure()), ToastKind::error);
-        co_return;
-    }
-    snack(enabled ? u"配送員已啟用"_qs : u"配送員已停用"_qs, ToastKind::success);
-    reload();
+    m_riderActions.setEnabled(rider, enabled);
 }
 
 void DeliveryServiceManagementPage::revokeRider(const api::Deliveryer &rider)
 {
-    m_actions.launch(runRevoke(rider), u"DeliveryServiceManagementPage.revoke"_qs);
-}
-
-QCoro::Task<> DeliveryServiceManagementPage::runRevoke(api::Deliveryer rider)
-{
-    AdminConfirmSettings settings{.context = this,
-                                  .title = u"確認撤銷配送員身份"_qs,
-                                  .message = u"確定要撤銷 "_qs + rider.displayName + u"（ID: "_qs
-                                             + QString::number(rider.userId) + u"）的配送員身份嗎？"_qs,
-                                  .confirmText = u"確認撤銷"_qs,
-                                  .cancelText = u"取消"_qs,
-                                  .destructive = true};
-    const bool yes = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
-    if (!yes)
-        co_return;
-    auto outcome = co_await m_actions.guard(attempt(m_services.delivery.revokeDeliveryer(rider.userId)));
-    if (!outcome) {
-        snack(adminFailureText(u"撤銷配送員身份失敗: "_qs, outcome.failure()), ToastKind::error);
-        co_return;
-    }
-    snack(u"配送員身份已撤銷"_qs, ToastKind::success);
-    reload();
+    m_riderActions.revoke(rider);
 }
 
 void DeliveryServiceManagementPage::openRiderForm(const api::Deliveryer &rider)
 {
-    m_actions.launch(runForm(rider), u"DeliveryServiceManagementPage.form"_qs);
-}
-
-QCoro::Task<> DeliveryServiceManagementPage::runForm(api::Deliveryer rider)
-{
-    const QList<FormFieldConfig> fields = riderFormFields(u"啟用"_qs, u"停用"_qs);
-    const QVariantMap initial = riderFormValues(rider);
-    const qint64 id = rider.userId;
-    FormSubmit submit = [this, id](FormStateData form) -> QCoro::Task<> {
-        api::DeliveryerUpdateParam param = riderUpdateFrom(form);
-        // A failure goes to the form, which stays open and tells why.
-        // The page may go while the update runs: nothing after it then runs.
-        co_await m_actions.guard(m_services.delivery.updateDeliveryer(id, std::move(param)));
-        snack(u"配送員已更新"_qs, ToastKind::success);
-        reload();
-    };
-    FormDialogSettings settings{.context = this,
-                                .title = u"編輯配送員"_qs,
-                                .fields = fields,
-                                .initialValues = initial,
-                                .onSubmit = std::move(submit)};
-    co_await m_actions.guard(showFormDialog(std::move(settings)));
+    m_riderActions.edit(rider);
 }
 
 } // namespace porlu::features::admin

@@ -5,7 +5,6 @@
 #include "features/admin/framework/presentation/base_management_page.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 
-#include "core/async/coroutine_scope.h"
 #include "core/ui_kit/app_toast.h"
 
 #include "porlu/api/model/deliveryer.h"
@@ -60,9 +59,6 @@ public:
 
 private:
     QCoro::Task<> loadData();
-    QCoro::Task<> runStatus(api::Deliveryer rider, bool enabled);
-    QCoro::Task<> runRevoke(api::Deliveryer rider);
-    QCoro::Task<> runForm(api::Deliveryer rider);
     void reload();
     void snack(const QString &message, core::ToastKind kind);
 
@@ -72,7 +68,7 @@ private:
     bool m_loading = true;
     std::optional<QDateTime> m_startDate;
     std::optional<QDateTime> m_endDate;
-    core::CoroutineScope m_actions;
+    RiderActions m_riderActions;
 };
 
 } // namespace porlu::features::admin

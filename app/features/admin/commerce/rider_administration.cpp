@@ -1,10 +1,18 @@
 #include "features/admin/commerce/rider_administration.h"
 
 #include "features/admin/commerce/delivery_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/utils/admin_list_load.h"
 
+#include "core/async/attempt.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 
+#include "porlu/api/api/admin_delivery_api.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
 namespace porlu::features::admin {
 
@@ -21,13 +29,35 @@ QString riderOrderText(const api::Deliveryer &rider)
     return *rider.deliveringOrderId;
 }
 
+QWidget *riderActionRow(const api::Deliveryer &rider, const QList<RiderActionButton> &buttons, int iconSize,
+                        QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    const QString id = QString::number(rider.userId);
+    const QColor ink = parent->palette().color(QPalette::WindowText);
+    for (const RiderActionButton &spec : buttons) {
+        auto *button = new QToolButton(box);
+        button->setObjectName(spec.name + id);
+        button->setIcon(core::kitIcon(spec.icon, ink, iconSize));
+        button->setToolTip(core::plainToolTip(spec.tip));
+        button->setAccessibleName(spec.accessibleName);
+        button->setAutoRaise(true);
+        QObject::connect(button, &QToolButton::clicked, box, spec.action);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return box;
+}
+
 QLabel *riderPlainLabel(const QString &text, QWidget *parent)
 {
     auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
-
 
 QList<FormFieldConfig> riderFormFields(const QString &enabledWord, const QString &disabledWord)
 {
@@ -72,6 +102,83 @@ api::DeliveryerUpdateParam riderUpdateFrom(const FormStateData &form)
         param.deliveryAreas.insert(area);
     param.enabled = form.getDropdown<bool>(u"enabled"_qs).value_or(true);
     return param;
+}
+
+RiderActions::RiderActions(QWidget *page, api::AdminDeliveryApi &delivery, RiderActionTexts texts, Notify notify,
+                           std::function<void()> reload)
+    : m_page(page)
+    , m_delivery(delivery)
+    , m_texts(std::move(texts))
+    , m_notify(std::move(notify))
+    , m_reload(std::move(reload))
+{}
+
+void RiderActions::setEnabled(const api::Deliveryer &rider, bool enabled)
+{
+    m_scope.launch(runStatus(rider, enabled), m_texts.taskName + u".status"_qs);
+}
+
+QCoro::Task<> RiderActions::runStatus(api::Deliveryer rider, bool enabled)
+{
+    auto outcome = co_await m_scope.guard(core::attempt(m_delivery.updateDeliveryerStatus(rider.userId, enabled)));
+    if (!outcome) {
+        m_notify(adminFailureText(m_texts.statusFailed, outcome.failure()), core::ToastKind::error);
+        co_return;
+    }
+    m_notify(enabled ? m_texts.enabledDone : m_texts.disabledDone, core::ToastKind::success);
+    m_reload();
+}
+
+void RiderActions::revoke(const api::Deliveryer &rider)
+{
+    m_scope.launch(runRevoke(rider), m_texts.taskName + u".revoke"_qs);
+}
+
+QCoro::Task<> RiderActions::runRevoke(api::Deliveryer rider)
+{
+    AdminConfirmSettings settings{.context = m_page,
+                                  .title = m_texts.revokeTitle,
+                                  .message = u"確定要撤銷 "_qs + rider.displayName + u"（ID: "_qs
+                                             + QString::number(rider.userId) + u"）"_qs + m_texts.revokeQuestion,
+                                  .confirmText = u"確認撤銷"_qs,
+                                  .cancelText = u"取消"_qs,
+                                  .destructive = true};
+    const bool yes = co_await m_scope.guard(showAdminConfirmDialog(std::move(settings)));
+    if (!yes)
+        co_return;
+    auto outcome = co_await m_scope.guard(core::attempt(m_delivery.revokeDeliveryer(rider.userId)));
+    if (!outcome) {
+        m_notify(adminFailureText(m_texts.revokeFailed, outcome.failure()), core::ToastKind::error);
+        co_return;
+    }
+    m_notify(m_texts.revokeDone, core::ToastKind::success);
+    m_reload();
+}
+
+void RiderActions::edit(const api::Deliveryer &rider)
+{
+    m_scope.launch(runForm(rider), m_texts.taskName + u".form"_qs);
+}
+
+QCoro::Task<> RiderActions::runForm(api::Deliveryer rider)
+{
+    const QList<FormFieldConfig> fields = riderFormFields(m_texts.enabledWord, m_texts.disabledWord);
+    const QVariantMap initial = riderFormValues(rider);
+    const qint64 id = rider.userId;
+    FormSubmit submit = [this, id](FormStateData form) -> QCoro::Task<> {
+        api::DeliveryerUpdateParam param = riderUpdateFrom(form);
+        // A failure goes to the form, which stays open and tells why.
+        // The page may go while the update runs: nothing after it then runs.
+        co_await m_scope.guard(m_delivery.updateDeliveryer(id, std::move(param)));
+        m_notify(m_texts.updateDone, core::ToastKind::success);
+        m_reload();
+    };
+    FormDialogSettings settings{.context = m_page,
+                                .title = m_texts.formTitle,
+                                .fields = fields,
+                                .initialValues = initial,
+                                .onSubmit = std::move(submit)};
+    co_await m_scope.guard(showFormDialog(std::move(settings)));
 }
 
 } // namespace porlu::features::admin

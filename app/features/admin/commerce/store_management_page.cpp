@@ -1,5 +1,7 @@
 #include "features/admin/commerce/store_management_page.h"
 
+#include "features/admin/commerce/sortable_columns.h"
+
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
@@ -19,11 +21,11 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 
+#include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/model/admin_store_create_param.h"
 #include "porlu/api/model/admin_store_update_param.h"
 #include "porlu/api/model/deliveryer_update_param.h"
 #include "porlu/api/model/page_deliveryer.h"
-#include "porlu/api/api/admin_stores_api.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -315,21 +317,7 @@ QList<QWidget *> StoreManagementPage::statisticsCards(QWidget *parent)
 QList<AdminDataTableColumn> StoreManagementPage::columns()
 {
     const QStringList labels{u"商店名稱"_qs, u"商店ID"_qs, u"狀態"_qs, u"商品數量"_qs, u"評分"_qs};
-    QList<AdminDataTableColumn> columns;
-    for (int at = 0; at < labels.size(); ++at) {
-        columns.append(AdminDataTableColumn{.label = labels[at],
-                                            .onSort =
-                                                [this](int column, bool ascending) {
-                                                    SortHelper::updateSort(
-                                                        ascending, column, [this] { refreshView(); }, pageState());
-                                                },
-                                            .sortable = true,
-                                            .columnIndex = at,
-                                            .sortAscending = pageState().sortAscending(),
-                                            .fieldKey = storeColumnFields().value(at)});
-    }
-    columns.append(AdminDataTableColumn{.label = u"操作"_qs});
-    return columns;
+    return sortableColumnsWithActions(labels, storeColumnFields(), pageState(), [this] { refreshView(); });
 }
 
 QList<api::StoreResponseDTO> StoreManagementPage::dataList() const

@@ -6,6 +6,7 @@
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
+#include "core/community_partner/domain/community_partner_names.h"
 #include "core/error/unified_403_handler.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
@@ -15,6 +16,7 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/parse_string_or_null.h"
+#include "core/widgets/community_partner_views.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -34,6 +36,10 @@
 namespace porlu::features::admin {
 
 using core::kitScheme;
+using core::makePartnerStatusFilter;
+using core::makePartnerText;
+using core::partnerGroupFallback;
+using core::partnerIdText;
 
 namespace {
 
@@ -50,20 +56,6 @@ template<class T>
 QCoro::Task<T> partnersWrapped(std::function<QCoro::Task<T>()> call)
 {
     return core::ApiWrapper::wrap<T>(std::move(call));
-}
-
-QLabel *partnersText(const QString &text, qreal scale, bool bold, QColor colour = QColor())
-{
-    auto *label = core::makeTextLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setBold(bold);
-    label->setFont(font);
-    if (colour.isValid())
-        label->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(colour)));
-    return label;
 }
 
 QWidget *partnersBadge(const QString &text, QColor colour)
@@ -88,10 +80,10 @@ QWidget *partnersChip(const QString &icon, const QString &label, const QString &
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
     row->addWidget(new core::IconLabel(icon, 16, kitScheme(context).primary));
-    auto *labelText = partnersText(label + u": "_qs, 0.9, false, kitScheme(context).onSurfaceVariant);
+    auto *labelText = makePartnerText(label + u": "_qs, 0.9, false, kitScheme(context).onSurfaceVariant);
     labelText->setWordWrap(false);
     row->addWidget(labelText);
-    auto *valueText = partnersText(value, 0.9, true);
+    auto *valueText = makePartnerText(value, 0.9, true);
     valueText->setWordWrap(false);
     valueText->setObjectName(name.isEmpty() ? QString() : name + u"Value"_qs);
     row->addWidget(valueText);
@@ -102,52 +94,6 @@ QWidget *partnersChip(const QString &icon, const QString &label, const QString &
 QWidget *partnersBox(QWidget *child, QWidget *context)
 {
     return new core::AppCard(child, kitScheme(context).outlineVariant, context, QMargins(16, 16, 16, 16));
-}
-
-QWidget *partnersFilterRow(const QString &prefix, const QList<std::pair<std::optional<QString>, QString>> &chips,
-                           const std::optional<QString> &selected, std::function<void(std::optional<QString>)> choose,
-                           QWidget *context)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (const auto &[status, label] : chips) {
-        auto *chip = new QPushButton(label, row);
-        chip->setObjectName(prefix + status.value_or(u"ALL"_qs));
-        chip->setCheckable(true);
-        chip->setChecked(status == selected);
-        chip->setStyleSheet(u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 4px 12px; }"
-                            " QPushButton:checked { background: %2; }"_qs.arg(
-                                core::cssColor(kitScheme(context).outline),
-                                core::cssColor(core::withOpacity(kitScheme(context).primary, 0.18))));
-        const std::optional<QString> value = status;
-        QObject::connect(chip, &QPushButton::clicked, row, [choose, value, chip, selected] {
-            chip->setChecked(value == selected);
-            choose(value);
-        });
-        layout->addWidget(chip);
-    }
-    layout->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(row);
-    scroll->setFixedHeight(row->sizeHint().height() + 14);
-    return scroll;
-}
-
-QString partnersId(const std::optional<qint64> &id)
-{
-    return id ? QString::number(*id) : u"-"_qs;
-}
-
-std::optional<QString> partnersGroupFallback(const std::optional<qint64> &id)
-{
-    if (!id)
-        return std::nullopt;
-    return u"TG 群 "_qs + QString::number(*id);
 }
 
 // The rules of the dialogs' fields; each trims first.
@@ -311,7 +257,7 @@ QWidget *partnersSection(const QString &name, QWidget *header, const QString &de
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(header);
-    column->addWidget(partnersText(description, 0.9, false, kitScheme(context).onSurfaceVariant));
+    column->addWidget(makePartnerText(description, 0.9, false, kitScheme(context).onSurfaceVariant));
     *body = column;
     QWidget *box = partnersBox(inner, context);
     box->setObjectName(name);
@@ -324,7 +270,7 @@ QWidget *partnersHeaderRow(const QString &title, QWidget *chip, QWidget *button)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(partnersText(title, 1.1, true));
+    layout->addWidget(makePartnerText(title, 1.1, true));
     layout->addWidget(chip);
     layout->addStretch(1);
     if (button)
@@ -336,11 +282,7 @@ QWidget *partnersHeaderRow(const QString &title, QWidget *chip, QWidget *button)
 
 QString CommunityPartnerText::firstNonEmpty(const QList<std::optional<QString>> &texts)
 {
-    for (const std::optional<QString> &text : texts) {
-        if (text && !text->trimmed().isEmpty())
-            return text->trimmed();
-    }
-    return u"-"_qs;
+    return core::partnerFirstNonEmpty(texts);
 }
 
 QString CommunityPartnerText::date(const std::optional<api::WireDateTime> &value)
@@ -386,12 +328,7 @@ CommunityPartnerManagementPage::CommunityPartnerManagementPage(api::CommunityPar
     m_scroll->setFrameShape(QFrame::NoFrame);
     // The sections wrap to the width; nothing scrolls sideways but the filter rows.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *refresh = new QToolButton;
-    refresh->setObjectName(u"communityPartnerRefreshButton"_qs);
-    refresh->setToolTip(core::plainToolTip(u"刷新"_qs));
-    refresh->setAccessibleName(u"刷新"_qs);
-    refresh->setIcon(core::kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
-    refresh->setAutoRaise(true);
+    QToolButton *refresh = core::makePartnerRefreshButton(u"communityPartnerRefreshButton"_qs, this);
     connect(refresh, &QToolButton::clicked, this, &CommunityPartnerManagementPage::reload);
     m_refresh = refresh;
     QPushButton *fab = core::makeFilledButton(u"新增合作方"_qs, this, u"add"_qs);
@@ -508,13 +445,8 @@ void CommunityPartnerManagementPage::render()
     column->addWidget(buildEvaluationSection());
     column->addWidget(buildPartnerArea());
     column->addStretch(1);
-    const int scrolled = m_scroll->verticalScrollBar()->value();
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
+    core::replacePartnerContent(m_scroll, content);
     m_content = content;
-    if (old)
-        old->deleteLater();
-    m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
 QWidget *CommunityPartnerManagementPage::buildHeader()
@@ -524,10 +456,10 @@ QWidget *CommunityPartnerManagementPage::buildHeader()
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(partnersText(u"TG 群主分潤合作方"_qs, 1.6, true));
+    column->addWidget(makePartnerText(u"TG 群主分潤合作方"_qs, 1.6, true));
     column->addWidget(
-        partnersText(u"由管理員建立與維護 Telegram 群主合作方，控制分潤比例、結算幣種、延遲天數與啟用狀態。"_qs, 1.0,
-                     false, kitScheme(this).onSurfaceVariant));
+        makePartnerText(u"由管理員建立與維護 Telegram 群主合作方，控制分潤比例、結算幣種、延遲天數與啟用狀態。"_qs, 1.0,
+                        false, kitScheme(this).onSurfaceVariant));
     const auto count = [this](api::CommunityPartnerResponseStatusEnum::Value status) {
         return std::count_if(m_partners.begin(), m_partners.end(), [status](const api::CommunityPartnerResponse &p) {
             return p.status && p.status->value() == status;
@@ -549,10 +481,10 @@ QWidget *CommunityPartnerManagementPage::buildHeader()
         line->setSpacing(12);
         line->addWidget(new core::IconLabel(icon, 24, kitScheme(this).primary));
         auto *texts = new QVBoxLayout;
-        auto *valueLabel = partnersText(QString::number(value), 1.4, true);
+        auto *valueLabel = makePartnerText(QString::number(value), 1.4, true);
         valueLabel->setObjectName(u"communityPartnerSummaryValue_"_qs + key);
         texts->addWidget(valueLabel);
-        texts->addWidget(partnersText(label, 0.85, false, kitScheme(this).onSurfaceVariant));
+        texts->addWidget(makePartnerText(label, 0.85, false, kitScheme(this).onSurfaceVariant));
         line->addLayout(texts, 1);
         QWidget *card = new core::AppCard(body, kitScheme(this).outlineVariant, this, QMargins(12, 12, 12, 12),
                                           kitScheme(this).surfaceContainerHighest);
@@ -580,7 +512,7 @@ QWidget *CommunityPartnerManagementPage::buildInvitationSection()
                         u"建立一組 TG 群主邀請連結；連結只會在建立當下返回，建立後會自動複製。"_qs, this, &body);
     const QString link = m_created && m_created->inviteLink ? m_created->inviteLink->trimmed() : QString();
     if (!link.isEmpty()) {
-        auto *shown = partnersText(link, 1.0, true, kitScheme(this).primary);
+        auto *shown = makePartnerText(link, 1.0, true, kitScheme(this).primary);
         shown->setObjectName(u"communityInvitationLink"_qs);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         body->addWidget(shown);
@@ -588,11 +520,11 @@ QWidget *CommunityPartnerManagementPage::buildInvitationSection()
     QList<std::pair<std::optional<QString>, QString>> chips{{std::nullopt, u"全部"_qs}};
     for (const auto &[status, label] : invitationStatuses())
         chips.append({status, label});
-    body->addWidget(partnersFilterRow(
+    body->addWidget(makePartnerStatusFilter(
         u"communityInvitationFilter_"_qs, chips, m_invitationFilter,
         [this](std::optional<QString> status) { selectInvitationStatus(status); }, this));
     if (m_invitations.isEmpty()) {
-        body->addWidget(partnersText(u"目前沒有符合條件的邀請。"_qs, 0.9, false, kitScheme(this).onSurfaceVariant));
+        body->addWidget(makePartnerText(u"目前沒有符合條件的邀請。"_qs, 0.9, false, kitScheme(this).onSurfaceVariant));
         return section;
     }
     for (const api::CommunityPartnerInvitationResponse &invitation : std::as_const(m_invitations)) {
@@ -606,17 +538,17 @@ QWidget *CommunityPartnerManagementPage::buildInvitationSection()
                                           kitScheme(this).onPrimaryContainer));
         auto *titles = new QVBoxLayout;
         titles->addWidget(
-            partnersText(CommunityPartnerText::firstNonEmpty({invitation.displayName, invitation.telegramGroupTitle,
-                                                              partnersGroupFallback(invitation.telegramGroupId)}),
-                         1.0, true));
+            makePartnerText(CommunityPartnerText::firstNonEmpty({invitation.displayName, invitation.telegramGroupTitle,
+                                                                 partnerGroupFallback(invitation.telegramGroupId)}),
+                            1.0, true));
         const std::optional<QString> expectedId =
             invitation.expectedOwnerTelegramUserId
                 ? std::optional<QString>(QString::number(*invitation.expectedOwnerTelegramUserId))
                 : std::nullopt;
         titles->addWidget(
-            partnersText(u"群組 ID："_qs + partnersId(invitation.telegramGroupId) + u" · 預期群主："_qs
-                             + CommunityPartnerText::firstNonEmpty({invitation.expectedOwnerUsername, expectedId}),
-                         0.85, false, kitScheme(this).onSurfaceVariant));
+            makePartnerText(u"群組 ID："_qs + partnerIdText(invitation.telegramGroupId) + u" · 預期群主："_qs
+                                + CommunityPartnerText::firstNonEmpty({invitation.expectedOwnerUsername, expectedId}),
+                            0.85, false, kitScheme(this).onSurfaceVariant));
         top->addLayout(titles, 1);
         QColor colour;
         const QString label = invitationStatusLabel(invitation.status, &colour, this);
@@ -635,13 +567,13 @@ QWidget *CommunityPartnerManagementPage::buildInvitationSection()
         if (invitationIsOpen(invitation)) {
             const bool busy = invitation.id && m_invitationMarker == invitation.id;
             QPushButton *cancel = core::makeOutlinedButton(u"取消邀請"_qs, card, busy ? QString() : u"cancel"_qs);
-            cancel->setObjectName(u"communityInvitationCancelButton_"_qs + partnersId(invitation.id));
+            cancel->setObjectName(u"communityInvitationCancelButton_"_qs + partnerIdText(invitation.id));
             cancel->setEnabled(!busy);
             connect(cancel, &QPushButton::clicked, this, [this, invitation] { cancelInvitation(invitation); });
             column->addWidget(cancel, 0, Qt::AlignRight);
         }
         QWidget *box = partnersBox(card, this);
-        box->setObjectName(u"communityInvitationCard_"_qs + partnersId(invitation.id));
+        box->setObjectName(u"communityInvitationCard_"_qs + partnerIdText(invitation.id));
         body->addWidget(box);
     }
     return section;
@@ -661,7 +593,7 @@ QWidget *CommunityPartnerManagementPage::buildApplicationSection()
                                                        this, u"communityApplicationPendingChip"_qs),
                                           nullptr),
                         u"審核使用者提交的 TG 群主申請；通過後後端會建立或更新正式合作方。"_qs, this, &body);
-    body->addWidget(partnersFilterRow(
+    body->addWidget(makePartnerStatusFilter(
         u"communityApplicationFilter_"_qs,
         {{std::nullopt, u"全部"_qs},
          {u"PENDING"_qs, u"待審核"_qs},
@@ -670,7 +602,7 @@ QWidget *CommunityPartnerManagementPage::buildApplicationSection()
          {u"CANCELLED"_qs, u"已取消"_qs}},
         m_applicationFilter, [this](std::optional<QString> status) { selectApplicationStatus(status); }, this));
     if (m_applications.isEmpty()) {
-        body->addWidget(partnersText(u"目前沒有符合條件的申請。"_qs, 0.9, false, kitScheme(this).onSurfaceVariant));
+        body->addWidget(makePartnerText(u"目前沒有符合條件的申請。"_qs, 0.9, false, kitScheme(this).onSurfaceVariant));
         return section;
     }
     for (const api::CommunityPartnerApplicationResponse &application : std::as_const(m_applications)) {
@@ -683,27 +615,27 @@ QWidget *CommunityPartnerManagementPage::buildApplicationSection()
         top->addWidget(new core::IconDisc(u"assignment"_qs, 40, 20, kitScheme(this).secondaryContainer,
                                           kitScheme(this).onSecondaryContainer));
         auto *titles = new QVBoxLayout;
-        titles->addWidget(
-            partnersText(CommunityPartnerText::firstNonEmpty({application.displayName, application.telegramGroupTitle,
-                                                              partnersGroupFallback(application.telegramGroupId)}),
-                         1.0, true));
+        titles->addWidget(makePartnerText(
+            CommunityPartnerText::firstNonEmpty({application.displayName, application.telegramGroupTitle,
+                                                 partnerGroupFallback(application.telegramGroupId)}),
+            1.0, true));
         QString applicant = u"-"_qs;
         if (application.applicantTelegramUsername && !application.applicantTelegramUsername->isEmpty())
             applicant = *application.applicantTelegramUsername;
         else if (application.applicantUserId)
             applicant = QString::number(*application.applicantUserId);
-        titles->addWidget(
-            partnersText(u"群組 ID："_qs + partnersId(application.telegramGroupId) + u" · 申請人："_qs + applicant,
-                         0.85, false, kitScheme(this).onSurfaceVariant));
+        titles->addWidget(makePartnerText(u"群組 ID："_qs + partnerIdText(application.telegramGroupId)
+                                              + u" · 申請人："_qs + applicant,
+                                          0.85, false, kitScheme(this).onSurfaceVariant));
         top->addLayout(titles, 1);
         QColor colour;
         const QString label = applicationStatusLabel(application.status, &colour, this);
         top->addWidget(partnersBadge(label, colour), 0, Qt::AlignTop);
         column->addLayout(top);
         if (application.applicantNotes && !application.applicantNotes->trimmed().isEmpty())
-            column->addWidget(partnersText(u"申請備註："_qs + application.applicantNotes->trimmed(), 0.9, false));
+            column->addWidget(makePartnerText(u"申請備註："_qs + application.applicantNotes->trimmed(), 0.9, false));
         if (application.reviewNotes && !application.reviewNotes->trimmed().isEmpty())
-            column->addWidget(partnersText(u"審核備註："_qs + application.reviewNotes->trimmed(), 0.9, false));
+            column->addWidget(makePartnerText(u"審核備註："_qs + application.reviewNotes->trimmed(), 0.9, false));
         auto *chipsRow = new QWidget;
         auto *flow = new core::FlowLayout(chipsRow, 8, 8, false);
         flow->addWidget(
@@ -719,11 +651,11 @@ QWidget *CommunityPartnerManagementPage::buildApplicationSection()
             auto *buttons = new QHBoxLayout;
             buttons->addStretch(1);
             QPushButton *reject = core::makeOutlinedButton(u"拒絕"_qs, card, u"close"_qs);
-            reject->setObjectName(u"communityApplicationRejectButton_"_qs + partnersId(application.id));
+            reject->setObjectName(u"communityApplicationRejectButton_"_qs + partnerIdText(application.id));
             reject->setEnabled(!busy);
             connect(reject, &QPushButton::clicked, this, [this, application] { rejectApplication(application); });
             QPushButton *approve = core::makeFilledButton(u"通過"_qs, card, busy ? QString() : u"check"_qs);
-            approve->setObjectName(u"communityApplicationApproveButton_"_qs + partnersId(application.id));
+            approve->setObjectName(u"communityApplicationApproveButton_"_qs + partnerIdText(application.id));
             approve->setEnabled(!busy);
             connect(approve, &QPushButton::clicked, this, [this, application] { approveApplication(application); });
             buttons->addWidget(reject);
@@ -731,7 +663,7 @@ QWidget *CommunityPartnerManagementPage::buildApplicationSection()
             column->addLayout(buttons);
         }
         QWidget *box = partnersBox(card, this);
-        box->setObjectName(u"communityApplicationCard_"_qs + partnersId(application.id));
+        box->setObjectName(u"communityApplicationCard_"_qs + partnerIdText(application.id));
         body->addWidget(box);
     }
     return section;
@@ -752,7 +684,7 @@ QWidget *CommunityPartnerManagementPage::buildEvaluationSection()
                           add),
         u"輸入群規模與轉換假設，所有預估買家、訂單、GMV 與佣金由後端計算。"_qs, this, &body);
     if (m_evaluations.isEmpty()) {
-        body->addWidget(partnersText(u"目前沒有群期望量評估。"_qs, 0.9, false, kitScheme(this).onSurfaceVariant));
+        body->addWidget(makePartnerText(u"目前沒有群期望量評估。"_qs, 0.9, false, kitScheme(this).onSurfaceVariant));
         return section;
     }
     auto *grid = new QWidget;
@@ -768,17 +700,17 @@ QWidget *CommunityPartnerManagementPage::buildEvaluationSection()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
         auto *top = new QHBoxLayout;
-        top->addWidget(partnersText(CommunityPartnerText::firstNonEmpty(
-                                        {evaluation.topic, partnersGroupFallback(evaluation.telegramGroupId)}),
-                                    1.0, true),
+        top->addWidget(makePartnerText(CommunityPartnerText::firstNonEmpty(
+                                           {evaluation.topic, partnerGroupFallback(evaluation.telegramGroupId)}),
+                                       1.0, true),
                        1);
         QColor colour;
         const QString label = recommendationLabel(evaluation.recommendation, &colour, this);
         top->addWidget(partnersBadge(label, colour), 0, Qt::AlignTop);
         column->addLayout(top);
-        column->addWidget(partnersText(u"群組 ID："_qs + partnersId(evaluation.telegramGroupId) + u" · 信心："_qs
-                                           + confidenceLabel(evaluation.confidenceLevel),
-                                       0.85, false, kitScheme(this).onSurfaceVariant));
+        column->addWidget(makePartnerText(u"群組 ID："_qs + partnerIdText(evaluation.telegramGroupId) + u" · 信心："_qs
+                                              + confidenceLabel(evaluation.confidenceLevel),
+                                          0.85, false, kitScheme(this).onSurfaceVariant));
         auto *chipsRow = new QWidget;
         auto *chips = new core::FlowLayout(chipsRow, 8, 8, false);
         chips->addWidget(partnersChip(u"people"_qs, u"買家30日"_qs,
@@ -822,10 +754,10 @@ QWidget *CommunityPartnerManagementPage::buildPartnerArea()
         auto *column = new QVBoxLayout(body);
         column->setSpacing(8);
         column->addWidget(new core::IconLabel(icon, 40, colour), 0, Qt::AlignCenter);
-        auto *titleLabel = partnersText(title, 1.15, true);
+        auto *titleLabel = makePartnerText(title, 1.15, true);
         titleLabel->setAlignment(Qt::AlignCenter);
         column->addWidget(titleLabel);
-        auto *textLabel = partnersText(text, 1.0, false, kitScheme(this).onSurfaceVariant);
+        auto *textLabel = makePartnerText(text, 1.0, false, kitScheme(this).onSurfaceVariant);
         textLabel->setAlignment(Qt::AlignCenter);
         textLabel->setObjectName(name + u"Text"_qs);
         column->addWidget(textLabel);
@@ -871,14 +803,14 @@ QWidget *CommunityPartnerManagementPage::buildPartnerCard(const api::CommunityPa
     const QString title = partner.telegramGroupTitle ? partner.telegramGroupTitle->trimmed() : QString();
     QString name = partner.displayName ? partner.displayName->trimmed() : QString();
     if (name.isEmpty())
-        name = title.isEmpty() ? u"TG 群組 "_qs + partnersId(partner.telegramGroupId) : title;
-    const QString groupLine = title.isEmpty() ? u"Telegram Group ID: "_qs + partnersId(partner.telegramGroupId)
-                                              : title + u" · "_qs + partnersId(partner.telegramGroupId);
+        name = title.isEmpty() ? u"TG 群組 "_qs + partnerIdText(partner.telegramGroupId) : title;
+    const QString groupLine = title.isEmpty() ? u"Telegram Group ID: "_qs + partnerIdText(partner.telegramGroupId)
+                                              : title + u" · "_qs + partnerIdText(partner.telegramGroupId);
     auto *titles = new QVBoxLayout;
-    auto *nameLabel = partnersText(name, 1.15, true);
-    nameLabel->setObjectName(u"communityPartnerName_"_qs + partnersId(partner.id));
+    auto *nameLabel = makePartnerText(name, 1.15, true);
+    nameLabel->setObjectName(u"communityPartnerName_"_qs + partnerIdText(partner.id));
     titles->addWidget(nameLabel);
-    titles->addWidget(partnersText(groupLine, 0.85, false, kitScheme(this).onSurfaceVariant));
+    titles->addWidget(makePartnerText(groupLine, 0.85, false, kitScheme(this).onSurfaceVariant));
     top->addLayout(titles, 1);
     QColor colour;
     const QString label = partnerStatusLabel(partner.status, &colour, this);
@@ -886,19 +818,20 @@ QWidget *CommunityPartnerManagementPage::buildPartnerCard(const api::CommunityPa
     column->addLayout(top);
     auto *chipsRow = new QWidget;
     auto *flow = new core::FlowLayout(chipsRow, 12, 8, false);
-    const QString id = partnersId(partner.id);
+    const QString id = partnerIdText(partner.id);
     flow->addWidget(partnersChip(u"percent"_qs, u"分潤"_qs, CommunityPartnerText::rate(partner.commissionRate), this,
                                  u"communityPartnerRate_"_qs + id));
-    flow->addWidget(partnersChip(u"calendar_today"_qs, u"延遲"_qs, partnersId(partner.settlementDelayDays) + u" 天"_qs,
-                                 this, u"communityPartnerDelay_"_qs + id));
+    flow->addWidget(partnersChip(u"calendar_today"_qs, u"延遲"_qs,
+                                 partnerIdText(partner.settlementDelayDays) + u" 天"_qs, this,
+                                 u"communityPartnerDelay_"_qs + id));
     flow->addWidget(partnersChip(u"account_balance_wallet"_qs, u"幣種"_qs,
                                  CommunityPartnerText::firstNonEmpty({partner.settlementCurrency}), this,
                                  u"communityPartnerCurrency_"_qs + id));
-    flow->addWidget(partnersChip(u"person"_qs, u"群主"_qs, partnersId(partner.telegramOwnerUserId), this));
+    flow->addWidget(partnersChip(u"person"_qs, u"群主"_qs, partnerIdText(partner.telegramOwnerUserId), this));
     flow->addWidget(partnersChip(u"schedule"_qs, u"更新"_qs, CommunityPartnerText::date(partner.updatedAt), this));
     column->addWidget(chipsRow);
     if (partner.notes && !partner.notes->trimmed().isEmpty())
-        column->addWidget(partnersText(partner.notes->trimmed(), 0.85, false, kitScheme(this).onSurfaceVariant));
+        column->addWidget(makePartnerText(partner.notes->trimmed(), 0.85, false, kitScheme(this).onSurfaceVariant));
     auto *actions = new QHBoxLayout;
     QPushButton *edit = core::makeOutlinedButton(u"編輯"_qs, card, u"edit"_qs);
     edit->setObjectName(u"communityPartnerEditButton_"_qs + id);
@@ -1013,7 +946,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runEditor(std::optional<api::Commu
             return partnersNothingSent();
         return self->sendEditor(dialog);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 
@@ -1085,7 +1018,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runApprove(api::CommunityPartnerAp
             return partnersNothingSent();
         return self->sendApproval(dialog, id);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 
@@ -1144,7 +1077,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runReject(qint64 id)
             return partnersNothingSent();
         return self->sendRejection(dialog, id);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 
@@ -1202,7 +1135,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runInvite()
             return partnersNothingSent();
         return self->sendInvitation(dialog);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 
@@ -1311,7 +1244,7 @@ QCoro::Task<> CommunityPartnerManagementPage::runEvaluation(std::optional<qint64
             return partnersNothingSent();
         return self->sendEvaluation(dialog);
     });
-    co_await m_actions.guard(partnerDialogAccepted(dialog));
+    co_await m_actions.guard(core::dialogAccepted(dialog));
     dialog->deleteLater();
 }
 

@@ -2,128 +2,27 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
-#include "core/ui_kit/plain_text_editor.h"
+#include "core/ui_kit/plain_text.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace porlu::features::admin {
 
 PartnerFormDialog::PartnerFormDialog(const QString &name, const QString &title, QList<PartnerField> fields,
                                      const QString &confirm, QWidget *parent)
-    : QDialog(parent)
-    , m_fields(std::move(fields))
+    : core::TextFieldsDialog(name, title, std::move(fields), confirm, parent)
 {
-    setObjectName(name);
-    setModal(true);
-    setWindowTitle(title);
-    auto *outer = new QVBoxLayout(this);
-    auto *heading = core::makeTextLabel(title, this);
-    heading->setObjectName(name + u"Title"_qs);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    heading->setFont(font);
-    outer->addWidget(heading);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    content->setMinimumWidth(qMin(520, parent ? qMax(280, parent->width() - 80) : 520));
-    auto *column = new QVBoxLayout(content);
-    column->setSpacing(6);
-    const QColor muted = core::kitScheme(this).onSurfaceVariant;
-    for (const PartnerField &field : std::as_const(m_fields)) {
-        auto *label = core::makeTextLabel(field.label, content);
-        column->addWidget(label);
-        if (field.multiline) {
-            auto *edit = new core::PlainTextEditor(field.initial, content);
-            edit->setObjectName(name + u"Field_"_qs + field.key);
-            edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 16);
-            m_texts.insert(field.key, edit);
-            column->addWidget(edit);
-        } else {
-            auto *edit = new QLineEdit(field.initial, content);
-            edit->setObjectName(name + u"Field_"_qs + field.key);
-            edit->setReadOnly(field.readOnly);
-            if (field.upperCase)
-                QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-                    const int cursor = edit->cursorPosition();
-                    edit->setText(text.toUpper());
-                    edit->setCursorPosition(cursor);
-                });
-            m_lines.insert(field.key, edit);
-            column->addWidget(edit);
-        }
-        if (!field.help.isEmpty()) {
-            auto *help = core::makeTextLabel(field.help, content);
-            help->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(muted)));
-            column->addWidget(help);
-        }
-        auto *error = core::makeTextLabel(content);
-        error->setObjectName(name + u"Error_"_qs + field.key);
-        error->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(core::kitScheme(this).error)));
-        error->hide();
-        m_errors.insert(field.key, error);
-        column->addWidget(error);
-        column->addSpacing(10);
-    }
-    column->addStretch(1);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
     m_formError = core::makeTextLabel(this);
     m_formError->setObjectName(name + u"Error"_qs);
     m_formError->setWordWrap(true);
     m_formError->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(core::kitScheme(this).error)));
     m_formError->hide();
-    outer->addWidget(m_formError);
-    auto *buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_cancel = core::makeTextButton(u"取消"_qs, this);
-    m_cancel->setObjectName(name + u"CancelButton"_qs);
-    m_confirm = core::makeFilledButton(confirm, this);
-    m_confirm->setObjectName(name + u"ConfirmButton"_qs);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_confirm);
-    outer->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_confirm, &QPushButton::clicked, this, &PartnerFormDialog::submit);
+    addAboveButtons(m_formError);
 }
 
-QString PartnerFormDialog::text(const QString &key) const
+void PartnerFormDialog::submitValid()
 {
-    if (QLineEdit *line = m_lines.value(key))
-        return line->text();
-    if (QPlainTextEdit *edit = m_texts.value(key))
-        return edit->toPlainText();
-    return QString();
-}
-
-std::optional<QString> PartnerFormDialog::optionalText(const QString &key) const
-{
-    const QString trimmed = text(key).trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
-void PartnerFormDialog::submit()
-{
-    bool valid = true;
-    for (const PartnerField &field : std::as_const(m_fields)) {
-        QLabel *error = m_errors.value(field.key);
-        const std::optional<QString> message = field.validator ? field.validator(text(field.key)) : std::nullopt;
-        error->setText(message.value_or(QString()));
-        error->setVisible(message.has_value());
-        valid = valid && !message;
-    }
-    if (!valid)
-        return;
     if (m_submitter)
         m_submitter->submit();
     else
@@ -133,33 +32,16 @@ void PartnerFormDialog::submit()
 void PartnerFormDialog::setSubmit(AdminFormSubmitter::Submit submit, FormRefusalRules rules)
 {
     delete m_submitter;
-    m_submitter = new AdminFormSubmitter(this, nullptr, {m_confirm, m_cancel}, std::move(submit));
+    m_submitter = new AdminFormSubmitter(this, nullptr, {confirmButton(), cancelButton()}, std::move(submit));
     m_submitter->setErrorLine(m_formError);
     m_submitter->setRules(std::move(rules), [this](const QString &key, const QString &reason) {
-        QLabel *error = m_errors.value(key);
+        QLabel *error = errorLabel(key);
         if (!error)
             return false;
         error->setText(reason);
         error->show();
         return true;
     });
-}
-
-} // namespace porlu::features::admin
-
-#include "core/async/completer.h"
-#include "core/ui_kit/plain_text.h"
-
-namespace porlu::features::admin {
-
-QCoro::Task<bool> partnerDialogAccepted(PartnerFormDialog *dialog)
-{
-    core::Completer<bool> closed;
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [closed](int result) mutable { closed.complete(result == QDialog::Accepted); });
-    QObject::connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(false); });
-    dialog->open();
-    return closed.value();
 }
 
 } // namespace porlu::features::admin

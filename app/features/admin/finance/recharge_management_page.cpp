@@ -68,10 +68,7 @@ QString rechargeAmountLine(const Recharge &row)
 
 RechargeManagementPage::RechargeManagementPage(const api::DefaultApi &api, QWidget *parent,
                                                std::shared_ptr<AdminPageState> state)
-    : BaseManagementPage<Recharge>(parent, std::move(state))
-    , m_api(api)
-    , m_load(this, sharedPageState(), QString())
-    , m_stats([this] { return m_statClock ? m_statClock() : QDateTime::currentDateTimeUtc(); })
+    : MoneyOrderPage(api, parent, std::move(state), u"RechargeManagementPage"_qs)
 {
     setObjectName(u"rechargeManagementPage"_qs);
 }
@@ -120,8 +117,7 @@ QStringList RechargeManagementPage::statusList() const
 
 qint64 RechargeManagementPage::statValue(const QString &key)
 {
-    if (!m_stats.isFresh()) {
-        ++m_statComputations;
+    return keptStat(key, [this] {
         qint64 total = 0;
         qint64 pending = 0;
         qint64 completed = 0;
@@ -134,130 +130,46 @@ qint64 RechargeManagementPage::statValue(const QString &key)
             failed += row.status == RechargeStatusEnum::FAILED_;
             expired += row.status == RechargeStatusEnum::EXPIRED;
         }
-        m_stats.store({{kRechargeTotalKey, total},
-                       {kRechargePendingKey, pending},
-                       {kRechargeCompletedKey, completed},
-                       {kRechargeFailedKey, failed},
-                       {kRechargeExpiredKey, expired}});
-    }
-    return m_stats.count(key).value_or(0);
+        return QHash<QString, qint64>{{kRechargeTotalKey, total},
+                                      {kRechargePendingKey, pending},
+                                      {kRechargeCompletedKey, completed},
+                                      {kRechargeFailedKey, failed},
+                                      {kRechargeExpiredKey, expired}};
+    });
 }
 
-void RechargeManagementPage::refreshStatistics()
-{
-    static const QStringList keys{kRechargeTotalKey, kRechargePendingKey, kRechargeCompletedKey, kRechargeFailedKey,
-                                  kRechargeExpiredKey};
-    for (int at = 0; at < m_cards.size() && at < keys.size(); ++at) {
-        if (m_cards[at])
-            m_cards[at]->setValue(QString::number(statValue(keys[at])));
-    }
-}
-
-QList<QWidget *> RechargeManagementPage::statisticsCards(QWidget *parent)
+QList<MoneyOrderStat> RechargeManagementPage::statistics() const
 {
     const auto &l = l10n::catalogue();
-    const bool dark = core::kitIsDark(parent);
-    struct CardSpec {
-        QString icon;
-        QString title;
-        QString key;
-        QColor color;
-    };
-    const QList<CardSpec> specs{
+    return {
         {u"attach_money"_qs, u"總金額"_qs, kRechargeTotalKey, MoneyFlowColors::blue()},
         {u"pending"_qs, u"待處理"_qs, kRechargePendingKey, MoneyFlowColors::orange()},
         {u"check_circle"_qs, u"已完成"_qs, kRechargeCompletedKey, MoneyFlowColors::green()},
         {u"cancel"_qs, l.failed(), kRechargeFailedKey, MoneyFlowColors::red()},
         {u"access_time"_qs, u"已過期"_qs, kRechargeExpiredKey, MoneyFlowColors::grey()},
     };
-    m_cards.clear();
-    QList<QWidget *> cards;
-    for (const CardSpec &spec : specs) {
-        auto *card = new AdminStatCard(AdminStatCard::Style::compact, spec.icon, spec.title,
-                                       QString::number(statValue(spec.key)), spec.color, dark, parent);
-        card->setObjectName(u"rechargeStat_"_qs + spec.key);
-        m_cards.append(card);
-        cards.append(card);
-    }
-    return cards;
 }
 
-QList<QWidget *> RechargeManagementPage::queryFormBar(QWidget *parent)
+MoneyOrderQueryTexts RechargeManagementPage::queryTexts() const
 {
     const auto &l = l10n::catalogue();
-    m_idField =
-        QueryFieldBuilder::buildTextField({.label = l.rechargeId(),
-                                           .value = m_form.rechargeId,
-                                           .onChanged = [this](const QString &text) { m_form.rechargeId = text; },
-                                           .hint = l.enterRechargeId()},
-                                          parent);
-    m_idField->setObjectName(u"rechargeQueryId"_qs);
-    m_userField = QueryFieldBuilder::buildTextField({.label = u"用戶ID"_qs,
-                                                     .value = m_form.userId,
-                                                     .onChanged = [this](const QString &text) { m_form.userId = text; },
-                                                     .hint = u"請輸入用戶ID"_qs},
-                                                    parent);
-    m_userField->setObjectName(u"rechargeQueryUserId"_qs);
-    m_rangeField = QueryFieldBuilder::buildDateRangeField(rangeSettings(), parent);
-    m_rangeField->setObjectName(u"rechargeQueryRange"_qs);
-    QList<std::pair<QString, QString>> options;
+    QList<std::pair<QString, QString>> statuses;
     for (const RechargeStatusEnum status : namedRechargeStatuses())
-        options.append({status.wireText(), statusText(status)});
-    std::optional<QString> chosen;
-    if (m_form.status)
-        chosen = m_form.status->wireText();
-    m_statusField = QueryFieldBuilder::buildStatusField<QString>(
-        {.label = l.rechargeStatus(),
-         .value = chosen,
-         .options = options,
-         .onChanged = [this](const QString &wire) { m_form.status = RechargeStatusEnum::fromWireText(wire); },
-         .hint = l.selectRechargeStatus()},
-        parent);
-    m_statusField->setObjectName(u"rechargeQueryStatus"_qs);
-    m_addressField =
-        QueryFieldBuilder::buildTextField({.label = u"儲值地址"_qs,
-                                           .value = m_form.toAddress,
-                                           .onChanged = [this](const QString &text) { m_form.toAddress = text; },
-                                           .hint = l.enterRechargeAddress()},
-                                          parent);
-    m_addressField->setObjectName(u"rechargeQueryAddress"_qs);
-    m_hashField = QueryFieldBuilder::buildTextField({.label = u"交易Hash"_qs,
-                                                     .value = m_form.txHash,
-                                                     .onChanged = [this](const QString &text) { m_form.txHash = text; },
-                                                     .hint = u"請輸入交易Hash"_qs},
-                                                    parent);
-    m_hashField->setObjectName(u"rechargeQueryHash"_qs);
-    auto *bar = new QueryFormBar(
-        {m_idField, m_userField, m_rangeField, m_statusField, m_addressField, m_hashField}, [this] { onSearch(); },
-        [this] { onClear(); }, {}, false, parent);
-    bar->setObjectName(u"rechargeQueryBar"_qs);
-    return {bar};
-}
-
-QueryDateRangeSettings RechargeManagementPage::rangeSettings()
-{
-    return QueryDateRangeSettings{
-        .label = l10n::catalogue().rechargeTime(),
-        .startDate = m_form.startDate,
-        .endDate = m_form.endDate,
-        .onChanged = [this](const QDateTime &start, const QDateTime &end) { rangeChosen(start, end); },
-        .hintText = u"請選擇日期區間"_qs,
-        .dateFormat = kDateFormat.toString(),
-    };
-}
-
-void RechargeManagementPage::rangeChosen(const QDateTime &start, const QDateTime &end)
-{
-    m_form.startDate = start;
-    m_form.endDate = end;
-    // Not from inside the field's own callback, which the new settings replace.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_rangeField)
-                m_rangeField->rebuild(rangeSettings());
-        },
-        Qt::QueuedConnection);
+        statuses.append({status.wireText(), statusText(status)});
+    return {.prefix = u"recharge"_qs,
+            .idLabel = l.rechargeId(),
+            .idHint = l.enterRechargeId(),
+            .userLabel = u"用戶ID"_qs,
+            .userHint = u"請輸入用戶ID"_qs,
+            .rangeLabel = l.rechargeTime(),
+            .rangeHint = u"請選擇日期區間"_qs,
+            .statusLabel = l.rechargeStatus(),
+            .statusHint = l.selectRechargeStatus(),
+            .statuses = statuses,
+            .addressLabel = u"儲值地址"_qs,
+            .addressHint = l.enterRechargeAddress(),
+            .hashLabel = u"交易Hash"_qs,
+            .hashHint = u"請輸入交易Hash"_qs};
 }
 
 QList<AdminDataTableColumn> RechargeManagementPage::columns()
@@ -368,17 +280,12 @@ api::RechargeSearchParam RechargeManagementPage::searchParam(bool withFilters) c
         param.endDate = api::WireDateTime::fromQDateTime(*m_form.endDate).toUtc();
     if (m_form.status)
         param.status = api::RechargeSearchParamStatusEnum::fromWireText(m_form.status->wireText());
-    param.rechargeId = m_form.rechargeId;
+    param.rechargeId = m_form.orderId;
     if (m_form.userId)
         param.userId = readAdminInteger(*m_form.userId);
     param.receiveAddress = m_form.toAddress;
     param.txHash = m_form.txHash;
     return param;
-}
-
-QCoro::Task<> RechargeManagementPage::onRefresh()
-{
-    return load(false);
 }
 
 QCoro::Task<> RechargeManagementPage::load(bool withFilters)
@@ -397,27 +304,6 @@ QCoro::Task<> RechargeManagementPage::load(bool withFilters)
     pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
     refreshView();
     refreshStatistics();
-}
-
-void RechargeManagementPage::onSearch()
-{
-    pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(true), u"RechargeManagementPage.search"_qs);
-}
-
-void RechargeManagementPage::onClear()
-{
-    m_form = RechargeQueryForm();
-    for (TextInputField *field : {m_idField.data(), m_userField.data(), m_addressField.data(), m_hashField.data()}) {
-        if (field)
-            field->lineEdit()->clear();
-    }
-    if (m_statusField)
-        m_statusField->setValue(QVariant());
-    if (m_rangeField)
-        m_rangeField->rebuild(rangeSettings());
-    pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(false), u"RechargeManagementPage.clear"_qs);
 }
 
 void RechargeManagementPage::showDetail(const Recharge &row)

@@ -70,10 +70,7 @@ QString withdrawAmountLine(const Withdraw &row)
 
 WithdrawManagementPage::WithdrawManagementPage(const api::DefaultApi &api, QWidget *parent,
                                                std::shared_ptr<AdminPageState> state)
-    : BaseManagementPage<Withdraw>(parent, std::move(state))
-    , m_api(api)
-    , m_load(this, sharedPageState(), QString())
-    , m_stats([this] { return m_statClock ? m_statClock() : QDateTime::currentDateTimeUtc(); })
+    : MoneyOrderPage(api, parent, std::move(state), u"WithdrawManagementPage"_qs)
 {
     setObjectName(u"withdrawManagementPage"_qs);
 }
@@ -132,8 +129,7 @@ QString WithdrawManagementPage::formatDate(const std::optional<api::WireDateTime
 
 qint64 WithdrawManagementPage::statValue(const QString &key)
 {
-    if (!m_stats.isFresh()) {
-        ++m_statComputations;
+    return keptStat(key, [this] {
         qint64 total = 0;
         qint64 pending = 0;
         qint64 completed = 0;
@@ -144,127 +140,44 @@ qint64 WithdrawManagementPage::statValue(const QString &key)
             completed += row.status == WithdrawStatusEnum::COMPLETED;
             failed += row.status == WithdrawStatusEnum::FAILED_;
         }
-        m_stats.store({{kWithdrawTotalKey, total},
-                       {kWithdrawPendingKey, pending},
-                       {kWithdrawCompletedKey, completed},
-                       {kWithdrawRejectedKey, failed}});
-    }
-    return m_stats.count(key).value_or(0);
+        return QHash<QString, qint64>{{kWithdrawTotalKey, total},
+                                      {kWithdrawPendingKey, pending},
+                                      {kWithdrawCompletedKey, completed},
+                                      {kWithdrawRejectedKey, failed}};
+    });
 }
 
-void WithdrawManagementPage::refreshStatistics()
-{
-    static const QStringList keys{kWithdrawTotalKey, kWithdrawPendingKey, kWithdrawCompletedKey, kWithdrawRejectedKey};
-    for (int at = 0; at < m_cards.size() && at < keys.size(); ++at) {
-        if (m_cards[at])
-            m_cards[at]->setValue(QString::number(statValue(keys[at])));
-    }
-}
-
-QList<QWidget *> WithdrawManagementPage::statisticsCards(QWidget *parent)
+QList<MoneyOrderStat> WithdrawManagementPage::statistics() const
 {
     const auto &l = l10n::catalogue();
-    const bool dark = core::kitIsDark(parent);
-    struct CardSpec {
-        QString icon;
-        QString title;
-        QString key;
-        QColor color;
-    };
-    const QList<CardSpec> specs{
+    return {
         {u"attach_money"_qs, l.totalAmount(), kWithdrawTotalKey, MoneyFlowColors::blue()},
         {u"pending"_qs, l.depositStatusPending(), kWithdrawPendingKey, MoneyFlowColors::orange()},
         {u"check_circle"_qs, l.finished(), kWithdrawCompletedKey, MoneyFlowColors::green()},
         {u"block"_qs, l.rejected(), kWithdrawRejectedKey, MoneyFlowColors::darkRed()},
     };
-    m_cards.clear();
-    QList<QWidget *> cards;
-    for (const CardSpec &spec : specs) {
-        auto *card = new AdminStatCard(AdminStatCard::Style::compact, spec.icon, spec.title,
-                                       QString::number(statValue(spec.key)), spec.color, dark, parent);
-        card->setObjectName(u"withdrawStat_"_qs + spec.key);
-        m_cards.append(card);
-        cards.append(card);
-    }
-    return cards;
 }
 
-QList<QWidget *> WithdrawManagementPage::queryFormBar(QWidget *parent)
+MoneyOrderQueryTexts WithdrawManagementPage::queryTexts() const
 {
     const auto &l = l10n::catalogue();
-    m_idField =
-        QueryFieldBuilder::buildTextField({.label = l.withdrawId(),
-                                           .value = m_form.withdrawId,
-                                           .onChanged = [this](const QString &text) { m_form.withdrawId = text; },
-                                           .hint = l.enterWithdrawalId()},
-                                          parent);
-    m_idField->setObjectName(u"withdrawQueryId"_qs);
-    m_userField = QueryFieldBuilder::buildTextField({.label = l.userId(),
-                                                     .value = m_form.userId,
-                                                     .onChanged = [this](const QString &text) { m_form.userId = text; },
-                                                     .hint = l.enterUserId()},
-                                                    parent);
-    m_userField->setObjectName(u"withdrawQueryUserId"_qs);
-    m_rangeField = QueryFieldBuilder::buildDateRangeField(rangeSettings(), parent);
-    m_rangeField->setObjectName(u"withdrawQueryRange"_qs);
-    QList<std::pair<QString, QString>> options;
+    QList<std::pair<QString, QString>> statuses;
     for (const WithdrawStatusEnum status : namedWithdrawStatuses())
-        options.append({status.wireText(), statusText(status)});
-    std::optional<QString> chosen;
-    if (m_form.status)
-        chosen = m_form.status->wireText();
-    m_statusField = QueryFieldBuilder::buildStatusField<QString>(
-        {.label = l.withdrawalStatus(),
-         .value = chosen,
-         .options = options,
-         .onChanged = [this](const QString &wire) { m_form.status = WithdrawStatusEnum::fromWireText(wire); },
-         .hint = l.selectWithdrawalStatus()},
-        parent);
-    m_statusField->setObjectName(u"withdrawQueryStatus"_qs);
-    m_addressField =
-        QueryFieldBuilder::buildTextField({.label = l.withdrawAddressLabel(),
-                                           .value = m_form.toAddress,
-                                           .onChanged = [this](const QString &text) { m_form.toAddress = text; },
-                                           .hint = l.withdrawEnterAddress()},
-                                          parent);
-    m_addressField->setObjectName(u"withdrawQueryAddress"_qs);
-    m_hashField = QueryFieldBuilder::buildTextField({.label = l.tradeHash(),
-                                                     .value = m_form.txHash,
-                                                     .onChanged = [this](const QString &text) { m_form.txHash = text; },
-                                                     .hint = l.enterTradeHash()},
-                                                    parent);
-    m_hashField->setObjectName(u"withdrawQueryHash"_qs);
-    auto *bar = new QueryFormBar(
-        {m_idField, m_userField, m_rangeField, m_statusField, m_addressField, m_hashField}, [this] { onSearch(); },
-        [this] { onClear(); }, {}, false, parent);
-    bar->setObjectName(u"withdrawQueryBar"_qs);
-    return {bar};
-}
-
-QueryDateRangeSettings WithdrawManagementPage::rangeSettings()
-{
-    return QueryDateRangeSettings{
-        .label = l10n::catalogue().withdrawalTime(),
-        .startDate = m_form.startDate,
-        .endDate = m_form.endDate,
-        .onChanged = [this](const QDateTime &start, const QDateTime &end) { rangeChosen(start, end); },
-        .hintText = l10n::catalogue().selectDateRangeHint(),
-        .dateFormat = kDateFormat.toString(),
-    };
-}
-
-void WithdrawManagementPage::rangeChosen(const QDateTime &start, const QDateTime &end)
-{
-    m_form.startDate = start;
-    m_form.endDate = end;
-    // Not from inside the field's own callback, which the new settings replace.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_rangeField)
-                m_rangeField->rebuild(rangeSettings());
-        },
-        Qt::QueuedConnection);
+        statuses.append({status.wireText(), statusText(status)});
+    return {.prefix = u"withdraw"_qs,
+            .idLabel = l.withdrawId(),
+            .idHint = l.enterWithdrawalId(),
+            .userLabel = l.userId(),
+            .userHint = l.enterUserId(),
+            .rangeLabel = l.withdrawalTime(),
+            .rangeHint = l.selectDateRangeHint(),
+            .statusLabel = l.withdrawalStatus(),
+            .statusHint = l.selectWithdrawalStatus(),
+            .statuses = statuses,
+            .addressLabel = l.withdrawAddressLabel(),
+            .addressHint = l.withdrawEnterAddress(),
+            .hashLabel = l.tradeHash(),
+            .hashHint = l.enterTradeHash()};
 }
 
 QList<AdminDataTableColumn> WithdrawManagementPage::columns()
@@ -382,17 +295,12 @@ api::WithdrawSearchParam WithdrawManagementPage::searchParam(bool withFilters) c
         param.endDate = api::WireDateTime::fromQDateTime(*m_form.endDate).toUtc();
     if (m_form.status)
         param.status = api::WithdrawSearchParamStatusEnum::fromWireText(m_form.status->wireText());
-    param.withdrawId = m_form.withdrawId;
+    param.withdrawId = m_form.orderId;
     if (m_form.userId)
         param.userId = readAdminInteger(*m_form.userId);
     param.toAddress = m_form.toAddress;
     param.txHash = m_form.txHash;
     return param;
-}
-
-QCoro::Task<> WithdrawManagementPage::onRefresh()
-{
-    return load(false);
 }
 
 QCoro::Task<> WithdrawManagementPage::load(bool withFilters)
@@ -411,27 +319,6 @@ QCoro::Task<> WithdrawManagementPage::load(bool withFilters)
     pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
     refreshView();
     refreshStatistics();
-}
-
-void WithdrawManagementPage::onSearch()
-{
-    pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(true), u"WithdrawManagementPage.search"_qs);
-}
-
-void WithdrawManagementPage::onClear()
-{
-    m_form = WithdrawQueryForm();
-    for (TextInputField *field : {m_idField.data(), m_userField.data(), m_addressField.data(), m_hashField.data()}) {
-        if (field)
-            field->lineEdit()->clear();
-    }
-    if (m_statusField)
-        m_statusField->setValue(QVariant());
-    if (m_rangeField)
-        m_rangeField->rebuild(rangeSettings());
-    pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(false), u"WithdrawManagementPage.clear"_qs);
 }
 
 void WithdrawManagementPage::showDetail(const Withdraw &row)

@@ -1,60 +1,28 @@
 #pragma once
 
-#include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
-
-#include "core/async/coroutine_scope.h"
+#include "features/admin/finance/money_order_page.h"
 
 #include "porlu/api/model/withdraw.h"
 #include "porlu/api/model/withdraw_search_param.h"
 
-#include <QDateTime>
-
-#include <optional>
-
-namespace porlu::api {
-class DefaultApi;
-}
-
 namespace porlu::features::admin {
 
-class DateRangePickerField;
-struct QueryDateRangeSettings;
-class StatusDropdownField;
-class TextInputField;
-class AdminStatCard;
-
-// The query form's values as typed: absent until a field is touched and after Clear.
-struct WithdrawQueryForm {
-    std::optional<QDateTime> startDate;
-    std::optional<QDateTime> endDate;
-    std::optional<api::WithdrawStatusEnum> status;
-    std::optional<QString> withdrawId;
-    std::optional<QString> userId;
-    std::optional<QString> toAddress;
-    std::optional<QString> txHash;
-};
+using WithdrawQueryForm = MoneyOrderQueryForm<api::WithdrawStatusEnum>;
 
 // The users' withdrawal orders, one server page at a time: statistics over the page, the query form (applied only
 // by Search), the table or the cards, and for a pending or processing withdrawal its completion with the chain
 // hash or its rejection with a reason. Every change is the server's; the page reloads after it.
-class WithdrawManagementPage : public BaseManagementPage<api::Withdraw>
+class WithdrawManagementPage : public MoneyOrderPage<api::Withdraw, api::WithdrawStatusEnum>
 {
     Q_OBJECT
 
 public:
-    static constexpr QStringView kDateFormat = u"yyyy-MM-dd HH:mm:ss";
-
     explicit WithdrawManagementPage(const api::DefaultApi &api, QWidget *parent = nullptr,
                                     std::shared_ptr<AdminPageState> state = nullptr);
     ~WithdrawManagementPage() override;
 
     QString pageTitle() const override;
-    QList<QWidget *> statisticsCards(QWidget *parent) override;
-    QList<QWidget *> queryFormBar(QWidget *parent) override;
     QList<AdminDataTableColumn> columns() override;
-    QCoro::Task<> onRefresh() override;
     QStringList statusList() const override;
     QString formatDate(const std::optional<api::WireDateTime> &value) const override;
 
@@ -71,44 +39,19 @@ public:
     // The search parameter of the current page with the form's filters, or with none.
     api::WithdrawSearchParam searchParam(bool withFilters) const;
 
-    void onSearch();
-    void onClear();
     void showDetail(const api::Withdraw &row);
     void startComplete(const api::Withdraw &row);
     void startReject(const api::Withdraw &row);
 
-    const WithdrawQueryForm &queryForm() const { return m_form; }
-    const QList<api::Withdraw> &rows() const { return m_rows; }
     // The statistic values as the cards show them: the total and the pending, completed and failed counts.
-    qint64 statValue(const QString &key);
-    int statComputations() const { return m_statComputations; }
-    // Recomputes the cards' values if their 60 seconds are over (what a rebuild does).
-    void refreshStatistics();
-    // The clock of the statistics' 60 seconds (tests move it).
-    void setStatClock(std::function<QDateTime()> clock) { m_statClock = std::move(clock); }
+    qint64 statValue(const QString &key) override;
 
 private:
-    QueryDateRangeSettings rangeSettings();
-    void rangeChosen(const QDateTime &start, const QDateTime &end);
-    QCoro::Task<> load(bool withFilters);
+    QList<MoneyOrderStat> statistics() const override;
+    MoneyOrderQueryTexts queryTexts() const override;
+    QCoro::Task<> load(bool withFilters) override;
     QCoro::Task<> complete(api::Withdraw row);
     QCoro::Task<> reject(api::Withdraw row);
-
-    const api::DefaultApi &m_api;
-    AdminListLoad m_load;
-    core::CoroutineScope m_actions;
-    QList<api::Withdraw> m_rows;
-    WithdrawQueryForm m_form;
-    std::function<QDateTime()> m_statClock;
-    TimedStatCache m_stats;
-    int m_statComputations = 0;
-    QList<QPointer<AdminStatCard>> m_cards;
-    QPointer<TextInputField> m_idField;
-    QPointer<TextInputField> m_userField;
-    QPointer<DateRangePickerField> m_rangeField;
-    QPointer<StatusDropdownField> m_statusField;
-    QPointer<TextInputField> m_addressField;
-    QPointer<TextInputField> m_hashField;
 };
 
 } // namespace porlu::features::admin

@@ -122,15 +122,6 @@ std::optional<QString> extractInvitationToken(const QString &address)
     return token;
 }
 
-QString partnerFirstNonEmpty(const QList<std::optional<QString>> &texts)
-{
-    for (const std::optional<QString> &text : texts) {
-        if (text && !text->trimmed().isEmpty())
-            return text->trimmed();
-    }
-    return u"-"_qs;
-}
-
 QString partnerFormatMoney(const std::optional<api::Number> &amount, const std::optional<QString> &currency)
 {
     if (!amount)

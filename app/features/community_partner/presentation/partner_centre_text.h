@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/community_partner/domain/community_partner_names.h"
+
 #include "porlu/api/model/tg_partner_auth_summary.h"
 #include "porlu/api/wire_values.h"
 
@@ -17,7 +19,7 @@ namespace porlu::features::community_partner {
 std::optional<QString> extractInvitationToken(const QString &address);
 
 // The first text that is not blank, trimmed; "-" when there is none.
-QString partnerFirstNonEmpty(const QList<std::optional<QString>> &texts);
+using core::partnerFirstNonEmpty;
 // Two decimals (an exact half away from zero), then a blank and the trimmed currency when there is one.
 QString partnerFormatMoney(const std::optional<api::Number> &amount, const std::optional<QString> &currency);
 // A rate of at most 1 in size is a fraction and shows as its percentage; two decimals and "%".

@@ -4,6 +4,7 @@
 #include "features/community_partner/presentation/partner_centre_text.h"
 
 #include "core/async/attempt.h"
+#include "core/community_partner/domain/community_partner_names.h"
 #include "core/error/unified_403_handler.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
@@ -11,6 +12,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/widgets/community_partner_views.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -29,6 +31,10 @@
 namespace porlu::features::community_partner {
 
 using core::kitScheme;
+using core::makePartnerStatusFilter;
+using core::makePartnerText;
+using core::partnerGroupFallback;
+using core::partnerIdText;
 
 namespace {
 
@@ -47,20 +53,6 @@ QString centreDate(const std::optional<api::WireDateTime> &value, const QString 
     if (!value)
         return QString();
     return value->toQDateTime().toLocalTime().toString(pattern);
-}
-
-QLabel *centreText(const QString &text, QWidget *, qreal scale, bool heavy, QColor colour = QColor())
-{
-    auto *label = core::makeTextLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setBold(heavy);
-    label->setFont(font);
-    if (colour.isValid())
-        label->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(colour)));
-    return label;
 }
 
 QWidget *centreIconTile(const QString &icon, QColor colour)
@@ -93,7 +85,7 @@ QWidget *centrePill(const QString &icon, const QString &text, QWidget *context)
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(4);
     row->addWidget(new core::IconLabel(icon, 16, muted));
-    auto *label = centreText(text, context, 0.9, false, muted);
+    auto *label = makePartnerText(text, 0.9, false, muted);
     label->setWordWrap(false);
     row->addWidget(label);
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
@@ -132,10 +124,10 @@ QWidget *centreStatePanel(QWidget *context, const QString &name, const QString &
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *messageLabel = centreText(message, context, 1.0, false, muted);
+    auto *messageLabel = makePartnerText(message, 1.0, false, muted);
     messageLabel->setObjectName(name + u"Message"_qs);
     column->addWidget(
-        centreTitleRow(centreIconTile(icon, muted), centreText(title, context, 1.15, true), messageLabel, nullptr));
+        centreTitleRow(centreIconTile(icon, muted), makePartnerText(title, 1.15, true), messageLabel, nullptr));
     if (!actionLabel.isEmpty() && action) {
         QPushButton *button = core::makeOutlinedButton(actionLabel, body, u"refresh"_qs);
         button->setObjectName(name + u"Button"_qs);
@@ -145,42 +137,6 @@ QWidget *centreStatePanel(QWidget *context, const QString &name, const QString &
     QWidget *card = centreCard(body, kitScheme(context).outlineVariant, context);
     card->setObjectName(name);
     return card;
-}
-
-QWidget *centreChipRow(const QString &prefix, const QList<std::pair<std::optional<QString>, QString>> &chips,
-                       const std::optional<QString> &selected, std::function<void(std::optional<QString>)> choose,
-                       QWidget *context)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (const auto &[status, label] : chips) {
-        auto *chip = new QPushButton(label, row);
-        chip->setObjectName(prefix + status.value_or(u"ALL"_qs));
-        chip->setCheckable(true);
-        chip->setChecked(status == selected);
-        const QColor primary = kitScheme(context).primary;
-        chip->setStyleSheet(
-            u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 4px 12px; }"
-            " QPushButton:checked { background: %2; }"_qs.arg(core::cssColor(kitScheme(context).outline),
-                                                              core::cssColor(core::withOpacity(primary, 0.18))));
-        const std::optional<QString> value = status;
-        QObject::connect(chip, &QPushButton::clicked, row, [choose, value, chip, selected] {
-            chip->setChecked(value == selected);
-            choose(value);
-        });
-        layout->addWidget(chip);
-    }
-    layout->addStretch(1);
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(row);
-    scroll->setFixedHeight(row->sizeHint().height() + 14);
-    return scroll;
 }
 
 QString centreInvitationLabel(const std::optional<api::CommunityPartnerInvitationResponseStatusEnum> &status)
@@ -286,18 +242,6 @@ QColor centreGroupStatusColour(const std::optional<api::CommunityPartnerResponse
     }
 }
 
-std::optional<QString> centreGroupFallback(const std::optional<qint64> &groupId)
-{
-    if (!groupId)
-        return std::nullopt;
-    return u"TG 群 "_qs + QString::number(*groupId);
-}
-
-QString centreIdText(const std::optional<qint64> &id)
-{
-    return id ? QString::number(*id) : u"-"_qs;
-}
-
 } // namespace
 
 TgGroupAdminPage::TgGroupAdminPage(TgGroupAdminServices services, QWidget *parent)
@@ -314,13 +258,8 @@ TgGroupAdminPage::TgGroupAdminPage(TgGroupAdminServices services, QWidget *paren
     bar->setObjectName(u"tgGroupAdminAppBar"_qs);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 8, 8, 8);
-    barRow->addWidget(centreText(u"群主合作中心"_qs, this, 1.3, true), 1);
-    m_refresh = new QToolButton(bar);
-    m_refresh->setObjectName(u"tgGroupAdminRefreshButton"_qs);
-    m_refresh->setToolTip(core::plainToolTip(u"刷新"_qs));
-    m_refresh->setAccessibleName(u"刷新"_qs);
-    m_refresh->setIcon(core::kitIcon(u"refresh"_qs, kitScheme(this).onSurface, 24));
-    m_refresh->setAutoRaise(true);
+    barRow->addWidget(makePartnerText(u"群主合作中心"_qs, 1.3, true), 1);
+    m_refresh = core::makePartnerRefreshButton(u"tgGroupAdminRefreshButton"_qs, bar);
     connect(m_refresh, &QToolButton::clicked, this, &TgGroupAdminPage::reload);
     barRow->addWidget(m_refresh);
     outer->addWidget(bar);
@@ -524,7 +463,7 @@ QCoro::Task<> TgGroupAdminPage::runApplyInvitation()
         },
         u"送出申請"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(centreDialogAccepted(dialog));
+    const bool accepted = co_await m_actions.guard(core::dialogAccepted(dialog));
     api::CommunityPartnerInvitationApplyRequest request;
     request.telegramGroupTitle = dialog->optionalText(u"groupTitle"_qs);
     request.displayName = dialog->optionalText(u"displayName"_qs);
@@ -572,7 +511,7 @@ QCoro::Task<> TgGroupAdminPage::runNewApplication()
                                         },
                                         u"送出申請"_qs, this);
     m_dialog = dialog;
-    const bool accepted = co_await m_actions.guard(centreDialogAccepted(dialog));
+    const bool accepted = co_await m_actions.guard(core::dialogAccepted(dialog));
     api::CommunityPartnerApplicationRequest request;
     request.telegramGroupId = centreReadInteger(dialog->text(u"groupId"_qs)).value_or(0);
     request.telegramGroupTitle = dialog->optionalText(u"groupTitle"_qs);
@@ -654,8 +593,8 @@ void TgGroupAdminPage::render()
         box->setSpacing(4);
         box->addWidget(centreIconTile(u"error_outline"_qs, kitScheme(this).error));
         box->addSpacing(12);
-        box->addWidget(centreText(u"載入失敗"_qs, this, 1.15, true));
-        auto *message = centreText(*m_pageError, this, 1.0, false, kitScheme(this).onSurfaceVariant);
+        box->addWidget(makePartnerText(u"載入失敗"_qs, 1.15, true));
+        auto *message = makePartnerText(*m_pageError, 1.0, false, kitScheme(this).onSurfaceVariant);
         message->setObjectName(u"tgGroupAdminErrorMessage"_qs);
         box->addWidget(message);
         box->addSpacing(12);
@@ -681,21 +620,16 @@ void TgGroupAdminPage::render()
         }
     }
     column->addStretch(1);
-    const int scrolled = m_scroll->verticalScrollBar() ? m_scroll->verticalScrollBar()->value() : 0;
-    QWidget *old = m_scroll->takeWidget();
-    m_scroll->setWidget(content);
+    core::replacePartnerContent(m_scroll, content);
     m_content = content;
-    if (old)
-        old->deleteLater();
-    m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
 QWidget *TgGroupAdminPage::buildHeader()
 {
     auto *subtitle =
-        centreText(u"查看 TG 群收益、結算狀態與分潤流水。"_qs, this, 1.0, false, kitScheme(this).onSurfaceVariant);
+        makePartnerText(u"查看 TG 群收益、結算狀態與分潤流水。"_qs, 1.0, false, kitScheme(this).onSurfaceVariant);
     QWidget *row = centreTitleRow(centreIconTile(u"groups"_qs, kitScheme(this).primary),
-                                  centreText(u"群主分潤中心"_qs, this, 1.4, true), subtitle, nullptr);
+                                  makePartnerText(u"群主分潤中心"_qs, 1.4, true), subtitle, nullptr);
     QWidget *card = centreCard(row, kitScheme(this).primary, this);
     card->setObjectName(u"tgGroupAdminHeader"_qs);
     return card;
@@ -723,9 +657,9 @@ QWidget *TgGroupAdminPage::buildAccessCard()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *title = centreText(copy.title, this, 1.15, true);
+    auto *title = makePartnerText(copy.title, 1.15, true);
     title->setObjectName(u"tgPartnerAccessTitle"_qs);
-    auto *text = centreText(message, this, 1.0, false, kitScheme(this).onSurfaceVariant);
+    auto *text = makePartnerText(message, 1.0, false, kitScheme(this).onSurfaceVariant);
     text->setObjectName(u"tgPartnerAccessMessage"_qs);
     column->addWidget(centreTitleRow(centreIconTile(copy.icon, kitScheme(this).primary), title, text, nullptr));
     if (primaryLabel || standing.canApply) {
@@ -774,19 +708,19 @@ QWidget *TgGroupAdminPage::buildInvitationSection()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto *subtitle = centreText(partnerFirstNonEmpty({invitation.displayName, invitation.telegramGroupTitle,
-                                                      centreGroupFallback(invitation.telegramGroupId)}),
-                                this, 1.0, false, kitScheme(this).onSurfaceVariant);
+    auto *subtitle = makePartnerText(partnerFirstNonEmpty({invitation.displayName, invitation.telegramGroupTitle,
+                                                           partnerGroupFallback(invitation.telegramGroupId)}),
+                                     1.0, false, kitScheme(this).onSurfaceVariant);
     subtitle->setObjectName(u"tgInvitationSubtitle"_qs);
     column->addWidget(centreTitleRow(
-        centreIconTile(u"mail"_qs, primary), centreText(u"平台邀請你加入群主合作"_qs, this, 1.15, true), subtitle,
+        centreIconTile(u"mail"_qs, primary), makePartnerText(u"平台邀請你加入群主合作"_qs, 1.15, true), subtitle,
         centreBadge(centreInvitationLabel(invitation.status), centreInvitationColour(invitation.status, this),
                     u"tgInvitationStatusBadge"_qs)));
     if (invitation.notes && !invitation.notes->trimmed().isEmpty())
-        column->addWidget(centreText(invitation.notes->trimmed(), this, 0.9, false, kitScheme(this).onSurfaceVariant));
+        column->addWidget(makePartnerText(invitation.notes->trimmed(), 0.9, false, kitScheme(this).onSurfaceVariant));
     auto *pills = new QWidget;
     auto *flow = new core::FlowLayout(pills, 8, 8, false);
-    flow->addWidget(centrePill(u"groups"_qs, u"群組 ID "_qs + centreIdText(invitation.telegramGroupId), this));
+    flow->addWidget(centrePill(u"groups"_qs, u"群組 ID "_qs + partnerIdText(invitation.telegramGroupId), this));
     if (invitation.expiresAt)
         flow->addWidget(centrePill(u"calendar_today"_qs,
                                    u"到期 "_qs + centreDate(invitation.expiresAt, u"yyyy/MM/dd HH:mm"_qs), this));
@@ -813,7 +747,7 @@ QWidget *TgGroupAdminPage::buildApplicationSection(const QString &title, bool sh
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
-    header->addWidget(centreText(title, this, 1.15, true), 1);
+    header->addWidget(makePartnerText(title, 1.15, true), 1);
     if (showCreate) {
         QPushButton *create = core::makeFilledButton(u"申請新增群"_qs, section, m_submitting ? QString() : u"add"_qs);
         create->setObjectName(u"tgApplicationCreateButton"_qs);
@@ -823,7 +757,7 @@ QWidget *TgGroupAdminPage::buildApplicationSection(const QString &title, bool sh
     }
     column->addLayout(header);
     if (hasApplicationHistory()) {
-        column->addWidget(centreChipRow(
+        column->addWidget(makePartnerStatusFilter(
             u"tgApplicationFilter_"_qs,
             {{std::nullopt, u"全部"_qs},
              {u"PENDING"_qs, u"審核中"_qs},
@@ -845,20 +779,20 @@ QWidget *TgGroupAdminPage::buildApplicationSection(const QString &title, bool sh
         auto *box = new QVBoxLayout(body);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(8);
-        box->addWidget(
-            centreTitleRow(centreIconTile(u"assignment"_qs, colour),
-                           centreText(partnerFirstNonEmpty({application.displayName, application.telegramGroupTitle,
-                                                            centreGroupFallback(application.telegramGroupId)}),
-                                      this, 1.1, true),
-                           centreText(u"群組 ID："_qs + centreIdText(application.telegramGroupId), this, 0.9, false,
-                                      kitScheme(this).onSurfaceVariant),
-                           centreBadge(centreApplicationLabel(application.status), colour)));
+        box->addWidget(centreTitleRow(
+            centreIconTile(u"assignment"_qs, colour),
+            makePartnerText(partnerFirstNonEmpty({application.displayName, application.telegramGroupTitle,
+                                                  partnerGroupFallback(application.telegramGroupId)}),
+                            1.1, true),
+            makePartnerText(u"群組 ID："_qs + partnerIdText(application.telegramGroupId), 0.9, false,
+                            kitScheme(this).onSurfaceVariant),
+            centreBadge(centreApplicationLabel(application.status), colour)));
         if (application.applicantNotes && !application.applicantNotes->trimmed().isEmpty())
-            box->addWidget(centreText(u"申請備註："_qs + application.applicantNotes->trimmed(), this, 0.9, false,
-                                      kitScheme(this).onSurfaceVariant));
+            box->addWidget(makePartnerText(u"申請備註："_qs + application.applicantNotes->trimmed(), 0.9, false,
+                                           kitScheme(this).onSurfaceVariant));
         if (application.reviewNotes && !application.reviewNotes->trimmed().isEmpty())
-            box->addWidget(centreText(u"審核備註："_qs + application.reviewNotes->trimmed(), this, 0.9, false,
-                                      kitScheme(this).onSurfaceVariant));
+            box->addWidget(makePartnerText(u"審核備註："_qs + application.reviewNotes->trimmed(), 0.9, false,
+                                           kitScheme(this).onSurfaceVariant));
         auto *pills = new QWidget;
         auto *flow = new core::FlowLayout(pills, 8, 8, false);
         flow->addWidget(centrePill(u"schedule"_qs, centreDate(application.createdAt, u"yyyy/MM/dd HH:mm"_qs), this));
@@ -869,13 +803,13 @@ QWidget *TgGroupAdminPage::buildApplicationSection(const QString &title, bool sh
         if (application.status && application.status->value() == S::PENDING) {
             const bool busy = application.id && m_cancellingId == application.id;
             QPushButton *cancel = core::makeOutlinedButton(u"取消申請"_qs, body, busy ? QString() : u"close"_qs);
-            cancel->setObjectName(u"tgApplicationCancelButton_"_qs + centreIdText(application.id));
+            cancel->setObjectName(u"tgApplicationCancelButton_"_qs + partnerIdText(application.id));
             cancel->setEnabled(!busy);
             connect(cancel, &QPushButton::clicked, this, [this, application] { cancelApplication(application); });
             box->addWidget(cancel, 0, Qt::AlignRight);
         }
         QWidget *card = centreCard(body, core::withOpacity(colour, 0.4), this);
-        card->setObjectName(u"tgApplicationCard_"_qs + centreIdText(application.id));
+        card->setObjectName(u"tgApplicationCard_"_qs + partnerIdText(application.id));
         column->addWidget(card);
     }
     return section;
@@ -888,7 +822,7 @@ QWidget *TgGroupAdminPage::buildSummarySection()
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(centreText(u"分潤摘要"_qs, this, 1.15, true));
+    column->addWidget(makePartnerText(u"分潤摘要"_qs, 1.15, true));
     const std::optional<QString> currency = m_summary ? m_summary->settlementCurrency : std::nullopt;
     const auto amount = [this](std::optional<api::Number> api::CommunityPartnerMeSummaryResponse::*field) {
         return m_summary ? (*m_summary).*field : std::optional<api::Number>();
@@ -914,11 +848,11 @@ QWidget *TgGroupAdminPage::buildSummarySection()
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(4);
         box->addWidget(new core::IconLabel(icon, 22, kitScheme(this).primary));
-        auto *valueLabel = centreText(value, this, 1.15, true);
+        auto *valueLabel = makePartnerText(value, 1.15, true);
         valueLabel->setObjectName(u"tgSummaryValue_"_qs + key);
         valueLabel->setWordWrap(false);
         box->addWidget(valueLabel);
-        box->addWidget(centreText(label, this, 0.9, false, kitScheme(this).onSurfaceVariant));
+        box->addWidget(makePartnerText(label, 0.9, false, kitScheme(this).onSurfaceVariant));
         QWidget *card = centreCard(body, kitScheme(this).outlineVariant, this);
         // Four columns from 720, else two.
         const int width = qMax(0, m_scroll->viewport()->width() - 32);
@@ -937,7 +871,7 @@ QWidget *TgGroupAdminPage::buildGroupSection()
     auto *column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(centreText(u"我的 TG 群"_qs, this, 1.15, true));
+    column->addWidget(makePartnerText(u"我的 TG 群"_qs, 1.15, true));
     if (m_groups.isEmpty()) {
         column->addWidget(centreStatePanel(this, u"tgPartnerGroupEmptyPanel"_qs, u"groups"_qs, u"尚無群組資料"_qs,
                                            u"後端目前沒有返回此帳號可管理的 TG 群主合作方。"_qs));
@@ -950,14 +884,14 @@ QWidget *TgGroupAdminPage::buildGroupSection()
         box->setSpacing(16);
         box->addWidget(centreTitleRow(
             centreIconTile(u"groups"_qs, kitScheme(this).primary),
-            centreText(partnerFirstNonEmpty(
-                           {group.displayName, group.telegramGroupTitle, centreGroupFallback(group.telegramGroupId)}),
-                       this, 1.1, true),
-            centreText(u"群組 ID："_qs + centreIdText(group.telegramGroupId), this, 0.9, false,
-                       kitScheme(this).onSurfaceVariant),
+            makePartnerText(partnerFirstNonEmpty({group.displayName, group.telegramGroupTitle,
+                                                  partnerGroupFallback(group.telegramGroupId)}),
+                            1.1, true),
+            makePartnerText(u"群組 ID："_qs + partnerIdText(group.telegramGroupId), 0.9, false,
+                            kitScheme(this).onSurfaceVariant),
             centreBadge(centreGroupStatusLabel(group.status), centreGroupStatusColour(group.status, this))));
         auto *pills = new QWidget;
-        pills->setObjectName(u"tgPartnerGroupPills_"_qs + centreIdText(group.telegramGroupId));
+        pills->setObjectName(u"tgPartnerGroupPills_"_qs + partnerIdText(group.telegramGroupId));
         auto *flow = new core::FlowLayout(pills, 8, 8, false);
         // The partners' rate is a percentage already (5 is 5 %), so it is not scaled as the ledger's rates are.
         flow->addWidget(centrePill(u"percent"_qs, u"分潤 "_qs + partnerFormatPercent(group.commissionRate), this));
@@ -967,7 +901,7 @@ QWidget *TgGroupAdminPage::buildGroupSection()
             u"timer"_qs, u"延遲 "_qs + QString::number(group.settlementDelayDays.value_or(0)) + u" 天"_qs, this));
         box->addWidget(pills);
         QWidget *card = centreCard(body, kitScheme(this).outlineVariant, this);
-        card->setObjectName(u"tgPartnerGroupCard_"_qs + centreIdText(group.telegramGroupId));
+        card->setObjectName(u"tgPartnerGroupCard_"_qs + partnerIdText(group.telegramGroupId));
         column->addWidget(card);
     }
     return section;
@@ -981,14 +915,14 @@ QWidget *TgGroupAdminPage::buildLedgerSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto *header = new QHBoxLayout;
-    header->addWidget(centreText(u"分潤流水"_qs, this, 1.15, true), 1);
+    header->addWidget(makePartnerText(u"分潤流水"_qs, 1.15, true), 1);
     auto *count =
-        centreText(QString::number(m_ledger.size()) + u" 筆"_qs, this, 0.9, false, kitScheme(this).onSurfaceVariant);
+        makePartnerText(QString::number(m_ledger.size()) + u" 筆"_qs, 0.9, false, kitScheme(this).onSurfaceVariant);
     count->setObjectName(u"tgLedgerCount"_qs);
     header->addWidget(count);
     column->addLayout(header);
     if (!m_ledger.isEmpty() || m_ledgerFilter) {
-        column->addWidget(centreChipRow(
+        column->addWidget(makePartnerStatusFilter(
             u"tgLedgerFilter_"_qs,
             {{std::nullopt, u"全部"_qs},
              {u"PENDING"_qs, u"待結算"_qs},
@@ -1015,12 +949,12 @@ QWidget *TgGroupAdminPage::buildLedgerSection()
         box->setSpacing(16);
         const QString order =
             entry.orderId && !entry.orderId->trimmed().isEmpty() ? entry.orderId->trimmed() : u"未關聯訂單"_qs;
-        auto *amount = centreText(partnerFormatMoney(entry.commissionAmount, entry.currency), this, 1.15, true,
-                                  kitScheme(this).primary);
+        auto *amount = makePartnerText(partnerFormatMoney(entry.commissionAmount, entry.currency), 1.15, true,
+                                       kitScheme(this).primary);
         amount->setWordWrap(false);
-        box->addWidget(centreTitleRow(centreIconTile(u"receipt_long"_qs, colour), centreText(order, this, 1.0, true),
-                                      centreText(centreDate(entry.createdAt, u"yyyy/MM/dd HH:mm"_qs), this, 0.9, false,
-                                                 kitScheme(this).onSurfaceVariant),
+        box->addWidget(centreTitleRow(centreIconTile(u"receipt_long"_qs, colour), makePartnerText(order, 1.0, true),
+                                      makePartnerText(centreDate(entry.createdAt, u"yyyy/MM/dd HH:mm"_qs), 0.9, false,
+                                                      kitScheme(this).onSurfaceVariant),
                                       amount));
         auto *pills = new QWidget;
         auto *flow = new core::FlowLayout(pills, 8, 8, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/community_partner/presentation/centre_form_dialog.h"
+
 #include "core/async/coroutine_scope.h"
 #include "core/ui_kit/page_load.h"
 
@@ -26,8 +28,6 @@ class CommunityPartnerApi;
 } // namespace porlu::api
 
 namespace porlu::features::community_partner {
-
-class CentreFormDialog;
 
 struct TgGroupAdminServices {
     api::AuthApi &auth;
