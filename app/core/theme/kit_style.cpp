@@ -149,8 +149,7 @@ void paintField(QPainter *painter, const QRect &rect, const QStyleOption *option
         width = field.focusedBorderWidth;
     }
     // A field with a sheet of its own takes the background that sheet gives.
-    const QColor fill =
-        widget && !widget->styleSheet().isEmpty() ? option->palette.color(QPalette::Base) : field.fill;
+    const QColor fill = widget && !widget->styleSheet().isEmpty() ? option->palette.color(QPalette::Base) : field.fill;
     paintRoundedFrame(*painter, QRectF(rect), field.radius, fill, border, width);
 }
 

@@ -352,8 +352,8 @@ QCoro::Task<QImage> NetworkImageCache::load(QString url, QMap<QByteArray, QByteA
     co_return image;
 }
 
-QCoro::Task<QImage> NetworkImageCache::loadUncached(QString url, QMap<QByteArray, QByteArray> headers,
-                                                    int decodeWidth, int diskWidth, DiskImageStore *store)
+QCoro::Task<QImage> NetworkImageCache::loadUncached(QString url, QMap<QByteArray, QByteArray> headers, int decodeWidth,
+                                                    int diskWidth, DiskImageStore *store)
 {
     const QString key = memoryKey(url, decodeWidth);
     if (store) {

@@ -116,8 +116,8 @@ private:
     void insert(const QString &key, const QImage &image);
     QCoro::Task<QByteArray> download(QString url, QMap<QByteArray, QByteArray> headers);
     QCoro::Task<QByteArray> fetchShared(QString url, QMap<QByteArray, QByteArray> headers);
-    QCoro::Task<QImage> loadUncached(QString url, QMap<QByteArray, QByteArray> headers, int decodeWidth,
-                                     int diskWidth, DiskImageStore *store);
+    QCoro::Task<QImage> loadUncached(QString url, QMap<QByteArray, QByteArray> headers, int decodeWidth, int diskWidth,
+                                     DiskImageStore *store);
 
     QNetworkAccessManager *m_network;
     int m_maxEntries = kDefaultMaxEntries;
