@@ -2029,7 +2029,7 @@ private Q_SLOTS:
         const QString question = chip->text();
         const qsizetype sent = m_sandbox.output().count(u"POST /api/chat/messages -> 200"_qs);
         click(chip);
-        click(chip);
+        porlu::test::clickWhenReady(chip); // the second press of a double click, with no pause between
         const auto shownQuestion = [&] {
             const auto &messages = newChat->view()->messages();
             return std::count_if(messages.begin(), messages.end(),
