@@ -2,11 +2,15 @@
 // retailer converter: the first byte picks the path of the products array, the rest is the file's text. A
 // file that is not JSON, has no products array or holds an entry the converter cannot read fails with the
 // import's own errors; any other failure, a crash or undefined behaviour is a finding, and every record the
-// converter makes must write its JSON and read back equal.
+// converter makes must write its JSON and read back equal. The source prices read without failing: an entry
+// whose price is of the wrong type is set aside, with words to show, and the others keep theirs.
 #include "features/product_import/domain/converters/costco_product_converter.h"
 #include "features/product_import/domain/import_error.h"
+#include "features/product_import/domain/pc_helpers.h"
 #include "features/product_import/domain/product_import_json.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
 #include "porlu/api/errors.h"
 #include "porlu/api/json.h"
 
@@ -57,6 +61,27 @@ void convertAll(const QList<api::Json> &products)
     }
 }
 
+void readSourcePrices(const QList<api::Json> &products)
+{
+    OriginalPrices prices;
+    SourcePriceFaults faults;
+    try {
+        (void)extractOriginalPrices(products, int(products.size()), prices, QStringLiteral("TWD"), &faults);
+    } catch (const std::exception &e) {
+        finding("reading the source prices failed", QString::fromUtf8(e.what()));
+    }
+    for (auto it = faults.cbegin(); it != faults.cend(); ++it) {
+        if (it.key() < 0 || it.key() >= products.size() || prices.contains(it.key()))
+            finding("a fault at a place without its own entry", QString::number(it.key()));
+        if (sourcePriceFaultWords(it.value(), l10n::catalogue()).isEmpty())
+            finding("a fault without words", QString::number(int(it.value())));
+    }
+    for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
+        if (it.key() < 0 || it.key() >= products.size() || it.value().currencyIso.isEmpty())
+            finding("a source price out of place or without its currency", QString::number(it.key()));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -81,5 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!entry.is_object())
             finding("an entry that is no object", QString::fromStdString(api::dumpJson(entry)));
     convertAll(payload.products);
+    readSourcePrices(payload.products);
     return 0;
 }

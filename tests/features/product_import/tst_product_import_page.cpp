@@ -4,6 +4,7 @@
 // AI-assistant setup page: the copied instructions, the connector address, the manual import by width and a
 // copy that outlives its page. Renders of both at 600 wide.
 #include "features/product_import/presentation/ai_product_import_setup_page.h"
+#include "features/product_import/domain/pc_helpers.h"
 #include "features/product_import/presentation/import_result_card.h"
 #include "features/product_import/presentation/narrow/mobile_import_panels.h"
 #include "features/product_import/presentation/narrow/mobile_preview_section.h"
@@ -344,6 +345,50 @@ private Q_SLOTS:
         QVERIFY(!named<QToolButton>(card, u"importResultCloseButton"_qs));
         QVERIFY(!m_page->errorCard()->isVisible());
         QVERIFY(!m_page->errorText().has_value());
+    }
+
+    void leavesOutAnEntryWithAnUnreadablePrice_data()
+    {
+        QTest::addColumn<QString>("basePrice");
+        QTest::addColumn<int>("fault");
+        QTest::newRow("value as text") << uR"({"value":"12.5"})"_qs << int(SourcePriceFault::valueNotNumber);
+        QTest::newRow("currencyIso as number") << uR"({"value":12.5,"currencyIso":5})"_qs
+                                               << int(SourcePriceFault::currencyNotText);
+    }
+
+    // The narrow page as the workbench: the middle entry alone is left out and fails with the catalogue's
+    // reason; the other two load and are imported.
+    void leavesOutAnEntryWithAnUnreadablePrice()
+    {
+        QFETCH(QString, basePrice);
+        QFETCH(int, fault);
+        const QString reason = sourcePriceFaultWords(SourcePriceFault(fault), catalogueTexts());
+        QVERIFY(openPage());
+        Json file = narrowFile(3, [](int i) { return u"/images/products/%1.png"_qs.arg(i); });
+        file["products"][1]["basePrice"] = porlu::api::parseJson(basePrice.toUtf8());
+        QVERIFY(loadNarrowFile(file));
+        QCOMPARE(m_page->products()->size(), 2);
+        QCOMPARE(m_page->products()->at(1).title, u"trail shoe 3"_qs);
+        QCOMPARE(m_page->originalPrices(), (OriginalPrices{{0, OriginalPriceInfo{1299, u"TWD"_qs}},
+                                                           {1, OriginalPriceInfo{1299, u"TWD"_qs}}}));
+        const QList<FailedProduct> leftOut{FailedProduct{u"trail shoe 2"_qs, reason}};
+        QCOMPARE(m_page->leftOutEntries(), leftOut);
+        QCOMPARE(toastText(), catalogueTexts().productImportEntriesLeftOut(1));
+        QVERIFY(!m_page->errorText().has_value());
+
+        m_market->enqueue("POST", kBatchCreatePath, createdReply(2));
+        m_page->importButton()->button()->click();
+        QTRY_VERIFY(m_page->importResult().has_value());
+        const QList<Json> sent = sentBatchBodies(*m_market);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(int(sent.first().size()), 2);
+        QCOMPARE(m_page->importResult()->totalCount, 3);
+        QCOMPARE(m_page->importResult()->successCount, 2);
+        QCOMPARE(m_page->importResult()->failedProducts, leftOut);
+        QCOMPARE(toastText(), catalogueTexts().productImportPartialResult(2, 1));
+        auto *card = named<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
+        QVERIFY(card && !card->isSuccess());
+        QCOMPARE(named<QLabel>(card, u"importResultFailedError"_qs)->text(), reason);
     }
 
     void wheelOverTheList_data()

@@ -746,13 +746,127 @@ private Q_SLOTS:
         QVERIFY(!told);
         QCOMPARE(narrow.value(1), (OriginalPriceInfo{7, u"TWD"_qs}));
         QCOMPARE(narrow.value(2), (OriginalPriceInfo{9, u"JPY"_qs}));
-        // A price of the wrong type: the desktop form fails, the narrow one keeps what it read.
-        const QString wrong = uR"({"products":[{"basePrice":{"value":1}},{"basePrice":{"value":"x"}}]})"_qs;
-        const QList<Json> wrongItems{Json{{"basePrice", Json{{"value", 1}}}},
-                                     Json{{"basePrice", Json{{"value", "x"}}}}};
-        OriginalPrices failed;
-        QVERIFY_THROWS_EXCEPTION(std::exception, extractOriginalPrices(wrongItems, 2, failed, u"TWD"_qs));
-        QCOMPARE(parseCostcoOriginalPrices(wrong, three, {}).keys(), (QList<int>{0}));
+        // A price of the wrong type ahead of a good one: both forms leave that entry alone without a price.
+        const QString wrong =
+            uR"({"products":[{"basePrice":{"value":"x"}},{"basePrice":{"value":1}},{"basePrice":{"value":2}}]})"_qs;
+        const QList<Json> wrongItems{Json{{"basePrice", Json{{"value", "x"}}}}, Json{{"basePrice", Json{{"value", 1}}}},
+                                     Json{{"basePrice", Json{{"value", 2}}}}};
+        OriginalPrices read;
+        SourcePriceFaults faults;
+        QCOMPARE(extractOriginalPrices(wrongItems, 3, read, u"TWD"_qs, &faults), u"TWD"_qs);
+        QCOMPARE(read.keys(), (QList<int>{1, 2}));
+        QCOMPARE(faults, (SourcePriceFaults{{0, SourcePriceFault::valueNotNumber}}));
+        QCOMPARE(parseCostcoOriginalPrices(wrong, three, {}).keys(), (QList<int>{1, 2}));
+    }
+
+    void leavesOutAnEntryWithAnUnreadablePrice_data()
+    {
+        QTest::addColumn<QString>("basePrice");
+        QTest::addColumn<int>("fault");
+        QTest::newRow("value as text") << uR"({"value":"12.5","currencyIso":"TWD"})"_qs
+                                       << int(SourcePriceFault::valueNotNumber);
+        QTest::newRow("basePrice as text") << uR"("12")"_qs << int(SourcePriceFault::basePriceNotObject);
+        QTest::newRow("basePrice as array") << uR"([12.5,"TWD"])"_qs << int(SourcePriceFault::basePriceNotObject);
+        QTest::newRow("basePrice as number") << u"12"_qs << int(SourcePriceFault::basePriceNotObject);
+        QTest::newRow("currencyIso as number") << uR"({"value":12.5,"currencyIso":5})"_qs
+                                               << int(SourcePriceFault::currencyNotText);
+    }
+
+    // Three entries, the middle one's price of the wrong type: the other two load and import with their
+    // prices; the middle one alone fails, with the catalogue's reason, in both forms and on the workbench.
+    void leavesOutAnEntryWithAnUnreadablePrice()
+    {
+        QFETCH(QString, basePrice);
+        QFETCH(int, fault);
+        const auto expectedFault = SourcePriceFault(fault);
+        const QString reason = sourcePriceFaultWords(expectedFault, texts());
+        QVERIFY(!reason.isEmpty());
+        Json file{{"products", Json::array({retailerEntry(1), retailerEntry(2), retailerEntry(3, 850, u"JPY"_qs)})}};
+        file["products"][1]["basePrice"] = porlu::api::parseJson(basePrice.toUtf8());
+        const Json bad = file["products"][1];
+
+        const QList<Json> items(file["products"].begin(), file["products"].end());
+        OriginalPrices desktop;
+        SourcePriceFaults desktopFaults;
+        QCOMPARE(extractOriginalPrices(items, 3, desktop, u"USD"_qs, &desktopFaults), u"TWD"_qs);
+        const OriginalPrices expectedPrices{{0, OriginalPriceInfo{1299, u"TWD"_qs}},
+                                            {2, OriginalPriceInfo{850, u"JPY"_qs}}};
+        QCOMPARE(desktop, expectedPrices);
+        QCOMPARE(desktopFaults, (SourcePriceFaults{{1, expectedFault}}));
+        const QList<ProductCreateParam> three{product(1, u"TWD"_qs), product(1, u"TWD"_qs), product(1, u"TWD"_qs)};
+        SourcePriceFaults narrowFaults;
+        QCOMPARE(parseCostcoOriginalPrices(QString::fromStdString(file.dump()), three, {}, &narrowFaults),
+                 expectedPrices);
+        QCOMPARE(narrowFaults, desktopFaults);
+
+        QVERIFY(openPage());
+        QVERIFY(loadFile(writeFile(*m_dir, u"mixed.json"_qs, file)));
+        QCOMPARE(m_page->products()->size(), 2);
+        QCOMPARE(cell(0, PcProductTableModel::titleColumn), u"kirkland snack mix 1"_qs);
+        QCOMPARE(cell(1, PcProductTableModel::titleColumn), u"kirkland snack mix 3"_qs);
+        QCOMPARE(cell(1, PcProductTableModel::priceColumn), u"850.00 JPY"_qs);
+        QCOMPARE(headerText(), texts().productImportPreviewHeader(2, 2));
+        // The prices follow their products past the entry left out.
+        QCOMPARE(m_page->originalPrices(), (OriginalPrices{{0, OriginalPriceInfo{1299, u"TWD"_qs}},
+                                                           {1, OriginalPriceInfo{850, u"JPY"_qs}}}));
+        const QList<FailedProduct> leftOut{FailedProduct{u"kirkland snack mix 2"_qs, reason}};
+        QCOMPARE(m_page->leftOutEntries(), leftOut);
+        QCOMPARE(toastText(), texts().productImportEntriesLeftOut(1));
+
+        m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(2));
+        child<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs)->click();
+        QTRY_VERIFY(m_page->importResult().has_value());
+        QCOMPARE(sentBatches(), (QList<int>{2}));
+        const Json sent = porlu::api::parseJson(m_server->requests().last().body);
+        QCOMPARE(QString::fromStdString(sent[1]["title"].get<std::string>()), u"kirkland snack mix 3"_qs);
+        const ProductImportResult &result = *m_page->importResult();
+        QCOMPARE(result.totalCount, 3);
+        QCOMPARE(result.successCount, 2);
+        QCOMPARE(result.failedCount, 1);
+        QCOMPARE(result.failedProducts, leftOut);
+        QCOMPARE(toastText(), texts().productImportPartialResult(2, 1));
+        auto *card = child<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
+        QVERIFY(card && !card->isSuccess());
+        QCOMPARE(child<QLabel>(card, u"importResultFailedTitle"_qs)->text(), u"kirkland snack mix 2"_qs);
+        QCOMPARE(child<QLabel>(card, u"importResultFailedError"_qs)->text(), reason);
+
+        // A file of that entry alone has nothing to import: the load fails with the same reason.
+        m_picker.answerPath(writeFile(*m_dir, u"bad.json"_qs, Json{{"products", Json::array({bad})}}));
+        m_page->selectFile();
+        QTRY_COMPARE(toastText(), texts().productImportFileParseFailed(
+                                      texts().templateExecutorNothingConvertedFirstError(reason)));
+        QVERIFY(!m_page->isLoading());
+        QVERIFY(!m_page->products());
+        QVERIFY(m_page->leftOutEntries().isEmpty());
+    }
+
+    // An entry the template cannot convert has no product: the prices and faults after it stay with their own
+    // entries, so the entry left out for its price is the right one.
+    void pricesFollowTheirEntriesPastAFailedConversion()
+    {
+        QVERIFY(openPage());
+        m_page->useTemplate(storedTemplate(u"t3"_qs, u"Skips b"_qs,
+                                           u"// template-name: Skips b\n"
+                                           "function convert(s) {\n"
+                                           "  if (s.name === 'b') throw new Error('not this one');\n"
+                                           "  return { title: s.name, price: 1, currency: 'TWD', stock: 1,\n"
+                                           "           description: 'plain', category: 'FOOD' };\n"
+                                           "}\n"_qs));
+        const Json file{{"products", Json::array({Json{{"name", "a"}, {"basePrice", Json{{"value", 10}}}},
+                                                  Json{{"name", "b"}, {"basePrice", Json{{"value", "x"}}}},
+                                                  Json{{"name", "c"}, {"basePrice", Json{{"value", 30}}}},
+                                                  Json{{"name", "d"}, {"basePrice", Json{{"value", "y"}}}},
+                                                  Json{{"name", "e"}, {"basePrice", Json{{"value", 50}}}}})}};
+        QVERIFY(loadFile(writeFile(*m_dir, u"skips.json"_qs, file)));
+        QCOMPARE(m_page->products()->size(), 3);
+        QCOMPARE(m_page->products()->at(1).title, u"c"_qs);
+        QCOMPARE(m_page->products()->at(2).title, u"e"_qs);
+        QCOMPARE(m_page->originalPrices(), (OriginalPrices{{0, OriginalPriceInfo{10, u"TWD"_qs}},
+                                                           {1, OriginalPriceInfo{30, u"TWD"_qs}},
+                                                           {2, OriginalPriceInfo{50, u"TWD"_qs}}}));
+        QCOMPARE(m_page->leftOutEntries(),
+                 (QList<FailedProduct>{
+                     FailedProduct{u"d"_qs, sourcePriceFaultWords(SourcePriceFault::valueNotNumber, texts())}}));
     }
 
     void parsesTemplateConfigLines()

@@ -1,6 +1,5 @@
 #include "features/product_import/domain/pc_helpers.h"
 
-#include "features/product_import/domain/import_error.h"
 #include "features/product_import/domain/import_value_readers.h"
 
 #include "app_localizations.h"
@@ -15,70 +14,72 @@ using api::ProductCreateParam;
 
 namespace {
 
-QString pcJsonTypeName(const Json &value)
+// A key of the object, none when it is absent or null.
+const Json *pcPresentField(const Json &object, const char *key)
 {
-    return QString::fromUtf8(value.type_name());
-}
-
-// The item's "basePrice" object, none when absent or null; another type is a type error.
-const Json *pcBasePriceOf(const Json &item)
-{
-    if (!item.is_object())
-        return nullptr;
-    const auto found = item.find("basePrice");
-    if (found == item.end() || found->is_null())
-        return nullptr;
-    if (!found->is_object())
-        throw typeError(
-            QStringLiteral("type '%1' is not a subtype of type 'Map<String, dynamic>?' in type cast (\"basePrice\")")
-                .arg(pcJsonTypeName(*found)));
-    return &*found;
-}
-
-std::optional<QString> pcCurrencyOf(const Json &basePrice)
-{
-    const auto found = basePrice.find("currencyIso");
-    if (found == basePrice.end() || found->is_null())
-        return std::nullopt;
-    if (!found->is_string())
-        throw typeError(QStringLiteral("type '%1' is not a subtype of type 'String?' in type cast (\"currencyIso\")")
-                            .arg(pcJsonTypeName(*found)));
-    return api::jsonString(*found);
-}
-
-std::optional<double> pcValueOf(const Json &basePrice)
-{
-    const auto found = basePrice.find("value");
-    if (found == basePrice.end() || found->is_null())
-        return std::nullopt;
-    if (!found->is_number())
-        throw typeError(QStringLiteral("type '%1' is not a subtype of type 'num?' in type cast (\"value\")")
-                            .arg(pcJsonTypeName(*found)));
-    return found->get<double>();
+    const auto found = object.find(key);
+    return found == object.end() || found->is_null() ? nullptr : &*found;
 }
 
 } // namespace
 
+SourcePrice readSourcePrice(const Json &item)
+{
+    SourcePrice read;
+    const Json *basePrice = item.is_object() ? pcPresentField(item, "basePrice") : nullptr;
+    if (!basePrice)
+        return read;
+    if (!basePrice->is_object()) {
+        read.fault = SourcePriceFault::basePriceNotObject;
+        return read;
+    }
+    if (const Json *currency = pcPresentField(*basePrice, "currencyIso"); currency && currency->is_string())
+        read.currencyIso = api::jsonString(*currency);
+    const Json *value = pcPresentField(*basePrice, "value");
+    if (!value)
+        return read;
+    if (!value->is_number()) {
+        read.fault = SourcePriceFault::valueNotNumber;
+        return read;
+    }
+    // A currency is read only with a price to go with it.
+    if (const Json *currency = pcPresentField(*basePrice, "currencyIso"); currency && !currency->is_string()) {
+        read.fault = SourcePriceFault::currencyNotText;
+        return read;
+    }
+    read.value = value->get<double>();
+    return read;
+}
+
+QString sourcePriceFaultWords(SourcePriceFault fault, const l10n::AppLocalizations &catalogue)
+{
+    switch (fault) {
+    case SourcePriceFault::basePriceNotObject: return catalogue.productImportEntryPriceNotObject();
+    case SourcePriceFault::valueNotNumber: return catalogue.productImportEntryPriceNotNumber();
+    case SourcePriceFault::currencyNotText: return catalogue.productImportEntryCurrencyNotText();
+    }
+    return catalogue.productImportEntryPriceNotObject();
+}
+
 QString extractOriginalPrices(const QList<Json> &items, int productCount, OriginalPrices &prices,
-                              const QString &currency)
+                              const QString &currency, SourcePriceFaults *faults)
 {
     prices.clear();
+    if (faults)
+        faults->clear();
     if (items.isEmpty())
         return currency;
-    QString detected = currency;
-    if (const Json *first = pcBasePriceOf(items.first())) {
-        if (const std::optional<QString> iso = pcCurrencyOf(*first))
-            detected = *iso;
-    }
+    const QString detected = readSourcePrice(items.first()).currencyIso.value_or(currency);
     const qsizetype end = std::min<qsizetype>(productCount, items.size());
     for (qsizetype i = 0; i < end; ++i) {
-        const Json *basePrice = pcBasePriceOf(items.at(i));
-        if (!basePrice)
+        const SourcePrice read = readSourcePrice(items.at(i));
+        if (read.fault) {
+            if (faults)
+                faults->insert(int(i), *read.fault);
             continue;
-        const std::optional<double> value = pcValueOf(*basePrice);
-        if (!value)
-            continue;
-        prices.insert(int(i), OriginalPriceInfo{*value, pcCurrencyOf(*basePrice).value_or(detected)});
+        }
+        if (read.value)
+            prices.insert(int(i), OriginalPriceInfo{*read.value, read.currencyIso.value_or(detected)});
     }
     return detected;
 }

@@ -5,17 +5,44 @@
 #include "porlu/api/json_fwd.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <optional>
 
+namespace porlu::l10n {
+class AppLocalizations;
+}
+
 namespace porlu::features::product_import {
 
+// Why an entry's source price cannot be read.
+enum class SourcePriceFault {
+    basePriceNotObject, // "basePrice" is there but is no object
+    valueNotNumber,     // "basePrice" "value" is there but is no number
+    currencyNotText     // a price's "basePrice" "currencyIso" is there but is no text
+};
+
+// Entries whose source price cannot be read, by position.
+using SourcePriceFaults = QMap<int, SourcePriceFault>;
+
+// One entry's "basePrice": its value and currency when they read, or why they do not.
+struct SourcePrice {
+    std::optional<double> value;
+    std::optional<QString> currencyIso;
+    std::optional<SourcePriceFault> fault;
+};
+SourcePrice readSourcePrice(const api::Json &item);
+
+// The seller's words for a fault, from the catalogue.
+QString sourcePriceFaultWords(SourcePriceFault fault, const l10n::AppLocalizations &catalogue);
+
 // The workbench's source prices: item i of the decoded file is the source of product i. Empties `prices`
-// and fills it; returns the file's currency (the first item's "basePrice" "currencyIso", else `currency`).
-// A "basePrice", "value" or "currencyIso" of the wrong type raises a type ImportError.
+// and fills it; returns the file's currency (the first item's "basePrice" "currencyIso" when it is text,
+// else `currency`). An entry whose price is of the wrong type gets no price and goes to `faults`; the
+// others read on.
 QString extractOriginalPrices(const QList<api::Json> &items, int productCount, OriginalPrices &prices,
-                              const QString &currency);
+                              const QString &currency, SourcePriceFaults *faults = nullptr);
 
 // The objects of the template's "// config:" lines merged in order (a later key wins); an object, empty
 // when no line holds one.

@@ -252,8 +252,11 @@ QString TemplateExecutor::productsArrayPathOf(const Template &value)
 QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::executeEntries(Template value, QList<Json> entries,
                                                                         Json parameters,
                                                                         l10n::AppLocalizations catalogue,
-                                                                        ImportLog logMessages)
+                                                                        ImportLog logMessages,
+                                                                        QList<int> *sourcePositions)
 {
+    if (sourcePositions)
+        sourcePositions->clear();
     ImportLog lines = logMessages ? logMessages : std::make_shared<QStringList>();
     try {
         Json merged = Json::object();
@@ -302,6 +305,8 @@ QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::executeEntries(Template
                     lines->append(catalogue.templateExecutorLogItemSuccess(n, record.title, recordPriceText(record),
                                                                            record.currency.wireText(), record.stock));
                 records.append(record);
+                if (sourcePositions)
+                    sourcePositions->append(int(index));
             } else {
                 const QString failure =
                     importFailureWords(converted.failure(), catalogue.templateExecutorEntryFailed());

@@ -44,10 +44,13 @@ public:
                                                                ImportLog logMessages = nullptr);
 
     // The same over a file decoded already (by a worker, for a large file): its entries in file order.
+    // `sourcePositions`, when given, receives each record's entry position (failed entries have no record);
+    // it must outlive the run.
     static QCoro::Task<QList<api::ProductCreateParam>> executeEntries(Template value, QList<api::Json> entries,
                                                                       api::Json parameters,
                                                                       l10n::AppLocalizations catalogue,
-                                                                      ImportLog logMessages = nullptr);
+                                                                      ImportLog logMessages = nullptr,
+                                                                      QList<int> *sourcePositions = nullptr);
     // Where the template's parameters say the file keeps its products ("products" unless they name another
     // path); raises a type error for a path that is not text.
     static QString productsArrayPathOf(const Template &value);

@@ -192,4 +192,14 @@ QCoro::Task<ProductImportResult> batchImportProducts(QList<ProductCreateParam> l
     co_return result;
 }
 
+ProductImportResult withEntriesLeftOut(ProductImportResult result, const QList<FailedProduct> &leftOut)
+{
+    if (leftOut.isEmpty())
+        return result;
+    result.totalCount += int(leftOut.size());
+    result.failedCount += int(leftOut.size());
+    result.failedProducts = leftOut + result.failedProducts;
+    return result;
+}
+
 } // namespace porlu::features::product_import

@@ -35,6 +35,9 @@ struct ProductImportResult {
     QList<FailedProduct> failedProducts;
 };
 
+// The result with the entries the load left out counted among the failed, ahead of the refused products.
+ProductImportResult withEntriesLeftOut(ProductImportResult result, const QList<FailedProduct> &leftOut);
+
 inline constexpr int kImportBatchSize = 50;
 
 // Creates one batch: the created products, or none for an answer without a body.

@@ -67,43 +67,33 @@ std::pair<OriginalPrices, std::optional<QList<ProductCreateParam>>> MobileImport
 }
 
 OriginalPrices parseCostcoOriginalPrices(const QString &fileText, const QList<ProductCreateParam> &products,
-                                         const std::function<void(const QString &)> &onCurrency)
+                                         const std::function<void(const QString &)> &onCurrency,
+                                         SourcePriceFaults *faults)
 {
     OriginalPrices prices;
+    if (faults)
+        faults->clear();
+    QList<Json> items;
     try {
-        const QList<Json> items = decodeProductImportJson(fileText).products;
-        const auto basePriceOf = [](const Json &item) -> const Json * {
-            const auto found = item.find("basePrice");
-            return found != item.end() && found->is_object() ? &*found : nullptr;
-        };
-        const auto currencyOf = [](const Json &basePrice) -> std::optional<QString> {
-            const auto found = basePrice.find("currencyIso");
-            if (found == basePrice.end() || found->is_null())
-                return std::nullopt;
-            if (!found->is_string())
-                throw std::runtime_error("currencyIso is not text");
-            return api::jsonString(*found);
-        };
-        if (!items.isEmpty()) {
-            if (const Json *first = basePriceOf(items.first())) {
-                if (const std::optional<QString> iso = currencyOf(*first); iso && onCurrency)
-                    onCurrency(*iso);
-            }
-        }
-        const qsizetype end = std::min<qsizetype>(products.size(), items.size());
-        for (qsizetype i = 0; i < end; ++i) {
-            const Json *basePrice = basePriceOf(items.at(i));
-            if (!basePrice)
-                continue;
-            const auto value = basePrice->find("value");
-            if (value == basePrice->end() || value->is_null())
-                continue;
-            if (!value->is_number())
-                break;
-            prices.insert(int(i), OriginalPriceInfo{value->get<double>(), currencyOf(*basePrice).value_or(u"TWD"_qs)});
-        }
+        items = decodeProductImportJson(fileText).products;
     } catch (const std::exception &) {
-        // What was read so far stands.
+        // A file that does not decode has no source prices.
+        return prices;
+    }
+    if (!items.isEmpty()) {
+        if (const std::optional<QString> iso = readSourcePrice(items.first()).currencyIso; iso && onCurrency)
+            onCurrency(*iso);
+    }
+    const qsizetype end = std::min<qsizetype>(products.size(), items.size());
+    for (qsizetype i = 0; i < end; ++i) {
+        const SourcePrice read = readSourcePrice(items.at(i));
+        if (read.fault) {
+            if (faults)
+                faults->insert(int(i), *read.fault);
+            continue;
+        }
+        if (read.value)
+            prices.insert(int(i), OriginalPriceInfo{*read.value, read.currencyIso.value_or(u"TWD"_qs)});
     }
     return prices;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/product_import/domain/import_helpers.h"
+#include "features/product_import/domain/pc_helpers.h"
 
 #include <QList>
 #include <QString>
@@ -34,8 +35,10 @@ public:
 };
 
 // The narrow page's source prices read from the file's text ("TWD" for a price without its currency); the
-// first item's currency goes to `onCurrency`. A failure ends the scan quietly with what was read.
+// first item's currency goes to `onCurrency`. An entry whose price is of the wrong type gets no price and
+// goes to `faults`, as on the workbench; the others read on. A file that does not decode gives none.
 OriginalPrices parseCostcoOriginalPrices(const QString &fileText, const QList<api::ProductCreateParam> &products,
-                                         const std::function<void(const QString &)> &onCurrency);
+                                         const std::function<void(const QString &)> &onCurrency,
+                                         SourcePriceFaults *faults = nullptr);
 
 } // namespace porlu::features::product_import

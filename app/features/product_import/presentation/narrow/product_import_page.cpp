@@ -332,6 +332,7 @@ void ProductImportPage::chooseTemplate(const QString &templateId)
     m_products.reset();
     m_fileName.reset();
     m_originalPrices.clear();
+    m_leftOut.clear();
     refreshList();
     refresh();
 }
@@ -343,6 +344,7 @@ void ProductImportPage::clearFile()
     m_error.reset();
     m_importResult.reset();
     m_originalPrices.clear();
+    m_leftOut.clear();
     refreshList();
     refresh();
 }
@@ -362,6 +364,7 @@ QCoro::Task<> ProductImportPage::runSelectFile()
     m_products.reset();
     m_importResult.reset();
     m_originalPrices.clear();
+    m_leftOut.clear();
     refreshList();
     refresh();
     std::optional<PickedProductFile> picked;
@@ -403,6 +406,7 @@ QCoro::Task<> ProductImportPage::runSelectFile()
     PcFileLoadResult &result = **loaded;
     m_sourceCurrency = result.sourceCurrency;
     m_originalPrices = result.originalPrices;
+    m_leftOut = std::move(result.leftOut);
     MobileImportLogic::applyShippingSettingsToProducts(result.products, importShippingCompanies());
     const int count = int(result.products.size());
     m_products = count > 0 ? std::make_shared<QList<ProductCreateParam>>(std::move(result.products)) : nullptr;
@@ -411,6 +415,8 @@ QCoro::Task<> ProductImportPage::runSelectFile()
     narrowImportLog().info(u"Successfully parsed %1 products"_qs.arg(count));
     refreshList();
     refresh();
+    if (!m_leftOut.isEmpty())
+        core::AppToast::warning(this, l.productImportEntriesLeftOut(m_leftOut.size()));
     startDownloadAllImages();
 }
 
@@ -592,7 +598,7 @@ QCoro::Task<> ProductImportPage::runImport(ImportProductList list)
         co_return;
     }
     m_importing = false;
-    m_importResult = *outcome;
+    m_importResult = withEntriesLeftOut(*outcome, m_leftOut);
     ++m_resultGeneration;
     m_productTotal = 0;
     m_productsSent = 0;

@@ -74,6 +74,8 @@ public:
     const ImportProductList &products() const { return m_products; }
     const OriginalPrices &originalPrices() const { return m_originalPrices; }
     const std::optional<ProductImportResult> &importResult() const { return m_importResult; }
+    // The entries of the file left out because their price cannot be read; the import counts them as failed.
+    const QList<FailedProduct> &leftOutEntries() const { return m_leftOut; }
     const std::optional<QString> &fileName() const { return m_fileName; }
     const std::optional<QString> &errorText() const { return m_error; }
     const std::optional<QString> &selectedTemplate() const { return m_selectedTemplate; }
@@ -136,6 +138,7 @@ private:
     std::optional<QString> m_error;
     ImportProductList m_products;
     std::optional<ProductImportResult> m_importResult;
+    QList<FailedProduct> m_leftOut;
     int m_imageTotal = 0;
     int m_imageCurrent = 0;
     std::optional<QString> m_currentImageUrl;

@@ -78,6 +78,33 @@ void releaseProductFileOffThread(std::shared_ptr<DecodedProductFile> file)
     worker->start();
 }
 
+// Takes the entries whose source price cannot be read out of the list, moving the later prices along with
+// their products; gives them back as failed, in file order.
+QList<FailedProduct> leaveOutUnreadablePrices(QList<api::ProductCreateParam> &products, OriginalPrices &prices,
+                                              const SourcePriceFaults &faults,
+                                              const l10n::AppLocalizations &catalogue)
+{
+    QList<FailedProduct> leftOut;
+    if (faults.isEmpty())
+        return leftOut;
+    QList<api::ProductCreateParam> kept;
+    OriginalPrices keptPrices;
+    kept.reserve(products.size() - faults.size());
+    for (int i = 0; i < products.size(); ++i) {
+        const auto fault = faults.constFind(i);
+        if (fault != faults.cend()) {
+            leftOut.append(FailedProduct{products.at(i).title, sourcePriceFaultWords(*fault, catalogue)});
+            continue;
+        }
+        if (const auto price = prices.constFind(i); price != prices.cend())
+            keptPrices.insert(int(kept.size()), *price);
+        kept.append(std::move(products[i]));
+    }
+    products = std::move(kept);
+    prices = std::move(keptPrices);
+    return leftOut;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<PickedProductFile>> DesktopProductFilePicker::pickJsonFile(QWidget *context)
@@ -157,15 +184,26 @@ QCoro::Task<std::optional<PcFileLoadResult>> pickAndParseJsonFile(IProductFilePi
         std::rethrow_exception(failure);
     }
     ImportLog log = logging ? std::make_shared<QStringList>() : nullptr;
-    QList<api::ProductCreateParam> products =
-        co_await TemplateExecutor::executeEntries(converter, file->entries, parameters, catalogue, log);
+    QList<int> sourcePositions;
+    QList<api::ProductCreateParam> products = co_await TemplateExecutor::executeEntries(
+        converter, file->entries, parameters, catalogue, log, &sourcePositions);
 
     // The source prices of a long file in a turn of their own.
     co_await core::nextTurn();
     PcFileLoadResult result;
+    // Each product's own entry: an entry that failed conversion has no product, and must not lend its price
+    // (or its fault) to the next one.
+    QList<Json> priceItems;
+    priceItems.reserve(sourcePositions.size());
+    for (const int position : std::as_const(sourcePositions))
+        priceItems.append(position < file->priceItems.size() ? file->priceItems.at(position) : Json());
+    SourcePriceFaults faults;
     result.sourceCurrency =
-        extractOriginalPrices(file->priceItems, int(products.size()), result.originalPrices, sourceCurrency);
+        extractOriginalPrices(priceItems, int(products.size()), result.originalPrices, sourceCurrency, &faults);
     releaseProductFileOffThread(std::move(file));
+    result.leftOut = leaveOutUnreadablePrices(products, result.originalPrices, faults, catalogue);
+    if (products.isEmpty() && !result.leftOut.isEmpty())
+        throw formatError(catalogue.templateExecutorNothingConvertedFirstError(result.leftOut.first().error));
     applyPriceConversionToProducts(products);
     result.fileName = picked->name;
     result.products = std::move(products);

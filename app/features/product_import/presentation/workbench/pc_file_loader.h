@@ -2,6 +2,7 @@
 
 #include "features/product_import/domain/import_helpers.h"
 #include "features/product_import/domain/template.h"
+#include "features/product_import/services/batch_import.h"
 
 #include <QCoroTask>
 
@@ -47,6 +48,8 @@ struct PcFileLoadResult {
     QString sourceCurrency;
     OriginalPrices originalPrices;
     QStringList logs;
+    // Entries left out of `products` because their source price cannot be read, each with why, in file order.
+    QList<FailedProduct> leftOut;
 };
 
 // The identity of the built-in converter on the workbench.
@@ -54,7 +57,8 @@ inline const QString kBuiltInConverterId = QStringLiteral("costco");
 
 // Asks for a file and converts it with the built-in converter or the selected template, at rate 1 and no
 // margin. The file is read and decoded by a worker thread, so a large file does not hold up the window.
-// None when the seller cancelled; a failure raises.
+// An entry whose source price is of the wrong type is left out with its reason; when no entry is left the
+// load fails with the first reason. None when the seller cancelled; a failure raises.
 QCoro::Task<std::optional<PcFileLoadResult>> pickAndParseJsonFile(IProductFilePicker *picker, QWidget *context,
                                                                   QString sourceCurrency,
                                                                   l10n::AppLocalizations catalogue,

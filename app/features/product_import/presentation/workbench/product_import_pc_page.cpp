@@ -376,6 +376,7 @@ void ProductImportPCPage::clearWorkingList()
     m_products.reset();
     m_fileName.reset();
     m_originalPrices.clear();
+    m_leftOut.clear();
 }
 
 PcTemplateSelectorDrawer *ProductImportPCPage::openTemplateDrawer()
@@ -434,6 +435,7 @@ QCoro::Task<> ProductImportPCPage::runSelectFile()
     storeProducts({}, {}, {});
     m_products.reset();
     m_originalPrices.clear();
+    m_leftOut.clear();
     refresh();
     recomputeFilter();
     auto loaded = co_await m_fileLoad.guard(core::attempt(pickAndParseJsonFile(
@@ -477,12 +479,15 @@ QCoro::Task<> ProductImportPCPage::runSelectFile()
     m_fileName = result.fileName;
     m_sourceCurrency = result.sourceCurrency;
     m_originalPrices = result.originalPrices;
+    m_leftOut = std::move(result.leftOut);
     storeProducts(std::move(result.products), std::move(titles), std::move(descriptions));
     co_await m_fileLoad.guard(core::nextTurn());
     m_loading = false;
     pcImportLog().info(u"Successfully parsed %1 products"_qs.arg(count));
     refresh();
     recomputeFilter();
+    if (!m_leftOut.isEmpty())
+        core::AppToast::warning(this, l10n::catalogue().productImportEntriesLeftOut(m_leftOut.size()));
 }
 
 void ProductImportPCPage::importProducts()
@@ -524,7 +529,7 @@ QCoro::Task<> ProductImportPCPage::runImport(QList<ProductCreateParam> list)
     m_progress = 0;
     m_current = 0;
     m_total = 0;
-    m_importResult = *outcome;
+    m_importResult = withEntriesLeftOut(*outcome, m_leftOut);
     refresh();
     const auto &l = l10n::catalogue();
     if (m_importResult->failedCount > 0)

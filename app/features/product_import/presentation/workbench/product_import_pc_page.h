@@ -73,6 +73,8 @@ public:
     const std::optional<QList<api::ProductCreateParam>> &products() const { return m_products; }
     const OriginalPrices &originalPrices() const { return m_originalPrices; }
     const std::optional<ProductImportResult> &importResult() const { return m_importResult; }
+    // The entries of the file left out because their price cannot be read; the import counts them as failed.
+    const QList<FailedProduct> &leftOutEntries() const { return m_leftOut; }
     const QString &selectedConverter() const { return m_selectedConverter; }
     const std::optional<Template> &selectedTemplate() const { return m_selectedTemplate; }
     const QList<Template> &templates() const { return m_templates; }
@@ -147,6 +149,7 @@ private:
     QStringList m_searchTitles;
     QStringList m_searchDescriptions;
     std::optional<ProductImportResult> m_importResult;
+    QList<FailedProduct> m_leftOut;
     double m_progress = 0;
     int m_current = 0;
     int m_total = 0;
