@@ -7,6 +7,8 @@
 
 #include "porlu/api/json.h"
 
+#include <algorithm>
+
 #include <QTest>
 
 using porlu::api::Json;
@@ -212,9 +214,9 @@ private Q_SLOTS:
                                   "<porlu-product-list limit='4'></porlu-product-list>\"}";
         QCOMPARE(m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs, mended, seller).status, 200);
         QCOMPARE(m_session.call("POST", u"/api/stores/my-storefront-home/submit-review"_qs, {}, seller).status, 200);
-        const std::string draft =
-            catalogueJson(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, m_admin))[0]["draftHtml"]
-                .get<std::string>();
+        const std::string draft = catalogueJson(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {},
+                                                               m_admin))[0]["draftHtml"]
+                                      .get<std::string>();
         QVERIFY(draft.find("<script") == std::string::npos);
         const SandboxAnswer approved = m_session.call("POST", u"/api/admin/storefront-homes/1007/approve"_qs,
                                                       R"({"reviewNote":"approved"})", m_admin);
@@ -246,6 +248,11 @@ private Q_SLOTS:
         const Json carousel =
             catalogueJson(m_session.call("GET", u"/api/admin/marketplace-ui/product-list-carousel"_qs, {}, m_admin));
         QCOMPARE(carousel["buyerPreview"]["productListCarousel"]["items"].size(), std::size_t(before.size()));
+        // The seeded placements the buyer does not see yet are the administrator's to switch on.
+        QVERIFY(std::any_of(carousel["items"].begin(), carousel["items"].end(), [](const Json &item) {
+            return item.value("placementKey", std::string()) == "winter-market"
+                   && item.value("status", std::string()) == "DISABLED";
+        }));
         const SandboxAnswer switched =
             m_session.call("PATCH", u"/api/admin/marketplace-ui/product-list-carousel/items/status"_qs,
                            R"({"placementKey":"community","status":"DISABLED"})", m_admin);

@@ -185,11 +185,10 @@ const Json &SandboxMarketplace::carouselPlacements()
     }
     QString reason;
     const std::optional<Json> extra =
-        readSeedFile(m_options.seedDir + QStringLiteral("/admin_marketplace_ui.json"), &reason);
-    if (!extra || !extra->is_object())
-        qWarning().noquote() << "admin_marketplace_ui.json is not read:"
-                             << (extra ? QStringLiteral("not an object") : reason);
-    if (extra && extra->is_object()) {
+        readSeedObject(m_options.seedDir + QStringLiteral("/admin_marketplace_ui.json"), &reason);
+    if (!extra)
+        qWarning().noquote() << "admin_marketplace_ui.json is not read:" << reason;
+    if (extra) {
         for (Json placement : extra->value("placements", Json::array())) {
             if (!placement.is_object() || textOf(placement, "placementKey").isEmpty())
                 continue;

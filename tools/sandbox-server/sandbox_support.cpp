@@ -117,7 +117,9 @@ bool sameSecret(const QString &a, const QString &b)
     return difference == 0;
 }
 
-std::optional<Json> readSeedFile(const QString &path, QString *error)
+namespace {
+
+std::optional<Json> readSeedJson(const QString &path, QString *error, bool object)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -125,11 +127,24 @@ std::optional<Json> readSeedFile(const QString &path, QString *error)
         return std::nullopt;
     }
     std::optional<Json> value = api::tryParseJson(file.readAll());
-    if (!value || !value->is_array()) {
-        *error = QStringLiteral("%1 is not a JSON array").arg(path);
+    if (!value || (object ? !value->is_object() : !value->is_array())) {
+        *error =
+            (object ? QStringLiteral("%1 is not a JSON object") : QStringLiteral("%1 is not a JSON array")).arg(path);
         return std::nullopt;
     }
     return value;
+}
+
+} // namespace
+
+std::optional<Json> readSeedFile(const QString &path, QString *error)
+{
+    return readSeedJson(path, error, false);
+}
+
+std::optional<Json> readSeedObject(const QString &path, QString *error)
+{
+    return readSeedJson(path, error, true);
 }
 
 QList<QByteArray> segmentsOf(const QByteArray &path)

@@ -37,6 +37,8 @@ QString randomHex(int bytes);
 // Comparison that takes as long for a near miss as for a far one.
 bool sameSecret(const QString &a, const QString &b);
 std::optional<api::Json> readSeedFile(const QString &path, QString *error);
+// A seed file that holds one object rather than a list.
+std::optional<api::Json> readSeedObject(const QString &path, QString *error);
 
 QList<QByteArray> segmentsOf(const QByteArray &path);
 // A "{name}" segment of the pattern stands for any one segment of the path.

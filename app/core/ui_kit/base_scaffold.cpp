@@ -492,14 +492,14 @@ QWidget *BaseScaffold::buildNarrow()
     auto *boxLayout = new QVBoxLayout(m_barBox);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->addWidget(safeArea, 0, Qt::AlignTop);
-    const int fullHeight = kBottomBarHeight + 4;
+    constexpr int fullHeight = kBottomBarHeight + 4;
     m_barBox->setFixedHeight(fullHeight);
     column->addWidget(m_barBox);
     m_barAnimation = new QVariantAnimation(this);
     m_barAnimation->setObjectName(u"bottomNavAnimation"_qs);
     m_barAnimation->setDuration(kBarAnimationMs);
     m_barAnimation->setEasingCurve(QEasingCurve::InOutCubic);
-    connect(m_barAnimation, &QVariantAnimation::valueChanged, this, [this, fullHeight](const QVariant &value) {
+    connect(m_barAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const qreal t = value.toReal();
         m_barBox->setFixedHeight(qRound(fullHeight * t));
         // The bar slides from a quarter of its height below its place.
