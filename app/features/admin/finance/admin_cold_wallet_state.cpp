@@ -190,8 +190,8 @@ QCoro::Task<ColdWalletResult> AdminColdWalletState::create(QString address,
     if (!self)
         co_return ColdWalletResult{};
     if (!outcome) {
-        co_return ColdWalletResult{.message = l.adminColdWalletSubmitFailed(
-                                       l.adminColdWalletCreateAction(), outcome.describe(l.pleaseTryAgainLater()))};
+        co_return ColdWalletResult{.message = l.adminColdWalletSubmitFailed(l.adminColdWalletCreateAction(),
+                                                                            outcome.describe(l.pleaseTryAgainLater()))};
     }
     if (!*outcome)
         co_return ColdWalletResult{.message = l.adminColdWalletCreateFailed()};

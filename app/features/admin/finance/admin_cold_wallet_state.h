@@ -41,7 +41,11 @@ struct ColdWalletQueryForm {
 
 // How a wallet action ended and what the user is told.
 struct ColdWalletResult {
-    enum class Kind { success, error, info };
+    enum class Kind {
+        success,
+        error,
+        info
+    };
     Kind kind = Kind::error;
     QString message;
     bool done() const { return kind != Kind::error; }
@@ -49,8 +53,8 @@ struct ColdWalletResult {
 
 // What a status chosen in the change-status dialog leads to.
 enum class ColdWalletStatusStep {
-    nothing, // none chosen, or the current one
-    release, // the one change the server has: an in-use wallet back to available
+    nothing,     // none chosen, or the current one
+    release,     // the one change the server has: an in-use wallet back to available
     unavailable, // any other: no server call
 };
 

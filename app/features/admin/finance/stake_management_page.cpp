@@ -148,18 +148,19 @@ QList<QWidget *> StakeManagementPage::statisticsCards(QWidget *parent)
 QList<QWidget *> StakeManagementPage::queryFormBar(QWidget *parent)
 {
     const auto &l = l10n::catalogue();
-    auto *stake =
-        QueryFieldBuilder::buildTextField({.label = l.stakeId(),
-                                           .value = m_state.form().stakingId,
-                                           .onChanged = [this](const QString &text) { m_state.form().stakingId = text; },
-                                           .hint = l.enterStakingId()},
-                                          parent);
+    auto *stake = QueryFieldBuilder::buildTextField(
+        {.label = l.stakeId(),
+         .value = m_state.form().stakingId,
+         .onChanged = [this](const QString &text) { m_state.form().stakingId = text; },
+         .hint = l.enterStakingId()},
+        parent);
     stake->setObjectName(u"stakeQueryStakingId"_qs);
-    auto *user = QueryFieldBuilder::buildTextField({.label = l.adminStakeUserId(),
-                                                    .value = m_state.form().userId,
-                                                    .onChanged = [this](const QString &text) { m_state.form().userId = text; },
-                                                    .hint = l.adminStakeUserIdHint()},
-                                                   parent);
+    auto *user =
+        QueryFieldBuilder::buildTextField({.label = l.adminStakeUserId(),
+                                           .value = m_state.form().userId,
+                                           .onChanged = [this](const QString &text) { m_state.form().userId = text; },
+                                           .hint = l.adminStakeUserIdHint()},
+                                          parent);
     user->setObjectName(u"stakeQueryUserId"_qs);
     auto *currency =
         QueryFieldBuilder::buildTextField({.label = l.currency(),

@@ -720,14 +720,14 @@ QCoro::Task<> UserManagementPage::runUserForm(std::optional<AdminMemberResponse>
         .onSubmit = [self, member](FormStateData values) -> QCoro::Task<> {
             if (!self)
                 return []() -> QCoro::Task<> { co_return; }();
-            return self->submitUserForm(
-                member, {.username = values.get(u"username"_qs),
-                         .password = values.get(u"password"_qs),
-                         .email = values.get(u"email"_qs),
-                         .phone = values.get(u"phone"_qs),
-                         .role = values.getDropdown<QString>(u"role"_qs).value_or(QString()),
-                         .status = values.getDropdown<QString>(u"status"_qs).value_or(u"ACTIVE"_qs),
-                         .remark = values.get(u"remark"_qs)});
+            return self->submitUserForm(member,
+                                        {.username = values.get(u"username"_qs),
+                                         .password = values.get(u"password"_qs),
+                                         .email = values.get(u"email"_qs),
+                                         .phone = values.get(u"phone"_qs),
+                                         .role = values.getDropdown<QString>(u"role"_qs).value_or(QString()),
+                                         .status = values.getDropdown<QString>(u"status"_qs).value_or(u"ACTIVE"_qs),
+                                         .remark = values.get(u"remark"_qs)});
         },
         .refusalRules = {{.field = u"username"_qs, .code = u"USERNAME_TAKEN"_qs},
                          {.field = u"email"_qs, .code = u"EMAIL_TAKEN"_qs}},

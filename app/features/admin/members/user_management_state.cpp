@@ -31,9 +31,8 @@ QCoro::Task<> awaitMemberWrite(QCoro::Task<T> task)
 
 } // namespace
 
-UserManagementState::UserManagementState(const api::AdminMembersApi &members,
-                                         std::shared_ptr<AdminPageState> pageState, QWidget *failureTarget,
-                                         QObject *parent)
+UserManagementState::UserManagementState(const api::AdminMembersApi &members, std::shared_ptr<AdminPageState> pageState,
+                                         QWidget *failureTarget, QObject *parent)
     : QObject(parent)
     , m_members(members)
     , m_pageState(pageState)
@@ -166,8 +165,8 @@ QCoro::Task<MemberActionResult> UserManagementState::deleteMember(qint64 memberI
     return runStatus(memberId, u"DELETED"_qs, u"刪除用戶失敗: "_qs, u"用戶已刪除"_qs);
 }
 
-QCoro::Task<MemberActionResult> UserManagementState::runStatus(qint64 memberId, QString status,
-                                                               QString failurePrefix, QString successText)
+QCoro::Task<MemberActionResult> UserManagementState::runStatus(qint64 memberId, QString status, QString failurePrefix,
+                                                               QString successText)
 {
     QCoro::Task<std::optional<api::User>> change = m_members.updateMemberStatus(memberId, status);
     const Outcome<std::optional<api::User>> done = co_await m_actions.guard(attempt(std::move(change)));
@@ -178,8 +177,7 @@ QCoro::Task<MemberActionResult> UserManagementState::runStatus(qint64 memberId, 
     co_return MemberActionResult{.done = true, .message = successText};
 }
 
-QCoro::Task<MemberActionResult> UserManagementState::saveMember(std::optional<qint64> memberId,
-                                                                MemberFormValues values)
+QCoro::Task<MemberActionResult> UserManagementState::saveMember(std::optional<qint64> memberId, MemberFormValues values)
 {
     // Not guarded: the typed password is wiped even when the state went meanwhile.
     QPointer<UserManagementState> self(this);

@@ -42,7 +42,7 @@ struct MemberFormValues {
     QString password; // only when creating; wiped once sent
     QString email;
     QString phone;
-    QString role; // only when creating
+    QString role;   // only when creating
     QString status; // only when editing
     QString remark;
 };

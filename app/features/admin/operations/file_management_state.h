@@ -32,7 +32,11 @@ class UserPreferences;
 
 namespace porlu::features::admin {
 
-enum class FileNoticeKind { success, error, info };
+enum class FileNoticeKind {
+    success,
+    error,
+    info
+};
 
 // What the file page knows and does apart from its widgets: the filters, the server page of records and its
 // paging, the loading and busy flags, and what a load, delete, refresh, upload and clean-up do with the answers.

@@ -35,7 +35,8 @@ QByteArray coldStateWallet(int id, const QByteArray &status, const QByteArray &t
 {
     return "{\"id\":" + QByteArray::number(id) + ",\"address\":\"TAddr" + QByteArray::number(id)
            + "\",\"protocolEnum\":\"TRC20\",\"trxBalance\":" + trx + ",\"usdtBalance\":" + usdt + ",\"status\":\""
-           + status + "\",\"createdAt\":\"2026-01-21T09:30:00Z\",\"updatedAt\":\"2026-01-21T09:31:00Z\",\"operator\":\"admin\"}";
+           + status
+           + "\",\"createdAt\":\"2026-01-21T09:30:00Z\",\"updatedAt\":\"2026-01-21T09:31:00Z\",\"operator\":\"admin\"}";
 }
 
 QByteArray coldStatePage(const QList<QByteArray> &items, int total)
@@ -83,11 +84,11 @@ private Q_SLOTS:
     {
         m_server.clearReplies();
         m_server.clearRequests();
-        m_server.onJson("GET", "/cold-wallet",
-                        coldStatePage({coldStateWallet(1, "IN_USE", "0.1", "100.00"),
-                                       coldStateWallet(2, "AVAILABLE", "0.2", "5"),
-                                       coldStateWallet(3, "FROZEN", "0", "0")},
-                                      23));
+        m_server.onJson(
+            "GET", "/cold-wallet",
+            coldStatePage({coldStateWallet(1, "IN_USE", "0.1", "100.00"), coldStateWallet(2, "AVAILABLE", "0.2", "5"),
+                           coldStateWallet(3, "FROZEN", "0", "0")},
+                          23));
         m_client = std::make_unique<api::ApiClient>(m_server.baseUrl());
         m_api = std::make_unique<api::ColdWalletApi>(*m_client);
         m_pageState = std::make_shared<AdminPageState>();
@@ -121,8 +122,7 @@ private Q_SLOTS:
         QCOMPARE(m_pageState->totalCount(), 23);
         QVERIFY(!m_pageState->isLoading());
         QVERIFY(!m_state->loadError());
-        QCOMPARE(m_state->statisticTexts(),
-                 (QStringList{u"3"_qs, u"0.30 TRX"_qs, u"105.00 USDT"_qs, u"1"_qs}));
+        QCOMPARE(m_state->statisticTexts(), (QStringList{u"3"_qs, u"0.30 TRX"_qs, u"105.00 USDT"_qs, u"1"_qs}));
         QCOMPARE(AdminColdWalletState::statusText(m_state->rows().at(2).status), l10n::catalogue().unknown());
     }
 
@@ -195,8 +195,8 @@ private Q_SLOTS:
         const QByteArray wallet = coldStateWallet(1, "AVAILABLE", "0", "0");
         QTest::newRow("delete done") << false << 200 << coldStateEnvelope(true, "\"ok\"") << l.adminColdWalletDeleted()
                                      << true << true;
-        QTest::newRow("delete without body") << false << 204 << QByteArray() << l.adminColdWalletDeleted() << true
-                                             << true;
+        QTest::newRow("delete without body")
+            << false << 204 << QByteArray() << l.adminColdWalletDeleted() << true << true;
         QTest::newRow("delete refused by the envelope")
             << false << 200 << coldStateEnvelope(false, "null") << l.adminColdWalletDeleteFailed(u"wallet busy"_qs)
             << false << false;
@@ -204,8 +204,8 @@ private Q_SLOTS:
                                        << l.adminColdWalletDeleteFailed(u"locked"_qs) << false << false;
         QTest::newRow("release done") << true << 200 << coldStateEnvelope(true, wallet) << l.adminColdWalletReleased()
                                       << true << true;
-        QTest::newRow("release without body") << true << 204 << QByteArray() << l.adminColdWalletReleaseFailed()
-                                              << false << true;
+        QTest::newRow("release without body")
+            << true << 204 << QByteArray() << l.adminColdWalletReleaseFailed() << false << true;
         QTest::newRow("release refused by the envelope")
             << true << 200 << coldStateEnvelope(false, "null")
             << l.adminColdWalletReleaseFailedWithError(u"wallet busy"_qs) << false << true;
@@ -286,12 +286,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("step");
         QTest::newRow("none chosen") << QByteArray("IN_USE") << QString() << int(ColdWalletStatusStep::nothing);
         QTest::newRow("the current one") << QByteArray("IN_USE") << u"IN_USE"_qs << int(ColdWalletStatusStep::nothing);
-        QTest::newRow("in use to available") << QByteArray("IN_USE") << u"AVAILABLE"_qs
-                                             << int(ColdWalletStatusStep::release);
+        QTest::newRow("in use to available")
+            << QByteArray("IN_USE") << u"AVAILABLE"_qs << int(ColdWalletStatusStep::release);
         QTest::newRow("in use to maintenance")
             << QByteArray("IN_USE") << u"MAINTENANCE"_qs << int(ColdWalletStatusStep::unavailable);
-        QTest::newRow("frozen to available") << QByteArray("FROZEN") << u"AVAILABLE"_qs
-                                             << int(ColdWalletStatusStep::unavailable);
+        QTest::newRow("frozen to available")
+            << QByteArray("FROZEN") << u"AVAILABLE"_qs << int(ColdWalletStatusStep::unavailable);
     }
 
     void aStatusChoiceLeadsToItsStep()

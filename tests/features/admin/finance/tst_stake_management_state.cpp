@@ -91,11 +91,11 @@ private Q_SLOTS:
     {
         m_server.clearReplies();
         m_server.clearRequests();
-        m_server.onJson("POST", "/staking/search",
-                        stakeStatePage({stakeStateOrder("STK1", "1000.75", "STAKING"),
-                                        stakeStateOrder("STK2", "20", "COMPLETED"),
-                                        stakeStateOrder("STK3", "5.5", "STAKING")},
-                                       40));
+        m_server.onJson(
+            "POST", "/staking/search",
+            stakeStatePage({stakeStateOrder("STK1", "1000.75", "STAKING"), stakeStateOrder("STK2", "20", "COMPLETED"),
+                            stakeStateOrder("STK3", "5.5", "STAKING")},
+                           40));
         m_client = std::make_unique<api::ApiClient>(m_server.baseUrl());
         m_api = std::make_unique<api::StakingApi>(*m_client);
         m_clock = std::make_unique<core::ManualKitClock>();
@@ -125,8 +125,8 @@ private Q_SLOTS:
                                        << u"<null>"_qs;
         QTest::newRow("all typed") << u" 42 "_qs << u"STK9"_qs << u"STAKING"_qs << u"42"_qs << u"STK9"_qs
                                    << u"STAKING"_qs;
-        QTest::newRow("a user that is no number") << u"abc"_qs << QString() << u"COMPLETED"_qs << u"<null>"_qs
-                                                  << u"<null>"_qs << u"COMPLETED"_qs;
+        QTest::newRow("a user that is no number")
+            << u"abc"_qs << QString() << u"COMPLETED"_qs << u"<null>"_qs << u"<null>"_qs << u"COMPLETED"_qs;
     }
 
     void theSearchSendsTheForm()

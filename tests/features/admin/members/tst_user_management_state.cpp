@@ -123,12 +123,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QString>("status");
 
-        QTest::newRow("a reload, id ascending") << false << 0 << true << u"id"_qs << u"ASC"_qs << u"<null>"_qs
-                                                 << u"<null>"_qs;
+        QTest::newRow("a reload, id ascending")
+            << false << 0 << true << u"id"_qs << u"ASC"_qs << u"<null>"_qs << u"<null>"_qs;
         QTest::newRow("a search, id descending")
             << true << 0 << false << u"id"_qs << u"DESC"_qs << u"bob"_qs << u"BANNED"_qs;
-        QTest::newRow("another column sorts here") << true << 3 << true << u"<null>"_qs << u"<null>"_qs << u"bob"_qs
-                                                    << u"BANNED"_qs;
+        QTest::newRow("another column sorts here")
+            << true << 3 << true << u"<null>"_qs << u"<null>"_qs << u"bob"_qs << u"BANNED"_qs;
     }
 
     void theSearchSendsPageSortAndFilters()
@@ -196,8 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
-        QTest::newRow("the server's words") << 500 << QByteArray(R"({"message":"down"})")
-                                            << u"加載用戶列表失敗: down"_qs;
+        QTest::newRow("the server's words")
+            << 500 << QByteArray(R"({"message":"down"})") << u"加載用戶列表失敗: down"_qs;
         QTest::newRow("content that is no list")
             << 200 << QByteArray(R"({"totalElements":9,"content":{"id":1}})") << u"加載用戶列表失敗: 操作失敗"_qs;
         QTest::newRow("a body without words") << 502 << QByteArray("{}") << u"加載用戶列表失敗: 操作失敗"_qs;
@@ -274,8 +274,7 @@ private Q_SLOTS:
                         replyStatus == 200 ? umStateMember(7, "2026-01-02T08:00:00Z", "2026-01-02T08:00:00Z")
                                            : QByteArray(R"({"message":"no"})"),
                         replyStatus);
-        const auto outcome =
-            runTask(deleting ? m_state->deleteMember(7) : m_state->changeStatus(7, u"BANNED"_qs));
+        const auto outcome = runTask(deleting ? m_state->deleteMember(7) : m_state->changeStatus(7, u"BANNED"_qs));
 
         QVERIFY(outcome.ok());
         const MemberActionResult &result = *outcome.value;

@@ -41,7 +41,8 @@ namespace {
 QByteArray fileStateRecord(qint64 id, const QByteArray &objectName)
 {
     return "{\"id\":" + QByteArray::number(id) + ",\"originalFilename\":\"o.png\",\"fileUrl\":\"\",\"objectName\":\""
-           + objectName + "\",\"fileSize\":1536,\"businessType\":\"product\",\"uploaderId\":1002,\"isPublic\":true,"
+           + objectName
+           + "\",\"fileSize\":1536,\"businessType\":\"product\",\"uploaderId\":1002,\"isPublic\":true,"
              "\"uploadTime\":\"2026-12-10T09:15:00Z\",\"lastUpdated\":\"2026-12-10T09:15:00Z\"}";
 }
 
@@ -95,8 +96,9 @@ class FileManagementStateTest : public QObject
         m_uploads = std::make_unique<core::FileUploadService>(*m_uploadApi, *m_preferences);
         m_state = std::make_unique<FileManagementState>(*m_api, *m_preferences, withUploads ? m_uploads.get() : nullptr,
                                                         m_clock.get());
-        connect(m_state.get(), &FileManagementState::notice, this,
-                [this](const QString &text, FileNoticeKind kind) { m_notices.append({text, kind}); });
+        connect(m_state.get(), &FileManagementState::notice, this, [this](const QString &text, FileNoticeKind kind) {
+            m_notices.append({text, kind});
+        });
     }
     QList<test::RecordedRequest> requestsTo(const QByteArray &method, const QByteArray &path) const
     {
@@ -188,11 +190,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sent");
         QTest::newRow("business type") << u"businessType"_qs << QVariant(u"product"_qs) << u"businessType"_qs
                                        << u"product"_qs;
-        QTest::newRow("empty text is none") << u"contentType"_qs << QVariant(QString()) << u"contentType"_qs
-                                            << u"<null>"_qs;
+        QTest::newRow("empty text is none")
+            << u"contentType"_qs << QVariant(QString()) << u"contentType"_qs << u"<null>"_qs;
         QTest::newRow("uploader") << u"uploaderId"_qs << QVariant(1002) << u"uploaderId"_qs << u"1002"_qs;
-        QTest::newRow("start day at midnight") << u"startDate"_qs << QVariant(QDate(2026, 12, 1)) << u"startTime"_qs
-                                               << u"2026-12-01 00:00:00"_qs;
+        QTest::newRow("start day at midnight")
+            << u"startDate"_qs << QVariant(QDate(2026, 12, 1)) << u"startTime"_qs << u"2026-12-01 00:00:00"_qs;
         QTest::newRow("sizes in bytes") << u"maxFileSize"_qs << QVariant(3) << u"maxSize"_qs << u"3072"_qs;
     }
 
@@ -314,10 +316,10 @@ private Q_SLOTS:
             << QByteArray(R"({"success":false})") << 200 << u"Failed to load file records"_qs;
         QTest::newRow("no data") << QByteArray(R"({"success":true,"message":"nothing"})") << 200 << u"nothing"_qs;
         QTest::newRow("no body") << QByteArray() << 204 << l.adminFileLoadNoResponse();
-        QTest::newRow("server error") << QByteArray(R"({"message":"down"})") << 500 << l.adminFileLoadFailed(u"down"_qs);
-        QTest::newRow("server error without words")
-            << QByteArray("<html>java.lang.IllegalStateException</html>") << 500
-            << l.adminFileLoadFailed(l.pleaseTryAgainLater());
+        QTest::newRow("server error") << QByteArray(R"({"message":"down"})") << 500
+                                      << l.adminFileLoadFailed(u"down"_qs);
+        QTest::newRow("server error without words") << QByteArray("<html>java.lang.IllegalStateException</html>") << 500
+                                                    << l.adminFileLoadFailed(l.pleaseTryAgainLater());
     }
 
     void theEnvelopes()
@@ -350,8 +352,8 @@ private Q_SLOTS:
                                  << l.adminFileDeleted() << false;
         QTest::newRow("success false") << u"order/b.pdf"_qs << QByteArray(R"({"success":false,"message":"in use"})")
                                        << true << l.adminFileDeleteFailed(u"in use"_qs) << true;
-        QTest::newRow("success false without words") << u"order/b.pdf"_qs << QByteArray(R"({"success":false})")
-                                                     << true << l.adminFileDeleteFailed(u"success: false"_qs) << true;
+        QTest::newRow("success false without words") << u"order/b.pdf"_qs << QByteArray(R"({"success":false})") << true
+                                                     << l.adminFileDeleteFailed(u"success: false"_qs) << true;
         QTest::newRow("a climbing name is not sent") << u"a/../b"_qs << QByteArray() << false << QString() << true;
     }
 
@@ -456,8 +458,9 @@ private Q_SLOTS:
         const QByteArray found = R"({"success":true,"data":{"totalChecked":8,"deletedRecords":2,"errors":0}})";
         QTest::newRow("preview") << true << found << 200 << true << l.adminFileCleanupPreviewComplete(8, 2) << false;
         QTest::newRow("real run") << false << found << 200 << true << l.adminFileCleanupComplete(2) << false;
-        QTest::newRow("with errors") << false << QByteArray(R"({"success":true,"data":{"deletedRecords":1,"errors":2}})")
-                                     << 200 << true << l.adminFileCleanupCompleteWithErrors(1, 2) << true;
+        QTest::newRow("with errors") << false
+                                     << QByteArray(R"({"success":true,"data":{"deletedRecords":1,"errors":2}})") << 200
+                                     << true << l.adminFileCleanupCompleteWithErrors(1, 2) << true;
         QTest::newRow("refused") << false << QByteArray(R"({"success":false})") << 200 << false
                                  << u"Failed to clean unused files"_qs << true;
         QTest::newRow("no body") << false << QByteArray() << 204 << false << l.adminFileCleanupEmptyResponse() << true;
