@@ -103,7 +103,7 @@ inline QCoro::Task<> pushRoute(core::AppRouter *router, core::PageRouteInfo rout
 }
 
 // The signed-in buyer, the program's router in a view and the order pages.
-class AfterSalesHarness
+class RefundPagesHarness
 {
 public:
     FakeMarketplaceServer server;

@@ -58,7 +58,7 @@ QString textOf(const QWidget *widget)
 }
 
 // "label=value" for every info row of a widget, in reading order.
-QStringList rowsOf(const QWidget *card)
+QStringList detailCardRowsOf(const QWidget *card)
 {
     QStringList rows;
     for (const QWidget *row : card->findChildren<QWidget *>(u"orderInfoRow"_qs)) {
@@ -94,7 +94,7 @@ std::optional<porlu::api::Product> product(Json skus, porlu::test::WireKeys keys
     return ProductWire(5001).with(keys).skus(std::move(skus)).record();
 }
 
-std::optional<porlu::api::DeliveryDetail> detail(porlu::test::WireKeys keys = {})
+std::optional<porlu::api::DeliveryDetail> detailCardDelivery(porlu::test::WireKeys keys = {})
 {
     return recordOf<porlu::api::DeliveryDetail>(deliveryDetailWire(keys));
 }
@@ -240,17 +240,17 @@ private Q_SLOTS:
                                             {"shippingPostalCode", "100"},
                                             {"verifyCode", " 4321 "}};
         QTest::newRow("home delivery: no verification code; blank name no row")
-            << detail(full) << std::optional<Type>(Type::HOME_DELIVERY)
+            << detailCardDelivery(full) << std::optional<Type>(Type::HOME_DELIVERY)
             << QStringList{u"Pickup service type=Home delivery"_qs, u"Receiver phone=0912"_qs,
                            u"Receiver address=No. 1, Zhongshan Rd, Taipei"_qs, u"Postal code=100"_qs}
             << false;
         QTest::newRow("platform delivery: the verification code last")
-            << detail(full) << std::optional<Type>(Type::PLATFORM_DELIVERY)
+            << detailCardDelivery(full) << std::optional<Type>(Type::PLATFORM_DELIVERY)
             << QStringList{u"Pickup service type=Platform delivery"_qs, u"Receiver phone=0912"_qs,
                            u"Receiver address=No. 1, Zhongshan Rd, Taipei"_qs, u"Postal code=100"_qs,
                            u"Verification Code=4321"_qs}
             << false;
-        QTest::newRow("a detail of blanks is empty") << detail({{"shippingAddress", "  "}, {"verifyCode", "1"}})
+        QTest::newRow("a detail of blanks is empty") << detailCardDelivery({{"shippingAddress", "  "}, {"verifyCode", "1"}})
                                                      << std::optional<Type>() << QStringList() << true;
         QTest::newRow("an unknown type reads as another method")
             << std::optional<porlu::api::DeliveryDetail>() << std::optional<Type>(Type::unknown_default_open_api)
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QFETCH(std::optional<porlu::api::OrderPickupServiceTypeEnum>, type);
         QFETCH(bool, empty);
         ReceiverInfoCard card(deliveryDetail, type);
-        QTEST(rowsOf(&card), "rows");
+        QTEST(detailCardRowsOf(&card), "rows");
         const QStringList emptyTexts = texts(&card, u"orderEmptyPanelText"_qs);
         QCOMPARE(emptyTexts, empty ? QStringList{u"No delivery information provided"_qs} : QStringList());
         QCOMPARE(texts(&card, u"orderSectionTitleText"_qs), QStringList{u"Delivery information"_qs});
@@ -277,13 +277,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hint");
         using Carrier = porlu::api::OrderShippingCompanyEnum;
         QTest::newRow("platform delivery without supplement: the hint alone")
-            << detail() << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY) << QStringList() << false << true;
+            << detailCardDelivery() << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY) << QStringList() << false << true;
         QTest::newRow("platform delivery with a supplement: rows and the hint")
-            << detail({{"pickupAddress", "Depot 3"}, {"pickupPostalCode", "104"}})
+            << detailCardDelivery({{"pickupAddress", "Depot 3"}, {"pickupPostalCode", "104"}})
             << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY)
             << QStringList{u"Pickup Address=Depot 3"_qs, u"Pickup postal code=104"_qs} << false << true;
         QTest::newRow("an empty pickup address still counts")
-            << detail({{"pickupAddress", ""}}) << std::optional<Carrier>(Carrier::BLACK_CAT)
+            << detailCardDelivery({{"pickupAddress", ""}}) << std::optional<Carrier>(Carrier::BLACK_CAT)
             << QStringList{u"Pickup Address="_qs} << false << false;
         QTest::newRow("no supplement, another carrier: the empty panel")
             << std::optional<porlu::api::DeliveryDetail>() << std::optional<Carrier>() << QStringList() << true
@@ -296,7 +296,7 @@ private Q_SLOTS:
         QFETCH(bool, empty);
         QFETCH(bool, hint);
         DeliveryInfoCard card(deliveryDetail, carrier);
-        QTEST(rowsOf(&card), "rows");
+        QTEST(detailCardRowsOf(&card), "rows");
         QCOMPARE(texts(&card, u"orderEmptyPanelText"_qs),
                  empty ? QStringList{u"No delivery supplement information"_qs} : QStringList());
         QCOMPARE(texts(&card, u"platformDeliveryHintText"_qs),
@@ -340,7 +340,7 @@ private Q_SLOTS:
             [&opened](std::optional<porlu::api::OrderShippingCompanyEnum> c, const QString &n) {
                 opened.append({c, n});
             });
-        QTEST(rowsOf(&card), "rows");
+        QTEST(detailCardRowsOf(&card), "rows");
         auto *copy = card.findChild<QToolButton *>(u"orderInfoRowCopyButton"_qs);
         QCOMPARE(copy != nullptr, copyable);
         if (copy) {
@@ -389,7 +389,7 @@ private Q_SLOTS:
         QFETCH(bool, showCompletedAt);
         int copies = 0;
         OrderSummaryCard card(order, showCompletedAt, [&copies] { ++copies; });
-        QTEST(rowsOf(&card), "rows");
+        QTEST(detailCardRowsOf(&card), "rows");
         QTest::mouseClick(card.findChild<QToolButton *>(u"orderInfoRowCopyButton"_qs), Qt::LeftButton);
         QCOMPARE(copies, 1);
     }
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QFETCH(bool, none);
         QFETCH(QString, reply);
         SellerReturnAddressCard card(record);
-        QTEST(rowsOf(&card), "rows");
+        QTEST(detailCardRowsOf(&card), "rows");
         QCOMPARE(texts(&card, u"noReturnAddressText"_qs), none ? QStringList{u"No return address"_qs} : QStringList());
         QCOMPARE(texts(&card, u"sellerReturnReplyText"_qs), reply.isEmpty() ? QStringList() : QStringList{reply});
     }
@@ -428,7 +428,7 @@ private Q_SLOTS:
     {
         const QString html = u"<b>bold</b> & <a href='x'>link</a>"_qs;
         const std::string raw = html.toStdString();
-        ReceiverInfoCard receiver(detail({{"receiverName", raw}}), std::nullopt);
+        ReceiverInfoCard receiver(detailCardDelivery({{"receiverName", raw}}), std::nullopt);
         OrderSummaryCard summary(order("10", {{"remark", raw}}), false, {});
         for (const QWidget *card : {static_cast<QWidget *>(&receiver), static_cast<QWidget *>(&summary)}) {
             bool found = false;
@@ -569,7 +569,7 @@ private Q_SLOTS:
         for (const QWidget *step : card.findChildren<QWidget *>(u"progressStep"_qs))
             states << step->property("stepState").toString();
         QCOMPARE(states, (QStringList{u"done"_qs, u"done"_qs, u"done"_qs, u"active"_qs, u"pending"_qs}));
-        QCOMPARE(rowsOf(&card), QStringList{u"Order Number=11"_qs});
+        QCOMPARE(detailCardRowsOf(&card), QStringList{u"Order Number=11"_qs});
         QTest::mouseClick(card.findChild<QToolButton *>(u"orderInfoRowCopyButton"_qs), Qt::LeftButton);
         QCOMPARE(copies, 1);
     }

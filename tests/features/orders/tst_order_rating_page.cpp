@@ -47,7 +47,7 @@ class OrderRatingPageTest : public QObject
 {
     Q_OBJECT
 
-    porlu::test::AfterSalesHarness m_h;
+    porlu::test::RefundPagesHarness m_h;
 
     QList<porlu::test::RecordedRequest> reviews() const { return requestsTo(m_h.server, kCreate); }
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
     void renders()
     {
         QFETCH(bool, dark);
-        porlu::test::AfterSalesHarness::useTheme(dark);
+        porlu::test::RefundPagesHarness::useTheme(dark);
         OrderRatingPage *page = openLoaded();
         QVERIFY(page);
         QTest::mouseClick(page->findChild<QToolButton *>(u"orderRatingStar4"_qs), Qt::LeftButton);

@@ -175,7 +175,7 @@ class OrdersPageLoadsTest : public QObject
 {
     Q_OBJECT
 
-    porlu::test::AfterSalesHarness m_h;
+    porlu::test::RefundPagesHarness m_h;
     int m_reported = 0;
 
     // Asked after the held answer was let go: once it is answered, the older answer has arrived and been dealt with.

@@ -353,7 +353,7 @@ private Q_SLOTS:
     {
         QFETCH(int, before);
         QFETCH(int, after);
-        m_server.onJson("POST", kSearch, orderPage(orders(4), true));
+        m_server.onJson("POST", kOrdersTabPageSearch, orderPage(orders(4), true));
         QVERIFY(openPage(before));
         QVERIFY(waitIdle(1));
         QTRY_VERIFY(card(1, u"A1"_qs) && card(1, u"A1"_qs)->isVisible());

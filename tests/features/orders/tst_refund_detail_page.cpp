@@ -66,7 +66,7 @@ class RefundDetailPageTest : public QObject
 {
     Q_OBJECT
 
-    porlu::test::AfterSalesHarness m_h;
+    porlu::test::RefundPagesHarness m_h;
 
     QList<porlu::test::RecordedRequest> loads() const { return requestsTo(m_h.server, kRefundDetailPageDetail); }
 
@@ -435,7 +435,7 @@ private Q_SLOTS:
     void renders()
     {
         QFETCH(bool, dark);
-        porlu::test::AfterSalesHarness::useTheme(dark);
+        porlu::test::RefundPagesHarness::useTheme(dark);
         Json record = returnRecordWire({{"description", "The mug arrived chipped."},
                                         {"sellerReply", "Please send it back in its box."},
                                         {"processedAt", "2026-01-22T09:15:00Z"},

@@ -78,7 +78,7 @@ class SellerRefundReviewPageTest : public QObject
 {
     Q_OBJECT
 
-    porlu::test::AfterSalesHarness m_h;
+    porlu::test::RefundPagesHarness m_h;
 
     QList<porlu::test::RecordedRequest> processed() const { return requestsTo(m_h.server, kProcess); }
 
@@ -493,7 +493,7 @@ private Q_SLOTS:
     void renders()
     {
         QFETCH(bool, dark);
-        porlu::test::AfterSalesHarness::useTheme(dark);
+        porlu::test::RefundPagesHarness::useTheme(dark);
         SellerRefundReviewPage *page = openLoaded();
         QVERIFY(page);
         QCOMPARE(kitIsDark(page), dark);

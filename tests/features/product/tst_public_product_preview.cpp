@@ -34,7 +34,7 @@ using Shown = porlu::core::LoadState;
 
 namespace {
 
-const QByteArray kProductPath = "/products/5001";
+const QByteArray kPreviewProductPath = "/products/5001";
 
 QByteArray png(QColor colour)
 {
@@ -73,7 +73,7 @@ class PublicProductPreviewTest : public QObject
 
     void serveProduct(porlu::test::WireKeys keys = {})
     {
-        m_server.onJson("GET", kProductPath,
+        m_server.onJson("GET", kPreviewProductPath,
                         ProductWire(5001)
                             .title("手沖咖啡壺 600ml")
                             .price(480)
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
     void anEmptyAnswerShowsNotFoundWithoutRetry()
     {
-        m_server.onJson("GET", kProductPath, QByteArray());
+        m_server.onJson("GET", kPreviewProductPath, QByteArray());
         QVERIFY(openPreview());
         QCOMPARE(m_page->load().state(), Shown::notFound);
         QWidget *view = m_page->currentView();
@@ -173,7 +173,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, detail);
-        m_server.onJson("GET", kProductPath, body, 500);
+        m_server.onJson("GET", kPreviewProductPath, body, 500);
         QVERIFY(openPreview());
         QCOMPARE(m_page->load().state(), Shown::error);
         QCOMPARE(*m_page->errorText(), catalog().operationFailedWithError(detail));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_page->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(m_page->load().state(), Shown::content);
         QVERIFY(!m_page->errorText());
-        QCOMPARE(requestsTo(m_server, kProductPath).size(), qsizetype(2));
+        QCOMPARE(requestsTo(m_server, kPreviewProductPath).size(), qsizetype(2));
     }
 
     void onePictureStaysAndThreeTurnAndLoop()

@@ -50,7 +50,7 @@ QPushButton *chip(QWidget *root, const QString &value)
     return root->findChild<QPushButton *>(u"purchaseSkuChip_"_qs + value);
 }
 
-const porlu::l10n::AppLocalizations &l()
+const porlu::l10n::AppLocalizations &popupCatalogue()
 {
     return porlu::l10n::catalogue();
 }
@@ -110,8 +110,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isAddToCart");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("button");
-        QTest::newRow("add to cart") << true << l().addToCart() << l().addToCart();
-        QTest::newRow("buy now") << false << l().buyNow() << l().confirmPurchase();
+        QTest::newRow("add to cart") << true << popupCatalogue().addToCart() << popupCatalogue().addToCart();
+        QTest::newRow("buy now") << false << popupCatalogue().buyNow() << popupCatalogue().confirmPurchase();
     }
     void titlesAndButtonsOfBothModes()
     {
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QPushButton *blue = chip(popup, u"Blue / L"_qs);
         QVERIFY(red && blue);
         QVERIFY(!red->isChecked() && !blue->isChecked());
-        QCOMPARE(blue->accessibleName(), l().selectProductSpec(u"SKU"_qs, u"Blue / L"_qs));
+        QCOMPARE(blue->accessibleName(), popupCatalogue().selectProductSpec(u"SKU"_qs, u"Blue / L"_qs));
 
         auto *confirm = popup->findChild<QPushButton *>(u"purchaseConfirmButton"_qs);
         QTest::mouseClick(confirm, Qt::LeftButton);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         AppToastWidget *toast = AppToast::current(popup);
         QVERIFY(toast);
         QCOMPARE(toast->kind(), ToastKind::warning);
-        QCOMPARE(toast->message(), l().pleaseSelectProductSpecs());
+        QCOMPARE(toast->message(), popupCatalogue().pleaseSelectProductSpecs());
 
         QTest::mouseClick(blue, Qt::LeftButton);
         QVERIFY(blue->isChecked() && !red->isChecked());
@@ -209,8 +209,8 @@ private Q_SLOTS:
         auto *minus = popup->findChild<QToolButton *>(u"purchaseQuantityMinus"_qs);
         auto *plus = popup->findChild<QToolButton *>(u"purchaseQuantityPlus"_qs);
         QVERIFY(minus && plus);
-        QCOMPARE(minus->toolTip(), l().decreaseQuantity());
-        QCOMPARE(plus->toolTip(), l().increaseQuantity());
+        QCOMPARE(minus->toolTip(), popupCatalogue().decreaseQuantity());
+        QCOMPARE(plus->toolTip(), popupCatalogue().increaseQuantity());
         QCOMPARE(minus->size(), QSize(32, 32));
         QVERIFY(!minus->isEnabled());
         QTest::mouseClick(minus, Qt::LeftButton);

@@ -59,7 +59,7 @@ using porlu::test::runTask;
 namespace {
 
 // A rated listing of 890 TWD (28.90 USDT) with a shipping fee and tags.
-Json productJson(qint64 id, porlu::test::WireKeys keys = {})
+Json detailPageProductJson(qint64 id, porlu::test::WireKeys keys = {})
 {
     return porlu::test::ProductWire(id).rated().with("tags", "咖啡,手沖,廚房").with(keys);
 }
@@ -72,7 +72,7 @@ CannedReply reply(const Json &json, bool held = false)
     return canned;
 }
 
-QByteArray path(qint64 id)
+QByteArray detailPagePath(qint64 id)
 {
     return "/products/" + QByteArray::number(id);
 }
@@ -81,7 +81,7 @@ QByteArray recommendationsJson(std::initializer_list<qint64> ids)
 {
     Json items = Json::array();
     for (qint64 id : ids)
-        items.push_back({{"product", productJson(id)}, {"score", 1.0}});
+        items.push_back({{"product", detailPageProductJson(id)}, {"score", 1.0}});
     return QByteArray::fromStdString(Json{{"scene", "DETAIL"}, {"items", items}}.dump());
 }
 
@@ -118,7 +118,7 @@ private:
     }
 };
 
-QStringList labelTexts(QWidget *root)
+QStringList detailPageLabelTexts(QWidget *root)
 {
     QStringList texts;
     for (QLabel *label : root->findChildren<QLabel *>())
@@ -214,7 +214,7 @@ private Q_SLOTS:
 
     void loadingThenProduct()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001), true));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001), true));
         UserProductDetailPage *page = openPage(5001);
         QVERIFY(page);
         QCOMPARE(page->currentScreen()->objectName(), u"productLoadingScreen"_qs);
@@ -223,17 +223,17 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(page->state().product->title, u"Product 5001"_qs);
-        QVERIFY(labelTexts(page).contains(u"28.90 USDT"_qs));
+        QVERIFY(detailPageLabelTexts(page).contains(u"28.90 USDT"_qs));
     }
 
     void anEmptyBodyShowsProductDoesNotExist()
     {
         CannedReply empty;
         empty.body = "";
-        m_server.on("GET", path(5001), empty);
+        m_server.on("GET", detailPagePath(5001), empty);
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->currentScreen()->objectName(), u"productErrorScreen"_qs);
-        const QStringList texts = labelTexts(page->currentScreen());
+        const QStringList texts = detailPageLabelTexts(page->currentScreen());
         QVERIFY(texts.contains(u"Load failed"_qs));
         QVERIFY(texts.contains(u"Product does not exist"_qs));
         QVERIFY(page->currentScreen()->findChild<QPushButton *>(u"productRetryButton"_qs));
@@ -244,11 +244,11 @@ private Q_SLOTS:
         CannedReply failure;
         failure.status = 500;
         failure.body = "{\"message\":\"boom\"}";
-        m_server.enqueue("GET", path(5001), failure);
-        m_server.enqueue("GET", path(5001), reply(productJson(5001)));
+        m_server.enqueue("GET", detailPagePath(5001), failure);
+        m_server.enqueue("GET", detailPagePath(5001), reply(detailPageProductJson(5001)));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->currentScreen()->objectName(), u"productErrorScreen"_qs);
-        QVERIFY(labelTexts(page->currentScreen()).contains(u"Failed to load product information"_qs));
+        QVERIFY(detailPageLabelTexts(page->currentScreen()).contains(u"Failed to load product information"_qs));
         QTest::mouseClick(page->currentScreen()->findChild<QPushButton *>(u"productRetryButton"_qs), Qt::LeftButton);
         QTRY_VERIFY(showsProduct(page));
         QVERIFY(!page->state().error);
@@ -258,9 +258,9 @@ private Q_SLOTS:
     {
         CannedReply failure;
         failure.status = 500;
-        m_server.enqueue("GET", path(5001), failure);
-        m_server.enqueue("GET", path(5001), reply(productJson(5001, {{"title", "first answer"}}), true));
-        m_server.enqueue("GET", path(5001), reply(productJson(5001, {{"title", "second answer"}})));
+        m_server.enqueue("GET", detailPagePath(5001), failure);
+        m_server.enqueue("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"title", "first answer"}}), true));
+        m_server.enqueue("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"title", "second answer"}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->currentScreen()->objectName(), u"productErrorScreen"_qs);
         QTest::mouseClick(page->currentScreen()->findChild<QPushButton *>(u"productRetryButton"_qs), Qt::LeftButton);
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(page->state().product->title, u"second answer"_qs);
         porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QVERIFY(replies.waitFor(path(5001)));
+        QVERIFY(replies.waitFor(detailPagePath(5001)));
         QCOMPARE(page->state().product->title, u"second answer"_qs);
     }
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(bool, wide);
         QFETCH(bool, shipping);
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"productType", type.toStdString()}})));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"productType", type.toStdString()}})));
         UserProductDetailPage *page = openPage(5001, width);
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(page->usesWideLayout(), wide);
@@ -318,7 +318,7 @@ private Q_SLOTS:
 
     void theWideLayoutKeepsItsWidthAndRatio()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001)));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001)));
         UserProductDetailPage *page = openPage(5001, 1600);
         QTRY_VERIFY(showsProduct(page));
         QWidget *content = page->currentScreen()->findChild<QWidget *>(u"userProductDetailDesktopContent"_qs);
@@ -357,9 +357,9 @@ private Q_SLOTS:
             QVERIFY(runTask(preferences.setToken(u"token-1"_qs)).ok());
         else
             QVERIFY(runTask(preferences.clearToken()).ok());
-        QVERIFY(runTask(m_favorites->addFavorite(*porlu::api::Product::fromJson(productJson(5001)))).ok());
+        QVERIFY(runTask(m_favorites->addFavorite(*porlu::api::Product::fromJson(detailPageProductJson(5001)))).ok());
         m_favoritesStore.favoriteReads = 0;
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", viewerLoggedIn}})));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"viewerLoggedIn", viewerLoggedIn}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->finishedLoads(), 1);
         QCOMPARE(page->state().isFavorite, flag);
@@ -369,7 +369,7 @@ private Q_SLOTS:
 
     void signedOutToggleShowsTheSignInToast()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", false}})));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"viewerLoggedIn", false}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         const QStringList writes = m_favoritesStore.inner.writeLog();
@@ -382,7 +382,7 @@ private Q_SLOTS:
 
     void aToggleStoresTheFavourite()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         QTest::mouseClick(page->favoriteButton(), Qt::LeftButton);
@@ -395,7 +395,7 @@ private Q_SLOTS:
 
     void aRefusedWriteKeepsTheHeart()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         m_favoritesStore.inner.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused, FavoriteService::kKey);
@@ -414,7 +414,7 @@ private Q_SLOTS:
         std::string text;
         for (int i = 0; i < 120; ++i)
             text += "A line of a long description. ";
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"description", text + text + text + text}})));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"description", text + text + text + text}})));
         m_server.onJson("GET", "/products/recommendations", recommendationsJson({5002, 5001, 5003}));
         UserProductDetailPage *page = openPage(5001, 600, 700);
         QTRY_COMPARE(page->finishedLoads(), 1);
@@ -446,7 +446,7 @@ private Q_SLOTS:
 
     void aShortProductAsksOnceRightAfterLoading()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001)));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001)));
         m_server.onJson("GET", "/products/recommendations", recommendationsJson({5002}));
         UserProductDetailPage *page = openPage(5001, 1200, 1400);
         QTRY_COMPARE(recommendationRequests(), 1);
@@ -487,7 +487,7 @@ private Q_SLOTS:
         QFETCH(QString, cardPrice);
         QFETCH(QString, cardCurrency);
         const auto product = [&overrides](qint64 id) {
-            Json json = productJson(id);
+            Json json = detailPageProductJson(id);
             for (auto it = overrides.begin(); it != overrides.end(); ++it) {
                 if (it.value().is_null())
                     json.erase(it.key());
@@ -496,7 +496,7 @@ private Q_SLOTS:
             }
             return json;
         };
-        m_server.on("GET", path(5001), reply(product(5001)));
+        m_server.on("GET", detailPagePath(5001), reply(product(5001)));
         const Json recommended = {{"scene", "DETAIL"},
                                   {"items", Json::array({{{"product", product(5002)}, {"score", 1.0}}})}};
         m_server.onJson("GET", "/products/recommendations", QByteArray::fromStdString(recommended.dump()));
@@ -520,7 +520,7 @@ private Q_SLOTS:
 
     void aLateAnswerAfterClosingIsDropped()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001)));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001)));
         CannedReply held;
         held.body = recommendationsJson({5002});
         held.held = true;
@@ -536,8 +536,8 @@ private Q_SLOTS:
 
     void twoStackedPagesShowTheirOwnProducts()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"title", "the first"}})));
-        m_server.on("GET", path(5002), reply(productJson(5002, {{"title", "the second"}})));
+        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"title", "the first"}})));
+        m_server.on("GET", detailPagePath(5002), reply(detailPageProductJson(5002, {{"title", "the second"}})));
         m_view = std::make_unique<RouterView>(router());
         m_view->resize(1000, 800);
         m_view->show();
@@ -546,7 +546,7 @@ private Q_SLOTS:
         auto *first = qobject_cast<UserProductDetailPage *>(m_view->currentPage());
         QVERIFY(first);
         QTRY_VERIFY(showsProduct(first));
-        first->openRecommendedProduct(*porlu::api::Product::fromJson(productJson(5002)));
+        first->openRecommendedProduct(*porlu::api::Product::fromJson(detailPageProductJson(5002)));
         QTRY_VERIFY(qobject_cast<UserProductDetailPage *>(m_view->currentPage()) != first);
         auto *second = qobject_cast<UserProductDetailPage *>(m_view->currentPage());
         QVERIFY(second);
@@ -557,7 +557,7 @@ private Q_SLOTS:
         QVERIFY(router().pop());
         QTRY_COMPARE(m_view->currentPage(), first);
         QCOMPARE(first->state().product->title, u"the first"_qs);
-        QVERIFY(labelTexts(first).contains(u"the first"_qs));
+        QVERIFY(detailPageLabelTexts(first).contains(u"the first"_qs));
     }
 
     // ---- the kit's preview ----
@@ -568,7 +568,7 @@ private Q_SLOTS:
         IProductDetailViews *views = KitServices::use(kit.productDetailViews);
         QVERIFY(views);
         const auto product = *porlu::api::Product::fromJson(
-            productJson(5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}}));
+            detailPageProductJson(5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}}));
         ProductPreviewDialog dialog(product, u"Preview"_qs, {}, views);
         QVERIFY(dialog.findChild<ProductImagesWidget *>());
         QVERIFY(dialog.findChild<ProductInfoWidget *>());
@@ -596,7 +596,7 @@ private Q_SLOTS:
         IProductDetailViews *views = KitServices::use(kit.productDetailViews);
         QVERIFY(views);
         const auto product =
-            *porlu::api::Product::fromJson(productJson(5001, {{"priceUsdt", priceUsdt}, {"currency", currency}}));
+            *porlu::api::Product::fromJson(detailPageProductJson(5001, {{"priceUsdt", priceUsdt}, {"currency", currency}}));
         ProductPreviewDialog dialog(product, u"Preview"_qs, {}, views);
         auto *price = dialog.findChild<QLabel *>(u"productInfoPrice"_qs);
         QVERIFY(price);
@@ -624,8 +624,8 @@ private Q_SLOTS:
             qApp->setStyleSheet(QString());
             QApplication::setPalette(QPalette());
         });
-        m_server.on("GET", path(5001),
-                    reply(productJson(
+        m_server.on("GET", detailPagePath(5001),
+                    reply(detailPageProductJson(
                         5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}})));
         UserProductDetailPage *page = openPage(5001, 1000, 900);
         QTRY_VERIFY(showsProduct(page));
@@ -685,8 +685,8 @@ private Q_SLOTS:
         QApplication::setPalette(theme.palette());
         porlu::core::applyAppTheme(theme);
         m_server.on(
-            "GET", path(5001),
-            reply(productJson(5001, {{"productType", type.toStdString()},
+            "GET", detailPagePath(5001),
+            reply(detailPageProductJson(5001, {{"productType", type.toStdString()},
                                      {"store", {{"name", "木木選物 Mumu Select"}, {"rating", 4.8}}},
                                      {"skus", Json::array({"Natural", "Grey"})},
                                      {"brand", "Tinwood"},

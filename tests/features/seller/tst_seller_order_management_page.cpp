@@ -48,7 +48,7 @@ QList<Json> sellerOrders(int count, int first = 1, const char *status = "PENDING
     return list;
 }
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json sellerOrdersBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -244,7 +244,7 @@ private Q_SLOTS:
             m_page->selectTab(1);
             QTRY_COMPARE(searches().size(), 3);
         }
-        const Json body = bodyOf(searches().last());
+        const Json body = sellerOrdersBodyOf(searches().last());
         QCOMPARE(statusesOf(body), statuses);
         // An empty list for "All", not a missing one.
         QVERIFY(body.contains("status") && body["status"].is_array());
@@ -308,7 +308,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(searches().size(), 2);
-        QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 2);
+        QCOMPARE(sellerOrdersBodyOf(searches().last())["page"].get<int>(), 2);
         QVERIFY(idle(1));
         QCOMPARE(m_page->tabState(1).orders.size(), count + 5);
         QCOMPARE(m_page->tabState(1).page, 2);
@@ -336,7 +336,7 @@ private Q_SLOTS:
         list->setScrollOffset(list->maxScrollOffset() - 800);
         scrollToEnd(list);
         QTRY_COMPARE(searches().size(), 3);
-        QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 2);
+        QCOMPARE(sellerOrdersBodyOf(searches().last())["page"].get<int>(), 2);
         QVERIFY(idle(1));
         QCOMPARE(m_page->tabState(1).orders.size(), 40);
         QVERIFY(!m_page->tabState(1).error);
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(retry->text(), u"Retry"_qs);
         tap(retry);
         QTRY_COMPARE(searches().size(), 2);
-        QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 1);
+        QCOMPARE(sellerOrdersBodyOf(searches().last())["page"].get<int>(), 1);
         QTRY_COMPARE(m_page->tabView(1)->shown(), LoadState::content);
         QVERIFY(card(u"S2"_qs));
     }
@@ -413,7 +413,7 @@ private Q_SLOTS:
         m_h.server.on("POST", kSearch, reply(porlu::test::orderPage(sellerOrders(20, 101))));
         QVERIFY(runTask(m_page->loadOrdersForTab(1, true)).ok());
         QCOMPARE(searches().size(), 3);
-        QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 1);
+        QCOMPARE(sellerOrdersBodyOf(searches().last())["page"].get<int>(), 1);
         QCOMPARE(m_page->tabState(1).orders.first().id, u"S101"_qs);
         m_h.server.releaseHeldReplies();
         QVERIFY(nothingMoreSent());
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QTRY_VERIFY(list->maxScrollOffset() > 400);
         scrollToEnd(list);
         QTRY_COMPARE(searches().size(), 4);
-        QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 2);
+        QCOMPARE(sellerOrdersBodyOf(searches().last())["page"].get<int>(), 2);
     }
 
     void liveEventsReloadTheSelectedTab_data()
@@ -460,8 +460,8 @@ private Q_SLOTS:
         QTRY_COMPARE(searches().size(), 1);
         QVERIFY(nothingMoreSent());
         QCOMPARE(searches().size(), 1);
-        QCOMPARE(statusesOf(bodyOf(searches().first())).first(), u"DELIVERY_COMPLETED"_qs);
-        QCOMPARE(bodyOf(searches().first())["page"].get<int>(), 1);
+        QCOMPARE(statusesOf(sellerOrdersBodyOf(searches().first())).first(), u"DELIVERY_COMPLETED"_qs);
+        QCOMPARE(sellerOrdersBodyOf(searches().first())["page"].get<int>(), 1);
         QTRY_COMPARE(toastText(), text);
         QCOMPARE(toastKind(), std::optional(kind));
 
@@ -685,7 +685,7 @@ private Q_SLOTS:
         QVERIFY(router().pop(result));
         if (reloads) {
             QTRY_COMPARE(searches().size(), 2);
-            QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 1);
+            QCOMPARE(sellerOrdersBodyOf(searches().last())["page"].get<int>(), 1);
         } else {
             QVERIFY(nothingMoreSent());
             QCOMPARE(searches().size(), 1);

@@ -80,7 +80,7 @@ QByteArray editableProduct(const char *status = "ON_SALE")
         .wire();
 }
 
-QStringList textsOf(const Json &list)
+QStringList productPageTextsOf(const Json &list)
 {
     QStringList out;
     if (list.is_array()) {
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(body["title"]), u"Oolong tea"_qs);
         QCOMPARE(body["price"].get<double>(), 450.0);
         // A new product's empty SKUs go out empty; only an edit fills them.
-        QVERIFY(textsOf(body["skus"]).isEmpty());
+        QVERIFY(productPageTextsOf(body["skus"]).isEmpty());
         QVERIFY(!body.contains("status"));
 
         // The bar stays busy while the toast shows; the page closes 300 ms later with true.
@@ -312,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(body["name"]), u"Product 5001"_qs);
         // Untouched, the publishing switch sends the loaded status back.
         QCOMPARE(textOf(body["status"]), u"ON_SALE"_qs);
-        QCOMPARE(textsOf(body["imageUrls"]), QStringList{u"https://cdn.example/kettle.png"_qs});
+        QCOMPARE(productPageTextsOf(body["imageUrls"]), QStringList{u"https://cdn.example/kettle.png"_qs});
         QCOMPARE(sent("POST", "/files/upload").size(), 0);
         m_clock.advance(SellerProductPage::kCloseDelayMs);
         QTRY_VERIFY(*m_popped);
@@ -569,8 +569,8 @@ private Q_SLOTS:
         const Json held = record();
         QCOMPARE(textOf(held["category"]), u"FOOD"_qs);
         QCOMPARE(textOf(held["tags"]), l.sellerCategoryDefaultTagsFood());
-        QCOMPARE(textsOf(held["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
-        QCOMPARE(textsOf(held["imageUrls"]), QStringList{picked});
+        QCOMPARE(productPageTextsOf(held["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(productPageTextsOf(held["imageUrls"]), QStringList{picked});
 
         QTest::mouseClick(submit(), Qt::LeftButton);
         QTRY_COMPARE(toast(), l.productAddSuccess());
@@ -580,11 +580,11 @@ private Q_SLOTS:
         QCOMPARE(body["shippingPreparationHours"].get<qint64>(), 6);
         QCOMPARE(body["estimatedDeliveryDays"].get<qint64>(), 1);
         QCOMPARE(body["freeShippingThreshold"].get<double>(), 500.0);
-        QCOMPARE(textsOf(body["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(productPageTextsOf(body["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         QCOMPARE(body["pickupServiceTypeFees"]["HOME_DELIVERY"].get<double>(), 120.0);
         QCOMPARE(body["pickupServiceTypeFees"]["SEVEN_ELEVEN"].get<double>(), 60.0);
-        QCOMPARE(textsOf(body["imageUrls"]), QStringList{u"https://cdn.example/tea.png"_qs});
-        QStringList skus = textsOf(body["skus"]);
+        QCOMPARE(productPageTextsOf(body["imageUrls"]), QStringList{u"https://cdn.example/tea.png"_qs});
+        QStringList skus = productPageTextsOf(body["skus"]);
         skus.sort();
         QCOMPARE(skus, (QStringList{u"TEA-100G"_qs, u"TEA-50G"_qs}));
         QCOMPARE(sent("POST", "/files/upload").size(), 1);
@@ -603,7 +603,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(held["tags"]), l.sellerCategoryDefaultTagsBooks());
         QCOMPARE(held["shippingPreparationHours"].get<qint64>(), 12);
         QCOMPARE(held["estimatedDeliveryDays"].get<qint64>(), 2);
-        QCOMPARE(textsOf(held["pickupServiceTypes"]), QStringList{u"SEVEN_ELEVEN"_qs});
+        QCOMPARE(productPageTextsOf(held["pickupServiceTypes"]), QStringList{u"SEVEN_ELEVEN"_qs});
         QCOMPARE(m_page->form()->controllers().tagsController().text(), l.sellerCategoryDefaultTagsBooks());
     }
 
@@ -626,7 +626,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(held["productType"]), u"PHYSICAL"_qs);
         QCOMPARE(textOf(held["tags"]), l.sellerCategoryDefaultTagsFood());
         QCOMPARE(held["estimatedDeliveryDays"].get<qint64>(), 1);
-        QCOMPARE(textsOf(held["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(productPageTextsOf(held["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         QCOMPARE(toast(), l.sellerProductCategoryDefaultsUpdated(l.foodAndBeverage()));
     }
 

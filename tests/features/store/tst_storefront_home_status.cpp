@@ -267,7 +267,7 @@ private Q_SLOTS:
     // Waiting for a new review, the home shows no note of the review before.
     void anEarlierReviewsNoteHidesWhileInReview()
     {
-        m_server.onJson("GET", kMyHome, homeWire("REVIEWING", "<h1>D</h1>", "<h1>P</h1>", "Approved"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("REVIEWING", "<h1>D</h1>", "<h1>P</h1>", "Approved"));
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page && page->statusChip());
         QVERIFY(!page->reviewNoteLabel());
@@ -630,7 +630,7 @@ private Q_SLOTS:
     void backFromAPreviewOverTheEditorLeavesNoLoop()
     {
         m_server.onJson("GET", kPreview, homeWire("DRAFT", "<h1>D</h1>"));
-        m_server.onJson("GET", kMyHome, homeWire("DRAFT", "<h1>D</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("DRAFT", "<h1>D</h1>"));
         QVERIFY(openStatus());
         const QStringList below = m_pages.router().stackNames().mid(0, m_pages.router().stack().size() - 1);
         QVERIFY(m_pages.auth.guardClock.letTheGuardRest());

@@ -53,39 +53,6 @@ using api::ColdWalletStatusEnum;
 
 namespace {
 
-// The page's own status values; the change-status dialog offers them.
-const QStringList &coldWalletPageStatuses()
-{
-    static const QStringList statuses{u"AVAILABLE"_qs, u"IN_USE"_qs, u"MAINTENANCE"_qs, u"SUSPENDED"_qs};
-    return statuses;
-}
-
-QString coldWalletPageStatusName(const QString &value)
-{
-    const auto &l = l10n::catalogue();
-    if (value == u"AVAILABLE")
-        return l.adminColdWalletAvailable();
-    if (value == u"IN_USE")
-        return l.adminColdWalletInUse();
-    if (value == u"MAINTENANCE")
-        return l.adminColdWalletMaintenance();
-    if (value == u"SUSPENDED")
-        return l.adminColdWalletSuspended();
-    return l.unknown();
-}
-
-QString coldWalletDialogStatusName(const QString &value)
-{
-    const auto &l = l10n::catalogue();
-    if (value == u"IN_USE")
-        return l.txtfa48e89389();
-    if (value == u"MAINTENANCE")
-        return l.coldWalletMaintenance();
-    if (value == u"SUSPENDED")
-        return l.txt2c35e9a3a4();
-    return coldWalletPageStatusName(value);
-}
-
 QColor coldWalletStatusColor(ColdWalletStatusEnum status)
 {
     switch (status.value()) {
@@ -112,22 +79,6 @@ QString coldWalletFieldText(const QString &field, const ColdWallet &row)
     return QString();
 }
 
-const QList<ColdWalletProtocolEnumEnum> &coldWalletProtocols()
-{
-    static const QList<ColdWalletProtocolEnumEnum> protocols{
-        ColdWalletProtocolEnumEnum::TRC20, ColdWalletProtocolEnumEnum::ERC20, ColdWalletProtocolEnumEnum::BEP20};
-    return protocols;
-}
-
-// An envelope that says it failed is a failure, whatever else came back.
-std::optional<QString> coldWalletEnvelopeFailure(const std::optional<bool> &success,
-                                                 const std::optional<QString> &message)
-{
-    if (success.value_or(true))
-        return std::nullopt;
-    return message.value_or(core::ErrorDisplayHelper::defaultMessage());
-}
-
 // The submit of a form whose save has no server call.
 QCoro::Task<> coldWalletNothingSent()
 {
@@ -136,32 +87,18 @@ QCoro::Task<> coldWalletNothingSent()
 
 } // namespace
 
-std::optional<QString> coldWalletAddressProblem(const QString &address, ColdWalletProtocolEnumEnum protocol)
-{
-    const QString trimmed = address.trimmed();
-    if (trimmed.isEmpty())
-        return l10n::catalogue().adminColdWalletAddressRequired();
-    static const QRegularExpression tron(u"^T[1-9A-HJ-NP-Za-km-z]{33}$"_qs);
-    static const QRegularExpression evm(u"^0x[0-9A-Fa-f]{40}$"_qs);
-    bool fits = false;
-    switch (protocol.value()) {
-    case ColdWalletProtocolEnumEnum::TRC20: fits = tron.match(trimmed).hasMatch(); break;
-    case ColdWalletProtocolEnumEnum::ERC20:
-    case ColdWalletProtocolEnumEnum::BEP20: fits = evm.match(trimmed).hasMatch(); break;
-    default: fits = false;
-    }
-    if (fits)
-        return std::nullopt;
-    return u"錢包地址格式與所選協議不符"_qs;
-}
-
 AdminColdWalletPage::AdminColdWalletPage(const api::ColdWalletApi &api, QWidget *parent,
                                          std::shared_ptr<AdminPageState> state)
     : BaseManagementPage<ColdWallet>(parent, std::move(state))
-    , m_api(api)
-    , m_load(this, sharedPageState(), QString())
+    , m_state(api, sharedPageState())
 {
     setObjectName(u"adminColdWalletPage"_qs);
+    connect(&m_state, &AdminColdWalletState::rowsLoaded, this, [this] {
+        refreshView();
+        refreshStatistics();
+    });
+    connect(&m_state, &AdminColdWalletState::loadFailed, this,
+            [this] { core::ErrorDisplayHelper::showErrorMessage(this, *m_state.loadError()); });
 }
 
 AdminColdWalletPage::~AdminColdWalletPage() = default;
@@ -169,24 +106,6 @@ AdminColdWalletPage::~AdminColdWalletPage() = default;
 QString AdminColdWalletPage::pageTitle() const
 {
     return l10n::catalogue().adminPageColdWallet();
-}
-
-QString AdminColdWalletPage::statusText(ColdWalletStatusEnum status)
-{
-    // The server's FROZEN is none of the page's values.
-    if (status == ColdWalletStatusEnum::FROZEN)
-        return l10n::catalogue().unknown();
-    return coldWalletPageStatusName(status.wireText());
-}
-
-QString AdminColdWalletPage::protocolText(ColdWalletProtocolEnumEnum protocol)
-{
-    switch (protocol.value()) {
-    case ColdWalletProtocolEnumEnum::TRC20: return u"TRON (TRC20)"_qs;
-    case ColdWalletProtocolEnumEnum::ERC20: return u"Ethereum (ERC20)"_qs;
-    case ColdWalletProtocolEnumEnum::BEP20: return u"BSC (BEP20)"_qs;
-    default: return protocol.wireText();
-    }
 }
 
 QString AdminColdWalletPage::balanceText(const api::Number &value, QStringView unit)
@@ -197,28 +116,9 @@ QString AdminColdWalletPage::balanceText(const api::Number &value, QStringView u
 QStringList AdminColdWalletPage::statusList() const
 {
     QStringList list{l10n::catalogue().ratingAll()};
-    for (const QString &status : coldWalletPageStatuses())
-        list.append(coldWalletPageStatusName(status));
+    for (const QString &status : AdminColdWalletState::statuses())
+        list.append(AdminColdWalletState::statusName(status));
     return list;
-}
-
-QStringList AdminColdWalletPage::statisticTexts()
-{
-    const QDateTime now = m_statClock ? m_statClock() : QDateTime::currentDateTimeUtc();
-    if (!m_stats || !m_statsAt.isValid() || m_statsAt.msecsTo(now) >= 60'000) {
-        core::DecimalAmount trx;
-        core::DecimalAmount usdt;
-        int available = 0;
-        for (const ColdWallet &row : std::as_const(m_rows)) {
-            trx += core::DecimalAmount::from(row.trxBalance);
-            usdt += core::DecimalAmount::from(row.usdtBalance);
-            available += row.status == ColdWalletStatusEnum::AVAILABLE;
-        }
-        m_stats = QStringList{AdminNumberText::fixed(trx, 2) + u" TRX"_qs,
-                              AdminNumberText::fixed(usdt, 2) + u" USDT"_qs, QString::number(available)};
-        m_statsAt = now;
-    }
-    return {QString::number(m_rows.size()), m_stats->at(0), m_stats->at(1), m_stats->at(2)};
 }
 
 void AdminColdWalletPage::refreshStatistics()
@@ -242,12 +142,12 @@ QueryDateRangeSettings AdminColdWalletPage::rangeSettings()
 {
     return QueryDateRangeSettings{
         .label = l10n::catalogue().adminColdWalletCreatedAt(),
-        .startDate = m_form.startDate,
-        .endDate = m_form.endDate,
+        .startDate = m_state.form().startDate,
+        .endDate = m_state.form().endDate,
         .onChanged =
             [this](const QDateTime &start, const QDateTime &end) {
-                m_form.startDate = start;
-                m_form.endDate = end;
+                m_state.form().startDate = start;
+                m_state.form().endDate = end;
             },
         .hintText = l10n::catalogue().adminStakeDateRangeHint(),
         .dateFormat = u"yyyy-MM-dd HH:mm:ss"_qs,
@@ -260,24 +160,24 @@ QList<QWidget *> AdminColdWalletPage::queryFormBar(QWidget *parent)
     m_rangeField = QueryFieldBuilder::buildDateRangeField(rangeSettings(), parent);
     m_rangeField->setObjectName(u"coldWalletQueryRange"_qs);
     QList<std::pair<QString, QString>> statuses;
-    for (const QString &status : coldWalletPageStatuses())
-        statuses.append({status, coldWalletPageStatusName(status)});
+    for (const QString &status : AdminColdWalletState::statuses())
+        statuses.append({status, AdminColdWalletState::statusName(status)});
     auto *status = QueryFieldBuilder::buildStatusField<QString>(
         {.label = l.status(),
-         .value = m_form.status,
+         .value = m_state.form().status,
          .options = statuses,
-         .onChanged = [this](const QString &value) { m_form.status = value; },
+         .onChanged = [this](const QString &value) { m_state.form().status = value; },
          .hint = l.txte90024d8eb()},
         parent);
     status->setObjectName(u"coldWalletQueryStatus"_qs);
     QList<std::pair<QString, QString>> protocols;
-    for (const ColdWalletProtocolEnumEnum protocol : coldWalletProtocols())
+    for (const ColdWalletProtocolEnumEnum protocol : AdminColdWalletState::protocols())
         protocols.append({protocol.wireText(), protocolText(protocol)});
     auto *protocol = QueryFieldBuilder::buildStatusField<QString>(
         {.label = l.txte6512957ec(),
-         .value = m_form.protocol,
+         .value = m_state.form().protocol,
          .options = protocols,
-         .onChanged = [this](const QString &value) { m_form.protocol = value; },
+         .onChanged = [this](const QString &value) { m_state.form().protocol = value; },
          .hint = l.txt29c04ce96d()},
         parent);
     protocol->setObjectName(u"coldWalletQueryProtocol"_qs);
@@ -311,7 +211,7 @@ QList<ColdWallet> AdminColdWalletPage::dataList() const
 {
     static const SortHelper::ColumnFields fields{{0, u"id"_qs},     {1, u"address"_qs},    {2, u"protocolEnum"_qs},
                                                  {3, u"status"_qs}, {4, u"trxBalance"_qs}, {5, u"usdtBalance"_qs}};
-    return SortHelper::sortData(fields, m_rows, &coldWalletFieldText, pageState());
+    return SortHelper::sortData(fields, m_state.rows(), &coldWalletFieldText, pageState());
 }
 
 QWidget *AdminColdWalletPage::statusWithEdit(const ColdWallet &row, QWidget *parent)
@@ -398,42 +298,29 @@ QWidget *AdminColdWalletPage::buildCard(const ColdWallet &row, QWidget *parent)
 
 QCoro::Task<> AdminColdWalletPage::onRefresh()
 {
-    return load();
-}
-
-QCoro::Task<> AdminColdWalletPage::load()
-{
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    const qint64 page = pageState().currentPage();
-    const qint64 size = pageState().pageSize();
-    auto reply = co_await m_load.awaitQuietly(m_api.getColdWallets(page, size));
-    if (!reply) {
-        core::ErrorDisplayHelper::showErrorMessage(
-            this, l10n::catalogue().adminColdWalletLoadFailed(reply.describe(l10n::catalogue().pleaseTryAgainLater())));
-        co_return;
-    }
-    const bool hasData = *reply && (*reply)->data;
-    m_rows = hasData ? (*reply)->data->content : QList<ColdWallet>();
-    m_stats.reset();
-    if (hasData) {
-        const qint64 total = (*reply)->data->totalElements.value_or(0);
-        pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
-    }
-    refreshView();
-    refreshStatistics();
+    return m_state.load();
 }
 
 void AdminColdWalletPage::onSearch()
 {
     pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(), u"AdminColdWalletPage.search"_qs);
+    m_state.listLoad().launch(m_state.load(), u"AdminColdWalletPage.search"_qs);
 }
 
 void AdminColdWalletPage::onClear()
 {
-    m_form = ColdWalletQueryForm();
+    m_state.clearForm();
     refreshView();
     onSearch();
+}
+
+void AdminColdWalletPage::tell(const ColdWalletResult &result)
+{
+    switch (result.kind) {
+    case ColdWalletResult::Kind::success: core::ErrorDisplayHelper::showSuccessMessage(this, result.message); break;
+    case ColdWalletResult::Kind::info: core::ErrorDisplayHelper::showInfoMessage(this, result.message); break;
+    case ColdWalletResult::Kind::error: core::ErrorDisplayHelper::showErrorMessage(this, result.message); break;
+    }
 }
 
 void AdminColdWalletPage::showDetail(const ColdWallet &row)
@@ -482,7 +369,7 @@ QCoro::Task<> AdminColdWalletPage::create()
 {
     const auto &l = l10n::catalogue();
     QList<FormMenuItem> protocols;
-    for (const ColdWalletProtocolEnumEnum protocol : coldWalletProtocols())
+    for (const ColdWalletProtocolEnumEnum protocol : AdminColdWalletState::protocols())
         protocols.append({protocol.wireText(), protocolText(protocol)});
     // The address is checked against the protocol chosen beside it, so its validator reads the form's state.
     auto chosenProtocol = std::make_shared<std::optional<ColdWalletProtocolEnumEnum>>();
@@ -510,36 +397,18 @@ QCoro::Task<> AdminColdWalletPage::create()
                     },
                     .items = protocols}},
         .onSubmit = [this](FormStateData entered) -> QCoro::Task<> {
-            const auto &cat = l10n::catalogue();
-            api::CreateColdWalletParam param;
-            param.address = entered.get(u"address"_qs).trimmed();
             const std::optional<QString> wire = entered.getDropdown<QString>(u"protocolEnum"_qs);
             const auto protocol = api::CreateColdWalletParamProtocolEnumEnum::fromWireText(wire.value_or(QString()));
             if (!protocol)
                 throw FormStayOpen();
-            param.protocolEnum = *protocol;
             QPointer<AdminColdWalletPage> self(this);
-            auto outcome = co_await core::attempt(m_api.createColdWallet(std::move(param)));
+            const ColdWalletResult result = co_await m_state.create(entered.get(u"address"_qs), *protocol);
             if (!self)
                 co_return;
+            tell(result);
             // A refusal keeps the form open with what was typed; the page's message says why.
-            if (!outcome) {
-                core::ErrorDisplayHelper::showErrorMessage(
-                    this, cat.adminColdWalletSubmitFailed(cat.adminColdWalletCreateAction(),
-                                                          outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
+            if (!result.done())
                 throw FormStayOpen();
-            }
-            if (!*outcome) {
-                core::ErrorDisplayHelper::showErrorMessage(this, cat.adminColdWalletCreateFailed());
-                throw FormStayOpen();
-            }
-            if (const auto failure = coldWalletEnvelopeFailure((*outcome)->success, (*outcome)->message)) {
-                core::ErrorDisplayHelper::showErrorMessage(
-                    this, cat.adminColdWalletSubmitFailed(cat.adminColdWalletCreateAction(), *failure));
-                throw FormStayOpen();
-            }
-            core::ErrorDisplayHelper::showSuccessMessage(this, cat.adminColdWalletCreateSuccess());
-            m_load.launch(load(), u"AdminColdWalletPage.reload"_qs);
         },
     };
     // The dropdown is validated after the address, so the address's check reads the choice of the last save;
@@ -563,13 +432,13 @@ QCoro::Task<> AdminColdWalletPage::edit(ColdWallet row)
         return std::nullopt;
     };
     QList<FormMenuItem> statuses;
-    for (const QString &status : coldWalletPageStatuses())
-        statuses.append({status, coldWalletDialogStatusName(status)});
+    for (const QString &status : AdminColdWalletState::statuses())
+        statuses.append({status, AdminColdWalletState::dialogStatusName(status)});
     const ColdWalletProtocolEnumEnum protocol = row.protocolEnum;
     QVariantMap initial{{u"address"_qs, row.address},
                         {u"trxBalance"_qs, row.trxBalance.toString()},
                         {u"usdtBalance"_qs, row.usdtBalance.toString()}};
-    if (coldWalletPageStatuses().contains(row.status.wireText()))
+    if (AdminColdWalletState::statuses().contains(row.status.wireText()))
         initial.insert(u"status"_qs, row.status.wireText());
     FormDialogSettings settings{
         .context = this,
@@ -587,8 +456,7 @@ QCoro::Task<> AdminColdWalletPage::edit(ColdWallet row)
         .onSubmit =
             [this](const FormStateData &) {
                 // The server has no call that edits a wallet: nothing is sent, and the notice says so.
-                core::ErrorDisplayHelper::showInfoMessage(this, l10n::catalogue().adminColdWalletEditUnavailable());
-                m_load.launch(load(), u"AdminColdWalletPage.reload"_qs);
+                tell(m_state.unavailableEdit());
                 return coldWalletNothingSent();
             },
     };
@@ -608,20 +476,7 @@ QCoro::Task<> AdminColdWalletPage::remove(ColdWallet row)
     const bool confirmed = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
     if (!confirmed)
         co_return;
-    auto outcome = co_await m_actions.guard(core::attempt(m_api.deleteColdWallet(QString::number(row.id))));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showErrorMessage(
-            this, l.adminColdWalletDeleteFailed(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
-        co_return;
-    }
-    if (*outcome) {
-        if (const auto failure = coldWalletEnvelopeFailure((*outcome)->success, (*outcome)->message)) {
-            core::ErrorDisplayHelper::showErrorMessage(this, l.adminColdWalletDeleteFailed(*failure));
-            co_return;
-        }
-    }
-    core::ErrorDisplayHelper::showSuccessMessage(this, l.adminColdWalletDeleted());
-    m_load.launch(load(), u"AdminColdWalletPage.reload"_qs);
+    tell(co_await m_state.remove(row.id));
 }
 
 QCoro::Task<> AdminColdWalletPage::release(ColdWallet row)
@@ -636,28 +491,15 @@ QCoro::Task<> AdminColdWalletPage::release(ColdWallet row)
     const bool confirmed = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
     if (!confirmed)
         co_return;
-    auto outcome = co_await m_actions.guard(core::attempt(m_api.releaseColdWallet(QString::number(row.id))));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showErrorMessage(
-            this, l.adminColdWalletReleaseFailedWithError(outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
-        co_return;
-    }
-    if (!*outcome) {
-        core::ErrorDisplayHelper::showErrorMessage(this, l.adminColdWalletReleaseFailed());
-    } else if (const auto failure = coldWalletEnvelopeFailure((*outcome)->success, (*outcome)->message)) {
-        core::ErrorDisplayHelper::showErrorMessage(this, l.adminColdWalletReleaseFailedWithError(*failure));
-    } else {
-        core::ErrorDisplayHelper::showSuccessMessage(this, l.adminColdWalletReleased());
-    }
-    m_load.launch(load(), u"AdminColdWalletPage.reload"_qs);
+    tell(co_await m_state.release(row.id));
 }
 
 QCoro::Task<> AdminColdWalletPage::changeStatus(ColdWallet row)
 {
     const auto &l = l10n::catalogue();
     QList<AdminChoice> choices;
-    for (const QString &status : coldWalletPageStatuses())
-        choices.append({status, coldWalletDialogStatusName(status)});
+    for (const QString &status : AdminColdWalletState::statuses())
+        choices.append({status, AdminColdWalletState::dialogStatusName(status)});
     const QString current = row.status.wireText();
     AdminChoiceSettings settings{
         .context = this,
@@ -666,16 +508,17 @@ QCoro::Task<> AdminColdWalletPage::changeStatus(ColdWallet row)
         .initial = current,
     };
     const std::optional<QVariant> chosen = co_await m_actions.guard(showAdminChoiceDialog(std::move(settings)));
-    if (!chosen || chosen->toString() == current)
+    const ColdWalletStatusStep step =
+        AdminColdWalletState::statusStep(row, chosen ? std::optional<QString>(chosen->toString()) : std::nullopt);
+    if (step == ColdWalletStatusStep::nothing)
         co_return;
     // Only a release exists on the server; it asks the release button's confirmation.
-    if (chosen->toString() == u"AVAILABLE" && row.status == ColdWalletStatusEnum::IN_USE) {
+    if (step == ColdWalletStatusStep::release) {
         co_await release(row);
         co_return;
     }
     // Any other change has no server call: nothing is sent, and the notice says so.
-    core::ErrorDisplayHelper::showInfoMessage(this, l.adminColdWalletStatusChangeUnavailable());
-    m_load.launch(load(), u"AdminColdWalletPage.reload"_qs);
+    tell(m_state.unavailableStatusChange());
 }
 
 } // namespace porlu::features::admin

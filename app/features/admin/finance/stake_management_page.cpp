@@ -69,76 +69,20 @@ std::optional<api::WireDateTime> stakeStatusTime(const api::Staking &row)
     return row.status == api::StakingStatusEnum::STAKING ? row.nextExpectedSettleTime : row.unfreezeCompleteTime;
 }
 
-// Waits `ms` on the clock; false when the timer went with its owner first.
-QCoro::Task<bool> stakeRetryWait(core::KitClock *clock, int ms, QObject *owner)
-{
-    core::KitTimer *timer = clock->createTimer(owner);
-    core::Completer<bool> due;
-    QObject::connect(timer, &core::KitTimer::timeout, timer, [due, timer]() mutable {
-        due.complete(true);
-        timer->deleteLater();
-    });
-    QObject::connect(timer, &QObject::destroyed, [due]() mutable { due.complete(false); });
-    timer->start(ms);
-    const bool waited = co_await due.value();
-    co_return waited;
-}
-
 } // namespace
-
-StakeLoadFailure stakeLoadFailureOf(const std::exception_ptr &failure)
-{
-    if (!failure)
-        return StakeLoadFailure::other;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const api::FormatException &) {
-        return StakeLoadFailure::format;
-    } catch (const api::NullCheckError &) {
-        // A record the answer lacks a required member of.
-        return StakeLoadFailure::format;
-    } catch (const api::TypeError &) {
-        // An answer of another shape than the record.
-        return StakeLoadFailure::format;
-    } catch (const api::ApiException &error) {
-        // An answer that could not be decoded carries what the decoder met; a connection failure carries the
-        // transport's own.
-        if (error.hasInner()) {
-            try {
-                std::rethrow_exception(error.innerException());
-            } catch (const api::TransportException &) {
-                return StakeLoadFailure::api;
-            } catch (...) {
-                return StakeLoadFailure::format;
-            }
-        }
-        return error.code() >= 500 ? StakeLoadFailure::server : StakeLoadFailure::api;
-    } catch (...) {
-        return StakeLoadFailure::other;
-    }
-}
-
-QString stakeLoadFailureText(const std::exception_ptr &failure)
-{
-    const auto &l = l10n::catalogue();
-    switch (stakeLoadFailureOf(failure)) {
-    case StakeLoadFailure::format: return l.adminStakeLoadFailed() + u": "_qs + l.adminStakeLoadFormatError();
-    case StakeLoadFailure::server: return l.adminStakeLoadFailed() + u": "_qs + l.adminStakeLoadServerError();
-    case StakeLoadFailure::api: return l.adminStakeLoadFailed() + u": "_qs + l.adminStakeLoadApiError();
-    case StakeLoadFailure::other: break;
-    }
-    return l.adminStakeLoadFailedWithError(core::describeFailure(failure, l.pleaseTryAgainLater()));
-}
 
 StakeManagementPage::StakeManagementPage(const api::StakingApi &api, core::KitClock &clock, QWidget *parent,
                                          std::shared_ptr<AdminPageState> state)
     : BaseManagementPage<api::Staking>(parent, std::move(state))
-    , m_api(api)
-    , m_clock(clock)
-    , m_log(core::LoggerConfig::getLogger(u"StakeManagementPage"_qs))
-    , m_load(this, sharedPageState(), QString())
+    , m_state(api, clock, sharedPageState())
 {
     setObjectName(u"stakeManagementPage"_qs);
+    connect(&m_state, &StakeManagementState::rowsLoaded, this, [this] {
+        refreshView();
+        refreshStatistics();
+    });
+    connect(&m_state, &StakeManagementState::loadFailed, this,
+            [this] { core::ErrorDisplayHelper::showErrorMessage(this, *m_state.loadError()); });
 }
 
 StakeManagementPage::~StakeManagementPage() = default;
@@ -183,46 +127,6 @@ QString StakeManagementPage::formatDate(const std::optional<api::WireDateTime> &
     return walletsWireDateText(value, kStakeDateTimeFormat);
 }
 
-api::StakingSearchParam StakeManagementPage::searchParam() const
-{
-    api::StakingSearchParam param;
-    param.page = pageState().currentPage();
-    param.size = pageState().pageSize();
-    if (m_form.startDate)
-        param.startDate = api::WireDateTime::fromQDateTime(m_form.startDate->toUTC());
-    if (m_form.endDate)
-        param.endDate = api::WireDateTime::fromQDateTime(m_form.endDate->toUTC());
-    param.userId = readAdminInteger(m_form.userId.trimmed());
-    if (!m_form.stakingId.isEmpty())
-        param.stakingId = m_form.stakingId;
-    if (m_form.status)
-        param.status = api::StakingSearchParamStatusEnum::fromWireText(*m_form.status);
-    param.currency = m_form.currency;
-    return param;
-}
-
-QStringList StakeManagementPage::statisticTexts()
-{
-    static const QStringList kinds{u"totalAmount"_qs, u"pendingCount"_qs, u"activeCount"_qs, u"completedCount"_qs,
-                                   u"cancelledCount"_qs};
-    if (!m_stats.isFresh()) {
-        qint64 total = 0;
-        qint64 active = 0;
-        qint64 completed = 0;
-        for (const api::Staking &row : std::as_const(m_rows)) {
-            total += moneyFlowWholeUnits(row.amount);
-            active += row.status == api::StakingStatusEnum::STAKING;
-            completed += row.status == api::StakingStatusEnum::COMPLETED;
-        }
-        // The server knows no pending or cancelled stake.
-        m_stats.store({{kinds[0], total}, {kinds[1], 0}, {kinds[2], active}, {kinds[3], completed}, {kinds[4], 0}});
-    }
-    QStringList texts;
-    for (const QString &kind : kinds)
-        texts.append(QString::number(m_stats.count(kind).value_or(0)));
-    return texts;
-}
-
 void StakeManagementPage::refreshStatistics()
 {
     walletsShowStatValues(m_cards, statisticTexts());
@@ -244,35 +148,36 @@ QList<QWidget *> StakeManagementPage::statisticsCards(QWidget *parent)
 QList<QWidget *> StakeManagementPage::queryFormBar(QWidget *parent)
 {
     const auto &l = l10n::catalogue();
-    auto *stake =
-        QueryFieldBuilder::buildTextField({.label = l.stakeId(),
-                                           .value = m_form.stakingId,
-                                           .onChanged = [this](const QString &text) { m_form.stakingId = text; },
-                                           .hint = l.enterStakingId()},
-                                          parent);
+    auto *stake = QueryFieldBuilder::buildTextField(
+        {.label = l.stakeId(),
+         .value = m_state.form().stakingId,
+         .onChanged = [this](const QString &text) { m_state.form().stakingId = text; },
+         .hint = l.enterStakingId()},
+        parent);
     stake->setObjectName(u"stakeQueryStakingId"_qs);
-    auto *user = QueryFieldBuilder::buildTextField({.label = l.adminStakeUserId(),
-                                                    .value = m_form.userId,
-                                                    .onChanged = [this](const QString &text) { m_form.userId = text; },
-                                                    .hint = l.adminStakeUserIdHint()},
-                                                   parent);
+    auto *user =
+        QueryFieldBuilder::buildTextField({.label = l.adminStakeUserId(),
+                                           .value = m_state.form().userId,
+                                           .onChanged = [this](const QString &text) { m_state.form().userId = text; },
+                                           .hint = l.adminStakeUserIdHint()},
+                                          parent);
     user->setObjectName(u"stakeQueryUserId"_qs);
     auto *currency =
         QueryFieldBuilder::buildTextField({.label = l.currency(),
-                                           .value = m_form.currency,
-                                           .onChanged = [this](const QString &text) { m_form.currency = text; },
+                                           .value = m_state.form().currency,
+                                           .onChanged = [this](const QString &text) { m_state.form().currency = text; },
                                            .hint = l.enterCurrencyCode()},
                                           parent);
     currency->setObjectName(u"stakeQueryCurrency"_qs);
     auto *range = QueryFieldBuilder::buildDateRangeField(
         QueryDateRangeSettings{
             .label = l.stakeTime(),
-            .startDate = m_form.startDate,
-            .endDate = m_form.endDate,
+            .startDate = m_state.form().startDate,
+            .endDate = m_state.form().endDate,
             .onChanged =
                 [this](const QDateTime &start, const QDateTime &end) {
-                    m_form.startDate = start;
-                    m_form.endDate = end;
+                    m_state.form().startDate = start;
+                    m_state.form().endDate = end;
                 },
             .hintText = l.adminStakeDateRangeHint(),
             .dateFormat = kStakeDateTimeFormat,
@@ -284,9 +189,9 @@ QList<QWidget *> StakeManagementPage::queryFormBar(QWidget *parent)
         statuses.append({status.wireText(), statusText(status)});
     auto *status = QueryFieldBuilder::buildStatusField<QString>(
         {.label = l.status(),
-         .value = m_form.status,
+         .value = m_state.form().status,
          .options = statuses,
-         .onChanged = [this](const QString &value) { m_form.status = value; },
+         .onChanged = [this](const QString &value) { m_state.form().status = value; },
          .hint = l.selectStakingStatus()},
         parent);
     status->setObjectName(u"stakeQueryStatus"_qs);
@@ -341,7 +246,7 @@ QList<api::Staking> StakeManagementPage::dataList() const
             return formatDate(stakeStatusTime(row));
         return QString();
     };
-    return SortHelper::sortData(fields, m_rows, valueOf, pageState());
+    return SortHelper::sortData(fields, m_state.rows(), valueOf, pageState());
 }
 
 QWidget *StakeManagementPage::statusChip(const api::Staking &row, const QString &prefix, QWidget *parent) const
@@ -460,50 +365,18 @@ void StakeManagementPage::showDetail(const api::Staking &row)
 
 QCoro::Task<> StakeManagementPage::onRefresh()
 {
-    return load();
-}
-
-QCoro::Task<> StakeManagementPage::load()
-{
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    const api::StakingSearchParam param = searchParam();
-    std::exception_ptr failure;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        auto reply = co_await m_load.awaitQuietly(m_api.searchStakings(param));
-        if (reply) {
-            m_rows = *reply ? (*reply)->content : QList<api::Staking>();
-            m_stats.clear();
-            const qint64 total = *reply && (*reply)->totalElements ? *(*reply)->totalElements : m_rows.size();
-            pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
-            refreshView();
-            refreshStatistics();
-            co_return;
-        }
-        failure = reply.failure();
-        m_log.warning(u"API call attempt %1 failed: %2"_qs.arg(attempt).arg(reply.describeForLog()));
-        if (attempt == kAttempts)
-            break;
-        // Waits of the page's clock: a page closed meanwhile takes its timer along and tries no more.
-        auto waited = co_await m_load.awaitQuietly(stakeRetryWait(&m_clock, attempt * 1000, this));
-        if (!waited || !*waited)
-            co_return;
-    }
-    const QString described = api::describeFailureForLog(failure); // not shown: logged below
-    m_log.warning(u"Failed to load staking orders: "_qs + described);
-    core::ErrorDisplayHelper::showErrorMessage(this, stakeLoadFailureText(failure));
-    m_log.warning(u"Detailed error: "_qs + described);
-    m_log.warning(u"Error stack: "_qs + described);
+    return m_state.load();
 }
 
 void StakeManagementPage::onSearch()
 {
     pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(), u"StakeManagementPage.search"_qs);
+    m_state.listLoad().launch(m_state.load(), u"StakeManagementPage.search"_qs);
 }
 
 void StakeManagementPage::onClear()
 {
-    m_form = StakeQueryForm();
+    m_state.clearForm();
     rebuildSections();
     onSearch();
 }

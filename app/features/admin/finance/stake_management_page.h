@@ -1,8 +1,7 @@
 #pragma once
 
+#include "features/admin/finance/stake_management_state.h"
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
 
 #include "porlu/api/model/staking.h"
 #include "porlu/api/model/staking_search_param.h"
@@ -26,28 +25,6 @@ namespace porlu::features::admin {
 
 class AdminStatCard;
 
-// What made a load of the staking orders fail, read from the failure itself: the REST core's decode failure,
-// an answer of 500 or more, any other API failure, or something else.
-enum class StakeLoadFailure {
-    format,
-    server,
-    api,
-    other,
-};
-StakeLoadFailure stakeLoadFailureOf(const std::exception_ptr &failure);
-// The toast of a load that failed its last attempt.
-QString stakeLoadFailureText(const std::exception_ptr &failure);
-
-// The filters of the staking orders' search; none typed is none sent.
-struct StakeQueryForm {
-    std::optional<QDateTime> startDate;
-    std::optional<QDateTime> endDate;
-    std::optional<QString> status; // a status wire text
-    std::optional<QString> currency;
-    QString stakingId;
-    QString userId;
-};
-
 // Every user's staking orders, one server page at a time, read-only: five statistics over the page, the orders
 // and their details. A load tries the search up to three times, waiting one and then two seconds of the page's
 // clock between the attempts.
@@ -56,7 +33,7 @@ class StakeManagementPage : public BaseManagementPage<api::Staking>
     Q_OBJECT
 
 public:
-    static constexpr int kAttempts = 3;
+    static constexpr int kAttempts = StakeManagementState::kAttempts;
 
     // `clock` times the waits between attempts (KitClock::system() in the program).
     StakeManagementPage(const api::StakingApi &api, core::KitClock &clock, QWidget *parent = nullptr,
@@ -83,30 +60,24 @@ public:
     // "0.00" for none, else "#,##0.000000".
     static QString rewardText(const std::optional<api::Number> &value);
     // The body of the search as it would be sent now.
-    api::StakingSearchParam searchParam() const;
+    api::StakingSearchParam searchParam() const { return m_state.searchParam(); }
     // The card values: the total of the amounts' whole units, then the pending, in-progress, completed and
     // cancelled counts; kept for 60 seconds between loads.
-    QStringList statisticTexts();
+    QStringList statisticTexts() { return m_state.statisticTexts(); }
 
     void onSearch();
     void onClear();
     void showDetail(const api::Staking &row);
-    StakeQueryForm &queryForm() { return m_form; }
-    const QList<api::Staking> &rows() const { return m_rows; }
-    void setStatClock(TimedStatCache::Clock clock) { m_stats = TimedStatCache(std::move(clock)); }
+    StakeQueryForm &queryForm() { return m_state.form(); }
+    const QList<api::Staking> &rows() const { return m_state.rows(); }
+    void setStatClock(TimedStatCache::Clock clock) { m_state.setStatClock(std::move(clock)); }
+    StakeManagementState &state() { return m_state; }
 
 private:
-    QCoro::Task<> load();
     void refreshStatistics();
     QWidget *statusChip(const api::Staking &row, const QString &prefix, QWidget *parent) const;
 
-    const api::StakingApi &m_api;
-    core::KitClock &m_clock;
-    const core::Logger &m_log;
-    AdminListLoad m_load;
-    QList<api::Staking> m_rows;
-    StakeQueryForm m_form;
-    TimedStatCache m_stats;
+    StakeManagementState m_state;
     QList<QPointer<AdminStatCard>> m_cards;
 };
 

@@ -16,7 +16,6 @@
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
-#include "core/async/attempt.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_toast.h"
@@ -25,7 +24,6 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
-#include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/admin_members_api.h"
 #include "porlu/api/api/auth_api.h"
@@ -49,9 +47,6 @@ using api::AdminMemberResponse;
 using namespace core;
 
 namespace {
-
-const QString kNewUsersStat = u"newUsers"_qs;
-const QString kOnlineUsersStat = u"onlineUsers"_qs;
 
 const QColor kMemberBlue{0x21, 0x96, 0xF3};
 const QColor kMemberGreen{0x4C, 0xAF, 0x50};
@@ -128,13 +123,6 @@ QString memberCardTitle(const AdminMemberResponse &row)
     return name.isEmpty() ? row.username : name;
 }
 
-// A write whose answer the page does not read: only its completion matters.
-template<class T>
-QCoro::Task<> awaitMemberWrite(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
 } // namespace
 
 UserManagementPage::UserManagementPage(UserManagementServices services,
@@ -143,10 +131,15 @@ UserManagementPage::UserManagementPage(UserManagementServices services,
     : BaseManagementPage<AdminMemberResponse>(parent, std::move(state))
     , m_services(services)
     , m_onViewUserTransactions(std::move(onViewUserTransactions))
-    , m_load(this, sharedPageState(), u"加載用戶列表失敗: "_qs)
-    , m_stats([this] { return statNow(); })
+    , m_state(services.members, sharedPageState(), this)
 {
     setObjectName(u"userManagementPage"_qs);
+    connect(&m_state, &UserManagementState::rowsLoaded, this, [this] {
+        showLoadError(std::nullopt);
+        refreshView();
+        refreshStatistics();
+    });
+    connect(&m_state, &UserManagementState::loadFailed, this, [this] { showLoadError(m_state.loadError()); });
 }
 
 UserManagementPage::~UserManagementPage() = default;
@@ -154,41 +147,6 @@ UserManagementPage::~UserManagementPage() = default;
 QString UserManagementPage::pageTitle() const
 {
     return l10n::catalogue().adminPageUsers();
-}
-
-QString UserManagementPage::roleText(const QString &wire)
-{
-    const auto &l = l10n::catalogue();
-    if (wire == u"ADMIN"_qs)
-        return l.userRoleAdmin();
-    if (wire == u"USER"_qs)
-        return l.userRoleUser();
-    if (wire == u"SELLER"_qs)
-        return u"賣家"_qs;
-    if (wire == u"DELIVERYER"_qs)
-        return u"外送員"_qs;
-    return wire.isEmpty() || wire == u"unknown_default_open_api"_qs ? u"-"_qs : wire;
-}
-
-QStringList UserManagementPage::statusWires()
-{
-    return {u"ACTIVE"_qs, u"INACTIVE"_qs, u"SUSPENDED"_qs, u"BANNED"_qs, u"DELETED"_qs};
-}
-
-QString UserManagementPage::statusText(const QString &wire)
-{
-    const auto &l = l10n::catalogue();
-    if (wire == u"ACTIVE"_qs)
-        return l.userStatusActive();
-    if (wire == u"INACTIVE"_qs)
-        return l.disabled();
-    if (wire == u"SUSPENDED"_qs)
-        return l.userStatusSuspended();
-    if (wire == u"BANNED"_qs)
-        return l.userStatusBanned();
-    if (wire == u"DELETED"_qs)
-        return l.deleted();
-    return wire.isEmpty() || wire == u"unknown_default_open_api"_qs ? u"-"_qs : wire;
 }
 
 QString UserManagementPage::pwaVisitModeText(const QString &wire)
@@ -232,34 +190,6 @@ QStringList UserManagementPage::statusList() const
     return list;
 }
 
-QDateTime UserManagementPage::statNow() const
-{
-    return m_statClock ? m_statClock() : QDateTime::currentDateTime();
-}
-
-qint64 UserManagementPage::calculateStat(const QString &kind)
-{
-    if (const std::optional<qint64> kept = m_stats.count(kind))
-        return *kept;
-    // Both counts share one time, so both are counted together.
-    const QDateTime now = statNow();
-    const qint64 since = now.toMSecsSinceEpoch() - kOnlineWindowSecs * 1000;
-    const QDate today = now.toLocalTime().date();
-    qint64 online = 0;
-    qint64 joined = 0;
-    for (const AdminMemberResponse &row : std::as_const(m_rows)) {
-        online += row.updatedAt.millisecondsSinceEpoch() > since ? 1 : 0;
-        joined += row.createdAt.date() == today ? 1 : 0;
-    }
-    m_stats.store({{kNewUsersStat, joined}, {kOnlineUsersStat, online}});
-    return kind == kNewUsersStat ? joined : online;
-}
-
-QList<qint64> UserManagementPage::statValues()
-{
-    return {m_rows.size(), calculateStat(kNewUsersStat), calculateStat(kOnlineUsersStat)};
-}
-
 void UserManagementPage::refreshStatistics()
 {
     const QList<qint64> values = statValues();
@@ -268,7 +198,7 @@ void UserManagementPage::refreshStatistics()
             m_cards[at]->setValue(QString::number(values[at]));
     }
     if (m_largeNotice)
-        m_largeNotice->setVisible(m_rows.size() > kLargePageRows);
+        m_largeNotice->setVisible(m_state.rows().size() > kLargePageRows);
 }
 
 QList<QWidget *> UserManagementPage::statisticsCards(QWidget *parent)
@@ -305,7 +235,7 @@ QList<QWidget *> UserManagementPage::statisticsCards(QWidget *parent)
                                   themeTextStyle(notice, TextStyle::bodySmall), notice);
     text->setWordWrap(true);
     row->addWidget(text, 1);
-    notice->setVisible(m_rows.size() > kLargePageRows);
+    notice->setVisible(m_state.rows().size() > kLargePageRows);
     m_largeNotice = notice;
     cards.append(notice);
     return cards;
@@ -313,14 +243,14 @@ QList<QWidget *> UserManagementPage::statisticsCards(QWidget *parent)
 
 QueryDateRangeSettings UserManagementPage::rangeSettings()
 {
-    return memberRegistrationRange(m_form.startDate, m_form.endDate,
+    return memberRegistrationRange(m_state.form().startDate, m_state.form().endDate,
                                    [this](const QDateTime &start, const QDateTime &end) { rangeChosen(start, end); });
 }
 
 void UserManagementPage::rangeChosen(const QDateTime &start, const QDateTime &end)
 {
-    m_form.startDate = start;
-    m_form.endDate = end;
+    m_state.form().startDate = start;
+    m_state.form().endDate = end;
     rebuildRangeFieldLater(this, m_rangeField, [this] { return rangeSettings(); });
 }
 
@@ -329,8 +259,8 @@ QList<QWidget *> UserManagementPage::queryFormBar(QWidget *parent)
     const auto &l = l10n::catalogue();
     m_keywordField =
         QueryFieldBuilder::buildTextField({.label = l.keywordSearch2(),
-                                           .value = m_form.keyword,
-                                           .onChanged = [this](const QString &text) { m_form.keyword = text; },
+                                           .value = m_state.form().keyword,
+                                           .onChanged = [this](const QString &text) { m_state.form().keyword = text; },
                                            .hint = l.userIdEmailOrUsername(),
                                            .textInputAction = Qt::EnterKeySearch,
                                            .onSubmitted = [this] { onSearch(); }},
@@ -343,9 +273,9 @@ QList<QWidget *> UserManagementPage::queryFormBar(QWidget *parent)
         statuses.append({wire, statusText(wire)});
     m_statusField = QueryFieldBuilder::buildStatusField<QString>(
         {.label = l.memberStatus(),
-         .value = m_form.status,
+         .value = m_state.form().status,
          .options = statuses,
-         .onChanged = [this](const QString &wire) { m_form.status = wire; },
+         .onChanged = [this](const QString &wire) { m_state.form().status = wire; },
          .hint = l.selectMemberStatus()},
         parent);
     m_statusField->setObjectName(u"memberQueryStatus"_qs);
@@ -376,7 +306,7 @@ QList<AdminDataTableColumn> UserManagementPage::columns()
             [this] {
                 // The header shows the new arrow; the server sorts.
                 dataView()->setColumns(columns());
-                m_load.launch(load(std::nullopt, false), u"UserManagementPage.sort"_qs);
+                m_state.listLoad().launch(m_state.load(std::nullopt, false), u"UserManagementPage.sort"_qs);
             },
             pageState());
     };
@@ -394,7 +324,7 @@ QList<AdminMemberResponse> UserManagementPage::dataList() const
     static const SortHelper::ColumnFields fields{{0, u"id"_qs},      {1, u"avatar"_qs}, {2, u"username"_qs},
                                                  {3, u"email"_qs},   {4, u"role"_qs},   {5, u"status"_qs},
                                                  {6, u"pwaUsage"_qs}};
-    return SortHelper::sortData(fields, m_rows, &memberFieldText, pageState());
+    return SortHelper::sortData(fields, m_state.rows(), &memberFieldText, pageState());
 }
 
 QWidget *UserManagementPage::buildPwaChip(const std::optional<api::AdminMemberPwaUsageResponse> &usage,
@@ -587,63 +517,19 @@ QWidget *UserManagementPage::buildCard(const AdminMemberResponse &row, QWidget *
     return card;
 }
 
-api::MemberSearchParam UserManagementPage::searchParam(const std::optional<MemberQueryForm> &filters) const
-{
-    api::MemberSearchParam param;
-    param.page = pageState().currentPage();
-    param.size = pageState().pageSize();
-    if (pageState().sortColumnIndex() == 0) {
-        param.sortBy = u"id"_qs;
-        param.sortDirection = pageState().sortAscending() ? u"ASC"_qs : u"DESC"_qs;
-    }
-    if (filters) {
-        param.keyword = filters->keyword;
-        if (filters->startDate)
-            param.startDate = api::WireDateTime::fromQDateTime(*filters->startDate);
-        if (filters->endDate)
-            param.endDate = api::WireDateTime::fromQDateTime(*filters->endDate);
-        if (filters->status)
-            param.status = api::MemberSearchParamStatusEnum::fromWireText(*filters->status);
-    }
-    return param;
-}
-
 void UserManagementPage::firstLoad()
 {
-    m_load.launch(load(std::nullopt), u"UserManagementPage.firstLoad"_qs);
+    m_state.listLoad().launch(m_state.load(std::nullopt), u"UserManagementPage.firstLoad"_qs);
 }
 
 QCoro::Task<> UserManagementPage::onRefresh()
 {
-    return load(std::nullopt);
+    return m_state.load(std::nullopt);
 }
 
 void UserManagementPage::reload()
 {
-    m_load.launch(load(std::nullopt), u"UserManagementPage.reload"_qs);
-}
-
-QCoro::Task<> UserManagementPage::load(std::optional<MemberQueryForm> filters, bool showLoading)
-{
-    // A quiet load (a header sort) leaves the loading flag alone.
-    std::optional<AdminListLoad::Ticket> ticket;
-    if (showLoading)
-        ticket.emplace(m_load.begin());
-    api::MemberSearchParam param = searchParam(filters);
-    auto reply = co_await m_load.await(m_services.members.searchMembers(std::move(param)));
-    if (!reply) {
-        showLoadError(m_load.failurePrefix()
-                      + ErrorDisplayHelper::getErrorMessage(reply.failure(), ErrorDisplayHelper::defaultMessage()));
-        co_return;
-    }
-    showLoadError(std::nullopt);
-    // No body is an empty page.
-    m_rows = *reply ? (*reply)->content : QList<AdminMemberResponse>();
-    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
-    m_stats.clear();
-    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
-    refreshView();
-    refreshStatistics();
+    m_state.reload();
 }
 
 QRect UserManagementPage::errorArea() const
@@ -688,12 +574,12 @@ void UserManagementPage::showLoadError(std::optional<QString> error)
 void UserManagementPage::onSearch()
 {
     pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(m_form), u"UserManagementPage.search"_qs);
+    m_state.listLoad().launch(m_state.load(m_state.form()), u"UserManagementPage.search"_qs);
 }
 
 void UserManagementPage::onClear()
 {
-    m_form = MemberQueryForm();
+    m_state.clearForm();
     if (m_keywordField)
         m_keywordField->setValue(QString());
     if (m_statusField)
@@ -725,15 +611,11 @@ QCoro::Task<> UserManagementPage::runStatusChange(AdminMemberResponse member)
     const std::optional<QVariant> chosen = co_await m_actions.guard(std::move(dialog));
     if (!chosen || !chosen->isValid() || chosen->toString() == current)
         co_return;
-    const QString status = chosen->toString();
-    QCoro::Task<std::optional<api::User>> change = m_services.members.updateMemberStatus(member.id, status);
-    const Outcome<std::optional<api::User>> done = co_await m_actions.guard(attempt(std::move(change)));
-    if (!done) {
-        AppToast::error(this, adminFailureText(u"更新用戶狀態失敗: "_qs, done.failure()));
-        co_return;
-    }
-    AppToast::success(this, u"用戶狀態已更新為: "_qs + statusText(status));
-    reload();
+    const MemberActionResult done = co_await m_state.changeStatus(member.id, chosen->toString());
+    if (done.done)
+        AppToast::success(this, done.message);
+    else
+        AppToast::error(this, done.message);
 }
 
 void UserManagementPage::deleteMember(const AdminMemberResponse &member)
@@ -757,14 +639,11 @@ QCoro::Task<> UserManagementPage::runDelete(AdminMemberResponse member)
     const bool yes = co_await m_actions.guard(std::move(dialog));
     if (!yes)
         co_return;
-    QCoro::Task<std::optional<api::User>> change = m_services.members.updateMemberStatus(member.id, u"DELETED"_qs);
-    const Outcome<std::optional<api::User>> done = co_await m_actions.guard(attempt(std::move(change)));
-    if (!done) {
-        AppToast::error(this, adminFailureText(u"刪除用戶失敗: "_qs, done.failure()));
-        co_return;
-    }
-    AppToast::success(this, u"用戶已刪除"_qs);
-    reload();
+    const MemberActionResult done = co_await m_state.deleteMember(member.id);
+    if (done.done)
+        AppToast::success(this, done.message);
+    else
+        AppToast::error(this, done.message);
 }
 
 void UserManagementPage::showUserForm(std::optional<AdminMemberResponse> member)
@@ -841,10 +720,14 @@ QCoro::Task<> UserManagementPage::runUserForm(std::optional<AdminMemberResponse>
         .onSubmit = [self, member](FormStateData values) -> QCoro::Task<> {
             if (!self)
                 return []() -> QCoro::Task<> { co_return; }();
-            return self->submitUserForm(
-                member, values.get(u"username"_qs), values.get(u"password"_qs), values.get(u"email"_qs),
-                values.get(u"phone"_qs), values.getDropdown<QString>(u"role"_qs).value_or(QString()),
-                values.getDropdown<QString>(u"status"_qs).value_or(u"ACTIVE"_qs), values.get(u"remark"_qs));
+            return self->submitUserForm(member,
+                                        {.username = values.get(u"username"_qs),
+                                         .password = values.get(u"password"_qs),
+                                         .email = values.get(u"email"_qs),
+                                         .phone = values.get(u"phone"_qs),
+                                         .role = values.getDropdown<QString>(u"role"_qs).value_or(QString()),
+                                         .status = values.getDropdown<QString>(u"status"_qs).value_or(u"ACTIVE"_qs),
+                                         .remark = values.get(u"remark"_qs)});
         },
         .refusalRules = {{.field = u"username"_qs, .code = u"USERNAME_TAKEN"_qs},
                          {.field = u"email"_qs, .code = u"EMAIL_TAKEN"_qs}},
@@ -853,47 +736,19 @@ QCoro::Task<> UserManagementPage::runUserForm(std::optional<AdminMemberResponse>
     co_await m_actions.guard(std::move(form));
 }
 
-QCoro::Task<> UserManagementPage::submitUserForm(std::optional<AdminMemberResponse> member, QString username,
-                                                 QString password, QString email, QString phone, QString role,
-                                                 QString status, QString remark)
+QCoro::Task<> UserManagementPage::submitUserForm(std::optional<AdminMemberResponse> member, MemberFormValues values)
 {
     QPointer<UserManagementPage> self(this);
-    const bool editing = member.has_value();
-    Outcome<void> done;
-    if (editing) {
-        api::MemberUpdateParam param;
-        param.id = QString::number(member->id);
-        param.username = username;
-        param.email = email;
-        param.phone = phone;
-        param.status =
-            api::MemberUpdateParamStatusEnum::fromWireText(status).value_or(api::MemberUpdateParamStatusEnum::ACTIVE);
-        param.remark = remark;
-        QCoro::Task<> write = awaitMemberWrite(m_services.members.updateMemberByAdmin(member->id, std::move(param)));
-        done = co_await attempt(std::move(write));
-    } else {
-        api::AdminCreateUserParam param;
-        param.username = username;
-        param.password = password;
-        param.email = email;
-        param.phone = phone;
-        param.role = role;
-        param.remark = remark;
-        QCoro::Task<> write = awaitMemberWrite(m_services.members.createUserByAdmin(std::move(param)));
-        done = co_await attempt(std::move(write));
-    }
-    // The typed password is not kept past its request.
-    password.fill(u'\0');
-    password.clear();
+    std::optional<qint64> id;
+    if (member)
+        id = member->id;
+    const MemberActionResult done = co_await m_state.saveMember(id, std::move(values));
     if (!self)
         co_return;
-    if (!done) {
-        // The form stays open with what was typed; the bar says it in the page's words.
-        throw FormRefusal(done.failure(),
-                          adminFailureText((editing ? u"更新"_qs : u"創建"_qs) + u"用戶失敗: "_qs, done.failure()));
-    }
-    reload();
-    AppToast::success(this, editing ? u"用戶更新成功"_qs : u"創建用戶成功"_qs);
+    // The form stays open with what was typed; the bar says it in the page's words.
+    if (!done.done)
+        throw FormRefusal(done.failure, done.message);
+    AppToast::success(this, done.message);
 }
 
 void UserManagementPage::resetPassword(const AdminMemberResponse &member)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
+#include "features/admin/members/user_management_state.h"
 
 #include "core/async/coroutine_scope.h"
 
@@ -32,14 +31,6 @@ struct UserManagementServices {
     const api::AuthApi &auth;
 };
 
-// The query form's values; absent until chosen and after Clear.
-struct MemberQueryForm {
-    std::optional<QString> keyword;
-    std::optional<QDateTime> startDate;
-    std::optional<QDateTime> endDate;
-    std::optional<QString> status; // a status wire value
-};
-
 // The marketplace's member accounts, one server page at a time: search, create, edit, status, delete (status
 // "DELETED"), password resets, details and the hand-over to the member's transactions. Only Search applies the
 // query form; every other load lists all members. The first column is sorted by the server.
@@ -51,7 +42,7 @@ public:
     static constexpr QStringView kDateFormat = u"yyyy-MM-dd HH:mm:ss";
     static constexpr int kCompactActionsBelow = 1200;
     static constexpr int kLargePageRows = 100;
-    static constexpr qint64 kOnlineWindowSecs = 300;
+    static constexpr qint64 kOnlineWindowSecs = UserManagementState::kOnlineWindowSecs;
 
     UserManagementPage(UserManagementServices services, std::function<void(qint64)> onViewUserTransactions,
                        QWidget *parent = nullptr, std::shared_ptr<AdminPageState> state = nullptr);
@@ -69,16 +60,19 @@ public:
     QWidget *buildCard(const api::AdminMemberResponse &row, QWidget *parent) override;
     QWidget *buildActionButtons(const api::AdminMemberResponse &row, QWidget *parent) override;
 
-    static QString roleText(const QString &wire);
-    static QString statusText(const QString &wire);
-    static QStringList statusWires();
+    static QString roleText(const QString &wire) { return UserManagementState::roleText(wire); }
+    static QString statusText(const QString &wire) { return UserManagementState::statusText(wire); }
+    static QStringList statusWires() { return UserManagementState::statusWires(); }
     static QString pwaVisitModeText(const QString &wire);
     // The PWA chip's summary and tooltip.
     static QString pwaSummary(const std::optional<api::AdminMemberPwaUsageResponse> &usage);
     static QString pwaTooltip(const std::optional<api::AdminMemberPwaUsageResponse> &usage);
 
     // The search body of the current page: with the filters of a search, or with none.
-    api::MemberSearchParam searchParam(const std::optional<MemberQueryForm> &filters) const;
+    api::MemberSearchParam searchParam(const std::optional<MemberQueryForm> &filters) const
+    {
+        return m_state.searchParam(filters);
+    }
 
     void onSearch();
     void onClear();
@@ -90,11 +84,12 @@ public:
     void goToUserTransactions(const api::AdminMemberResponse &member);
 
     bool usesCompactActionMenu() const;
-    const MemberQueryForm &queryForm() const { return m_form; }
-    const QList<api::AdminMemberResponse> &rows() const { return m_rows; }
+    const MemberQueryForm &queryForm() const { return m_state.form(); }
+    const QList<api::AdminMemberResponse> &rows() const { return m_state.rows(); }
     // The three cards' values: the rows, today's new members, the online members.
-    QList<qint64> statValues();
-    void setStatClock(std::function<QDateTime()> clock) { m_statClock = std::move(clock); }
+    QList<qint64> statValues() { return m_state.statValues(); }
+    void setStatClock(std::function<QDateTime()> clock) { m_state.setStatClock(std::move(clock)); }
+    UserManagementState &state() { return m_state; }
 
 protected:
     void firstLoad() override;
@@ -103,16 +98,12 @@ protected:
 private:
     QueryDateRangeSettings rangeSettings();
     void rangeChosen(const QDateTime &start, const QDateTime &end);
-    QDateTime statNow() const;
-    qint64 calculateStat(const QString &kind);
     void refreshStatistics();
-    QCoro::Task<> load(std::optional<MemberQueryForm> filters, bool showLoading = true);
     void reload();
     QCoro::Task<> runStatusChange(api::AdminMemberResponse member);
     QCoro::Task<> runDelete(api::AdminMemberResponse member);
     QCoro::Task<> runUserForm(std::optional<api::AdminMemberResponse> member);
-    QCoro::Task<> submitUserForm(std::optional<api::AdminMemberResponse> member, QString username, QString password,
-                                 QString email, QString phone, QString role, QString status, QString remark);
+    QCoro::Task<> submitUserForm(std::optional<api::AdminMemberResponse> member, MemberFormValues values);
     QCoro::Task<> runReset(api::AdminMemberResponse member);
     QCoro::Task<> directReset(api::AdminMemberResponse member, QString password);
     QCoro::Task<> codeReset(api::AdminMemberResponse member, QString code);
@@ -125,12 +116,8 @@ private:
 
     UserManagementServices m_services;
     std::function<void(qint64)> m_onViewUserTransactions;
-    AdminListLoad m_load;
+    UserManagementState m_state;
     core::CoroutineScope m_actions;
-    QList<api::AdminMemberResponse> m_rows;
-    MemberQueryForm m_form;
-    std::function<QDateTime()> m_statClock;
-    TimedStatCache m_stats;
     std::optional<bool> m_compactShown;
     QList<QPointer<AdminStatCard>> m_cards;
     QPointer<QWidget> m_largeNotice;

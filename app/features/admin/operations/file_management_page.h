@@ -1,9 +1,9 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/operations/file_dialogs.h"
 #include "features/admin/operations/file_filter_bar.h"
+#include "features/admin/operations/file_management_state.h"
 #include "features/admin/operations/file_pagination_bar.h"
 
 #include "core/async/completer.h"
@@ -57,22 +57,23 @@ public:
     bool isLoading() const override;
     QCoro::Task<> onRefresh() override;
 
-    QList<api::FileRecord> dataList() const override { return m_records; }
+    QList<api::FileRecord> dataList() const override { return m_state.records(); }
     QList<AdminCell> buildDataRowCells(const api::FileRecord &row) override;
     QWidget *buildCard(const api::FileRecord &row, QWidget *parent) override;
     QWidget *buildActionButtons(const api::FileRecord &row, QWidget *parent) override;
 
-    const FileFilterValues &filters() const { return m_filters; }
-    const QList<api::FileRecord> &records() const { return m_records; }
-    int currentPage() const { return m_currentPage; }
-    int pageSize() const { return m_pageSize; }
-    int totalPages() const { return m_totalPages; }
-    bool hasNext() const { return m_hasNext; }
-    bool hasPrevious() const { return m_hasPrevious; }
+    const FileFilterValues &filters() const { return m_state.filters(); }
+    const QList<api::FileRecord> &records() const { return m_state.records(); }
+    int currentPage() const { return m_state.currentPage(); }
+    int pageSize() const { return m_state.pageSize(); }
+    int totalPages() const { return m_state.totalPages(); }
+    bool hasNext() const { return m_state.hasNext(); }
+    bool hasPrevious() const { return m_state.hasPrevious(); }
     FilePaginationBar *paginationBar() const { return m_paginationBar; }
+    FileManagementState &state() { return m_state; }
 
     // The search body of the filters, page and size as they are now.
-    api::FileRecordSearchRequest searchRequest() const;
+    api::FileRecordSearchRequest searchRequest() const { return m_state.searchRequest(); }
     // A filter change as the filter bar reports it; unknown keys are ignored. Does not load.
     void onFilterChanged(const QString &key, const QVariant &value);
     void searchRecords();
@@ -92,35 +93,17 @@ protected:
     void firstLoad() override;
 
 private:
-    QCoro::Task<bool> checkToken(core::CoroutineScope &scope);
-    QCoro::Task<> loadData(bool resetPage, bool showLoading);
-    QCoro::Task<> runSearch();
     QCoro::Task<> runDelete(api::FileRecord record);
-    QCoro::Task<> runRefreshUrl();
     QCoro::Task<> runUploadDialog();
-    QCoro::Task<> runUpload(FileUploadParams params, core::Completer<bool> done);
     QCoro::Task<> runSyncDialog();
     QCoro::Task<> runSync(bool dryRun);
-    QCoro::Task<> waitOnClock(int ms);
-    void clearResults();
-    void setActionBusy(bool busy);
     void showSnackBar(const QString &text, bool isError = false);
-    void showInfo(const QString &text);
+    void showNotice(const QString &text, FileNoticeKind kind);
     void followRecords();
 
     FileManagementServices m_services;
-    AdminListLoad m_load;
+    FileManagementState m_state;
     core::CoroutineScope m_actions;
-    QList<api::FileRecord> m_records;
-    FileFilterValues m_filters;
-    bool m_listLoading = false;
-    bool m_actionBusy = false;
-    int m_currentPage = 0;
-    int m_pageSize = 20;
-    qint64 m_totalElements = 0;
-    int m_totalPages = 0;
-    bool m_hasNext = false;
-    bool m_hasPrevious = false;
     QPointer<FileFilterBar> m_filterBar;
     QPointer<FilePaginationBar> m_paginationBar;
     QList<QPointer<QWidget>> m_busyButtons;
