@@ -52,20 +52,20 @@ UserAddress address(const QString &name, const QString &phone, const QString &po
     return a;
 }
 
-struct Fixture {
+struct AddressesFixture {
     FakeMarketplaceServer server;
     porlu::api::ApiClient client{server.baseUrl()};
     porlu::api::UserAddressesApi api{client};
     RecordingAuthService auth;
     AddressService service{api};
 
-    Fixture()
+    AddressesFixture()
     {
         ServiceLocator::instance().reset();
         ServiceLocator::instance().registerInstance<IAuthService>(auth);
         wireAuthFailureFunnels(ServiceLocator::instance());
     }
-    ~Fixture() { ServiceLocator::instance().reset(); }
+    ~AddressesFixture() { ServiceLocator::instance().reset(); }
 };
 
 } // namespace
@@ -179,7 +179,7 @@ private Q_SLOTS:
 
     void listsAddresses()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.onJson("GET", "/user-addresses/list", "[" + addressJson(1, "A") + "," + addressJson(2, "B") + "]");
         auto outcome = porlu::test::runTask(f.service.getUserAddresses());
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
@@ -189,7 +189,7 @@ private Q_SLOTS:
 
     void emptyBodyListsNothing()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.on("GET", "/user-addresses/list", CannedReply{200, QByteArray()});
         auto outcome = porlu::test::runTask(f.service.getUserAddresses());
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
@@ -198,7 +198,7 @@ private Q_SLOTS:
 
     void readFailureIsRaisedAgainAfterTheFunnel()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.onJson("GET", "/user-addresses/list", R"({"message":"expired"})", 401);
         auto outcome = porlu::test::runTask(f.service.getUserAddresses());
         QVERIFY(outcome.failedWith<porlu::api::ApiException>());
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, path);
         QFETCH(QString, prefix);
-        Fixture f;
+        AddressesFixture f;
         f.server.onJson(method, path, R"({"message":"bad"})", 500);
         const UserAddress a = address(u"A"_qs, {}, {}, {}, {}, {});
         porlu::test::TaskOutcome<void> outcome;
@@ -246,7 +246,7 @@ private Q_SLOTS:
 
     void answerWithoutRecordIsAFailure()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.on("POST", "/user-addresses/create", CannedReply{200, QByteArray()});
         auto outcome = porlu::test::runTask(f.service.createAddress(address(u"A"_qs, {}, {}, {}, {}, {})));
         QVERIFY(outcome.failed());
@@ -255,7 +255,7 @@ private Q_SLOTS:
 
     void createReturnsTheStoredRecord()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.onJson("POST", "/user-addresses/create", addressJson(9, "C"));
         auto outcome = porlu::test::runTask(f.service.createAddress(address(u"C"_qs, {}, {}, {}, {}, {})));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <porlu/api/json_fwd.h>
+#include <porlu/api/wire_values.h>
 
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 
@@ -11,6 +13,8 @@
 #include <optional>
 
 Q_DECLARE_METATYPE(porlu::api::Json)
+Q_DECLARE_METATYPE(porlu::api::Number)
+Q_DECLARE_METATYPE(QHash<QString, QString>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)

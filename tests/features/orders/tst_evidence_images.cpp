@@ -31,7 +31,7 @@ const porlu::l10n::AppLocalizations &evidenceImagesL10n()
     return porlu::l10n::catalogue();
 }
 
-QStringList textsOf(const Json &list)
+QStringList evidenceImagesTextsOf(const Json &list)
 {
     QStringList texts;
     if (list.is_array()) {
@@ -249,7 +249,7 @@ private Q_SLOTS:
         m_server.onJson("POST", submitPath(kind), "{}");
         fillAndSubmit(kind);
         QTRY_COMPARE(requestsTo(m_server, submitPath(kind)).size(), 1);
-        QCOMPARE(textsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
+        QCOMPARE(evidenceImagesTextsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
                  QStringList({address(u"a"_qs), address(u"c"_qs)}));
     }
 
@@ -264,7 +264,7 @@ private Q_SLOTS:
         m_server.onJson("POST", submitPath(kind), "{}");
         fillAndSubmit(kind);
         QTRY_COMPARE(requestsTo(m_server, submitPath(kind)).size(), 1);
-        QCOMPARE(textsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
+        QCOMPARE(evidenceImagesTextsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
                  QStringList({address(u"same"_qs), address(u"other"_qs)}));
     }
 
@@ -376,7 +376,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_server, submitPath(kind)).size(), 1, 10000);
         QVERIFY(!uploadingWhenSent);
         QCOMPARE(urlsWhenSent, QStringList{address(u"late"_qs)});
-        QCOMPARE(textsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
+        QCOMPARE(evidenceImagesTextsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
                  QStringList{address(u"late"_qs)});
     }
 };

@@ -48,7 +48,7 @@ namespace {
 
 const QString kPlaceholder = QString::fromUtf8("商品資訊載入中");
 
-QString textOf(const QWidget *widget)
+QString orderDetailCardsTextOf(const QWidget *widget)
 {
     if (const auto *label = qobject_cast<const QLabel *>(widget))
         return label->text();
@@ -62,8 +62,8 @@ QStringList rowsOf(const QWidget *card)
 {
     QStringList rows;
     for (const QWidget *row : card->findChildren<QWidget *>(u"orderInfoRow"_qs)) {
-        rows << textOf(row->findChild<QWidget *>(u"orderInfoRowLabel"_qs)) + u'='
-                    + textOf(row->findChild<QWidget *>(u"orderInfoRowValue"_qs));
+        rows << orderDetailCardsTextOf(row->findChild<QWidget *>(u"orderInfoRowLabel"_qs)) + u'='
+                    + orderDetailCardsTextOf(row->findChild<QWidget *>(u"orderInfoRowValue"_qs));
     }
     return rows;
 }
@@ -72,11 +72,11 @@ QStringList texts(const QWidget *root, const QString &name)
 {
     QStringList out;
     for (const QWidget *widget : root->findChildren<QWidget *>(name))
-        out << textOf(widget);
+        out << orderDetailCardsTextOf(widget);
     return out;
 }
 
-Json items(std::initializer_list<Json> list)
+Json orderDetailCardsItems(std::initializer_list<Json> list)
 {
     Json array = Json::array();
     for (const Json &item : list)
@@ -127,9 +127,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shippingFee");
         QTest::addColumn<QString>("total");
 
-        const Json orderItems =
-            items({{{"productTitle", " Mug "}, {"selectedSku", "Blue"}, {"quantity", 2}, {"lineAmountUsdt", 4}},
-                   {{"productTitle", "Pen"}, {"selectedSku", "Black"}, {"quantity", 3}, {"unitPriceUsdt", 1.5}}});
+        const Json orderItems = orderDetailCardsItems(
+            {{{"productTitle", " Mug "}, {"selectedSku", "Blue"}, {"quantity", 2}, {"lineAmountUsdt", 4}},
+             {{"productTitle", "Pen"}, {"selectedSku", "Black"}, {"quantity", 3}, {"unitPriceUsdt", 1.5}}});
         QTest::newRow("an empty detail list falls back to the order's items; item SKUs never shown")
             << order("1", {{"orderItems", orderItems}, {"shippingFee", 1.2}, {"orderAmount", 99}})
             << std::optional<QList<porlu::api::OrderItem>>(QList<porlu::api::OrderItem>())
@@ -137,8 +137,8 @@ private Q_SLOTS:
             << QStringList{u"4.00 USDT"_qs, u"4.50 USDT"_qs} << u"5"_qs << u"1.20 USDT"_qs << u"99.00 USDT"_qs;
         QTest::newRow("the detail's own items win over the order's")
             << order("2", {{"orderItems", orderItems}})
-            << std::optional<QList<porlu::api::OrderItem>>(
-                   porlu::api::OrderItem::listFromJson(items({{{"productTitle", "Cup"}, {"selectedSku", "Red"}}})))
+            << std::optional<QList<porlu::api::OrderItem>>(porlu::api::OrderItem::listFromJson(
+                   orderDetailCardsItems({{{"productTitle", "Cup"}, {"selectedSku", "Red"}}})))
             << std::optional<porlu::api::Product>() << QStringList{u"Cup"_qs} << QStringList()
             << QStringList{u"0.00 USDT"_qs} << u"1"_qs << u"0.00 USDT"_qs << u"3.50 USDT"_qs;
         QTest::newRow("a single product with three SKUs shows the trimmed selection")
@@ -178,7 +178,7 @@ private Q_SLOTS:
     void itemLinesCarryNoSku()
     {
         const porlu::api::Order withItems =
-            order("6", {{"orderItems", items({{{"productTitle", "Mug"}, {"selectedSku", "Blue"}}})}});
+            order("6", {{"orderItems", orderDetailCardsItems({{{"productTitle", "Mug"}, {"selectedSku", "Blue"}}})}});
         const QList<OrderLineData> lines = orderLines(withItems, std::nullopt, product(Json::array({"A", "B"})));
         QCOMPARE(lines.size(), 1);
         QVERIFY(!lines.first().sku);

@@ -70,7 +70,7 @@ porlu::test::CannedReply productPurchaseConfirmPageReply(QByteArray body, int st
     return canned;
 }
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json productPurchaseConfirmPageBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -91,7 +91,7 @@ const char *const kTwoOptions = R"({
 
 // The product of the tests in the wire format: 12.5 a piece, the given delivery offers (JSON text, empty for
 // none), over the given keys.
-Json productJson(const QByteArray &shippingOptions = kTwoOptions,
+Json productPurchaseConfirmPageProductJson(const QByteArray &shippingOptions = kTwoOptions,
                  std::initializer_list<std::pair<const char *, Json>> keys = {})
 {
     Json json = porlu::test::thaiTea().with(keys);
@@ -325,7 +325,7 @@ private Q_SLOTS:
         runTask(m_auth.store->setString(u"receiverName"_qs, u"Mei"_qs));
         runTask(m_auth.store->setString(u"receiverPhone"_qs, u"0933000222"_qs));
         runTask(m_auth.store->setString(u"selectedAddress"_qs, u"Stored address"_qs));
-        ProductPurchaseConfirmPage *opened = open(productJson(options));
+        ProductPurchaseConfirmPage *opened = open(productPurchaseConfirmPageProductJson(options));
         QVERIFY(opened);
         QTRY_COMPARE(opened->body(), Body::content);
         QTRY_COMPARE(opened->recipientName(), name);
@@ -362,7 +362,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, options);
         QFETCH(qint64, addressId);
         QFETCH(QString, onConfirm);
-        ProductPurchaseConfirmPage *opened = openSettled(productJson(options));
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson(options));
         QVERIFY(opened);
         QCOMPARE(opened->body(), Body::content);
         if (addressId == 0) {
@@ -403,7 +403,7 @@ private Q_SLOTS:
         QFETCH(int, productFee);
         QFETCH(qint64, addressId);
         QFETCH(QString, total);
-        Json product = productJson(kTwoOptions, {{"priceUsdt", 15.9}});
+        Json product = productPurchaseConfirmPageProductJson(kTwoOptions, {{"priceUsdt", 15.9}});
         if (productFee > 0)
             product["shippingFee"] = productFee;
         ProductPurchaseConfirmPage *opened = openSettled(product);
@@ -413,21 +413,21 @@ private Q_SLOTS:
         QCOMPARE(opened->orderSummary()->totalText(), total);
         QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(total));
         QTRY_COMPARE(previews().size(), 1);
-        QVERIFY(bodyOf(previews().first())["addressId"] == Json(addressId));
+        QVERIFY(productPurchaseConfirmPageBodyOf(previews().first())["addressId"] == Json(addressId));
         confirm();
         QTRY_COMPARE(orders().size(), 1);
-        QVERIFY(bodyOf(orders().first())["addressId"] == Json(addressId));
+        QVERIFY(productPurchaseConfirmPageBodyOf(orders().first())["addressId"] == Json(addressId));
     }
 
     void theBackgroundPreviewsBody()
     {
-        ProductPurchaseConfirmPage *opened = openSettled(productJson(kTwoOptions), {{u"SKU"_qs, u"Large"_qs}}, 3);
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson(kTwoOptions), {{u"SKU"_qs, u"Large"_qs}}, 3);
         QVERIFY(opened);
         QCOMPARE(previews().size(), 1);
         const Json expected = Json::parse(R"({"productId":14030,"quantity":3,"selectedSku":"Large","cartItemId":null,
             "addressId":9,"remark":null,"buyerProvidedInfoJson":null,"acceptedDataResidency":null,
             "acceptedNoRefundAfterProof":null,"termsVersion":null})");
-        QVERIFY2(bodyOf(previews().first()) == expected, bodyOf(previews().first()).dump().c_str());
+        QVERIFY2(productPurchaseConfirmPageBodyOf(previews().first()) == expected, productPurchaseConfirmPageBodyOf(previews().first()).dump().c_str());
         QCOMPARE(previews().first().method, QByteArray("POST"));
     }
 
@@ -447,7 +447,7 @@ private Q_SLOTS:
         QFETCH(QString, chosen);
         QFETCH(QString, sent);
         QFETCH(bool, chipShown);
-        Json product = productJson(kTwoOptions);
+        Json product = productPurchaseConfirmPageProductJson(kTwoOptions);
         if (!skus.isEmpty())
             product["skus"] = Json::parse(skus.toStdString());
         QMap<QString, QString> selection;
@@ -455,7 +455,7 @@ private Q_SLOTS:
             selection.insert(u"SKU"_qs, chosen);
         ProductPurchaseConfirmPage *opened = openSettled(product, selection);
         QVERIFY(opened);
-        QCOMPARE(QString::fromStdString(bodyOf(previews().first())["selectedSku"].get<std::string>()), sent);
+        QCOMPARE(QString::fromStdString(productPurchaseConfirmPageBodyOf(previews().first())["selectedSku"].get<std::string>()), sent);
         auto *chip = opened->findChild<QLabel *>(u"checkoutSku"_qs);
         QCOMPARE(chip != nullptr, chipShown);
         if (chip)
@@ -480,7 +480,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(int, reloadStatus);
         QFETCH(bool, reloadShowsContent);
-        ProductPurchaseConfirmPage *opened = open(productJson(options));
+        ProductPurchaseConfirmPage *opened = open(productPurchaseConfirmPageProductJson(options));
         QVERIFY(opened);
         QTRY_COMPARE(opened->body(), Body::error);
         QCOMPARE(opened->errorMessage(), std::optional<QString>(message));
@@ -491,7 +491,7 @@ private Q_SLOTS:
         QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
 
         const porlu::test::CannedReply held = [&] {
-            porlu::test::CannedReply canned = productPurchaseConfirmPageReply(dump(productJson(kTwoOptions)), reloadStatus);
+            porlu::test::CannedReply canned = productPurchaseConfirmPageReply(dump(productPurchaseConfirmPageProductJson(kTwoOptions)), reloadStatus);
             canned.held = true;
             return canned;
         }();
@@ -512,12 +512,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("no title") << dump([] {
-            Json json = productJson();
+            Json json = productPurchaseConfirmPageProductJson();
             json.erase("title");
             return json;
         }());
         QTest::newRow("a stock as text") << dump([] {
-            Json json = productJson();
+            Json json = productPurchaseConfirmPageProductJson();
             json["stock"] = "many";
             return json;
         }());
@@ -576,7 +576,7 @@ private Q_SLOTS:
         const QByteArray options = u"{\"homeDelivery\":[{\"shippingFee\":%1,\"addresses\":[{\"addressId\":9,"
                                    "\"fullAddress\":\"Home\",\"isDefault\":true}]}]}"_qs.arg(fee)
                                        .toUtf8();
-        ProductPurchaseConfirmPage *opened = openSettled(productJson(options), {}, 2);
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson(options), {}, 2);
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         QCOMPARE(opened->orderSummary()->subtotalText(), subtotal);
@@ -610,7 +610,7 @@ private Q_SLOTS:
         QFETCH(QString, subtotal);
         onPreview(dump(Json{{"canCheckout", true}}));
         ProductPurchaseConfirmPage *opened =
-            openSettled(productJson(kTwoOptions, {{"priceUsdt", priceUsdt}, {"currency", currency}}), {}, 2);
+            openSettled(productPurchaseConfirmPageProductJson(kTwoOptions, {{"priceUsdt", priceUsdt}, {"currency", currency}}), {}, 2);
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         auto *card = opened->findChild<QLabel *>(u"checkoutPrice"_qs);
@@ -640,7 +640,7 @@ private Q_SLOTS:
         for (const QString &warning : warnings)
             list.push_back(warning.toStdString());
         onPreview(dump(Json{{"canCheckout", true}, {"warnings", list}}));
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         QCOMPARE(opened->orderSummary()->warningTexts(), shown);
@@ -667,7 +667,7 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         m_server.onJson("GET", "/auth/me", profile);
         ProductPurchaseConfirmPage *opened = openSettled(
-            productJson(R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":5,"fullAddress":"A"}]}]})"));
+            productPurchaseConfirmPageProductJson(R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":5,"fullAddress":"A"}]}]})"));
         QVERIFY(opened);
         m_server.clearRequests();
         confirm();
@@ -706,7 +706,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, preview);
         QFETCH(bool, placed);
         QFETCH(QString, toast);
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         // The badge counts 2; once an order is placed the server's cart holds 1.
         UserPreferences &preferences = ServiceLocator::instance().get<UserPreferences>();
@@ -732,8 +732,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(orders().size(), 1);
-        QVERIFY(bodyOf(orders().first()) == bodyOf(previews().first()));
-        QVERIFY(bodyOf(orders().first())["remark"] == Json("Ring twice"));
+        QVERIFY(productPurchaseConfirmPageBodyOf(orders().first()) == productPurchaseConfirmPageBodyOf(previews().first()));
+        QVERIFY(productPurchaseConfirmPageBodyOf(orders().first())["remark"] == Json("Ring twice"));
         // The badge re-read the cart as it now is.
         QTRY_COMPARE(preferences.cartItemCount(), 1);
         // Back on the product page.
@@ -797,7 +797,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, orderBody);
         QFETCH(bool, posted);
         QFETCH(QString, toast);
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         QVERIFY(opened->checkoutPreview());
         m_server.clearRequests();
@@ -842,7 +842,7 @@ private Q_SLOTS:
         QFETCH(QString, emojiTyped);
         QFETCH(QString, sent);
         QFETCH(QString, counter);
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         AppTextField *field = opened->remarkField();
         QVERIFY(field && field->textEdit());
@@ -858,15 +858,15 @@ private Q_SLOTS:
         confirm();
         QTRY_COMPARE(orders().size(), 1);
         const Json expected = sent.isEmpty() ? Json() : Json(sent.toStdString());
-        QVERIFY2(remarkOf(bodyOf(orders().first())) == expected, bodyOf(orders().first()).dump().c_str());
-        QVERIFY2(remarkOf(bodyOf(previews().first())) == expected, bodyOf(previews().first()).dump().c_str());
+        QVERIFY2(remarkOf(productPurchaseConfirmPageBodyOf(orders().first())) == expected, productPurchaseConfirmPageBodyOf(orders().first()).dump().c_str());
+        QVERIFY2(remarkOf(productPurchaseConfirmPageBodyOf(previews().first())) == expected, productPurchaseConfirmPageBodyOf(previews().first()).dump().c_str());
     }
 
     // ---- late answers ----
 
     void onlyTheNewestPreviewApplies()
     {
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(9));
         QTRY_COMPARE(cards().size(), 2);
@@ -915,14 +915,14 @@ private Q_SLOTS:
         porlu::test::CannedReply held = productPurchaseConfirmPageReply(R"({"canCheckout":true})");
         held.held = true;
         if (confirming) {
-            opened = openSettled(productJson());
+            opened = openSettled(productPurchaseConfirmPageProductJson());
             QVERIFY(opened);
             m_server.clearRequests();
             m_server.on("POST", kPreview, held);
             confirm();
         } else {
             m_server.on("POST", kPreview, held);
-            opened = open(productJson());
+            opened = open(productPurchaseConfirmPageProductJson());
             QVERIFY(opened);
         }
         QVERIFY(m_server.waitForHeldReplies(1));
@@ -957,11 +957,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, reloaded);
         QFETCH(int, body);
         ProductPurchaseConfirmPage *opened =
-            openSettled(productJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
+            openSettled(productPurchaseConfirmPageProductJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
         QVERIFY(opened);
         QTRY_VERIFY(opened->selectedShippingOption());
         QVERIFY(!opened->selectedShippingOption()->addressId);
-        Json fresh = productJson(reloaded, {{"title", "Thai tea, new batch"}});
+        Json fresh = productPurchaseConfirmPageProductJson(reloaded, {{"title", "Thai tea, new batch"}});
         m_server.on("GET", kProductPurchaseConfirmPageProduct, productPurchaseConfirmPageReply(dump(fresh)));
         m_server.clearRequests();
         QVERIFY(letTheGuardRest());
@@ -983,7 +983,7 @@ private Q_SLOTS:
         QTRY_COMPARE(cards().size(), 1);
         QVERIFY(cards().first()->isChosen());
         QTRY_COMPARE(previews().size(), 1);
-        QVERIFY(bodyOf(previews().first())["addressId"] == Json(21));
+        QVERIFY(productPurchaseConfirmPageBodyOf(previews().first())["addressId"] == Json(21));
         auto *name = opened->findChild<QWidget *>(u"checkoutProductName"_qs);
         QVERIFY(name);
     }
@@ -991,7 +991,7 @@ private Q_SLOTS:
     void anAddressPageLeftWithoutSavingChangesNothing()
     {
         ProductPurchaseConfirmPage *opened =
-            openSettled(productJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
+            openSettled(productPurchaseConfirmPageProductJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
         QVERIFY(opened);
         QVERIFY(letTheGuardRest());
         m_server.clearRequests();
@@ -1029,7 +1029,7 @@ private Q_SLOTS:
             preview["warnings"] = {"Delivery to outlying islands may take two extra days", "Cart snapshot changed"};
         onPreview(dump(preview));
         ProductPurchaseConfirmPage *opened =
-            openSettled(productJson(kTwoOptions, {{"brand", "Cha Tra Mue"}}), {{u"SKU"_qs, u"Large"_qs}}, 2);
+            openSettled(productPurchaseConfirmPageProductJson(kTwoOptions, {{"brand", "Cha Tra Mue"}}), {{u"SKU"_qs, u"Large"_qs}}, 2);
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         QCOMPARE(kitIsDark(opened), dark);

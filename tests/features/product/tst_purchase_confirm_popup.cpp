@@ -30,12 +30,12 @@ using porlu::test::thaiTea;
 
 namespace {
 
-using Selection = QMap<QString, QString>;
+using PurchaseConfirmPopupSelection = QMap<QString, QString>;
 
 struct Confirmed {
     int calls = 0;
     int quantity = 0;
-    Selection selection;
+    PurchaseConfirmPopupSelection selection;
 };
 
 QString textOf(QWidget *root, const char *name)
@@ -49,14 +49,14 @@ QPushButton *chip(QWidget *root, const QString &value)
     return root->findChild<QPushButton *>(u"purchaseSkuChip_"_qs + value);
 }
 
-const porlu::l10n::AppLocalizations &l()
+const porlu::l10n::AppLocalizations &purchaseConfirmPopupL()
 {
     return porlu::l10n::catalogue();
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<Selection>)
+Q_DECLARE_METATYPE(std::optional<PurchaseConfirmPopupSelection>)
 
 class PurchaseConfirmPopupTest : public QObject
 {
@@ -68,8 +68,8 @@ class PurchaseConfirmPopupTest : public QObject
 
     // A shown window holding the popup.
     PurchaseConfirmPopup *open(const porlu::api::Product &product, bool isAddToCart,
-                               std::optional<Selection> initial = std::nullopt, bool showQuantity = true,
-                               bool autoSelect = true)
+                               std::optional<PurchaseConfirmPopupSelection> initial = std::nullopt,
+                               bool showQuantity = true, bool autoSelect = true)
     {
         m_window = std::make_unique<QWidget>();
         m_window->resize(420, 640);
@@ -77,7 +77,7 @@ class PurchaseConfirmPopupTest : public QObject
         layout->setContentsMargins(0, 0, 0, 0);
         auto *popup = new PurchaseConfirmPopup(
             product, isAddToCart,
-            [this](int quantity, Selection selection) {
+            [this](int quantity, PurchaseConfirmPopupSelection selection) {
                 ++m_confirmed.calls;
                 m_confirmed.quantity = quantity;
                 m_confirmed.selection = selection;
@@ -109,8 +109,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isAddToCart");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("button");
-        QTest::newRow("add to cart") << true << l().addToCart() << l().addToCart();
-        QTest::newRow("buy now") << false << l().buyNow() << l().confirmPurchase();
+        QTest::newRow("add to cart") << true << purchaseConfirmPopupL().addToCart()
+                                     << purchaseConfirmPopupL().addToCart();
+        QTest::newRow("buy now") << false << purchaseConfirmPopupL().buyNow()
+                                 << purchaseConfirmPopupL().confirmPurchase();
     }
     void titlesAndButtonsOfBothModes()
     {
@@ -140,7 +142,7 @@ private Q_SLOTS:
         QPushButton *blue = chip(popup, u"Blue / L"_qs);
         QVERIFY(red && blue);
         QVERIFY(!red->isChecked() && !blue->isChecked());
-        QCOMPARE(blue->accessibleName(), l().selectProductSpec(u"SKU"_qs, u"Blue / L"_qs));
+        QCOMPARE(blue->accessibleName(), purchaseConfirmPopupL().selectProductSpec(u"SKU"_qs, u"Blue / L"_qs));
 
         auto *confirm = popup->findChild<QPushButton *>(u"purchaseConfirmButton"_qs);
         QTest::mouseClick(confirm, Qt::LeftButton);
@@ -148,7 +150,7 @@ private Q_SLOTS:
         AppToastWidget *toast = AppToast::current(popup);
         QVERIFY(toast);
         QCOMPARE(toast->kind(), ToastKind::warning);
-        QCOMPARE(toast->message(), l().pleaseSelectProductSpecs());
+        QCOMPARE(toast->message(), purchaseConfirmPopupL().pleaseSelectProductSpecs());
 
         QTest::mouseClick(blue, Qt::LeftButton);
         QVERIFY(blue->isChecked() && !red->isChecked());
@@ -158,38 +160,39 @@ private Q_SLOTS:
         QTest::mouseClick(confirm, Qt::LeftButton);
         QCOMPARE(m_confirmed.calls, 1);
         QCOMPARE(m_confirmed.quantity, 1);
-        QCOMPARE(m_confirmed.selection, (Selection{{u"SKU"_qs, u"Blue / L"_qs}}));
+        QCOMPARE(m_confirmed.selection, (PurchaseConfirmPopupSelection{{u"SKU"_qs, u"Blue / L"_qs}}));
 
         // What the host got is its own: a later tap does not change it.
         QTest::mouseClick(red, Qt::LeftButton);
-        QCOMPARE(m_confirmed.selection, (Selection{{u"SKU"_qs, u"Blue / L"_qs}}));
-        QCOMPARE(popup->selectedSku(), (Selection{{u"SKU"_qs, u"Red / M"_qs}}));
+        QCOMPARE(m_confirmed.selection, (PurchaseConfirmPopupSelection{{u"SKU"_qs, u"Blue / L"_qs}}));
+        QCOMPARE(popup->selectedSku(), (PurchaseConfirmPopupSelection{{u"SKU"_qs, u"Red / M"_qs}}));
     }
 
     void startingSelection_data()
     {
         QTest::addColumn<Json>("productSkus");
-        QTest::addColumn<std::optional<Selection>>("initial");
+        QTest::addColumn<std::optional<PurchaseConfirmPopupSelection>>("initial");
         QTest::addColumn<bool>("autoSelect");
         QTest::addColumn<bool>("offersChips");
-        QTest::addColumn<Selection>("confirmed");
-        const Selection red{{u"SKU"_qs, u"Red / M"_qs}};
+        QTest::addColumn<PurchaseConfirmPopupSelection>("confirmed");
+        const PurchaseConfirmPopupSelection red{{u"SKU"_qs, u"Red / M"_qs}};
         QTest::newRow("one SKU, from the initial selection: no chips")
-            << skus({"Red / M"}) << std::optional<Selection>(red) << true << false << red;
+            << skus({"Red / M"}) << std::optional<PurchaseConfirmPopupSelection>(red) << true << false << red;
         QTest::newRow("one SKU, preselected: no chips")
-            << skus({"Red / M"}) << std::optional<Selection>() << true << false << red;
+            << skus({"Red / M"}) << std::optional<PurchaseConfirmPopupSelection>() << true << false << red;
         QTest::newRow("no SKUs: nothing to choose, confirming allowed")
-            << Json() << std::optional<Selection>() << true << false << Selection();
+            << Json() << std::optional<PurchaseConfirmPopupSelection>() << true << false
+            << PurchaseConfirmPopupSelection();
         QTest::newRow("two SKUs, preselected first")
-            << skus({"Red / M", "Blue / L"}) << std::optional<Selection>() << true << true << red;
+            << skus({"Red / M", "Blue / L"}) << std::optional<PurchaseConfirmPopupSelection>() << true << true << red;
     }
     void startingSelection()
     {
         QFETCH(Json, productSkus);
-        QFETCH(std::optional<Selection>, initial);
+        QFETCH(std::optional<PurchaseConfirmPopupSelection>, initial);
         QFETCH(bool, autoSelect);
         QFETCH(bool, offersChips);
-        QFETCH(Selection, confirmed);
+        QFETCH(PurchaseConfirmPopupSelection, confirmed);
         PurchaseConfirmPopup *popup = open(thaiTea().skus(productSkus).record(), false, initial, true, autoSelect);
         QVERIFY(popup);
         QCOMPARE(popup->findChild<QWidget *>(u"purchaseConfirmSkuSelection"_qs) != nullptr, offersChips);
@@ -208,8 +211,8 @@ private Q_SLOTS:
         auto *minus = popup->findChild<QToolButton *>(u"purchaseQuantityMinus"_qs);
         auto *plus = popup->findChild<QToolButton *>(u"purchaseQuantityPlus"_qs);
         QVERIFY(minus && plus);
-        QCOMPARE(minus->toolTip(), l().decreaseQuantity());
-        QCOMPARE(plus->toolTip(), l().increaseQuantity());
+        QCOMPARE(minus->toolTip(), purchaseConfirmPopupL().decreaseQuantity());
+        QCOMPARE(plus->toolTip(), purchaseConfirmPopupL().increaseQuantity());
         QCOMPARE(minus->size(), QSize(32, 32));
         QVERIFY(!minus->isEnabled());
         QTest::mouseClick(minus, Qt::LeftButton);

@@ -58,12 +58,12 @@ using porlu::test::runTask;
 namespace {
 
 // A rated listing of 890 TWD (28.90 USDT) with a shipping fee and tags.
-Json productJson(qint64 id, porlu::test::WireKeys keys = {})
+Json userProductDetailPageProductJson(qint64 id, porlu::test::WireKeys keys = {})
 {
     return porlu::test::ProductWire(id).rated().with("tags", "咖啡,手沖,廚房").with(keys);
 }
 
-CannedReply reply(const Json &json, bool held = false)
+CannedReply userProductDetailPageReply(const Json &json, bool held = false)
 {
     CannedReply canned;
     canned.body = QByteArray::fromStdString(json.dump());
@@ -71,7 +71,7 @@ CannedReply reply(const Json &json, bool held = false)
     return canned;
 }
 
-QByteArray path(qint64 id)
+QByteArray userProductDetailPagePath(qint64 id)
 {
     return "/products/" + QByteArray::number(id);
 }
@@ -80,7 +80,7 @@ QByteArray recommendationsJson(std::initializer_list<qint64> ids)
 {
     Json items = Json::array();
     for (qint64 id : ids)
-        items.push_back({{"product", productJson(id)}, {"score", 1.0}});
+        items.push_back({{"product", userProductDetailPageProductJson(id)}, {"score", 1.0}});
     return QByteArray::fromStdString(Json{{"scene", "DETAIL"}, {"items", items}}.dump());
 }
 
@@ -117,7 +117,7 @@ private:
     }
 };
 
-QStringList labelTexts(QWidget *root)
+QStringList userProductDetailPageLabelTexts(QWidget *root)
 {
     QStringList texts;
     for (QLabel *label : root->findChildren<QLabel *>())
@@ -213,7 +213,8 @@ private Q_SLOTS:
 
     void loadingThenProduct()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001), true));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5001), true));
         UserProductDetailPage *page = openPage(5001);
         QVERIFY(page);
         QCOMPARE(page->currentScreen()->objectName(), u"productLoadingScreen"_qs);
@@ -222,17 +223,17 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(page->state().product->title, u"Product 5001"_qs);
-        QVERIFY(labelTexts(page).contains(u"28.90 USDT"_qs));
+        QVERIFY(userProductDetailPageLabelTexts(page).contains(u"28.90 USDT"_qs));
     }
 
     void anEmptyBodyShowsProductDoesNotExist()
     {
         CannedReply empty;
         empty.body = "";
-        m_server.on("GET", path(5001), empty);
+        m_server.on("GET", userProductDetailPagePath(5001), empty);
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->currentScreen()->objectName(), u"productErrorScreen"_qs);
-        const QStringList texts = labelTexts(page->currentScreen());
+        const QStringList texts = userProductDetailPageLabelTexts(page->currentScreen());
         QVERIFY(texts.contains(u"Load failed"_qs));
         QVERIFY(texts.contains(u"Product does not exist"_qs));
         QVERIFY(page->currentScreen()->findChild<QPushButton *>(u"productRetryButton"_qs));
@@ -243,11 +244,13 @@ private Q_SLOTS:
         CannedReply failure;
         failure.status = 500;
         failure.body = "{\"message\":\"boom\"}";
-        m_server.enqueue("GET", path(5001), failure);
-        m_server.enqueue("GET", path(5001), reply(productJson(5001)));
+        m_server.enqueue("GET", userProductDetailPagePath(5001), failure);
+        m_server.enqueue("GET", userProductDetailPagePath(5001),
+                         userProductDetailPageReply(userProductDetailPageProductJson(5001)));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->currentScreen()->objectName(), u"productErrorScreen"_qs);
-        QVERIFY(labelTexts(page->currentScreen()).contains(u"Failed to load product information"_qs));
+        QVERIFY(
+            userProductDetailPageLabelTexts(page->currentScreen()).contains(u"Failed to load product information"_qs));
         QTest::mouseClick(page->currentScreen()->findChild<QPushButton *>(u"productRetryButton"_qs), Qt::LeftButton);
         QTRY_VERIFY(showsProduct(page));
         QVERIFY(!page->state().error);
@@ -257,9 +260,13 @@ private Q_SLOTS:
     {
         CannedReply failure;
         failure.status = 500;
-        m_server.enqueue("GET", path(5001), failure);
-        m_server.enqueue("GET", path(5001), reply(productJson(5001, {{"title", "first answer"}}), true));
-        m_server.enqueue("GET", path(5001), reply(productJson(5001, {{"title", "second answer"}})));
+        m_server.enqueue("GET", userProductDetailPagePath(5001), failure);
+        m_server.enqueue(
+            "GET", userProductDetailPagePath(5001),
+            userProductDetailPageReply(userProductDetailPageProductJson(5001, {{"title", "first answer"}}), true));
+        m_server.enqueue(
+            "GET", userProductDetailPagePath(5001),
+            userProductDetailPageReply(userProductDetailPageProductJson(5001, {{"title", "second answer"}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->currentScreen()->objectName(), u"productErrorScreen"_qs);
         QTest::mouseClick(page->currentScreen()->findChild<QPushButton *>(u"productRetryButton"_qs), Qt::LeftButton);
@@ -270,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(page->state().product->title, u"second answer"_qs);
         porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QVERIFY(replies.waitFor(path(5001)));
+        QVERIFY(replies.waitFor(userProductDetailPagePath(5001)));
         QCOMPARE(page->state().product->title, u"second answer"_qs);
     }
 
@@ -293,7 +300,9 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(bool, wide);
         QFETCH(bool, shipping);
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"productType", type.toStdString()}})));
+        m_server.on(
+            "GET", userProductDetailPagePath(5001),
+            userProductDetailPageReply(userProductDetailPageProductJson(5001, {{"productType", type.toStdString()}})));
         UserProductDetailPage *page = openPage(5001, width);
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(page->usesWideLayout(), wide);
@@ -317,7 +326,8 @@ private Q_SLOTS:
 
     void theWideLayoutKeepsItsWidthAndRatio()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001)));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5001)));
         UserProductDetailPage *page = openPage(5001, 1600);
         QTRY_VERIFY(showsProduct(page));
         QWidget *content = page->currentScreen()->findChild<QWidget *>(u"userProductDetailDesktopContent"_qs);
@@ -356,9 +366,13 @@ private Q_SLOTS:
             QVERIFY(runTask(preferences.setToken(u"token-1"_qs)).ok());
         else
             QVERIFY(runTask(preferences.clearToken()).ok());
-        QVERIFY(runTask(m_favorites->addFavorite(*porlu::api::Product::fromJson(productJson(5001)))).ok());
+        QVERIFY(
+            runTask(m_favorites->addFavorite(*porlu::api::Product::fromJson(userProductDetailPageProductJson(5001))))
+                .ok());
         m_favoritesStore.favoriteReads = 0;
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", viewerLoggedIn}})));
+        m_server.on(
+            "GET", userProductDetailPagePath(5001),
+            userProductDetailPageReply(userProductDetailPageProductJson(5001, {{"viewerLoggedIn", viewerLoggedIn}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->finishedLoads(), 1);
         QCOMPARE(page->state().isFavorite, flag);
@@ -368,7 +382,8 @@ private Q_SLOTS:
 
     void signedOutToggleShowsTheSignInToast()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", false}})));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5001, {{"viewerLoggedIn", false}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         const QStringList writes = m_favoritesStore.inner.writeLog();
@@ -381,7 +396,8 @@ private Q_SLOTS:
 
     void aToggleStoresTheFavourite()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         QTest::mouseClick(page->favoriteButton(), Qt::LeftButton);
@@ -394,7 +410,8 @@ private Q_SLOTS:
 
     void aRefusedWriteKeepsTheHeart()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         m_favoritesStore.inner.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused, FavoriteService::kKey);
@@ -413,7 +430,9 @@ private Q_SLOTS:
         std::string text;
         for (int i = 0; i < 120; ++i)
             text += "A line of a long description. ";
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"description", text + text + text + text}})));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(
+                        userProductDetailPageProductJson(5001, {{"description", text + text + text + text}})));
         m_server.onJson("GET", "/products/recommendations", recommendationsJson({5002, 5001, 5003}));
         UserProductDetailPage *page = openPage(5001, 600, 700);
         QTRY_COMPARE(page->finishedLoads(), 1);
@@ -445,7 +464,8 @@ private Q_SLOTS:
 
     void aShortProductAsksOnceRightAfterLoading()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001)));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5001)));
         m_server.onJson("GET", "/products/recommendations", recommendationsJson({5002}));
         UserProductDetailPage *page = openPage(5001, 1200, 1400);
         QTRY_COMPARE(recommendationRequests(), 1);
@@ -486,7 +506,7 @@ private Q_SLOTS:
         QFETCH(QString, cardPrice);
         QFETCH(QString, cardCurrency);
         const auto product = [&overrides](qint64 id) {
-            Json json = productJson(id);
+            Json json = userProductDetailPageProductJson(id);
             for (auto it = overrides.begin(); it != overrides.end(); ++it) {
                 if (it.value().is_null())
                     json.erase(it.key());
@@ -495,7 +515,7 @@ private Q_SLOTS:
             }
             return json;
         };
-        m_server.on("GET", path(5001), reply(product(5001)));
+        m_server.on("GET", userProductDetailPagePath(5001), userProductDetailPageReply(product(5001)));
         const Json recommended = {{"scene", "DETAIL"},
                                   {"items", Json::array({{{"product", product(5002)}, {"score", 1.0}}})}};
         m_server.onJson("GET", "/products/recommendations", QByteArray::fromStdString(recommended.dump()));
@@ -519,7 +539,8 @@ private Q_SLOTS:
 
     void aLateAnswerAfterClosingIsDropped()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001)));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5001)));
         CannedReply held;
         held.body = recommendationsJson({5002});
         held.held = true;
@@ -535,8 +556,10 @@ private Q_SLOTS:
 
     void twoStackedPagesShowTheirOwnProducts()
     {
-        m_server.on("GET", path(5001), reply(productJson(5001, {{"title", "the first"}})));
-        m_server.on("GET", path(5002), reply(productJson(5002, {{"title", "the second"}})));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5001, {{"title", "the first"}})));
+        m_server.on("GET", userProductDetailPagePath(5002),
+                    userProductDetailPageReply(userProductDetailPageProductJson(5002, {{"title", "the second"}})));
         m_view = std::make_unique<RouterView>(router());
         m_view->resize(1000, 800);
         m_view->show();
@@ -545,7 +568,7 @@ private Q_SLOTS:
         auto *first = qobject_cast<UserProductDetailPage *>(m_view->currentPage());
         QVERIFY(first);
         QTRY_VERIFY(showsProduct(first));
-        first->openRecommendedProduct(*porlu::api::Product::fromJson(productJson(5002)));
+        first->openRecommendedProduct(*porlu::api::Product::fromJson(userProductDetailPageProductJson(5002)));
         QTRY_VERIFY(qobject_cast<UserProductDetailPage *>(m_view->currentPage()) != first);
         auto *second = qobject_cast<UserProductDetailPage *>(m_view->currentPage());
         QVERIFY(second);
@@ -556,7 +579,7 @@ private Q_SLOTS:
         QVERIFY(router().pop());
         QTRY_COMPARE(m_view->currentPage(), first);
         QCOMPARE(first->state().product->title, u"the first"_qs);
-        QVERIFY(labelTexts(first).contains(u"the first"_qs));
+        QVERIFY(userProductDetailPageLabelTexts(first).contains(u"the first"_qs));
     }
 
     // ---- the kit's preview ----
@@ -566,8 +589,8 @@ private Q_SLOTS:
         const KitServices &kit = locator().get<KitServices>();
         IProductDetailViews *views = KitServices::use(kit.productDetailViews);
         QVERIFY(views);
-        const auto product = *porlu::api::Product::fromJson(
-            productJson(5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}}));
+        const auto product = *porlu::api::Product::fromJson(userProductDetailPageProductJson(
+            5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}}));
         ProductPreviewDialog dialog(product, u"Preview"_qs, {}, views);
         QVERIFY(dialog.findChild<ProductImagesWidget *>());
         QVERIFY(dialog.findChild<ProductInfoWidget *>());
@@ -594,8 +617,8 @@ private Q_SLOTS:
         const KitServices &kit = locator().get<KitServices>();
         IProductDetailViews *views = KitServices::use(kit.productDetailViews);
         QVERIFY(views);
-        const auto product =
-            *porlu::api::Product::fromJson(productJson(5001, {{"priceUsdt", priceUsdt}, {"currency", currency}}));
+        const auto product = *porlu::api::Product::fromJson(
+            userProductDetailPageProductJson(5001, {{"priceUsdt", priceUsdt}, {"currency", currency}}));
         ProductPreviewDialog dialog(product, u"Preview"_qs, {}, views);
         auto *price = dialog.findChild<QLabel *>(u"productInfoPrice"_qs);
         QVERIFY(price);
@@ -623,8 +646,8 @@ private Q_SLOTS:
             qApp->setStyleSheet(QString());
             QApplication::setPalette(QPalette());
         });
-        m_server.on("GET", path(5001),
-                    reply(productJson(
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(
                         5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}})));
         UserProductDetailPage *page = openPage(5001, 1000, 900);
         QTRY_VERIFY(showsProduct(page));
@@ -683,17 +706,17 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
-        m_server.on(
-            "GET", path(5001),
-            reply(productJson(5001, {{"productType", type.toStdString()},
-                                     {"store", {{"name", "木木選物 Mumu Select"}, {"rating", 4.8}}},
-                                     {"skus", Json::array({"Natural", "Grey"})},
-                                     {"brand", "Tinwood"},
-                                     {"pickupServiceTypes", Json::array({"SEVEN_ELEVEN", "HOME_DELIVERY"})},
-                                     {"pickupServiceTypeFees", {{"SEVEN_ELEVEN", 0}, {"HOME_DELIVERY", 60}}},
-                                     {"freeShippingThreshold", 500},
-                                     {"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png",
-                                                                "http://127.0.0.1:9/c.png"})}})));
+        m_server.on("GET", userProductDetailPagePath(5001),
+                    userProductDetailPageReply(userProductDetailPageProductJson(
+                        5001, {{"productType", type.toStdString()},
+                               {"store", {{"name", "木木選物 Mumu Select"}, {"rating", 4.8}}},
+                               {"skus", Json::array({"Natural", "Grey"})},
+                               {"brand", "Tinwood"},
+                               {"pickupServiceTypes", Json::array({"SEVEN_ELEVEN", "HOME_DELIVERY"})},
+                               {"pickupServiceTypeFees", {{"SEVEN_ELEVEN", 0}, {"HOME_DELIVERY", 60}}},
+                               {"freeShippingThreshold", 500},
+                               {"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png",
+                                                          "http://127.0.0.1:9/c.png"})}})));
         UserProductDetailPage *page = openPage(5001, width, 900);
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(kitIsDark(page), dark);

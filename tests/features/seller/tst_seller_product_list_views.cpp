@@ -56,7 +56,7 @@ porlu::api::Product productOf(const QString &status, qint64 stock, int images, c
     return porlu::api::Product::fromJson(wire).value();
 }
 
-QString labelText(const QWidget *root, const QString &name)
+QString sellerProductListViewsLabelText(const QWidget *root, const QString &name)
 {
     if (const auto *label = root->findChild<QLabel *>(name))
         return label->text();
@@ -108,19 +108,21 @@ private Q_SLOTS:
         QFETCH(QString, hintIcon);
         ProductCard card(productOf(status, stock, images), {}, false, false);
         card.resize(300, 460);
-        QCOMPARE(labelText(&card, u"sellerProductCardStatusBadge"_qs), badge);
+        QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardStatusBadge"_qs), badge);
         QCOMPARE(card.toggleButton()->text(), toggle);
         QCOMPARE(card.toggleButton()->accessibleName(), toggle + u" Pour-over kettle"_qs);
-        QCOMPARE(labelText(&card, u"sellerProductCardHintText"_qs), hint);
+        QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardHintText"_qs), hint);
         QCOMPARE(card.findChild<porlu::core::IconLabel *>(u"sellerProductCardHintIcon"_qs)->iconName(), hintIcon);
-        QCOMPARE(labelText(&card, u"sellerProductCardPrice"_qs), u"890.50 USDT"_qs);
-        QCOMPARE(labelText(&card, u"sellerProductCardStockText"_qs), u"Stock: "_qs + QString::number(stock));
-        QCOMPARE(labelText(&card, u"sellerProductCardRatingText"_qs), u"Rating: 4.3"_qs);
+        QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardPrice"_qs), u"890.50 USDT"_qs);
+        QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardStockText"_qs),
+                 u"Stock: "_qs + QString::number(stock));
+        QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardRatingText"_qs), u"Rating: 4.3"_qs);
         // The count badge and the swiped pictures only with several pictures.
         QCOMPARE(card.findChild<QWidget *>(u"sellerProductCardImageCount"_qs) != nullptr, images > 1);
         QCOMPARE(card.carousel() != nullptr, images > 1);
         if (images > 1) {
-            QCOMPARE(labelText(&card, u"sellerProductCardImageCountText"_qs), QString::number(images));
+            QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardImageCountText"_qs),
+                     QString::number(images));
             QCOMPARE(card.carousel()->count(), images);
         }
         // Without pictures the placeholder fills the area and there is no picture box.
@@ -161,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(sellerProductNextStep(product),
                  restock ? SellerProductNextStep::restock : SellerProductNextStep::healthy);
         ProductCard card(product, {}, false, false);
-        QCOMPARE(labelText(&card, u"sellerProductCardHintText"_qs),
+        QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardHintText"_qs),
                  restock ? u"Next: restock or take the product off sale to avoid failed buyer orders"_qs
                          : u"Good status: keep tracking sales and stock"_qs);
     }
@@ -217,7 +219,7 @@ private Q_SLOTS:
     void aProductWithoutRatingShowsZero()
     {
         ProductCard card(productOf(u"ON_SALE"_qs, 5, 1, u"HOME"_qs, std::nullopt), {}, false, false);
-        QCOMPARE(labelText(&card, u"sellerProductCardRatingText"_qs), u"Rating: 0.0"_qs);
+        QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardRatingText"_qs), u"Rating: 0.0"_qs);
     }
 
     // The seller's price in the currency it was set in, on the card and both rows: 389 THB is never
@@ -246,11 +248,11 @@ private Q_SLOTS:
         const porlu::api::Product product = decoded.value();
         QCOMPARE(sellerProductPriceText(product), shown);
         ProductCard card(product, {}, false, false);
-        QCOMPARE(labelText(&card, u"sellerProductCardPrice"_qs), shown);
+        QCOMPARE(sellerProductListViewsLabelText(&card, u"sellerProductCardPrice"_qs), shown);
         SellerProductListRow row(product, true, SellerProductItemActions{});
-        QCOMPARE(labelText(&row, u"sellerProductRowPrice"_qs), shown);
+        QCOMPARE(sellerProductListViewsLabelText(&row, u"sellerProductRowPrice"_qs), shown);
         SellerProductBulkRow bulk(product, false, {});
-        QCOMPARE(labelText(&bulk, u"sellerProductBulkPrice"_qs), shown);
+        QCOMPARE(sellerProductListViewsLabelText(&bulk, u"sellerProductBulkPrice"_qs), shown);
     }
 
     void tapsInSelectionMode_data()
@@ -336,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(row.toggleButton()->toolTip(), toggleTip);
         QCOMPARE(row.editButton()->toolTip(), u"Edit product Pour-over kettle"_qs);
         QCOMPARE(row.moreButton()->toolTip(), u"More actions for Pour-over kettle"_qs);
-        QCOMPARE(labelText(&row, u"sellerProductRowPrice"_qs), u"890.50 USDT"_qs);
+        QCOMPARE(sellerProductListViewsLabelText(&row, u"sellerProductRowPrice"_qs), u"890.50 USDT"_qs);
         row.resize(900, 80);
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
@@ -386,8 +388,8 @@ private Q_SLOTS:
         QList<bool> chosen;
         SellerProductBulkRow row(productOf(u"OFF_SALE"_qs, 2, 1), false, [&chosen](bool on) { chosen.append(on); });
         QCOMPARE(row.statusText()->text(), u"Off Sale"_qs);
-        QCOMPARE(labelText(&row, u"sellerProductBulkStock"_qs), u"Stock: 2"_qs);
-        QCOMPARE(labelText(&row, u"sellerProductBulkSales"_qs), u"Sales: 12"_qs);
+        QCOMPARE(sellerProductListViewsLabelText(&row, u"sellerProductBulkStock"_qs), u"Stock: 2"_qs);
+        QCOMPARE(sellerProductListViewsLabelText(&row, u"sellerProductBulkSales"_qs), u"Sales: 12"_qs);
         QVERIFY(row.findChildren<QToolButton *>().isEmpty());
         row.resize(400, 90);
         row.show();
@@ -441,7 +443,7 @@ private Q_SLOTS:
         int created = 0;
         int imported = 0;
         ProductEmptyState state([&created] { ++created; }, [&imported] { ++imported; }, status);
-        QCOMPARE(labelText(&state, u"emptyStateTitle"_qs), title);
+        QCOMPARE(sellerProductListViewsLabelText(&state, u"emptyStateTitle"_qs), title);
         const QList<QPushButton *> pressable = state.findChildren<QPushButton *>();
         QCOMPARE(pressable.size(), buttons);
         for (QPushButton *button : pressable)

@@ -51,8 +51,8 @@ using porlu::test::sellerReply;
 
 namespace {
 
-QCoro::Task<> pushAndRecord(AppRouter *router, PageRouteInfo route, std::shared_ptr<QVariant> result,
-                            std::shared_ptr<bool> done)
+QCoro::Task<> sellerProductPagePushAndRecord(AppRouter *router, PageRouteInfo route, std::shared_ptr<QVariant> result,
+                                             std::shared_ptr<bool> done)
 {
     *result = co_await router->push(std::move(route));
     *done = true;
@@ -80,7 +80,7 @@ QByteArray editableProduct(const char *status = "ON_SALE")
         .wire();
 }
 
-QStringList textsOf(const Json &list)
+QStringList sellerProductPageTextsOf(const Json &list)
 {
     QStringList out;
     if (list.is_array()) {
@@ -90,7 +90,7 @@ QStringList textsOf(const Json &list)
     return out;
 }
 
-QString textOf(const Json &value)
+QString sellerProductPageTextOf(const Json &value)
 {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
 }
@@ -137,7 +137,8 @@ class SellerProductPageTest : public QObject
             return nullptr;
         m_result = std::make_shared<QVariant>();
         m_popped = std::make_shared<bool>(false);
-        startDetached(pushAndRecord(&m_router, SellerProductRoute(productId), m_result, m_popped), u"test push"_qs);
+        startDetached(sellerProductPagePushAndRecord(&m_router, SellerProductRoute(productId), m_result, m_popped),
+                      u"test push"_qs);
         m_window = std::make_unique<QWidget>();
         m_window->resize(900, 1000);
         auto *layout = new QVBoxLayout(m_window.get());
@@ -268,10 +269,10 @@ private Q_SLOTS:
         QCOMPARE(toastKind(), ToastKind::success);
         QCOMPARE(sent("POST", "/products/create").size(), 1);
         const Json body = lastBody("/products/create");
-        QCOMPARE(textOf(body["title"]), u"Oolong tea"_qs);
+        QCOMPARE(sellerProductPageTextOf(body["title"]), u"Oolong tea"_qs);
         QCOMPARE(body["price"].get<double>(), 450.0);
         // A new product's empty SKUs go out empty; only an edit fills them.
-        QVERIFY(textsOf(body["skus"]).isEmpty());
+        QVERIFY(sellerProductPageTextsOf(body["skus"]).isEmpty());
         QVERIFY(!body.contains("status"));
 
         // The bar stays busy while the toast shows; the page closes 300 ms later with true.
@@ -309,10 +310,10 @@ private Q_SLOTS:
         QCOMPARE(sent("POST", "/products/create").size(), 0);
         const Json body = lastBody("/products/update");
         QCOMPARE(body["price"].get<double>(), 1234.0);
-        QCOMPARE(textOf(body["name"]), u"Product 5001"_qs);
+        QCOMPARE(sellerProductPageTextOf(body["name"]), u"Product 5001"_qs);
         // Untouched, the publishing switch sends the loaded status back.
-        QCOMPARE(textOf(body["status"]), u"ON_SALE"_qs);
-        QCOMPARE(textsOf(body["imageUrls"]), QStringList{u"https://cdn.example/kettle.png"_qs});
+        QCOMPARE(sellerProductPageTextOf(body["status"]), u"ON_SALE"_qs);
+        QCOMPARE(sellerProductPageTextsOf(body["imageUrls"]), QStringList{u"https://cdn.example/kettle.png"_qs});
         QCOMPARE(sent("POST", "/files/upload").size(), 0);
         m_clock.advance(SellerProductPage::kCloseDelayMs);
         QTRY_VERIFY(*m_popped);
@@ -340,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(m_page->form()->isOnSale(), sentStatus == u"ON_SALE"_qs);
         QTest::mouseClick(submit(), Qt::LeftButton);
         QTRY_COMPARE(toast(), catalog().productUpdateSuccess());
-        QCOMPARE(textOf(lastBody("/products/update")["status"]), sentStatus);
+        QCOMPARE(sellerProductPageTextOf(lastBody("/products/update")["status"]), sentStatus);
     }
 
     void theBarAsksToWaitWhileBusy()
@@ -567,24 +568,26 @@ private Q_SLOTS:
 
         // The page holds what the form shows.
         const Json held = record();
-        QCOMPARE(textOf(held["category"]), u"FOOD"_qs);
-        QCOMPARE(textOf(held["tags"]), l.sellerCategoryDefaultTagsFood());
-        QCOMPARE(textsOf(held["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
-        QCOMPARE(textsOf(held["imageUrls"]), QStringList{picked});
+        QCOMPARE(sellerProductPageTextOf(held["category"]), u"FOOD"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["tags"]), l.sellerCategoryDefaultTagsFood());
+        QCOMPARE(sellerProductPageTextsOf(held["pickupServiceTypes"]),
+                 (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(sellerProductPageTextsOf(held["imageUrls"]), QStringList{picked});
 
         QTest::mouseClick(submit(), Qt::LeftButton);
         QTRY_COMPARE(toast(), l.productAddSuccess());
         const Json body = lastBody("/products/create");
-        QCOMPARE(textOf(body["category"]), u"FOOD"_qs);
-        QCOMPARE(textOf(body["tags"]), l.sellerCategoryDefaultTagsFood());
+        QCOMPARE(sellerProductPageTextOf(body["category"]), u"FOOD"_qs);
+        QCOMPARE(sellerProductPageTextOf(body["tags"]), l.sellerCategoryDefaultTagsFood());
         QCOMPARE(body["shippingPreparationHours"].get<qint64>(), 6);
         QCOMPARE(body["estimatedDeliveryDays"].get<qint64>(), 1);
         QCOMPARE(body["freeShippingThreshold"].get<double>(), 500.0);
-        QCOMPARE(textsOf(body["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(sellerProductPageTextsOf(body["pickupServiceTypes"]),
+                 (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         QCOMPARE(body["pickupServiceTypeFees"]["HOME_DELIVERY"].get<double>(), 120.0);
         QCOMPARE(body["pickupServiceTypeFees"]["SEVEN_ELEVEN"].get<double>(), 60.0);
-        QCOMPARE(textsOf(body["imageUrls"]), QStringList{u"https://cdn.example/tea.png"_qs});
-        QStringList skus = textsOf(body["skus"]);
+        QCOMPARE(sellerProductPageTextsOf(body["imageUrls"]), QStringList{u"https://cdn.example/tea.png"_qs});
+        QStringList skus = sellerProductPageTextsOf(body["skus"]);
         skus.sort();
         QCOMPARE(skus, (QStringList{u"TEA-100G"_qs, u"TEA-50G"_qs}));
         QCOMPARE(sent("POST", "/files/upload").size(), 1);
@@ -598,12 +601,12 @@ private Q_SLOTS:
         QCOMPARE(toast(), l.sellerProductCategoryDefaultsUpdated(l.categoryBooks()));
         QVERIFY(append(u"sellerProductTitleField"_qs, u"B"_qs));
         const Json held = record();
-        QCOMPARE(textOf(held["title"]), u"B"_qs);
-        QCOMPARE(textOf(held["category"]), u"BOOKS"_qs);
-        QCOMPARE(textOf(held["tags"]), l.sellerCategoryDefaultTagsBooks());
+        QCOMPARE(sellerProductPageTextOf(held["title"]), u"B"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["category"]), u"BOOKS"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["tags"]), l.sellerCategoryDefaultTagsBooks());
         QCOMPARE(held["shippingPreparationHours"].get<qint64>(), 12);
         QCOMPARE(held["estimatedDeliveryDays"].get<qint64>(), 2);
-        QCOMPARE(textsOf(held["pickupServiceTypes"]), QStringList{u"SEVEN_ELEVEN"_qs});
+        QCOMPARE(sellerProductPageTextsOf(held["pickupServiceTypes"]), QStringList{u"SEVEN_ELEVEN"_qs});
         QCOMPARE(m_page->form()->controllers().tagsController().text(), l.sellerCategoryDefaultTagsBooks());
     }
 
@@ -616,17 +619,18 @@ private Q_SLOTS:
         QCOMPARE(toast(), l.sellerProductCategoryDefaultsUpdated(l.other()));
         QCOMPARE(m_page->form()->controllers().subscriptionDurationDaysController().text(), u"30"_qs);
         Json held = record();
-        QCOMPARE(textOf(held["category"]), u"CREATOR_SUBSCRIPTION"_qs);
-        QCOMPARE(textOf(held["productType"]), u"CREATOR_SUBSCRIPTION"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["category"]), u"CREATOR_SUBSCRIPTION"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["productType"]), u"CREATOR_SUBSCRIPTION"_qs);
         QCOMPARE(held["subscriptionDurationDays"].get<qint64>(), 30);
 
         choose(2);
         held = record();
-        QCOMPARE(textOf(held["category"]), u"FOOD"_qs);
-        QCOMPARE(textOf(held["productType"]), u"PHYSICAL"_qs);
-        QCOMPARE(textOf(held["tags"]), l.sellerCategoryDefaultTagsFood());
+        QCOMPARE(sellerProductPageTextOf(held["category"]), u"FOOD"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["productType"]), u"PHYSICAL"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["tags"]), l.sellerCategoryDefaultTagsFood());
         QCOMPARE(held["estimatedDeliveryDays"].get<qint64>(), 1);
-        QCOMPARE(textsOf(held["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(sellerProductPageTextsOf(held["pickupServiceTypes"]),
+                 (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         QCOMPARE(toast(), l.sellerProductCategoryDefaultsUpdated(l.foodAndBeverage()));
     }
 
@@ -637,7 +641,7 @@ private Q_SLOTS:
         QVERIFY(loaded());
         const QString tags = m_page->form()->controllers().tagsController().text();
         choose(2);
-        QCOMPARE(textOf(record()["category"]), u"FOOD"_qs);
+        QCOMPARE(sellerProductPageTextOf(record()["category"]), u"FOOD"_qs);
         QCOMPARE(m_page->form()->controllers().tagsController().text(), tags);
         QVERIFY(toast() != catalog().sellerProductCategoryDefaultsUpdated(catalog().foodAndBeverage()));
     }
@@ -656,14 +660,14 @@ private Q_SLOTS:
         QCOMPARE(texts.descriptionController().text(), u"Own words"_qs);
         QVERIFY(!filled.title.isEmpty());
         Json held = record();
-        QCOMPARE(textOf(held["title"]), filled.title);
-        QCOMPARE(textOf(held["description"]), u"Own words"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["title"]), filled.title);
+        QCOMPARE(sellerProductPageTextOf(held["description"]), u"Own words"_qs);
         QVERIFY(held["price"].get<double>() > 0);
 
         QVERIFY(append(u"sellerProductTitleField"_qs, u"!"_qs));
         held = record();
-        QCOMPARE(textOf(held["title"]), filled.title + u"!"_qs);
-        QCOMPARE(textOf(held["description"]), u"Own words"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["title"]), filled.title + u"!"_qs);
+        QCOMPARE(sellerProductPageTextOf(held["description"]), u"Own words"_qs);
         QVERIFY(held["price"].get<double>() > 0);
     }
 

@@ -30,7 +30,7 @@ using porlu::test::ProductWire;
 
 namespace {
 
-QByteArray pngBytes(QSize size, QColor colour)
+QByteArray sellerProductPageRendersPngBytes(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(m_h.start());
         m_rig = std::make_unique<porlu::test::ProductFormRig>();
         porlu::test::CannedReply picture;
-        picture.body = pngBytes(QSize(320, 320), QColor(64, 140, 110));
+        picture.body = sellerProductPageRendersPngBytes(QSize(320, 320), QColor(64, 140, 110));
         picture.contentType = "image/png";
         m_h.server.on("GET", "/images/kettle.png", picture);
     }
