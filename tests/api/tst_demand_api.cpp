@@ -71,8 +71,9 @@ QByteArray pageOf(const QByteArray &row)
 }
 
 // Every key of the search filter; the pages send paging and nothing else here.
-const QByteArray kDemandApiSearchBody = R"({"page":0,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
-                               R"("sortDirection":null,"status":null,"category":null,"productType":null})";
+const QByteArray kDemandApiSearchBody =
+    R"({"page":0,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
+    R"("sortDirection":null,"status":null,"category":null,"productType":null})";
 
 const QByteArray kOfferBody =
     R"({"supplierId":null,"supplierRef":null,"candidateProductTitle":"Console",)"

@@ -258,8 +258,9 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
         {"getTransactionListByAdmin",
          [](ApiClient &c) {
              TransactionSearchParam p{.page = 1, .size = 20, .token = "USDT"};
-             return describe(runTask(DefaultApi(c).getTransactionListByAdmin(p)),
-                             [](const PageTransaction &page) { return walletApiPageSummary(page, transactionSummary); });
+             return describe(runTask(DefaultApi(c).getTransactionListByAdmin(p)), [](const PageTransaction &page) {
+                 return walletApiPageSummary(page, transactionSummary);
+             });
          }},
         {"manualAdjustByAdmin",
          [](ApiClient &c) {

@@ -130,7 +130,8 @@ private Q_SLOTS:
                 m_session.call("POST", u"/api/auth/refresh-token"_qs, {}, refresh);
             QCOMPARE(renewed.status, 200);
             const QString renewedAccess = sandboxStrictnessTextOf(renewed.json(), "token");
-            for (const QString &token : {access, refresh, renewedAccess, sandboxStrictnessTextOf(renewed.json(), "refreshToken")}) {
+            for (const QString &token :
+                 {access, refresh, renewedAccess, sandboxStrictnessTextOf(renewed.json(), "refreshToken")}) {
                 QVERIFY(!token.isEmpty());
                 tokens.insert(token);
                 const Json claims = sandboxStrictnessClaimsOf(token);

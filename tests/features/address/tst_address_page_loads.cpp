@@ -167,7 +167,8 @@ private Q_SLOTS:
     void pickupStoreSearch()
     {
         QFETCH(bool, closed);
-        m_server.on("POST", kAddressPageLoadsSearchPath, addressPageLoadsReply(pageOf({storeJson(1, "886001", "Old", "Road 1")}), true));
+        m_server.on("POST", kAddressPageLoadsSearchPath,
+                    addressPageLoadsReply(pageOf({storeJson(1, "886001", "Old", "Road 1")}), true));
         QWidget *host = window();
         QVERIFY(host);
         QPointer<PickupStoreSearchDialog> dialog =
@@ -187,7 +188,8 @@ private Q_SLOTS:
             return;
         }
 
-        m_server.on("POST", kAddressPageLoadsSearchPath, addressPageLoadsReply(pageOf({storeJson(1, "886001", "New", "Road 1")})));
+        m_server.on("POST", kAddressPageLoadsSearchPath,
+                    addressPageLoadsReply(pageOf({storeJson(1, "886001", "New", "Road 1")})));
         dialog->startSearch();
         QTRY_VERIFY(!dialog->isSearching());
         QCOMPARE(shownName(dialog), u"New"_qs);

@@ -345,7 +345,9 @@ private Q_SLOTS:
         if (!preview.isEmpty())
             previews.insert(checkoutItemKey(lines[0]), ::preview(Json::parse(preview.toStdString())));
         QCOMPARE(collectCheckoutPreflightBlockingMessages(lines, checkoutBuildingBlocksL(), previews), expected);
-        QCOMPARE(collectCheckoutPreflightBlockingMessages(checkoutItemRecords(lines), checkoutBuildingBlocksL(), previews), expected);
+        QCOMPARE(
+            collectCheckoutPreflightBlockingMessages(checkoutItemRecords(lines), checkoutBuildingBlocksL(), previews),
+            expected);
     }
 
     // ---- the warning filter ----
@@ -488,7 +490,8 @@ private Q_SLOTS:
         if (withGroups) {
             QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupSummarySubtitle"_qs),
                      u"3 items, with 1 order using same-store merged checkout"_qs);
-            QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupTitle"_qs), u"Plan shop · Merged order"_qs);
+            QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupTitle"_qs),
+                     u"Plan shop · Merged order"_qs);
             QVERIFY(summary.findChild<QLabel *>(u"checkoutMergedOrderNotice"_qs));
         } else {
             QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupSummarySubtitle"_qs),
@@ -510,10 +513,13 @@ private Q_SLOTS:
         const QList<CheckoutItem> items =
             withCheckoutIdentities({cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"sellerName":"  "})"))});
         const CheckoutOrderGroupView merged{u"m"_qs, items, true, u" "_qs};
-        QCOMPARE(merged.displaySellerName(checkoutBuildingBlocksL()) + u" · "_qs + merged.orderLabel(checkoutBuildingBlocksL()),
+        QCOMPARE(merged.displaySellerName(checkoutBuildingBlocksL()) + u" · "_qs
+                     + merged.orderLabel(checkoutBuildingBlocksL()),
                  u"Same-store products · Merged order"_qs);
         const CheckoutOrderGroupView single{u"s"_qs, items, false, std::nullopt};
-        QCOMPARE(single.displaySellerName(checkoutBuildingBlocksL()) + u" · "_qs + single.orderLabel(checkoutBuildingBlocksL()), u"Store · Single order"_qs);
+        QCOMPARE(single.displaySellerName(checkoutBuildingBlocksL()) + u" · "_qs
+                     + single.orderLabel(checkoutBuildingBlocksL()),
+                 u"Store · Single order"_qs);
     }
 
     void unmergeableItems()
@@ -596,7 +602,8 @@ private Q_SLOTS:
             cartItemFromWire(Json::parse(R"({"productId":6})")),
             preview(Json::parse(
                 R"({"proxyOrder":{"pricingBreakdown":{"externalPlatform":"","priceCheckedAt":"2023-01-01T00:00:00Z"}}})")));
-        QCOMPARE(checkoutBuildingBlocksTextOf(&fromBreakdown, u"proxyCheckoutTitle"_qs), u"Proxy platform proxy quote"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&fromBreakdown, u"proxyCheckoutTitle"_qs),
+                 u"Proxy platform proxy quote"_qs);
         QCOMPARE(textsOf(&fromBreakdown, u"proxyCheckoutValue"_qs), QStringList{u"2023-01-01 08:00"_qs});
         ProxyCheckoutPriceBreakdown nothing(cartItemFromWire(Json::parse(R"({"productId":6})")),
                                             preview(Json::parse(R"({"warnings":["x"]})")));
@@ -622,7 +629,8 @@ private Q_SLOTS:
         data.items = withCheckoutIdentities(
             {cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"productTitle":"<i>Kettle</i>","sellerName":"<b>Shop</b>"})"))});
         CheckoutOrderSummary summary(data);
-        QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupTitle"_qs), u"<b>Shop</b> · Single order"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupTitle"_qs),
+                 u"<b>Shop</b> · Single order"_qs);
         QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupItemTitle"_qs), u"<i>Kettle</i>"_qs);
         for (auto *label : summary.findChildren<QLabel *>()) {
             if (!label->text().isEmpty())
@@ -653,7 +661,8 @@ private Q_SLOTS:
         DigitalTermsSectionData data;
         data.digitalProducts = {
             checkoutBuildingBlocksProduct({{"id", 1}, {"title", "No schema one"}, {"dataResidencyNotice", "   "}}),
-            checkoutBuildingBlocksProduct({{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Data kept in <b>SG</b>"}}),
+            checkoutBuildingBlocksProduct(
+                {{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Data kept in <b>SG</b>"}}),
             checkoutBuildingBlocksProduct({{"id", 3}, {"title", "No schema two"}})};
         data.buyerInfoSpecs.insert(2, BuyerInfoFieldSpec::parseSchema(
                                           uR"([{"key":"mail","label":"<b>E-mail</b>","required":true,"type":"email"},
@@ -755,7 +764,8 @@ private Q_SLOTS:
         {
             DigitalTermsSectionData data;
             data.digitalProducts = {
-                checkoutBuildingBlocksProduct({{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Kept in SG"}}),
+                checkoutBuildingBlocksProduct(
+                    {{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Kept in SG"}}),
                 checkoutBuildingBlocksProduct({{"id", 3}, {"title", "Gift card"}})};
             data.buyerInfoSpecs.insert(2,
                                        BuyerInfoFieldSpec::parseSchema(

@@ -274,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(chooseAddress(checkout->shippingSelectors().first(), 7102));
         QTRY_COMPARE(checkout->appliedPlanCount(), 2);
         QCOMPARE(requestsTo(m_server, "/orders/cart-checkout/plan").size(), 2);
-        QVERIFY(checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"] == Json(7102));
+        QVERIFY(checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"]
+                == Json(7102));
         QVERIFY(checkout->itemPreviews().isEmpty());
         QCOMPARE(checkout->shippingFee(), DecimalAmount(2));
 
@@ -507,14 +508,15 @@ private Q_SLOTS:
         const Json order1 = {{"orderId", "SO1"}, {"sellerName", "Mumu"}, {"itemCount", 1}};
         const Json order2 = {{"orderId", " SO2 "}, {"sellerName", " "}, {"itemCount", 1}};
         QTest::newRow("success absent with two orders")
-            << checked << wire({{"orders", Json::array({order1, order2})}}) << QList<int>() << checkoutPagePreview(6) << 200
-            << u"2 orders created: Mumu #SO1 1 items, Order #SO2 1 items"_qs << true;
+            << checked << wire({{"orders", Json::array({order1, order2})}}) << QList<int>() << checkoutPagePreview(6)
+            << 200 << u"2 orders created: Mumu #SO1 1 items, Order #SO2 1 items"_qs << true;
         QTest::newRow("success false") << checked << wire({{"success", false}, {"orders", Json::array({order1})}})
                                        << QList<int>() << checkoutPagePreview(6) << 200
                                        << catalog().checkoutOrderCreateFailed(
                                               catalog().checkoutBackendInvalidCheckoutResult())
                                        << false;
-        QTest::newRow("no orders") << checked << wire({{"success", true}}) << QList<int>() << checkoutPagePreview(6) << 200
+        QTest::newRow("no orders") << checked << wire({{"success", true}}) << QList<int>() << checkoutPagePreview(6)
+                                   << 200
                                    << catalog().checkoutOrderCreateFailed(catalog().checkoutBackendNoCreatedOrders())
                                    << false;
         QTest::newRow("no submittable group")
@@ -699,7 +701,8 @@ private Q_SLOTS:
         QCOMPARE(checkout->appliedPlanCount(), 2);
         QVERIFY(!checkout->isLoadingPlan());
         QCOMPARE(totalText(checkout), u"2.00 USDT"_qs);
-        QVERIFY(checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"] == Json(7101));
+        QVERIFY(checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"]
+                == Json(7101));
     }
 
     void closingWhilePreviewsRun()
@@ -840,11 +843,12 @@ private Q_SLOTS:
                         plan({planGroup(u"D1"_qs, {1}), planGroup(u"P1"_qs, {2, 3})}, 31.4));
         m_server.onJson(
             "POST", "/orders/checkout-preview",
-            checkoutPagePreview(10.5, {{"canCheckout", false},
-                           {"blockingReasons", Json::array({"The quote expires soon"})},
-                           {"proxyOrder",
-                            {{"sourcePlatform", "COSTCO_TW"},
-                             {"pricingBreakdown", {{"externalPlatform", "COSTCO_TW"}, {"expectedTotalCost", 9.8}}}}}}));
+            checkoutPagePreview(
+                10.5, {{"canCheckout", false},
+                       {"blockingReasons", Json::array({"The quote expires soon"})},
+                       {"proxyOrder",
+                        {{"sourcePlatform", "COSTCO_TW"},
+                         {"pricingBreakdown", {{"externalPlatform", "COSTCO_TW"}, {"expectedTotalCost", 9.8}}}}}}));
         m_server.onJson("POST", "/orders/cart-checkout/preview", groupPreview());
         CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2), checkoutLine(3)});
         QVERIFY(checkout);

@@ -436,7 +436,8 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(m_server, "/orders/buyer/O1").size(), loads + 1);
         QTRY_COMPARE(toasts().value(toasts().size() - 1), afterSalesTexts().disputeCreatedSuccessfully());
         const Json body = porlu::test::jsonBodyOf(requestsTo(m_server, "/disputes").first());
-        QVERIFY2(afterSalesPagesSameJson(body, R"({"orderId":"O1","description":"The seller kept my money","imageUrls":[]})"),
+        QVERIFY2(afterSalesPagesSameJson(body,
+                                         R"({"orderId":"O1","description":"The seller kept my money","imageUrls":[]})"),
                  body.dump().c_str());
     }
 

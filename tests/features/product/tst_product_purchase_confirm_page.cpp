@@ -92,7 +92,7 @@ const char *const kTwoOptions = R"({
 // The product of the tests in the wire format: 12.5 a piece, the given delivery offers (JSON text, empty for
 // none), over the given keys.
 Json productPurchaseConfirmPageProductJson(const QByteArray &shippingOptions = kTwoOptions,
-                 std::initializer_list<std::pair<const char *, Json>> keys = {})
+                                           std::initializer_list<std::pair<const char *, Json>> keys = {})
 {
     Json json = porlu::test::thaiTea().with(keys);
     if (!shippingOptions.isEmpty())
@@ -421,13 +421,15 @@ private Q_SLOTS:
 
     void theBackgroundPreviewsBody()
     {
-        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson(kTwoOptions), {{u"SKU"_qs, u"Large"_qs}}, 3);
+        ProductPurchaseConfirmPage *opened =
+            openSettled(productPurchaseConfirmPageProductJson(kTwoOptions), {{u"SKU"_qs, u"Large"_qs}}, 3);
         QVERIFY(opened);
         QCOMPARE(previews().size(), 1);
         const Json expected = Json::parse(R"({"productId":14030,"quantity":3,"selectedSku":"Large","cartItemId":null,
             "addressId":9,"remark":null,"buyerProvidedInfoJson":null,"acceptedDataResidency":null,
             "acceptedNoRefundAfterProof":null,"termsVersion":null})");
-        QVERIFY2(productPurchaseConfirmPageBodyOf(previews().first()) == expected, productPurchaseConfirmPageBodyOf(previews().first()).dump().c_str());
+        QVERIFY2(productPurchaseConfirmPageBodyOf(previews().first()) == expected,
+                 productPurchaseConfirmPageBodyOf(previews().first()).dump().c_str());
         QCOMPARE(previews().first().method, QByteArray("POST"));
     }
 
@@ -455,7 +457,9 @@ private Q_SLOTS:
             selection.insert(u"SKU"_qs, chosen);
         ProductPurchaseConfirmPage *opened = openSettled(product, selection);
         QVERIFY(opened);
-        QCOMPARE(QString::fromStdString(productPurchaseConfirmPageBodyOf(previews().first())["selectedSku"].get<std::string>()), sent);
+        QCOMPARE(QString::fromStdString(
+                     productPurchaseConfirmPageBodyOf(previews().first())["selectedSku"].get<std::string>()),
+                 sent);
         auto *chip = opened->findChild<QLabel *>(u"checkoutSku"_qs);
         QCOMPARE(chip != nullptr, chipShown);
         if (chip)
@@ -491,7 +495,8 @@ private Q_SLOTS:
         QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
 
         const porlu::test::CannedReply held = [&] {
-            porlu::test::CannedReply canned = productPurchaseConfirmPageReply(dump(productPurchaseConfirmPageProductJson(kTwoOptions)), reloadStatus);
+            porlu::test::CannedReply canned =
+                productPurchaseConfirmPageReply(dump(productPurchaseConfirmPageProductJson(kTwoOptions)), reloadStatus);
             canned.held = true;
             return canned;
         }();
@@ -609,8 +614,9 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         QFETCH(QString, subtotal);
         onPreview(dump(Json{{"canCheckout", true}}));
-        ProductPurchaseConfirmPage *opened =
-            openSettled(productPurchaseConfirmPageProductJson(kTwoOptions, {{"priceUsdt", priceUsdt}, {"currency", currency}}), {}, 2);
+        ProductPurchaseConfirmPage *opened = openSettled(
+            productPurchaseConfirmPageProductJson(kTwoOptions, {{"priceUsdt", priceUsdt}, {"currency", currency}}), {},
+            2);
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         auto *card = opened->findChild<QLabel *>(u"checkoutPrice"_qs);
@@ -666,8 +672,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, profile);
         QFETCH(QString, toast);
         m_server.onJson("GET", "/auth/me", profile);
-        ProductPurchaseConfirmPage *opened = openSettled(
-            productPurchaseConfirmPageProductJson(R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":5,"fullAddress":"A"}]}]})"));
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson(
+            R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":5,"fullAddress":"A"}]}]})"));
         QVERIFY(opened);
         m_server.clearRequests();
         confirm();
@@ -732,7 +738,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(orders().size(), 1);
-        QVERIFY(productPurchaseConfirmPageBodyOf(orders().first()) == productPurchaseConfirmPageBodyOf(previews().first()));
+        QVERIFY(productPurchaseConfirmPageBodyOf(orders().first())
+                == productPurchaseConfirmPageBodyOf(previews().first()));
         QVERIFY(productPurchaseConfirmPageBodyOf(orders().first())["remark"] == Json("Ring twice"));
         // The badge re-read the cart as it now is.
         QTRY_COMPARE(preferences.cartItemCount(), 1);
@@ -858,8 +865,10 @@ private Q_SLOTS:
         confirm();
         QTRY_COMPARE(orders().size(), 1);
         const Json expected = sent.isEmpty() ? Json() : Json(sent.toStdString());
-        QVERIFY2(remarkOf(productPurchaseConfirmPageBodyOf(orders().first())) == expected, productPurchaseConfirmPageBodyOf(orders().first()).dump().c_str());
-        QVERIFY2(remarkOf(productPurchaseConfirmPageBodyOf(previews().first())) == expected, productPurchaseConfirmPageBodyOf(previews().first()).dump().c_str());
+        QVERIFY2(remarkOf(productPurchaseConfirmPageBodyOf(orders().first())) == expected,
+                 productPurchaseConfirmPageBodyOf(orders().first()).dump().c_str());
+        QVERIFY2(remarkOf(productPurchaseConfirmPageBodyOf(previews().first())) == expected,
+                 productPurchaseConfirmPageBodyOf(previews().first()).dump().c_str());
     }
 
     // ---- late answers ----
@@ -956,8 +965,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reloaded);
         QFETCH(int, body);
-        ProductPurchaseConfirmPage *opened =
-            openSettled(productPurchaseConfirmPageProductJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
+        ProductPurchaseConfirmPage *opened = openSettled(
+            productPurchaseConfirmPageProductJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
         QVERIFY(opened);
         QTRY_VERIFY(opened->selectedShippingOption());
         QVERIFY(!opened->selectedShippingOption()->addressId);
@@ -990,8 +999,8 @@ private Q_SLOTS:
 
     void anAddressPageLeftWithoutSavingChangesNothing()
     {
-        ProductPurchaseConfirmPage *opened =
-            openSettled(productPurchaseConfirmPageProductJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
+        ProductPurchaseConfirmPage *opened = openSettled(
+            productPurchaseConfirmPageProductJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
         QVERIFY(opened);
         QVERIFY(letTheGuardRest());
         m_server.clearRequests();
@@ -1029,7 +1038,8 @@ private Q_SLOTS:
             preview["warnings"] = {"Delivery to outlying islands may take two extra days", "Cart snapshot changed"};
         onPreview(dump(preview));
         ProductPurchaseConfirmPage *opened =
-            openSettled(productPurchaseConfirmPageProductJson(kTwoOptions, {{"brand", "Cha Tra Mue"}}), {{u"SKU"_qs, u"Large"_qs}}, 2);
+            openSettled(productPurchaseConfirmPageProductJson(kTwoOptions, {{"brand", "Cha Tra Mue"}}),
+                        {{u"SKU"_qs, u"Large"_qs}}, 2);
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         QCOMPARE(kitIsDark(opened), dark);

@@ -227,7 +227,8 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!m_page->isUpdatingHomePage());
         QCOMPARE(m_harness.store->getString(u"default_home_page"_qs), std::optional<QString>(u"SELLER"_qs));
-        QCOMPARE(m_profile->value()->defaultHomePage, std::optional<ProfileSettingsActionsHome>(ProfileSettingsActionsHome::SELLER));
+        QCOMPARE(m_profile->value()->defaultHomePage,
+                 std::optional<ProfileSettingsActionsHome>(ProfileSettingsActionsHome::SELLER));
         QCOMPARE(m_page->findChild<SecurityListTile *>(u"defaultHomePageTile"_qs)->subtitle(), profileSettingsActionsL().homePageSeller());
         QCOMPARE(toastText(), profileSettingsActionsL().defaultHomePageUpdated(profileSettingsActionsL().homePageSeller()));
     }

@@ -81,7 +81,8 @@ private Q_SLOTS:
         QVERIFY(m_h.server.waitForHeldReplies(2));
         QTRY_VERIFY(m_h.dashboard());
         QVERIFY(m_h.dashboard()->isLoading());
-        QCOMPARE(sellerHomeTabPageLabelText(m_h.dashboard(), u"sellerFulfillmentQueueUpdating"_qs), porlu::test::catalog().updating());
+        QCOMPARE(sellerHomeTabPageLabelText(m_h.dashboard(), u"sellerFulfillmentQueueUpdating"_qs),
+                 porlu::test::catalog().updating());
         m_h.server.releaseHeldReplies();
         QTRY_VERIFY(!m_h.dashboard()->isLoading());
         QCOMPARE(m_h.dashboard()->values().pendingOrders, qint64(1));
@@ -143,14 +144,14 @@ private Q_SLOTS:
         QStringList shownChips;
         for (int i = 0; i < tasks.size(); ++i)
             shownChips << sellerHomeTabPageLabelText(page->findChild<QWidget *>(u"sellerQueueItem_%1"_qs.arg(i)),
-                                    u"sellerQueueItemStatus"_qs);
+                                                     u"sellerQueueItemStatus"_qs);
         QCOMPARE(shownChips, chips);
         QCOMPARE(sellerHomeTabPageLabelText(page, u"sellerFulfillmentQueueSubtitle"_qs),
                  porlu::test::catalog().sellerDashboardAttentionCount(static_cast<int>(tasks.size())));
         QStringList values;
         for (int i = 0; i < 4; ++i)
             values << sellerHomeTabPageLabelText(page->findChild<QWidget *>(u"sellerReadinessItem_%1"_qs.arg(i)),
-                                u"sellerReadinessItemValue"_qs);
+                                                 u"sellerReadinessItemValue"_qs);
         QCOMPARE(values, readiness);
         QCOMPARE(sellerHomeTabPageLabelText(page, u"sellerStoreReadinessScore"_qs), score);
         QCOMPARE(sellerHomeTabPageLabelText(page, u"sellerCommandHeaderDescription"_qs), description);

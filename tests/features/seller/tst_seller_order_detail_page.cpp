@@ -264,7 +264,8 @@ private Q_SLOTS:
 
     void theFirstFrameShowsTheSkeletonAndTheRoutesId()
     {
-        m_h.server.on("POST", "/orders/seller/SO%201%2F2", answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), 200, true));
+        m_h.server.on("POST", "/orders/seller/SO%201%2F2",
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), 200, true));
         m_page =
             std::make_unique<SellerOrderDetailPage>(router(),
                                                     SellerOrderDetailPageServices{
@@ -317,7 +318,8 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->message(), error);
         // The retry asks again, and an answer then shows the order.
-        m_h.server.on("POST", kSellerOrderDetailPageDetail, answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"))));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail,
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"))));
         QTest::mouseClick(view->findChild<QPushButton *>(u"orderDetailRetryButton"_qs), Qt::LeftButton);
         QTRY_COMPARE(m_page->shown(), LoadState::content);
         QCOMPARE(loads().size(), 2);
@@ -497,8 +499,10 @@ private Q_SLOTS:
         QFETCH(bool, newerFirst);
         QVERIFY(m_h.openStream());
         QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), true));
-        const QByteArray older = sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"), Json{{"nextStep", Json{{"message", "older"}}}});
-        const QByteArray newer = sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"), Json{{"nextStep", Json{{"message", "newer"}}}});
+        const QByteArray older =
+            sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"), Json{{"nextStep", Json{{"message", "older"}}}});
+        const QByteArray newer =
+            sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"), Json{{"nextStep", Json{{"message", "newer"}}}});
         m_h.server.clearReplies();
         // Both loads are out before either answer comes; the newer answer comes first or a while after the older.
         CannedReply olderReply = answer(older, 200, true);
@@ -542,7 +546,8 @@ private Q_SLOTS:
 
     void closingDuringAHeldLoadShowsNothing()
     {
-        m_h.server.on("POST", kSellerOrderDetailPageDetail, answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), 200, true));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail,
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), 200, true));
         QVERIFY(openPage());
         QVERIFY(m_h.server.waitForHeldReplies(1));
         m_page.reset();
@@ -590,8 +595,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, path);
         QFETCH(Json, body);
         QFETCH(QString, toast);
-        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PENDING_SHIPMENT", pickup),
-                                    Json{{"availableActions", actionList({"SHIP_LOGISTICS", "SHIP_PLATFORM"})}})));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(
+            orderNamed("PENDING_SHIPMENT", pickup),
+            Json{{"availableActions", actionList({"SHIP_LOGISTICS", "SHIP_PLATFORM"})}})));
         m_h.server.onJson("POST", path, "{}");
         QTest::mouseClick(actionButton(u"sellerOrderActionShip"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerDetailShipDialog>();
@@ -641,7 +647,8 @@ private Q_SLOTS:
         QVERIFY(locale == u"en" ? reason == u"Seller cancelled order" : reason != u"Seller cancelled order");
         m_h.server.onJson("POST", "/orders/cancel", porlu::test::wire(orderNamed("CANCELLED_BY_SELLER")));
         // The reload is held: the toast waits for it.
-        m_h.server.on("POST", kSellerOrderDetailPageDetail, answer(sellerOrderDetailPageDetailOf(orderNamed("CANCELLED_BY_SELLER")), 200, true));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail,
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("CANCELLED_BY_SELLER")), 200, true));
         QTest::mouseClick(actionButton(u"sellerOrderActionCancel"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerConfirmDialog>();
         QVERIFY(dialog);
@@ -652,7 +659,8 @@ private Q_SLOTS:
         QVERIFY(m_h.server.waitForHeldReplies(1));
         const QList<porlu::test::RecordedRequest> sent = m_h.requests("/orders/cancel");
         QCOMPARE(sent.size(), 1);
-        QVERIFY2(sellerOrderDetailPageBodyJson(sent.first()) == (Json{{"orderId", "SO-1"}, {"reason", reason.toStdString()}}),
+        QVERIFY2(sellerOrderDetailPageBodyJson(sent.first())
+                     == (Json{{"orderId", "SO-1"}, {"reason", reason.toStdString()}}),
                  sent.first().body.constData());
         QVERIFY(m_page->isLoading());
         QVERIFY(m_toasts.shown.isEmpty());
@@ -725,7 +733,8 @@ private Q_SLOTS:
         QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PURCHASE_IN_PROGRESS"))));
         m_h.server.onJson("POST", "/orders/SO-1/delivery-proof/submit",
                           R"({"id":1,"orderId":"SO-1","sellerId":42,"proofType":"RECEIPT","status":"SUBMITTED"})");
-        m_h.server.on("POST", kSellerOrderDetailPageDetail, answer(sellerOrderDetailPageDetailOf(orderNamed("PROOF_SUBMITTED")), 200, true));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail,
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("PROOF_SUBMITTED")), 200, true));
         QTest::mouseClick(actionButton(u"sellerOrderActionSubmitDeliveryProof"_qs), Qt::LeftButton);
         auto *dialog = openDialog<DeliveryProofDialog>();
         QVERIFY(dialog);

@@ -636,7 +636,8 @@ private Q_SLOTS:
         QVERIFY(held);
         QCOMPARE(held.get(), form->deletedImageUrls().get());
         QCOMPARE(*held, QSet<QString>{u"https://cdn.example/b.png"_qs});
-        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]), QStringList{u"https://cdn.example/a.png"_qs});
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]),
+                 QStringList{u"https://cdn.example/a.png"_qs});
         QCOMPARE(rig.imageChanges.size(), 1);
         QVERIFY(!rig.imageChanges.last());
         QTRY_COMPARE(section->count(), 1);

@@ -89,7 +89,8 @@ SellerProductFormValues filledForm(ProductCreateParamProductTypeEnum type)
     v.enablePlatformDelivery = true;
     v.pickupLatitude = 25.03;
     v.pickupLongitude = 121.56;
-    v.pickupServiceTypes = {SellerProductFormParamsServiceType::HOME_DELIVERY, SellerProductFormParamsServiceType::SEVEN_ELEVEN};
+    v.pickupServiceTypes = {SellerProductFormParamsServiceType::HOME_DELIVERY,
+                            SellerProductFormParamsServiceType::SEVEN_ELEVEN};
     v.pickupServiceTypeFees.insert(u"HOME_DELIVERY"_qs, porlu::api::Number(100.0));
     v.pickupServiceTypeFees.insert(u"SEVEN_ELEVEN"_qs, porlu::api::Number(60.0));
     v.imageUrls = {u"https://cdn.example/a.png"_qs, u"/home/seller/b.png"_qs};

@@ -248,8 +248,9 @@ private Q_SLOTS:
         JSON_COMPARE(json["shippingPreparationHours"], Json(24));
         JSON_COMPARE(json["estimatedDeliveryDays"], Json(1));
         QCOMPARE(json["freeShippingThreshold"].get<double>(), 1000.0);
-        JSON_COMPARE(json["shippingDescription"],
-                     Json(sellerProductPageDefaultsL10n().sellerCategoryDefaultShippingDescriptionElectronics().toStdString()));
+        JSON_COMPARE(
+            json["shippingDescription"],
+            Json(sellerProductPageDefaultsL10n().sellerCategoryDefaultShippingDescriptionElectronics().toStdString()));
         JSON_COMPARE(json["pickupServiceTypes"], Json::array({"SEVEN_ELEVEN", "FAMILY_MART"}));
         JSON_COMPARE(json["dailyShippingDeadline"], Json("18:00"));
         JSON_COMPARE(json["productType"], Json("PHYSICAL"));
@@ -265,7 +266,8 @@ private Q_SLOTS:
     void categoryChoiceKeepsTheSellersValues()
     {
         const porlu::api::ProductCreateParam held = sellersRecord();
-        const porlu::api::ProductCreateParam next = applyCategoryDefaultsToRecord(held, Category::FOOD, sellerProductPageDefaultsL10n());
+        const porlu::api::ProductCreateParam next =
+            applyCategoryDefaultsToRecord(held, Category::FOOD, sellerProductPageDefaultsL10n());
         QCOMPARE(next.category, RecordCategory(RecordCategory::FOOD));
         QCOMPARE(serviceTexts(next.pickupServiceTypes), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         JSON_COMPARE(feesJson(next.pickupServiceTypeFees), sellerProductPageDefaultsJsonText(R"({"HOME_DELIVERY":120.0,"SEVEN_ELEVEN":60.0})"));
@@ -273,7 +275,8 @@ private Q_SLOTS:
         QCOMPARE(next.estimatedDeliveryDays, std::optional<qint64>(1));
         QCOMPARE(next.freeShippingThreshold->toDouble(), 500.0);
         QCOMPARE(next.tags, std::optional(u"food,gourmet,fresh"_qs));
-        QCOMPARE(next.shippingDescription, std::optional(sellerProductPageDefaultsL10n().sellerCategoryDefaultShippingDescriptionFood()));
+        QCOMPARE(next.shippingDescription,
+                 std::optional(sellerProductPageDefaultsL10n().sellerCategoryDefaultShippingDescriptionFood()));
         QCOMPARE(next.dailyShippingDeadline, std::optional(u"16:30"_qs));
         QCOMPARE(next.title, held.title);
         QCOMPARE(next.description, held.description);
@@ -291,7 +294,8 @@ private Q_SLOTS:
         QVERIFY(!next.subscriptionDurationDays);
 
         // MOBILE has no row of its own.
-        const porlu::api::ProductCreateParam mobile = applyCategoryDefaultsToRecord(held, Category::MOBILE, sellerProductPageDefaultsL10n());
+        const porlu::api::ProductCreateParam mobile =
+            applyCategoryDefaultsToRecord(held, Category::MOBILE, sellerProductPageDefaultsL10n());
         QCOMPARE(mobile.category, RecordCategory(RecordCategory::MOBILE));
         QCOMPARE(mobile.tags, std::optional(u"new,hot"_qs));
         QCOMPARE(serviceTexts(mobile.pickupServiceTypes), QStringList{u"SEVEN_ELEVEN"_qs});
@@ -336,10 +340,11 @@ private Q_SLOTS:
     // the form makes it; the subscription's own values go.
     void creatorSubscriptionLeft()
     {
-        porlu::api::ProductCreateParam held =
-            applyCategoryDefaultsToRecord(sellersRecord(), Category::CREATOR_SUBSCRIPTION, sellerProductPageDefaultsL10n());
+        porlu::api::ProductCreateParam held = applyCategoryDefaultsToRecord(
+            sellersRecord(), Category::CREATOR_SUBSCRIPTION, sellerProductPageDefaultsL10n());
         held.subscriptionDurationDays = 90;
-        const porlu::api::ProductCreateParam next = applyCategoryDefaultsToRecord(held, Category::HOME, sellerProductPageDefaultsL10n());
+        const porlu::api::ProductCreateParam next =
+            applyCategoryDefaultsToRecord(held, Category::HOME, sellerProductPageDefaultsL10n());
         QCOMPARE(next.category, RecordCategory(RecordCategory::HOME));
         QCOMPARE(next.productType, std::optional<RecordType>(RecordType::PHYSICAL));
         QCOMPARE(next.tags, std::optional(u"home,living,goods"_qs));
@@ -352,7 +357,8 @@ private Q_SLOTS:
         porlu::api::ProductCreateParam digital = sellersRecord();
         digital.productType = RecordType::DIGITAL_SERVICE;
         digital.sourceRegion = u"JP"_qs;
-        const porlu::api::ProductCreateParam kept = applyCategoryDefaultsToRecord(digital, Category::BOOKS, sellerProductPageDefaultsL10n());
+        const porlu::api::ProductCreateParam kept =
+            applyCategoryDefaultsToRecord(digital, Category::BOOKS, sellerProductPageDefaultsL10n());
         QCOMPARE(kept.productType, std::optional<RecordType>(RecordType::DIGITAL_SERVICE));
         QCOMPARE(kept.sourceRegion, std::optional(u"JP"_qs));
     }

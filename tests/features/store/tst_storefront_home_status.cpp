@@ -513,7 +513,8 @@ private Q_SLOTS:
         // The store's real products, searched for the handed-over seller.
         QCOMPARE(page->renderer()->blocks().first()->products().size(), qsizetype(2));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY(requestsTo(m_server, kStorefrontHomeStatusPreview).isEmpty() && requestsTo(m_server, kStorefrontHomeStatusMyHome).isEmpty());
+        QVERIFY(requestsTo(m_server, kStorefrontHomeStatusPreview).isEmpty()
+                && requestsTo(m_server, kStorefrontHomeStatusMyHome).isEmpty());
         QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
         // The free HTML is its source text.
         const auto previews = page->renderer()->htmlPreviews();
@@ -679,7 +680,8 @@ private Q_SLOTS:
         }
         QVERIFY(!SellerStorefrontHomePreviewPage::pendingHtml);
         QVERIFY(!SellerStorefrontHomePreviewPage::pendingSellerId);
-        m_server.onJson("GET", kStorefrontHomeStatusPreview, R"({"sellerId":1005,"status":"DRAFT","draftHtml":"<h1>Two</h1>"})");
+        m_server.onJson("GET", kStorefrontHomeStatusPreview,
+                        R"({"sellerId":1005,"status":"DRAFT","draftHtml":"<h1>Two</h1>"})");
         SellerStorefrontHomePreviewPage *page = openPreview();
         QVERIFY(page);
         QCOMPARE(requestsTo(m_server, kStorefrontHomeStatusPreview).size(), qsizetype(1));

@@ -298,8 +298,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tones");
         QTest::addColumn<QStringList>("times");
         QTest::newRow("three signs") << walletPagePageOf({transactionWire(11, "DEPOSIT", "0"),
-                                                transactionWire(12, "WITHDRAW", "-5"),
-                                                transactionWire(13, "INTEREST", "12.5")})
+                                                          transactionWire(12, "WITHDRAW", "-5"),
+                                                          transactionWire(13, "INTEREST", "12.5")})
                                      << 200 << u"walletTransactionList"_qs
                                      << QStringList{u"+0.00 USDT"_qs, u"-5.00 USDT"_qs, u"+12.50 USDT"_qs}
                                      << QStringList{u"Deposit"_qs, u"Withdraw"_qs, u"Interest"_qs}
@@ -314,8 +314,8 @@ private Q_SLOTS:
                                  << QStringList{u"Payment"_qs} << QStringList{u"error"_qs} << QStringList{QString()};
         QTest::newRow("empty page") << walletPagePageOf({}) << 200 << u"walletTransactionsEmpty"_qs << QStringList{}
                                     << QStringList{} << QStringList{} << QStringList{};
-        QTest::newRow("twelve rows") << walletPagePageOf(manyRows(12)) << 200 << u"walletTransactionList"_qs << QStringList{}
-                                     << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("twelve rows") << walletPagePageOf(manyRows(12)) << 200 << u"walletTransactionList"_qs
+                                     << QStringList{} << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("failed") << QByteArray(R"({"message":"boom"})") << 500 << u"walletTransactionsFailed"_qs
                                 << QStringList{} << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("no page") << QByteArray() << 204 << u"walletTransactionsFailed"_qs << QStringList{}
@@ -742,8 +742,8 @@ private Q_SLOTS:
             buyerRecord(R"(,"stackingBalance":30,"walletSafetySummary":{"showReminder":true,"severity":"WARNING"})"));
         m_server.onJson("POST", kWalletPageList,
                         walletPagePageOf({transactionWire(1, "DEPOSIT", "250"), transactionWire(2, "PAYMENT", "-42.8"),
-                                transactionWire(3, "REFUND", "12.5"), transactionWire(4, "STAKING", "-100"),
-                                transactionWire(5, "BET_WIN", "0")}));
+                                          transactionWire(3, "REFUND", "12.5"), transactionWire(4, "STAKING", "-100"),
+                                          transactionWire(5, "BET_WIN", "0")}));
         QVERIFY(openPage(width));
         QVERIFY(showsRows(5));
         const QString suffix = (dark ? u"dark_"_qs : u"light_"_qs) + QString::number(width)

@@ -389,7 +389,8 @@ private Q_SLOTS:
         QVERIFY(test::crossApiBarrier(m_h.server));
         QCOMPARE(searches(), 1);
         // The delayed reload goes without the loading indicator.
-        m_h.server.on("POST", kAdminPickupStoresPageSearchPath, test::CannedReply{.body = adminPickupStoresPagePageJson(seededPickups(), 23), .held = true});
+        m_h.server.on("POST", kAdminPickupStoresPageSearchPath,
+                      test::CannedReply{.body = adminPickupStoresPagePageJson(seededPickups(), 23), .held = true});
         m_clock.advance(1);
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QCOMPARE(searches(), 2);

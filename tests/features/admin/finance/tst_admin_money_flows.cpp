@@ -287,7 +287,8 @@ private Q_SLOTS:
             else if (step == u"range")
                 chooseToday(page, u"withdrawQueryRange"_qs);
             else if (step == u"erase")
-                QTest::keyClick(adminMoneyFlowsChild<TextInputField>(page, u"withdrawQueryId"_qs)->lineEdit(), Qt::Key_Backspace);
+                QTest::keyClick(adminMoneyFlowsChild<TextInputField>(page, u"withdrawQueryId"_qs)->lineEdit(),
+                                Qt::Key_Backspace);
             else if (step == u"clear") {
                 const int loads = requestsTo("/withdraws/search").size();
                 pressButton(page, u"withdrawQueryBar"_qs, false);
@@ -362,7 +363,8 @@ private Q_SLOTS:
         const Json body = lastBody("/transactions/admin/search");
         QCOMPARE(adminMoneyFlowsJsonText(body, "token"), token);
         QCOMPARE(adminMoneyFlowsJsonText(body, "transactionType"), type.isEmpty() ? u"<null>"_qs : type);
-        QCOMPARE(adminMoneyFlowsJsonText(body, "startDate"), adminMoneyFlowsUtcText(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime)));
+        QCOMPARE(adminMoneyFlowsJsonText(body, "startDate"),
+                 adminMoneyFlowsUtcText(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime)));
         QCOMPARE(adminMoneyFlowsJsonText(body, "status"), u"<null>"_qs);
     }
 
@@ -917,7 +919,8 @@ private Q_SLOTS:
         // The remark keeps the stored form; the toast shows the amount as the lists do.
         QCOMPARE(core::AppToast::current(page)->message(), u"調帳成功！用戶 42 已減少 10 USDT"_qs);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 3);
-        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "transactionType"), u"MANUAL_ADJUST"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "transactionType"),
+                 u"MANUAL_ADJUST"_qs);
         QTRY_VERIFY(!m_state->isLoading());
     }
 
@@ -993,17 +996,20 @@ private Q_SLOTS:
         const QString name = u"admin_money_%1_%2_%3"_qs.arg(kind, dark ? u"dark"_qs : u"light"_qs).arg(width);
         if (kind == u"withdraws" || kind == u"hashDialog") {
             WithdrawManagementPage *page = openWithdraws(width);
-            QTRY_VERIFY(adminMoneyFlowsChild(page, width < 650 ? u"withdrawCardDetail_WA1"_qs : u"withdrawDetail_WA1"_qs));
+            QTRY_VERIFY(
+                adminMoneyFlowsChild(page, width < 650 ? u"withdrawCardDetail_WA1"_qs : u"withdrawDetail_WA1"_qs));
             if (kind == u"withdraws") {
                 QVERIFY(AdminHarness::render(page, name));
                 return;
             }
-            adminMoneyFlowsClick(adminMoneyFlowsChild(page, width < 650 ? u"withdrawCardComplete_WA1"_qs : u"withdrawComplete_WA1"_qs));
+            adminMoneyFlowsClick(
+                adminMoneyFlowsChild(page, width < 650 ? u"withdrawCardComplete_WA1"_qs : u"withdrawComplete_WA1"_qs));
             QTRY_VERIFY(dialogNamed(u"moneyFlowHashDialog"_qs));
             QVERIFY(AdminHarness::render(dialogNamed(u"moneyFlowHashDialog"_qs), name));
         } else if (kind == u"recharges") {
             RechargeManagementPage *page = openRecharges(width);
-            QTRY_VERIFY(adminMoneyFlowsChild(page, width < 650 ? u"rechargeCardDetail_RA1"_qs : u"rechargeDetail_RA1"_qs));
+            QTRY_VERIFY(
+                adminMoneyFlowsChild(page, width < 650 ? u"rechargeCardDetail_RA1"_qs : u"rechargeDetail_RA1"_qs));
             QVERIFY(AdminHarness::render(page, name));
         } else {
             TransactionManagementPage *page = openTransactions(42, width);

@@ -152,7 +152,8 @@ private Q_SLOTS:
         m_h.server.clearReplies();
         m_h.server.enqueue("POST", "/staking/search", adminStakingReply(R"({"message":"busy"})", 503));
         m_h.server.enqueue("POST", "/staking/search", adminStakingReply(R"({"message":"busy"})", 503));
-        m_h.server.enqueue("POST", "/staking/search", adminStakingReply(stakePage({stakeJson("STK9", 1001, "5", "STAKING")}, {})));
+        m_h.server.enqueue("POST", "/staking/search",
+                           adminStakingReply(stakePage({stakeJson("STK9", 1001, "5", "STAKING")}, {})));
         porlu::test::ApiReplies replies;
         StakeManagementPage *page = openOrders();
         QVERIFY(replies.waitFor("/staking/search", 1));

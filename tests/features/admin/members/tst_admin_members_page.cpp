@@ -236,7 +236,8 @@ private Q_SLOTS:
             ++before;
             QTRY_COMPARE(searches(), before);
             QVERIFY(!page->queryForm().keyword && !page->queryForm().status);
-            QCOMPARE(adminMembersPageChild<TextInputField>(page, u"memberQueryKeyword"_qs)->lineEdit()->text(), QString());
+            QCOMPARE(adminMembersPageChild<TextInputField>(page, u"memberQueryKeyword"_qs)->lineEdit()->text(),
+                     QString());
         } else if (step == u"sort") {
             QList<AdminDataTableColumn> columns = page->columns();
             columns[0].onSort(0, true);
@@ -368,7 +369,8 @@ private Q_SLOTS:
         QTRY_COMPARE(page->rows().size(), rows);
         QCOMPARE(adminMembersPageChild(page, u"memberLargePageNotice"_qs)->isVisible(), notice);
         QCOMPARE(page->usesCompactActionMenu(), menu);
-        QTRY_VERIFY(adminMembersPageChild(page, u"memberActions_1"_qs) || adminMembersPageChild(page, u"memberActionBar_1"_qs));
+        QTRY_VERIFY(adminMembersPageChild(page, u"memberActions_1"_qs)
+                    || adminMembersPageChild(page, u"memberActionBar_1"_qs));
         QCOMPARE(adminMembersPageChild(page, u"memberActions_1"_qs) != nullptr, menu);
         if (menu) {
             auto *entries = adminMembersPageChild<QMenu>(page, u"memberActionMenu_1"_qs);
@@ -629,7 +631,9 @@ private Q_SLOTS:
         adminMembersPageClick(button);
         QTRY_COMPARE(shell->currentTab(), AdminNavType::transactions);
         QTRY_VERIFY(!requestsTo("/transactions/admin/search").isEmpty());
-        QCOMPARE(adminMembersPageJsonText(api::parseJson(requestsTo("/transactions/admin/search").last().body), "userId"), u"7"_qs);
+        QCOMPARE(
+            adminMembersPageJsonText(api::parseJson(requestsTo("/transactions/admin/search").last().body), "userId"),
+            u"7"_qs);
     }
 
     void theOwnRouteHasNoHandOver()

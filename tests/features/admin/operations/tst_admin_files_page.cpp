@@ -747,8 +747,10 @@ private Q_SLOTS:
         QFETCH(bool, tooLarge);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString big = adminFilesPageWriteFile(dir, u"big.png"_qs, adminFilesPagePngBytes(core::FileUploadService::kMaxFileSize + 1));
-        const QString small = adminFilesPageWriteFile(dir, u"small.png"_qs, tooLarge ? adminFilesPagePngBytes(64) : QByteArray());
+        const QString big = adminFilesPageWriteFile(dir, u"big.png"_qs,
+                                                    adminFilesPagePngBytes(core::FileUploadService::kMaxFileSize + 1));
+        const QString small =
+            adminFilesPageWriteFile(dir, u"small.png"_qs, tooLarge ? adminFilesPagePngBytes(64) : QByteArray());
         m_h.server.onJson("POST", "/files/upload", uploadOk());
         open();
         QTRY_COMPARE(m_page->records().size(), 2);
