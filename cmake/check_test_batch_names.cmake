@@ -1,6 +1,7 @@
 # Checks that no two test sources of one batching group define the same name at file scope.
 #
-#   cmake -DSOURCE_DIR=<tree> -DMANIFEST=<file> -P cmake/check_test_batch_names.cmake
+#   cmake -DSOURCE_DIR=<tree> -DMANIFEST=<file> [-DTEST_INCLUDE_DIRS=<dir>|...] [-DNAMESPACE_DIRS=<dir>|...]
+#         -P cmake/check_test_batch_names.cmake
 #
 # The test sources of a group are compiled several to one translation unit (porlu_add_test(... BATCH) in
 # tests/CMakeLists.txt), and which of them share one moves as sources come and go. So a name that two sources of
@@ -13,7 +14,10 @@
 # Q_DECLARE_METATYPE; macros a source defines and does not undefine. Bodies of classes, functions and
 # initialisers are skipped whole; comments, string and character literals are not read. A name is keyed by the
 # named namespaces around it, so `a::f` and `b::f` differ; overloads count as one name. Each name found in two or
-# more sources of a group is printed as `<group>: <name> — <source>, <source>` and the run fails.
+# more files of a group (its sources and the test headers they include, found beside them or in
+# TEST_INCLUDE_DIRS, default tests/support) is printed as `<group>: <name> — <file>, <file>`, and so is a global
+# one that is also the name of a namespace the libraries declare (in NAMESPACE_DIRS, default app, api/include and
+# config/include), which another source's using-directive makes ambiguous; then the run fails.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT DEFINED SOURCE_DIR OR NOT DEFINED MANIFEST)
@@ -155,9 +159,9 @@ function(names_of path out aliases_out)
       elseif(declaration MATCHES "^${space}*(using${space}+namespace|static_assert|friend)([^A-Za-z0-9_]|$)"
              OR text MATCHES "^${space}*extern[^A-Za-z0-9_]")
         # No name of its own, or a declaration of one defined elsewhere.
-      elseif(declaration MATCHES "^${space}*using${space}+(${identifier})${space}*=")
-        # An alias may be declared again for the same type: its definition goes with it.
-        set(alias "${CMAKE_MATCH_1}")
+      elseif(declaration MATCHES "^${space}*(using|namespace)${space}+(${identifier})${space}*=")
+        # An alias may be declared again for the same type or namespace: its definition goes with it.
+        set(alias "${CMAKE_MATCH_2}")
         string(REGEX REPLACE "^[^=]*=" "" definition "${text}")
         string(REGEX REPLACE "${space}+" "" definition "${definition}")
         list(APPEND names "${scope}${alias}")
@@ -216,6 +220,59 @@ function(names_of path out aliases_out)
   set(${aliases_out} "${aliases}" PARENT_SCOPE)
 endfunction()
 
+# The test headers a file includes: a quoted name found beside the including file or in the tests' include
+# directories. Others (the libraries', Qt's) are defined once for every source and are no test's own.
+function(test_headers_of path out)
+  file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  get_filename_component(dir "${path}" DIRECTORY)
+  set(found "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    foreach(root "${dir}" ${test_include_dirs})
+      if(EXISTS "${root}/${name}" AND NOT IS_DIRECTORY "${root}/${name}")
+        get_filename_component(header "${root}/${name}" ABSOLUTE)
+        list(APPEND found "${header}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The tests' include directories, and where the libraries declare their namespaces ("|" or ";" between).
+if(NOT DEFINED TEST_INCLUDE_DIRS)
+  set(TEST_INCLUDE_DIRS "tests/support")
+endif()
+if(NOT DEFINED NAMESPACE_DIRS)
+  set(NAMESPACE_DIRS "app|api/include|config/include")
+endif()
+string(REPLACE "|" ";" test_include_dirs "${TEST_INCLUDE_DIRS}")
+list(TRANSFORM test_include_dirs PREPEND "${SOURCE_DIR}/")
+string(REPLACE "|" ";" namespace_dirs "${NAMESPACE_DIRS}")
+
+# A using-directive in one source (`using namespace porlu::core;`) brings the namespaces inside into the global
+# scope of every source after it: a helper named as one of them is ambiguous there.
+set(namespaces "")
+foreach(dir IN LISTS namespace_dirs)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${dir}")
+    continue()
+  endif()
+  file(GLOB_RECURSE headers "${SOURCE_DIR}/${dir}/*.h")
+  foreach(header IN LISTS headers)
+    file(STRINGS "${header}" lines REGEX "namespace[ \t]+[A-Za-z_]")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*(inline[ \t]+)?namespace[ \t]+([A-Za-z_][A-Za-z0-9_:]*)")
+        string(REPLACE "::" ";" parts "${CMAKE_MATCH_2}")
+        list(APPEND namespaces ${parts})
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES namespaces)
+
 file(STRINGS "${MANIFEST}" entries)
 set(groups "")
 set(checked 0)
@@ -224,44 +281,61 @@ foreach(entry IN LISTS entries)
     message(FATAL_ERROR "test batch name check: ${MANIFEST}: not `<group> <path>`: ${entry}")
   endif()
   set(group "${CMAKE_MATCH_1}")
-  set(source "${CMAKE_MATCH_2}")
   if(NOT group IN_LIST groups)
     list(APPEND groups "${group}")
     set(names_${group} "")
   endif()
-  names_of("${SOURCE_DIR}/${source}" names aliases)
-  math(EXPR checked "${checked} + 1")
-  foreach(name IN LISTS names)
-    if(NOT DEFINED "where_${group}_${name}")
-      list(APPEND names_${group} "${name}")
+  # The source and the test headers it includes, each read once a group.
+  set(pending "${SOURCE_DIR}/${CMAKE_MATCH_2}")
+  while(pending)
+    list(POP_FRONT pending path)
+    if(seen_${group}_${path})
+      continue()
     endif()
-    list(APPEND "where_${group}_${name}" "${source}")
-  endforeach()
-  foreach(alias IN LISTS aliases)
-    string(REGEX MATCH "^[^=]*" name "${alias}")
-    string(REGEX REPLACE "^[^=]*=" "" definition "${alias}")
-    list(APPEND "alias_${group}_${name}" "${definition}")
-  endforeach()
+    set(seen_${group}_${path} TRUE)
+    if(NOT DEFINED names_in_${path})
+      names_of("${path}" names_in_${path} aliases_in_${path})
+      test_headers_of("${path}" headers_in_${path})
+      math(EXPR checked "${checked} + 1")
+    endif()
+    list(APPEND pending ${headers_in_${path}})
+    file(RELATIVE_PATH source "${SOURCE_DIR}" "${path}")
+    foreach(name IN LISTS names_in_${path})
+      if(NOT DEFINED "where_${group}_${name}")
+        list(APPEND names_${group} "${name}")
+      endif()
+      list(APPEND "where_${group}_${name}" "${source}")
+    endforeach()
+    foreach(alias IN LISTS aliases_in_${path})
+      string(REGEX MATCH "^[^=]*" name "${alias}")
+      string(REGEX REPLACE "^[^=]*=" "" definition "${alias}")
+      list(APPEND "alias_${group}_${name}" "${definition}")
+    endforeach()
+  endwhile()
 endforeach()
 
 set(clashes 0)
 foreach(group IN LISTS groups)
   foreach(name IN LISTS names_${group})
     list(LENGTH "where_${group}_${name}" count)
-    # The same alias for the same type in every source that declares the name is no clash.
+    list(JOIN "where_${group}_${name}" ", " sources)
+    # The same alias for the same type in every source that declares the name is no clash, nor is an alias of a
+    # namespace by its own name.
     set(definitions "${alias_${group}_${name}}")
     list(LENGTH definitions aliased)
     list(REMOVE_DUPLICATES definitions)
     list(LENGTH definitions distinct)
     if(count GREATER 1 AND NOT (aliased EQUAL count AND distinct EQUAL 1))
-      list(JOIN "where_${group}_${name}" ", " sources)
       message(NOTICE "${group}: ${name} — ${sources}")
+      math(EXPR clashes "${clashes} + 1")
+    elseif(name IN_LIST namespaces AND NOT (aliased EQUAL count AND definitions MATCHES "(^|::)${name}$"))
+      message(NOTICE "${group}: ${name} — ${sources} (and a namespace of the libraries)")
       math(EXPR clashes "${clashes} + 1")
     endif()
   endforeach()
 endforeach()
 
 if(clashes GREATER 0)
-  message(FATAL_ERROR "test batch name check: ${clashes} name(s) defined at file scope by two or more sources of one group (${checked} sources); give each source's helpers names of its own")
+  message(FATAL_ERROR "test batch name check: ${clashes} name(s) defined at file scope by two or more sources of one group, or named as a namespace of the libraries (${checked} files); give each source's helpers names of its own")
 endif()
-message(STATUS "test batch name check: ${checked} sources, no file-scope name defined twice in a group")
+message(STATUS "test batch name check: ${checked} files, no file-scope name defined twice in a group")

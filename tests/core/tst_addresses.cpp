@@ -39,8 +39,8 @@ QByteArray addressJson(int id, const QByteArray &name)
              R"("createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-01T00:00:00Z"})";
 }
 
-UserAddress address(const QString &name, const QString &phone, const QString &postalCode, const QString &city,
-                    const QString &district, const QString &detail)
+UserAddress addressesAddress(const QString &name, const QString &phone, const QString &postalCode, const QString &city,
+                             const QString &district, const QString &detail)
 {
     UserAddress a;
     a.recipientName = name;
@@ -163,18 +163,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<UserAddress>("address");
         QTest::addColumn<QString>("text");
-        QTest::newRow("all parts") << address(u"王小明"_qs, u"0912"_qs, u"106"_qs, u"台北市"_qs, u"大安區"_qs,
-                                              u"一段1號"_qs)
+        QTest::newRow("all parts") << addressesAddress(u"王小明"_qs, u"0912"_qs, u"106"_qs, u"台北市"_qs, u"大安區"_qs,
+                                                       u"一段1號"_qs)
                                    << u"王小明 0912 106 台北市 大安區 一段1號"_qs;
-        QTest::newRow("gaps") << address(u"王小明"_qs, QString(), u"106"_qs, QString(), u"大安區"_qs, QString())
+        QTest::newRow("gaps") << addressesAddress(u"王小明"_qs, QString(), u"106"_qs, QString(), u"大安區"_qs,
+                                                  QString())
                               << u"王小明 106 大安區"_qs;
-        QTest::newRow("all empty") << address({}, {}, {}, {}, {}, {}) << QString();
+        QTest::newRow("all empty") << addressesAddress({}, {}, {}, {}, {}, {}) << QString();
     }
     void formatAddress()
     {
-        QFETCH(UserAddress, address);
+        QFETCH(UserAddress, addressesAddress);
         QFETCH(QString, text);
-        QCOMPARE(AddressService::formatAddress(address), text);
+        QCOMPARE(AddressService::formatAddress(addressesAddress), text);
     }
 
     void listsAddresses()
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         AddressesFixture f;
         f.server.onJson(method, path, R"({"message":"bad"})", 500);
-        const UserAddress a = address(u"A"_qs, {}, {}, {}, {}, {});
+        const UserAddress a = addressesAddress(u"A"_qs, {}, {}, {}, {}, {});
         porlu::test::TaskOutcome<void> outcome;
         switch (operation) {
         case 0: outcome = porlu::test::runTask(discard(f.service.createAddress(a))); break;
@@ -248,7 +249,7 @@ private Q_SLOTS:
     {
         AddressesFixture f;
         f.server.on("POST", "/user-addresses/create", CannedReply{200, QByteArray()});
-        auto outcome = porlu::test::runTask(f.service.createAddress(address(u"A"_qs, {}, {}, {}, {}, {})));
+        auto outcome = porlu::test::runTask(f.service.createAddress(addressesAddress(u"A"_qs, {}, {}, {}, {}, {})));
         QVERIFY(outcome.failed());
         QCOMPARE(outcome.errorText(), u"Failed to create address: Failed to create address"_qs);
     }
@@ -257,7 +258,7 @@ private Q_SLOTS:
     {
         AddressesFixture f;
         f.server.onJson("POST", "/user-addresses/create", addressJson(9, "C"));
-        auto outcome = porlu::test::runTask(f.service.createAddress(address(u"C"_qs, {}, {}, {}, {}, {})));
+        auto outcome = porlu::test::runTask(f.service.createAddress(addressesAddress(u"C"_qs, {}, {}, {}, {}, {})));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(outcome.value->id, 9);
         QVERIFY(f.server.lastRequest().body.contains("\"recipientName\":\"C\""));

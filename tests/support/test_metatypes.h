@@ -14,7 +14,12 @@
 
 Q_DECLARE_METATYPE(porlu::api::Json)
 Q_DECLARE_METATYPE(porlu::api::Number)
-Q_DECLARE_METATYPE(QHash<QString, QString>)
+
+namespace porlu::test {
+// A macro's argument may hold no comma.
+using StringHash = QHash<QString, QString>;
+} // namespace porlu::test
+Q_DECLARE_METATYPE(porlu::test::StringHash)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)

@@ -73,7 +73,7 @@ class AfterSalesPagesTest : public QObject
     Q_OBJECT
 
     porlu::test::FakeMarketplaceServer m_server;
-    porlu::test::AfterSalesHarness m_harness{m_server};
+    porlu::test::AfterSalesPagesHarness m_harness{m_server};
     QTemporaryDir m_dir;
     QString m_out;
 

@@ -48,7 +48,7 @@ class EvidenceImagesTest : public QObject
     Q_OBJECT
 
     porlu::test::FakeMarketplaceServer m_server;
-    porlu::test::AfterSalesHarness m_harness{m_server};
+    porlu::test::AfterSalesPagesHarness m_harness{m_server};
     QTemporaryDir m_dir;
     QWidget *m_page = nullptr;
 

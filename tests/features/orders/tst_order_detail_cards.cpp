@@ -89,12 +89,12 @@ porlu::api::Order order(const std::string &id, porlu::test::WireKeys keys = {})
     return OrderWire(id).with(keys).record();
 }
 
-std::optional<porlu::api::Product> product(Json skus, porlu::test::WireKeys keys = {})
+std::optional<porlu::api::Product> orderDetailCardsProduct(Json skus, porlu::test::WireKeys keys = {})
 {
     return ProductWire(5001).with(keys).skus(std::move(skus)).record();
 }
 
-std::optional<porlu::api::DeliveryDetail> detail(porlu::test::WireKeys keys = {})
+std::optional<porlu::api::DeliveryDetail> orderDetailCardsDetail(porlu::test::WireKeys keys = {})
 {
     return recordOf<porlu::api::DeliveryDetail>(deliveryDetailWire(keys));
 }
@@ -144,11 +144,12 @@ private Q_SLOTS:
         QTest::newRow("a single product with three SKUs shows the trimmed selection")
             << order("3", {{"selectedSku", " Red "}, {"quantity", 2}, {"productPrice", 1.25}, {"shippingFee", -3}})
             << std::optional<QList<porlu::api::OrderItem>>()
-            << product(Json::array({"Red", "Blue", "Green"}), {{"title", " Lamp "}}) << QStringList{u"Lamp"_qs}
-            << QStringList{u"Red"_qs} << QStringList{u"2.50 USDT"_qs} << u"2"_qs << u"0.00 USDT"_qs << u"3.50 USDT"_qs;
+            << orderDetailCardsProduct(Json::array({"Red", "Blue", "Green"}), {{"title", " Lamp "}})
+            << QStringList{u"Lamp"_qs} << QStringList{u"Red"_qs} << QStringList{u"2.50 USDT"_qs} << u"2"_qs
+            << u"0.00 USDT"_qs << u"3.50 USDT"_qs;
         QTest::newRow("a single product with one SKU shows none")
             << order("4", {{"selectedSku", "Red"}}) << std::optional<QList<porlu::api::OrderItem>>()
-            << product(Json::array({"Red"})) << QStringList{u"Product 5001"_qs} << QStringList()
+            << orderDetailCardsProduct(Json::array({"Red"})) << QStringList{u"Product 5001"_qs} << QStringList()
             << QStringList{u"3.50 USDT"_qs} << u"1"_qs << u"0.00 USDT"_qs << u"3.50 USDT"_qs;
         QTest::newRow("a title snapshot without a product shows the placeholder")
             << order("5", {{"orderTitle", "Snapshot tea"}, {"orderAmount", 7}})
@@ -160,9 +161,9 @@ private Q_SLOTS:
     {
         QFETCH(porlu::api::Order, order);
         QFETCH(std::optional<QList<porlu::api::OrderItem>>, detailItems);
-        QFETCH(std::optional<porlu::api::Product>, product);
+        QFETCH(std::optional<porlu::api::Product>, orderDetailCardsProduct);
         QWidget host;
-        FrontstageCard *card = buildOrderItems(order, &host, detailItems, product);
+        FrontstageCard *card = buildOrderItems(order, &host, detailItems, orderDetailCardsProduct);
         QCOMPARE(card->parentWidget(), &host);
         QTEST(texts(card, u"orderLineTitle"_qs), "titles");
         QTEST(texts(card, u"orderLineSku"_qs), "skus");
@@ -179,14 +180,16 @@ private Q_SLOTS:
     {
         const porlu::api::Order withItems =
             order("6", {{"orderItems", orderDetailCardsItems({{{"productTitle", "Mug"}, {"selectedSku", "Blue"}}})}});
-        const QList<OrderLineData> lines = orderLines(withItems, std::nullopt, product(Json::array({"A", "B"})));
+        const QList<OrderLineData> lines =
+            orderLines(withItems, std::nullopt, orderDetailCardsProduct(Json::array({"A", "B"})));
         QCOMPARE(lines.size(), 1);
         QVERIFY(!lines.first().sku);
         QCOMPARE(lines.first().quantity, 1);
         // The single-product line's picture is the live product's first one.
         const QList<OrderLineData> single = orderLines(
             order("7", {{"orderCoverImage", "https://img/cover.png"}}), std::nullopt,
-            product(Json::array({"A"}), {{"imageUrls", Json::array({"https://img/a.png", "https://img/b.png"})}}));
+            orderDetailCardsProduct(Json::array({"A"}),
+                                    {{"imageUrls", Json::array({"https://img/a.png", "https://img/b.png"})}}));
         QCOMPARE(single.first().imageUrl, std::optional<QString>(u"https://img/a.png"_qs));
         QVERIFY(!orderLines(order("8", {{"orderCoverImage", "https://img/cover.png"}}), std::nullopt, std::nullopt)
                      .first()
@@ -240,18 +243,19 @@ private Q_SLOTS:
                                             {"shippingPostalCode", "100"},
                                             {"verifyCode", " 4321 "}};
         QTest::newRow("home delivery: no verification code; blank name no row")
-            << detail(full) << std::optional<Type>(Type::HOME_DELIVERY)
+            << orderDetailCardsDetail(full) << std::optional<Type>(Type::HOME_DELIVERY)
             << QStringList{u"Pickup service type=Home delivery"_qs, u"Receiver phone=0912"_qs,
                            u"Receiver address=No. 1, Zhongshan Rd, Taipei"_qs, u"Postal code=100"_qs}
             << false;
         QTest::newRow("platform delivery: the verification code last")
-            << detail(full) << std::optional<Type>(Type::PLATFORM_DELIVERY)
+            << orderDetailCardsDetail(full) << std::optional<Type>(Type::PLATFORM_DELIVERY)
             << QStringList{u"Pickup service type=Platform delivery"_qs, u"Receiver phone=0912"_qs,
                            u"Receiver address=No. 1, Zhongshan Rd, Taipei"_qs, u"Postal code=100"_qs,
                            u"Verification Code=4321"_qs}
             << false;
-        QTest::newRow("a detail of blanks is empty") << detail({{"shippingAddress", "  "}, {"verifyCode", "1"}})
-                                                     << std::optional<Type>() << QStringList() << true;
+        QTest::newRow("a detail of blanks is empty")
+            << orderDetailCardsDetail({{"shippingAddress", "  "}, {"verifyCode", "1"}}) << std::optional<Type>()
+            << QStringList() << true;
         QTest::newRow("an unknown type reads as another method")
             << std::optional<porlu::api::DeliveryDetail>() << std::optional<Type>(Type::unknown_default_open_api)
             << QStringList{u"Pickup service type=Other method"_qs} << false;
@@ -277,13 +281,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hint");
         using Carrier = porlu::api::OrderShippingCompanyEnum;
         QTest::newRow("platform delivery without supplement: the hint alone")
-            << detail() << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY) << QStringList() << false << true;
+            << orderDetailCardsDetail() << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY) << QStringList() << false
+            << true;
         QTest::newRow("platform delivery with a supplement: rows and the hint")
-            << detail({{"pickupAddress", "Depot 3"}, {"pickupPostalCode", "104"}})
+            << orderDetailCardsDetail({{"pickupAddress", "Depot 3"}, {"pickupPostalCode", "104"}})
             << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY)
             << QStringList{u"Pickup Address=Depot 3"_qs, u"Pickup postal code=104"_qs} << false << true;
         QTest::newRow("an empty pickup address still counts")
-            << detail({{"pickupAddress", ""}}) << std::optional<Carrier>(Carrier::BLACK_CAT)
+            << orderDetailCardsDetail({{"pickupAddress", ""}}) << std::optional<Carrier>(Carrier::BLACK_CAT)
             << QStringList{u"Pickup Address="_qs} << false << false;
         QTest::newRow("no supplement, another carrier: the empty panel")
             << std::optional<porlu::api::DeliveryDetail>() << std::optional<Carrier>() << QStringList() << true
@@ -428,7 +433,7 @@ private Q_SLOTS:
     {
         const QString html = u"<b>bold</b> & <a href='x'>link</a>"_qs;
         const std::string raw = html.toStdString();
-        ReceiverInfoCard receiver(detail({{"receiverName", raw}}), std::nullopt);
+        ReceiverInfoCard receiver(orderDetailCardsDetail({{"receiverName", raw}}), std::nullopt);
         OrderSummaryCard summary(order("10", {{"remark", raw}}), false, {});
         for (const QWidget *card : {static_cast<QWidget *>(&receiver), static_cast<QWidget *>(&summary)}) {
             bool found = false;

@@ -56,7 +56,7 @@ const QByteArray kPreview = "/orders/checkout-preview";
 const QByteArray kOrders = "/orders";
 const QByteArray kProductPurchaseConfirmPageProduct = "/products/14030";
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &purchaseConfirmL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -214,7 +214,10 @@ class ProductPurchaseConfirmPageTest : public QObject
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    void onPreview(const QByteArray &body, int status = 200) { m_server.on("POST", kPreview, productPurchaseConfirmPageReply(body, status)); }
+    void onPreview(const QByteArray &body, int status = 200)
+    {
+        m_server.on("POST", kPreview, productPurchaseConfirmPageReply(body, status));
+    }
 
     // The page built over a session that has no profile to give.
     void useTheSessionWithoutProfile()
@@ -309,7 +312,7 @@ private Q_SLOTS:
             << QByteArray() << withoutRecipient << u"Mei"_qs << u"0933000222"_qs << u"Store A"_qs;
         QTest::newRow("the preference store and no option")
             << QByteArray() << QByteArray(R"({"familyMart":[{"needsAddress":true}]})") << u"Mei"_qs << u"0933000222"_qs
-            << l10n().selectDeliveryAddress();
+            << purchaseConfirmL10n().selectDeliveryAddress();
     }
     void recipientTexts()
     {
@@ -411,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(opened->selectedShippingOption());
         QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(addressId));
         QCOMPARE(opened->orderSummary()->totalText(), total);
-        QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(total));
+        QCOMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().confirmPurchaseWithAmount(total));
         QTRY_COMPARE(previews().size(), 1);
         QVERIFY(productPurchaseConfirmPageBodyOf(previews().first())["addressId"] == Json(addressId));
         confirm();
@@ -563,9 +566,10 @@ private Q_SLOTS:
                                         << usdt("80.00") << usdt("99.99");
         QTest::newRow("exact decimals") << QByteArray(R"({"priceUsdt":0.1,"shippingFeeUsdt":0.2})") << 80
                                         << usdt("0.10") << usdt("0.20") << usdt("0.30");
-        QTest::newRow("free by the preview")
-            << QByteArray(R"({"shippingFeeUsdt":0})") << 80 << u"25.00 TWD"_qs << l10n().free() << usdt("25.00");
-        QTest::newRow("free by the option") << QByteArray() << 0 << u"25.00 TWD"_qs << l10n().free() << usdt("25.00");
+        QTest::newRow("free by the preview") << QByteArray(R"({"shippingFeeUsdt":0})") << 80 << u"25.00 TWD"_qs
+                                             << purchaseConfirmL10n().free() << usdt("25.00");
+        QTest::newRow("free by the option")
+            << QByteArray() << 0 << u"25.00 TWD"_qs << purchaseConfirmL10n().free() << usdt("25.00");
     }
     void theAmounts()
     {
@@ -587,7 +591,7 @@ private Q_SLOTS:
         QCOMPARE(opened->orderSummary()->subtotalText(), subtotal);
         QCOMPARE(opened->orderSummary()->shippingFeeText(), shipping);
         QCOMPARE(opened->orderSummary()->totalText(), total);
-        QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(total));
+        QCOMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().confirmPurchaseWithAmount(total));
         QVERIFY(opened->confirmButton()->isEnabled());
         auto *card = opened->findChild<QLabel *>(u"checkoutPrice"_qs);
         QVERIFY(card);
@@ -698,14 +702,15 @@ private Q_SLOTS:
             << QByteArray(R"({"canSubmit":false,"blockingReasons":["Wallet too low"]})") << false
             << u"Wallet too low"_qs;
         QTest::newRow("canCheckout true over canSubmit false")
-            << QByteArray(R"({"canCheckout":true,"canSubmit":false})") << true << l10n().orderSubmittedSuccessfully();
+            << QByteArray(R"({"canCheckout":true,"canSubmit":false})") << true
+            << purchaseConfirmL10n().orderSubmittedSuccessfully();
         QTest::newRow("both flags absent")
-            << QByteArray(R"({"warnings":["x"]})") << true << l10n().orderSubmittedSuccessfully();
+            << QByteArray(R"({"warnings":["x"]})") << true << purchaseConfirmL10n().orderSubmittedSuccessfully();
         QTest::newRow("deliveryEligible false alone")
             << QByteArray(R"({"address":{"deliveryEligible":false,"buyerMessage":"Not to this island"}})") << true
-            << l10n().orderSubmittedSuccessfully();
+            << purchaseConfirmL10n().orderSubmittedSuccessfully();
         QTest::newRow("clean") << QByteArray(R"({"canCheckout":true,"canSubmit":true})") << true
-                               << l10n().orderSubmittedSuccessfully();
+                               << purchaseConfirmL10n().orderSubmittedSuccessfully();
     }
     void theRequiredPreview()
     {
@@ -759,7 +764,7 @@ private Q_SLOTS:
                                                   << QStringList{u"A"_qs, u"B"_qs, u"Not here"_qs};
         QTest::newRow("the address alone, without its message")
             << QByteArray(R"({"address":{"deliveryEligible":false}})")
-            << QStringList{l10n().currentShippingMethodUnsupportedAddress()};
+            << QStringList{purchaseConfirmL10n().currentShippingMethodUnsupportedAddress()};
         QTest::newRow("absent canSubmit does not block") << QByteArray(R"({})") << QStringList();
     }
     void blockingMessages()
@@ -882,10 +887,12 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","email":"b@example.com","role":"USER"})");
         // The first change's preview answers late, the second's at once.
-        porlu::test::CannedReply late = productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
+        porlu::test::CannedReply late =
+            productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
         late.held = true;
         m_server.enqueue("POST", kPreview, late);
-        m_server.enqueue("POST", kPreview, productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
+        m_server.enqueue("POST", kPreview,
+                         productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
         m_server.clearRequests();
         cards().first()->choose(); // 7-ELEVEN, address 5
         QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(5));
@@ -903,7 +910,7 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QVERIFY(replies.waitFor(kPreview));
         QCOMPARE(opened->orderSummary()->totalText(), usdt("222.00"));
-        QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(usdt("222.00")));
+        QCOMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().confirmPurchaseWithAmount(usdt("222.00")));
         QVERIFY(opened->confirmButton()->isEnabled());
         QVERIFY(!opened->isPreviewLoading());
         QCOMPARE(opened->displayTotal().toString(), u"222"_qs);
@@ -979,7 +986,7 @@ private Q_SLOTS:
         QTest::mouseClick(add, Qt::LeftButton);
         QTRY_COMPARE(router().currentRouteName(), AddAddressRoute::name.toString());
         QVERIFY(router().pop(QVariant(true)));
-        QTRY_COMPARE(toastText(), l10n().deliveryAddressUpdated());
+        QTRY_COMPARE(toastText(), purchaseConfirmL10n().deliveryAddressUpdated());
         QCOMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).size(), 1);
         QCOMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).first().method, QByteArray("GET"));
         QTRY_VERIFY(!opened->isLoading());

@@ -266,7 +266,8 @@ private Q_SLOTS:
     // Waiting for a new review, the home shows no note of the review before.
     void anEarlierReviewsNoteHidesWhileInReview()
     {
-        m_server.onJson("GET", kMyHome, homeWire("REVIEWING", "<h1>D</h1>", "<h1>P</h1>", "Approved"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome,
+                        homeWire("REVIEWING", "<h1>D</h1>", "<h1>P</h1>", "Approved"));
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page && page->statusChip());
         QVERIFY(!page->reviewNoteLabel());
@@ -393,7 +394,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("handed");
-        QTest::newRow("draft first") << homeWire("PUBLISHED", "<h1>Draft</h1>" + kStorefrontHomeStatusBlock.toStdString(), "<h1>P</h1>")
+        QTest::newRow("draft first") << homeWire(
+            "PUBLISHED", "<h1>Draft</h1>" + kStorefrontHomeStatusBlock.toStdString(), "<h1>P</h1>")
                                      << u"<h1>Draft</h1>"_qs + kStorefrontHomeStatusBlock;
         QTest::newRow("blank draft") << homeWire("PUBLISHED", " \n ", "<h1>Published</h1>") << u"<h1>Published</h1>"_qs;
         QTest::newRow("nothing") << homeWire("EMPTY", " ", " ") << QString();
@@ -630,7 +632,7 @@ private Q_SLOTS:
     void backFromAPreviewOverTheEditorLeavesNoLoop()
     {
         m_server.onJson("GET", kStorefrontHomeStatusPreview, homeWire("DRAFT", "<h1>D</h1>"));
-        m_server.onJson("GET", kMyHome, homeWire("DRAFT", "<h1>D</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("DRAFT", "<h1>D</h1>"));
         QVERIFY(openStatus());
         const QStringList below = m_pages.router().stackNames().mid(0, m_pages.router().stack().size() - 1);
         QVERIFY(m_pages.auth.guardClock.letTheGuardRest());

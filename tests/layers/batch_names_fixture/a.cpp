@@ -1,4 +1,5 @@
 // A source of group alpha, read by the batch name check's fixture (never compiled).
+#include "a_support.h"
 #include "x.h"
 
 #define SHARED_MACRO 1
@@ -22,18 +23,27 @@ namespace inner {
 int deep = 1;
 }
 
+int detail()
+{
+    return 3;
+}
+
 } // namespace
 
 static int counter = 0;
 static void reset() {}
 using Alias = int;
-enum Colour { Red, Green = 2 };
+enum Colour {
+    Red,
+    Green = 2
+};
 const char *kText = "namespace { int fake = 0; }";
 /* static int commented = 0; { */
 // static int lineCommented = 0; }
 const char kBrace = '{';
 
-class Widget {
+class Widget
+{
     static int counter;
     void reset();
 };

@@ -1,4 +1,6 @@
 // A source of group alpha, read by the batch name check's fixture (never compiled).
+#include "b_support.h"
+
 #define SHARED_MACRO 2
 #define UNDONE_MACRO 2
 
