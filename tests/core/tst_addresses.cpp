@@ -173,9 +173,9 @@ private Q_SLOTS:
     }
     void formatAddress()
     {
-        QFETCH(UserAddress, addressesAddress);
+        QFETCH(UserAddress, address);
         QFETCH(QString, text);
-        QCOMPARE(AddressService::formatAddress(addressesAddress), text);
+        QCOMPARE(AddressService::formatAddress(address), text);
     }
 
     void listsAddresses()

@@ -161,9 +161,9 @@ private Q_SLOTS:
     {
         QFETCH(porlu::api::Order, order);
         QFETCH(std::optional<QList<porlu::api::OrderItem>>, detailItems);
-        QFETCH(std::optional<porlu::api::Product>, orderDetailCardsProduct);
+        QFETCH(std::optional<porlu::api::Product>, product);
         QWidget host;
-        FrontstageCard *card = buildOrderItems(order, &host, detailItems, orderDetailCardsProduct);
+        FrontstageCard *card = buildOrderItems(order, &host, detailItems, product);
         QCOMPARE(card->parentWidget(), &host);
         QTEST(texts(card, u"orderLineTitle"_qs), "titles");
         QTEST(texts(card, u"orderLineSku"_qs), "skus");
