@@ -45,7 +45,7 @@ const char *kAndroidVersion =
 const char *kString = R"({"success":true,"message":"ok","code":"200","data":"done"})";
 
 // A batch as the error-log upload builds it: one full report and one read from an empty object.
-const char *kReport =
+const char *kAdminApiReport =
     R"({"level":"ERROR","message":"boom","url":null,"userAgent":"Unknown","device":"windows",)"
     R"("userId":7,"userIp":null,"details":{"errorId":"ERR_1714552200000_0000","errorType":"TovinError",)"
     R"("stackTrace":null,"sessionId":null,"appVersion":"1.4.0","source":"Tovin","statusCode":null,"context":null,)"
@@ -236,7 +236,7 @@ const std::map<QByteArray, Invoker> &adminApiInvokers()
         // ClientLogsApi
         {"receiveClientLogs",
          [](ApiClient &c) {
-             QList<ClientLogDto> batch = {*ClientLogDto::fromJson(parse(kReport)),
+             QList<ClientLogDto> batch = {*ClientLogDto::fromJson(parse(kAdminApiReport)),
                                           *ClientLogDto::fromJson(Json::object())};
              return describe(runTask(ClientLogsApi(c).receiveClientLogs(batch)), stringSummary);
          }},
@@ -517,7 +517,7 @@ void TestAdminApi::clientLogsApi_data()
     // One JSON array of the reports, every key of each written, nulls of the details kept.
     QTest::newRow("receiveClientLogs")
         << QByteArray("POST") << QByteArray("/api/client-logs") << QByteArray()
-        << QByteArray("[") + kReport
+        << QByteArray("[") + kAdminApiReport
                + R"(,{"level":null,"message":null,"url":null,"userAgent":null,"device":null,"userId":null,)"
                  R"("userIp":null,"details":{},"timestamp":null}])"
         << QByteArray(R"({"success":true,"message":"received","data":"2"})") << "success=true message=received data=2";
@@ -951,14 +951,14 @@ void TestAdminApi::clientLogDetails()
                                          "details", "timestamp"}));
     QCOMPARE(nullCount(empty), 8);
     QCOMPARE(empty["details"], Json::object());
-    const auto report = *ClientLogDto::fromJson(parse(kReport));
+    const auto report = *ClientLogDto::fromJson(parse(kAdminApiReport));
     QCOMPARE(report.details.size(), 9);
     QVERIFY(report.details.value(QStringLiteral("sessionId")).is_null());
     const Json written = report.toJson();
     QVERIFY(written["details"].contains("statusCode"));
     QCOMPARE(written["details"]["statusCode"], Json());
     QCOMPARE(written["details"]["errorType"], Json("TovinError"));
-    QCOMPARE(written, parse(kReport));
+    QCOMPARE(written, parse(kAdminApiReport));
     QVERIFY(ClientLogDto::fromJson(parse(R"({"details":[1,2]})"))->details.isEmpty());
     QVERIFY(ClientLogDto::fromJson(parse(R"({"details":"text"})"))->details.isEmpty());
     QVERIFY(!ClientLogDto::fromJson(parse("[]")));
@@ -966,7 +966,7 @@ void TestAdminApi::clientLogDetails()
     QVERIFY(!ClientLog::fromJson(parse(R"({"details":{"a":1}})"))->details);
     QCOMPARE(ClientLog::fromJson(parse(R"({"id":3,"details":"{}"})"))->id, std::optional<qint64>(3));
     // Equal reports hash alike; another detail makes them differ.
-    const auto again = *ClientLogDto::fromJson(parse(kReport));
+    const auto again = *ClientLogDto::fromJson(parse(kAdminApiReport));
     QCOMPARE(report, again);
     QCOMPARE(report.hashCode(), again.hashCode());
     auto other = again;

@@ -38,7 +38,7 @@ const char *kStoreAddress =
     R"("storeName":"Hsinyi","storeCode":"886001","storeAddress":"No. 1 Songren Rd","isDefault":false,)"
     R"("isActive":true,"createdAt":0,"updatedAt":0,"convenienceStorePickup":true})";
 
-const char *kStore =
+const char *kDeliveryApiStore =
     R"({"id":11,"storeType":"SEVEN_ELEVEN","storeCode":"886001","storeName":"Hsinyi",)"
     R"("storeAddress":"No. 1 Songren Rd","city":"台北市","district":null,"isActive":true,)"
     R"("createdAt":"2024-05-01T08:00:00Z","updatedAt":"2024-05-02T08:00:00Z","fullStoreInfo":"Hsinyi No 886001",)"
@@ -482,7 +482,7 @@ void TestDeliveryApi::pickupStoresApi_data()
         << QByteArray("POST") << QByteArray("/api/pickup-stores/search") << QByteArray()
         << QByteArray(R"({"storeType":"SEVEN_ELEVEN","storeCode":null,"city":"台北市","district":null,)"
                       R"("keyword":"Hsinyi","returnCountOnly":false,"page":null,"size":null})")
-        << QByteArray(R"({"totalElements":2,"totalPages":1,"size":20,"content":[3,)") + kStore
+        << QByteArray(R"({"totalElements":2,"totalPages":1,"size":20,"content":[3,)") + kDeliveryApiStore
                + R"(,{"id":12,"storeType":"SEVEN_ELEVEN","storeCode":"886002","storeName":"Xinyi Plaza",)"
                  R"("storeAddress":"No. 2 Songgao Rd","isActive":false,"createdAt":0,"updatedAt":0}],"number":0})"
         << QString::fromUtf8("total=2 stores=2 11:SEVEN_ELEVEN:886001:Hsinyi:city=台北市:district=null "
@@ -698,7 +698,7 @@ void TestDeliveryApi::undecodableBodies()
         R"({"content":[{"orderId":"A","shippingAddress":"x","createdAt":0,"updatedAt":0,"status":"LOST"}]})");
     QVERIFY(runTask(rider.getDeliveryHistory(DeliveryHistoryParam{})).failedWith<NullCheckError>());
     m_server->onJson("POST", "/api/pickup-stores/search",
-                     QByteArray(R"({"content":[)") + kStore
+                     QByteArray(R"({"content":[)") + kDeliveryApiStore
                          + R"(,{"id":2,"storeType":"family_mart","storeCode":"1",)"
                            R"("storeName":"n","storeAddress":"a","isActive":true,"createdAt":0,"updatedAt":0}]})");
     QVERIFY(runTask(PickupStoresApi(*m_client).searchStores(PickupStoreSearchParam{})).failedWith<NullCheckError>());
@@ -1053,7 +1053,7 @@ void TestDeliveryApi::listsAndSetsWithBadItems()
                  ->addresses.size(),
              2);
 
-    const auto stores = *PagePickupStore::fromJson(parse(QByteArray(R"({"content":[3,)") + kStore + "]}"));
+    const auto stores = *PagePickupStore::fromJson(parse(QByteArray(R"({"content":[3,)") + kDeliveryApiStore + "]}"));
     QCOMPARE(stores.content.size(), 1);
     // Items that are not a list are a broken page, not an empty one.
     QVERIFY_THROWS_EXCEPTION(TypeError, PagePickupStore::fromJson(parse(R"({"content":{}})")));
@@ -1108,7 +1108,7 @@ void TestDeliveryApi::encodingWritesEveryKey_data()
                       R"("serviceType":"FAMILY_MART","storeName":null,"storeAddress":null,"shippingFee":12.5,)"
                       R"("estimatedDays":null,"isAvailable":null,"isDefault":null,"remark":"add one"})");
     QTest::newRow("PickupStore")
-        << "PickupStore" << QByteArray(kStore)
+        << "PickupStore" << QByteArray(kDeliveryApiStore)
         << QByteArray(R"({"id":11,"storeType":"SEVEN_ELEVEN","storeCode":"886001","storeName":"Hsinyi",)"
                       R"("storeAddress":"No. 1 Songren Rd","city":"台北市","district":null,"isActive":true,)"
                       R"("createdAt":"2024-05-01T08:00:00.000Z","updatedAt":"2024-05-02T08:00:00.000Z",)"
@@ -1198,8 +1198,8 @@ void TestDeliveryApi::equalityAndHash()
     // Sets compare without order; a record read back from its JSON is equal.
     const auto rider = *Deliveryer::fromJson(parse(kRider));
     QCOMPARE(*Deliveryer::fromJson(rider.toJson()), rider);
-    QCOMPARE(*PickupStore::fromJson(PickupStore::fromJson(parse(kStore))->toJson()),
-             *PickupStore::fromJson(parse(kStore)));
+    QCOMPARE(*PickupStore::fromJson(PickupStore::fromJson(parse(kDeliveryApiStore))->toJson()),
+             *PickupStore::fromJson(parse(kDeliveryApiStore)));
     const auto delivery = *DeliveryDetail::fromJson(parse(kDelivery));
     QCOMPARE(DeliveryDetail::fromJson(delivery.toJson())->hashCode(), delivery.hashCode());
 }

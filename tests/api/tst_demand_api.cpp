@@ -71,8 +71,9 @@ QByteArray pageOf(const QByteArray &row)
 }
 
 // Every key of the search filter; the pages send paging and nothing else here.
-const QByteArray kSearchBody = R"({"page":0,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
-                               R"("sortDirection":null,"status":null,"category":null,"productType":null})";
+const QByteArray kDemandApiSearchBody =
+    R"({"page":0,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
+    R"("sortDirection":null,"status":null,"category":null,"productType":null})";
 
 const QByteArray kOfferBody =
     R"({"supplierId":null,"supplierRef":null,"candidateProductTitle":"Console",)"
@@ -398,10 +399,10 @@ void TestDemandApi::demandPoolApi_data()
                       R"("bountyAmount":null,"bountyCurrency":null})")
         << detail << kDetailResult;
     QTest::newRow("myDemands") << QByteArray("POST") << QByteArray("/api/demands/my/search") << QByteArray()
-                               << kSearchBody << pageOf(detail)
+                               << kDemandApiSearchBody << pageOf(detail)
                                << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
     QTest::newRow("searchOpen1") << QByteArray("POST") << QByteArray("/api/demands/open/search") << QByteArray()
-                                 << kSearchBody << pageOf(kSummary)
+                                 << kDemandApiSearchBody << pageOf(kSummary)
                                  << "total=1 rows=1 42:OPEN:SEARCHING:interest=3:viewer=WATCHING";
     QTest::newRow("selectOffer") << QByteArray("POST") << QByteArray("/api/demands/7/offers/3/select") << QByteArray()
                                  << QByteArray() << QByteArray(kOffer) << kOfferResult;
@@ -424,7 +425,7 @@ void TestDemandApi::sellerDemandPoolApi_data()
     QTest::newRow("reviseOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/7/offers/3/revision")
                                  << QByteArray() << kOfferBody << QByteArray(kOffer) << kOfferResult;
     QTest::newRow("searchOpen") << QByteArray("POST") << QByteArray("/api/seller/demands/open/search") << QByteArray()
-                                << kSearchBody << pageOf(detailJson())
+                                << kDemandApiSearchBody << pageOf(detailJson())
                                 << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
     QTest::newRow("submitOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/42/offers") << QByteArray()
                                  << kOfferBody << QByteArray(kOffer) << kOfferResult;
@@ -455,7 +456,7 @@ void TestDemandApi::adminDemandPoolApi_data()
                                         R"("riskScore":1,"recommendationScore":null,"recommendationLabel":"best"})")
                                  << QByteArray(kOffer) << kOfferResult;
     QTest::newRow("search") << QByteArray("POST") << QByteArray("/api/admin/demands/search") << QByteArray()
-                            << kSearchBody << pageOf(detail)
+                            << kDemandApiSearchBody << pageOf(detail)
                             << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
     QTest::newRow("updateStatus") << QByteArray("POST") << QByteArray("/api/admin/demands/42/status") << QByteArray()
                                   << QByteArray(

@@ -28,8 +28,8 @@ namespace {
 
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
-const char *kUser = R"({"id":7,"username":"ann","password":"PW-SECRET","role":"USER","status":"ACTIVE",)"
-                    R"("twoFactorSecret":"TFA-SECRET","createdAt":"2024-01-01T00:00:00Z","updatedAt":0})";
+const char *kMessagingApiUser = R"({"id":7,"username":"ann","password":"PW-SECRET","role":"USER","status":"ACTIVE",)"
+                                R"("twoFactorSecret":"TFA-SECRET","createdAt":"2024-01-01T00:00:00Z","updatedAt":0})";
 
 const char *kMessage =
     R"({"id":55,"senderId":9,"receiverId":7,"sessionId":"7_9","content":"hello",)"
@@ -43,7 +43,7 @@ QByteArray session(const char *pinned = "false")
            + R"(,"partnerName":"Bob","partnerAvatar":null,"latestMessageContent":"hello",)"
              R"("createdAt":"2024-05-01T08:00:00Z","updatedAt":1714552200000,)"
              R"("messages":{"totalElements":1,"totalPages":1,"size":20,"content":[)"
-           + kMessage + R"(],"number":0,"last":true},"currentUser":)" + kUser + "}";
+           + kMessage + R"(],"number":0,"last":true},"currentUser":)" + kMessagingApiUser + "}";
 }
 
 const char *kIssue =
@@ -182,7 +182,7 @@ AutoReplyConfig newRule()
 
 using Invoker = EndpointInvoker;
 
-const std::map<QByteArray, Invoker> &invokers()
+const std::map<QByteArray, Invoker> &messagingApiInvokers()
 {
     static const std::map<QByteArray, Invoker> table = {
         // ChatApi
@@ -660,101 +660,101 @@ const char *const kUnlistedEventNames[] = {"DELIVERY_ORDER_ASSIGNED", "DELIVERY_
                                            "DELIVERY_EARNINGS_UPDATE"};
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {"ApiResponseCodeSupportKnowledgeCandidate",
-                                    "ApiResponseCodeSupportKnowledgeImportResult",
-                                    "ApiResponseKnowledgeResponse",
-                                    "ApiResponseListCodeSupportKnowledgeCandidate",
-                                    "ApiResponseListKnowledgeResponse",
-                                    "ApiResponseListPendingQuestionResponse",
-                                    "ApiResponsePendingQuestionResponse",
-                                    "AutoReplyConfig",
-                                    "AutoReplyConfigSearchRequest",
-                                    "AutoReplyDeleteResponse",
-                                    "AutoReplyResetStatsResponse",
-                                    "AutoReplyStats",
-                                    "BotModerationReadinessDTO",
-                                    "ChatMessage",
-                                    "ChatMessageDTO",
-                                    "ChatMessageQueryParam",
-                                    "ChatMessageUpdateDTO",
-                                    "ChatSession",
-                                    "ChatSessionQueryParam",
-                                    "CodeSupportKnowledgeCandidate",
-                                    "CodeSupportKnowledgeImportResult",
-                                    "CommunityPartnerApplicationApproveRequest",
-                                    "CommunityPartnerApplicationRejectRequest",
-                                    "CommunityPartnerApplicationRequest",
-                                    "CommunityPartnerApplicationResponse",
-                                    "CommunityPartnerGroupEvaluationRequest",
-                                    "CommunityPartnerGroupEvaluationResponse",
-                                    "CommunityPartnerInvitationApplyRequest",
-                                    "CommunityPartnerInvitationCreateRequest",
-                                    "CommunityPartnerInvitationResponse",
-                                    "CommunityPartnerMeSummaryResponse",
-                                    "CommunityPartnerResponse",
-                                    "CommunityPartnerUpsertRequest",
-                                    "CreateIssueParam",
-                                    "CustomerIssue",
-                                    "DailyRow",
-                                    "GroqUsageStatsDTO",
-                                    "GroupActiveUserDTO",
-                                    "GroupActivityStatsDTO",
-                                    "GroupAiPromptPreviewDTO",
-                                    "GroupAiSimulationRequest",
-                                    "GroupAiSimulationResponseDTO",
-                                    "GroupAnnouncementDTO",
-                                    "GroupAnnouncementRequest",
-                                    "GroupConversionStatsDTO",
-                                    "GroupDetailDTO",
-                                    "GroupEditRequest",
-                                    "GroupMessageDTO",
-                                    "GroupModerationStatusDTO",
-                                    "GroupRaidModeUpdateRequest",
-                                    "IssueSearchParam",
-                                    "KnowledgeEntry",
-                                    "KnowledgeResponse",
-                                    "McpConnectorAccountStatus",
-                                    "McpConnectorAction",
-                                    "McpConnectorActivitySummaryResponse",
-                                    "McpConnectorChatGptStatus",
-                                    "McpConnectorConfigResponse",
-                                    "McpConnectorGrantResponse",
-                                    "McpConnectorGrantsResponse",
-                                    "McpConnectorInfo",
-                                    "McpConnectorOAuthStatus",
-                                    "McpConnectorReadinessResponse",
-                                    "McpConnectorReason",
-                                    "MessageSendResponseDTO",
-                                    "ModerationAuditEventDTO",
-                                    "MonitoredGroupDTO",
-                                    "PageAutoReplyConfig",
-                                    "PageChatMessage",
-                                    "PageChatSession",
-                                    "PageCustomerIssue",
-                                    "PagePartnerCommissionLedgerResponse",
-                                    "PartnerCommissionLedgerResponse",
-                                    "PendingQuestionResponse",
-                                    "ReplyIssueParam",
-                                    "ResolveRequest",
-                                    "SSEEventRequest",
-                                    "SSEEventResponse",
-                                    "Summary",
-                                    "TelegramGroupRoutingStatusDTO",
-                                    "TelegramJoinRequestDTO",
-                                    "TelegramJoinRequestDecisionRequest",
-                                    "TelegramJoinReviewListDTO",
-                                    "TelegramJoinReviewListRequest",
-                                    "TgPartnerAuthSummary",
-                                    "TrackReferrerRequest",
-                                    "WebRTCAnswerDto",
-                                    "WebRTCAnswerResponseDto",
-                                    "WebRTCHangupDto",
-                                    "WebRTCHangupResponseDto",
-                                    "WebRTCIceCandidateDto",
-                                    "WebRTCIceCandidateResponseDto",
-                                    "WebRTCOfferDto",
-                                    "WebRTCOfferResponseDto",
-                                    "WebRTCResponseDto"};
+const char *const kMessagingApiRecordNames[] = {"ApiResponseCodeSupportKnowledgeCandidate",
+                                                "ApiResponseCodeSupportKnowledgeImportResult",
+                                                "ApiResponseKnowledgeResponse",
+                                                "ApiResponseListCodeSupportKnowledgeCandidate",
+                                                "ApiResponseListKnowledgeResponse",
+                                                "ApiResponseListPendingQuestionResponse",
+                                                "ApiResponsePendingQuestionResponse",
+                                                "AutoReplyConfig",
+                                                "AutoReplyConfigSearchRequest",
+                                                "AutoReplyDeleteResponse",
+                                                "AutoReplyResetStatsResponse",
+                                                "AutoReplyStats",
+                                                "BotModerationReadinessDTO",
+                                                "ChatMessage",
+                                                "ChatMessageDTO",
+                                                "ChatMessageQueryParam",
+                                                "ChatMessageUpdateDTO",
+                                                "ChatSession",
+                                                "ChatSessionQueryParam",
+                                                "CodeSupportKnowledgeCandidate",
+                                                "CodeSupportKnowledgeImportResult",
+                                                "CommunityPartnerApplicationApproveRequest",
+                                                "CommunityPartnerApplicationRejectRequest",
+                                                "CommunityPartnerApplicationRequest",
+                                                "CommunityPartnerApplicationResponse",
+                                                "CommunityPartnerGroupEvaluationRequest",
+                                                "CommunityPartnerGroupEvaluationResponse",
+                                                "CommunityPartnerInvitationApplyRequest",
+                                                "CommunityPartnerInvitationCreateRequest",
+                                                "CommunityPartnerInvitationResponse",
+                                                "CommunityPartnerMeSummaryResponse",
+                                                "CommunityPartnerResponse",
+                                                "CommunityPartnerUpsertRequest",
+                                                "CreateIssueParam",
+                                                "CustomerIssue",
+                                                "DailyRow",
+                                                "GroqUsageStatsDTO",
+                                                "GroupActiveUserDTO",
+                                                "GroupActivityStatsDTO",
+                                                "GroupAiPromptPreviewDTO",
+                                                "GroupAiSimulationRequest",
+                                                "GroupAiSimulationResponseDTO",
+                                                "GroupAnnouncementDTO",
+                                                "GroupAnnouncementRequest",
+                                                "GroupConversionStatsDTO",
+                                                "GroupDetailDTO",
+                                                "GroupEditRequest",
+                                                "GroupMessageDTO",
+                                                "GroupModerationStatusDTO",
+                                                "GroupRaidModeUpdateRequest",
+                                                "IssueSearchParam",
+                                                "KnowledgeEntry",
+                                                "KnowledgeResponse",
+                                                "McpConnectorAccountStatus",
+                                                "McpConnectorAction",
+                                                "McpConnectorActivitySummaryResponse",
+                                                "McpConnectorChatGptStatus",
+                                                "McpConnectorConfigResponse",
+                                                "McpConnectorGrantResponse",
+                                                "McpConnectorGrantsResponse",
+                                                "McpConnectorInfo",
+                                                "McpConnectorOAuthStatus",
+                                                "McpConnectorReadinessResponse",
+                                                "McpConnectorReason",
+                                                "MessageSendResponseDTO",
+                                                "ModerationAuditEventDTO",
+                                                "MonitoredGroupDTO",
+                                                "PageAutoReplyConfig",
+                                                "PageChatMessage",
+                                                "PageChatSession",
+                                                "PageCustomerIssue",
+                                                "PagePartnerCommissionLedgerResponse",
+                                                "PartnerCommissionLedgerResponse",
+                                                "PendingQuestionResponse",
+                                                "ReplyIssueParam",
+                                                "ResolveRequest",
+                                                "SSEEventRequest",
+                                                "SSEEventResponse",
+                                                "Summary",
+                                                "TelegramGroupRoutingStatusDTO",
+                                                "TelegramJoinRequestDTO",
+                                                "TelegramJoinRequestDecisionRequest",
+                                                "TelegramJoinReviewListDTO",
+                                                "TelegramJoinReviewListRequest",
+                                                "TgPartnerAuthSummary",
+                                                "TrackReferrerRequest",
+                                                "WebRTCAnswerDto",
+                                                "WebRTCAnswerResponseDto",
+                                                "WebRTCHangupDto",
+                                                "WebRTCHangupResponseDto",
+                                                "WebRTCIceCandidateDto",
+                                                "WebRTCIceCandidateResponseDto",
+                                                "WebRTCOfferDto",
+                                                "WebRTCOfferResponseDto",
+                                                "WebRTCResponseDto"};
 
 } // namespace
 
@@ -835,7 +835,7 @@ void TestMessagingApi::cleanup()
 
 void TestMessagingApi::runEndpointRow()
 {
-    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
+    porlu::test::runEndpointRow(messagingApiInvokers(), *m_server, *m_client);
 }
 
 void TestMessagingApi::chatApi_data()
@@ -1259,7 +1259,7 @@ void TestMessagingApi::communityPartnerAdminApi()
 void TestMessagingApi::classWithoutEndpointsHoldsTheClient()
 {
     // Every endpoint of the nine classes has its row above.
-    QCOMPARE(invokers().size(), size_t(65));
+    QCOMPARE(messagingApiInvokers().size(), size_t(65));
     SseTestApi sse(*m_client);
     QCOMPARE(&sse.apiClient, m_client.get());
     QCOMPARE(&SseTestApi().apiClient, &ApiClient::defaultApiClient());
@@ -1489,7 +1489,7 @@ void TestMessagingApi::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
     int n = 0;
-    for (const char *name : kRecordNames) {
+    for (const char *name : kMessagingApiRecordNames) {
         QVERIFY2(names.contains(QLatin1String(name)), name);
         QVERIFY2(findRecordDecoder(QString::fromLatin1(name)) != nullptr, name);
         ++n;

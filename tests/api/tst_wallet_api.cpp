@@ -173,7 +173,7 @@ QString paytableSummary(const PaytableWithRtpDTO &p)
 }
 
 template<typename P, typename F>
-QString pageSummary(const P &page, F item)
+QString walletApiPageSummary(const P &page, F item)
 {
     QString out = QStringLiteral("total=%1 items=%2").arg(show(page.totalElements)).arg(page.content.size());
     for (const auto &i : page.content)
@@ -220,7 +220,7 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
         {"searchRecharges",
          [](ApiClient &c) {
              return describe(runTask(DefaultApi(c).searchRecharges(RechargeSearchParam{.page = 1, .size = 10})),
-                             [](const PageRecharge &p) { return pageSummary(p, rechargeSummary); });
+                             [](const PageRecharge &p) { return walletApiPageSummary(p, rechargeSummary); });
          }},
         {"createWithdraw",
          [](ApiClient &c) {
@@ -236,7 +236,7 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
          [](ApiClient &c) {
              WithdrawSearchParam p{.page = 1, .size = 20, .status = WithdrawSearchParamStatusEnum::PENDING_REVIEW};
              return describe(runTask(DefaultApi(c).searchWithdraws(p)),
-                             [](const PageWithdraw &page) { return pageSummary(page, withdrawSummary); });
+                             [](const PageWithdraw &page) { return walletApiPageSummary(page, withdrawSummary); });
          }},
         {"completeWithdraw",
          [](ApiClient &c) {
@@ -251,15 +251,16 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
          [](ApiClient &c) {
              return describe(runTask(DefaultApi(c).getTransactionList(
                                  TransactionListParam{.token = "USDT", .page = 1, .size = 10})),
-                             [](const PageTransaction &p) { return pageSummary(p, transactionSummary); });
+                             [](const PageTransaction &p) { return walletApiPageSummary(p, transactionSummary); });
          }},
         {"getTransactionById",
          [](ApiClient &c) { return describe(runTask(DefaultApi(c).getTransactionById(42)), transactionSummary); }},
         {"getTransactionListByAdmin",
          [](ApiClient &c) {
              TransactionSearchParam p{.page = 1, .size = 20, .token = "USDT"};
-             return describe(runTask(DefaultApi(c).getTransactionListByAdmin(p)),
-                             [](const PageTransaction &page) { return pageSummary(page, transactionSummary); });
+             return describe(runTask(DefaultApi(c).getTransactionListByAdmin(p)), [](const PageTransaction &page) {
+                 return walletApiPageSummary(page, transactionSummary);
+             });
          }},
         {"manualAdjustByAdmin",
          [](ApiClient &c) {
@@ -289,7 +290,7 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
          [](ApiClient &c) {
              return describe(runTask(ColdWalletApi(c).getColdWallets(1, 10)), [](const ApiResponsePageColdWallet &r) {
                  return QStringLiteral("success=%1 ").arg(show(r.success))
-                        + (r.data ? pageSummary(*r.data, coldWalletSummary) : "null");
+                        + (r.data ? walletApiPageSummary(*r.data, coldWalletSummary) : "null");
              });
          }},
         {"releaseColdWallet",
@@ -315,7 +316,7 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
         {"searchStakings",
          [](ApiClient &c) {
              return describe(runTask(StakingApi(c).searchStakings(StakingSearchParam{.page = 1, .size = 10})),
-                             [](const PageStaking &p) { return pageSummary(p, stakingSummary); });
+                             [](const PageStaking &p) { return walletApiPageSummary(p, stakingSummary); });
          }},
         // AdminStakingApi
         {"getConfig", [](ApiClient &c) { return describe(runTask(AdminStakingApi(c).getConfig())); }},
@@ -329,7 +330,7 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
              return describe(
                  runTask(AdminStakingApi(c).getInterestRecords(InterestRecordSearchParam{.userId = 7}, 1, 10)),
                  [](const PageInterestRecordDTO &p) {
-                     return pageSummary(p, [](const InterestRecordDTO &r) {
+                     return walletApiPageSummary(p, [](const InterestRecordDTO &r) {
                          return show(r.transactionId) + QLatin1Char(' ') + show(r.interestAmount) + QLatin1Char(' ')
                                 + show(r.settleDate);
                      });
@@ -358,12 +359,12 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
         {"searchMarkets",
          [](ApiClient &c) {
              return describe(runTask(BettingMarketsApi(c).searchMarkets(MarketSearchRequest{.page = 0, .size = 20})),
-                             [](const PageMarketResponse &p) { return pageSummary(p, marketSummary); });
+                             [](const PageMarketResponse &p) { return walletApiPageSummary(p, marketSummary); });
          }},
         {"getActiveMarkets",
          [](ApiClient &c) {
              return describe(runTask(BettingMarketsApi(c).getActiveMarkets(0, 50)),
-                             [](const PageMarketResponse &p) { return pageSummary(p, marketSummary); });
+                             [](const PageMarketResponse &p) { return walletApiPageSummary(p, marketSummary); });
          }},
         {"getMarket", [](ApiClient &c) { return describe(runTask(BettingMarketsApi(c).getMarket(9)), marketSummary); }},
         {"closeMarket", [](ApiClient &c) { return describe(runTask(BettingMarketsApi(c).closeMarket(9))); }},
@@ -380,12 +381,12 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
         {"getMarketBets",
          [](ApiClient &c) {
              return describe(runTask(BettingApi(c).getMarketBets(7, 2, 10)),
-                             [](const PageBetResponse &p) { return pageSummary(p, betSummary); });
+                             [](const PageBetResponse &p) { return walletApiPageSummary(p, betSummary); });
          }},
         {"getMyBets",
          [](ApiClient &c) {
              return describe(runTask(BettingApi(c).getMyBets(0, 100, QStringLiteral("WON"))),
-                             [](const PageBetResponse &p) { return pageSummary(p, betSummary); });
+                             [](const PageBetResponse &p) { return walletApiPageSummary(p, betSummary); });
          }},
         {"placeBet",
          [](ApiClient &c) {
@@ -459,7 +460,7 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
          [](ApiClient &c) {
              ActivitySearchParam p{.page = 1, .size = 10, .gameType = ActivitySearchParamGameTypeEnum::DICE};
              return describe(runTask(TGApi(c).searchActivities(p)),
-                             [](const PageActivityDTO &page) { return pageSummary(page, activitySummary); });
+                             [](const PageActivityDTO &page) { return walletApiPageSummary(page, activitySummary); });
          }},
         {"updateActivity",
          [](ApiClient &c) {
@@ -483,7 +484,7 @@ const std::map<QByteArray, Invoker> &walletApiInvokers()
         {"getPlayerRounds",
          [](ApiClient &c) {
              return describe(runTask(TGApi(c).getPlayerRounds(5, 1, 10)), [](const PageGameRoundDTO &p) {
-                 return pageSummary(p, [](const GameRoundDTO &r) {
+                 return walletApiPageSummary(p, [](const GameRoundDTO &r) {
                      return show(r.id) + QLatin1Char(' ') + show(r.betAmount) + QLatin1Char('/') + show(r.winAmount)
                             + QLatin1Char(' ') + show(r.status);
                  });

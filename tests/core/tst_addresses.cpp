@@ -39,8 +39,8 @@ QByteArray addressJson(int id, const QByteArray &name)
              R"("createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-01T00:00:00Z"})";
 }
 
-UserAddress address(const QString &name, const QString &phone, const QString &postalCode, const QString &city,
-                    const QString &district, const QString &detail)
+UserAddress addressesAddress(const QString &name, const QString &phone, const QString &postalCode, const QString &city,
+                             const QString &district, const QString &detail)
 {
     UserAddress a;
     a.recipientName = name;
@@ -52,20 +52,20 @@ UserAddress address(const QString &name, const QString &phone, const QString &po
     return a;
 }
 
-struct Fixture {
+struct AddressesFixture {
     FakeMarketplaceServer server;
     porlu::api::ApiClient client{server.baseUrl()};
     porlu::api::UserAddressesApi api{client};
     RecordingAuthService auth;
     AddressService service{api};
 
-    Fixture()
+    AddressesFixture()
     {
         ServiceLocator::instance().reset();
         ServiceLocator::instance().registerInstance<IAuthService>(auth);
         wireAuthFailureFunnels(ServiceLocator::instance());
     }
-    ~Fixture() { ServiceLocator::instance().reset(); }
+    ~AddressesFixture() { ServiceLocator::instance().reset(); }
 };
 
 } // namespace
@@ -163,12 +163,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<UserAddress>("address");
         QTest::addColumn<QString>("text");
-        QTest::newRow("all parts") << address(u"王小明"_qs, u"0912"_qs, u"106"_qs, u"台北市"_qs, u"大安區"_qs,
-                                              u"一段1號"_qs)
+        QTest::newRow("all parts") << addressesAddress(u"王小明"_qs, u"0912"_qs, u"106"_qs, u"台北市"_qs, u"大安區"_qs,
+                                                       u"一段1號"_qs)
                                    << u"王小明 0912 106 台北市 大安區 一段1號"_qs;
-        QTest::newRow("gaps") << address(u"王小明"_qs, QString(), u"106"_qs, QString(), u"大安區"_qs, QString())
+        QTest::newRow("gaps") << addressesAddress(u"王小明"_qs, QString(), u"106"_qs, QString(), u"大安區"_qs,
+                                                  QString())
                               << u"王小明 106 大安區"_qs;
-        QTest::newRow("all empty") << address({}, {}, {}, {}, {}, {}) << QString();
+        QTest::newRow("all empty") << addressesAddress({}, {}, {}, {}, {}, {}) << QString();
     }
     void formatAddress()
     {
@@ -179,7 +180,7 @@ private Q_SLOTS:
 
     void listsAddresses()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.onJson("GET", "/user-addresses/list", "[" + addressJson(1, "A") + "," + addressJson(2, "B") + "]");
         auto outcome = porlu::test::runTask(f.service.getUserAddresses());
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
@@ -189,7 +190,7 @@ private Q_SLOTS:
 
     void emptyBodyListsNothing()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.on("GET", "/user-addresses/list", CannedReply{200, QByteArray()});
         auto outcome = porlu::test::runTask(f.service.getUserAddresses());
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
@@ -198,7 +199,7 @@ private Q_SLOTS:
 
     void readFailureIsRaisedAgainAfterTheFunnel()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.onJson("GET", "/user-addresses/list", R"({"message":"expired"})", 401);
         auto outcome = porlu::test::runTask(f.service.getUserAddresses());
         QVERIFY(outcome.failedWith<porlu::api::ApiException>());
@@ -227,9 +228,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, path);
         QFETCH(QString, prefix);
-        Fixture f;
+        AddressesFixture f;
         f.server.onJson(method, path, R"({"message":"bad"})", 500);
-        const UserAddress a = address(u"A"_qs, {}, {}, {}, {}, {});
+        const UserAddress a = addressesAddress(u"A"_qs, {}, {}, {}, {}, {});
         porlu::test::TaskOutcome<void> outcome;
         switch (operation) {
         case 0: outcome = porlu::test::runTask(discard(f.service.createAddress(a))); break;
@@ -246,18 +247,18 @@ private Q_SLOTS:
 
     void answerWithoutRecordIsAFailure()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.on("POST", "/user-addresses/create", CannedReply{200, QByteArray()});
-        auto outcome = porlu::test::runTask(f.service.createAddress(address(u"A"_qs, {}, {}, {}, {}, {})));
+        auto outcome = porlu::test::runTask(f.service.createAddress(addressesAddress(u"A"_qs, {}, {}, {}, {}, {})));
         QVERIFY(outcome.failed());
         QCOMPARE(outcome.errorText(), u"Failed to create address: Failed to create address"_qs);
     }
 
     void createReturnsTheStoredRecord()
     {
-        Fixture f;
+        AddressesFixture f;
         f.server.onJson("POST", "/user-addresses/create", addressJson(9, "C"));
-        auto outcome = porlu::test::runTask(f.service.createAddress(address(u"C"_qs, {}, {}, {}, {}, {})));
+        auto outcome = porlu::test::runTask(f.service.createAddress(addressesAddress(u"C"_qs, {}, {}, {}, {}, {})));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(outcome.value->id, 9);
         QVERIFY(f.server.lastRequest().body.contains("\"recipientName\":\"C\""));

@@ -68,7 +68,7 @@ struct AutoReplyFixture {
     ~AutoReplyFixture() { ServiceLocator::instance().reset(); }
 };
 
-AutoReplyConfig config()
+AutoReplyConfig autoReplyConfig()
 {
     AutoReplyConfig c;
     c.name = u"Greeting"_qs;
@@ -178,8 +178,8 @@ private Q_SLOTS:
         f.server.onJson(method, path, R"({"message":"conflict"})", 409);
         porlu::test::TaskOutcome<void> outcome;
         switch (operation) {
-        case 0: outcome = porlu::test::runTask(discard(f.service->createConfig(config()))); break;
-        case 1: outcome = porlu::test::runTask(discard(f.service->updateConfig(5, config()))); break;
+        case 0: outcome = porlu::test::runTask(discard(f.service->createConfig(autoReplyConfig()))); break;
+        case 1: outcome = porlu::test::runTask(discard(f.service->updateConfig(5, autoReplyConfig()))); break;
         case 2: outcome = porlu::test::runTask(discard(f.service->deleteConfig(5))); break;
         default: outcome = porlu::test::runTask(discard(f.service->resetStats())); break;
         }
@@ -194,7 +194,7 @@ private Q_SLOTS:
     {
         AutoReplyFixture f;
         f.server.onJson("PUT", "/admin/auto-reply/configs/5", kConfig);
-        auto outcome = porlu::test::runTask(f.service->updateConfig(5, config()));
+        auto outcome = porlu::test::runTask(f.service->updateConfig(5, autoReplyConfig()));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE((*outcome.value)->replyContent, u"Hello"_qs);
         const auto body = nlohmann::ordered_json::parse(f.server.lastRequest().body.toStdString());

@@ -3,6 +3,8 @@
 #include "core/utils/decimal_amount.h"
 #include "core/utils/purchase_money_formatter.h"
 
+#include "test_metatypes.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -11,8 +13,6 @@
 using porlu::api::Number;
 using porlu::core::DecimalAmount;
 using porlu::core::PurchaseMoneyFormatter;
-
-Q_DECLARE_METATYPE(Number)
 
 namespace {
 

@@ -53,7 +53,7 @@ bool sendRaw(const QString &serverName, const QByteArray &bytes)
 }
 
 // One call as the channel's wire carries it.
-QByteArray call(const char *method, const QJsonValue &arguments)
+QByteArray deepLinkChannelCall(const char *method, const QJsonValue &arguments)
 {
     const QJsonObject object{{QStringLiteral("method"), QString::fromUtf8(method)},
                              {QStringLiteral("arguments"), arguments}};
@@ -161,16 +161,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("warns");
-        QTest::newRow("map with url") << call("handleDeepLink", QJsonObject{{"url", "https://a"}}) + '\n'
+        QTest::newRow("map with url") << deepLinkChannelCall("handleDeepLink", QJsonObject{{"url", "https://a"}}) + '\n'
                                       << QStringList{"https://a"} << false;
         QTest::newRow("no final line break")
-            << call("handleDeepLink", QStringLiteral("https://b")) << QStringList{"https://b"} << false;
-        QTest::newRow("two calls in one write") << call("handleDeepLink", QStringLiteral("https://c")) + '\n'
-                                                       + call("handleDeepLink", QStringLiteral("https://d")) + '\n'
-                                                << QStringList{"https://c", "https://d"} << false;
-        QTest::newRow("other method ignored") << call("openFile", QStringLiteral("https://e")) + '\n'
+            << deepLinkChannelCall("handleDeepLink", QStringLiteral("https://b")) << QStringList{"https://b"} << false;
+        QTest::newRow("two calls in one write")
+            << deepLinkChannelCall("handleDeepLink", QStringLiteral("https://c")) + '\n'
+                   + deepLinkChannelCall("handleDeepLink", QStringLiteral("https://d")) + '\n'
+            << QStringList{"https://c", "https://d"} << false;
+        QTest::newRow("other method ignored") << deepLinkChannelCall("openFile", QStringLiteral("https://e")) + '\n'
                                               << QStringList{} << false;
-        QTest::newRow("empty link") << call("handleDeepLink", QStringLiteral("  ")) + '\n' << QStringList{} << true;
+        QTest::newRow("empty link") << deepLinkChannelCall("handleDeepLink", QStringLiteral("  ")) + '\n'
+                                    << QStringList{} << true;
         QTest::newRow("not JSON") << QByteArray("garbage\n\xff\xfe{\n") << QStringList{} << true;
         QTest::newRow("JSON array") << QByteArray("[1,2]\n") << QStringList{} << true;
     }

@@ -10,7 +10,7 @@ using namespace porlu::core;
 using porlu::api::Json;
 
 namespace {
-QString dumpText(const Json &v)
+QString eventBusDumpText(const Json &v)
 {
     return QString::fromStdString(porlu::api::dumpJson(v));
 }
@@ -22,7 +22,7 @@ Json obj(const char *text)
 
 // Emits a marker on `bus` and waits until it arrives: whatever the bus queued before it has been
 // delivered by then.
-bool drain(GlobalEventBus &bus)
+bool eventBusDrain(GlobalEventBus &bus)
 {
     bool arrived = false;
     auto marker = bus.getEventStream(u"DRAIN_MARKER"_qs).listen([&arrived](const Json &) { arrived = true; });
@@ -42,7 +42,7 @@ private Q_SLOTS:
         bus.emitEvent(QStringLiteral("A_EVT"), obj(R"({"n":1})"), QStringLiteral("test"));
         std::vector<Json> seen;
         auto sub = bus.getEventStream(QStringLiteral("A_EVT")).listen([&](const Json &e) { seen.push_back(e); });
-        QVERIFY(drain(bus));
+        QVERIFY(eventBusDrain(bus));
         QCOMPARE(seen.size(), std::size_t(0));
         bus.emitEvent(QStringLiteral("A_EVT"), obj(R"({"n":2})"), QStringLiteral("test"));
         QCOMPARE(seen.size(), std::size_t(0)); // delivered after emit returned
@@ -84,7 +84,7 @@ private Q_SLOTS:
         auto y = bus.on(QStringLiteral("B")).listen([&](const Json &) { ++b; });
         auto z = bus.getEventStream(QStringLiteral("A")).listen([&](const Json &) { ++s; });
         bus.emitEvent(QStringLiteral("A"), Json::parse(payload.toStdString()), QStringLiteral("test"));
-        QVERIFY(drain(bus));
+        QVERIFY(eventBusDrain(bus));
         QCOMPARE(a, onA);
         QCOMPARE(b, onB);
         QCOMPARE(s, streamA);
@@ -101,7 +101,7 @@ private Q_SLOTS:
             QStringLiteral("src"));
         QTRY_COMPARE(seen.size(), std::size_t(1));
         QCOMPARE(
-            dumpText(seen[0]),
+            eventBusDumpText(seen[0]),
             uR"({"type":"X","timestamp":"given","source":"src","list":["1","2",{"k":["true"]},null,"[3]"],"flag":false,"nested":{"l":["1.5"]}})"_qs);
     }
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
         auto kept = bus.on(QStringLiteral("T")).listen([&](const Json &) { ++count; }, {}, page.get());
         bus.emitEvent(QStringLiteral("T"), Json::object(), QStringLiteral("test"));
         page.reset();
-        QVERIFY(drain(bus));
+        QVERIFY(eventBusDrain(bus));
         QCOMPARE(count, 1);
         EventSubscription moved = std::move(kept);
         QVERIFY(!moved.isActive());

@@ -90,7 +90,7 @@ QByteArray fieldName(const Part &part)
 }
 
 // The service over the fake server, an in-memory preference store and a stored token.
-struct Fixture {
+struct FileUploadServiceFixture {
     FakeMarketplaceServer server;
     porlu::api::ApiClient client{server.baseUrl()};
     FileUploadApi uploadApi{client};
@@ -100,7 +100,7 @@ struct Fixture {
     std::unique_ptr<FileUploadService> service;
     QTemporaryDir dir;
 
-    explicit Fixture(std::optional<QString> token = kToken)
+    explicit FileUploadServiceFixture(std::optional<QString> token = kToken)
     {
         preferences = std::make_unique<UserPreferences>(store, secureStore, token, std::nullopt);
         service = std::make_unique<FileUploadService>(uploadApi, *preferences);
@@ -144,7 +144,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, size);
         QFETCH(bool, sent);
-        Fixture f;
+        FileUploadServiceFixture f;
         const FileUploadResult result = f.upload(UploadSource::fromPath(f.write(u"big.jpg"_qs, jpegBytes(size))));
         QCOMPARE(result.isSuccess, sent);
         QCOMPARE(f.server.requests().size(), sent ? 1 : 0);
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void sizeBoundaryInMemory()
     {
-        Fixture f;
+        FileUploadServiceFixture f;
         const FileUploadResult result =
             f.upload(UploadSource::fromBytes(u"big.jpg"_qs, jpegBytes(FileUploadService::kMaxFileSize + 1)));
         QCOMPARE(result.errorCode, 413);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(int, code);
         QFETCH(QString, message);
-        Fixture f;
+        FileUploadServiceFixture f;
         const FileUploadResult result = f.upload(UploadSource::fromPath(f.write(name, content)), u"image"_qs);
         QVERIFY(!result.isSuccess);
         QCOMPARE(result.errorCode, code);
@@ -237,7 +237,7 @@ private Q_SLOTS:
 
     void missingFileAndNonFile()
     {
-        Fixture f;
+        FileUploadServiceFixture f;
         FileUploadResult result = f.upload(UploadSource::fromPath(f.dir.filePath(u"gone.jpg"_qs)));
         QCOMPARE(result.errorCode, 404);
         QCOMPARE(result.errorMessage, u"文件不存在"_qs);
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QFETCH(bool, hasToken);
         QFETCH(QString, token);
         QFETCH(QString, reason);
-        Fixture f(hasToken ? std::optional<QString>(token) : std::nullopt);
+        FileUploadServiceFixture f(hasToken ? std::optional<QString>(token) : std::nullopt);
         const FileUploadResult result = f.upload(UploadSource::fromPath(f.write(u"a.jpg"_qs, jpegBytes(64))));
         QCOMPARE(result.errorCode, -1);
         QCOMPARE(result.errorMessage, u"上传异常: Exception: "_qs + reason);
@@ -273,7 +273,7 @@ private Q_SLOTS:
 
     void multipartRequestAsReceived()
     {
-        Fixture f;
+        FileUploadServiceFixture f;
         const QByteArray bytes = jpegBytes(300);
         const FileUploadResult result = f.upload(UploadSource::fromPath(f.write(u"shoe.jpg"_qs, bytes)), u"image"_qs);
         QVERIFY2(result.isSuccess, qPrintable(result.toString()));
@@ -304,7 +304,7 @@ private Q_SLOTS:
 
     void fileNameIsEscapedInContentDisposition()
     {
-        Fixture f;
+        FileUploadServiceFixture f;
         const QString name = u"a\"b\r\nc.jpg"_qs;
         const FileUploadResult result = f.upload(UploadSource::fromPath(f.write(name, jpegBytes(64))));
         QVERIFY2(result.isSuccess, qPrintable(result.toString()));
@@ -324,7 +324,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, sentName);
-        Fixture f;
+        FileUploadServiceFixture f;
         const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'p');
         auto outcome = porlu::test::runTask(f.service->uploadProductImages(
             u"Product images (batch import)"_qs, {UploadSource::fromBytes(name, bytes)}, std::nullopt));
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QFETCH(bool, drop);
         QFETCH(int, code);
         QFETCH(QString, message);
-        Fixture f;
+        FileUploadServiceFixture f;
         f.server.clearReplies();
         CannedReply reply;
         reply.status = status;
@@ -389,7 +389,7 @@ private Q_SLOTS:
 
     void batchGoesOnPastAFailure()
     {
-        Fixture f;
+        FileUploadServiceFixture f;
         f.server.clearReplies();
         f.server.enqueue("POST", "/files/upload", {200, okEnvelope("101", "https://cdn.example/1.jpg")});
         f.server.enqueue("POST", "/files/upload", {200, okEnvelope("abc", "https://cdn.example/3.jpg")});
@@ -415,7 +415,7 @@ private Q_SLOTS:
 
     void emptyBatch()
     {
-        Fixture f;
+        FileUploadServiceFixture f;
         auto outcome = porlu::test::runTask(f.service->uploadFiles(std::nullopt, u"x"_qs, {}));
         QVERIFY(outcome.ok());
         QVERIFY(outcome.value->results.isEmpty());
@@ -424,7 +424,7 @@ private Q_SLOTS:
 
     void chatUploadOfPdfPasses()
     {
-        Fixture f;
+        FileUploadServiceFixture f;
         auto outcome = porlu::test::runTask(f.service->uploadChatFile(
             u"55"_qs, u"chat"_qs, UploadSource::fromPath(f.write(u"doc.pdf"_qs, QByteArray("%PDF-1.7 body")))));
         QVERIFY(outcome.ok());
@@ -436,7 +436,7 @@ private Q_SLOTS:
 
     void avatarRefusesADocument()
     {
-        Fixture f;
+        FileUploadServiceFixture f;
         auto outcome = porlu::test::runTask(f.service->uploadUserAvatar(
             std::nullopt, UploadSource::fromPath(f.write(u"doc.pdf"_qs, QByteArray("%PDF-1.7 body"))), u"3"_qs));
         QVERIFY(outcome.ok());

@@ -37,7 +37,6 @@ void fixClock(const WireDateTime &now)
 
 Q_DECLARE_METATYPE(DateTimeFormatType)
 #include "test_metatypes.h"
-Q_DECLARE_METATYPE(Number)
 Q_DECLARE_METATYPE(WireDateTime)
 
 class TestFormatters : public QObject

@@ -36,7 +36,7 @@ QString dumped(const Json &value)
     return QString::fromStdString(value.dump());
 }
 
-QString orNone(const std::optional<QString> &text)
+QString jwtTokenServiceOrNone(const std::optional<QString> &text)
 {
     return text.value_or(u"<none>"_qs);
 }
@@ -203,8 +203,8 @@ private Q_SLOTS:
         QFETCH(QString, userId);
         QFETCH(QString, role);
         const QString token = tokenWith(payload);
-        QCOMPARE(orNone(JwtTokenService::getUserIdFromToken(token)), userId);
-        QCOMPARE(orNone(JwtTokenService::getUserRoleFromToken(token)), role);
+        QCOMPARE(jwtTokenServiceOrNone(JwtTokenService::getUserIdFromToken(token)), userId);
+        QCOMPARE(jwtTokenServiceOrNone(JwtTokenService::getUserRoleFromToken(token)), role);
     }
 
     void tokenInfo_data()

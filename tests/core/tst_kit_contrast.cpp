@@ -69,7 +69,7 @@ QList<ColourPair> themePairs(const AppThemeData &t)
     return pairs;
 }
 
-QPalette paletteFor(bool dark)
+QPalette kitContrastPaletteFor(bool dark)
 {
     return (dark ? AppTheme::darkTheme() : AppTheme::lightTheme()).palette();
 }
@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QWidget widget;
-        widget.setPalette(paletteFor(dark));
+        widget.setPalette(kitContrastPaletteFor(dark));
         const QColor background = UIColors::getBackgroundColor(&widget);
         const QColor card = UIColors::getCardColor(&widget);
         for (const QColor &surface : {background, card}) {
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(bool, throughShow);
         QWidget window;
-        window.setPalette(paletteFor(dark));
+        window.setPalette(kitContrastPaletteFor(dark));
         window.resize(600, 400);
         const QString message = u"Switched to light theme"_qs;
         const auto asked = ToastKind(kind);

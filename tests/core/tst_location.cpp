@@ -67,7 +67,7 @@ protected:
     bool persistClear() override { return true; }
 };
 
-struct Fixture {
+struct LocationFixture {
     MemoryKeyValueStore store;
     FakePositionSource source;
     FakeGeocoder geocoder;
@@ -75,7 +75,7 @@ struct Fixture {
     LocationService service{source, geocoder, store};
     NavigationService navigation{launcher};
 
-    ~Fixture() { porlu::config::ServiceSettings::resetOverrides(); }
+    ~LocationFixture() { porlu::config::ServiceSettings::resetOverrides(); }
 
     std::optional<UserLocation> current() { return current(service); }
     static std::optional<UserLocation> current(LocationService &locations)
@@ -104,7 +104,7 @@ class TestLocation : public QObject
 private Q_SLOTS:
     void positionWithPlaceIsRemembered()
     {
-        Fixture f;
+        LocationFixture f;
         f.geocoder.place = GeocodedPlace{u"台北市大安區"_qs, u"台北市"_qs, u"大安區"_qs};
         const auto location = f.current();
         QVERIFY(location);
@@ -129,7 +129,7 @@ private Q_SLOTS:
     void requestThatTimesOut()
     {
         QFETCH(bool, hasLastKnown);
-        Fixture f;
+        LocationFixture f;
         f.source.answer = FakePositionSource::Answer::Never;
         if (hasLastKnown)
             f.source.lastKnown = GeoPosition{22.6273, 120.3014};
@@ -148,7 +148,7 @@ private Q_SLOTS:
 
     void failedRequestFallsBackToLastKnown()
     {
-        Fixture f;
+        LocationFixture f;
         f.source.answer = FakePositionSource::Answer::Failure;
         f.source.lastKnown = GeoPosition{24.1477, 120.6736};
         const auto location = f.current();
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QFETCH(int, afterRequest);
         QFETCH(int, requests);
         QFETCH(bool, located);
-        Fixture f;
+        LocationFixture f;
         f.source.permission = LocationPermission(initial);
         f.source.afterRequest = LocationPermission(afterRequest);
         QCOMPARE(f.current().has_value(), located);
@@ -187,7 +187,7 @@ private Q_SLOTS:
 
     void serviceOffGivesNothing()
     {
-        Fixture f;
+        LocationFixture f;
         f.source.enabled = false;
         QVERIFY(!f.current());
         QCOMPARE(f.source.positionRequests, 0);
@@ -205,7 +205,7 @@ private Q_SLOTS:
     {
         QFETCH(double, latitude);
         QFETCH(double, longitude);
-        Fixture f;
+        LocationFixture f;
         f.source.position = GeoPosition{latitude, longitude};
         QVERIFY(!f.current());
         QVERIFY(f.store.keys().isEmpty());
@@ -213,14 +213,14 @@ private Q_SLOTS:
 
     void equatorAloneIsUsable()
     {
-        Fixture f;
+        LocationFixture f;
         f.source.position = GeoPosition{0.0, 121.0};
         QVERIFY(f.current());
     }
 
     void geocoderFailureKeepsCoordinates()
     {
-        Fixture f;
+        LocationFixture f;
         f.geocoder.fail = true;
         const auto location = f.current();
         QVERIFY(location);
@@ -231,15 +231,15 @@ private Q_SLOTS:
 
     void withoutGeocoderTheEarlierCityStays()
     {
-        Fixture f;
+        LocationFixture f;
         NoReverseGeocoder none;
         LocationService withoutGeocoder(f.source, none, f.store);
         VERIFY_TASK(f.store.setString(u"city"_qs, u"高雄市"_qs));
         VERIFY_TASK(f.store.setString(u"district"_qs, u"鳳山區"_qs));
-        const auto location = Fixture::current(withoutGeocoder);
+        const auto location = LocationFixture::current(withoutGeocoder);
         QVERIFY(location);
         QCOMPARE(location->city, std::nullopt);
-        const auto remembered = Fixture::saved(withoutGeocoder);
+        const auto remembered = LocationFixture::saved(withoutGeocoder);
         QVERIFY(remembered);
         QCOMPARE(remembered->latitude, 25.033);
         QCOMPARE(remembered->city, std::optional<QString>(u"高雄市"_qs));
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
     void savedLocationNeedsBothCoordinates()
     {
-        Fixture f;
+        LocationFixture f;
         QVERIFY(!f.saved());
         VERIFY_TASK(f.store.setDouble(u"latitude"_qs, 25.0));
         QVERIFY(!f.saved());
@@ -258,12 +258,12 @@ private Q_SLOTS:
 
     void failingStoreIsSwallowed()
     {
-        Fixture f;
+        LocationFixture f;
         f.store.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Throws);
         QVERIFY(f.current()); // the position is still given
         UnreadableStore unreadable;
         LocationService overUnreadable(f.source, f.geocoder, unreadable);
-        QVERIFY(!Fixture::saved(overUnreadable)); // a store that cannot be read: logged, no value
+        QVERIFY(!LocationFixture::saved(overUnreadable)); // a store that cannot be read: logged, no value
     }
 
     void textForm()
@@ -329,7 +329,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, address);
         QFETCH(QByteArray, encodedQuery);
-        Fixture f;
+        LocationFixture f;
         porlu::config::ServiceSettings::setMapServiceUrl(u"https://maps.example/"_qs);
         auto outcome = porlu::test::runTask(f.navigation.navigateToLocation(address));
         QVERIFY(outcome.ok());
@@ -341,7 +341,7 @@ private Q_SLOTS:
 
     void navigationRefused()
     {
-        Fixture f;
+        LocationFixture f;
         f.launcher.accepts = false;
         auto outcome = porlu::test::runTask(f.navigation.navigateToLocation(u"台北"_qs));
         QVERIFY(outcome.ok());
@@ -358,7 +358,7 @@ private Q_SLOTS:
     // the request ends within its limit and nothing is raised.
     void platformSourceEndsWithinTheLimit()
     {
-        Fixture f;
+        LocationFixture f;
         QtPositionSource platform;
         LocationService overPlatform(platform, f.geocoder, f.store);
         overPlatform.setPositionTimeLimit(300ms);

@@ -14,9 +14,9 @@ struct ConsoleRecord {
 
 // Console output as Qt's message handler sees it.
 QList<ConsoleRecord> g_console;
-QtMessageHandler g_previousHandler = nullptr;
+QtMessageHandler g_loggerConfigPreviousHandler = nullptr;
 
-void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+void loggerConfigCaptureHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     g_console.append({type, QString::fromUtf8(context.category ? context.category : ""), text});
 }
@@ -44,12 +44,12 @@ private Q_SLOTS:
         m_ring.clearLogs();
         LoggerConfig::setLogRing(&m_ring);
         g_console.clear();
-        g_previousHandler = qInstallMessageHandler(captureHandler);
+        g_loggerConfigPreviousHandler = qInstallMessageHandler(loggerConfigCaptureHandler);
     }
 
     void cleanup()
     {
-        qInstallMessageHandler(g_previousHandler);
+        qInstallMessageHandler(g_loggerConfigPreviousHandler);
         LoggerConfig::setLogRing(nullptr);
     }
 

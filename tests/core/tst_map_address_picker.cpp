@@ -67,7 +67,7 @@ bool near(double a, double b)
     return std::abs(a - b) < 1e-9;
 }
 
-QByteArray tilePng()
+QByteArray mapAddressPickerTilePng()
 {
     QImage image(256, 256, QImage::Format_RGB32);
     image.fill(QColor(0xE8, 0xE4, 0xDA));
@@ -516,7 +516,7 @@ private Q_SLOTS:
         FakeMarketplaceServer server;
         if (tiles) {
             CannedReply tile;
-            tile.body = tilePng();
+            tile.body = mapAddressPickerTilePng();
             tile.contentType = "image/png";
             tile.headers = {{"Cache-Control", "max-age=3600"}};
             for (int x = 13700; x < 13750; ++x)

@@ -26,13 +26,12 @@ using porlu::api::Json;
 using StringMap = QHash<QString, QString>;
 using WriteOutcome = MemoryKeyValueStore::WriteOutcome;
 
-Q_DECLARE_METATYPE(StringMap)
 #include "test_metatypes.h"
 
 namespace {
 
-struct Preferences {
-    explicit Preferences(const StringMap &values = {})
+struct ProvidersPreferences {
+    explicit ProvidersPreferences(const StringMap &values = {})
         : store(values)
         , prefs(store, secure, std::nullopt, std::nullopt)
     {}
@@ -64,7 +63,7 @@ public:
     }
 };
 
-void finish(QCoro::Task<> task)
+void providersFinish(QCoro::Task<> task)
 {
     const auto outcome = porlu::test::runTask(std::move(task));
     QVERIFY2(outcome.finished, "task did not finish");
@@ -169,7 +168,7 @@ void TestProviders::languageOptionEqualityAndText()
 
 void TestProviders::freshInstallationIsTraditionalChinese()
 {
-    Preferences p;
+    ProvidersPreferences p;
     LanguageProvider provider(p.prefs);
     QCOMPARE(provider.currentLocale(), QLocale(QLocale::Chinese, QLocale::Taiwan));
     QCoreApplication::processEvents();
@@ -181,7 +180,7 @@ void TestProviders::freshInstallationIsTraditionalChinese()
 
 void TestProviders::storedLanguageIsLoadedAtConstruction()
 {
-    Preferences p({{u"language"_qs, u"th-TH"_qs}});
+    ProvidersPreferences p({{u"language"_qs, u"th-TH"_qs}});
     LanguageProvider provider(p.prefs);
     QTRY_COMPARE(provider.currentCode(), u"th-TH"_qs);
     QCOMPARE(provider.currentLocale(), QLocale(QLocale::Thai, QLocale::Thailand));
@@ -208,12 +207,12 @@ void TestProviders::setLanguage()
     QFETCH(QLocale, locale);
     QFETCH(QString, name);
 
-    Preferences p;
+    ProvidersPreferences p;
     LanguageProvider provider(p.prefs);
     QSignalSpy changed(&provider, &LanguageProvider::changed);
     QSignalSpy prefsChanged(&p.prefs, &UserPreferences::changed);
 
-    finish(provider.setLanguage(code));
+    providersFinish(provider.setLanguage(code));
 
     QCOMPARE(p.store.getString(u"language"_qs), std::optional<QString>(code));
     QCOMPARE(provider.currentCode(), code);
@@ -226,13 +225,13 @@ void TestProviders::setLanguage()
 
 void TestProviders::failedLanguageWriteRestoresStoredCode()
 {
-    Preferences p({{u"language"_qs, u"th-TH"_qs}});
+    ProvidersPreferences p({{u"language"_qs, u"th-TH"_qs}});
     LanguageProvider provider(p.prefs);
     QTRY_COMPARE(provider.currentCode(), u"th-TH"_qs);
     p.store.setWriteOutcome(WriteOutcome::Throws, u"language"_qs);
     QSignalSpy changed(&provider, &LanguageProvider::changed);
 
-    finish(provider.setLanguage(u"en-US"_qs));
+    providersFinish(provider.setLanguage(u"en-US"_qs));
 
     QCOMPARE(provider.currentCode(), u"th-TH"_qs);
     QCOMPARE(changed.count(), 1);
@@ -259,7 +258,7 @@ void TestProviders::localizedLanguageName()
 
 void TestProviders::languageDialogMarksCurrentAndShowsCodes()
 {
-    Preferences p({{u"language"_qs, u"en-US"_qs}});
+    ProvidersPreferences p({{u"language"_qs, u"en-US"_qs}});
     LanguageProvider provider(p.prefs);
     QTRY_COMPARE(provider.currentCode(), u"en-US"_qs);
     LanguageSwitchDialog dialog(provider);
@@ -282,7 +281,7 @@ void TestProviders::languageDialogMarksCurrentAndShowsCodes()
 
 void TestProviders::languageDialogChoosingSetsAndCloses()
 {
-    Preferences p;
+    ProvidersPreferences p;
     LanguageProvider provider(p.prefs);
     LanguageSwitchDialog dialog(provider);
     QSignalSpy finished(&dialog, &QDialog::finished);
@@ -299,7 +298,7 @@ void TestProviders::languageDialogChoosingSetsAndCloses()
 
 void TestProviders::languageDialogCancelLeavesLanguage()
 {
-    Preferences p({{u"language"_qs, u"zh-CN"_qs}});
+    ProvidersPreferences p({{u"language"_qs, u"zh-CN"_qs}});
     LanguageProvider provider(p.prefs);
     LanguageSwitchDialog dialog(provider);
     QSignalSpy finished(&dialog, &QDialog::finished);
@@ -318,7 +317,7 @@ void TestProviders::languageDialogCancelLeavesLanguage()
 
 void TestProviders::languageButtonOpensDialog()
 {
-    Preferences p;
+    ProvidersPreferences p;
     LanguageProvider provider(p.prefs);
     QWidget page;
     auto *layout = new QVBoxLayout(&page);
@@ -418,24 +417,24 @@ void TestProviders::initializeReadsCachedAvatar()
     QFETCH(StringMap, stored);
     QFETCH(std::optional<QString>, avatar);
 
-    Preferences p(stored);
+    ProvidersPreferences p(stored);
     AvatarProvider provider(p.prefs, nullptr);
-    finish(provider.initialize());
+    providersFinish(provider.initialize());
     QVERIFY(provider.isInitialized());
     QCOMPARE(provider.avatarUrl(), avatar);
 }
 
 void TestProviders::initializeTwiceLoadsOnce()
 {
-    Preferences p(withUserInfo(R"({"avatar":"first.png"})"));
+    ProvidersPreferences p(withUserInfo(R"({"avatar":"first.png"})"));
     AvatarProvider provider(p.prefs, nullptr);
     QSignalSpy changed(&provider, &AvatarProvider::changed);
-    finish(provider.initialize());
+    providersFinish(provider.initialize());
     QCOMPARE(provider.avatarUrl(), std::optional<QString>(u"first.png"_qs));
     QCOMPARE(changed.count(), 1);
 
     QVERIFY(porlu::test::runTask(p.prefs.clearUserInfo()).value.value_or(false));
-    finish(provider.initialize());
+    providersFinish(provider.initialize());
 
     QVERIFY(provider.isInitialized());
     QCOMPARE(provider.avatarUrl(), std::optional<QString>(u"first.png"_qs));
@@ -444,11 +443,11 @@ void TestProviders::initializeTwiceLoadsOnce()
 
 void TestProviders::busEventUpdatesAvatarAndRefreshesRecord()
 {
-    Preferences p(withUserInfo(R"({"avatar":"old.png"})"));
+    ProvidersPreferences p(withUserInfo(R"({"avatar":"old.png"})"));
     FakeAuthService auth;
     auth.profile = userWithAvatar(u"new.png"_qs);
     AvatarProvider provider(p.prefs, &auth);
-    finish(provider.initialize());
+    providersFinish(provider.initialize());
     QSignalSpy changed(&provider, &AvatarProvider::changed);
     QSignalSpy updated(&provider, &AvatarProvider::avatarUpdated);
 
@@ -476,11 +475,11 @@ void TestProviders::busEventWithoutNewAvatarChangesNothing_data()
 void TestProviders::busEventWithoutNewAvatarChangesNothing()
 {
     QFETCH(QString, json);
-    Preferences p(withUserInfo(R"({"avatar":"old.png"})"));
+    ProvidersPreferences p(withUserInfo(R"({"avatar":"old.png"})"));
     FakeAuthService auth;
     auth.profile = userWithAvatar(u"other.png"_qs);
     AvatarProvider provider(p.prefs, &auth);
-    finish(provider.initialize());
+    providersFinish(provider.initialize());
     QSignalSpy changed(&provider, &AvatarProvider::changed);
     QSignalSpy updated(&provider, &AvatarProvider::avatarUpdated);
 
@@ -496,14 +495,14 @@ void TestProviders::busEventWithoutNewAvatarChangesNothing()
 
 void TestProviders::updateAvatarStoresFreshRecord()
 {
-    Preferences p(withUserInfo(R"({"avatar":"old.png"})"));
+    ProvidersPreferences p(withUserInfo(R"({"avatar":"old.png"})"));
     FakeAuthService auth;
     auth.profile = userWithAvatar(u"picked.png"_qs);
     AvatarProvider provider(p.prefs, &auth);
     QSignalSpy changed(&provider, &AvatarProvider::changed);
     QSignalSpy updated(&provider, &AvatarProvider::avatarUpdated);
 
-    finish(provider.updateAvatar(u"picked.png"_qs));
+    providersFinish(provider.updateAvatar(u"picked.png"_qs));
 
     QCOMPARE(provider.avatarUrl(), std::optional<QString>(u"picked.png"_qs));
     QCOMPARE(auth.forceRefreshArguments, QList<bool>{false});
@@ -516,13 +515,13 @@ void TestProviders::updateAvatarStoresFreshRecord()
 
 void TestProviders::updateAvatarSwallowsProfileFailure()
 {
-    Preferences p(withUserInfo(R"({"avatar":"old.png"})"));
+    ProvidersPreferences p(withUserInfo(R"({"avatar":"old.png"})"));
     FakeAuthService auth;
     auth.fails = true;
     AvatarProvider provider(p.prefs, &auth);
     QSignalSpy updated(&provider, &AvatarProvider::avatarUpdated);
 
-    finish(provider.updateAvatar(u"picked.png"_qs));
+    providersFinish(provider.updateAvatar(u"picked.png"_qs));
 
     QCOMPARE(provider.avatarUrl(), std::optional<QString>(u"picked.png"_qs));
     QCOMPARE(auth.profileCalls, 1);
@@ -532,11 +531,11 @@ void TestProviders::updateAvatarSwallowsProfileFailure()
 
 void TestProviders::updateAvatarWithoutAuthServiceSkipsRefresh()
 {
-    Preferences p(withUserInfo(R"({"avatar":"old.png"})"));
+    ProvidersPreferences p(withUserInfo(R"({"avatar":"old.png"})"));
     AvatarProvider provider(p.prefs, nullptr);
     QSignalSpy changed(&provider, &AvatarProvider::changed);
 
-    finish(provider.updateAvatar(u"picked.png"_qs));
+    providersFinish(provider.updateAvatar(u"picked.png"_qs));
 
     QCOMPARE(provider.avatarUrl(), std::optional<QString>(u"picked.png"_qs));
     QCOMPARE(changed.count(), 1);
@@ -545,14 +544,14 @@ void TestProviders::updateAvatarWithoutAuthServiceSkipsRefresh()
 
 void TestProviders::clearAvatar()
 {
-    Preferences p(withUserInfo(R"({"avatar":"old.png"})"));
+    ProvidersPreferences p(withUserInfo(R"({"avatar":"old.png"})"));
     FakeAuthService auth; // signed out: no record
     AvatarProvider provider(p.prefs, &auth);
-    finish(provider.initialize());
+    providersFinish(provider.initialize());
     QSignalSpy changed(&provider, &AvatarProvider::changed);
     QSignalSpy updated(&provider, &AvatarProvider::avatarUpdated);
 
-    finish(provider.clearAvatar());
+    providersFinish(provider.clearAvatar());
 
     QCOMPARE(provider.avatarUrl(), std::optional<QString>());
     QCOMPARE(auth.profileCalls, 1);
@@ -575,14 +574,14 @@ void TestProviders::userSwitch()
     QFETCH(QString, newRecord);
     QFETCH(std::optional<QString>, avatar);
 
-    Preferences p(withUserInfo(R"({"id":1,"avatar":"alice.png"})"));
+    ProvidersPreferences p(withUserInfo(R"({"id":1,"avatar":"alice.png"})"));
     AvatarProvider provider(p.prefs, nullptr);
-    finish(provider.initialize());
+    providersFinish(provider.initialize());
     QCOMPARE(provider.avatarUrl(), std::optional<QString>(u"alice.png"_qs));
     QVERIFY(porlu::test::runTask(p.store.setString(u"userinfo"_qs, newRecord)).value.value_or(false));
     QSignalSpy changed(&provider, &AvatarProvider::changed);
 
-    finish(provider.refreshAvatarOnUserSwitch());
+    providersFinish(provider.refreshAvatarOnUserSwitch());
 
     QCOMPARE(provider.avatarUrl(), avatar);
     QCOMPARE(changed.count(), 1);
@@ -590,14 +589,14 @@ void TestProviders::userSwitch()
 
 void TestProviders::disposeClosesTheUpdateStream()
 {
-    Preferences p;
+    ProvidersPreferences p;
     AvatarProvider provider(p.prefs, nullptr);
     QSignalSpy updated(&provider, &AvatarProvider::avatarUpdated);
     provider.dispose();
     QVERIFY(provider.isDisposed());
 
     provider.handleBusEvent(Json::parse(R"({"newAvatarUrl":"late.png"})"));
-    finish(provider.updateAvatar(u"picked.png"_qs));
+    providersFinish(provider.updateAvatar(u"picked.png"_qs));
 
     QCOMPARE(updated.count(), 0);
     QCOMPARE(provider.avatarUrl(), std::optional<QString>(u"picked.png"_qs));

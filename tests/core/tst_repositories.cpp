@@ -38,7 +38,7 @@ namespace api = porlu::api;
 namespace {
 
 // Every endpoint class the repositories use, over one client of the fake server.
-struct Fixture {
+struct RepositoriesFixture {
     FakeMarketplaceServer server;
     api::ApiClient client{server.baseUrl()};
     api::StorefrontHomeApi storefrontHomeApi{client};
@@ -89,7 +89,7 @@ T run(QCoro::Task<T> task)
 }
 
 template<class T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
+QCoro::Task<void> repositoriesDiscard(QCoro::Task<T> task)
 {
     co_await task;
 }
@@ -107,7 +107,7 @@ class TestRepositories : public QObject
 private Q_SLOTS:
     void storefrontHome()
     {
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.storefrontHome();
         f.server.onJson("PUT", "/stores/my-storefront-home/draft", R"({"sellerId":3,"draftHtml":"<p>x</p>"})");
         const auto saved = run(repository->saveDraft(u"<p>x</p>"_qs));
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
     void adminStorefrontHome()
     {
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.adminStorefrontHome();
         f.server.on("GET", "/admin/storefront-homes/reviewing", CannedReply{200, QByteArray()});
         QVERIFY(run(repository->listReviewing()).isEmpty());
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, hasBalance);
         QFETCH(double, balance);
-        Fixture f;
+        RepositoriesFixture f;
         f.server.on("GET", "/auth/me", CannedReply{200, body});
         const std::optional<double> result = run(f.wallet()->getBalance());
         QCOMPARE(result.has_value(), hasBalance);
@@ -164,7 +164,7 @@ private Q_SLOTS:
 
     void walletDeposits()
     {
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.wallet();
         f.server.on("GET", "/recharge/pending", CannedReply{204, QByteArray(), QByteArray()});
         QCOMPARE(run(repository->getPendingRecharge()), std::nullopt);
@@ -185,7 +185,7 @@ private Q_SLOTS:
 
     void customerIssues()
     {
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.customerIssues();
         f.server.onJson("POST", "/customer-issues/I-9/reply", R"({"id":"I-9"})");
         api::ReplyIssueParam reply;
@@ -200,7 +200,7 @@ private Q_SLOTS:
 
     void adminReports()
     {
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.adminReports();
         f.server.onJson(
             "GET", "/admin/reports",
@@ -231,7 +231,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, keyword);
         QFETCH(QByteArray, path);
-        Fixture f;
+        RepositoriesFixture f;
         const QByteArray envelope = R"({"success":true,"data":[{"id":"k1","title":"Refunds"}]})";
         f.server.onJson("GET", "/admin/knowledge", envelope);
         f.server.onJson("GET", "/admin/knowledge/search", envelope);
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, entries);
         QFETCH(qint64, count);
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.knowledge();
         if (count == 0) {
             f.server.on("GET", "/admin/knowledge/pending", CannedReply{200, body});
@@ -276,7 +276,7 @@ private Q_SLOTS:
 
     void betting()
     {
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.betting();
         f.server.onJson(
             "GET", "/markets/active",
@@ -295,7 +295,7 @@ private Q_SLOTS:
 
     void promoCodes()
     {
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.promoCodes();
         f.server.onJson("GET", "/promo-codes/search", R"({"content":[)" + kPromoCode + "]}");
         const auto codes = run(repository->searchPromoCodes(u"PENDING"_qs));
@@ -313,7 +313,7 @@ private Q_SLOTS:
 
     void hotKeywords()
     {
-        Fixture f;
+        RepositoriesFixture f;
         f.server.onJson("GET", "/products/hot-keywords",
                         R"([{"sampleQuery":"Phone"},{"sampleQuery":"phone "},{"sampleQuery":"","keyword":"Case"},)"
                         R"({"keyword":"  "},{}])");
@@ -328,7 +328,7 @@ private Q_SLOTS:
 
     void exchangeRateRanges()
     {
-        Fixture f;
+        RepositoriesFixture f;
         auto repository = f.exchangeRateRanges();
         f.server.onJson("POST", "/admin/exchange-rate-range/all", R"([{"id":1,"currency":"TWD","minRate":30.1}])");
         const auto ranges = run(repository->getAllRanges());
@@ -368,20 +368,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, path);
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        Fixture f;
+        RepositoriesFixture f;
         f.server.on(method, path, CannedReply{status, body});
         QCoro::Task<void> call = [&]() -> QCoro::Task<void> {
             switch (operation) {
-            case 0: return discard(f.storefrontHome()->getMyHome());
-            case 1: return discard(f.adminStorefrontHome()->listReviewing());
-            case 2: return discard(f.wallet()->getBalance());
-            case 3: return discard(f.customerIssues()->getIssue(u"I-1"_qs));
-            case 4: return discard(f.adminReports()->listByStatus(0, 50, u"PENDING"_qs));
-            case 5: return discard(f.knowledge()->countKnowledge());
-            case 6: return discard(f.betting()->getActiveMarkets(0, 50));
-            case 7: return discard(f.promoCodes()->searchPromoCodes(std::nullopt));
-            case 8: return discard(f.products()->listHotKeywords());
-            default: return discard(f.exchangeRateRanges()->getAllRanges());
+            case 0: return repositoriesDiscard(f.storefrontHome()->getMyHome());
+            case 1: return repositoriesDiscard(f.adminStorefrontHome()->listReviewing());
+            case 2: return repositoriesDiscard(f.wallet()->getBalance());
+            case 3: return repositoriesDiscard(f.customerIssues()->getIssue(u"I-1"_qs));
+            case 4: return repositoriesDiscard(f.adminReports()->listByStatus(0, 50, u"PENDING"_qs));
+            case 5: return repositoriesDiscard(f.knowledge()->countKnowledge());
+            case 6: return repositoriesDiscard(f.betting()->getActiveMarkets(0, 50));
+            case 7: return repositoriesDiscard(f.promoCodes()->searchPromoCodes(std::nullopt));
+            case 8: return repositoriesDiscard(f.products()->listHotKeywords());
+            default: return repositoriesDiscard(f.exchangeRateRanges()->getAllRanges());
             }
         }();
         const auto outcome = porlu::test::runTask(std::move(call));

@@ -69,7 +69,7 @@ QString labelText(QWidget *card, const QString &name)
 }
 
 // "SEVEN_ELEVEN 12 60.00 USDT", with " chosen" for the marked card; "needs HOME_DELIVERY <remark>".
-QString describe(QWidget *card)
+QString shippingSelectorDescribe(QWidget *card)
 {
     if (auto *option = qobject_cast<ShippingOptionCard *>(card))
         return option->property("serviceType").toString() + u' ' + option->property("addressId").toString() + u' '
@@ -82,7 +82,7 @@ QStringList describeCards(ShippingSelector *selector)
 {
     QStringList out;
     for (QWidget *card : cardsOf(selector))
-        out.append(describe(card));
+        out.append(shippingSelectorDescribe(card));
     return out;
 }
 

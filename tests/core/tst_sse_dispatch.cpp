@@ -36,7 +36,7 @@ using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
 
 namespace {
-QString dumpText(const Json &v)
+QString sseDispatchDumpText(const Json &v)
 {
     return QString::fromStdString(porlu::api::dumpJson(v));
 }
@@ -308,8 +308,8 @@ private Q_SLOTS:
         QCOMPARE(state.notifications().front().id, u"1"_qs);
         QTRY_COMPARE(announced.size(), std::size_t(1001));
         QCOMPARE(announced.back()["totalCount"].get<int>(), 1000);
-        QCOMPARE(dumpText(announced.back()["event"]), u"\"notificationAdded\""_qs);
-        QCOMPARE(dumpText(announced.back()["source"]), u"\"SseNotificationState\""_qs);
+        QCOMPARE(sseDispatchDumpText(announced.back()["event"]), u"\"notificationAdded\""_qs);
+        QCOMPARE(sseDispatchDumpText(announced.back()["source"]), u"\"SseNotificationState\""_qs);
         state.setTyping(3, true);
         state.setTyping(3, true);
         state.setTyping(4, false);
@@ -377,7 +377,7 @@ private Q_SLOTS:
         m_server->on("POST", "/chat/messages", CannedReply{200, {}, {}});
         const auto outcome = runTask(m_chat->sendMessage(9, u"hello"_qs));
         QVERIFY(outcome.ok());
-        QCOMPARE(dumpText(*outcome.value), u"{}"_qs);
+        QCOMPARE(sseDispatchDumpText(*outcome.value), u"{}"_qs);
         QCOMPARE(m_server->lastRequest().body, QByteArray(R"({"receiverId":9,"content":"hello","imageUrls":[]})"));
     }
 

@@ -27,7 +27,7 @@ using StringMap = QHash<QString, QString>;
 using WriteOutcome = MemoryKeyValueStore::WriteOutcome;
 
 Q_DECLARE_METATYPE(TextStyle)
-Q_DECLARE_METATYPE(StringMap)
+#include "test_metatypes.h"
 
 namespace {
 

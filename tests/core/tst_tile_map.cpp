@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(porlu::core::GeoPosition)
 
 namespace {
 
-const GeoPosition kTaipei{25.033, 121.5654};
+const GeoPosition kTileMapTaipei{25.033, 121.5654};
 
 QByteArray tilePng(QColor colour)
 {
@@ -59,7 +59,7 @@ void serveTiles(FakeMarketplaceServer &server, int z, int x0, int x1, int y0, in
 // The tiles around Taipei at zoom 15, generously.
 void serveTaipei(FakeMarketplaceServer &server, const CannedReply &reply = tileReply())
 {
-    const QPointF world = TileMapWidget::project(kTaipei, 15);
+    const QPointF world = TileMapWidget::project(kTileMapTaipei, 15);
     const int x = int(world.x() / 256);
     const int y = int(world.y() / 256);
     serveTiles(server, 15, x - 6, x + 6, y - 6, y + 6, reply);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QList<MapTileKey> wanted;
         {
             MapFixture f(tileTemplate(server), cache.path());
-            f.map.moveTo(kTaipei, 15);
+            f.map.moveTo(kTileMapTaipei, 15);
             wanted = f.map.visibleTiles();
             QVERIFY(wanted.size() >= 6);
             QVERIFY(server.waitForHeldReplies(2));
@@ -216,7 +216,7 @@ private Q_SLOTS:
 
         server.clearRequests();
         MapFixture again(tileTemplate(server), cache.path());
-        again.map.moveTo(kTaipei, 15);
+        again.map.moveTo(kTileMapTaipei, 15);
         QTRY_VERIFY(allVisibleLoaded(again.map));
         QCOMPARE(server.requests().size(), 0);
     }
@@ -230,7 +230,7 @@ private Q_SLOTS:
         serveTiles(server, 15, 0, 3, 0, 3, held);
         QTemporaryDir cache;
         MapFixture f(tileTemplate(server), cache.path());
-        f.map.moveTo(kTaipei, 15);
+        f.map.moveTo(kTileMapTaipei, 15);
         QVERIFY(server.waitForHeldReplies(2));
         const QList<MapTileKey> before = f.map.tilesInFlight();
         f.map.moveTo(TileMapWidget::unproject({512, 512}, 15), 15);
@@ -259,8 +259,8 @@ private Q_SLOTS:
         QFETCH(double, expected);
         TileMapWidget map({QString(), QString()});
         map.resize(300, 300);
-        map.moveTo(kTaipei, 10);
-        map.moveTo(kTaipei, asked);
+        map.moveTo(kTileMapTaipei, 10);
+        map.moveTo(kTileMapTaipei, asked);
         QCOMPARE(map.zoom(), expected);
         // Wheel zoom keeps to the limits, and keeps the point under the cursor in place.
         const QPointF cursor(60, 80);
@@ -280,7 +280,7 @@ private Q_SLOTS:
     {
         TileMapWidget map({QString(), QString()});
         map.resize(400, 300);
-        map.moveTo(kTaipei, 14);
+        map.moveTo(kTileMapTaipei, 14);
         map.show();
         QVERIFY(QTest::qWaitForWindowExposed(&map));
         QSignalSpy taps(&map, &TileMapWidget::tapped);
@@ -312,7 +312,7 @@ private Q_SLOTS:
     {
         TileMapWidget map({QString(), QString()});
         map.resize(400, 300);
-        map.moveTo(kTaipei, 16);
+        map.moveTo(kTileMapTaipei, 16);
         QPixmap pin(20, 30);
         pin.fill(Qt::red);
         const GeoPosition shop{25.035, 121.567};
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QTemporaryDir cache;
         MapFixture f(u"ftp://127.0.0.1:"_qs + QString::number(server.port()) + u"/tiles/{z}/{x}/{y}.png"_qs,
                      cache.path());
-        f.map.moveTo(kTaipei, 15);
+        f.map.moveTo(kTileMapTaipei, 15);
         f.map.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.map));
         QTest::qWait(200);
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QTemporaryDir cache;
         MapFixture f(tileTemplate(server), cache.path());
         QSignalSpy changes(&f.map, &TileMapWidget::tilesUnavailableChanged);
-        f.map.moveTo(kTaipei, 15);
+        f.map.moveTo(kTileMapTaipei, 15);
         f.map.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.map));
         QTRY_VERIFY(f.map.tilesUnavailable());
@@ -393,7 +393,7 @@ private Q_SLOTS:
         if (failure == u"stopped")
             QVERIFY(server.listen());
         serveTaipei(server);
-        f.map.moveTo({kTaipei.latitude + 0.0001, kTaipei.longitude}, 15);
+        f.map.moveTo({kTileMapTaipei.latitude + 0.0001, kTileMapTaipei.longitude}, 15);
         QTRY_VERIFY(!f.map.tilesUnavailable());
         QCOMPARE(changes.size(), 2);
         QTRY_VERIFY(allVisibleLoaded(f.map));

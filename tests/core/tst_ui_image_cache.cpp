@@ -72,7 +72,7 @@ QCoro::Task<QList<QImage>> bothOf(QCoro::Task<QImage> first, QCoro::Task<QImage>
     co_return both;
 }
 
-porlu::api::Product product(qint64 id, const QString &title)
+porlu::api::Product uiImageCacheProduct(qint64 id, const QString &title)
 {
     porlu::api::Product p;
     p.id = id;
@@ -302,9 +302,9 @@ private Q_SLOTS:
         FavoriteService service(store);
         QCOMPARE(*porlu::test::runTask(service.getFavoriteCount()).value, 2);
         QCOMPARE(*porlu::test::runTask(service.isFavorite(1)).value, false);
-        QVERIFY(*porlu::test::runTask(service.addFavorite(product(1, u"Tea"_qs))).value);
+        QVERIFY(*porlu::test::runTask(service.addFavorite(uiImageCacheProduct(1, u"Tea"_qs))).value);
         const QStringList written = store.writeLog();
-        QVERIFY(*porlu::test::runTask(service.addFavorite(product(1, u"Tea"_qs))).value);
+        QVERIFY(*porlu::test::runTask(service.addFavorite(uiImageCacheProduct(1, u"Tea"_qs))).value);
         QCOMPARE(store.writeLog(), written); // already there: nothing written
         QCOMPARE(*porlu::test::runTask(service.isFavorite(1)).value, true);
         QCOMPARE(*porlu::test::runTask(service.getFavoriteCount()).value, 3);
@@ -326,7 +326,7 @@ private Q_SLOTS:
         MemoryKeyValueStore store;
         store.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Throws);
         FavoriteService service(store);
-        QCOMPARE(*porlu::test::runTask(service.addFavorite(product(5, u"x"_qs))).value, false);
+        QCOMPARE(*porlu::test::runTask(service.addFavorite(uiImageCacheProduct(5, u"x"_qs))).value, false);
         QCOMPARE(*porlu::test::runTask(service.clearAllFavorites()).value, false);
         store.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused);
         QCOMPARE(*porlu::test::runTask(service.removeFavorite(5)).value, false);
@@ -338,7 +338,7 @@ private Q_SLOTS:
         {
             SettingsKeyValueStore store(path);
             FavoriteService service(store);
-            QVERIFY(*porlu::test::runTask(service.addFavorite(product(42, u"泰式奶茶 🍵"_qs))).value);
+            QVERIFY(*porlu::test::runTask(service.addFavorite(uiImageCacheProduct(42, u"泰式奶茶 🍵"_qs))).value);
         }
         SettingsKeyValueStore store(path);
         FavoriteService service(store);
@@ -368,7 +368,7 @@ private Q_SLOTS:
         key.pageSize = 20;
         QVERIFY(!cache.getCachedProductList(key));
         porlu::api::PageProduct page;
-        page.content.append(product(1, u"a"_qs));
+        page.content.append(uiImageCacheProduct(1, u"a"_qs));
         cache.setCachedProductList(page, key);
         now = now.addMSecs(ageMs);
         QCOMPARE(cache.getCachedProductList(key).has_value(), hit);

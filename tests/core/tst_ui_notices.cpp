@@ -74,7 +74,7 @@ public:
     }
 };
 
-QByteArray png()
+QByteArray uiNoticesPng()
 {
     QImage image(120, 120, QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         porlu::test::FakeMarketplaceServer server;
         porlu::test::CannedReply ok;
-        ok.body = png();
+        ok.body = uiNoticesPng();
         ok.contentType = "image/png";
         server.on("GET", "/a.png", ok);
         server.on("GET", "/b.png", ok);

@@ -32,10 +32,10 @@ public:
         select = std::move(onSelected);
         return new QLabel(u"images %1"_qs.arg(selectedIndex));
     }
-    QWidget *productInfo(const porlu::api::Product &product,
+    QWidget *productInfo(const porlu::api::Product &uiPreviewProduct,
                          std::function<QString(const porlu::api::Number &)> format) override
     {
-        infoPrice = format(product.price);
+        infoPrice = format(uiPreviewProduct.price);
         return new QLabel(infoPrice);
     }
     QWidget *shippingInfo(const porlu::api::Product &, std::function<QString(const porlu::api::Number &)>) override
@@ -44,7 +44,7 @@ public:
     }
 };
 
-porlu::api::Product product()
+porlu::api::Product uiPreviewProduct()
 {
     porlu::api::Product p;
     p.id = 3;
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void defaultsAndNoFooter()
     {
         RecordingViews views;
-        ProductPreviewDialog dialog(product(), u"Preview"_qs, {}, &views);
+        ProductPreviewDialog dialog(uiPreviewProduct(), u"Preview"_qs, {}, &views);
         QCOMPARE(views.infoPrice, u"12.00 USDT"_qs);
         QVERIFY(!dialog.footer());
         QVERIFY(!dialog.findChild<QWidget *>(u"productPreviewFooter"_qs));
@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         RecordingViews views;
         auto *close = new QPushButton(u"Done"_qs);
-        ProductPreviewDialog dialog(product(), u"Preview"_qs, {close}, &views, new QLabel(u"rate hint"_qs),
+        ProductPreviewDialog dialog(uiPreviewProduct(), u"Preview"_qs, {close}, &views, new QLabel(u"rate hint"_qs),
                                     [](const porlu::api::Number &) { return u"NT$ 360"_qs; });
         QVERIFY(dialog.footer());
         QCOMPARE(views.infoPrice, u"NT$ 360"_qs);
@@ -99,8 +99,9 @@ private Q_SLOTS:
             QCOMPARE(dialog->height(), 600);
             dialog->reject();
         });
-        QVERIFY(
-            porlu::test::runTask(ProductPreviewDialog::show(&window, &views, {}, product(), u"Preview"_qs), 3000).ok());
+        QVERIFY(porlu::test::runTask(ProductPreviewDialog::show(&window, &views, {}, uiPreviewProduct(), u"Preview"_qs),
+                                     3000)
+                    .ok());
         QCOMPARE(views.imageIndexes, QList<int>{0}); // the dialog showed the views it was handed
     }
 
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(!KitServices::use(kit.guestCart)); // no cart area registered
         QVERIFY(!KitServices::use(kit.router));
         QVERIFY(!KitServices::use(kit.productDetailViews));
-        QVERIFY(*porlu::test::runTask(locator.get<FavoriteService>().addFavorite(product())).value);
+        QVERIFY(*porlu::test::runTask(locator.get<FavoriteService>().addFavorite(uiPreviewProduct())).value);
         QVERIFY(store.containsKey(u"user_favorites"_qs)); // the favourites live in the registered store
     }
 

@@ -19,7 +19,7 @@ using porlu::test::FakeMarketplaceServer;
 
 namespace {
 
-constexpr qint64 kStart = 1767225600000; // 2026-01-01T00:00:00Z
+constexpr qint64 kVersionCheckStart = 1767225600000; // 2026-01-01T00:00:00Z
 const QByteArray kTagsPath = "/repos/porlu/market/tags";
 
 QByteArray tag(const QByteArray &name, const QByteArray &sha = "abc")
@@ -34,14 +34,14 @@ QByteArray tagList(std::initializer_list<QByteArray> tags)
     return "\x5b" + items.join(',') + "\x5d";
 }
 
-struct Fixture {
+struct VersionCheckFixture {
     FakeMarketplaceServer codeHost;
     MemoryKeyValueStore store;
-    std::shared_ptr<qint64> now = std::make_shared<qint64>(kStart);
+    std::shared_ptr<qint64> now = std::make_shared<qint64>(kVersionCheckStart);
     QTemporaryDir dir;
     QString configPath;
 
-    explicit Fixture(const QString &runningVersion = u"1.2.3"_qs)
+    explicit VersionCheckFixture(const QString &runningVersion = u"1.2.3"_qs)
     {
         porlu::config::ServiceSettings::setCodeHostApiUrl(codeHost.baseUrl());
         porlu::config::ServiceSettings::setReleaseRepository(u"porlu/market"_qs);
@@ -53,7 +53,7 @@ struct Fixture {
         app.setPackageInfoReader([runningVersion] { return PackageInfo{runningVersion, u"7"_qs}; });
         VERIFY_TASK(app.initialize());
     }
-    ~Fixture()
+    ~VersionCheckFixture()
     {
         porlu::config::ServiceSettings::resetOverrides();
         porlu::config::AppSettings::setWebSiteUrl(std::nullopt);
@@ -94,7 +94,7 @@ class TestVersionCheck : public QObject
 private Q_SLOTS:
     void offersTheNewestTag()
     {
-        Fixture f;
+        VersionCheckFixture f;
         f.codeHost.onJson("GET", kTagsPath, tagList({tag("v1.9.9"), tag("v1.2.3"), tag("v1.10.0", "f00d")}));
         const VersionCheckResult result = f.check();
         QVERIFY(result.hasUpdate);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(request.header("Accept"), QByteArray("application/vnd.github.v3+json"));
         QCOMPARE(request.header("User-Agent"), QByteArray("PorluMarket-App"));
         QCOMPARE(request.header("Cache-Control"), QByteArray("no-cache"));
-        QCOMPARE(f.store.getInt(u"last_check_time"_qs), std::optional<qint64>(kStart));
+        QCOMPARE(f.store.getInt(u"last_check_time"_qs), std::optional<qint64>(kVersionCheckStart));
     }
 
     void comparisons_data()
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, tags);
         QFETCH(bool, hasUpdate);
         QFETCH(QString, offered);
-        Fixture f(running);
+        VersionCheckFixture f(running);
         f.codeHost.onJson("GET", kTagsPath, tags);
         const VersionCheckResult result = f.check();
         QCOMPARE(result.hasUpdate, hasUpdate);
@@ -153,26 +153,26 @@ private Q_SLOTS:
 
     void throttle()
     {
-        Fixture f;
+        VersionCheckFixture f;
         f.codeHost.onJson("GET", kTagsPath, tagList({tag("v1.2.3")}));
         f.check();
         QCOMPARE(f.codeHost.requests().size(), 1);
-        *f.now = kStart + 299999;
+        *f.now = kVersionCheckStart + 299999;
         VersionCheckResult result = f.check(); // a fresh instance: the throttle is in the store
         QVERIFY(!result.hasUpdate);
         QCOMPARE(result.errorMessage, std::nullopt);
         QCOMPARE(f.codeHost.requests().size(), 1);
-        *f.now = kStart + 300000;
+        *f.now = kVersionCheckStart + 300000;
         f.check();
         QCOMPARE(f.codeHost.requests().size(), 2);
-        QCOMPARE(f.store.getInt(u"last_check_time"_qs), std::optional<qint64>(kStart + 300000));
+        QCOMPARE(f.store.getInt(u"last_check_time"_qs), std::optional<qint64>(kVersionCheckStart + 300000));
     }
 
     void clockSetBackDoesNotBlock()
     {
-        Fixture f;
+        VersionCheckFixture f;
         f.codeHost.onJson("GET", kTagsPath, tagList({tag("v1.2.3")}));
-        VERIFY_TASK(f.store.setInt(u"last_check_time"_qs, kStart + 3600000));
+        VERIFY_TASK(f.store.setInt(u"last_check_time"_qs, kVersionCheckStart + 3600000));
         f.check();
         QCOMPARE(f.codeHost.requests().size(), 1);
     }
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, drop);
         QFETCH(QString, error);
-        Fixture f;
+        VersionCheckFixture f;
         CannedReply reply;
         reply.status = status;
         reply.body = body;
@@ -207,12 +207,12 @@ private Q_SLOTS:
         QVERIFY(!result.hasUpdate);
         QCOMPARE(result.errorMessage, std::optional<QString>(error));
         // The failed check still counts for the throttle.
-        QCOMPARE(f.store.getInt(u"last_check_time"_qs), std::optional<qint64>(kStart));
+        QCOMPARE(f.store.getInt(u"last_check_time"_qs), std::optional<qint64>(kVersionCheckStart));
     }
 
     void unreachableCodeHost()
     {
-        Fixture f;
+        VersionCheckFixture f;
         porlu::config::ServiceSettings::setCodeHostApiUrl(u"http://127.0.0.1:"_qs
                                                           + QString::number(FakeMarketplaceServer::unusedPort()));
         QCOMPARE(f.check().errorMessage, std::optional<QString>(u"網絡連接錯誤"_qs));
@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, config);
         QFETCH(QString, expected);
-        Fixture f;
+        VersionCheckFixture f;
         f.codeHost.onJson("GET", kTagsPath, tagList({tag("v2.0.0")}));
         std::optional<QString> path;
         if (config.isEmpty())
@@ -274,7 +274,7 @@ private Q_SLOTS:
 
     void uninitialisedRunningVersionIsOnePointZero()
     {
-        Fixture f;
+        VersionCheckFixture f;
         AppVersionService::instance().reset();
         f.codeHost.onJson("GET", kTagsPath, tagList({tag("v1.0.1")}));
         const VersionCheckResult result = f.check();
@@ -337,7 +337,7 @@ private Q_SLOTS:
 
     void lastAutoUpdateInfo()
     {
-        Fixture f;
+        VersionCheckFixture f;
         VERIFY_TASK(f.store.setString(u"last_auto_update_version"_qs, u"1.9.0"_qs));
         auto outcome = porlu::test::runTask(f.service()->getLastAutoUpdateInfo());
         QVERIFY(outcome.ok());

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <porlu/api/json_fwd.h>
+#include <porlu/api/wire_values.h>
 
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 
@@ -11,6 +13,13 @@
 #include <optional>
 
 Q_DECLARE_METATYPE(porlu::api::Json)
+Q_DECLARE_METATYPE(porlu::api::Number)
+
+namespace porlu::test {
+// A macro's argument may hold no comma.
+using StringHash = QHash<QString, QString>;
+} // namespace porlu::test
+Q_DECLARE_METATYPE(porlu::test::StringHash)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)

@@ -12,12 +12,12 @@ using porlu::test::SandboxSession;
 
 namespace {
 
-QByteArray body(const Json &json)
+QByteArray sandboxAdminOrdersBody(const Json &json)
 {
     return QByteArray::fromStdString(porlu::api::dumpJson(json));
 }
 
-QStringList idsOf(const Json &page)
+QStringList sandboxAdminOrdersIdsOf(const Json &page)
 {
     QStringList ids;
     for (const Json &row : page.value("content", Json::array()))
@@ -36,7 +36,7 @@ class SandboxAdminOrdersTest : public QObject
 
     SandboxAnswer admin(const QByteArray &method, const QString &path, const Json &json = Json())
     {
-        return m_session.call(method, path, json.is_null() ? QByteArray() : body(json), m_admin);
+        return m_session.call(method, path, json.is_null() ? QByteArray() : sandboxAdminOrdersBody(json), m_admin);
     }
 
 private Q_SLOTS:
@@ -73,17 +73,17 @@ private Q_SLOTS:
         QCOMPARE(answer.status, 200);
         const Json page = answer.json();
         QCOMPARE(page.value("totalElements", -1), total);
-        QVERIFY(!idsOf(page).isEmpty());
-        QCOMPARE(idsOf(page).contains(first), true);
+        QVERIFY(!sandboxAdminOrdersIdsOf(page).isEmpty());
+        QCOMPARE(sandboxAdminOrdersIdsOf(page).contains(first), true);
         QCOMPARE(page.value("number", -1), 1);
     }
 
     void theSecondOrderPageFollowsTheFirst()
     {
         const QStringList first =
-            idsOf(admin("POST", u"/api/admin/orders/search"_qs, {{"page", 1}, {"size", 10}}).json());
+            sandboxAdminOrdersIdsOf(admin("POST", u"/api/admin/orders/search"_qs, {{"page", 1}, {"size", 10}}).json());
         const QStringList second =
-            idsOf(admin("POST", u"/api/admin/orders/search"_qs, {{"page", 2}, {"size", 10}}).json());
+            sandboxAdminOrdersIdsOf(admin("POST", u"/api/admin/orders/search"_qs, {{"page", 2}, {"size", 10}}).json());
         QCOMPARE(first.size(), 10);
         QCOMPARE(second.size(), 10);
         for (const QString &id : second)
@@ -109,13 +109,13 @@ private Q_SLOTS:
     {
         const Json page = admin("POST", u"/api/admin/disputes/search"_qs, {{"page", 0}, {"size", 2}}).json();
         QCOMPARE(page.value("totalElements", -1), 3);
-        QCOMPARE(idsOf(page).size(), 2);
+        QCOMPARE(sandboxAdminOrdersIdsOf(page).size(), 2);
         QCOMPARE(page.value("number", -1), 0);
         const Json rest = admin("POST", u"/api/admin/disputes/search"_qs, {{"page", 1}, {"size", 2}}).json();
-        QCOMPARE(idsOf(rest).size(), 1);
+        QCOMPARE(sandboxAdminOrdersIdsOf(rest).size(), 1);
         const Json pending =
             admin("POST", u"/api/admin/disputes/search"_qs, {{"page", 0}, {"size", 10}, {"status", "PENDING"}}).json();
-        QCOMPARE(idsOf(pending), QStringList{u"DSO20320"_qs});
+        QCOMPARE(sandboxAdminOrdersIdsOf(pending), QStringList{u"DSO20320"_qs});
         const Json stats = admin("GET", u"/api/admin/disputes/statistics"_qs).json();
         QCOMPARE(stats.value("totalDisputes", -1), 3);
         QCOMPARE(stats["disputesByStatus"].value("PENDING", -1), 1);
@@ -175,19 +175,23 @@ private Q_SLOTS:
         const QString buyer = m_session.signIn("buyer");
         const Json everyone = admin("POST", u"/api/customer-issues/search"_qs, {{"page", 1}, {"size", 50}}).json();
         QCOMPARE(everyone.value("totalElements", -1), 6);
-        const Json own =
-            m_session.call("POST", u"/api/customer-issues/search"_qs, body({{"page", 1}, {"size", 50}}), buyer).json();
+        const Json own = m_session
+                             .call("POST", u"/api/customer-issues/search"_qs,
+                                   sandboxAdminOrdersBody({{"page", 1}, {"size", 50}}), buyer)
+                             .json();
         QCOMPARE(own.value("totalElements", -1), 3);
         const Json named = admin("POST", u"/api/customer-issues/search"_qs,
                                  {{"page", 1}, {"username", "seller"}, {"status", "PENDING"}})
                                .json();
-        QCOMPARE(idsOf(named), (QStringList{u"CI20260005"_qs, u"CI20260004"_qs}));
+        QCOMPARE(sandboxAdminOrdersIdsOf(named), (QStringList{u"CI20260005"_qs, u"CI20260004"_qs}));
         QCOMPARE(named.value("number", -1), 1);
         QCOMPARE(m_session.call("GET", u"/api/customer-issues/CI20260004"_qs, {}, buyer).status, 404);
         QCOMPARE(m_session.call("GET", u"/api/customer-issues/CI20260002"_qs, {}, buyer).status, 200);
-        QCOMPARE(
-            m_session.call("POST", u"/api/customer-issues/CI20260002/reply"_qs, body({{"reply", "x"}}), buyer).status,
-            403);
+        QCOMPARE(m_session
+                     .call("POST", u"/api/customer-issues/CI20260002/reply"_qs,
+                           sandboxAdminOrdersBody({{"reply", "x"}}), buyer)
+                     .status,
+                 403);
 
         QCOMPARE(admin("POST", u"/api/customer-issues/CI20260004/reply"_qs, {{"reply", ""}}).status, 400);
         const SandboxAnswer replied =
@@ -197,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(replied.json().value("operatorName", std::string()), "admin");
         const Json pending =
             admin("POST", u"/api/customer-issues/search"_qs, {{"page", 1}, {"size", 50}, {"status", "PENDING"}}).json();
-        QVERIFY(!idsOf(pending).contains(u"CI20260004"_qs));
+        QVERIFY(!sandboxAdminOrdersIdsOf(pending).contains(u"CI20260004"_qs));
         QCOMPARE(admin("POST", u"/api/customer-issues/CI20260004/close"_qs).json().value("status", std::string()),
                  "CLOSED");
         QCOMPARE(admin("POST", u"/api/customer-issues/CI20260004/reply"_qs, {{"reply", "again"}}).status, 400);

@@ -12,8 +12,8 @@ using porlu::test::SandboxSession;
 
 namespace {
 
-constexpr qint64 kBuyerId = 1001;
-constexpr qint64 kSellerId = 1002;
+constexpr qint64 kSandboxCallsBuyerId = 1001;
+constexpr qint64 kSandboxCallsSellerId = 1002;
 
 // One account's open event stream and every frame it received.
 struct CallStream {
@@ -99,8 +99,8 @@ class SandboxCallsTest : public QObject
     // The seller calls the buyer; the new call's id.
     QString sellerCallsBuyer()
     {
-        const auto answer =
-            m_session.call("POST", u"/api/webrtc/offer"_qs, wireOf(offerBody(kSellerId, kBuyerId)), m_seller);
+        const auto answer = m_session.call("POST", u"/api/webrtc/offer"_qs,
+                                           wireOf(offerBody(kSandboxCallsSellerId, kSandboxCallsBuyerId)), m_seller);
         return answer.status == 200 ? textIn(answer.json(), "callId") : QString();
     }
 
@@ -122,8 +122,8 @@ private Q_SLOTS:
         m_buyer = m_session.signIn("buyer");
         m_seller = m_session.signIn("seller");
         QVERIFY(!m_buyer.isEmpty() && !m_seller.isEmpty());
-        m_buyerStream = openStream(kBuyerId, m_buyer);
-        m_sellerStream = openStream(kSellerId, m_seller);
+        m_buyerStream = openStream(kSandboxCallsBuyerId, m_buyer);
+        m_sellerStream = openStream(kSandboxCallsSellerId, m_seller);
         QVERIFY(m_buyerStream && m_sellerStream);
     }
 
@@ -136,8 +136,8 @@ private Q_SLOTS:
 
     void anOfferReachesTheCalleeAndNamesTheCallToBoth()
     {
-        const auto answer =
-            m_session.call("POST", u"/api/webrtc/offer"_qs, wireOf(offerBody(kSellerId, kBuyerId)), m_seller);
+        const auto answer = m_session.call("POST", u"/api/webrtc/offer"_qs,
+                                           wireOf(offerBody(kSandboxCallsSellerId, kSandboxCallsBuyerId)), m_seller);
         QCOMPARE(answer.status, 200);
         const Json reply = answer.json();
         QVERIFY(reply["success"] == Json(true));
@@ -146,8 +146,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_buyerStream->events("WEBRTC_CALL_INITIATED").size(), std::size_t(1));
         const Json offer = m_buyerStream->events("WEBRTC_OFFER").at(0);
         QCOMPARE(textIn(offer, "callId"), callId);
-        QVERIFY(offer["fromUserId"] == Json(kSellerId));
-        QVERIFY(offer["toUserId"] == Json(kBuyerId));
+        QVERIFY(offer["fromUserId"] == Json(kSandboxCallsSellerId));
+        QVERIFY(offer["toUserId"] == Json(kSandboxCallsBuyerId));
         QCOMPARE(textIn(offer, "sdp"), u"v=0 offer"_qs);
         QCOMPARE(textIn(offer, "callType"), u"audio"_qs);
         // The offer comes first, so the callee's engine announces the call.
@@ -166,8 +166,8 @@ private Q_SLOTS:
         QCOMPARE(textIn(lastHeartbeat(*m_sellerStream), "callState"), u"active"_qs);
 
         const Json accept{{"callId", callId.toStdString()},
-                          {"fromUserId", kBuyerId},
-                          {"toUserId", kSellerId},
+                          {"fromUserId", kSandboxCallsBuyerId},
+                          {"toUserId", kSandboxCallsSellerId},
                           {"sdp", "v=0 answer"},
                           {"type", nullptr},
                           {"accepted", true}};
@@ -182,8 +182,8 @@ private Q_SLOTS:
         QCOMPARE(textIn(buyerBeat, "callId"), callId);
 
         const Json candidate{{"callId", callId.toStdString()},
-                             {"fromUserId", kBuyerId},
-                             {"toUserId", kSellerId},
+                             {"fromUserId", kSandboxCallsBuyerId},
+                             {"toUserId", kSandboxCallsSellerId},
                              {"candidate", "candidate:1 1 udp 1 127.0.0.1 5000 typ host"},
                              {"sdpMid", "0"},
                              {"sdpMLineIndex", 0}};
@@ -192,9 +192,10 @@ private Q_SLOTS:
         const Json relayed = m_sellerStream->events("WEBRTC_ICE_CANDIDATE").at(0);
         QCOMPARE(textIn(relayed, "candidate"), u"candidate:1 1 udp 1 127.0.0.1 5000 typ host"_qs);
         QVERIFY(relayed["sdpMLineIndex"] == Json(0));
-        QVERIFY(relayed["fromUserId"] == Json(kBuyerId));
+        QVERIFY(relayed["fromUserId"] == Json(kSandboxCallsBuyerId));
 
-        const Json hangup{{"toUserId", kBuyerId}, {"reason", "user_hangup"}, {"timestamp", 1}, {"duration", 65432}};
+        const Json hangup{
+            {"toUserId", kSandboxCallsBuyerId}, {"reason", "user_hangup"}, {"timestamp", 1}, {"duration", 65432}};
         const auto ended = m_session.call("POST", u"/api/webrtc/hangup"_qs, wireOf(hangup), m_seller);
         QCOMPARE(ended.status, 200);
         QVERIFY(ended.json()["duration"] == Json(65432));
@@ -212,8 +213,8 @@ private Q_SLOTS:
     {
         const QString callId = sellerCallsBuyer();
         const Json reject{{"callId", callId.toStdString()},
-                          {"fromUserId", kBuyerId},
-                          {"toUserId", kSellerId},
+                          {"fromUserId", kSandboxCallsBuyerId},
+                          {"toUserId", kSandboxCallsSellerId},
                           {"sdp", ""},
                           {"type", nullptr},
                           {"accepted", false}};
@@ -229,20 +230,21 @@ private Q_SLOTS:
         m_sellerStream.reset();
         QTRY_COMPARE(m_session.marketplace().openStreamCount(), 1);
         const auto callSeller = [this] {
-            const auto answer =
-                m_session.call("POST", u"/api/webrtc/offer"_qs, wireOf(offerBody(kBuyerId, kSellerId)), m_buyer);
+            const auto answer = m_session.call("POST", u"/api/webrtc/offer"_qs,
+                                               wireOf(offerBody(kSandboxCallsBuyerId, kSandboxCallsSellerId)), m_buyer);
             return answer.status == 200 ? textIn(answer.json(), "callId") : QString();
         };
         const QString ended = callSeller();
         QVERIFY(!ended.isEmpty());
-        const Json hangup{{"toUserId", kSellerId}, {"reason", "user_hangup"}, {"timestamp", 1}, {"duration", nullptr}};
+        const Json hangup{
+            {"toUserId", kSandboxCallsSellerId}, {"reason", "user_hangup"}, {"timestamp", 1}, {"duration", nullptr}};
         QCOMPARE(m_session.call("POST", u"/api/webrtc/hangup"_qs, wireOf(hangup), m_buyer).status, 200);
         const QString ringing = callSeller();
         QVERIFY(!ringing.isEmpty());
 
         // Signed in again, the seller hears of the call that still rings, and of nothing of the one that ended.
         m_seller = m_session.signIn("seller");
-        m_sellerStream = openStream(kSellerId, m_seller);
+        m_sellerStream = openStream(kSandboxCallsSellerId, m_seller);
         QVERIFY(m_sellerStream);
         QTRY_COMPARE(m_sellerStream->events("WEBRTC_OFFER").size(), std::size_t(1));
         QCOMPARE(textIn(m_sellerStream->events("WEBRTC_OFFER").at(0), "callId"), ringing);
@@ -259,12 +261,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("account");
         QTest::addColumn<QByteArray>("body"); // "CALL" stands for the seller's call to the buyer
         QTest::addColumn<int>("status");
-        QTest::newRow("offer to no such user")
-            << u"/api/webrtc/offer"_qs << QByteArray("seller") << wireOf(offerBody(kSellerId, 99999)) << 400;
-        QTest::newRow("offer to oneself")
-            << u"/api/webrtc/offer"_qs << QByteArray("seller") << wireOf(offerBody(kSellerId, kSellerId)) << 400;
+        QTest::newRow("offer to no such user") << u"/api/webrtc/offer"_qs << QByteArray("seller")
+                                               << wireOf(offerBody(kSandboxCallsSellerId, 99999)) << 400;
+        QTest::newRow("offer to oneself") << u"/api/webrtc/offer"_qs << QByteArray("seller")
+                                          << wireOf(offerBody(kSandboxCallsSellerId, kSandboxCallsSellerId)) << 400;
         QTest::newRow("offer in another's name")
-            << u"/api/webrtc/offer"_qs << QByteArray("seller") << wireOf(offerBody(1003, kBuyerId)) << 400;
+            << u"/api/webrtc/offer"_qs << QByteArray("seller") << wireOf(offerBody(1003, kSandboxCallsBuyerId)) << 400;
         QTest::newRow("answer by another pair")
             << u"/api/webrtc/answer"_qs << QByteArray("rider")
             << QByteArray(R"({"callId":"CALL","fromUserId":1003,"toUserId":1002,"sdp":"","accepted":true})") << 400;
@@ -277,7 +279,7 @@ private Q_SLOTS:
         QTest::newRow("hang-up without a call")
             << u"/api/webrtc/hangup"_qs << QByteArray("rider") << QByteArray(R"({"toUserId":1001})") << 400;
         QTest::newRow("not signed in") << u"/api/webrtc/offer"_qs << QByteArray()
-                                       << wireOf(offerBody(kSellerId, kBuyerId)) << 401;
+                                       << wireOf(offerBody(kSandboxCallsSellerId, kSandboxCallsBuyerId)) << 401;
         QTest::newRow("not an object") << u"/api/webrtc/offer"_qs << QByteArray("seller") << QByteArray("[1]") << 400;
     }
 

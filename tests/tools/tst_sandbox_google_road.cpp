@@ -27,7 +27,7 @@ namespace {
 
 const QString kRedirect = QStringLiteral("com.porlumarket.oauth://oauth2callback");
 
-struct Answer {
+struct SandboxGoogleRoadAnswer {
     int status = 0;
     QByteArray body;
     QByteArray contentType;
@@ -67,7 +67,7 @@ class SandboxGoogleRoadTest : public QObject
     QNetworkAccessManager m_nam;
 
     // The browser does not follow the redirect itself: the link it ends on is the program's.
-    Answer call(const QByteArray &method, const QString &address, const QByteArray &body = {})
+    SandboxGoogleRoadAnswer call(const QByteArray &method, const QString &address, const QByteArray &body = {})
     {
         QNetworkRequest request{QUrl(address)};
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -78,7 +78,7 @@ class SandboxGoogleRoadTest : public QObject
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
-        Answer answer;
+        SandboxGoogleRoadAnswer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.body = reply->readAll();
         answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -87,7 +87,7 @@ class SandboxGoogleRoadTest : public QObject
         return answer;
     }
 
-    Answer api(const QString &path, const QByteArray &body)
+    SandboxGoogleRoadAnswer api(const QString &path, const QByteArray &body)
     {
         return call("POST", m_sandbox->origin() + u"/api"_qs + path, body);
     }
@@ -95,7 +95,8 @@ class SandboxGoogleRoadTest : public QObject
     // The consent page's address for a new sign-in with `state`.
     QString authorise(const QString &state)
     {
-        const Answer answer = api(u"/auth/oauth2/authorize/google"_qs, authorizeBody(kRedirect, state, u"desktop"_qs));
+        const SandboxGoogleRoadAnswer answer =
+            api(u"/auth/oauth2/authorize/google"_qs, authorizeBody(kRedirect, state, u"desktop"_qs));
         if (answer.status != 200 || !answer.json().value("success", false))
             return {};
         return QString::fromStdString(answer.json()["data"].value("authorizationUrl", std::string()));
@@ -104,7 +105,7 @@ class SandboxGoogleRoadTest : public QObject
     // The link the consent page's answer redirects to.
     QUrl answerPage(const QString &pageAddress, const QString &decision)
     {
-        const Answer page = call("GET", pageAddress);
+        const SandboxGoogleRoadAnswer page = call("GET", pageAddress);
         if (page.status != 200)
             return {};
         const QString html = QString::fromUtf8(page.body);
@@ -115,7 +116,7 @@ class SandboxGoogleRoadTest : public QObject
         const qsizetype start = at + marker.size();
         QString href = html.mid(start, html.indexOf(u'"', start) - start);
         href.replace(u"&amp;"_qs, u"&"_qs);
-        const Answer redirect = call("GET", m_sandbox->origin() + href);
+        const SandboxGoogleRoadAnswer redirect = call("GET", m_sandbox->origin() + href);
         if (redirect.status != 302)
             return {};
         return QUrl(QString::fromUtf8(redirect.location));
@@ -141,7 +142,7 @@ private Q_SLOTS:
 
     void theSignInMethodsOfferGoogle()
     {
-        const Answer answer = call("GET", m_sandbox->origin() + u"/api/auth/login-methods"_qs);
+        const SandboxGoogleRoadAnswer answer = call("GET", m_sandbox->origin() + u"/api/auth/login-methods"_qs);
         QCOMPARE(answer.status, 200);
         const Json methods = answer.json()["data"];
         QVERIFY(methods.is_array());
@@ -155,7 +156,7 @@ private Q_SLOTS:
         const QString state = u"st&te with spaces=1"_qs;
         const QString page = authorise(state);
         QVERIFY2(page.startsWith(m_sandbox->origin() + u"/oauth2/google/authorize?"_qs), qPrintable(page));
-        const Answer consent = call("GET", page);
+        const SandboxGoogleRoadAnswer consent = call("GET", page);
         QCOMPARE(consent.status, 200);
         QVERIFY(consent.contentType.startsWith("text/html"));
         QVERIFY(consent.body.contains("buyer"));
@@ -170,7 +171,7 @@ private Q_SLOTS:
         // The page answers once.
         QCOMPARE(call("GET", page).status, 400);
 
-        const Answer exchanged = api(u"/auth/oauth2/token/by-token-id"_qs, tokenBody(tokenId));
+        const SandboxGoogleRoadAnswer exchanged = api(u"/auth/oauth2/token/by-token-id"_qs, tokenBody(tokenId));
         QCOMPARE(exchanged.status, 200);
         const Json data = exchanged.json()["data"];
         QCOMPARE(data.value("username", std::string()), std::string("buyer"));
@@ -188,7 +189,7 @@ private Q_SLOTS:
         reply->deleteLater();
 
         // Once only.
-        const Answer again = api(u"/auth/oauth2/token/by-token-id"_qs, tokenBody(tokenId));
+        const SandboxGoogleRoadAnswer again = api(u"/auth/oauth2/token/by-token-id"_qs, tokenBody(tokenId));
         QCOMPARE(again.status, 400);
         QVERIFY2(again.message().contains(u"invalid_token_id"_qs), again.body.constData());
     }
@@ -215,7 +216,7 @@ private Q_SLOTS:
         const QString tokenId = QUrlQuery(answerPage(fresh, u"allow"_qs)).queryItemValue(u"tokenId"_qs);
         QVERIFY(!tokenId.isEmpty());
         m_now += 6 * 60;
-        const Answer late = api(u"/auth/oauth2/token/by-token-id"_qs, tokenBody(tokenId));
+        const SandboxGoogleRoadAnswer late = api(u"/auth/oauth2/token/by-token-id"_qs, tokenBody(tokenId));
         QCOMPARE(late.status, 400);
         QVERIFY(late.message().contains(u"invalid_token_id"_qs));
     }
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
         QFETCH(QString, says);
-        const Answer answer = api(path, body);
+        const SandboxGoogleRoadAnswer answer = api(path, body);
         QCOMPARE(answer.status, 400);
         QVERIFY2(answer.message().contains(says), answer.body.constData());
         QVERIFY(answer.json().contains("code"));
@@ -252,10 +253,11 @@ private Q_SLOTS:
 
     void anUnknownConsentPageSaysSoAsAPage()
     {
-        const Answer answer = call("GET", m_sandbox->origin() + u"/oauth2/google/authorize?request=nothing"_qs);
+        const SandboxGoogleRoadAnswer answer =
+            call("GET", m_sandbox->origin() + u"/oauth2/google/authorize?request=nothing"_qs);
         QCOMPARE(answer.status, 400);
         QVERIFY(answer.contentType.startsWith("text/html"));
-        const Answer decision =
+        const SandboxGoogleRoadAnswer decision =
             call("GET", m_sandbox->origin() + u"/oauth2/google/consent?request=nothing&decision=allow"_qs);
         QCOMPARE(decision.status, 400);
         QVERIFY(decision.location.isEmpty());

@@ -22,7 +22,7 @@ using porlu::test::SandboxSession;
 
 namespace {
 
-QString textOf(const Json &json, const char *key)
+QString sandboxStrictnessTextOf(const Json &json, const char *key)
 {
     const Json &data = json.contains("data") && json["data"].is_object() ? json["data"] : json;
     return data.contains(key) && data[key].is_string() ? QString::fromStdString(data[key].get<std::string>())
@@ -124,13 +124,14 @@ private Q_SLOTS:
                 post(u"/api/auth/login"_qs, passwordBody("username", "buyer", kSandboxTestPassword));
             QCOMPARE(signedIn.status, 200);
             const Json result = porlu::api::tryParseJson(signedIn.body).value_or(Json());
-            const QString access = textOf(result, "token");
-            const QString refresh = textOf(result, "refreshToken");
+            const QString access = sandboxStrictnessTextOf(result, "token");
+            const QString refresh = sandboxStrictnessTextOf(result, "refreshToken");
             const SandboxAnswer renewed =
                 m_session.call("POST", u"/api/auth/refresh-token"_qs, {}, refresh);
             QCOMPARE(renewed.status, 200);
-            const QString renewedAccess = textOf(renewed.json(), "token");
-            for (const QString &token : {access, refresh, renewedAccess, textOf(renewed.json(), "refreshToken")}) {
+            const QString renewedAccess = sandboxStrictnessTextOf(renewed.json(), "token");
+            for (const QString &token :
+                 {access, refresh, renewedAccess, sandboxStrictnessTextOf(renewed.json(), "refreshToken")}) {
                 QVERIFY(!token.isEmpty());
                 tokens.insert(token);
                 const Json claims = sandboxStrictnessClaimsOf(token);
@@ -194,7 +195,7 @@ private Q_SLOTS:
         m_now += 1; // the first wrong attempt leaves the window: four remain, one more may be tried
         const Exchange accepted = attempt(true);
         QCOMPARE(accepted.status, 200);
-        QVERIFY(!textOf(porlu::api::tryParseJson(accepted.body).value_or(Json()), "token").isEmpty());
+        QVERIFY(!sandboxStrictnessTextOf(porlu::api::tryParseJson(accepted.body).value_or(Json()), "token").isEmpty());
     }
 
     // A declared body above the stated size, or a chunk that would take one above it, is answered 413 before
@@ -268,7 +269,7 @@ private Q_SLOTS:
         QCOMPARE(stored == html.toStdString(), !refused);
         if (refused) {
             QCOMPARE(saved.code(), u"STOREFRONT_HOME_RULES"_qs);
-            QVERIFY(!textOf(saved.json(), "message").isEmpty());
+            QVERIFY(!sandboxStrictnessTextOf(saved.json(), "message").isEmpty());
         }
     }
 
@@ -280,7 +281,7 @@ private Q_SLOTS:
             m_session.call("POST", u"/api/admin/storefront-homes/1007/approve"_qs, "{}", admin);
         QCOMPARE(refused.status, 400);
         QCOMPARE(refused.code(), u"STOREFRONT_HOME_RULES"_qs);
-        const QString message = textOf(refused.json(), "message");
+        const QString message = sandboxStrictnessTextOf(refused.json(), "message");
         QVERIFY2(message.contains(u"<script>"_qs) && message.contains(u"file:"_qs), qPrintable(message));
         QCOMPARE(m_session.call("GET", u"/api/storefront/home/1007"_qs).status, 404);
         const Json reviewing = m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, admin).json();

@@ -32,7 +32,7 @@ using porlu::test::FakeMarketplaceServer;
 using porlu::test::addressWire::addressJson;
 using porlu::test::addressWire::pageOf;
 using porlu::test::addressWire::storeJson;
-using ServiceType = porlu::api::UserAddressServiceTypeEnum;
+using AddressPageLoadsServiceType = porlu::api::UserAddressServiceTypeEnum;
 using namespace std::chrono_literals;
 
 namespace {
@@ -41,7 +41,7 @@ const QByteArray kListPath = "/user-addresses/list";
 const QByteArray kAddressPageLoadsSearchPath = "/pickup-stores/search";
 const QByteArray kReversePath = "/reverse";
 
-CannedReply reply(const QByteArray &body, bool held = false)
+CannedReply addressPageLoadsReply(const QByteArray &body, bool held = false)
 {
     CannedReply canned;
     canned.status = 200;
@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         m_reported = 0;
         setUncaughtErrorHandler([this](std::exception_ptr, const QString &) { ++m_reported; });
-        m_server.on("GET", "/sentinel", reply("{}"));
+        m_server.on("GET", "/sentinel", addressPageLoadsReply("{}"));
     }
 
     void cleanup()
@@ -128,7 +128,7 @@ private Q_SLOTS:
     void myAddresses()
     {
         QFETCH(bool, closed);
-        m_server.on("GET", kListPath, reply("[" + addressJson(1, "Old", true) + "]", true));
+        m_server.on("GET", kListPath, addressPageLoadsReply("[" + addressJson(1, "Old", true) + "]", true));
         QWidget *host = window();
         QVERIFY(host);
         QPointer<MyAddressesPage> page = new MyAddressesPage(m_router, host);
@@ -145,7 +145,7 @@ private Q_SLOTS:
             return;
         }
 
-        m_server.on("GET", kListPath, reply("[" + addressJson(1, "New", true) + "]"));
+        m_server.on("GET", kListPath, addressPageLoadsReply("[" + addressJson(1, "New", true) + "]"));
         page->loadAddresses();
         QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(shownName(page), u"New"_qs);
@@ -167,11 +167,12 @@ private Q_SLOTS:
     void pickupStoreSearch()
     {
         QFETCH(bool, closed);
-        m_server.on("POST", kAddressPageLoadsSearchPath, reply(pageOf({storeJson(1, "886001", "Old", "Road 1")}), true));
+        m_server.on("POST", kAddressPageLoadsSearchPath,
+                    addressPageLoadsReply(pageOf({storeJson(1, "886001", "Old", "Road 1")}), true));
         QWidget *host = window();
         QVERIFY(host);
         QPointer<PickupStoreSearchDialog> dialog =
-            new PickupStoreSearchDialog(*m_stores, ServiceType::SEVEN_ELEVEN, host);
+            new PickupStoreSearchDialog(*m_stores, AddressPageLoadsServiceType::SEVEN_ELEVEN, host);
         dialog->open();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         dialog->startSearch();
@@ -187,7 +188,8 @@ private Q_SLOTS:
             return;
         }
 
-        m_server.on("POST", kAddressPageLoadsSearchPath, reply(pageOf({storeJson(1, "886001", "New", "Road 1")})));
+        m_server.on("POST", kAddressPageLoadsSearchPath,
+                    addressPageLoadsReply(pageOf({storeJson(1, "886001", "New", "Road 1")})));
         dialog->startSearch();
         QTRY_VERIFY(!dialog->isSearching());
         QCOMPARE(shownName(dialog), u"New"_qs);
@@ -215,7 +217,7 @@ private Q_SLOTS:
         HttpReverseGeocoder reverse(m_server.baseUrl(), 5s, limiter);
         porlu::test::FakePositionSource positions;
         QTemporaryDir tiles;
-        m_server.on("GET", kReversePath, reply(R"({"display_name":"Old place"})", true));
+        m_server.on("GET", kReversePath, addressPageLoadsReply(R"({"display_name":"Old place"})", true));
         QWidget *host = window();
         QVERIFY(host);
         MapAddressPicker::Options options;
@@ -232,14 +234,14 @@ private Q_SLOTS:
         if (closed) {
             m_window.reset();
             QVERIFY(!picker);
-            m_server.on("GET", kReversePath, reply(R"({"display_name":"Sentinel"})"));
+            m_server.on("GET", kReversePath, addressPageLoadsReply(R"({"display_name":"Sentinel"})"));
             m_server.releaseHeldReplies();
             QVERIFY(awaitGeocoder());
             QCOMPARE(m_reported, 0);
             return;
         }
 
-        m_server.on("GET", kReversePath, reply(R"({"display_name":"New place"})"));
+        m_server.on("GET", kReversePath, addressPageLoadsReply(R"({"display_name":"New place"})"));
         QTest::mouseClick(picker->map(), Qt::LeftButton, {}, QPoint(200, 120));
         QTRY_COMPARE(picker->selectedAddress(), std::optional<QString>(u"New place"_qs));
         m_server.releaseHeldReplies();

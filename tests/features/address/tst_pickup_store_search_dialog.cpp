@@ -35,7 +35,7 @@ using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::addressWire::pageOf;
 using porlu::test::addressWire::storeJson;
-using ServiceType = porlu::api::UserAddressServiceTypeEnum;
+using PickupStoreSearchDialogServiceType = porlu::api::UserAddressServiceTypeEnum;
 
 namespace {
 
@@ -62,7 +62,8 @@ class PickupStoreSearchDialogTest : public QObject
     std::unique_ptr<porlu::api::PickupStoresApi> m_api;
     std::unique_ptr<QWidget> m_window;
 
-    PickupStoreSearchDialog *open(ServiceType type = ServiceType::SEVEN_ELEVEN)
+    PickupStoreSearchDialog *open(
+        PickupStoreSearchDialogServiceType type = PickupStoreSearchDialogServiceType::SEVEN_ELEVEN)
     {
         m_window = std::make_unique<QWidget>();
         m_window->resize(800, 900);
@@ -143,10 +144,10 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, title);
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
-        PickupStoreSearchDialog *dialog = open(*ServiceType::fromWireText(type));
+        PickupStoreSearchDialog *dialog = open(*PickupStoreSearchDialogServiceType::fromWireText(type));
         QVERIFY(dialog);
         QCOMPARE(dialog->titleLabel()->text(), title);
-        QCOMPARE(PickupStoreSearchDialog::chainName(ServiceType::SEVEN_ELEVEN), u"7-ELEVEN"_qs);
+        QCOMPARE(PickupStoreSearchDialog::chainName(PickupStoreSearchDialogServiceType::SEVEN_ELEVEN), u"7-ELEVEN"_qs);
         // 90% by 80% of the window.
         QCOMPARE(dialog->size(), QSize(720, 720));
         QCOMPARE(stateText(dialog), u"prompt"_qs);

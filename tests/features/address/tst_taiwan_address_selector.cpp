@@ -31,7 +31,7 @@ void taiwanAddressSelectorTypeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-QString shown(const std::optional<QString> &value)
+QString taiwanAddressSelectorShown(const std::optional<QString> &value)
 {
     return value.value_or(u"none"_qs);
 }
@@ -52,9 +52,16 @@ class TaiwanAddressSelectorTest : public QObject
             .initialCity = std::move(city),
             .initialDistrict = std::move(district),
             .initialPostalCode = std::move(postalCode),
-            .onCityChanged = [this](const std::optional<QString> &v) { m_told.append(u"city="_qs + shown(v)); },
-            .onDistrictChanged = [this](const std::optional<QString> &v) { m_told.append(u"district="_qs + shown(v)); },
-            .onPostalCodeChanged = [this](const std::optional<QString> &v) { m_told.append(u"postal="_qs + shown(v)); },
+            .onCityChanged =
+                [this](const std::optional<QString> &v) { m_told.append(u"city="_qs + taiwanAddressSelectorShown(v)); },
+            .onDistrictChanged =
+                [this](const std::optional<QString> &v) {
+                    m_told.append(u"district="_qs + taiwanAddressSelectorShown(v));
+                },
+            .onPostalCodeChanged =
+                [this](const std::optional<QString> &v) {
+                    m_told.append(u"postal="_qs + taiwanAddressSelectorShown(v));
+                },
             .cityLabel = u"City"_qs,
             .districtLabel = u"District"_qs,
             .postalCodeLabel = u"Postal Code"_qs,
@@ -168,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(m_told, QStringList{u"district=中正區"_qs});
         QTRY_COMPARE(m_told, (QStringList{u"district=中正區"_qs, u"postal=100"_qs}));
         QCOMPARE(selector->postalCodeField()->text(), u"100"_qs);
-        QCOMPARE(shown(selector->postalCode()), u"100"_qs);
+        QCOMPARE(taiwanAddressSelectorShown(selector->postalCode()), u"100"_qs);
     }
 
     void aTypedPostcodeFillsCityAndDistrict_data()
@@ -201,7 +208,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_told.mid(typed.size()), expected);
         QTest::qWait(20);
         QCOMPARE(m_told.mid(typed.size()), expected);
-        QCOMPARE(shown(selector->postalCode()), typed);
+        QCOMPARE(taiwanAddressSelectorShown(selector->postalCode()), typed);
         if (!city.isEmpty())
             QVERIFY(selector->districts().contains(district));
     }

@@ -24,7 +24,8 @@ using porlu::api::UserAddress;
 
 namespace {
 
-UserAddress address(qint64 id, const QString &name, std::optional<QString> storeName = {}, bool isDefault = false)
+UserAddress unifiedAddressSelectorAddress(qint64 id, const QString &name, std::optional<QString> storeName = {},
+                                          bool isDefault = false)
 {
     UserAddress a;
     a.id = id;
@@ -110,14 +111,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, storeName);
         QFETCH(QString, provider);
-        UserAddress a =
-            address(1, u"Ann"_qs, storeName == u"(none)"_qs ? std::nullopt : std::optional<QString>(storeName));
+        UserAddress a = unifiedAddressSelectorAddress(
+            1, u"Ann"_qs, storeName == u"(none)"_qs ? std::nullopt : std::optional<QString>(storeName));
         QCOMPARE(UnifiedAddressManagementSelector::getAddressServiceProvider(a), provider);
     }
 
     void aStoreTypeWithoutStoreNameIsHomeDelivery()
     {
-        UserAddress a = address(1, u"Ann"_qs);
+        UserAddress a = unifiedAddressSelectorAddress(1, u"Ann"_qs);
         a.serviceType = porlu::api::UserAddressServiceTypeEnum::FAMILY_MART;
         UnifiedAddressManagementSelector *selector = show(listOf({a}));
         QVERIFY(selector);
@@ -127,9 +128,10 @@ private Q_SLOTS:
 
     void fiveSectionsWithTheirCounts()
     {
-        UnifiedAddressManagementSelector *selector =
-            show(listOf({address(1, u"Ann"_qs), address(2, u"Bo"_qs, u"全家 大安店"_qs),
-                         address(3, u"Cy"_qs, u"FamilyMart Xinyi"_qs), address(4, u"Di"_qs, u"OK Mart"_qs)}));
+        UnifiedAddressManagementSelector *selector = show(listOf(
+            {unifiedAddressSelectorAddress(1, u"Ann"_qs), unifiedAddressSelectorAddress(2, u"Bo"_qs, u"全家 大安店"_qs),
+             unifiedAddressSelectorAddress(3, u"Cy"_qs, u"FamilyMart Xinyi"_qs),
+             unifiedAddressSelectorAddress(4, u"Di"_qs, u"OK Mart"_qs)}));
         QVERIFY(selector);
         QCOMPARE(selector->fadeIn()->duration(), 300);
         QCOMPARE(selector->fadeIn()->endValue().toReal(), 1.0);
@@ -172,8 +174,9 @@ private Q_SLOTS:
 
     void theDefaultBadgeAndTheMenu()
     {
-        UnifiedAddressManagementSelector *selector =
-            show(listOf({address(1, u"Ann"_qs, {}, true), address(2, u"Bo"_qs), address(3, u"Cy"_qs, {}, true)}));
+        UnifiedAddressManagementSelector *selector = show(
+            listOf({unifiedAddressSelectorAddress(1, u"Ann"_qs, {}, true), unifiedAddressSelectorAddress(2, u"Bo"_qs),
+                    unifiedAddressSelectorAddress(3, u"Cy"_qs, {}, true)}));
         QVERIFY(selector);
         selector->toggle(u"homeDelivery"_qs);
         const QList<QWidget *> cards = selector->cards(u"homeDelivery"_qs);
@@ -194,12 +197,12 @@ private Q_SLOTS:
 
     void copyingWritesTheClipboardText()
     {
-        UserAddress amy = address(5, u" Amy "_qs);
+        UserAddress amy = unifiedAddressSelectorAddress(5, u" Amy "_qs);
         amy.fullAddress = u"Road 1"_qs;
         UnifiedAddressManagementSelector *selector = show(listOf({amy}));
         QVERIFY(selector);
         QCOMPARE(UnifiedAddressManagementSelector::formatAddressForClipboard(amy), u"Amy\n0900\nRoad 1"_qs);
-        UserAddress store = address(6, u"Bo"_qs, u" 全家 大安店 "_qs);
+        UserAddress store = unifiedAddressSelectorAddress(6, u"Bo"_qs, u" 全家 大安店 "_qs);
         store.recipientPhone = u"  "_qs;
         QCOMPARE(UnifiedAddressManagementSelector::formatAddressForClipboard(store), u"Bo\n全家 大安店"_qs);
         selector->toggle(u"homeDelivery"_qs);
@@ -211,16 +214,17 @@ private Q_SLOTS:
 
     void aNewListIsRegroupedAndOpenSectionsStayOpen()
     {
-        UserAddressList first = listOf({address(1, u"Ann"_qs)});
+        UserAddressList first = listOf({unifiedAddressSelectorAddress(1, u"Ann"_qs)});
         UnifiedAddressManagementSelector *selector = show(first);
         QVERIFY(selector);
         QCOMPARE(selector->groupingCount(), 1);
         selector->toggle(u"homeDelivery"_qs);
         selector->setAddresses(first);
         QCOMPARE(selector->groupingCount(), 1);
-        selector->setAddresses(listOf({address(1, u"Ann"_qs)}));
+        selector->setAddresses(listOf({unifiedAddressSelectorAddress(1, u"Ann"_qs)}));
         QCOMPARE(selector->groupingCount(), 2);
-        selector->setAddresses(listOf({address(1, u"Ann"_qs), address(2, u"Bo"_qs)}));
+        selector->setAddresses(
+            listOf({unifiedAddressSelectorAddress(1, u"Ann"_qs), unifiedAddressSelectorAddress(2, u"Bo"_qs)}));
         QCOMPARE(selector->groupingCount(), 3);
         QVERIFY(selector->isExpanded(u"homeDelivery"_qs));
         QCOMPARE(selector->cards(u"homeDelivery"_qs).size(), 2);

@@ -55,7 +55,7 @@ using porlu::test::LogCapture;
 
 namespace {
 
-QJsonObject bodyOf(const porlu::test::RecordedRequest &request)
+QJsonObject authSignInBodyOf(const porlu::test::RecordedRequest &request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
@@ -113,7 +113,7 @@ class AuthSignInTest : public QObject
     // The token id the first token exchange asked for.
     QString exchangedTokenId() const
     {
-        return bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
+        return authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
             .value(u"tokenId"_qs)
             .toString();
     }
@@ -195,8 +195,8 @@ private Q_SLOTS:
         const auto requests = m_server.requests();
         QVERIFY(!requests.isEmpty());
         QCOMPARE(requests.first().path, QByteArray("/auth/login"));
-        QCOMPARE(bodyOf(requests.first()).value(u"username"_qs).toString(), u"alice"_qs);
-        QCOMPARE(bodyOf(requests.first()).value(u"password"_qs).toString(), u"s3cret"_qs);
+        QCOMPARE(authSignInBodyOf(requests.first()).value(u"username"_qs).toString(), u"alice"_qs);
+        QCOMPARE(authSignInBodyOf(requests.first()).value(u"password"_qs).toString(), u"s3cret"_qs);
         QVERIFY(!requests.first().hasHeader("Authorization"));
         // Tokens and user id stored.
         QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(m_page.get(), "sendVerificationCodeButton"), Qt::LeftButton);
         auto *code = child<AppTextField>(m_page.get(), "verificationCodeField")->lineEdit();
         QTRY_VERIFY(code->isVisible());
-        QCOMPARE(bodyOf(porlu::test::requestsTo(m_server, "/auth/email-login/send-code").value(0))
+        QCOMPARE(authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/email-login/send-code").value(0))
                      .value(u"email"_qs)
                      .toString(),
                  u"bob@example.com"_qs);
@@ -300,7 +300,8 @@ private Q_SLOTS:
         QCOMPARE(code->text(), u"123456"_qs);
         QTest::mouseClick(child<QPushButton>(m_page.get(), "emailLoginButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
-        const QJsonObject verify = bodyOf(porlu::test::requestsTo(m_server, "/auth/email-login/verify").value(0));
+        const QJsonObject verify =
+            authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/email-login/verify").value(0));
         QCOMPARE(verify.value(u"verificationCode"_qs).toString(), u"123456"_qs);
         QCOMPARE(
             runTask(ServiceLocator::instance().get<UserPreferences>().getSavedEmail()).value.value_or(std::nullopt),
@@ -327,7 +328,7 @@ private Q_SLOTS:
         // The placeholder bot name is replaced, and the bot opens outside the program.
         QCOMPARE(m_harness.launcher->opened.value(0), QUrl(u"https://t.me/porlu_bot?start=lt-1"_qs));
         const QJsonObject generate =
-            bodyOf(porlu::test::requestsTo(m_server, "/auth/telegram-bot/generate-login-token").value(0));
+            authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/telegram-bot/generate-login-token").value(0));
         QVERIFY(generate.value(u"redirectUri"_qs).toString().endsWith(u"/auth/telegram-bot/callback"_qs));
         TelegramVerificationCodeDialog *dialog = m_page->telegramDialog();
         // Three digits are refused without a request.
@@ -339,7 +340,8 @@ private Q_SLOTS:
         QVERIFY(!dialog->errorText());
         dialog->confirm();
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 5000);
-        const QJsonObject verify = bodyOf(porlu::test::requestsTo(m_server, "/auth/telegram-bot/verify-code").value(0));
+        const QJsonObject verify =
+            authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/telegram-bot/verify-code").value(0));
         QCOMPARE(verify.value(u"loginToken"_qs).toString(), u"lt-1"_qs);
         QCOMPARE(verify.value(u"verificationCode"_qs).toString(), u"1234"_qs);
         QTRY_VERIFY(m_page->telegramDialog() == nullptr);
@@ -359,7 +361,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_harness.launcher->opened.size(), 1);
         QCOMPARE(m_harness.launcher->opened.first(), QUrl(u"https://accounts.example.com/o/oauth2/auth?client=1"_qs));
         const QJsonObject authorize =
-            bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0));
+            authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0));
         QCOMPARE(authorize.value(u"redirectUri"_qs).toString(), u"com.porlumarket.oauth://oauth2callback"_qs);
         QCOMPARE(authorize.value(u"platform"_qs).toString(), u"desktop"_qs);
         QCOMPARE(authorize.value(u"scope"_qs).toString(), u"openid email profile"_qs);
@@ -410,7 +412,7 @@ private Q_SLOTS:
         QString state = u"deadbeef"_qs;
         if (startSignIn) {
             QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
-            state = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
+            state = authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
                         .value(u"state"_qs)
                         .toString();
         }
@@ -436,9 +438,10 @@ private Q_SLOTS:
                         "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/auth\"}}");
         cannedTokenExchange(token, 12);
         QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
-        const QString state = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
-                                  .value(u"state"_qs)
-                                  .toString();
+        const QString state =
+            authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
+                .value(u"state"_qs)
+                .toString();
         porlu::config::StartupLinks::setLinks(
             {u"https://porlu.example/elsewhere"_qs,
              u"com.porlumarket.oauth://oauth2callback?tokenId=tid-3&state="_qs + state});
@@ -502,9 +505,10 @@ private Q_SLOTS:
         m_server.onJson("POST", "/auth/oauth2/token/by-token-id", R"({"success":false,"message":"invalid_token_id"})",
                         400);
         QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
-        const QString state = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
-                                  .value(u"state"_qs)
-                                  .toString();
+        const QString state =
+            authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
+                .value(u"state"_qs)
+                .toString();
         const QString link = u"com.porlumarket.oauth://oauth2callback?"_qs + query + u"&state="_qs + state;
         QStringList told;
         OAuth2CallbackServices services = oauth2CallbackServices(ServiceLocator::instance());

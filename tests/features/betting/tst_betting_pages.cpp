@@ -74,7 +74,7 @@ QByteArray betWire(qint64 id, const QByteArray &status, const QByteArray &extra 
            + R"("status":")" + status + R"(","createdAt":"2026-01-20T08:30:00Z")" + extra + "}";
 }
 
-QByteArray pageOf(const QList<QByteArray> &items)
+QByteArray bettingPagesPageOf(const QList<QByteArray> &items)
 {
     QByteArray body = R"({"content":[)";
     for (int i = 0; i < items.size(); ++i)
@@ -82,7 +82,7 @@ QByteArray pageOf(const QList<QByteArray> &items)
     return body + "]}";
 }
 
-CannedReply canned(QByteArray body, int status = 200, bool held = false)
+CannedReply bettingPagesCanned(QByteArray body, int status = 200, bool held = false)
 {
     CannedReply reply;
     reply.status = status;
@@ -194,8 +194,8 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER","balance":50})");
         m_server.onJson("GET", "/markets/7", marketWire(7));
-        m_server.onJson("GET", "/markets/active", pageOf({marketWire(7), marketWire(8, {}, "[]")}));
-        m_server.onJson("GET", "/bets/my", pageOf({betWire(1, "ACTIVE")}));
+        m_server.onJson("GET", "/markets/active", bettingPagesPageOf({marketWire(7), marketWire(8, {}, "[]")}));
+        m_server.onJson("GET", "/bets/my", bettingPagesPageOf({betWire(1, "ACTIVE")}));
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
         QVERIFY(m_auth.setUp(m_server, secrets));
         QVERIFY(runTask(locator().get<UserPreferences>().setUserId(7)).ok());
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(QString, problem);
         m_server.onJson("GET", "/markets/7", marketWire(7, limits));
-        m_server.on("POST", "/bets", canned({}, 200));
+        m_server.on("POST", "/bets", bettingPagesCanned({}, 200));
         QVERIFY(openDetail());
         PlaceBetDialog *dialog = betOn(0, amount);
         QVERIFY(dialog);
@@ -302,7 +302,7 @@ private Q_SLOTS:
 
     void theButtonsWaitWhileABetIsSent()
     {
-        m_server.on("POST", "/bets", canned(betWire(50, "ACTIVE"), 200, true));
+        m_server.on("POST", "/bets", bettingPagesCanned(betWire(50, "ACTIVE"), 200, true));
         auto *page = openDetail();
         QVERIFY(page);
         QVERIFY(betOn(0, u"5"_qs));
@@ -385,7 +385,7 @@ private Q_SLOTS:
 
     void noActiveMarketShowsTheEmptyPanel()
     {
-        m_server.onJson("GET", "/markets/active", pageOf({}));
+        m_server.onJson("GET", "/markets/active", bettingPagesPageOf({}));
         auto *page = show(new BettingMarketsPage(repository(), router(), {}));
         QVERIFY(page);
         QCOMPARE(page->pageLoad().state(), LoadState::empty);
@@ -395,12 +395,12 @@ private Q_SLOTS:
     void betCardsFallBackToIds()
     {
         m_server.onJson("GET", "/bets/my",
-                        pageOf({betWire(1, "ACTIVE", R"(,"potentialPayout":22.5,"oddsAtBet":1.8)"),
-                                betWire(2, "WON",
-                                        R"(,"marketTitle":"Final score","optionDescription":"Home",)"
-                                        R"("actualPayout":30,"potentialPayout":30,"actualReturnRate":1.4,)"
-                                        R"("settledAt":"2026-01-21T10:00:00Z")"),
-                                betWire(3, "LOST")}));
+                        bettingPagesPageOf({betWire(1, "ACTIVE", R"(,"potentialPayout":22.5,"oddsAtBet":1.8)"),
+                                            betWire(2, "WON",
+                                                    R"(,"marketTitle":"Final score","optionDescription":"Home",)"
+                                                    R"("actualPayout":30,"potentialPayout":30,"actualReturnRate":1.4,)"
+                                                    R"("settledAt":"2026-01-21T10:00:00Z")"),
+                                            betWire(3, "LOST")}));
         QVERIFY(openBets());
         auto *active = find(u"myBetCard_1"_qs);
         QVERIFY(active);
@@ -429,8 +429,8 @@ private Q_SLOTS:
         auto *page = openBets();
         QVERIFY(page);
         m_server.on("GET", "/bets/my?status=ACTIVE&page=0&size=100",
-                    canned(pageOf({betWire(10, "ACTIVE")}), 200, true));
-        m_server.onJson("GET", "/bets/my?status=LOST&page=0&size=100", pageOf({}));
+                    bettingPagesCanned(bettingPagesPageOf({betWire(10, "ACTIVE")}), 200, true));
+        m_server.onJson("GET", "/bets/my?status=LOST&page=0&size=100", bettingPagesPageOf({}));
         click(find<QPushButton>(u"myBetsFilter_ACTIVE"_qs));
         QVERIFY(m_server.waitForHeldReplies(1));
         click(find<QPushButton>(u"myBetsFilter_LOST"_qs));

@@ -175,7 +175,7 @@ void useTheme(bool dark)
     porlu::core::applyAppTheme(theme);
 }
 
-bool saveRender(QWidget *widget, const QString &name)
+bool callPageSaveRender(QWidget *widget, const QString &name)
 {
     QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
     const QImage image = widget->grab().toImage();
@@ -673,23 +673,23 @@ private Q_SLOTS:
             QVERIFY(page);
             QVERIFY(rig.engineRig.server.waitForHeldReplies(1));
             QCOMPARE(page->header()->stateLine(), u"connecting"_qs);
-            QVERIFY(saveRender(page, u"call_page_connecting_"_qs + theme));
+            QVERIFY(callPageSaveRender(page, u"call_page_connecting_"_qs + theme));
             rig.engineRig.server.releaseHeldReplies();
             QTRY_COMPARE(page->callState(), u"initiated"_qs);
             Q_EMIT rig.engineRig.service->callStateStream(Json{{"state", "connected"}, {"callId", "c5"}});
             stage.advance(65000);
             QCOMPARE(page->header()->stateLine(), u"00:01:05"_qs);
-            QVERIFY(saveRender(page, u"call_page_connected_"_qs + theme));
+            QVERIFY(callPageSaveRender(page, u"call_page_connected_"_qs + theme));
             Q_EMIT rig.engineRig.service->callStateStream(Json{{"state", "incoming"}, {"callId", "c6"}});
             QVERIFY(page->incomingOverlay());
-            QVERIFY(saveRender(page, u"call_page_incoming_"_qs + theme));
+            QVERIFY(callPageSaveRender(page, u"call_page_incoming_"_qs + theme));
         }
         {
             OverlayStage stage;
             stage.record.caller = core::ICallerDirectory::Caller{.name = u"Seller Sam"_qs, .avatar = std::nullopt};
             IncomingCallCard *card = stage.ring(kRingFrom42);
             QVERIFY(card);
-            QVERIFY(saveRender(&stage.window, u"incoming_call_card_"_qs + theme));
+            QVERIFY(callPageSaveRender(&stage.window, u"incoming_call_card_"_qs + theme));
         }
         useTheme(false);
     }

@@ -15,7 +15,7 @@ using porlu::test::CallEngineRig;
 
 namespace {
 
-QString textOf(const std::optional<QString> &value)
+QString webrtcServiceTextOf(const std::optional<QString> &value)
 {
     return value.value_or(QStringLiteral("-"));
 }
@@ -216,8 +216,8 @@ private Q_SLOTS:
         const Json expectedPosts = Json::parse(posts.toStdString());
         QVERIFY(rig.server.waitForRequests(int(expectedPosts.size())));
         rig.settle();
-        QCOMPARE(textOf(rig.service->currentCallId()), callId);
-        QCOMPARE(textOf(rig.service->targetUserId()), target);
+        QCOMPARE(webrtcServiceTextOf(rig.service->currentCallId()), callId);
+        QCOMPARE(webrtcServiceTextOf(rig.service->targetUserId()), target);
         QCOMPARE(rig.service->isIncomingCall(), ringing);
         QCOMPARE(rig.service->isCallActive(), active);
         QCOMPARE(rig.states, streamStates);
@@ -283,7 +283,7 @@ private Q_SLOTS:
         rig.service->setCurrentUserId(u"7"_qs);
         QVERIFY(rig.service->hasHeartbeatSubscription());
         rig.service->setCurrentUserId(u"8"_qs);
-        QCOMPARE(textOf(rig.service->currentUserId()), u"8"_qs);
+        QCOMPARE(webrtcServiceTextOf(rig.service->currentUserId()), u"8"_qs);
         QVERIFY(rig.service->hasHeartbeatSubscription());
         // One subscription: one heartbeat ends the ringing call once, with one bus report.
         rig.deliver(u"WEBRTC_OFFER"_qs, Json::parse(R"({"callId":"c1","fromUserId":42,"toUserId":8,"sdp":"v=0"})"));

@@ -25,13 +25,13 @@ using porlu::test::thaiTea;
 
 namespace {
 
-using Selection = std::optional<QMap<QString, QString>>;
+using GuestCartServiceSelection = std::optional<QMap<QString, QString>>;
 using Items = QList<CartItemResponse>;
 
 const QString kGuestCartServiceKey = u"guest_cart_items_v1"_qs;
 
 // "Name=Value" gives that selection, "Name=" one with an empty value, "" no selection at all.
-Selection selectionOf(const QString &text)
+GuestCartServiceSelection selectionOf(const QString &text)
 {
     if (text.isEmpty())
         return std::nullopt;

@@ -6,6 +6,7 @@
 // stream that really connects, and the error toasts recorded as they are asked for.
 #include "auth_test_support.h"
 #include "sse_test_support.h"
+#include "toast_test_support.h"
 
 #include "core/router/page_registry.h"
 #include "core/services/sse/chat_unread_state_manager.h"
@@ -160,11 +161,5 @@ public:
         return pages;
     }
 };
-
-inline QString toastShown(const QWidget *context)
-{
-    core::AppToastWidget *toast = context ? core::AppToast::current(context) : nullptr;
-    return toast ? toast->message() : QString();
-}
 
 } // namespace porlu::test

@@ -38,7 +38,7 @@
 using namespace porlu::core;
 using namespace porlu::features::chat;
 using porlu::test::CannedReply;
-namespace l10n = porlu::l10n;
+namespace chatSessionListPageL10n = porlu::l10n;
 
 namespace {
 
@@ -66,7 +66,7 @@ private:
     Completer<std::optional<porlu::api::UserInfo>> m_profile;
 };
 
-QStringList idsOf(const QList<porlu::api::ChatSession> &sessions)
+QStringList chatSessionListPageIdsOf(const QList<porlu::api::ChatSession> &sessions)
 {
     QStringList ids;
     for (const auto &s : sessions)
@@ -220,7 +220,8 @@ private Q_SLOTS:
                               + "," + porlu::test::chatSessionJson(101) + "]}");
         QVERIFY(openPage());
         QVERIFY(loaded());
-        QCOMPARE(idsOf(m_page->state().sessions()), (QStringList{u"42_100"_qs, u"0_42"_qs, u"42_101"_qs}));
+        QCOMPARE(chatSessionListPageIdsOf(m_page->state().sessions()),
+                 (QStringList{u"42_100"_qs, u"0_42"_qs, u"42_101"_qs}));
     }
 
     void scrollingPagesUntilAnEmptyPage()
@@ -265,10 +266,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("the server's words")
-            << 500 << QByteArray(R"({"message":"down"})") << l10n::catalogue().chatLoadFailed(u"down"_qs);
-        QTest::newRow("content that is no list")
-            << 200 << QByteArray(R"({"totalElements":4,"content":"none"})") << l10n::catalogue().loadFailed();
+        QTest::newRow("the server's words") << 500 << QByteArray(R"({"message":"down"})")
+                                            << chatSessionListPageL10n::catalogue().chatLoadFailed(u"down"_qs);
+        QTest::newRow("content that is no list") << 200 << QByteArray(R"({"totalElements":4,"content":"none"})")
+                                                 << chatSessionListPageL10n::catalogue().loadFailed();
     }
 
     void theErrorPanelRetries()
@@ -353,11 +354,13 @@ private Q_SLOTS:
         }
         QTest::mouseClick(m_page->refreshButton(), Qt::LeftButton);
         QVERIFY(loaded());
-        QCOMPARE(idsOf(m_page->state().sessions()), (QStringList{u"0_42"_qs, u"42_300"_qs, u"42_301"_qs}));
+        QCOMPARE(chatSessionListPageIdsOf(m_page->state().sessions()),
+                 (QStringList{u"0_42"_qs, u"42_300"_qs, u"42_301"_qs}));
         m_h.server.releaseHeldReplies();
         QTRY_COMPARE(m_h.server.heldReplies(), 0);
         QTest::qWait(50);
-        QCOMPARE(idsOf(m_page->state().sessions()), (QStringList{u"0_42"_qs, u"42_300"_qs, u"42_301"_qs}));
+        QCOMPARE(chatSessionListPageIdsOf(m_page->state().sessions()),
+                 (QStringList{u"0_42"_qs, u"42_300"_qs, u"42_301"_qs}));
     }
 
     void chatsLandsHereAndARowOpensItsConversation()
@@ -436,7 +439,8 @@ private Q_SLOTS:
         QVERIFY(loaded());
         m_h.server.releaseHeldReplies();
         QTest::qWait(100);
-        QCOMPARE(idsOf(m_page->state().sessions()), (QStringList{u"0_42"_qs, u"42_400"_qs, u"42_401"_qs}));
+        QCOMPARE(chatSessionListPageIdsOf(m_page->state().sessions()),
+                 (QStringList{u"0_42"_qs, u"42_400"_qs, u"42_401"_qs}));
     }
 
     void badgesFollowTheirOwnSession()

@@ -24,7 +24,7 @@ Q_DECLARE_METATYPE(porlu::api::ChatSession)
 
 namespace {
 
-const porlu::l10n::AppLocalizations &texts()
+const porlu::l10n::AppLocalizations &chatTextsTexts()
 {
     return porlu::l10n::catalogue();
 }
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTest::newRow("text uncut") << longText << longText;
         QTest::newRow("file") << u"{\"fileName\":\"a.pdf\",\"fileType\":\"pdf\"}"_qs << u"📎 a.pdf"_qs;
         QTest::newRow("file of only a null type") << u"{\"fileType\":null}"_qs << u"📎 "_qs;
-        QTest::newRow("image") << u"https://x.test/a.jpg"_qs << (u"🖼️ "_qs + texts().image());
+        QTest::newRow("image") << u"https://x.test/a.jpg"_qs << (u"🖼️ "_qs + chatTextsTexts().image());
     }
     void displayTexts()
     {
@@ -211,16 +211,17 @@ private Q_SLOTS:
         QTest::addColumn<ChatSession>("session");
         QTest::addColumn<QString>("preview");
         const QString fifty(50, u'a');
-        const QString me = texts().me() + u": "_qs;
-        QTest::newRow("none") << sessionWith(std::nullopt) << texts().noMessages();
-        QTest::newRow("empty") << sessionWith(QString()) << texts().noMessages();
+        const QString me = chatTextsTexts().me() + u": "_qs;
+        QTest::newRow("none") << sessionWith(std::nullopt) << chatTextsTexts().noMessages();
+        QTest::newRow("empty") << sessionWith(QString()) << chatTextsTexts().noMessages();
         QTest::newRow("50 characters whole") << sessionWith(fifty) << fifty;
         QTest::newRow("51 characters cut") << sessionWith(fifty + u"b"_qs) << fifty + u"..."_qs;
-        QTest::newRow("image") << sessionWith(u"http://x.test/a.webp"_qs) << u"🖼️ "_qs + texts().image();
+        QTest::newRow("image") << sessionWith(u"http://x.test/a.webp"_qs) << u"🖼️ "_qs + chatTextsTexts().image();
         QTest::newRow("capital PNG is text") << sessionWith(u"http://x.test/a.PNG"_qs) << u"http://x.test/a.PNG"_qs;
         QTest::newRow("file with name") << sessionWith(u"{\"fileType\":\"pdf\",\"fileName\":\"b.pdf\"}"_qs)
                                         << u"📎 b.pdf"_qs;
-        QTest::newRow("file without name") << sessionWith(u"{\"fileType\":\"pdf\"}"_qs) << u"📎 "_qs + texts().file();
+        QTest::newRow("file without name")
+            << sessionWith(u"{\"fileType\":\"pdf\"}"_qs) << u"📎 "_qs + chatTextsTexts().file();
         QTest::newRow("file name not text: plain")
             << sessionWith(u"{\"fileType\":\"pdf\",\"fileName\":7}"_qs) << u"{\"fileType\":\"pdf\",\"fileName\":7}"_qs;
         QTest::newRow("own: past the user's read mark") << sessionWith(u"hi"_qs, 12, 11) << me + u"hi"_qs;
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QTest::newRow("not own: the partner read less") << sessionWith(u"hi"_qs, 12, std::nullopt, 11) << u"hi"_qs;
         QTest::newRow("not own: no latest id") << sessionWith(u"hi"_qs, std::nullopt, 1, 1) << u"hi"_qs;
         QTest::newRow("own image") << sessionWith(u"https://x.test/a.gif"_qs, 5, 4)
-                                   << me + u"🖼️ "_qs + texts().image();
+                                   << me + u"🖼️ "_qs + chatTextsTexts().image();
         QTest::newRow("own file") << sessionWith(u"{\"fileType\":\"zip\",\"fileName\":\"z.zip\"}"_qs, 5, 4)
                                   << me + u"📎 z.zip"_qs;
         QTest::newRow("own, cut") << sessionWith(fifty + u"bc"_qs, 5, 4) << me + fifty + u"..."_qs;

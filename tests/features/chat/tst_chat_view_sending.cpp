@@ -44,7 +44,7 @@ using namespace porlu::core;
 using namespace porlu::features::chat;
 using porlu::test::CannedReply;
 using porlu::test::RecordedRequest;
-namespace l10n = porlu::l10n;
+namespace chatViewSendingL10n = porlu::l10n;
 
 namespace {
 
@@ -236,7 +236,7 @@ private Q_SLOTS:
             QTest::qWait(0);
             QCOMPARE(sends().size(), 0);
             if (!pushOn) {
-                QTRY_COMPARE(toast(), l10n::catalogue().webPushDisabledSettings());
+                QTRY_COMPARE(toast(), chatViewSendingL10n::catalogue().webPushDisabledSettings());
                 QCOMPARE(toastColour(), toastLook(ToastKind::warning).background);
             } else {
                 QVERIFY(porlu::test::crossApiBarrier(m_h.server));
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QVERIFY(view);
         m_h.server.onJson("POST", kSendPath, R"({"message":"nope"})", 500);
         typeAndSend(view, u"keep me"_qs);
-        QTRY_VERIFY(toast().startsWith(l10n::catalogue().sendMessageFailed() + u": "_qs));
+        QTRY_VERIFY(toast().startsWith(chatViewSendingL10n::catalogue().sendMessageFailed() + u": "_qs));
         QTRY_VERIFY(!view->isSending());
         QCOMPARE(view->inputBar()->text(), u"keep me"_qs);
     }
@@ -349,9 +349,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("words");
         QTest::newRow("the server's words") << QByteArray(R"({"code":"BLOCKED","message":"nope"})") << u"nope"_qs;
-        QTest::newRow("no words") << QByteArray(R"({"code":"INTERNAL"})") << l10n::catalogue().pleaseTryAgainLater();
-        QTest::newRow("a page that is no JSON")
-            << QByteArray("<html>Internal Server Error</html>") << l10n::catalogue().pleaseTryAgainLater();
+        QTest::newRow("no words") << QByteArray(R"({"code":"INTERNAL"})")
+                                  << chatViewSendingL10n::catalogue().pleaseTryAgainLater();
+        QTest::newRow("a page that is no JSON") << QByteArray("<html>Internal Server Error</html>")
+                                                << chatViewSendingL10n::catalogue().pleaseTryAgainLater();
     }
     void aFailedSendReadsInWords()
     {
@@ -361,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(view);
         m_h.server.onJson("POST", kSendPath, body, 500);
         typeAndSend(view, u"hello"_qs);
-        QTRY_COMPARE(toast(), l10n::catalogue().sendMessageFailed() + u": "_qs + words);
+        QTRY_COMPARE(toast(), chatViewSendingL10n::catalogue().sendMessageFailed() + u": "_qs + words);
         QVERIFY2(!toast().contains(u"Exception"_qs) && !toast().contains(u'{'), qPrintable(toast()));
         QTRY_VERIFY(!view->isSending());
     }
@@ -395,13 +396,14 @@ private Q_SLOTS:
         watch.start(1);
         typeAndSend(view, u"are you there?"_qs);
         QTRY_COMPARE(m_h.requests(porlu::test::kStreamPath).size(), streamsBefore + 1);
-        QTRY_VERIFY(!shown.isEmpty() && !shown.last().startsWith(l10n::catalogue().connectionIssueDetected()));
-        QVERIFY(shown.first().startsWith(l10n::catalogue().connectionIssueDetected() + u"："_qs));
+        QTRY_VERIFY(!shown.isEmpty()
+                    && !shown.last().startsWith(chatViewSendingL10n::catalogue().connectionIssueDetected()));
+        QVERIFY(shown.first().startsWith(chatViewSendingL10n::catalogue().connectionIssueDetected() + u"："_qs));
         if (comesBack) {
             QTRY_COMPARE(sends().size(), 1);
             QTRY_COMPARE(view->inputBar()->text(), QString());
         } else {
-            QTRY_COMPARE(shown.last(), l10n::catalogue().autoReconnectFailed());
+            QTRY_COMPARE(shown.last(), chatViewSendingL10n::catalogue().autoReconnectFailed());
             QCOMPARE(toastColour(), toastLook(ToastKind::error).background);
             QCOMPARE(sends().size(), 0);
             QCOMPARE(view->inputBar()->text(), u"are you there?"_qs);
@@ -428,7 +430,7 @@ private Q_SLOTS:
                           R"({"messageId":13,"sessionId":"42_100","sseStatus":"AUTO_REPLY_OFFLINE"})", status);
         const qsizetype streamsBefore = m_h.requests(porlu::test::kStreamPath).size();
         typeAndSend(view, u"hi"_qs);
-        QTRY_COMPARE(toast(), l10n::catalogue().connectionDisconnected());
+        QTRY_COMPARE(toast(), chatViewSendingL10n::catalogue().connectionDisconnected());
         QCOMPARE(toastColour(), toastLook(ToastKind::warning).background);
         QTRY_COMPARE(m_h.requests(porlu::test::kStreamPath).size(), streamsBefore + reconnects);
         QTRY_VERIFY(!view->isSending());
@@ -442,7 +444,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<int>("tone");
-        const auto &l = l10n::catalogue();
+        const auto &l = chatViewSendingL10n::catalogue();
         const int none = -1;
         QTest::newRow("knowledge") << QByteArray(R"({"autoReplySource":"KNOWLEDGE","humanSupportRequired":true})")
                                    << l.smartSupportKnowledgeNotice() << int(SmartSupportNoticeTone::info);
@@ -536,18 +538,19 @@ private Q_SLOTS:
         QVERIFY(upload.header("Content-Type").startsWith("multipart/form-data"));
         QVERIFY(upload.body.contains("name=\"businessType\"\r\n\r\nchat\r\n"));
         QVERIFY(upload.body.contains("name=\"businessId\"\r\n\r\n42_100\r\n"));
-        QVERIFY(upload.body.contains("name=\"description\"\r\n\r\n" + l10n::catalogue().chatFile().toUtf8() + "\r\n"));
+        QVERIFY(upload.body.contains("name=\"description\"\r\n\r\n"
+                                     + chatViewSendingL10n::catalogue().chatFile().toUtf8() + "\r\n"));
         QVERIFY(upload.body.contains("filename=\"shoe.png\""));
         QTRY_VERIFY(!view->isUploading());
         if (!uploads) {
-            QCOMPARE(toast(), l10n::catalogue().fileUploadFailed());
+            QCOMPARE(toast(), chatViewSendingL10n::catalogue().fileUploadFailed());
             QCOMPARE(toastColour(), toastLook(ToastKind::error).background);
             QCOMPARE(sends().size(), 0);
             return;
         }
         QCOMPARE(sends().size(), 1);
         QCOMPARE(sentContent(sends().first()), QString::fromLatin1(address));
-        QCOMPARE(toast(), l10n::catalogue().chatImageUploadSuccess(u"shoe.png"_qs));
+        QCOMPARE(toast(), chatViewSendingL10n::catalogue().chatImageUploadSuccess(u"shoe.png"_qs));
         QCOMPARE(toastColour(), toastLook(ToastKind::success).background);
     }
 
@@ -908,7 +911,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("partnerName");
         QTest::addColumn<bool>("newChat");
         QTest::addColumn<QString>("shown");
-        const auto &l = l10n::catalogue();
+        const auto &l = chatViewSendingL10n::catalogue();
         QTest::newRow("named, existing") << u"Lamp Shop"_qs << false << u"Lamp Shop"_qs;
         QTest::newRow("named, opened for the user") << u"Lamp Shop"_qs << true << u"Lamp Shop"_qs;
         QTest::newRow("own name, opened for the user") << u"ming"_qs << true << l.chatPartner();
@@ -1003,7 +1006,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileType");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("title");
-        const auto &l = l10n::catalogue();
+        const auto &l = chatViewSendingL10n::catalogue();
         QTest::newRow("info") << u"zip"_qs << u"chatFileInfoDialog"_qs << l.fileInfo() + u": f.bin"_qs;
         QTest::newRow("video") << u"mp4"_qs << u"chatVideoDialog"_qs << l.videoFile() + u": f.bin"_qs;
         QTest::newRow("audio") << u"wav"_qs << u"chatAudioDialog"_qs << l.audioFile() + u": f.bin"_qs;
@@ -1027,7 +1030,7 @@ private Q_SLOTS:
         QVERIFY(m_launcher.opened.isEmpty());
         if (dialog == u"chatFileInfoDialog")
             QCOMPARE(shown->findChild<QLabel *>(u"chatFileInfoType"_qs)->text(),
-                     l10n::catalogue().type() + u": ZIP"_qs);
+                     chatViewSendingL10n::catalogue().type() + u": ZIP"_qs);
         QMetaObject::invokeMethod(shown->findChild<QPushButton *>(dialog + u"Close"_qs), "click");
         QTRY_VERIFY(!window.findChild<QDialog *>(dialog) || !window.findChild<QDialog *>(dialog)->isVisible());
     }
@@ -1083,7 +1086,7 @@ private Q_SLOTS:
         const QString text = dialog->findChild<QPlainTextEdit *>(u"chatTextFileText"_qs)->toPlainText();
         if (held) {
             QCOMPARE(stack->currentIndex(), 1);
-            QVERIFY(failure.startsWith(l10n::catalogue().loadFailed() + u": "_qs));
+            QVERIFY(failure.startsWith(chatViewSendingL10n::catalogue().loadFailed() + u": "_qs));
             QVERIFY(failure.contains(u"timed out"_qs));
             m_h.server.releaseHeldReplies();
         } else if (status != 200) {
@@ -1146,7 +1149,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         chatOpenFileWithSystemApp(&window, &m_launcher, address, u"a.pdf"_qs);
-        const auto &l = l10n::catalogue();
+        const auto &l = chatViewSendingL10n::catalogue();
         if (opens) {
             QCOMPARE(m_launcher.opened, QList<QUrl>{QUrl(address)});
             QCOMPARE(porlu::test::toastShown(&window), l.openingWithSystemApp() + u": a.pdf"_qs);
@@ -1162,9 +1165,9 @@ private Q_SLOTS:
         QVERIFY(view);
         const FileMessageData file{u"warranty.pdf"_qs, u"https://cdn.example/w.pdf"_qs, {}, 10, u"pdf"_qs, {}};
         chatDownloadFile(view, file);
-        QCOMPARE(toast(), l10n::catalogue().startDownload() + u": warranty.pdf"_qs);
+        QCOMPARE(toast(), chatViewSendingL10n::catalogue().startDownload() + u": warranty.pdf"_qs);
         chatShareFile(view);
-        QCOMPARE(toast(), l10n::catalogue().shareFile());
+        QCOMPARE(toast(), chatViewSendingL10n::catalogue().shareFile());
         QVERIFY(m_launcher.opened.isEmpty());
     }
 
@@ -1184,7 +1187,7 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog->findChild<QPlainTextEdit *>(u"chatTextFileText"_qs)->toPlainText(), u"保養 care"_qs);
         // The download button only announces itself.
         QTest::mouseClick(card->findChild<QPushButton *>(u"chatFileDownload"_qs), Qt::LeftButton);
-        QCOMPARE(toast(), l10n::catalogue().startDownload() + u": care-guide.txt"_qs);
+        QCOMPARE(toast(), chatViewSendingL10n::catalogue().startDownload() + u": care-guide.txt"_qs);
         QCOMPARE(m_page->findChildren<QDialog *>(u"chatTextFileDialog"_qs).size(), 1);
     }
 

@@ -60,7 +60,7 @@ CheckoutPreflightResponse preview(const Json &wire)
 }
 
 // A digital service of seller 7; the keys name the product.
-porlu::api::Product product(porlu::test::WireKeys keys)
+porlu::api::Product checkoutBuildingBlocksProduct(porlu::test::WireKeys keys)
 {
     return porlu::test::ProductWire(901)
         .title("Game top-up")
@@ -73,12 +73,12 @@ porlu::api::Product product(porlu::test::WireKeys keys)
         .record();
 }
 
-const porlu::l10n::AppLocalizations &l()
+const porlu::l10n::AppLocalizations &checkoutBuildingBlocksL()
 {
     return porlu::l10n::catalogue();
 }
 
-QString textOf(const QWidget *root, const QString &name)
+QString checkoutBuildingBlocksTextOf(const QWidget *root, const QString &name)
 {
     if (auto *label = root->findChild<QLabel *>(name))
         return label->text();
@@ -345,8 +345,10 @@ private Q_SLOTS:
         CheckoutPreviews previews;
         if (!preview.isEmpty())
             previews.insert(checkoutItemKey(lines[0]), ::preview(Json::parse(preview.toStdString())));
-        QCOMPARE(collectCheckoutPreflightBlockingMessages(lines, l(), previews), expected);
-        QCOMPARE(collectCheckoutPreflightBlockingMessages(checkoutItemRecords(lines), l(), previews), expected);
+        QCOMPARE(collectCheckoutPreflightBlockingMessages(lines, checkoutBuildingBlocksL(), previews), expected);
+        QCOMPARE(
+            collectCheckoutPreflightBlockingMessages(checkoutItemRecords(lines), checkoutBuildingBlocksL(), previews),
+            expected);
     }
 
     // ---- the warning filter ----
@@ -479,20 +481,21 @@ private Q_SLOTS:
         data.totalOrderCount = totalOrderCount;
         data.total = porlu::core::DecimalAmount::from(porlu::api::Number::parse(u"12.345"));
         CheckoutOrderSummary summary(data);
-        QCOMPARE(textOf(&summary, u"checkoutOrderGroupSummaryTitle"_qs), title);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupSummaryTitle"_qs), title);
         QStringList shown;
         for (auto *block : summary.findChildren<QWidget *>(QRegularExpression(u"^checkoutOrderGroup_"_qs)))
             shown.append(block->objectName());
         QCOMPARE(shown, groupNames);
-        QCOMPARE(textOf(&summary, u"checkoutOrderSummaryTotal"_qs), u"12.35 USDT"_qs);
-        QCOMPARE(textOf(&summary, u"checkoutOrderSummaryTotalLabel"_qs), u"Total"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderSummaryTotal"_qs), u"12.35 USDT"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderSummaryTotalLabel"_qs), u"Total"_qs);
         if (withGroups) {
-            QCOMPARE(textOf(&summary, u"checkoutOrderGroupSummarySubtitle"_qs),
+            QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupSummarySubtitle"_qs),
                      u"3 items, with 1 order using same-store merged checkout"_qs);
-            QCOMPARE(textOf(&summary, u"checkoutOrderGroupTitle"_qs), u"Plan shop · Merged order"_qs);
+            QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupTitle"_qs),
+                     u"Plan shop · Merged order"_qs);
             QVERIFY(summary.findChild<QLabel *>(u"checkoutMergedOrderNotice"_qs));
         } else {
-            QCOMPARE(textOf(&summary, u"checkoutOrderGroupSummarySubtitle"_qs),
+            QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupSummarySubtitle"_qs),
                      u"3 items will be split by delivery and product conditions"_qs);
             QCOMPARE(
                 textsOf(&summary, u"checkoutOrderGroupTitle"_qs),
@@ -511,10 +514,13 @@ private Q_SLOTS:
         const QList<CheckoutItem> items =
             withCheckoutIdentities({cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"sellerName":"  "})"))});
         const CheckoutOrderGroupView merged{u"m"_qs, items, true, u" "_qs};
-        QCOMPARE(merged.displaySellerName(l()) + u" · "_qs + merged.orderLabel(l()),
+        QCOMPARE(merged.displaySellerName(checkoutBuildingBlocksL()) + u" · "_qs
+                     + merged.orderLabel(checkoutBuildingBlocksL()),
                  u"Same-store products · Merged order"_qs);
         const CheckoutOrderGroupView single{u"s"_qs, items, false, std::nullopt};
-        QCOMPARE(single.displaySellerName(l()) + u" · "_qs + single.orderLabel(l()), u"Store · Single order"_qs);
+        QCOMPARE(single.displaySellerName(checkoutBuildingBlocksL()) + u" · "_qs
+                     + single.orderLabel(checkoutBuildingBlocksL()),
+                 u"Store · Single order"_qs);
     }
 
     void unmergeableItems()
@@ -577,8 +583,8 @@ private Q_SLOTS:
                  "address":{"buyerMessage":"<b>Ships from Bangkok</b>"},
                  "proxyOrder":{"sourcePlatform":"MAKRO_TH","fulfillmentNote":"Bought within 24h",
                  "priceCheckedAt":"2024-03-05T01:07:00Z","pricingBreakdown":{"priceCheckedAt":"2023-01-01T00:00:00Z"}}})")));
-        QCOMPARE(textOf(&box, u"proxyCheckoutTitle"_qs), u"Makro TH proxy quote"_qs);
-        QCOMPARE(textOf(&box, u"proxyCheckoutFulfillmentNote"_qs), u"Bought within 24h"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&box, u"proxyCheckoutTitle"_qs), u"Makro TH proxy quote"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&box, u"proxyCheckoutFulfillmentNote"_qs), u"Bought within 24h"_qs);
         auto *message = box.findChild<QLabel *>(u"proxyCheckoutBuyerMessage"_qs);
         QVERIFY(message);
         QCOMPARE(message->textFormat(), Qt::PlainText);
@@ -591,13 +597,14 @@ private Q_SLOTS:
                                                   "pricing":null})")));
         // A platform, even an empty one, is a proxy purchase: the title alone.
         QVERIFY(!titleOnly.isEmpty());
-        QCOMPARE(textOf(&titleOnly, u"proxyCheckoutTitle"_qs), u"Proxy platform proxy quote"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&titleOnly, u"proxyCheckoutTitle"_qs), u"Proxy platform proxy quote"_qs);
         QVERIFY(textsOf(&titleOnly, u"proxyCheckoutValue"_qs).isEmpty());
         ProxyCheckoutPriceBreakdown fromBreakdown(
             cartItemFromWire(Json::parse(R"({"productId":6})")),
             preview(Json::parse(
                 R"({"proxyOrder":{"pricingBreakdown":{"externalPlatform":"","priceCheckedAt":"2023-01-01T00:00:00Z"}}})")));
-        QCOMPARE(textOf(&fromBreakdown, u"proxyCheckoutTitle"_qs), u"Proxy platform proxy quote"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&fromBreakdown, u"proxyCheckoutTitle"_qs),
+                 u"Proxy platform proxy quote"_qs);
         QCOMPARE(textsOf(&fromBreakdown, u"proxyCheckoutValue"_qs), QStringList{u"2023-01-01 08:00"_qs});
         ProxyCheckoutPriceBreakdown nothing(cartItemFromWire(Json::parse(R"({"productId":6})")),
                                             preview(Json::parse(R"({"warnings":["x"]})")));
@@ -623,8 +630,9 @@ private Q_SLOTS:
         data.items = withCheckoutIdentities(
             {cartItemFromWire(Json::parse(R"({"id":1,"productId":5,"productTitle":"<i>Kettle</i>","sellerName":"<b>Shop</b>"})"))});
         CheckoutOrderSummary summary(data);
-        QCOMPARE(textOf(&summary, u"checkoutOrderGroupTitle"_qs), u"<b>Shop</b> · Single order"_qs);
-        QCOMPARE(textOf(&summary, u"checkoutOrderGroupItemTitle"_qs), u"<i>Kettle</i>"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupTitle"_qs),
+                 u"<b>Shop</b> · Single order"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&summary, u"checkoutOrderGroupItemTitle"_qs), u"<i>Kettle</i>"_qs);
         for (auto *label : summary.findChildren<QLabel *>()) {
             if (!label->text().isEmpty())
                 QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -636,12 +644,12 @@ private Q_SLOTS:
         CheckoutProductItem item(cartItemFromWire(Json::parse(
             R"({"id":1,"productId":5,"quantity":3,"settlementCurrency":"TWD","settlementUnitPrice":1.115,
                 "selectedSpecifications":{"Colour":"Red"}})")));
-        QCOMPARE(textOf(&item, u"checkoutProductItemQuantity"_qs), u"Quantity: 3"_qs);
-        QCOMPARE(textOf(&item, u"checkoutProductItemSubtotal"_qs), u"3.35 USDT"_qs);
-        QCOMPARE(textOf(&item, u"checkoutProductItemSpecification"_qs), u"Colour: Red"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&item, u"checkoutProductItemQuantity"_qs), u"Quantity: 3"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&item, u"checkoutProductItemSubtotal"_qs), u"3.35 USDT"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&item, u"checkoutProductItemSpecification"_qs), u"Colour: Red"_qs);
         QVERIFY(item.findChild<QWidget *>(u"checkoutProductItemNoImage"_qs));
         CheckoutProductItem bare(cartItemFromWire(Json::parse(R"({})")));
-        QCOMPARE(textOf(&bare, u"checkoutProductItemQuantity"_qs), u"Quantity: 0"_qs);
+        QCOMPARE(checkoutBuildingBlocksTextOf(&bare, u"checkoutProductItemQuantity"_qs), u"Quantity: 0"_qs);
         QVERIFY(!bare.findChild<QWidget *>(u"checkoutProductItemSpecification"_qs));
     }
 
@@ -653,9 +661,10 @@ private Q_SLOTS:
         QStringList freeTexts;
         DigitalTermsSectionData data;
         data.digitalProducts = {
-            product({{"id", 1}, {"title", "No schema one"}, {"dataResidencyNotice", "   "}}),
-            product({{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Data kept in <b>SG</b>"}}),
-            product({{"id", 3}, {"title", "No schema two"}})};
+            checkoutBuildingBlocksProduct({{"id", 1}, {"title", "No schema one"}, {"dataResidencyNotice", "   "}}),
+            checkoutBuildingBlocksProduct(
+                {{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Data kept in <b>SG</b>"}}),
+            checkoutBuildingBlocksProduct({{"id", 3}, {"title", "No schema two"}})};
         data.buyerInfoSpecs.insert(2, BuyerInfoFieldSpec::parseSchema(
                                           uR"([{"key":"mail","label":"<b>E-mail</b>","required":true,"type":"email"},
                                                {"key":"region"}])"_qs));
@@ -668,7 +677,7 @@ private Q_SLOTS:
         data.onBuyerInfoAnswerChanged = [&](const QString &key, const QString &text) { answers.append({key, text}); };
         data.onBuyerInfoJsonChanged = [&](const QString &text) { freeTexts.append(text); };
         DigitalTermsSection section(data);
-        QCOMPARE(textOf(&section, u"checkoutDigitalTermsDescription"_qs),
+        QCOMPARE(checkoutBuildingBlocksTextOf(&section, u"checkoutDigitalTermsDescription"_qs),
                  u"Your cart contains 3 digital service items. Please complete the confirmations below."_qs);
 
         auto *mail = section.findChild<porlu::core::AppTextField *>(u"buyerInfo_2_mail"_qs);
@@ -756,8 +765,9 @@ private Q_SLOTS:
         {
             DigitalTermsSectionData data;
             data.digitalProducts = {
-                product({{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Kept in SG"}}),
-                product({{"id", 3}, {"title", "Gift card"}})};
+                checkoutBuildingBlocksProduct(
+                    {{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Kept in SG"}}),
+                checkoutBuildingBlocksProduct({{"id", 3}, {"title", "Gift card"}})};
             data.buyerInfoSpecs.insert(2,
                                        BuyerInfoFieldSpec::parseSchema(
                                            uR"([{"key":"mail","label":"E-mail","required":true,"type":"email"}])"_qs));

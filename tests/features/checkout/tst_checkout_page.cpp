@@ -56,7 +56,7 @@ using porlu::test::checkoutWire::product;
 
 namespace {
 
-QByteArray preview(double amount, const Json &extra = Json::object())
+QByteArray checkoutPagePreview(double amount, const Json &extra = Json::object())
 {
     Json json = {{"canSubmit", true},
                  {"canCheckout", true},
@@ -86,7 +86,7 @@ porlu::test::CannedReply checkoutPageReply(QByteArray body, int status = 200, bo
     return canned;
 }
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json checkoutPageBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -138,7 +138,7 @@ class CheckoutPageTest : public QObject
         m_server.onJson("GET", "/products/502", wire(product(502)));
         if (withPlan)
             m_server.onJson("POST", "/orders/cart-checkout/plan", plan({planGroup(u"G1"_qs, {1, 2})}, 12.5));
-        m_server.onJson("POST", "/orders/checkout-preview", preview(6));
+        m_server.onJson("POST", "/orders/checkout-preview", checkoutPagePreview(6));
         m_server.onJson("POST", "/orders/cart-checkout/preview", groupPreview());
         m_server.onJson(
             "POST", "/orders/cart-checkout/submit",
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(m_server, "/products/502").size(), 1);
         const QList<porlu::test::RecordedRequest> plans = requestsTo(m_server, "/orders/cart-checkout/plan");
         QCOMPARE(plans.size(), 1);
-        const Json planBody = bodyOf(plans.first());
+        const Json planBody = checkoutPageBodyOf(plans.first());
         QVERIFY(planBody["addressId"] == Json(7101));
         QCOMPARE(planBody["items"].size(), std::size_t(2));
         QVERIFY(planBody["items"][0]["cartItemId"] == Json(1));
@@ -275,7 +275,8 @@ private Q_SLOTS:
         QVERIFY(chooseAddress(checkout->shippingSelectors().first(), 7102));
         QTRY_COMPARE(checkout->appliedPlanCount(), 2);
         QCOMPARE(requestsTo(m_server, "/orders/cart-checkout/plan").size(), 2);
-        QVERIFY(bodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"] == Json(7102));
+        QVERIFY(checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"]
+                == Json(7102));
         QVERIFY(checkout->itemPreviews().isEmpty());
         QCOMPARE(checkout->shippingFee(), DecimalAmount(2));
 
@@ -287,19 +288,19 @@ private Q_SLOTS:
                                        u"POST /orders/cart-checkout/plan"_qs, u"POST /orders/cart-checkout/preview"_qs,
                                        u"POST /orders/cart-checkout/submit"_qs}));
         const QList<porlu::test::RecordedRequest> previews = requestsTo(m_server, "/orders/checkout-preview");
-        const Json first = bodyOf(previews[0]);
+        const Json first = checkoutPageBodyOf(previews[0]);
         QVERIFY(first["productId"] == Json(501));
         QVERIFY(first["cartItemId"] == Json(1));
         QVERIFY(first["addressId"] == Json(7102));
         // The page has no remark field: no remark goes out, not a made-up one.
         QVERIFY(first.value("remark", Json()).is_null());
-        QVERIFY(bodyOf(previews[1])["productId"] == Json(502));
-        const Json group = bodyOf(requestsTo(m_server, "/orders/cart-checkout/preview").first());
+        QVERIFY(checkoutPageBodyOf(previews[1])["productId"] == Json(502));
+        const Json group = checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/preview").first());
         QVERIFY(group["sellerId"] == Json(1002));
         QVERIFY(group["addressId"] == Json(7101));
         QCOMPARE(group["items"].size(), std::size_t(2));
         QVERIFY(group.value("remark", Json()).is_null());
-        const Json submit = bodyOf(requestsTo(m_server, "/orders/cart-checkout/submit").first());
+        const Json submit = checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/submit").first());
         QVERIFY(submit["addressId"] == Json(7102));
         QVERIFY(submit.value("remark", Json()).is_null());
         QCOMPARE(submit["items"].size(), std::size_t(2));
@@ -356,10 +357,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("cartPreview");
         QTest::addColumn<QByteArray>("checkPlan");
         QTest::addColumn<QString>("message");
-        const QByteArray good = preview(6);
+        const QByteArray good = checkoutPagePreview(6);
         const QByteArray checked = plan({planGroup(u"G1"_qs, {1, 2})}, 20);
         QTest::newRow("a line's reasons carry its title")
-            << preview(6, {{"canCheckout", false}, {"blockingReasons", Json::array({"Out of stock"})}})
+            << checkoutPagePreview(6, {{"canCheckout", false}, {"blockingReasons", Json::array({"Out of stock"})}})
             << groupPreview() << checked << u"• Product 1: Out of stock"_qs;
         QTest::newRow("a group preview's USDT shortfall has no prefix")
             << good
@@ -377,7 +378,7 @@ private Q_SLOTS:
                                  {{"cartItemId", 1}, {"reasonMessage", "   "}}}))
             << u"• Ships from abroad"_qs;
         QTest::newRow("a delivery country mismatch")
-            << preview(6, {{"address", {{"deliveryEligible", false}, {"requiredDeliveryCountry", "TH"}}}})
+            << checkoutPagePreview(6, {{"address", {{"deliveryEligible", false}, {"requiredDeliveryCountry", "TH"}}}})
             << groupPreview() << checked << u"TH"_qs;
         QTest::newRow("a proxy preview without price breakdown")
             << wire({{"canCheckout", true}, {"proxyOrder", {{"sourcePlatform", "COSTCO_TW"}}}}) << groupPreview()
@@ -508,25 +509,26 @@ private Q_SLOTS:
         const Json order1 = {{"orderId", "SO1"}, {"sellerName", "Mumu"}, {"itemCount", 1}};
         const Json order2 = {{"orderId", " SO2 "}, {"sellerName", " "}, {"itemCount", 1}};
         QTest::newRow("success absent with two orders")
-            << checked << wire({{"orders", Json::array({order1, order2})}}) << QList<int>() << preview(6) << 200
-            << u"2 orders created: Mumu #SO1 1 items, Order #SO2 1 items"_qs << true;
+            << checked << wire({{"orders", Json::array({order1, order2})}}) << QList<int>() << checkoutPagePreview(6)
+            << 200 << u"2 orders created: Mumu #SO1 1 items, Order #SO2 1 items"_qs << true;
         QTest::newRow("success false") << checked << wire({{"success", false}, {"orders", Json::array({order1})}})
-                                       << QList<int>() << preview(6) << 200
+                                       << QList<int>() << checkoutPagePreview(6) << 200
                                        << catalog().checkoutOrderCreateFailed(
                                               catalog().checkoutBackendInvalidCheckoutResult())
                                        << false;
-        QTest::newRow("no orders") << checked << wire({{"success", true}}) << QList<int>() << preview(6) << 200
+        QTest::newRow("no orders") << checked << wire({{"success", true}}) << QList<int>() << checkoutPagePreview(6)
+                                   << 200
                                    << catalog().checkoutOrderCreateFailed(catalog().checkoutBackendNoCreatedOrders())
                                    << false;
         QTest::newRow("no submittable group")
             << plan({planGroup(u"G1"_qs, {1, 2}, {{"sellerId", nullptr}})}, 12.5) << QByteArray() << QList<int>()
-            << preview(6) << 200
+            << checkoutPagePreview(6) << 200
             << catalog().checkoutOrderCreateFailed(catalog().checkoutBackendPlanNoSubmittableOrders()) << false;
         QTest::newRow("empty plan, one line failing")
-            << QByteArray() << QByteArray() << QList<int>{200, 400} << preview(6) << 200
+            << QByteArray() << QByteArray() << QList<int>{200, 400} << checkoutPagePreview(6) << 200
             << catalog().checkoutPartialOrdersCreated(1, 1, u"Product 2: Sold out"_qs) << true;
         QTest::newRow("empty plan, every line failing")
-            << QByteArray() << QByteArray() << QList<int>{400, 400} << preview(6) << 200
+            << QByteArray() << QByteArray() << QList<int>{400, 400} << checkoutPagePreview(6) << 200
             << catalog().checkoutOrderCreateFailed(u"Product 1: Sold out\nProduct 2: Sold out"_qs) << false;
         QTest::newRow("a preview failing with details")
             << checked << QByteArray() << QList<int>()
@@ -581,7 +583,7 @@ private Q_SLOTS:
         }
         QCOMPARE(requestsTo(m_server, "/orders").size(), orderStatuses.size());
         if (!orderStatuses.isEmpty())
-            QVERIFY(bodyOf(requestsTo(m_server, "/orders").first()).value("remark", Json()).is_null());
+            QVERIFY(checkoutPageBodyOf(requestsTo(m_server, "/orders").first()).value("remark", Json()).is_null());
     }
 
     // A submission the server may have carried out although it answered with a failure: the buyer is told the
@@ -700,14 +702,15 @@ private Q_SLOTS:
         QCOMPARE(checkout->appliedPlanCount(), 2);
         QVERIFY(!checkout->isLoadingPlan());
         QCOMPARE(totalText(checkout), u"2.00 USDT"_qs);
-        QVERIFY(bodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"] == Json(7101));
+        QVERIFY(checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"]
+                == Json(7101));
     }
 
     void closingWhilePreviewsRun()
     {
         QVERIFY(setUp());
         cannedRoad();
-        m_server.on("POST", "/orders/checkout-preview", checkoutPageReply(preview(6), 200, true));
+        m_server.on("POST", "/orders/checkout-preview", checkoutPageReply(checkoutPagePreview(6), 200, true));
         CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QPointer<CheckoutPage> guard(checkout);
@@ -841,11 +844,12 @@ private Q_SLOTS:
                         plan({planGroup(u"D1"_qs, {1}), planGroup(u"P1"_qs, {2, 3})}, 31.4));
         m_server.onJson(
             "POST", "/orders/checkout-preview",
-            preview(10.5, {{"canCheckout", false},
-                           {"blockingReasons", Json::array({"The quote expires soon"})},
-                           {"proxyOrder",
-                            {{"sourcePlatform", "COSTCO_TW"},
-                             {"pricingBreakdown", {{"externalPlatform", "COSTCO_TW"}, {"expectedTotalCost", 9.8}}}}}}));
+            checkoutPagePreview(
+                10.5, {{"canCheckout", false},
+                       {"blockingReasons", Json::array({"The quote expires soon"})},
+                       {"proxyOrder",
+                        {{"sourcePlatform", "COSTCO_TW"},
+                         {"pricingBreakdown", {{"externalPlatform", "COSTCO_TW"}, {"expectedTotalCost", 9.8}}}}}}));
         m_server.onJson("POST", "/orders/cart-checkout/preview", groupPreview());
         CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2), checkoutLine(3)});
         QVERIFY(checkout);

@@ -60,7 +60,7 @@ QByteArray demandJson(int id, const QByteArray &extra = {})
            + "\",\"status\":\"HAS_OFFERS\"" + (extra.isEmpty() ? QByteArray() : "," + extra) + "}";
 }
 
-QByteArray pageOf(const QList<QByteArray> &items)
+QByteArray demandPagesPageOf(const QList<QByteArray> &items)
 {
     return "{\"content\":[" + items.join(',') + "],\"totalElements\":" + QByteArray::number(items.size()) + "}";
 }
@@ -78,7 +78,7 @@ void tap(QWidget *widget)
 }
 
 template<class W = QWidget>
-W *named(const QObject *root, const QString &name)
+W *demandPagesNamed(const QObject *root, const QString &name)
 {
     return root ? root->findChild<W *>(name) : nullptr;
 }
@@ -98,7 +98,7 @@ QString dumped(const char *json)
     return QString::fromStdString(porlu::api::parseJson(QByteArray(json)).dump());
 }
 
-void saveRender(QWidget *widget, const QString &name)
+void demandPagesSaveRender(QWidget *widget, const QString &name)
 {
     // Widgets added to a shown page show from the event loop.
     QCoreApplication::sendPostedEvents();
@@ -173,13 +173,13 @@ class DemandPagesTest : public QObject
     // The buyer's page with request 1 open in its detail sheet.
     BuyerDemandPoolPage *openSheet(const QByteArray &detail)
     {
-        m_server.onJson("POST", "/demands/my/search", pageOf({demandJson(1)}));
+        m_server.onJson("POST", "/demands/my/search", demandPagesPageOf({demandJson(1)}));
         m_server.onJson("GET", "/demands/1", detail);
         BuyerDemandPoolPage *page = openBuyer();
         if (!page)
             return nullptr;
         QWidget *card = nullptr;
-        if (!QTest::qWaitFor([&] { return (card = named(page, u"demandCard_1"_qs)) != nullptr; }))
+        if (!QTest::qWaitFor([&] { return (card = demandPagesNamed(page, u"demandCard_1"_qs)) != nullptr; }))
             return nullptr;
         tap(card);
         if (!QTest::qWaitFor([page] { return page->detailSheet() != nullptr; }))
@@ -241,12 +241,12 @@ private Q_SLOTS:
 
     void theOpenViewSendsNoOwnListRequest()
     {
-        m_server.onJson("POST", "/demands/open/search", pageOf({wishJson(3)}));
+        m_server.onJson("POST", "/demands/open/search", demandPagesPageOf({wishJson(3)}));
         BuyerDemandPoolPage *page = openBuyer(BuyerDemandRouteQuery{.openView = true});
         QVERIFY(page);
-        QVERIFY(named<PublicDemandPoolPage>(page, u"publicDemandPoolPage"_qs));
+        QVERIFY(demandPagesNamed<PublicDemandPoolPage>(page, u"publicDemandPoolPage"_qs));
         QTRY_COMPARE(sent("POST", "/demands/open/search").size(), 1);
-        QTRY_VERIFY(named(page, u"publicDemandCard_3"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"publicDemandCard_3"_qs));
         QVERIFY(sent("POST", "/demands/my/search").isEmpty());
     }
 
@@ -261,22 +261,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, keyword);
         QFETCH(QString, title);
-        m_server.onJson("POST", "/demands/my/search", pageOf({}));
+        m_server.onJson("POST", "/demands/my/search", demandPagesPageOf({}));
         m_server.onJson("POST", "/demands", demandJson(9));
         BuyerDemandPoolPage *page = openBuyer(BuyerDemandRouteQuery{.keyword = keyword});
         QVERIFY(page);
         QCOMPARE(page->titleField()->text(), title);
-        QCOMPARE(named(page, u"demandKeywordChip"_qs) != nullptr, !title.isEmpty());
+        QCOMPARE(demandPagesNamed(page, u"demandKeywordChip"_qs) != nullptr, !title.isEmpty());
         if (title.isEmpty())
             return;
         // A rewritten title still carries the route's keyword.
         page->titleField()->setText(u"A kettle with a thermometer"_qs);
-        tap(named(page, u"demandSubmitButton"_qs));
+        tap(demandPagesNamed(page, u"demandSubmitButton"_qs));
         QTRY_COMPARE(sent("POST", "/demands").size(), 1);
         QCOMPARE(demandPagesBodyOf(sent("POST", "/demands").first()).value("sourceSearchKeyword", std::string()),
                  title.toStdString());
         QTRY_VERIFY(page->titleField()->text().isEmpty());
-        QVERIFY(named(page, u"demandKeywordChip"_qs));
+        QVERIFY(demandPagesNamed(page, u"demandKeywordChip"_qs));
     }
 
     void theCreateChecks_data()
@@ -300,14 +300,14 @@ private Q_SLOTS:
         QFETCH(QString, budget);
         QFETCH(QString, toast);
         QFETCH(QByteArray, budgetAmount);
-        m_server.onJson("POST", "/demands/my/search", pageOf({}));
+        m_server.onJson("POST", "/demands/my/search", demandPagesPageOf({}));
         m_server.onJson("POST", "/demands", demandJson(9));
         BuyerDemandPoolPage *page = openBuyer();
         QVERIFY(page);
         QTRY_COMPARE(sent("POST", "/demands/my/search").size(), 1);
         page->titleField()->setText(title);
         page->budgetField()->setText(budget);
-        tap(named(page, u"demandSubmitButton"_qs));
+        tap(demandPagesNamed(page, u"demandSubmitButton"_qs));
         if (!toast.isEmpty()) {
             QTRY_COMPARE(page->scaffold()->snackBarText(), toast);
             QVERIFY(sent("POST", "/demands").isEmpty());
@@ -346,9 +346,9 @@ private Q_SLOTS:
         BuyerDemandPoolPage *page = openSheet(demandJson(1, "\"offers\":[" + kOffer7 + "]"));
         QVERIFY(page);
         QPointer<BuyerDemandDetailSheet> sheet = page->detailSheet();
-        saveRender(page, u"buyer_sheet"_qs);
+        demandPagesSaveRender(page, u"buyer_sheet"_qs);
         const int lists = sent("POST", "/demands/my/search").size();
-        tap(named(sheet, button));
+        tap(demandPagesNamed(sheet, button));
         QTRY_COMPARE(sent("POST", path).size(), 1);
         QTRY_VERIFY(!sheet);
         QTRY_COMPARE(sent("POST", "/demands/my/search").size(), lists + 1);
@@ -376,7 +376,7 @@ private Q_SLOTS:
         BuyerDemandPoolPage *page = openSheet(demandJson(1, "\"offers\":[" + kOffer7 + "]"));
         QVERIFY(page);
         QPointer<BuyerDemandDetailSheet> sheet = page->detailSheet();
-        tap(named(sheet, button));
+        tap(demandPagesNamed(sheet, button));
         QTRY_COMPARE(page->scaffold()->snackBarText(),
                      u"The request pool cannot complete this operation right now. Please try again later."_qs);
         QVERIFY(sheet && BottomSheetOverlay::of(sheet));
@@ -396,26 +396,26 @@ private Q_SLOTS:
                         demandJson(1, "\"offers\":[" + kOffer7
                                           + "],\"missingRequirements\":[{\"missingRequirementType\":\"OTHER\","
                                             "\"appliesToAllOffers\":true}]"));
-        tap(named(sheet, u"demandAllOffersMissingButton"_qs));
+        tap(demandPagesNamed(sheet, u"demandAllOffersMissingButton"_qs));
         QTRY_VERIFY(sheet->missingSheet());
         MissingRequirementSheet *ask = sheet->missingSheet();
-        QVERIFY(!named<QPushButton>(ask, u"missingRequirementSubmit"_qs)->isEnabled());
-        tap(named(ask, u"missingOption_DELIVERY_TOO_SLOW"_qs));
+        QVERIFY(!demandPagesNamed<QPushButton>(ask, u"missingRequirementSubmit"_qs)->isEnabled());
+        tap(demandPagesNamed(ask, u"missingOption_DELIVERY_TOO_SLOW"_qs));
         QCOMPARE(ask->severity(), MissingSeverity(MissingSeverity::HIGH));
         // The sheet grew to hold the severity and the note that appeared.
-        QTRY_VERIFY(named(ask, u"missingRequirementNote"_qs)->isVisible());
+        QTRY_VERIFY(demandPagesNamed(ask, u"missingRequirementNote"_qs)->isVisible());
         const int wanted = ask->hasHeightForWidth() ? ask->heightForWidth(ask->width()) : ask->sizeHint().height();
         QCOMPARE(ask->height(), std::min(wanted, ask->window()->height()));
-        tap(named(ask, u"missingSeverity_LOW"_qs));
-        tap(named(ask, u"missingOption_WRONG_SIZE"_qs));
+        tap(demandPagesNamed(ask, u"missingSeverity_LOW"_qs));
+        tap(demandPagesNamed(ask, u"missingOption_WRONG_SIZE"_qs));
         QCOMPARE(ask->severity(), MissingSeverity(MissingSeverity::MEDIUM));
-        tap(named(ask, u"missingOption_OTHER"_qs));
-        tap(named(ask, u"missingRequirementSubmit"_qs));
+        tap(demandPagesNamed(ask, u"missingOption_OTHER"_qs));
+        tap(demandPagesNamed(ask, u"missingRequirementSubmit"_qs));
         QTRY_COMPARE(m_server.heldReplies(), 1);
         // While it is sent the mismatch buttons wait; selecting does not.
-        QVERIFY(!named<QPushButton>(sheet, u"demandAllOffersMissingButton"_qs)->isEnabled());
-        QVERIFY(!named<QPushButton>(sheet, u"demandOfferMismatch_7"_qs)->isEnabled());
-        QVERIFY(named<QPushButton>(sheet, u"demandSelectOffer_7"_qs)->isEnabled());
+        QVERIFY(!demandPagesNamed<QPushButton>(sheet, u"demandAllOffersMissingButton"_qs)->isEnabled());
+        QVERIFY(!demandPagesNamed<QPushButton>(sheet, u"demandOfferMismatch_7"_qs)->isEnabled());
+        QVERIFY(demandPagesNamed<QPushButton>(sheet, u"demandSelectOffer_7"_qs)->isEnabled());
         const Json body = demandPagesBodyOf(sent("POST", "/demands/1/missing-requirements").first());
         QVERIFY(body.at("offerId").is_null());
         QCOMPARE(body.value("missingRequirementType", std::string()), std::string("OTHER"));
@@ -425,8 +425,8 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QTRY_COMPARE(page->scaffold()->snackBarText(), u"Missing requirement recorded."_qs);
         QVERIFY(sheet);
-        QTRY_VERIFY(named(sheet, u"missingRequirementsList"_qs));
-        QVERIFY(named<QPushButton>(sheet, u"demandAllOffersMissingButton"_qs)->isEnabled());
+        QTRY_VERIFY(demandPagesNamed(sheet, u"missingRequirementsList"_qs));
+        QVERIFY(demandPagesNamed<QPushButton>(sheet, u"demandAllOffersMissingButton"_qs)->isEnabled());
     }
 
     // ---- the public pool -----------------------------------------------------------------------------
@@ -435,27 +435,27 @@ private Q_SLOTS:
     {
         QStringList reported;
         setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &where) { reported << where; });
-        m_server.onJson("POST", "/demands/open/search", pageOf({wishJson(3)}));
+        m_server.onJson("POST", "/demands/open/search", demandPagesPageOf({wishJson(3)}));
         m_server.onJson("GET", "/demands/open/3", "{\"message\":\"gone\"}", 404);
         PublicDemandPoolPage *page = openPublic(u"buyer"_qs);
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"publicDemandCard_3"_qs));
-        tap(named(page, u"publicDemandCard_3"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"publicDemandCard_3"_qs));
+        tap(demandPagesNamed(page, u"publicDemandCard_3"_qs));
         QTRY_COMPARE(page->scaffold()->snackBarText(), porlu::l10n::catalogue().demandErrorServiceUnavailable());
-        QVERIFY(!named(page->window(), u"publicDemandDetailSheet"_qs));
+        QVERIFY(!demandPagesNamed(page->window(), u"publicDemandDetailSheet"_qs));
         QCOMPARE(reported, QStringList{u"PublicDemandPoolPage.openDetail"_qs});
         QCOMPARE(page->items().size(), 1);
     }
 
     void aSortChipSendsItsKey()
     {
-        m_server.onJson("POST", "/demands/open/search", pageOf({wishJson(3)}));
+        m_server.onJson("POST", "/demands/open/search", demandPagesPageOf({wishJson(3)}));
         PublicDemandPoolPage *page = openPublic(u"buyer"_qs);
         QVERIFY(page);
         QTRY_COMPARE(sent("POST", "/demands/open/search").size(), 1);
         page->searchField()->setText(u"   "_qs);
         for (int i = 0; i < 2; ++i)
-            tap(named(page, u"publicDemandSort_ENDING_SOON"_qs));
+            tap(demandPagesNamed(page, u"publicDemandSort_ENDING_SOON"_qs));
         QTRY_COMPARE(sent("POST", "/demands/open/search").size(), 3);
         const Json body = demandPagesBodyOf(sent("POST", "/demands/open/search").last());
         QCOMPARE(body.value("sortBy", std::string()), std::string("ENDING_SOON"));
@@ -500,25 +500,25 @@ private Q_SLOTS:
 
     void aJoinUpdatesTheCardInPlaceAndJoinsOneAtATime()
     {
-        m_server.onJson("POST", "/demands/open/search", pageOf({wishJson(3), wishJson(4)}));
+        m_server.onJson("POST", "/demands/open/search", demandPagesPageOf({wishJson(3), wishJson(4)}));
         m_server.on("POST", "/demands/3/join", porlu::test::CannedReply{.body = demandJson(3), .held = true});
         PublicDemandPoolPage *page = openPublic(u"buyer"_qs);
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"publicDemandJoin_3"_qs));
-        saveRender(page, u"public_buyer"_qs);
-        tap(named(page, u"publicDemandJoin_3"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"publicDemandJoin_3"_qs));
+        demandPagesSaveRender(page, u"public_buyer"_qs);
+        tap(demandPagesNamed(page, u"publicDemandJoin_3"_qs));
         QTRY_VERIFY(page->joinSheet());
-        tap(named(page->joinSheet(), u"joinSubmitButton"_qs));
+        tap(demandPagesNamed(page->joinSheet(), u"joinSubmitButton"_qs));
         QTRY_COMPARE(m_server.heldReplies(), 1);
-        QTRY_VERIFY(!named<QPushButton>(page, u"publicDemandJoin_3"_qs)->isEnabled());
+        QTRY_VERIFY(!demandPagesNamed<QPushButton>(page, u"publicDemandJoin_3"_qs)->isEnabled());
         // A second join waits for the first: no sheet opens.
         QPointer<JoinDemandSheet> first = page->joinSheet();
         QTRY_VERIFY(!first);
-        tap(named(page, u"publicDemandJoin_4"_qs));
+        tap(demandPagesNamed(page, u"publicDemandJoin_4"_qs));
         QTest::qWait(0);
         QVERIFY(!page->joinSheet());
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(named<QPushButton>(page, u"publicDemandJoin_3"_qs)->text(), u"View my wish"_qs);
+        QTRY_COMPARE(demandPagesNamed<QPushButton>(page, u"publicDemandJoin_3"_qs)->text(), u"View my wish"_qs);
         QCOMPARE(page->items().first().interestCount, std::optional<qint64>(3));
         QCOMPARE(page->scaffold()->snackBarText(), u"Wish joined. Track progress in My Wishes."_qs);
         QCOMPARE(sent("POST", "/demands/open/search").size(), 1);
@@ -528,23 +528,23 @@ private Q_SLOTS:
     void aSearchOvertakingAHeldOneEndsWithItsResults()
     {
         m_server.on("POST", "/demands/open/search",
-                    porlu::test::CannedReply{.body = pageOf({wishJson(3)}), .held = true});
+                    porlu::test::CannedReply{.body = demandPagesPageOf({wishJson(3)}), .held = true});
         PublicDemandPoolPage *page = openPublic(u"buyer"_qs);
         QVERIFY(page);
         QTRY_COMPARE(m_server.heldReplies(), 1);
-        m_server.onJson("POST", "/demands/open/search", pageOf({wishJson(8)}));
+        m_server.onJson("POST", "/demands/open/search", demandPagesPageOf({wishJson(8)}));
         page->searchField()->setText(u" camera "_qs);
-        tap(named(page, u"publicDemandSearchButton"_qs));
+        tap(demandPagesNamed(page, u"publicDemandSearchButton"_qs));
         QTRY_COMPARE(sent("POST", "/demands/open/search").size(), 2);
         QCOMPARE(demandPagesBodyOf(sent("POST", "/demands/open/search").last()).value("keyword", std::string()),
                  std::string("camera"));
-        QTRY_VERIFY(named(page, u"publicDemandCard_8"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"publicDemandCard_8"_qs));
         m_server.releaseHeldReplies();
         QTRY_COMPARE(m_server.heldReplies(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(page->items().size(), 1);
         QCOMPARE(page->items().first().id, std::optional<qint64>(8));
-        QVERIFY(!named(page, u"publicDemandCard_3"_qs));
+        QVERIFY(!demandPagesNamed(page, u"publicDemandCard_3"_qs));
     }
 
     void modesFromTheRouteAndTheProfile_data()
@@ -566,15 +566,15 @@ private Q_SLOTS:
         QFETCH(QString, button);
         if (!signedIn)
             m_server.onJson("GET", "/auth/me", "{\"message\":\"expired\"}", 401);
-        m_server.onJson("POST", "/demands/open/search", pageOf({wishJson(3)}));
+        m_server.onJson("POST", "/demands/open/search", demandPagesPageOf({wishJson(3)}));
         PublicDemandPoolPage *page = openPublic(role);
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"publicDemandCard_3"_qs));
-        QTRY_COMPARE(named<QLabel>(page, u"publicDemandHeaderTitle"_qs)->text(), title);
-        QTRY_COMPARE(named(page, u"publicDemandOffer_3"_qs) != nullptr, button == u"publicDemandOffer_3");
-        QCOMPARE(named(page, u"publicDemandJoin_3"_qs) != nullptr, button == u"publicDemandJoin_3");
+        QTRY_VERIFY(demandPagesNamed(page, u"publicDemandCard_3"_qs));
+        QTRY_COMPARE(demandPagesNamed<QLabel>(page, u"publicDemandHeaderTitle"_qs)->text(), title);
+        QTRY_COMPARE(demandPagesNamed(page, u"publicDemandOffer_3"_qs) != nullptr, button == u"publicDemandOffer_3");
+        QCOMPARE(demandPagesNamed(page, u"publicDemandJoin_3"_qs) != nullptr, button == u"publicDemandJoin_3");
         if (role == u"seller" && signedIn)
-            saveRender(page, u"public_seller"_qs);
+            demandPagesSaveRender(page, u"public_seller"_qs);
     }
 
     // ---- the seller's page ---------------------------------------------------------------------------
@@ -595,16 +595,16 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, price);
         QFETCH(QString, message);
-        m_server.onJson("POST", "/seller/demands/open/search", pageOf({"{\"id\":2,\"status\":\"OPEN\"}"}));
+        m_server.onJson("POST", "/seller/demands/open/search", demandPagesPageOf({"{\"id\":2,\"status\":\"OPEN\"}"}));
         m_server.onJson("POST", "/seller/demands/2/offers", kOffer7);
         SellerDemandPoolPage *page = openSeller();
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"sellerDemandOffer_2"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"sellerDemandOffer_2"_qs));
         const Json list = demandPagesBodyOf(sent("POST", "/seller/demands/open/search").first());
         QCOMPARE(list.value("page", 0), 1);
         QCOMPARE(list.value("size", 0), 30);
         QVERIFY(list.at("keyword").is_null() && list.at("sortBy").is_null() && list.at("status").is_null());
-        tap(named(page, u"sellerDemandOffer_2"_qs));
+        tap(demandPagesNamed(page, u"sellerDemandOffer_2"_qs));
         QTRY_VERIFY(page->offerDialog());
         OfferRequestDialog *dialog = page->offerDialog();
         QVERIFY(dialog->field(0)->text().isEmpty()); // a demand without a title
@@ -618,7 +618,7 @@ private Q_SLOTS:
             QVERIFY(sent("POST", "/seller/demands/2/offers").isEmpty());
             return;
         }
-        saveRender(dialog, u"offer_dialog"_qs);
+        demandPagesSaveRender(dialog, u"offer_dialog"_qs);
         dialog->submit();
         QTRY_COMPARE(sent("POST", "/seller/demands/2/offers").size(), 1);
         const Json body = demandPagesBodyOf(sent("POST", "/seller/demands/2/offers").first());
@@ -637,24 +637,24 @@ private Q_SLOTS:
         const QByteArray revised = R"({"id":11,"candidateProductTitle":"Old press","priceAmount":12,)"
                                    R"("estimatedDeliveryTime":"2 days","warrantyText":"1 year","sellerNote":"Boxed",)"
                                    R"("stockStatus":"IN_STOCK","conditionType":"NEW","status":"SELLER_REVISED"})";
-        m_server.onJson(
-            "POST", "/seller/demands/open/search",
-            pageOf({"{\"id\":2,\"title\":\"Press\",\"offers\":[" + revised + ",{\"status\":\"SUBMITTED\"}]}"}));
+        m_server.onJson("POST", "/seller/demands/open/search",
+                        demandPagesPageOf({"{\"id\":2,\"title\":\"Press\",\"offers\":[" + revised
+                                           + ",{\"status\":\"SUBMITTED\"}]}"}));
         m_server.on("GET", "/seller/demands/2/missing-requirements",
                     porlu::test::CannedReply{.status = 204, .body = {}});
         m_server.on("POST", "/seller/demands/2/offers/11/revision",
                     porlu::test::CannedReply{.body = revised, .held = true});
         SellerDemandPoolPage *page = openSeller();
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"sellerDemandView_2"_qs));
-        tap(named(page, u"sellerDemandView_2"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"sellerDemandView_2"_qs));
+        tap(demandPagesNamed(page, u"sellerDemandView_2"_qs));
         QTRY_VERIFY(page->detailSheet());
         QWidget *sheet = page->detailSheet();
-        QVERIFY(!named(sheet, u"missingRequirementsList"_qs)); // an empty answer
-        QCOMPARE(named<QPushButton>(sheet, u"sellerSheetRevise_11"_qs)->text(), u"Revise again"_qs);
-        QCOMPARE(named<QPushButton>(sheet, u"sellerSheetRevise_"_qs)->text(), u"Revise offer"_qs);
-        QVERIFY(!named<QPushButton>(sheet, u"sellerSheetRevise_"_qs)->isEnabled());
-        tap(named(sheet, u"sellerSheetRevise_11"_qs));
+        QVERIFY(!demandPagesNamed(sheet, u"missingRequirementsList"_qs)); // an empty answer
+        QCOMPARE(demandPagesNamed<QPushButton>(sheet, u"sellerSheetRevise_11"_qs)->text(), u"Revise again"_qs);
+        QCOMPARE(demandPagesNamed<QPushButton>(sheet, u"sellerSheetRevise_"_qs)->text(), u"Revise offer"_qs);
+        QVERIFY(!demandPagesNamed<QPushButton>(sheet, u"sellerSheetRevise_"_qs)->isEnabled());
+        tap(demandPagesNamed(sheet, u"sellerSheetRevise_11"_qs));
         QTRY_VERIFY(page->offerDialog());
         OfferRequestDialog *dialog = page->offerDialog();
         QCOMPARE(dialog->field(0)->text(), u"Old press"_qs);
@@ -667,8 +667,9 @@ private Q_SLOTS:
         QCOMPARE(body.value("conditionType", std::string()), std::string("UNKNOWN"));
         QCOMPARE(body.value("sellerNote", std::string()), std::string("Boxed"));
         // Submissions wait for each other.
-        QTRY_VERIFY(!named<QPushButton>(page, u"sellerDemandOffer_2"_qs)->isEnabled());
-        QCOMPARE(named<QPushButton>(page, u"sellerDemandOffer_2"_qs)->text(), u"Submitting, please wait..."_qs);
+        QTRY_VERIFY(!demandPagesNamed<QPushButton>(page, u"sellerDemandOffer_2"_qs)->isEnabled());
+        QCOMPARE(demandPagesNamed<QPushButton>(page, u"sellerDemandOffer_2"_qs)->text(),
+                 u"Submitting, please wait..."_qs);
         page->submitOffer(page->items().first());
         QVERIFY(!page->offerDialog() || page->offerDialog() == dialog);
         m_server.releaseHeldReplies();
@@ -690,18 +691,18 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, wide);
-        m_server.onJson("POST", "/admin/demands/search", pageOf({demandJson(2)}));
+        m_server.onJson("POST", "/admin/demands/search", demandPagesPageOf({demandJson(2)}));
         m_server.onJson("GET", "/admin/demands/2", demandJson(2, "\"offers\":[" + kOffer7 + "]"));
         m_server.onJson("GET", "/admin/demands/2/missing-requirements", "[]");
         AdminDemandPoolPage *page = openAdmin(width);
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"demandCard_2"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"demandCard_2"_qs));
         QCOMPARE(demandPagesBodyOf(sent("POST", "/admin/demands/search").first()).value("size", 0), 50);
         QTRY_COMPARE(page->isWide(), wide);
-        QCOMPARE(named(page, u"adminSelectDemandPanel"_qs) != nullptr, wide);
+        QCOMPARE(demandPagesNamed(page, u"adminSelectDemandPanel"_qs) != nullptr, wide);
         if (wide) {
             // The panel's title and text stand together, 8 apart, however tall the panel is.
-            QWidget *panel = named(page, u"adminSelectDemandPanel"_qs);
+            QWidget *panel = demandPagesNamed(page, u"adminSelectDemandPanel"_qs);
             QWidget *title = panel->findChild<QWidget *>(u"demandEmptyTitle"_qs);
             QWidget *message = panel->findChild<QWidget *>(u"demandEmptyMessage"_qs);
             QTRY_VERIFY(title && message && message->isVisible());
@@ -709,21 +710,21 @@ private Q_SLOTS:
             QCOMPARE(message->y() - title->geometry().bottom() - 1, 8);
             QCOMPARE(title->height(), title->heightForWidth(title->width()));
         }
-        tap(named(page, u"demandCard_2"_qs));
-        QTRY_VERIFY(named(page, u"adminDemandDetail"_qs));
-        QCOMPARE(named(page, u"demandCard_2"_qs) != nullptr, wide);
-        QCOMPARE(named(page, u"adminDemandBackToList"_qs) != nullptr, !wide);
+        tap(demandPagesNamed(page, u"demandCard_2"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"adminDemandDetail"_qs));
+        QCOMPARE(demandPagesNamed(page, u"demandCard_2"_qs) != nullptr, wide);
+        QCOMPARE(demandPagesNamed(page, u"adminDemandBackToList"_qs) != nullptr, !wide);
         if (wide) {
-            saveRender(page, u"admin_wide"_qs);
+            demandPagesSaveRender(page, u"admin_wide"_qs);
             return;
         }
-        tap(named(page, u"adminDemandBackToList"_qs));
-        QTRY_VERIFY(named(page, u"demandCard_2"_qs));
+        tap(demandPagesNamed(page, u"adminDemandBackToList"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"demandCard_2"_qs));
     }
 
     void theDeskSendsItsChanges()
     {
-        m_server.onJson("POST", "/admin/demands/search", pageOf({demandJson(2)}));
+        m_server.onJson("POST", "/admin/demands/search", demandPagesPageOf({demandJson(2)}));
         m_server.onJson("GET", "/admin/demands/2",
                         demandJson(2, "\"offers\":[" + kOffer7
                                           + "],\"missingRequirements\":[{\"missingRequirementType\":\"OTHER\"}]"));
@@ -735,17 +736,17 @@ private Q_SLOTS:
         m_server.onJson("POST", "/admin/demands/2/offers/7/review", kOffer7);
         AdminDemandPoolPage *page = openAdmin(1100);
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"demandCard_2"_qs));
-        tap(named(page, u"demandCard_2"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"demandCard_2"_qs));
+        tap(demandPagesNamed(page, u"demandCard_2"_qs));
         QTRY_VERIFY(page->selected());
         QCOMPARE(page->selected()->missingRequirements.size(), 2);
-        QVERIFY(named(page, u"missingRequirementLine_1"_qs));
+        QVERIFY(demandPagesNamed(page, u"missingRequirementLine_1"_qs));
 
         // A double press sends once.
-        tap(named(page, u"adminDemandClose"_qs));
+        tap(demandPagesNamed(page, u"adminDemandClose"_qs));
         page->updateStatus(porlu::api::DemandStatusUpdateRequestStatusEnum::CLOSED_BY_PLATFORM, u"again"_qs);
         QTRY_COMPARE(m_server.heldReplies(), 1);
-        QVERIFY(!named<QPushButton>(page, u"adminDemandReopen"_qs)->isEnabled());
+        QVERIFY(!demandPagesNamed<QPushButton>(page, u"adminDemandReopen"_qs)->isEnabled());
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!page->isBusy());
         QCOMPARE(sent("POST", "/admin/demands/2/status").size(), 1);
@@ -755,9 +756,9 @@ private Q_SLOTS:
         QCOMPARE(closed.value("internalNote", std::string()), std::string("Admin updated from Demand Pool page"));
         QVERIFY(closed.at("buyerMessage").is_null());
 
-        QTRY_VERIFY(named(page, u"adminDemandReopen"_qs)
-                    && named<QPushButton>(page, u"adminDemandReopen"_qs)->isEnabled());
-        tap(named(page, u"adminDemandReopen"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"adminDemandReopen"_qs)
+                    && demandPagesNamed<QPushButton>(page, u"adminDemandReopen"_qs)->isEnabled());
+        tap(demandPagesNamed(page, u"adminDemandReopen"_qs));
         QTRY_COMPARE(sent("POST", "/admin/demands/2/status").size(), 2);
         QTRY_COMPARE(m_server.heldReplies(), 1);
         m_server.releaseHeldReplies();
@@ -766,8 +767,8 @@ private Q_SLOTS:
         QVERIFY(reopened.at("closedReason").is_null());
         QTRY_VERIFY(!page->isBusy());
 
-        QTRY_VERIFY(named(page, u"adminOfferReject_7"_qs));
-        tap(named(page, u"adminOfferReject_7"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"adminOfferReject_7"_qs));
+        tap(demandPagesNamed(page, u"adminOfferReject_7"_qs));
         QTRY_COMPARE(sent("POST", "/admin/demands/2/offers/7/review").size(), 1);
         QCOMPARE(dumped(demandPagesBodyOf(sent("POST", "/admin/demands/2/offers/7/review").first())),
                  dumped(R"({"status":"REJECTED_BY_ADMIN","adminNote":null,"buyerFacingNote":null,)"
@@ -789,20 +790,20 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, confirm);
         QFETCH(bool, sent);
-        m_server.onJson("POST", "/admin/demands/search", pageOf({demandJson(2)}));
+        m_server.onJson("POST", "/admin/demands/search", demandPagesPageOf({demandJson(2)}));
         m_server.onJson("GET", "/admin/demands/2", demandJson(2));
         m_server.onJson("GET", "/admin/demands/2/missing-requirements", "[]");
         m_server.onJson("POST", "/admin/demands/2/link-product", demandJson(2));
         AdminDemandPoolPage *page = openAdmin(1100);
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"demandCard_2"_qs));
-        tap(named(page, u"demandCard_2"_qs));
-        QTRY_VERIFY(named(page, u"adminDemandLinkProduct"_qs));
-        tap(named(page, u"adminDemandLinkProduct"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"demandCard_2"_qs));
+        tap(demandPagesNamed(page, u"demandCard_2"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"adminDemandLinkProduct"_qs));
+        tap(demandPagesNamed(page, u"adminDemandLinkProduct"_qs));
         QTRY_VERIFY(page->linkDialog());
         QDialog *dialog = page->linkDialog();
-        named<QLineEdit>(dialog, u"adminLinkProductField"_qs)->setText(text);
-        tap(named(dialog, confirm ? u"adminLinkConfirm"_qs : u"adminLinkCancel"_qs));
+        demandPagesNamed<QLineEdit>(dialog, u"adminLinkProductField"_qs)->setText(text);
+        tap(demandPagesNamed(dialog, confirm ? u"adminLinkConfirm"_qs : u"adminLinkCancel"_qs));
         if (sent) {
             QTRY_COMPARE(this->sent("POST", "/admin/demands/2/link-product").size(), 1);
             QCOMPARE(dumped(demandPagesBodyOf(this->sent("POST", "/admin/demands/2/link-product").first())),
@@ -832,31 +833,31 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, said);
-        m_server.onJson("POST", "/admin/demands/search", pageOf({demandJson(2)}));
+        m_server.onJson("POST", "/admin/demands/search", demandPagesPageOf({demandJson(2)}));
         m_server.onJson("GET", "/admin/demands/2", demandJson(2));
         m_server.onJson("GET", "/admin/demands/2/missing-requirements", "[]");
         m_server.onJson("POST", "/admin/demands/2/link-product", body, status);
         AdminDemandPoolPage *page = openAdmin(1100);
         QVERIFY(page);
-        QTRY_VERIFY(named(page, u"demandCard_2"_qs));
-        tap(named(page, u"demandCard_2"_qs));
-        QTRY_VERIFY(named(page, u"adminDemandLinkProduct"_qs));
-        tap(named(page, u"adminDemandLinkProduct"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"demandCard_2"_qs));
+        tap(demandPagesNamed(page, u"demandCard_2"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"adminDemandLinkProduct"_qs));
+        tap(demandPagesNamed(page, u"adminDemandLinkProduct"_qs));
         QTRY_VERIFY(page->linkDialog());
         QDialog *dialog = page->linkDialog();
-        named<QLineEdit>(dialog, u"adminLinkProductField"_qs)->setText(u"99"_qs);
-        tap(named(dialog, u"adminLinkConfirm"_qs));
+        demandPagesNamed<QLineEdit>(dialog, u"adminLinkProductField"_qs)->setText(u"99"_qs);
+        tap(demandPagesNamed(dialog, u"adminLinkConfirm"_qs));
         QTRY_COMPARE(sent("POST", "/admin/demands/2/link-product").size(), 1);
         QTRY_VERIFY(!page->isBusy());
-        auto *error = named<QLabel>(dialog, u"adminLinkProductError"_qs);
+        auto *error = demandPagesNamed<QLabel>(dialog, u"adminLinkProductError"_qs);
         QTRY_VERIFY(error->isVisible());
         QCOMPARE(error->text(), said);
         QCOMPARE(page->linkDialog(), dialog);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(named<QLineEdit>(dialog, u"adminLinkProductField"_qs)->text(), u"99"_qs);
-        QVERIFY(named(dialog, u"adminLinkConfirm"_qs)->isEnabled());
+        QCOMPARE(demandPagesNamed<QLineEdit>(dialog, u"adminLinkProductField"_qs)->text(), u"99"_qs);
+        QVERIFY(demandPagesNamed(dialog, u"adminLinkConfirm"_qs)->isEnabled());
         // Cancel still closes it.
-        tap(named(dialog, u"adminLinkCancel"_qs));
+        tap(demandPagesNamed(dialog, u"adminLinkCancel"_qs));
         QTRY_VERIFY(!page->linkDialog());
     }
 };

@@ -47,13 +47,13 @@ QByteArray issuePageJson(const QList<QByteArray> &issues)
     return "{\"content\":[" + issues.join(',') + "],\"totalElements\":" + QByteArray::number(issues.size()) + "}";
 }
 
-QString toastText(const QWidget *context)
+QString helpPagesToastText(const QWidget *context)
 {
     AppToastWidget *toast = context ? AppToast::current(context) : nullptr;
     return toast ? toast->message() : QString();
 }
 
-void click(QWidget *widget)
+void helpPagesClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -165,12 +165,12 @@ private Q_SLOTS:
         CustomerIssuePage *page = openIssues();
         QVERIFY(page);
         QTRY_VERIFY(!page->isLoading());
-        click(page->findChild<QPushButton *>(u"customerIssuePrimaryCreateButton"_qs));
+        helpPagesClick(page->findChild<QPushButton *>(u"customerIssuePrimaryCreateButton"_qs));
         QTRY_VERIFY(page->createDialog());
         CreateIssueDialog *dialog = page->createDialog();
         // A blank description is refused before anything is sent.
         dialog->description()->setPlainText(u"   \n  "_qs);
-        click(dialog->findChild<QPushButton *>(u"createIssueSubmitButton"_qs));
+        helpPagesClick(dialog->findChild<QPushButton *>(u"createIssueSubmitButton"_qs));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->errorLabel()->text(), porlu::l10n::catalogue().customerIssueDescriptionRequired());
         // Typing and pasting stop at 600 characters.
@@ -185,7 +185,7 @@ private Q_SLOTS:
         dialog->typeBox()->setCurrentIndex(CreateIssueDialog::typeValues().indexOf(u"ACCOUNT_SECURITY_SCAM"_qs));
         dialog->description()->setPlainText(u"  first line\nsecond line \n"_qs);
         m_server.onJson("POST", "/customer-issues/search", issuePageJson({issueJson("N", "PENDING")}));
-        click(dialog->findChild<QPushButton *>(u"createIssueSubmitButton"_qs));
+        helpPagesClick(dialog->findChild<QPushButton *>(u"createIssueSubmitButton"_qs));
         QTRY_COMPARE(sent("POST", "/customer-issues").size(), 1);
         const Json body = porlu::api::parseJson(sent("POST", "/customer-issues").first().body);
         QVERIFY2(body == (Json{{"issueType", "SELLER_BUYER_COMMUNICATION"}, {"content", "first line\nsecond line"}}),
@@ -201,7 +201,7 @@ private Q_SLOTS:
         CustomerIssuePage *page = openIssues();
         QVERIFY(page);
         QTRY_VERIFY(!page->isLoading());
-        QTRY_VERIFY(toastText(page).contains(u"Search is down"_qs));
+        QTRY_VERIFY(helpPagesToastText(page).contains(u"Search is down"_qs));
         QVERIFY(page->issues().isEmpty());
     }
 };

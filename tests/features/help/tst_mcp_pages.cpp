@@ -59,7 +59,7 @@ QString mcpToast(const QWidget *context)
     return toast ? toast->message() : QString();
 }
 
-QString labelText(const QWidget *page, const QString &name)
+QString mcpPagesLabelText(const QWidget *page, const QString &name)
 {
     auto *label = page->findChild<QLabel *>(name);
     return label ? label->text() : u"<none>"_qs;
@@ -169,14 +169,14 @@ private Q_SLOTS:
         QCOMPARE(page->findChild<QWidget *>(u"mcpAccountRow"_qs) != nullptr, unavailable);
         QCOMPARE(sentCount("GET", kGrantsPath) >= 1, true);
         // A failed config leaves the fallbacks; no answer at all shows every row in its unreadable form.
-        QCOMPARE(labelText(page, u"mcpCopyFieldUrlValue"_qs), m_server.baseUrl() + u"/api/mcp/user/v2"_qs);
-        QCOMPARE(labelText(page, u"mcpCopyFieldNameValue"_qs), u"Porlu User MCP"_qs);
-        QCOMPARE(labelText(page, u"mcpCopyFieldDescriptionValue"_qs),
+        QCOMPARE(mcpPagesLabelText(page, u"mcpCopyFieldUrlValue"_qs), m_server.baseUrl() + u"/api/mcp/user/v2"_qs);
+        QCOMPARE(mcpPagesLabelText(page, u"mcpCopyFieldNameValue"_qs), u"Porlu User MCP"_qs);
+        QCOMPARE(mcpPagesLabelText(page, u"mcpCopyFieldDescriptionValue"_qs),
                  u"Let ChatGPT use your Porlu account for shopping and seller MCP tools."_qs);
-        QCOMPARE(labelText(page, u"mcpTelegramRowTitle"_qs),
+        QCOMPARE(mcpPagesLabelText(page, u"mcpTelegramRowTitle"_qs),
                  readiness == u"ok" ? l().mcpTelegramNotBound() : l().mcpTelegramStatusUnavailable());
-        QCOMPARE(labelText(page, u"mcpChatGptRowBadge"_qs), l().mcpBadgePending());
-        QCOMPARE(labelText(page, u"mcpProductImportRowBadge"_qs), l().mcpProductImportScopeNoGrantBadge());
+        QCOMPARE(mcpPagesLabelText(page, u"mcpChatGptRowBadge"_qs), l().mcpBadgePending());
+        QCOMPARE(mcpPagesLabelText(page, u"mcpProductImportRowBadge"_qs), l().mcpProductImportScopeNoGrantBadge());
         QVERIFY(!page->findChild<QWidget *>(u"mcpGrantList"_qs));
         // The bind button shows only for an account without Telegram.
         QCOMPARE(page->findChild<QPushButton *>(u"mcpTelegramRowAction"_qs) != nullptr, readiness == u"ok");
@@ -211,10 +211,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->pageData().config.url, url);
         QCOMPARE(page->pageData().config.name, name);
-        QCOMPARE(labelText(page, u"mcpCopyFieldUrlValue"_qs), url);
+        QCOMPARE(mcpPagesLabelText(page, u"mcpCopyFieldUrlValue"_qs), url);
         // The readiness record is there, without account: Telegram unreadable, but no sign-in row.
         QVERIFY(!page->findChild<QWidget *>(u"mcpAccountRow"_qs));
-        QCOMPARE(labelText(page, u"mcpTelegramRowBadge"_qs), l().mcpBadgePending());
+        QCOMPARE(mcpPagesLabelText(page, u"mcpTelegramRowBadge"_qs), l().mcpBadgePending());
     }
 
     void theChatGptRowFollowsItsStatus_data()
@@ -245,8 +245,8 @@ private Q_SLOTS:
         ChatGptMcpGuidePage *page = openGuide();
         QVERIFY(page);
         QTRY_VERIFY(!page->isLoading());
-        QCOMPARE(labelText(page, u"mcpChatGptRowTitle"_qs), title);
-        QCOMPARE(labelText(page, u"mcpChatGptRowDetail"_qs), detail);
+        QCOMPARE(mcpPagesLabelText(page, u"mcpChatGptRowTitle"_qs), title);
+        QCOMPARE(mcpPagesLabelText(page, u"mcpChatGptRowDetail"_qs), detail);
     }
 
     void theProductImportRowReadsTheActiveGrants_data()
@@ -278,9 +278,9 @@ private Q_SLOTS:
         ChatGptMcpGuidePage *page = openGuide();
         QVERIFY(page);
         QTRY_VERIFY(!page->isLoading());
-        QCOMPARE(labelText(page, u"mcpProductImportRowBadge"_qs), badge);
-        QCOMPARE(labelText(page, u"mcpProductImportRowDetail"_qs), detail);
-        QCOMPARE(labelText(page, u"mcpTelegramRowTitle"_qs), l().mcpTelegramBound());
+        QCOMPARE(mcpPagesLabelText(page, u"mcpProductImportRowBadge"_qs), badge);
+        QCOMPARE(mcpPagesLabelText(page, u"mcpProductImportRowDetail"_qs), detail);
+        QCOMPARE(mcpPagesLabelText(page, u"mcpTelegramRowTitle"_qs), l().mcpTelegramBound());
     }
 
     void theListShowsActiveGrantsWithTheirRevokeButtons()
@@ -309,16 +309,16 @@ private Q_SLOTS:
         QVERIFY(!list->findChild<QToolButton *>(u"mcpRevokeGrant_b"_qs));
         QCOMPARE(list->findChildren<QToolButton *>(QRegularExpression(u"^mcpRevokeGrant_"_qs)).size(), 1);
         auto *itemA = list->findChild<QWidget *>(u"mcpGrantItem_a"_qs);
-        QCOMPARE(labelText(itemA, u"mcpGrantTime"_qs), l().mcpGrantLastUsed(u"2026-01-28 16:16"_qs));
-        QCOMPARE(labelText(itemA, u"mcpGrantScopeSummary"_qs),
+        QCOMPARE(mcpPagesLabelText(itemA, u"mcpGrantTime"_qs), l().mcpGrantLastUsed(u"2026-01-28 16:16"_qs));
+        QCOMPARE(mcpPagesLabelText(itemA, u"mcpGrantScopeSummary"_qs),
                  l().mcpGrantProductImportMissing(u"porlu:products:write"_qs));
         QCOMPARE(itemA->findChildren<QLabel *>(u"mcpScopeChipRequired"_qs).size(), 2);
         QCOMPARE(itemA->findChildren<QLabel *>(u"mcpScopeChip"_qs).size(), 1);
         auto *itemB = list->findChild<QWidget *>(u"mcpGrantItem_b"_qs);
-        QCOMPARE(labelText(itemB, u"mcpGrantTime"_qs), l().mcpGrantCreatedAt(u"2026-01-27 08:00"_qs));
+        QCOMPARE(mcpPagesLabelText(itemB, u"mcpGrantTime"_qs), l().mcpGrantCreatedAt(u"2026-01-27 08:00"_qs));
         auto *blank = list->findChild<QWidget *>(u"mcpGrantItem_2"_qs);
-        QCOMPARE(labelText(blank, u"mcpGrantClientName"_qs), u"ChatGPT"_qs);
-        QCOMPARE(labelText(blank, u"mcpGrantTime"_qs), l().mcpGrantCreated());
+        QCOMPARE(mcpPagesLabelText(blank, u"mcpGrantClientName"_qs), u"ChatGPT"_qs);
+        QCOMPARE(mcpPagesLabelText(blank, u"mcpGrantTime"_qs), l().mcpGrantCreated());
         // The sections built by the answer are laid out on a later pass.
         QTRY_VERIFY(itemA->height() >= itemA->minimumSizeHint().height() && itemA->height() > 0);
         QDir().mkpath(porlu::test::outputPath(u"renders"_qs));

@@ -129,7 +129,7 @@ protected:
 };
 
 // A signed-in buyer with the order area registered, a router view on screen and a scripted picker.
-struct AfterSalesHarness {
+struct AfterSalesPagesHarness {
     FakeMarketplaceServer &server;
     AuthHarness auth;
     ScriptedImagePicker picker;

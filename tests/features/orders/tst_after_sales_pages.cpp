@@ -46,7 +46,7 @@ QByteArray detailOf(const Json &order)
 }
 
 // The same JSON whatever the key order.
-bool sameJson(const Json &actual, const char *expected)
+bool afterSalesPagesSameJson(const Json &actual, const char *expected)
 {
     return nlohmann::json::parse(actual.dump()) == nlohmann::json::parse(expected);
 }
@@ -73,7 +73,7 @@ class AfterSalesPagesTest : public QObject
     Q_OBJECT
 
     porlu::test::FakeMarketplaceServer m_server;
-    porlu::test::AfterSalesHarness m_harness{m_server};
+    porlu::test::AfterSalesPagesHarness m_harness{m_server};
     QTemporaryDir m_dir;
     QString m_out;
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
         const Json body = porlu::test::jsonBodyOf(requestsTo(m_server, "/orders/O1/return").first());
         const QByteArray expected =
             "{\"reason\":\"" + wire.toLatin1() + "\",\"description\":\"Wrong colour\",\"imageUrls\":[]}";
-        QVERIFY2(sameJson(body, expected.constData()), body.dump().c_str());
+        QVERIFY2(afterSalesPagesSameJson(body, expected.constData()), body.dump().c_str());
     }
 
     // After a success the form is replaced by a fresh detail; back leads to the detail that opened the form.
@@ -326,7 +326,7 @@ private Q_SLOTS:
         const Json body = porlu::test::jsonBodyOf(requestsTo(m_server, "/orders/O1/return/shipping").first());
         const QByteArray expected =
             "{\"trackingNumber\":\"HCT-9\",\"shippingCompany\":\"HCT Logistics\",\"remark\":" + remark + "}";
-        QVERIFY2(sameJson(body, expected.constData()), body.dump().c_str());
+        QVERIFY2(afterSalesPagesSameJson(body, expected.constData()), body.dump().c_str());
     }
 
     // Another carrier empties the typed name; back on "other" the field is empty again.
@@ -436,7 +436,8 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(m_server, "/orders/buyer/O1").size(), loads + 1);
         QTRY_COMPARE(toasts().value(toasts().size() - 1), afterSalesTexts().disputeCreatedSuccessfully());
         const Json body = porlu::test::jsonBodyOf(requestsTo(m_server, "/disputes").first());
-        QVERIFY2(sameJson(body, R"({"orderId":"O1","description":"The seller kept my money","imageUrls":[]})"),
+        QVERIFY2(afterSalesPagesSameJson(body,
+                                         R"({"orderId":"O1","description":"The seller kept my money","imageUrls":[]})"),
                  body.dump().c_str());
     }
 

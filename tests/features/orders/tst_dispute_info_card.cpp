@@ -51,7 +51,7 @@ DisputeInfoCard *cardOf(const Dispute &value, bool sellerView, QWidget *host)
         host);
 }
 
-QStringList rowsOf(const QWidget *root)
+QStringList disputeInfoCardRowsOf(const QWidget *root)
 {
     QStringList rows;
     for (const QWidget *row : root->findChildren<QWidget *>(u"orderInfoRow"_qs)) {
@@ -70,7 +70,7 @@ QStringList sectionTitles(const QWidget *card)
     return titles;
 }
 
-QByteArray pngOf(int width, int height)
+QByteArray disputeInfoCardPngOf(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QWidget host;
         DisputeInfoCard *card = cardOf(recordOf<Dispute>(wire), sellerView, &host);
         QTEST(sectionTitles(card), "titles");
-        QTEST(rowsOf(card), "rows");
+        QTEST(disputeInfoCardRowsOf(card), "rows");
         QCOMPARE(card->findChildren<QWidget *>(u"disputeNoImages"_qs).size(), noImagesBox ? 1 : 0);
         QVERIFY(!card->findChild<QWidget *>(u"disputeSellerImages"_qs));
         QCOMPARE(card->isSellerView(), sellerView);
@@ -233,8 +233,8 @@ private Q_SLOTS:
     void thumbnailsOpenTheZoomablePreview()
     {
         FakeMarketplaceServer server;
-        server.on("GET", "/e/1.png", imageReply(pngOf(120, 90)));
-        server.on("GET", "/e/2.png", imageReply(pngOf(60, 60)));
+        server.on("GET", "/e/1.png", imageReply(disputeInfoCardPngOf(120, 90)));
+        server.on("GET", "/e/2.png", imageReply(disputeInfoCardPngOf(60, 60)));
         CannedReply broken;
         broken.status = 404;
         server.on("GET", "/e/3.png", broken);

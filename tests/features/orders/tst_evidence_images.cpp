@@ -31,7 +31,7 @@ const porlu::l10n::AppLocalizations &evidenceImagesL10n()
     return porlu::l10n::catalogue();
 }
 
-QStringList textsOf(const Json &list)
+QStringList evidenceImagesTextsOf(const Json &list)
 {
     QStringList texts;
     if (list.is_array()) {
@@ -48,7 +48,7 @@ class EvidenceImagesTest : public QObject
     Q_OBJECT
 
     porlu::test::FakeMarketplaceServer m_server;
-    porlu::test::AfterSalesHarness m_harness{m_server};
+    porlu::test::AfterSalesPagesHarness m_harness{m_server};
     QTemporaryDir m_dir;
     QWidget *m_page = nullptr;
 
@@ -249,8 +249,9 @@ private Q_SLOTS:
         m_server.onJson("POST", submitPath(kind), "{}");
         fillAndSubmit(kind);
         QTRY_COMPARE(requestsTo(m_server, submitPath(kind)).size(), 1);
-        QCOMPARE(textsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
-                 QStringList({address(u"a"_qs), address(u"c"_qs)}));
+        QCOMPARE(
+            evidenceImagesTextsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
+            QStringList({address(u"a"_qs), address(u"c"_qs)}));
     }
 
     // The same address uploaded twice is sent once.
@@ -264,8 +265,9 @@ private Q_SLOTS:
         m_server.onJson("POST", submitPath(kind), "{}");
         fillAndSubmit(kind);
         QTRY_COMPARE(requestsTo(m_server, submitPath(kind)).size(), 1);
-        QCOMPARE(textsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
-                 QStringList({address(u"same"_qs), address(u"other"_qs)}));
+        QCOMPARE(
+            evidenceImagesTextsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
+            QStringList({address(u"same"_qs), address(u"other"_qs)}));
     }
 
     // With five images the add button is gone, and asking for the picker only warns.
@@ -376,8 +378,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_server, submitPath(kind)).size(), 1, 10000);
         QVERIFY(!uploadingWhenSent);
         QCOMPARE(urlsWhenSent, QStringList{address(u"late"_qs)});
-        QCOMPARE(textsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
-                 QStringList{address(u"late"_qs)});
+        QCOMPARE(
+            evidenceImagesTextsOf(porlu::test::jsonBodyOf(requestsTo(m_server, submitPath(kind)).first())["imageUrls"]),
+            QStringList{address(u"late"_qs)});
     }
 };
 

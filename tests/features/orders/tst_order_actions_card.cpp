@@ -66,7 +66,7 @@ const porlu::l10n::AppLocalizations &orderActionsCardL10n()
     return porlu::l10n::catalogue();
 }
 
-QDateTime at(const char *iso)
+QDateTime orderActionsCardAt(const char *iso)
 {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
 }
@@ -77,7 +77,7 @@ class OrderActionsCardTest : public QObject
 {
     Q_OBJECT
 
-    QDateTime m_now = at("2026-02-01T12:00:00Z");
+    QDateTime m_now = orderActionsCardAt("2026-02-01T12:00:00Z");
     ManualKitClock m_ticks;
 
     std::unique_ptr<OrderActionsCard> card(const Json &order, const QByteArray &available,

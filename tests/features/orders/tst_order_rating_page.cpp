@@ -31,12 +31,12 @@ const QByteArray kReview = R"({"id":1,"reviewerId":7,"reviewedUserId":1002,"prod
                            R"("rating":5,"isAnonymous":false,"isReplied":false,)"
                            R"("createdAt":"2026-01-20T10:00:00Z","updatedAt":"2026-01-20T10:00:00Z"})";
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &orderRatingPageL10n()
 {
     return porlu::l10n::catalogue();
 }
 
-QByteArray product()
+QByteArray orderRatingPageProduct()
 {
     return porlu::test::ProductWire(5001).wire();
 }
@@ -56,7 +56,7 @@ class OrderRatingPageTest : public QObject
     OrderRatingPage *openLoaded()
     {
         m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1").status("DELIVERY_COMPLETED"))));
-        m_h.server.on("GET", kProduct, cannedReply(product()));
+        m_h.server.on("GET", kProduct, cannedReply(orderRatingPageProduct()));
         OrderRatingPage *page = openPage();
         if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }))
             return nullptr;
@@ -90,7 +90,7 @@ private Q_SLOTS:
                  QByteArray(R"({"orderId":"O1","rating":5,"comment":null,"isAnonymous":false})"));
         // A sent review closes the page.
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
-        QCOMPARE(m_h.toastText(), l10n().reviewSubmitted());
+        QCOMPARE(m_h.toastText(), orderRatingPageL10n().reviewSubmitted());
     }
 
     void theFormsChoices_data()
@@ -118,13 +118,13 @@ private Q_SLOTS:
         OrderRatingPage *page = openLoaded();
         QVERIFY(page);
         auto *button = page->findChild<QToolButton *>(u"orderRatingStar%1"_qs.arg(star));
-        QCOMPARE(button->accessibleName(), l10n().ratingStars(star));
-        QCOMPARE(button->toolTip(), l10n().ratingStars(star));
+        QCOMPARE(button->accessibleName(), orderRatingPageL10n().ratingStars(star));
+        QCOMPARE(button->toolTip(), orderRatingPageL10n().ratingStars(star));
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(page->rating(), star);
         for (int value = 1; value <= 5; ++value)
             QCOMPARE(page->findChild<QToolButton *>(u"orderRatingStar%1"_qs.arg(value))->isChecked(), value <= star);
-        QCOMPARE(page->findChild<QLabel *>(u"orderRatingStarCount"_qs)->text(), l10n().starCount(star));
+        QCOMPARE(page->findChild<QLabel *>(u"orderRatingStarCount"_qs)->text(), orderRatingPageL10n().starCount(star));
         page->commentField()->textEdit()->setPlainText(comment);
         if (anonymous)
             QTest::mouseClick(page->findChild<QCheckBox *>(u"orderRatingAnonymousCheckBox"_qs), Qt::LeftButton);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->shown(), LoadState::error);
         QCOMPARE(page->loadError(), u"Orders are resting"_qs);
         m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1"))));
-        m_h.server.on("GET", kProduct, cannedReply(product()));
+        m_h.server.on("GET", kProduct, cannedReply(orderRatingPageProduct()));
         page->findChild<QPushButton *>(u"orderRatingRetryButton"_qs)->click();
         QTRY_COMPARE(page->shown(), LoadState::content);
         QTRY_VERIFY(!page->isLoading());
@@ -232,7 +232,7 @@ private Q_SLOTS:
         submit(page)->click();
         QTRY_COMPARE(reviews().size(), 2);
         QTRY_VERIFY(!page->isSubmitting());
-        QCOMPARE(box->text(), l10n().reviewSubmissionFailed());
+        QCOMPARE(box->text(), orderRatingPageL10n().reviewSubmissionFailed());
     }
 
     void twoPressesDuringASubmissionSendOneRequest()
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(submit(page)->text().isEmpty());
         submit(page)->click();
         submit(page)->click();
-        QCOMPARE(m_h.toastText(), l10n().reviewSubmitting());
+        QCOMPARE(m_h.toastText(), orderRatingPageL10n().reviewSubmitting());
         m_h.server.releaseHeldReplies();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         QCOMPARE(reviews().size(), 1);
@@ -258,15 +258,15 @@ private Q_SLOTS:
         OrderRatingPage *page = openLoaded();
         QVERIFY(page);
         auto *info = page->findChild<QToolButton *>(u"orderRatingAnonymousInfoButton"_qs);
-        QCOMPARE(info->toolTip(), l10n().info());
-        QCOMPARE(info->accessibleName(), l10n().anonymousReviewInfo());
+        QCOMPARE(info->toolTip(), orderRatingPageL10n().info());
+        QCOMPARE(info->accessibleName(), orderRatingPageL10n().anonymousReviewInfo());
         info->click();
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = porlu::test::openDialog(u"anonymousReviewDialog"_qs)));
         QCOMPARE(dialog->findChild<QLabel *>(u"anonymousReviewDialogText"_qs)->text(),
-                 l10n().anonymousReviewDialogDescription());
+                 orderRatingPageL10n().anonymousReviewDialogDescription());
         auto *understood = dialog->findChild<QPushButton *>(u"anonymousReviewDialogCloseButton"_qs);
-        QCOMPARE(understood->accessibleName(), l10n().closeAnonymousReviewInfo());
+        QCOMPARE(understood->accessibleName(), orderRatingPageL10n().closeAnonymousReviewInfo());
         understood->click();
         QTRY_VERIFY(!porlu::test::openDialog(u"anonymousReviewDialog"_qs));
         QVERIFY(!page->isAnonymous());

@@ -27,7 +27,7 @@ using porlu::test::OrderWire;
 
 namespace {
 
-Json item(Json fields)
+Json orderSummariesItem(Json fields)
 {
     return fields;
 }
@@ -56,17 +56,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstImage"); // "-" for none
 
         const Json twoItems = Json::array(
-            {item({{"productTitle", "  Mug  "}, {"productImage", "  "}, {"quantity", 3}, {"lineAmountUsdt", 4.5}}),
-             item({{"productTitle", ""}, {"quantity", 3}, {"unitPriceUsdt", 2.5}, {"lineAmountUsdt", 1.25}})});
+            {orderSummariesItem(
+                 {{"productTitle", "  Mug  "}, {"productImage", "  "}, {"quantity", 3}, {"lineAmountUsdt", 4.5}}),
+             orderSummariesItem(
+                 {{"productTitle", ""}, {"quantity", 3}, {"unitPriceUsdt", 2.5}, {"lineAmountUsdt", 1.25}})});
         QTest::newRow("items: trimmed, placeholder, line amount wins, lines counted")
             << OrderWire("1").lines(twoItems).record() << QStringList{u"Mug"_qs, u"商品資訊載入中"_qs}
             << QList<qint64>{3, 3} << QStringList{u"4.50"_qs, u"1.25"_qs} << u"Mug · 2 Items"_qs << u"  "_qs;
         QTest::newRow("item without quantity and prices")
-            << OrderWire("2").lines(Json::array({item({{"productTitle", "Pen"}})})).record() << QStringList{u"Pen"_qs}
-            << QList<qint64>{1} << QStringList{u"0.00"_qs} << u"Pen"_qs << u"-"_qs;
+            << OrderWire("2").lines(Json::array({orderSummariesItem({{"productTitle", "Pen"}})})).record()
+            << QStringList{u"Pen"_qs} << QList<qint64>{1} << QStringList{u"0.00"_qs} << u"Pen"_qs << u"-"_qs;
         QTest::newRow("item with the unit price only")
             << OrderWire("3")
-                   .lines(Json::array({item({{"productTitle", "Cup"}, {"quantity", 4}, {"unitPriceUsdt", 2.5}})}))
+                   .lines(Json::array(
+                       {orderSummariesItem({{"productTitle", "Cup"}, {"quantity", 4}, {"unitPriceUsdt", 2.5}})}))
                    .record()
             << QStringList{u"Cup"_qs} << QList<qint64>{4} << QStringList{u"10.00"_qs} << u"Cup"_qs << u"-"_qs;
         QTest::newRow("snapshot: item count 0 takes the quantity, price times quantity")

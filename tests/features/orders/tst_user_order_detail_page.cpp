@@ -81,7 +81,7 @@ QByteArray resultOf(const Json &order, const Json &extra = Json::object())
     return QByteArray::fromStdString(porlu::api::dumpJson(result));
 }
 
-porlu::test::CannedReply reply(QByteArray body, int status = 200)
+porlu::test::CannedReply userOrderDetailPageReply(QByteArray body, int status = 200)
 {
     porlu::test::CannedReply canned;
     canned.status = status;
@@ -95,7 +95,7 @@ Json userOrderDetailPageBodyOf(const porlu::test::RecordedRequest &request)
 }
 
 // The same JSON whatever the key order, a null value counting as an absent key.
-nlohmann::json plain(const Json &value)
+nlohmann::json userOrderDetailPagePlain(const Json &value)
 {
     nlohmann::json out = nlohmann::json::parse(value.dump());
     if (out.is_object()) {
@@ -111,7 +111,7 @@ nlohmann::json plain(const Json &value)
 
 bool sameJson(const Json &a, const Json &b)
 {
-    return plain(a) == plain(b);
+    return userOrderDetailPagePlain(a) == userOrderDetailPagePlain(b);
 }
 
 QString queryValue(const porlu::test::RecordedRequest &request, const QString &key)
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, shown);
         QFETCH(QString, error);
-        m_server.on("GET", kUserOrderDetailPageDetail, reply(body, status));
+        m_server.on("GET", kUserOrderDetailPageDetail, userOrderDetailPageReply(body, status));
         QVERIFY(openPage());
         QTRY_COMPARE(int(page()->shown()), shown);
         QCOMPARE(loads().size(), 1);
@@ -313,7 +313,7 @@ private Q_SLOTS:
             else
                 QVERIFY(!page()->errorText().value_or(QString()).isEmpty());
             // The retry asks again.
-            m_server.on("GET", kUserOrderDetailPageDetail, reply(resultOf(OrderWire("O1"))));
+            m_server.on("GET", kUserOrderDetailPageDetail, userOrderDetailPageReply(resultOf(OrderWire("O1"))));
             auto *retry = view->findChild<QPushButton *>(u"orderDetailRetryButton"_qs);
             QVERIFY(retry);
             retry->click();
@@ -326,7 +326,7 @@ private Q_SLOTS:
 
     void theOrderIdIsOneEncodedSegment()
     {
-        m_server.on("GET", "/orders/buyer/A%2FB%201", reply(resultOf(OrderWire("A/B 1"))));
+        m_server.on("GET", "/orders/buyer/A%2FB%201", userOrderDetailPageReply(resultOf(OrderWire("A/B 1"))));
         QVERIFY(openPage(1200, u"A/B 1"_qs));
         QTRY_COMPARE(page()->shown(), LoadState::content);
         QCOMPARE(requestsTo(m_server, "/orders/buyer/A%2FB%201").size(), 1);
@@ -334,7 +334,7 @@ private Q_SLOTS:
 
     void closingWhileTheServerHoldsTheAnswer()
     {
-        porlu::test::CannedReply held = reply(resultOf(OrderWire("O1")));
+        porlu::test::CannedReply held = userOrderDetailPageReply(resultOf(OrderWire("O1")));
         held.held = true;
         m_server.on("GET", kUserOrderDetailPageDetail, held);
         QVERIFY(openPage());
@@ -538,7 +538,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, toast);
         const QByteArray path = "/orders/O1/proofs/77/ai-validate";
-        porlu::test::CannedReply answer = reply(body, status);
+        porlu::test::CannedReply answer = userOrderDetailPageReply(body, status);
         answer.held = true;
         m_server.on("POST", path, answer);
         QVERIFY(openLoaded(resultOf(OrderWire("O1").status("PROOF_SUBMITTED").with("latestProofId", 77))));
@@ -583,7 +583,7 @@ private Q_SLOTS:
         QFETCH(bool, accept);
         QFETCH(QString, toast);
         const QByteArray path = "/orders/O1/refund-offer/respond";
-        m_server.on("POST", path, reply(body, status));
+        m_server.on("POST", path, userOrderDetailPageReply(body, status));
         // No expiry and no refund amount: the update plus 7 days and the order amount.
         QVERIFY(openLoaded(resultOf(OrderWire("O1")
                                         .status("REFUND_NO_RETURN_PARTIAL_OFFERED")
@@ -669,7 +669,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, opens);
-        m_server.on("POST", "/disputes/buyer/search", reply(body, status));
+        m_server.on("POST", "/disputes/buyer/search", userOrderDetailPageReply(body, status));
         QVERIFY(openLoaded(
             resultOf(OrderWire("O1").status("RETURN_REJECTED"),
                      {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
@@ -955,8 +955,8 @@ private Q_SLOTS:
         for (QWidget *step : card->findChildren<QWidget *>(u"progressStep"_qs)) {
             states << step->property("stepState").toString();
             for (QWidget *label : step->findChildren<QWidget *>(u"progressStepLabel"_qs)) {
-                if (auto *plain = qobject_cast<QLabel *>(label))
-                    labels << plain->text();
+                if (auto *userOrderDetailPagePlain = qobject_cast<QLabel *>(label))
+                    labels << userOrderDetailPagePlain->text();
                 else if (auto *elided = qobject_cast<ElidedLabel *>(label))
                     labels << elided->text();
             }

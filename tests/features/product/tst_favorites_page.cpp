@@ -38,12 +38,12 @@ using Shown = porlu::core::LoadState;
 
 namespace {
 
-QString entry(const Json &json)
+QString favoritesPageEntry(const Json &json)
 {
     return QString::fromStdString(json.dump());
 }
 
-QList<qint64> idsOf(const QList<porlu::api::Product> &products)
+QList<qint64> favoritesPageIdsOf(const QList<porlu::api::Product> &products)
 {
     QList<qint64> ids;
     for (const auto &product : products)
@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         Json withStore = ProductWire(4);
         withStore["store"] = Json{{"sellerId", 1002}, {"name", "Mumu Select"}};
-        QVERIFY(openFavorites(QStringList{entry(withStore), entry(ProductWire(5))}));
+        QVERIFY(openFavorites(QStringList{favoritesPageEntry(withStore), favoritesPageEntry(ProductWire(5))}));
         QTRY_VERIFY(item(4) && item(5));
         QCOMPARE(item(4)->sellerText(), u"Mumu Select"_qs);
         QCOMPARE(item(5)->sellerText(), catalog().sellerId() + u": 1002"_qs);
@@ -150,9 +150,10 @@ private Q_SLOTS:
 
     void anUndecodableEntryIsSkippedAndTheOrderKept()
     {
-        QVERIFY(openFavorites(QStringList{entry(ProductWire(3)), u"{not json"_qs, entry(ProductWire(1)),
-                                          entry(Json{{"id", 9}}), entry(ProductWire(2))}));
-        QCOMPARE(idsOf(m_page->favorites()), (QList<qint64>{3, 1, 2}));
+        QVERIFY(openFavorites(QStringList{favoritesPageEntry(ProductWire(3)), u"{not json"_qs,
+                                          favoritesPageEntry(ProductWire(1)), favoritesPageEntry(Json{{"id", 9}}),
+                                          favoritesPageEntry(ProductWire(2))}));
+        QCOMPARE(favoritesPageIdsOf(m_page->favorites()), (QList<qint64>{3, 1, 2}));
         QCOMPARE(m_page->load().state(), Shown::content);
         QTRY_VERIFY(m_page->clearButton()->isVisible());
         QCOMPARE(m_page->clearButton()->toolTip(), catalog().clearFavorites());
@@ -173,7 +174,7 @@ private Q_SLOTS:
 
     void removingTheLastShowsTheEmptyStateAndHidesClearing()
     {
-        QVERIFY(openFavorites(QStringList{entry(ProductWire(7))}));
+        QVERIFY(openFavorites(QStringList{favoritesPageEntry(ProductWire(7))}));
         QTest::mouseClick(item(7)->removeButton(), Qt::LeftButton);
         QTRY_COMPARE(m_page->load().state(), Shown::empty);
         QVERIFY(m_page->favorites().isEmpty());
@@ -186,19 +187,19 @@ private Q_SLOTS:
 
     void aRefusedRemovalShowsTheErrorAndKeepsTheList()
     {
-        QVERIFY(openFavorites(QStringList{entry(ProductWire(7)), entry(ProductWire(8))}));
+        QVERIFY(openFavorites(QStringList{favoritesPageEntry(ProductWire(7)), favoritesPageEntry(ProductWire(8))}));
         store().setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused, FavoriteService::kKey);
         QTest::mouseClick(item(8)->removeButton(), Qt::LeftButton);
         QTRY_VERIFY(m_pages.toast());
         QCOMPARE(m_pages.toast()->message(), catalog().removeFromFavoritesFailed());
         QCOMPARE(m_pages.toast()->kind(), ToastKind::error);
-        QCOMPARE(idsOf(m_page->favorites()), (QList<qint64>{7, 8}));
+        QCOMPARE(favoritesPageIdsOf(m_page->favorites()), (QList<qint64>{7, 8}));
         QVERIFY(item(8));
     }
 
     void clearingAllRemovesTheKey()
     {
-        QVERIFY(openFavorites(QStringList{entry(ProductWire(1)), entry(ProductWire(2))}));
+        QVERIFY(openFavorites(QStringList{favoritesPageEntry(ProductWire(1)), favoritesPageEntry(ProductWire(2))}));
         QTest::mouseClick(m_page->clearButton(), Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"clearFavoritesDialog"_qs)));
@@ -228,7 +229,7 @@ private Q_SLOTS:
         QFETCH(Json, product);
         QFETCH(QString, price);
         QFETCH(bool, placeholder);
-        QVERIFY(openFavorites(QStringList{entry(product)}));
+        QVERIFY(openFavorites(QStringList{favoritesPageEntry(product)}));
         QCOMPARE(item(4)->priceText(), price);
         QCOMPARE(item(4)->findChild<QLabel *>(u"favoritePrice"_qs)->text(), price);
         QCOMPARE(item(4)->thumbnail()->objectName(),
@@ -238,10 +239,11 @@ private Q_SLOTS:
 
     void aReloadShowsTheSkeletonThenTheList()
     {
-        QVERIFY(openFavorites(QStringList{entry(ProductWire(1))}));
+        QVERIFY(openFavorites(QStringList{favoritesPageEntry(ProductWire(1))}));
         QCOMPARE(m_page->load().history(), (QList<Shown>{Shown::loading, Shown::content}));
-        QVERIFY(
-            runTask(store().setStringList(FavoriteService::kKey, {entry(ProductWire(1)), entry(ProductWire(5))})).ok());
+        QVERIFY(runTask(store().setStringList(FavoriteService::kKey,
+                                              {favoritesPageEntry(ProductWire(1)), favoritesPageEntry(ProductWire(5))}))
+                    .ok());
         m_page->refreshIndicator()->refresh();
         QTRY_COMPARE(m_page->favorites().size(), qsizetype(2));
         QCOMPARE(m_page->load().history(),
@@ -268,8 +270,8 @@ private Q_SLOTS:
         porlu::core::applyAppTheme(theme);
         QStringList entries;
         if (!empty) {
-            entries << entry(ProductWire(5001).title("手沖咖啡壺 600ml Pour-over kettle").priceUsdt(3.2))
-                    << entry(ProductWire(5002).price(480));
+            entries << favoritesPageEntry(ProductWire(5001).title("手沖咖啡壺 600ml Pour-over kettle").priceUsdt(3.2))
+                    << favoritesPageEntry(ProductWire(5002).price(480));
         }
         QVERIFY(openFavorites(entries, QSize(900, 700)));
         QCOMPARE(kitIsDark(m_page), dark);

@@ -54,10 +54,10 @@ using porlu::test::runTask;
 
 namespace {
 
-constexpr qint64 kProduct = 42;
+constexpr qint64 kProductBoardSectionProduct = 42;
 const QByteArray kPosts = "/products/42/board/posts";
 
-Json productJson(qint64 id, bool signedIn, bool tall = false)
+Json productBoardSectionProductJson(qint64 id, bool signedIn, bool tall = false)
 {
     std::string description = "A short description.";
     if (tall) {
@@ -70,14 +70,14 @@ Json productJson(qint64 id, bool signedIn, bool tall = false)
 
 Json postJson(qint64 id, porlu::test::WireKeys keys = {})
 {
-    return porlu::test::boardPostWire(id, kProduct, keys);
+    return porlu::test::boardPostWire(id, kProductBoardSectionProduct, keys);
 }
 
 Json replyJson(qint64 id, qint64 postId, const std::string &body = "A reply")
 {
     return {{"id", id},
             {"postId", postId},
-            {"productId", kProduct},
+            {"productId", kProductBoardSectionProduct},
             {"authorUsername", "seller"},
             {"authorBadge", "SELLER"},
             {"body", body},
@@ -97,7 +97,7 @@ Json pageJson(qint64 firstId, int count, std::optional<bool> last = std::nullopt
     return page;
 }
 
-CannedReply reply(const Json &json, bool held = false, int status = 200)
+CannedReply productBoardSectionReply(const Json &json, bool held = false, int status = 200)
 {
     CannedReply canned;
     canned.body = QByteArray::fromStdString(json.dump());
@@ -115,7 +115,7 @@ CannedReply status(int code, bool held = false)
     return canned;
 }
 
-QStringList labelTexts(const QWidget *root)
+QStringList productBoardSectionLabelTexts(const QWidget *root)
 {
     QStringList texts;
     for (const QLabel *label : root->findChildren<QLabel *>()) {
@@ -125,7 +125,7 @@ QStringList labelTexts(const QWidget *root)
     return texts;
 }
 
-QString toastText(const QWidget *context)
+QString productBoardSectionToastText(const QWidget *context)
 {
     AppToastWidget *toast = AppToast::current(context);
     return toast ? toast->message() : QString();
@@ -153,14 +153,16 @@ class ProductBoardSectionTest : public QObject
     // once scrolled near it.
     ProductBoardSection *openBoard(bool signedIn, bool tall = false, int width = 1200, int height = 1400)
     {
-        m_server.on("GET", "/products/42", reply(productJson(kProduct, signedIn, tall)));
+        m_server.on(
+            "GET", "/products/42",
+            productBoardSectionReply(productBoardSectionProductJson(kProductBoardSectionProduct, signedIn, tall)));
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         const KitServices *kit = locator().tryGet<KitServices>();
         ServiceLocator *where = &locator();
         m_page =
-            new UserProductDetailPage(router(), kProduct, std::nullopt,
+            new UserProductDetailPage(router(), kProductBoardSectionProduct, std::nullopt,
                                       UserProductDetailPageServices{
                                           .products = locator().get<porlu::api::ProductsApi>(),
                                           .preferences = locator().get<UserPreferences>(),
@@ -183,7 +185,7 @@ class ProductBoardSectionTest : public QObject
     // A signed-in board showing the first page of five posts.
     ProductBoardSection *openLoadedBoard(bool signedIn = true, int count = 5)
     {
-        m_server.on("GET", kPosts, reply(pageJson(1, count)));
+        m_server.on("GET", kPosts, productBoardSectionReply(pageJson(1, count)));
         ProductBoardSection *board = openBoard(signedIn);
         if (!board || !QTest::qWaitFor([board, count] { return board->postCards().size() == count; }))
             return nullptr;
@@ -227,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(m_harness.setUp(m_server));
         porlu::features::registerFeatures(locator(), PageRegistry::instance());
         m_favorites = std::make_unique<FavoriteService>(m_favoritesStore);
-        QVERIFY(runTask(router().replaceAll({UserProductDetailRoute(kProduct)})).ok());
+        QVERIFY(runTask(router().replaceAll({UserProductDetailRoute(kProductBoardSectionProduct)})).ok());
         m_server.clearRequests();
     }
 
@@ -255,15 +257,15 @@ private Q_SLOTS:
     void nothingIsFetchedUntilAsked()
     {
         QFETCH(QString, trigger);
-        m_server.on("GET", kPosts, reply(pageJson(1, 2)));
-        m_server.on("POST", kPosts, reply(postJson(77)));
+        m_server.on("GET", kPosts, productBoardSectionReply(pageJson(1, 2)));
+        m_server.on("POST", kPosts, productBoardSectionReply(postJson(77)));
         ProductBoardSection *board = openBoard(true, true, 600, 700);
         QVERIFY(board);
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(!m_page->boardSectionRequested());
         QCOMPARE(postRequests(), 0);
         QVERIFY(board->findChild<QWidget *>(u"boardDeferredPanel"_qs));
-        QVERIFY(labelTexts(board).contains(u"留言稍後載入"_qs));
+        QVERIFY(productBoardSectionLabelTexts(board).contains(u"留言稍後載入"_qs));
         if (trigger == u"load") {
             auto *button = board->findChild<QWidget *>(u"boardDeferredPanel"_qs)->findChild<QPushButton *>();
             QCOMPARE(button->text(), u"載入留言"_qs);
@@ -292,7 +294,7 @@ private Q_SLOTS:
 
     void shouldLoadGoingTrueLoadsOnce()
     {
-        m_server.on("GET", kPosts, reply(pageJson(1, 3)));
+        m_server.on("GET", kPosts, productBoardSectionReply(pageJson(1, 3)));
         ProductBoardSection *board = openBoard(true, true, 600, 700);
         QVERIFY(board);
         QVERIFY(porlu::test::crossApiBarrier(m_server));
@@ -305,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(postRequests(), 1);
         QVERIFY(board->inputs().shouldLoad);
         for (bool load : {false, true, false, true})
-            board->setInputs({kProduct, true, load});
+            board->setInputs({kProductBoardSectionProduct, true, load});
         bar->setValue(0);
         bar->setValue(bar->maximum());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
@@ -316,8 +318,8 @@ private Q_SLOTS:
 
     void pagesAreAskedWithTheirQueries()
     {
-        m_server.on("GET", kPosts + "?page=1&size=5&sort=latest", reply(pageJson(1, 5)));
-        m_server.on("GET", kPosts + "?page=2&size=5&sort=latest", reply(pageJson(6, 3)));
+        m_server.on("GET", kPosts + "?page=1&size=5&sort=latest", productBoardSectionReply(pageJson(1, 5)));
+        m_server.on("GET", kPosts + "?page=2&size=5&sort=latest", productBoardSectionReply(pageJson(6, 3)));
         ProductBoardSection *board = openBoard(true);
         QTRY_COMPARE(board->postCards().size(), 5);
         QCOMPARE(requestsTo(m_server, kPosts).first().query, QByteArray("page=1&size=5&sort=latest"));
@@ -349,7 +351,8 @@ private Q_SLOTS:
         QFETCH(Json, last);
         QFETCH(bool, shown);
         m_server.on("GET", kPosts,
-                    reply(pageJson(1, count, last.is_null() ? std::nullopt : std::optional<bool>(last.get<bool>()))));
+                    productBoardSectionReply(
+                        pageJson(1, count, last.is_null() ? std::nullopt : std::optional<bool>(last.get<bool>()))));
         ProductBoardSection *board = openBoard(true);
         QTRY_COMPARE(board->postCards().size(), count);
         QCOMPARE(board->loadMoreButton()->isVisible(), shown);
@@ -359,10 +362,10 @@ private Q_SLOTS:
     void aFailedPageShowsTheErrorPanelAndRetries()
     {
         m_server.enqueue("GET", kPosts, status(500));
-        m_server.enqueue("GET", kPosts, reply(pageJson(1, 2)));
+        m_server.enqueue("GET", kPosts, productBoardSectionReply(pageJson(1, 2)));
         ProductBoardSection *board = openBoard(true);
         QTRY_VERIFY(board->findChild<QWidget *>(u"boardErrorPanel"_qs));
-        QVERIFY(labelTexts(board).contains(u"留言載入失敗"_qs));
+        QVERIFY(productBoardSectionLabelTexts(board).contains(u"留言載入失敗"_qs));
         auto *retry = board->findChild<QWidget *>(u"boardErrorPanel"_qs)->findChild<QPushButton *>();
         QCOMPARE(retry->text(), u"重試"_qs);
         QTest::mouseClick(retry, Qt::LeftButton);
@@ -386,7 +389,7 @@ private Q_SLOTS:
     {
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
-        m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", reply(pageJson(30, 2), true));
+        m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", productBoardSectionReply(pageJson(30, 2), true));
         QTest::mouseClick(board->header()->sortControls()->hotPill(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         QCOMPARE(requestsTo(m_server, kPosts).last().query, QByteArray("page=1&size=5&sort=hot"));
@@ -394,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(!board->header()->sortControls()->latestPill()->isSelectedPill());
         QVERIFY(board->findChild<QWidget *>(u"boardLoadingPanel"_qs)->isVisible());
         QVERIFY(!board->findChild<QWidget *>(u"boardPostList"_qs)->isVisible());
-        QVERIFY(!labelTexts(board).contains(u"Post 1"_qs));
+        QVERIFY(!productBoardSectionLabelTexts(board).contains(u"Post 1"_qs));
         QVERIFY(!board->header()->refreshButton()->isEnabled());
         m_server.releaseHeldReplies();
         QTRY_COMPARE(board->postCards().size(), 2);
@@ -403,8 +406,8 @@ private Q_SLOTS:
 
     void anAnswerOfTheOldSortReleasedLastIsDropped()
     {
-        m_server.on("GET", kPosts + "?page=1&size=5&sort=latest", reply(pageJson(1, 5), true));
-        m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", reply(pageJson(30, 2)));
+        m_server.on("GET", kPosts + "?page=1&size=5&sort=latest", productBoardSectionReply(pageJson(1, 5), true));
+        m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", productBoardSectionReply(pageJson(30, 2)));
         ProductBoardSection *board = openBoard(true);
         QVERIFY(m_server.waitForHeldReplies(1));
         // The hot answer would queue behind the held one on a shared connection: it goes over its own.
@@ -423,12 +426,12 @@ private Q_SLOTS:
     {
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
-        m_server.on("GET", kPosts + "?page=2&size=5&sort=latest", reply(pageJson(6, 5), true));
+        m_server.on("GET", kPosts + "?page=2&size=5&sort=latest", productBoardSectionReply(pageJson(6, 5), true));
         QTest::mouseClick(board->loadMoreButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         QVERIFY(board->loadingMore());
         QVERIFY(!board->loadMoreButton()->isEnabled());
-        m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", reply(pageJson(30, 5)));
+        m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", productBoardSectionReply(pageJson(30, 5)));
         board->changeSort(u"hot"_qs);
         QTRY_COMPARE(*board->posts().first().id, 30);
         porlu::test::ApiReplies replies;
@@ -442,17 +445,18 @@ private Q_SLOTS:
 
     void anotherProductClearsPostsAndKeepsSortAndComposer()
     {
-        m_server.on("GET", "/product-board/posts/1/replies", reply({{"content", Json::array({replyJson(501, 1)})}}));
+        m_server.on("GET", "/product-board/posts/1/replies",
+                    productBoardSectionReply({{"content", Json::array({replyJson(501, 1)})}}));
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
         QVERIFY(click(board->cardFor(1)->repliesButton()));
         QTRY_COMPARE(board->cardFor(1)->replyTiles().size(), 1);
         board->replyControllerFor(1)->setPlainText(u"half a reply"_qs);
         QTest::keyClicks(board->composerEditor(), u"draft"_qs);
-        m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", reply(pageJson(30, 1)));
+        m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", productBoardSectionReply(pageJson(30, 1)));
         board->changeSort(u"hot"_qs);
         QTRY_COMPARE(board->postCards().size(), 1);
-        m_server.on("GET", "/products/43/board/posts", reply(pageJson(60, 2), true));
+        m_server.on("GET", "/products/43/board/posts", productBoardSectionReply(pageJson(60, 2), true));
         board->setInputs({43, true, true});
         QVERIFY(board->posts().isEmpty());
         QVERIFY(board->repliesByPost().isEmpty());
@@ -482,7 +486,8 @@ private Q_SLOTS:
         QVERIFY(board);
         const QByteArray like = "/product-board/posts/2/like";
         if (answer == u"post")
-            m_server.on("POST", like, reply(postJson(2, {{"likeCount", 2}, {"viewerLiked", true}}), true));
+            m_server.on("POST", like,
+                        productBoardSectionReply(postJson(2, {{"likeCount", 2}, {"viewerLiked", true}}), true));
         else if (answer == u"empty")
             m_server.on("POST", like, status(204, true));
         else
@@ -505,17 +510,17 @@ private Q_SLOTS:
             QCOMPARE(board->cardFor(2)->likeButton()->text(), u"1"_qs);
         }
         if (answer == u"failure")
-            QTRY_COMPARE(toastText(board), u"按讚失敗"_qs);
+            QTRY_COMPARE(productBoardSectionToastText(board), u"按讚失敗"_qs);
     }
 
     void likingAReplyReplacesIt()
     {
         m_server.on("GET", "/product-board/posts/1/replies",
-                    reply({{"content", Json::array({replyJson(501, 1), replyJson(502, 1)})}}));
+                    productBoardSectionReply({{"content", Json::array({replyJson(501, 1), replyJson(502, 1)})}}));
         Json liked = replyJson(502, 1);
         liked["likeCount"] = 4;
         liked["viewerLiked"] = true;
-        m_server.on("POST", "/product-board/replies/502/like", reply(liked));
+        m_server.on("POST", "/product-board/replies/502/like", productBoardSectionReply(liked));
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
         QVERIFY(click(board->cardFor(1)->repliesButton()));
@@ -532,7 +537,9 @@ private Q_SLOTS:
     void repliesLoadOnceAndReopenWithoutARequest()
     {
         const QByteArray path = "/product-board/posts/3/replies";
-        m_server.on("GET", path, reply({{"content", Json::array({replyJson(501, 3, "first"), replyJson(502, 3)})}}));
+        m_server.on(
+            "GET", path,
+            productBoardSectionReply({{"content", Json::array({replyJson(501, 3, "first"), replyJson(502, 3)})}}));
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
         QVERIFY(click(board->cardFor(3)->repliesButton()));
@@ -554,7 +561,7 @@ private Q_SLOTS:
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
         QVERIFY(click(board->cardFor(3)->repliesButton()));
-        QTRY_COMPARE(toastText(board), u"回覆載入失敗"_qs);
+        QTRY_COMPARE(productBoardSectionToastText(board), u"回覆載入失敗"_qs);
         QTRY_VERIFY(!board->cardFor(3)->model().loadingReplies);
         QVERIFY(!board->repliesByPost().contains(3));
         // Closed and opened again: it tries again.
@@ -564,7 +571,7 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(m_server, path).size(), 2);
         QTRY_VERIFY(!board->cardFor(3)->model().loadingReplies);
         // A reply sent now makes a list of just that reply.
-        m_server.on("POST", path, reply(replyJson(900, 3, "mine")));
+        m_server.on("POST", path, productBoardSectionReply(replyJson(900, 3, "mine")));
         QVERIFY(board->cardFor(3)->composer());
         QTest::keyClicks(board->cardFor(3)->composer()->editor(), u"mine"_qs);
         QVERIFY(click(board->cardFor(3)->composer()->submitButton()));
@@ -573,7 +580,7 @@ private Q_SLOTS:
         QCOMPARE(board->posts().at(2).replyCount, 1);
         QVERIFY(board->posts().at(2).lastReplyAt);
         QVERIFY(Json::parse(requestsTo(m_server, path).last().body.toStdString()) == Json({{"body", "mine"}}));
-        QTRY_COMPARE(toastText(board), u"已回覆"_qs);
+        QTRY_COMPARE(productBoardSectionToastText(board), u"已回覆"_qs);
         QCOMPARE(board->replyControllerFor(3)->toPlainText(), QString());
         QVERIFY(click(board->cardFor(3)->repliesButton()));
         QVERIFY(click(board->cardFor(3)->repliesButton()));
@@ -590,7 +597,7 @@ private Q_SLOTS:
         QVERIFY(board);
         QTest::keyClicks(board->composerEditor(), u"   "_qs);
         QTest::mouseClick(board->postButton(), Qt::LeftButton);
-        QTRY_COMPARE(toastText(board), u"請先輸入留言內容"_qs);
+        QTRY_COMPARE(productBoardSectionToastText(board), u"請先輸入留言內容"_qs);
         QCOMPARE(AppToast::current(board)->kind(), ToastKind::warning);
         QCOMPARE(postRequests(), 1);
     }
@@ -608,10 +615,10 @@ private Q_SLOTS:
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
         if (answer == u"post")
-            m_server.on("POST", kPosts, reply(postJson(99, {{"body", "  hello board  "}}), true));
+            m_server.on("POST", kPosts, productBoardSectionReply(postJson(99, {{"body", "  hello board  "}}), true));
         else
             m_server.on("POST", kPosts, status(answer == u"204" ? 204 : 500, true));
-        m_server.on("GET", kPosts, reply(pageJson(20, 2)));
+        m_server.on("GET", kPosts, productBoardSectionReply(pageJson(20, 2)));
         QTest::keyClicks(board->composerEditor(), u"  hello board  "_qs);
         QTest::mouseClick(board->postButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
@@ -627,15 +634,15 @@ private Q_SLOTS:
             QCOMPARE(board->postCards().size(), 6);
             QCOMPARE(*board->posts().first().id, 99);
             QCOMPARE(postRequests(), 2); // the first load and the post
-            QCOMPARE(toastText(board), u"留言已送出"_qs);
+            QCOMPARE(productBoardSectionToastText(board), u"留言已送出"_qs);
             QCOMPARE(board->composerController()->toPlainText(), QString());
         } else if (answer == u"204") {
             QTRY_COMPARE(board->postCards().size(), 2);
             QCOMPARE(requestsTo(m_server, kPosts).last().method, QByteArray("GET"));
             QCOMPARE(requestsTo(m_server, kPosts).last().query, QByteArray("page=1&size=5&sort=latest"));
-            QTRY_COMPARE(toastText(board), u"留言已送出"_qs);
+            QTRY_COMPARE(productBoardSectionToastText(board), u"留言已送出"_qs);
         } else {
-            QTRY_COMPARE(toastText(board), u"留言送出失敗"_qs);
+            QTRY_COMPARE(productBoardSectionToastText(board), u"留言送出失敗"_qs);
             QCOMPARE(board->composerController()->toPlainText(), u"  hello board  "_qs);
             QCOMPARE(board->postCards().size(), 5);
         }
@@ -645,7 +652,7 @@ private Q_SLOTS:
     // to the field above it instead of to the next control down the page, which the page would scroll to.
     void postingKeepsThePageWhereItWas()
     {
-        m_server.on("GET", kPosts, reply(pageJson(1, 5)));
+        m_server.on("GET", kPosts, productBoardSectionReply(pageJson(1, 5)));
         ProductBoardSection *board = openBoard(true, true, 1000, 700);
         QVERIFY(board);
         m_window->activateWindow();
@@ -664,7 +671,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->verticalScrollBar()->value() > 0);
         const int before = page->verticalScrollBar()->value();
 
-        m_server.on("POST", kPosts, reply(postJson(99, {{"body", "hello"}}), true));
+        m_server.on("POST", kPosts, productBoardSectionReply(postJson(99, {{"body", "hello"}}), true));
         QTest::mouseClick(board->composerEditor()->viewport(), Qt::LeftButton);
         QTest::keyClicks(board->composerEditor(), u"hello"_qs);
         QTest::mouseClick(board->postButton(), Qt::LeftButton);
@@ -708,7 +715,7 @@ private Q_SLOTS:
         QVERIFY(composer->height() >= composer->sizeHint().height());
         const int composerHeight = composer->height();
 
-        m_server.on("POST", kPosts, reply(postJson(99, {{"body", "hello"}}), true));
+        m_server.on("POST", kPosts, productBoardSectionReply(postJson(99, {{"body", "hello"}}), true));
         QTest::keyClicks(editor, u"hello"_qs);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
@@ -768,7 +775,7 @@ private Q_SLOTS:
         ProductBoardSection *board = openLoadedBoard(false);
         QVERIFY(board);
         QVERIFY(!board->composerEditor());
-        QVERIFY(labelTexts(board).contains(u"登入後可以留言、回覆與按讚。"_qs));
+        QVERIFY(productBoardSectionLabelTexts(board).contains(u"登入後可以留言、回覆與按讚。"_qs));
         QCOMPARE(board->signInButton()->text(), u"登入"_qs);
         QVERIFY(board->cardFor(1)->likeButton()->isEnabled());
         QVERIFY(board->cardFor(1)->reportButton()->isEnabled());
@@ -788,12 +795,12 @@ private Q_SLOTS:
 
     void anExpandedCardAsksASignedOutViewerToSignIn()
     {
-        m_server.on("GET", "/product-board/posts/1/replies", reply({{"content", Json::array()}}));
+        m_server.on("GET", "/product-board/posts/1/replies", productBoardSectionReply({{"content", Json::array()}}));
         ProductBoardSection *board = openLoadedBoard(false);
         QVERIFY(board);
         QVERIFY(click(board->cardFor(1)->repliesButton()));
-        QTRY_VERIFY(labelTexts(board->cardFor(1)).contains(u"還沒有回覆"_qs));
-        QVERIFY(labelTexts(board->cardFor(1)).contains(u"登入後可以回覆留言"_qs));
+        QTRY_VERIFY(productBoardSectionLabelTexts(board->cardFor(1)).contains(u"還沒有回覆"_qs));
+        QVERIFY(productBoardSectionLabelTexts(board->cardFor(1)).contains(u"登入後可以回覆留言"_qs));
         QVERIFY(!board->cardFor(1)->composer());
     }
 
@@ -836,18 +843,19 @@ private Q_SLOTS:
         QFETCH(int, reasonIndex);
         QFETCH(QString, note);
         QFETCH(Json, body);
-        m_server.on("GET", "/product-board/posts/2/replies", reply({{"content", Json::array({replyJson(501, 2)})}}));
+        m_server.on("GET", "/product-board/posts/2/replies",
+                    productBoardSectionReply({{"content", Json::array({replyJson(501, 2)})}}));
         const Json report = {{"id", 1},
                              {"targetType", "POST"},
                              {"targetId", 2},
-                             {"productId", kProduct},
+                             {"productId", kProductBoardSectionProduct},
                              {"reporterUserId", 3001},
                              {"status", "PENDING"}};
         Json replyReport = report;
         replyReport["targetType"] = "REPLY";
         replyReport["targetId"] = 501;
-        m_server.on("POST", "/product-board/posts/2/report", reply(report));
-        m_server.on("POST", "/product-board/replies/501/report", reply(replyReport));
+        m_server.on("POST", "/product-board/posts/2/report", productBoardSectionReply(report));
+        m_server.on("POST", "/product-board/replies/501/report", productBoardSectionReply(replyReport));
         ProductBoardSection *board = openLoadedBoard();
         QVERIFY(board);
         QByteArray path = "/product-board/posts/2/report";
@@ -867,7 +875,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"boardReportSend"_qs), Qt::LeftButton);
         QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
         QVERIFY(Json::parse(requestsTo(m_server, path).first().body.toStdString()) == body);
-        QTRY_COMPARE(toastText(board), u"已送出檢舉"_qs);
+        QTRY_COMPARE(productBoardSectionToastText(board), u"已送出檢舉"_qs);
     }
 
     // ---- views ----
@@ -931,7 +939,7 @@ private Q_SLOTS:
         PostCardModel model;
         model.post = *porlu::api::ProductBoardPostResponse::fromJson(post);
         PostCard card(model, {});
-        const QStringList texts = labelTexts(&card);
+        const QStringList texts = productBoardSectionLabelTexts(&card);
         for (const QString &text : shown)
             QVERIFY2(texts.contains(text), qPrintable(texts.join(u'|')));
         QCOMPARE(card.likeButton()->text(), likes);
@@ -948,7 +956,7 @@ private Q_SLOTS:
         json["authorUsername"] = "";
         json.erase("authorBadge");
         ReplyTile tile(*porlu::api::ProductBoardReplyResponse::fromJson(json), {}, {});
-        const QStringList texts = labelTexts(&tile);
+        const QStringList texts = productBoardSectionLabelTexts(&tile);
         QVERIFY(texts.contains(u"匿名用戶"_qs));
         QVERIFY(texts.contains(u"回覆內容不可見"_qs));
         QVERIFY(texts.contains(u"用戶"_qs));
@@ -1010,9 +1018,10 @@ private Q_SLOTS:
                                           {"body", "置頂說明：本壺為 600ml，出貨前皆試水。"},
                                           {"replyCount", 2}});
         page["content"][1] = postJson(2, {{"authorBadge", "PURCHASED_BUYER"}, {"body", "出水很穩，推薦！"}});
-        m_server.on("GET", kPosts, reply(page));
+        m_server.on("GET", kPosts, productBoardSectionReply(page));
         m_server.on("GET", "/product-board/posts/1/replies",
-                    reply({{"content", Json::array({replyJson(501, 1, "謝謝支持！"), replyJson(502, 1, "已補貨")})}}));
+                    productBoardSectionReply(
+                        {{"content", Json::array({replyJson(501, 1, "謝謝支持！"), replyJson(502, 1, "已補貨")})}}));
         ProductBoardSection *board = openBoard(false, false, 900, 1400);
         QVERIFY(board);
         QTRY_COMPARE(board->postCards().size(), 3);

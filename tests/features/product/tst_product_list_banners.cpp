@@ -73,7 +73,7 @@ public:
     QString address = u"https://porlu.example/"_qs;
 };
 
-QByteArray productJson(qint64 id)
+QByteArray productListBannersProductJson(qint64 id)
 {
     return porlu::test::ProductWire(id).title("Item " + std::to_string(id)).price(10).priceUsdt(1.5).stock(3).wire();
 }
@@ -82,7 +82,7 @@ QByteArray pageOf(QList<qint64> ids)
 {
     QByteArray items;
     for (qint64 id : ids)
-        items += (items.isEmpty() ? "" : ",") + productJson(id);
+        items += (items.isEmpty() ? "" : ",") + productListBannersProductJson(id);
     return "{\"content\":[" + items + "],\"last\":true}";
 }
 
@@ -91,7 +91,7 @@ QByteArray recommendationsOf(QList<qint64> ids, const QByteArray &extra = {})
     QByteArray items;
     for (qint64 id : ids)
         items += (items.isEmpty() ? "" : ",")
-                 + (id < 0 ? QByteArray(R"({"score":1})") : "{\"product\":" + productJson(id) + "}");
+                 + (id < 0 ? QByteArray(R"({"score":1})") : "{\"product\":" + productListBannersProductJson(id) + "}");
     return "{" + extra + (extra.isEmpty() ? "" : ",") + "\"items\":[" + items + "]}";
 }
 

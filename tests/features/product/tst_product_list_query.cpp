@@ -39,7 +39,7 @@ Json productListQueryProductJson(qint64 id, const QString &title)
     return porlu::test::ProductWire(id).title(title.toStdString());
 }
 
-Product product(qint64 id)
+Product productListQueryProduct(qint64 id)
 {
     return porlu::test::ProductWire(id).record();
 }
@@ -296,8 +296,8 @@ private Q_SLOTS:
         Json broken = Json::object();
         broken["id"] = 3;
         broken["title"] = "Broken";
-        const QList<ProductListItem> items{productListQueryProductJson(1, u"First"_qs), product(2), broken, Json(5),
-                                           productListQueryProductJson(4, u"Fourth"_qs)};
+        const QList<ProductListItem> items{productListQueryProductJson(1, u"First"_qs), productListQueryProduct(2),
+                                           broken, Json(5), productListQueryProductJson(4, u"Fourth"_qs)};
         QStringList errors;
         QList<bool> errorCarried;
         QStringList warnings;
@@ -332,10 +332,10 @@ private Q_SLOTS:
         QFETCH(QList<qint64>, appended);
         QList<Product> shownProducts;
         for (qint64 id : shown)
-            shownProducts << product(id);
+            shownProducts << productListQueryProduct(id);
         QList<Product> incomingProducts;
         for (qint64 id : incoming)
-            incomingProducts << product(id);
+            incomingProducts << productListQueryProduct(id);
         QCOMPARE(productListQueryIdsOf(filterNewProductsById(shownProducts, incomingProducts)), appended);
     }
 

@@ -61,7 +61,7 @@ constexpr qint64 kBuyer = 1001;
 constexpr qint64 kSeller = 1002;
 
 // The kettle the page opens: 890 TWD, 28.90 USDT.
-Json productJson(qint64 id, porlu::test::WireKeys keys = {})
+Json productPageActionsProductJson(qint64 id, porlu::test::WireKeys keys = {})
 {
     return porlu::test::ProductWire(id)
         .title("Pour-over kettle")
@@ -102,7 +102,7 @@ public:
     void showSuccess(QString text, int) override { successes << text; }
 };
 
-QStringList labelTexts(QWidget *root)
+QStringList productPageActionsLabelTexts(QWidget *root)
 {
     QStringList texts;
     for (QLabel *label : root->findChildren<QLabel *>())
@@ -259,7 +259,9 @@ private Q_SLOTS:
         QFETCH(Json, skus);
         QFETCH(QString, sku);
         QVERIFY(start(true));
-        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"skus", skus}, {"viewerLoggedIn", true}})));
+        m_server.on(
+            "GET", path(5001),
+            productPageActionsReply(productPageActionsProductJson(5001, {{"skus", skus}, {"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
         preferences().updateCartItemCount(4);
@@ -284,7 +286,9 @@ private Q_SLOTS:
     void aGuestFillsTheGuestCart()
     {
         QVERIFY(start(false));
-        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"skus", porlu::test::skus({"Natural", "Grey"})}})));
+        m_server.on("GET", path(5001),
+                    productPageActionsReply(
+                        productPageActionsProductJson(5001, {{"skus", porlu::test::skus({"Natural", "Grey"})}})));
         m_guestCart.count = 2;
         UserProductDetailPage *page = openPage(5001, 1100);
         QTRY_VERIFY(shown(page));
@@ -303,7 +307,8 @@ private Q_SLOTS:
     void aRefusedTokenAsksToSignIn()
     {
         QVERIFY(start(true));
-        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", path(5001),
+                    productPageActionsReply(productPageActionsProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
         m_server.on("POST", "/cart/add", productPageActionsReply(Json{{"message", "Unauthorized"}}, 401));
@@ -331,7 +336,8 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QString, key);
         QVERIFY(start(true));
-        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", path(5001),
+                    productPageActionsReply(productPageActionsProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001, width);
         QTRY_VERIFY(shown(page));
         m_server.on("POST", "/cart/add", productPageActionsReply(Json{{"id", 91}}, 200, true));
@@ -356,7 +362,8 @@ private Q_SLOTS:
     void closingThePageDuringAnAddLeavesNothing()
     {
         QVERIFY(start(true));
-        m_server.on("GET", path(5001), productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", path(5001),
+                    productPageActionsReply(productPageActionsProductJson(5001, {{"viewerLoggedIn", true}})));
         QPointer<UserProductDetailPage> page = openPage(5001);
         QTRY_VERIFY(shown(page));
         m_server.on("POST", "/cart/add", productPageActionsReply(Json{{"id", 91}}, 200, true));
@@ -385,7 +392,8 @@ private Q_SLOTS:
         QFETCH(bool, viewerSaysGuest);
         QVERIFY(start(false));
         m_server.on("GET", path(5001),
-                    productPageActionsReply(productJson(5001, {{"viewerLoggedIn", viewerSaysGuest ? Json(false) : Json()}})));
+                    productPageActionsReply(productPageActionsProductJson(
+                        5001, {{"viewerLoggedIn", viewerSaysGuest ? Json(false) : Json()}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
         QTest::mouseClick(actionButton(page, u"buyNowButton"_qs), Qt::LeftButton);
@@ -405,7 +413,8 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(5001),
-                    productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}, {"skus", porlu::test::skus({"A", "B"})}})));
+                    productPageActionsReply(productPageActionsProductJson(
+                        5001, {{"viewerLoggedIn", true}, {"skus", porlu::test::skus({"A", "B"})}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
         QTest::mouseClick(actionButton(page, u"buyNowButton"_qs), Qt::LeftButton);
@@ -464,9 +473,10 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, error);
         QVERIFY(start(signedIn, userId));
-        m_server.on("GET", ::path(5001),
-                    productPageActionsReply(productJson(5001, {{"title", title.toStdString()},
-                                             {"viewerLoggedIn", signedIn ? Json(true) : Json(false)}})));
+        m_server.on(
+            "GET", ::path(5001),
+            productPageActionsReply(productPageActionsProductJson(
+                5001, {{"title", title.toStdString()}, {"viewerLoggedIn", signedIn ? Json(true) : Json(false)}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(shown(page));
         QCOMPARE(page->canContactSeller(), userId != kSeller);
@@ -512,7 +522,8 @@ private Q_SLOTS:
         // The page lies on the buyer home, as opened from a list.
         startDetached(openProduct(&router()), u"open"_qs);
         QTRY_COMPARE(router().stack().size(), 2);
-        m_server.on("GET", ::path(5001), productPageActionsReply(productJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", ::path(5001),
+                    productPageActionsReply(productPageActionsProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001, 600, fromSellerManagement);
         QTRY_VERIFY(shown(page));
         page->handleBackNavigation();
@@ -534,7 +545,9 @@ private Q_SLOTS:
     void aFailedAccessStillListsTheContents()
     {
         QVERIFY(start(false));
-        m_server.on("GET", path(6001), productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}})));
+        m_server.on(
+            "GET", path(6001),
+            productPageActionsReply(productPageActionsProductJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}})));
         m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"message", "Sign in"}}, 401));
         m_server.on("GET", "/creator-contents",
                     productPageActionsReply(contentsPage({{{"id", 1}, {"title", "One"}}, {{"id", 2}, {"title", "Two"}}})));
@@ -556,7 +569,8 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+                    productPageActionsReply(productPageActionsProductJson(
+                        6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
         m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
         m_server.on("GET", "/creator-contents", productPageActionsReply(contentsPage()));
         m_server.on("POST", "/creator-subscriptions/products/6001/subscribe",
@@ -586,7 +600,8 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+                    productPageActionsReply(productPageActionsProductJson(
+                        6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
         m_server.enqueue("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
         m_server.enqueue("GET", "/creator-subscriptions/products/6001/access",
                          productPageActionsReply(Json{{"hasAccess", true}}, 200, true));
@@ -636,7 +651,8 @@ private Q_SLOTS:
         QFETCH(QString, media);
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+                    productPageActionsReply(productPageActionsProductJson(
+                        6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
         m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", true}}));
         m_server.on("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 7}, {"title", "Listed"}}})));
         m_server.on("GET", "/creator-contents/7", productPageActionsReply(detail));
@@ -672,7 +688,8 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+                    productPageActionsReply(productPageActionsProductJson(
+                        6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
         m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
         m_server.on("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 7}, {"accessible", false}}})));
         m_server.on("GET", "/creator-contents/7", productPageActionsReply(Json{{"message", "Subscription required"}}, 403));
@@ -691,7 +708,8 @@ private Q_SLOTS:
     {
         QVERIFY(start(true));
         m_server.on("GET", path(6001),
-                    productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+                    productPageActionsReply(productPageActionsProductJson(
+                        6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
         m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
         m_server.enqueue("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 1}, {"title", "older"}}}), 200, true));
         m_server.enqueue("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 2}, {"title", "newer"}}})));
@@ -709,20 +727,23 @@ private Q_SLOTS:
         QVERIFY(replies.waitFor("/creator-contents"));
         QCOMPARE(page->creatorContents().first().title, std::optional<QString>(u"newer"_qs));
         QVERIFY(!page->isLoadingCreatorContents());
-        QVERIFY(labelTexts(page->creatorContentSection()).contains(u"newer"_qs));
+        QVERIFY(productPageActionsLabelTexts(page->creatorContentSection()).contains(u"newer"_qs));
     }
 
     void aFailedListShowsTheErrorThenARefreshTheList()
     {
         QVERIFY(start(false));
-        m_server.on("GET", path(6001), productPageActionsReply(productJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}})));
+        m_server.on(
+            "GET", path(6001),
+            productPageActionsReply(productPageActionsProductJson(6001, {{"productType", "CREATOR_SUBSCRIPTION"}})));
         m_server.on("GET", "/creator-subscriptions/products/6001/access", productPageActionsReply(Json{{"hasAccess", false}}));
         m_server.enqueue("GET", "/creator-contents", productPageActionsReply(Json{{"message", "boom"}}, 500));
         m_server.enqueue("GET", "/creator-contents", productPageActionsReply(contentsPage({{{"id", 2}, {"title", "back"}}})));
         UserProductDetailPage *page = openPage(6001);
         QTRY_VERIFY(shown(page) && page->creatorContentError());
         QCOMPARE(*page->creatorContentError(), u"Failed to load creator content"_qs);
-        QVERIFY(labelTexts(page->creatorContentSection()).contains(u"Failed to load creator content"_qs));
+        QVERIFY(
+            productPageActionsLabelTexts(page->creatorContentSection()).contains(u"Failed to load creator content"_qs));
         QToolButton *refresh = page->creatorContentSection()->refreshButton();
         QVERIFY(refresh->isEnabled());
         QTest::mouseClick(refresh, Qt::LeftButton);

@@ -24,7 +24,7 @@ using porlu::test::CannedReply;
 
 namespace {
 
-const QByteArray kProductPath = "/products/5001";
+const QByteArray kProductPageLoadsProductPath = "/products/5001";
 const QByteArray kSubscriptionsPath = "/creator-subscriptions/me";
 const QByteArray kBoardPostsPath = "/products/5001/board/posts";
 
@@ -46,7 +46,7 @@ QByteArray boardPageWith(const char *body)
     return porlu::test::wire({{"content", porlu::api::Json::array({post})}, {"size", 5}, {"number", 0}});
 }
 
-struct Target {
+struct ProductPageLoadsTarget {
     QString path;
     QByteArray heldPath;
     QByteArray oldBody;
@@ -57,17 +57,17 @@ struct Target {
     QByteArray readyBody = {};
 };
 
-Target targetOf(const QString &page)
+ProductPageLoadsTarget productPageLoadsTargetOf(const QString &page)
 {
     if (page == u"creator subscriptions")
         return {u"/creator-subscriptions"_qs, kSubscriptionsPath, subscriptionTitled("old"), subscriptionTitled("new"),
                 true};
     if (page == u"product preview")
-        return {u"/preview/products/5001"_qs, kProductPath, productTitled("old"), productTitled("new")};
+        return {u"/preview/products/5001"_qs, kProductPageLoadsProductPath, productTitled("old"), productTitled("new")};
     if (page == u"product board")
-        return {u"/products/5001"_qs, kBoardPostsPath,       boardPageWith("old"), boardPageWith("new"), true,
-                kProductPath,         productTitled("board")};
-    return {u"/products/5001"_qs, kProductPath, productTitled("old"), productTitled("new"), true};
+        return {u"/products/5001"_qs,         kBoardPostsPath,       boardPageWith("old"), boardPageWith("new"), true,
+                kProductPageLoadsProductPath, productTitled("board")};
+    return {u"/products/5001"_qs, kProductPageLoadsProductPath, productTitled("old"), productTitled("new"), true};
 }
 
 } // namespace
@@ -195,7 +195,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, page);
         QFETCH(bool, overtaken);
-        const Target target = targetOf(page);
+        const ProductPageLoadsTarget target = productPageLoadsTargetOf(page);
         QVERIFY(m_pages.setUp(m_server, target.signedIn ? std::optional<qint64>(1001) : std::nullopt));
         if (!target.readyPath.isEmpty())
             m_server.onJson("GET", target.readyPath, target.readyBody);

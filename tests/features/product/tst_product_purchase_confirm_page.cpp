@@ -57,7 +57,7 @@ const QByteArray kPreview = "/orders/checkout-preview";
 const QByteArray kOrders = "/orders";
 const QByteArray kProductPurchaseConfirmPageProduct = "/products/14030";
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &purchaseConfirmL10n()
 {
     return porlu::l10n::catalogue();
 }
@@ -71,7 +71,7 @@ porlu::test::CannedReply productPurchaseConfirmPageReply(QByteArray body, int st
     return canned;
 }
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json productPurchaseConfirmPageBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -92,8 +92,8 @@ const char *const kTwoOptions = R"({
 
 // The product of the tests in the wire format: 12.5 a piece, the given delivery offers (JSON text, empty for
 // none), over the given keys.
-Json productJson(const QByteArray &shippingOptions = kTwoOptions,
-                 std::initializer_list<std::pair<const char *, Json>> keys = {})
+Json productPurchaseConfirmPageProductJson(const QByteArray &shippingOptions = kTwoOptions,
+                                           std::initializer_list<std::pair<const char *, Json>> keys = {})
 {
     Json json = porlu::test::thaiTea().with(keys);
     if (!shippingOptions.isEmpty())
@@ -215,7 +215,10 @@ class ProductPurchaseConfirmPageTest : public QObject
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    void onPreview(const QByteArray &body, int status = 200) { m_server.on("POST", kPreview, productPurchaseConfirmPageReply(body, status)); }
+    void onPreview(const QByteArray &body, int status = 200)
+    {
+        m_server.on("POST", kPreview, productPurchaseConfirmPageReply(body, status));
+    }
 
     // The page built over a session that has no profile to give.
     void useTheSessionWithoutProfile()
@@ -310,7 +313,7 @@ private Q_SLOTS:
             << QByteArray() << withoutRecipient << u"Mei"_qs << u"0933000222"_qs << u"Store A"_qs;
         QTest::newRow("the preference store and no option")
             << QByteArray() << QByteArray(R"({"familyMart":[{"needsAddress":true}]})") << u"Mei"_qs << u"0933000222"_qs
-            << l10n().selectDeliveryAddress();
+            << purchaseConfirmL10n().selectDeliveryAddress();
     }
     void recipientTexts()
     {
@@ -326,7 +329,7 @@ private Q_SLOTS:
         runTask(m_auth.store->setString(u"receiverName"_qs, u"Mei"_qs));
         runTask(m_auth.store->setString(u"receiverPhone"_qs, u"0933000222"_qs));
         runTask(m_auth.store->setString(u"selectedAddress"_qs, u"Stored address"_qs));
-        ProductPurchaseConfirmPage *opened = open(productJson(options));
+        ProductPurchaseConfirmPage *opened = open(productPurchaseConfirmPageProductJson(options));
         QVERIFY(opened);
         QTRY_COMPARE(opened->body(), Body::content);
         QTRY_COMPARE(opened->recipientName(), name);
@@ -363,7 +366,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, options);
         QFETCH(qint64, addressId);
         QFETCH(QString, onConfirm);
-        ProductPurchaseConfirmPage *opened = openSettled(productJson(options));
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson(options));
         QVERIFY(opened);
         QCOMPARE(opened->body(), Body::content);
         if (addressId == 0) {
@@ -404,7 +407,7 @@ private Q_SLOTS:
         QFETCH(int, productFee);
         QFETCH(qint64, addressId);
         QFETCH(QString, total);
-        Json product = productJson(kTwoOptions, {{"priceUsdt", 15.9}});
+        Json product = productPurchaseConfirmPageProductJson(kTwoOptions, {{"priceUsdt", 15.9}});
         if (productFee > 0)
             product["shippingFee"] = productFee;
         ProductPurchaseConfirmPage *opened = openSettled(product);
@@ -412,23 +415,25 @@ private Q_SLOTS:
         QVERIFY(opened->selectedShippingOption());
         QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(addressId));
         QCOMPARE(opened->orderSummary()->totalText(), total);
-        QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(total));
+        QCOMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().confirmPurchaseWithAmount(total));
         QTRY_COMPARE(previews().size(), 1);
-        QVERIFY(bodyOf(previews().first())["addressId"] == Json(addressId));
+        QVERIFY(productPurchaseConfirmPageBodyOf(previews().first())["addressId"] == Json(addressId));
         confirm();
         QTRY_COMPARE(orders().size(), 1);
-        QVERIFY(bodyOf(orders().first())["addressId"] == Json(addressId));
+        QVERIFY(productPurchaseConfirmPageBodyOf(orders().first())["addressId"] == Json(addressId));
     }
 
     void theBackgroundPreviewsBody()
     {
-        ProductPurchaseConfirmPage *opened = openSettled(productJson(kTwoOptions), {{u"SKU"_qs, u"Large"_qs}}, 3);
+        ProductPurchaseConfirmPage *opened =
+            openSettled(productPurchaseConfirmPageProductJson(kTwoOptions), {{u"SKU"_qs, u"Large"_qs}}, 3);
         QVERIFY(opened);
         QCOMPARE(previews().size(), 1);
         const Json expected = Json::parse(R"({"productId":14030,"quantity":3,"selectedSku":"Large","cartItemId":null,
             "addressId":9,"remark":null,"buyerProvidedInfoJson":null,"acceptedDataResidency":null,
             "acceptedNoRefundAfterProof":null,"termsVersion":null})");
-        QVERIFY2(bodyOf(previews().first()) == expected, bodyOf(previews().first()).dump().c_str());
+        QVERIFY2(productPurchaseConfirmPageBodyOf(previews().first()) == expected,
+                 productPurchaseConfirmPageBodyOf(previews().first()).dump().c_str());
         QCOMPARE(previews().first().method, QByteArray("POST"));
     }
 
@@ -448,7 +453,7 @@ private Q_SLOTS:
         QFETCH(QString, chosen);
         QFETCH(QString, sent);
         QFETCH(bool, chipShown);
-        Json product = productJson(kTwoOptions);
+        Json product = productPurchaseConfirmPageProductJson(kTwoOptions);
         if (!skus.isEmpty())
             product["skus"] = Json::parse(skus.toStdString());
         QMap<QString, QString> selection;
@@ -456,7 +461,9 @@ private Q_SLOTS:
             selection.insert(u"SKU"_qs, chosen);
         ProductPurchaseConfirmPage *opened = openSettled(product, selection);
         QVERIFY(opened);
-        QCOMPARE(QString::fromStdString(bodyOf(previews().first())["selectedSku"].get<std::string>()), sent);
+        QCOMPARE(QString::fromStdString(
+                     productPurchaseConfirmPageBodyOf(previews().first())["selectedSku"].get<std::string>()),
+                 sent);
         auto *chip = opened->findChild<QLabel *>(u"checkoutSku"_qs);
         QCOMPARE(chip != nullptr, chipShown);
         if (chip)
@@ -481,7 +488,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(int, reloadStatus);
         QFETCH(bool, reloadShowsContent);
-        ProductPurchaseConfirmPage *opened = open(productJson(options));
+        ProductPurchaseConfirmPage *opened = open(productPurchaseConfirmPageProductJson(options));
         QVERIFY(opened);
         QTRY_COMPARE(opened->body(), Body::error);
         QCOMPARE(opened->errorMessage(), std::optional<QString>(message));
@@ -492,7 +499,8 @@ private Q_SLOTS:
         QVERIFY(requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
 
         const porlu::test::CannedReply held = [&] {
-            porlu::test::CannedReply canned = productPurchaseConfirmPageReply(dump(productJson(kTwoOptions)), reloadStatus);
+            porlu::test::CannedReply canned =
+                productPurchaseConfirmPageReply(dump(productPurchaseConfirmPageProductJson(kTwoOptions)), reloadStatus);
             canned.held = true;
             return canned;
         }();
@@ -513,12 +521,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::newRow("no title") << dump([] {
-            Json json = productJson();
+            Json json = productPurchaseConfirmPageProductJson();
             json.erase("title");
             return json;
         }());
         QTest::newRow("a stock as text") << dump([] {
-            Json json = productJson();
+            Json json = productPurchaseConfirmPageProductJson();
             json["stock"] = "many";
             return json;
         }());
@@ -559,9 +567,10 @@ private Q_SLOTS:
                                         << usdt("80.00") << usdt("99.99");
         QTest::newRow("exact decimals") << QByteArray(R"({"priceUsdt":0.1,"shippingFeeUsdt":0.2})") << 80
                                         << usdt("0.10") << usdt("0.20") << usdt("0.30");
-        QTest::newRow("free by the preview")
-            << QByteArray(R"({"shippingFeeUsdt":0})") << 80 << u"25.00 TWD"_qs << l10n().free() << usdt("25.00");
-        QTest::newRow("free by the option") << QByteArray() << 0 << u"25.00 TWD"_qs << l10n().free() << usdt("25.00");
+        QTest::newRow("free by the preview") << QByteArray(R"({"shippingFeeUsdt":0})") << 80 << u"25.00 TWD"_qs
+                                             << purchaseConfirmL10n().free() << usdt("25.00");
+        QTest::newRow("free by the option")
+            << QByteArray() << 0 << u"25.00 TWD"_qs << purchaseConfirmL10n().free() << usdt("25.00");
     }
     void theAmounts()
     {
@@ -577,13 +586,13 @@ private Q_SLOTS:
         const QByteArray options = u"{\"homeDelivery\":[{\"shippingFee\":%1,\"addresses\":[{\"addressId\":9,"
                                    "\"fullAddress\":\"Home\",\"isDefault\":true}]}]}"_qs.arg(fee)
                                        .toUtf8();
-        ProductPurchaseConfirmPage *opened = openSettled(productJson(options), {}, 2);
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson(options), {}, 2);
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         QCOMPARE(opened->orderSummary()->subtotalText(), subtotal);
         QCOMPARE(opened->orderSummary()->shippingFeeText(), shipping);
         QCOMPARE(opened->orderSummary()->totalText(), total);
-        QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(total));
+        QCOMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().confirmPurchaseWithAmount(total));
         QVERIFY(opened->confirmButton()->isEnabled());
         auto *card = opened->findChild<QLabel *>(u"checkoutPrice"_qs);
         QVERIFY(card);
@@ -610,8 +619,9 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         QFETCH(QString, subtotal);
         onPreview(dump(Json{{"canCheckout", true}}));
-        ProductPurchaseConfirmPage *opened =
-            openSettled(productJson(kTwoOptions, {{"priceUsdt", priceUsdt}, {"currency", currency}}), {}, 2);
+        ProductPurchaseConfirmPage *opened = openSettled(
+            productPurchaseConfirmPageProductJson(kTwoOptions, {{"priceUsdt", priceUsdt}, {"currency", currency}}), {},
+            2);
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         auto *card = opened->findChild<QLabel *>(u"checkoutPrice"_qs);
@@ -641,7 +651,7 @@ private Q_SLOTS:
         for (const QString &warning : warnings)
             list.push_back(warning.toStdString());
         onPreview(dump(Json{{"canCheckout", true}, {"warnings", list}}));
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         QCOMPARE(opened->orderSummary()->warningTexts(), shown);
@@ -667,8 +677,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, profile);
         QFETCH(QString, toast);
         m_server.onJson("GET", "/auth/me", profile);
-        ProductPurchaseConfirmPage *opened = openSettled(
-            productJson(R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":5,"fullAddress":"A"}]}]})"));
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson(
+            R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":5,"fullAddress":"A"}]}]})"));
         QVERIFY(opened);
         m_server.clearRequests();
         confirm();
@@ -693,21 +703,22 @@ private Q_SLOTS:
             << QByteArray(R"({"canSubmit":false,"blockingReasons":["Wallet too low"]})") << false
             << u"Wallet too low"_qs;
         QTest::newRow("canCheckout true over canSubmit false")
-            << QByteArray(R"({"canCheckout":true,"canSubmit":false})") << true << l10n().orderSubmittedSuccessfully();
+            << QByteArray(R"({"canCheckout":true,"canSubmit":false})") << true
+            << purchaseConfirmL10n().orderSubmittedSuccessfully();
         QTest::newRow("both flags absent")
-            << QByteArray(R"({"warnings":["x"]})") << true << l10n().orderSubmittedSuccessfully();
+            << QByteArray(R"({"warnings":["x"]})") << true << purchaseConfirmL10n().orderSubmittedSuccessfully();
         QTest::newRow("deliveryEligible false alone")
             << QByteArray(R"({"address":{"deliveryEligible":false,"buyerMessage":"Not to this island"}})") << true
-            << l10n().orderSubmittedSuccessfully();
+            << purchaseConfirmL10n().orderSubmittedSuccessfully();
         QTest::newRow("clean") << QByteArray(R"({"canCheckout":true,"canSubmit":true})") << true
-                               << l10n().orderSubmittedSuccessfully();
+                               << purchaseConfirmL10n().orderSubmittedSuccessfully();
     }
     void theRequiredPreview()
     {
         QFETCH(QByteArray, preview);
         QFETCH(bool, placed);
         QFETCH(QString, toast);
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         // The badge counts 2; once an order is placed the server's cart holds 1.
         UserPreferences &preferences = ServiceLocator::instance().get<UserPreferences>();
@@ -733,8 +744,9 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(orders().size(), 1);
-        QVERIFY(bodyOf(orders().first()) == bodyOf(previews().first()));
-        QVERIFY(bodyOf(orders().first())["remark"] == Json("Ring twice"));
+        QVERIFY(productPurchaseConfirmPageBodyOf(orders().first())
+                == productPurchaseConfirmPageBodyOf(previews().first()));
+        QVERIFY(productPurchaseConfirmPageBodyOf(orders().first())["remark"] == Json("Ring twice"));
         // The badge re-read the cart as it now is.
         QTRY_COMPARE(preferences.cartItemCount(), 1);
         // Back on the product page.
@@ -753,7 +765,7 @@ private Q_SLOTS:
                                                   << QStringList{u"A"_qs, u"B"_qs, u"Not here"_qs};
         QTest::newRow("the address alone, without its message")
             << QByteArray(R"({"address":{"deliveryEligible":false}})")
-            << QStringList{l10n().currentShippingMethodUnsupportedAddress()};
+            << QStringList{purchaseConfirmL10n().currentShippingMethodUnsupportedAddress()};
         QTest::newRow("absent canSubmit does not block") << QByteArray(R"({})") << QStringList();
     }
     void blockingMessages()
@@ -798,7 +810,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, orderBody);
         QFETCH(bool, posted);
         QFETCH(QString, toast);
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         QVERIFY(opened->checkoutPreview());
         m_server.clearRequests();
@@ -843,7 +855,7 @@ private Q_SLOTS:
         QFETCH(QString, emojiTyped);
         QFETCH(QString, sent);
         QFETCH(QString, counter);
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         AppTextField *field = opened->remarkField();
         QVERIFY(field && field->textEdit());
@@ -859,25 +871,29 @@ private Q_SLOTS:
         confirm();
         QTRY_COMPARE(orders().size(), 1);
         const Json expected = sent.isEmpty() ? Json() : Json(sent.toStdString());
-        QVERIFY2(remarkOf(bodyOf(orders().first())) == expected, bodyOf(orders().first()).dump().c_str());
-        QVERIFY2(remarkOf(bodyOf(previews().first())) == expected, bodyOf(previews().first()).dump().c_str());
+        QVERIFY2(remarkOf(productPurchaseConfirmPageBodyOf(orders().first())) == expected,
+                 productPurchaseConfirmPageBodyOf(orders().first()).dump().c_str());
+        QVERIFY2(remarkOf(productPurchaseConfirmPageBodyOf(previews().first())) == expected,
+                 productPurchaseConfirmPageBodyOf(previews().first()).dump().c_str());
     }
 
     // ---- late answers ----
 
     void onlyTheNewestPreviewApplies()
     {
-        ProductPurchaseConfirmPage *opened = openSettled(productJson());
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
         QVERIFY(opened);
         QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(9));
         QTRY_COMPARE(cards().size(), 2);
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","email":"b@example.com","role":"USER"})");
         // The first change's preview answers late, the second's at once.
-        porlu::test::CannedReply late = productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
+        porlu::test::CannedReply late =
+            productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
         late.held = true;
         m_server.enqueue("POST", kPreview, late);
-        m_server.enqueue("POST", kPreview, productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
+        m_server.enqueue("POST", kPreview,
+                         productPurchaseConfirmPageReply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
         m_server.clearRequests();
         cards().first()->choose(); // 7-ELEVEN, address 5
         QCOMPARE(opened->selectedShippingOption()->addressId, std::optional<qint64>(5));
@@ -895,7 +911,7 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QVERIFY(replies.waitFor(kPreview));
         QCOMPARE(opened->orderSummary()->totalText(), usdt("222.00"));
-        QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(usdt("222.00")));
+        QCOMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().confirmPurchaseWithAmount(usdt("222.00")));
         QVERIFY(opened->confirmButton()->isEnabled());
         QVERIFY(!opened->isPreviewLoading());
         QCOMPARE(opened->displayTotal().toString(), u"222"_qs);
@@ -916,14 +932,14 @@ private Q_SLOTS:
         porlu::test::CannedReply held = productPurchaseConfirmPageReply(R"({"canCheckout":true})");
         held.held = true;
         if (confirming) {
-            opened = openSettled(productJson());
+            opened = openSettled(productPurchaseConfirmPageProductJson());
             QVERIFY(opened);
             m_server.clearRequests();
             m_server.on("POST", kPreview, held);
             confirm();
         } else {
             m_server.on("POST", kPreview, held);
-            opened = open(productJson());
+            opened = open(productPurchaseConfirmPageProductJson());
             QVERIFY(opened);
         }
         QVERIFY(m_server.waitForHeldReplies(1));
@@ -957,12 +973,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reloaded);
         QFETCH(int, body);
-        ProductPurchaseConfirmPage *opened =
-            openSettled(productJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
+        ProductPurchaseConfirmPage *opened = openSettled(
+            productPurchaseConfirmPageProductJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
         QVERIFY(opened);
         QTRY_VERIFY(opened->selectedShippingOption());
         QVERIFY(!opened->selectedShippingOption()->addressId);
-        Json fresh = productJson(reloaded, {{"title", "Thai tea, new batch"}});
+        Json fresh = productPurchaseConfirmPageProductJson(reloaded, {{"title", "Thai tea, new batch"}});
         m_server.on("GET", kProductPurchaseConfirmPageProduct, productPurchaseConfirmPageReply(dump(fresh)));
         m_server.clearRequests();
         QVERIFY(letTheGuardRest());
@@ -971,7 +987,7 @@ private Q_SLOTS:
         QTest::mouseClick(add, Qt::LeftButton);
         QTRY_COMPARE(router().currentRouteName(), AddAddressRoute::name.toString());
         QVERIFY(router().pop(QVariant(true)));
-        QTRY_COMPARE(toastText(), l10n().deliveryAddressUpdated());
+        QTRY_COMPARE(toastText(), purchaseConfirmL10n().deliveryAddressUpdated());
         QCOMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).size(), 1);
         QCOMPARE(requestsTo(m_server, kProductPurchaseConfirmPageProduct).first().method, QByteArray("GET"));
         QTRY_VERIFY(!opened->isLoading());
@@ -984,15 +1000,15 @@ private Q_SLOTS:
         QTRY_COMPARE(cards().size(), 1);
         QVERIFY(cards().first()->isChosen());
         QTRY_COMPARE(previews().size(), 1);
-        QVERIFY(bodyOf(previews().first())["addressId"] == Json(21));
+        QVERIFY(productPurchaseConfirmPageBodyOf(previews().first())["addressId"] == Json(21));
         auto *name = opened->findChild<QWidget *>(u"checkoutProductName"_qs);
         QVERIFY(name);
     }
 
     void anAddressPageLeftWithoutSavingChangesNothing()
     {
-        ProductPurchaseConfirmPage *opened =
-            openSettled(productJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
+        ProductPurchaseConfirmPage *opened = openSettled(
+            productPurchaseConfirmPageProductJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
         QVERIFY(opened);
         QVERIFY(letTheGuardRest());
         m_server.clearRequests();
@@ -1030,7 +1046,8 @@ private Q_SLOTS:
             preview["warnings"] = {"Delivery to outlying islands may take two extra days", "Cart snapshot changed"};
         onPreview(dump(preview));
         ProductPurchaseConfirmPage *opened =
-            openSettled(productJson(kTwoOptions, {{"brand", "Cha Tra Mue"}}), {{u"SKU"_qs, u"Large"_qs}}, 2);
+            openSettled(productPurchaseConfirmPageProductJson(kTwoOptions, {{"brand", "Cha Tra Mue"}}),
+                        {{u"SKU"_qs, u"Large"_qs}}, 2);
         QVERIFY(opened);
         QTRY_VERIFY(opened->checkoutPreview());
         QCOMPARE(kitIsDark(opened), dark);

@@ -36,7 +36,7 @@ namespace {
 
 const QByteArray kPreviewProductPath = "/products/5001";
 
-QByteArray png(QColor colour)
+QByteArray publicProductPreviewPng(QColor colour)
 {
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(colour);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         m_server.onJson("POST", "/products/search", porlu::test::productPage({}));
         for (const char *path : {"/p1.png", "/p2.png", "/p3.png"})
-            m_server.on("GET", path, porlu::test::CannedReply{200, png(Qt::darkCyan), "image/png"});
+            m_server.on("GET", path, porlu::test::CannedReply{200, publicProductPreviewPng(Qt::darkCyan), "image/png"});
         serveProduct();
         m_page = nullptr;
     }

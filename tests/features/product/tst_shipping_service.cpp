@@ -29,7 +29,7 @@ std::optional<ShippingOptions> optionsFrom(const QByteArray &wire)
 }
 
 // One option as "SERVICE:addressId:fee:remark:available:default", "-" for no value.
-QString describe(const ShippingAddressOption &option)
+QString shippingServiceDescribe(const ShippingAddressOption &option)
 {
     const auto orDash = [](const auto &value) -> QString {
         if (!value)
@@ -52,13 +52,13 @@ QStringList describeAll(const QList<ShippingAddressOption> &options)
 {
     QStringList out;
     for (const ShippingAddressOption &option : options)
-        out.append(describe(option));
+        out.append(shippingServiceDescribe(option));
     return out;
 }
 
-QString describe(const ShippingResult &result)
+QString shippingServiceDescribe(const ShippingResult &result)
 {
-    return (result.selectedOption ? describe(*result.selectedOption) : u"none"_qs) + u" | "_qs
+    return (result.selectedOption ? shippingServiceDescribe(*result.selectedOption) : u"none"_qs) + u" | "_qs
            + result.shippingFee.toString() + u" | "_qs + result.errorMessage.value_or(u"-"_qs);
 }
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
         const auto outcome =
             runTask(service.initializeShippingOptions(productWith(wire, {{"defaultShippingFee", 50}}), false));
         QVERIFY(outcome.ok());
-        QCOMPARE(describe(*outcome.value), result);
+        QCOMPARE(shippingServiceDescribe(*outcome.value), result);
         QVERIFY(m_server.requests().isEmpty());
     }
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(without.ok());
         QVERIFY(forced.ok());
         QCOMPARE(*forced.value, *without.value);
-        QCOMPARE(describe(*forced.value), u"HOME_DELIVERY:9:12.5:-:-:true | 12.5 | -"_qs);
+        QCOMPARE(shippingServiceDescribe(*forced.value), u"HOME_DELIVERY:9:12.5:-:-:true | 12.5 | -"_qs);
         QCOMPARE(porlu::test::requestsTo(m_server, "/api/products/14030").size(), 1);
     }
 
@@ -295,7 +295,7 @@ private Q_SLOTS:
         ShippingService service(*m_products);
         const auto forced = runTask(service.initializeShippingOptions(productWith({}), true));
         QVERIFY(forced.ok());
-        QCOMPARE(describe(*forced.value), u"SEVEN_ELEVEN:2:30:-:-:- | 30 | -"_qs);
+        QCOMPARE(shippingServiceDescribe(*forced.value), u"SEVEN_ELEVEN:2:30:-:-:- | 30 | -"_qs);
     }
 };
 

@@ -34,16 +34,16 @@ namespace {
 
 const QString kImageToken = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiI3In0.c2ln");
 
-QByteArray pngBytes(qsizetype size)
+QByteArray mobileImageLogicPngBytes(qsizetype size)
 {
     QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
     bytes += QByteArray(std::max<qsizetype>(0, size - bytes.size()), 'p');
     return bytes.left(size);
 }
 
-HttpReply imageReply(qsizetype size)
+HttpReply mobileImageLogicImageReply(qsizetype size)
 {
-    HttpReply reply{200, pngBytes(size)};
+    HttpReply reply{200, mobileImageLogicPngBytes(size)};
     reply.contentType = "image/png";
     return reply;
 }
@@ -57,7 +57,7 @@ HttpReply uploadedReply(int id)
                               + R"(","contentType":"image/png","businessType":"product","isPublic":true}})"};
 }
 
-ProductCreateParam productWith(const QStringList &images)
+ProductCreateParam mobileImageLogicProductWith(const QStringList &images)
 {
     ProductCreateParam product;
     product.title = u"p"_qs;
@@ -102,7 +102,7 @@ public:
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     socket->readAll();
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n");
-                    socket->write(pngBytes(m_firstPart));
+                    socket->write(mobileImageLogicPngBytes(m_firstPart));
                 });
             }
         });
@@ -185,12 +185,12 @@ private Q_SLOTS:
 
     void sharedAddressIsFetchedAndUploadedOnce()
     {
-        m_host->on("GET", "/img/a.png", imageReply(300));
+        m_host->on("GET", "/img/a.png", mobileImageLogicImageReply(300));
         const QString a = hostUrl(u"/img/a.png"_qs);
         const QString caps = u"HTTPS://"_qs + m_host->baseUrl().mid(7) + u"/img/caps.png"_qs;
         auto products = std::make_shared<QList<ProductCreateParam>>(QList<ProductCreateParam>{
-            productWith({a}),
-            productWith({u"  "_qs + a + u" "_qs, u"/images/products/1.png"_qs, QString(), caps}),
+            mobileImageLogicProductWith({a}),
+            mobileImageLogicProductWith({u"  "_qs + a + u" "_qs, u"/images/products/1.png"_qs, QString(), caps}),
         });
         auto logic = makeLogic();
         QList<ImageDownloadProgress> reports;
@@ -224,7 +224,7 @@ private Q_SLOTS:
         auto logic = makeLogic();
         QList<ImageDownloadProgress> reports;
         auto products = std::make_shared<QList<ProductCreateParam>>(
-            QList<ProductCreateParam>{productWith({u"/images/a.png"_qs, u"ftp://x/y.png"_qs})});
+            QList<ProductCreateParam>{mobileImageLogicProductWith({u"/images/a.png"_qs, u"ftp://x/y.png"_qs})});
         QVERIFY(download(*logic, *products, &reports));
         QVERIFY(reports.isEmpty());
         QVERIFY(upload(*logic, products));
@@ -237,11 +237,11 @@ private Q_SLOTS:
     {
         porlu::test::LogCapture log;
         m_host->on("GET", "/img/missing.png", HttpReply{404, "{}"});
-        m_host->on("GET", "/img/ok.png", imageReply(64));
+        m_host->on("GET", "/img/ok.png", mobileImageLogicImageReply(64));
         const QString missing = hostUrl(u"/img/missing.png"_qs);
         const QString ok = hostUrl(u"/img/ok.png"_qs);
         auto products = std::make_shared<QList<ProductCreateParam>>(
-            QList<ProductCreateParam>{productWith({u" "_qs + missing, ok})});
+            QList<ProductCreateParam>{mobileImageLogicProductWith({u" "_qs + missing, ok})});
         auto logic = makeLogic();
         QVERIFY(download(*logic, *products));
         QVERIFY(log.contains(u"下載圖片失敗，狀態碼: 404"_qs));
@@ -256,13 +256,13 @@ private Q_SLOTS:
 
     void stalledHostFailsAfterTheTimeoutAndTheRunGoesOn()
     {
-        HttpReply stalled = imageReply(10);
+        HttpReply stalled = mobileImageLogicImageReply(10);
         stalled.held = true;
         m_host->on("GET", "/img/slow.png", stalled);
-        m_host->on("GET", "/img/ok.png", imageReply(32));
+        m_host->on("GET", "/img/ok.png", mobileImageLogicImageReply(32));
         auto logic = makeLogic(kImageMemoryLimit, 300);
         const QList<ProductCreateParam> products{
-            productWith({hostUrl(u"/img/slow.png"_qs), hostUrl(u"/img/ok.png"_qs)})};
+            mobileImageLogicProductWith({hostUrl(u"/img/slow.png"_qs), hostUrl(u"/img/ok.png"_qs)})};
         QVERIFY(download(*logic, products));
         QCOMPARE(logic->imageMemory().keys(), QStringList{hostUrl(u"/img/ok.png"_qs)});
         QCOMPARE(logic->imageMemorySize(), qint64(32));
@@ -285,7 +285,7 @@ private Q_SLOTS:
         moved.contentType = {};
         moved.headers.append({QByteArray("Location"), hostUrl(u"/img/final.png"_qs).toUtf8()});
         m_host->on("GET", "/img/moved.png", moved);
-        m_host->on("GET", "/img/final.png", imageReply(40));
+        m_host->on("GET", "/img/final.png", mobileImageLogicImageReply(40));
         auto logic = makeLogic();
         auto fetched = runTask(logic->downloadImage(hostUrl(u"/img/moved.png"_qs), 1000));
         QVERIFY(fetched.ok());
@@ -312,12 +312,12 @@ private Q_SLOTS:
         QStringList urls;
         for (int i = 0; i < units.size(); ++i) {
             const QByteArray path = "/img/" + QByteArray::number(i) + ".png";
-            m_host->on("GET", path, imageReply(qsizetype(units.at(i)) * kUnit));
+            m_host->on("GET", path, mobileImageLogicImageReply(qsizetype(units.at(i)) * kUnit));
             urls.append(hostUrl(QString::fromLatin1(path)));
         }
         porlu::test::LogCapture log;
         auto logic = makeLogic(500 * kUnit);
-        QVERIFY(download(*logic, {productWith(urls)}));
+        QVERIFY(download(*logic, {mobileImageLogicProductWith(urls)}));
         for (int i = 0; i < units.size(); ++i)
             QCOMPARE(logic->imageMemory().contains(urls.at(i)), kept.at(i));
         QCOMPARE(logic->imageMemorySize(), qint64(heldUnits) * kUnit);
@@ -327,12 +327,12 @@ private Q_SLOTS:
     void oversizedAnswerIsCutOffWhileItArrives()
     {
         EndlessImageHost endless(4096);
-        m_host->on("GET", "/img/small.png", imageReply(100));
+        m_host->on("GET", "/img/small.png", mobileImageLogicImageReply(100));
         porlu::test::LogCapture log;
         // A long transfer limit: only the cut-off can end the endless answer in time.
         auto logic = makeLogic(1000, 60000);
         const QString huge = endless.url(u"/huge.png"_qs);
-        QVERIFY(download(*logic, {productWith({huge, hostUrl(u"/img/small.png"_qs)})}));
+        QVERIFY(download(*logic, {mobileImageLogicProductWith({huge, hostUrl(u"/img/small.png"_qs)})}));
         QVERIFY(log.contains(u"[1/2] 圖片內存將超過限制，跳過: "_qs + huge));
         QCOMPARE(logic->imageMemory().keys(), QStringList{hostUrl(u"/img/small.png"_qs)});
         QCOMPARE(logic->imageMemorySize(), qint64(100));
@@ -340,12 +340,12 @@ private Q_SLOTS:
 
     void uploadCarriesTheFileNames()
     {
-        m_host->on("GET", "/shop/shoe.png", imageReply(50));
-        m_host->on("GET", "/", imageReply(60));
+        m_host->on("GET", "/shop/shoe.png", mobileImageLogicImageReply(50));
+        m_host->on("GET", "/", mobileImageLogicImageReply(60));
         const QString shoe = hostUrl(u"/shop/shoe.png?size=large&v=2"_qs);
         const QString bare = m_host->baseUrl();
         auto products = std::make_shared<QList<ProductCreateParam>>(
-            QList<ProductCreateParam>{productWith({shoe}), productWith({bare, shoe})});
+            QList<ProductCreateParam>{mobileImageLogicProductWith({shoe}), mobileImageLogicProductWith({bare, shoe})});
         auto logic = makeLogic();
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         QVERIFY(upload(*logic, products));
@@ -408,15 +408,15 @@ private Q_SLOTS:
 
     void stoppedRunStoresNothingMore()
     {
-        HttpReply held = imageReply(10);
+        HttpReply held = mobileImageLogicImageReply(10);
         held.held = true;
         m_host->on("GET", "/img/first.png", held);
-        m_host->on("GET", "/img/second.png", imageReply(20));
+        m_host->on("GET", "/img/second.png", mobileImageLogicImageReply(20));
         auto logic = makeLogic();
         QList<ImageDownloadProgress> reports;
-        auto task =
-            logic->downloadAllImages({productWith({hostUrl(u"/img/first.png"_qs), hostUrl(u"/img/second.png"_qs)})},
-                                     [&reports](ImageDownloadProgress p) { reports.append(p); });
+        auto task = logic->downloadAllImages(
+            {mobileImageLogicProductWith({hostUrl(u"/img/first.png"_qs), hostUrl(u"/img/second.png"_qs)})},
+            [&reports](ImageDownloadProgress p) { reports.append(p); });
         QVERIFY(m_host->waitForHeldReplies(1));
         logic->stopDownloads();
         QVERIFY(runTask(std::move(task)).ok());

@@ -66,13 +66,13 @@ namespace {
 
 const QByteArray kProductImportWorkbenchBatchPath = "/products/batch-create";
 
-const auto &texts()
+const auto &productImportWorkbenchTexts()
 {
     return porlu::l10n::catalogue();
 }
 
 template<class T>
-T *child(QObject *root, const QString &name)
+T *productImportWorkbenchChild(QObject *root, const QString &name)
 {
     return root ? root->findChild<T *>(name) : nullptr;
 }
@@ -90,7 +90,7 @@ Json retailerEntry(int n, double price = 1299, const QString &currency = u"TWD"_
     return entry;
 }
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const Json &content)
+QString productImportWorkbenchWriteFile(const QTemporaryDir &dir, const QString &name, const Json &content)
 {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -142,7 +142,7 @@ const QString kFailingTemplate = u"// template-name: Broken\n"
                                  "  throw new Error('no title here');\n"
                                  "}\n"_qs;
 
-ProductCreateParam product(double price, const QString &currency, const QString &title = u"p"_qs)
+ProductCreateParam productImportWorkbenchProduct(double price, const QString &currency, const QString &title = u"p"_qs)
 {
     ProductCreateParam record;
     record.title = title;
@@ -152,7 +152,7 @@ ProductCreateParam product(double price, const QString &currency, const QString 
     return record;
 }
 
-void saveRender(QWidget *widget, const QString &name)
+void productImportWorkbenchSaveRender(QWidget *widget, const QString &name)
 {
     QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
     const QImage image = widget->grab().toImage();
@@ -197,7 +197,7 @@ class ProductImportWorkbenchTest : public QObject
     bool loadFile(const QString &path)
     {
         m_picker.answerPath(path);
-        child<QPushButton>(m_page.get(), u"pcToolbarSelectFileButton"_qs)->click();
+        productImportWorkbenchChild<QPushButton>(m_page.get(), u"pcToolbarSelectFileButton"_qs)->click();
         return QTest::qWaitFor([this] { return !m_page->isLoading() && m_page->products().has_value(); }, 10000);
     }
 
@@ -278,10 +278,10 @@ private Q_SLOTS:
     void importsARetailerFileInBatches()
     {
         QVERIFY(openPage());
-        QVERIFY(child<PcImportEmptyState>(m_page.get(), u"pcImportEmptyState"_qs)->isVisible());
-        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(120))));
+        QVERIFY(productImportWorkbenchChild<PcImportEmptyState>(m_page.get(), u"pcImportEmptyState"_qs)->isVisible());
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"costco.json"_qs, retailerFile(120))));
         QCOMPARE(m_page->products()->size(), 120);
-        QCOMPARE(headerText(), texts().productImportPreviewHeader(120, 120));
+        QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(120, 120));
         QCOMPARE(cell(0, PcProductTableModel::serialColumn), u"1"_qs);
         QCOMPARE(cell(0, PcProductTableModel::priceColumn), u"1299.00 TWD"_qs);
         QCOMPARE(cell(0, PcProductTableModel::titleColumn), u"kirkland snack mix 1"_qs);
@@ -293,31 +293,32 @@ private Q_SLOTS:
 
         QLineEdit *search = m_page->toolbar()->searchField();
         QTest::keyClicks(search, u"MIX 11"_qs);
-        QCOMPARE(headerText(), texts().productImportPreviewHeader(11, 120)); // 11, 110..119
+        QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(11, 120)); // 11, 110..119
         QCOMPARE(cell(0, PcProductTableModel::serialColumn), u"11"_qs);
-        child<QToolButton>(m_page.get(), u"pcToolbarClearSearchButton"_qs)->click();
+        productImportWorkbenchChild<QToolButton>(m_page.get(), u"pcToolbarClearSearchButton"_qs)->click();
         QCOMPARE(search->text(), QString());
-        QCOMPARE(headerText(), texts().productImportPreviewHeader(120, 120));
-        auto *filter = child<QComboBox>(m_page.get(), u"pcToolbarCategoryFilter"_qs);
+        QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(120, 120));
+        auto *filter = productImportWorkbenchChild<QComboBox>(m_page.get(), u"pcToolbarCategoryFilter"_qs);
         const int books = filter->findData(u"BOOKS"_qs);
         QVERIFY(books > 0);
         filter->setCurrentIndex(books);
         Q_EMIT filter->activated(books);
-        QCOMPARE(headerText(), texts().productImportPreviewHeader(0, 120));
+        QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(0, 120));
         QCOMPARE(tableModel()->rowCount(), 0);
         Q_EMIT filter->activated(0);
-        QCOMPARE(headerText(), texts().productImportPreviewHeader(120, 120));
+        QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(120, 120));
 
         m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(50));
         m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(50, true));
         m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(20));
-        auto *import = child<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs);
-        QCOMPARE(import->text(), texts().productImportImportCount(120));
+        auto *import = productImportWorkbenchChild<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs);
+        QCOMPARE(import->text(), productImportWorkbenchTexts().productImportImportCount(120));
         import->click();
         QVERIFY(m_server->waitForHeldReplies(1));
-        QTRY_COMPARE(child<QLabel>(m_page.get(), u"pcToolbarProgressText"_qs)->text(), u"50 / 120 (41%)"_qs);
+        QTRY_COMPARE(productImportWorkbenchChild<QLabel>(m_page.get(), u"pcToolbarProgressText"_qs)->text(),
+                     u"50 / 120 (41%)"_qs);
         QVERIFY(!import->isVisible());
-        QVERIFY(child<QPushButton>(m_page.get(), u"pcToolbarSelectFileButton"_qs)->isEnabled());
+        QVERIFY(productImportWorkbenchChild<QPushButton>(m_page.get(), u"pcToolbarSelectFileButton"_qs)->isEnabled());
         // A deletion while the import runs: the import keeps the list it started with.
         m_page->deleteProduct(0);
         QCOMPARE(m_page->products()->size(), 119);
@@ -328,19 +329,19 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(lastBatch[0]["title"].get<std::string>()), u"kirkland snack mix 101"_qs);
         QCOMPARE(QString::fromStdString(lastBatch[19]["title"].get<std::string>()), u"kirkland snack mix 120"_qs);
         QCOMPARE(m_page->importResult()->successCount, 120);
-        QCOMPARE(toastText(), texts().productImportSuccessCount(120));
-        auto *card = child<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
+        QCOMPARE(toastText(), productImportWorkbenchTexts().productImportSuccessCount(120));
+        auto *card = productImportWorkbenchChild<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
         QVERIFY(card && card->isSuccess());
-        QVERIFY(!child<QWidget>(card, u"importResultFailedRow"_qs));
+        QVERIFY(!productImportWorkbenchChild<QWidget>(card, u"importResultFailedRow"_qs));
         QCOMPARE(m_page->products()->size(), 119);
         QVERIFY(import->isVisible() && import->isEnabled());
-        QCOMPARE(import->text(), texts().productImportImportCount(119));
+        QCOMPARE(import->text(), productImportWorkbenchTexts().productImportImportCount(119));
     }
 
     void partialImportListsTheFailures()
     {
         QVERIFY(openPage());
-        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(120))));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"costco.json"_qs, retailerFile(120))));
         m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(50));
         // The second batch is refused, and so is each of its products sent again alone.
         for (int refusal = 0; refusal <= 50; ++refusal)
@@ -349,11 +350,13 @@ private Q_SLOTS:
         m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(20));
         m_page->importProducts();
         QTRY_VERIFY(m_page->importResult().has_value());
-        QCOMPARE(toastText(), texts().productImportPartialResult(70, 50));
+        QCOMPARE(toastText(), productImportWorkbenchTexts().productImportPartialResult(70, 50));
         QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::warning);
-        auto *card = child<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
+        auto *card = productImportWorkbenchChild<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
         QVERIFY(card && !card->isSuccess());
-        QCOMPARE(child<QLabel>(child<QWidget>(card, u"importResultFailedRow"_qs), u"importStatValue"_qs)->text(),
+        QCOMPARE(productImportWorkbenchChild<QLabel>(
+                     productImportWorkbenchChild<QWidget>(card, u"importResultFailedRow"_qs), u"importStatValue"_qs)
+                     ->text(),
                  u"50"_qs);
         const auto failed = card->findChildren<QLabel *>(u"importResultFailedError"_qs);
         QCOMPARE(failed.size(), 50);
@@ -362,9 +365,9 @@ private Q_SLOTS:
         QCOMPARE(card->findChildren<QLabel *>(u"importResultFailedTitle"_qs).first()->text(),
                  u"kirkland snack mix 51"_qs);
         QTRY_VERIFY(card->isVisible() && card->height() > 0);
-        saveRender(card, u"workbench_partial_result"_qs);
-        child<QToolButton>(card, u"importResultCloseButton"_qs)->click();
-        QTRY_VERIFY(!child<ImportResultCard>(m_page.get(), u"importResultCard"_qs));
+        productImportWorkbenchSaveRender(card, u"workbench_partial_result"_qs);
+        productImportWorkbenchChild<QToolButton>(card, u"importResultCloseButton"_qs)->click();
+        QTRY_VERIFY(!productImportWorkbenchChild<ImportResultCard>(m_page.get(), u"importResultCard"_qs));
         QVERIFY(!m_page->importResult());
         QCOMPARE(m_page->products()->size(), 120);
     }
@@ -411,21 +414,24 @@ private Q_SLOTS:
         QVERIFY(openPage());
         if (!code.isEmpty())
             m_page->useTemplate(storedTemplate(u"t1"_qs, u"Mine"_qs, code));
-        m_picker.answerPath(writeFile(*m_dir, u"costco.json"_qs, retailerFile(3)));
+        m_picker.answerPath(productImportWorkbenchWriteFile(*m_dir, u"costco.json"_qs, retailerFile(3)));
         m_page->selectFile();
         QTRY_VERIFY(!m_page->isLoading());
         QVERIFY2(m_page->products().has_value() == converts, qPrintable(toastText()));
         QCOMPARE(shownDialog(u"templateLogsDialog"_qs) != nullptr, logShown);
         if (logShown) {
-            const QString log =
-                child<QPlainTextEdit>(shownDialog(u"templateLogsDialog"_qs), u"templateLogsText"_qs)->toPlainText();
+            const QString log = productImportWorkbenchChild<QPlainTextEdit>(shownDialog(u"templateLogsDialog"_qs),
+                                                                            u"templateLogsText"_qs)
+                                    ->toPlainText();
             QVERIFY2(log.contains(u"kirkland snack mix 2"_qs), qPrintable(log));
-            child<QPushButton>(shownDialog(u"templateLogsDialog"_qs), u"templateLogsCopyButton"_qs)->click();
+            productImportWorkbenchChild<QPushButton>(shownDialog(u"templateLogsDialog"_qs),
+                                                     u"templateLogsCopyButton"_qs)
+                ->click();
             QCOMPARE(QGuiApplication::clipboard()->text(), log);
-            QCOMPARE(toastText(), texts().productImportTemplateLogsCopied());
+            QCOMPARE(toastText(), productImportWorkbenchTexts().productImportTemplateLogsCopied());
         }
         if (!converts) {
-            const QString prefix = texts().productImportFileParseFailed(QString());
+            const QString prefix = productImportWorkbenchTexts().productImportFileParseFailed(QString());
             QVERIFY2(toastText().startsWith(prefix), qPrintable(toastText()));
             const QString reason = toastText().mid(prefix.size());
             QVERIFY2(!reason.isEmpty() && !reason.startsWith(u"Exception: "_qs)
@@ -456,11 +462,11 @@ private Q_SLOTS:
         QVERIFY(openPage());
         m_page->useTemplate(storedTemplate(u"t9"_qs, u"Endless"_qs,
                                            u"// template-name: Endless\nfunction convert(s) { while (true) {} }"_qs));
-        m_picker.answerPath(writeFile(*m_dir, u"costco.json"_qs, retailerFile(1)));
+        m_picker.answerPath(productImportWorkbenchWriteFile(*m_dir, u"costco.json"_qs, retailerFile(1)));
         m_page->selectFile();
         QTRY_VERIFY_WITH_TIMEOUT(!m_page->isLoading(), 15000);
         QVERIFY(!m_page->products());
-        const auto &l = texts();
+        const auto &l = productImportWorkbenchTexts();
         QCOMPARE(toastText(), l.productImportFileParseFailed(l.templateExecutorNothingConvertedFirstError(
                                   l.jsTemplateStoppedTimeLimit(u"0.5"_qs))));
         QVERIFY2(!toastText().contains(u"Exception"_qs), qPrintable(toastText()));
@@ -469,16 +475,17 @@ private Q_SLOTS:
     void aFileThatCannotBeReadLeavesNoList()
     {
         QVERIFY(openPage());
-        m_picker.answerPath(writeFile(*m_dir, u"bad.json"_qs, Json::array({1, 2})));
+        m_picker.answerPath(productImportWorkbenchWriteFile(*m_dir, u"bad.json"_qs, Json::array({1, 2})));
         m_page->selectFile();
         QTRY_VERIFY(!m_page->isLoading());
         QVERIFY(!m_page->products());
-        QVERIFY(toastText().startsWith(texts().productImportFileParseFailed(QString())));
+        QVERIFY(toastText().startsWith(productImportWorkbenchTexts().productImportFileParseFailed(QString())));
         // A file the picker names without a path.
         AppToast::dismissCurrent(nullptr);
         m_picker.answer = PickedProductFile{u"x.json"_qs, QString()};
         m_page->selectFile();
-        QTRY_COMPARE(toastText(), texts().productImportFileParseFailed(texts().productImportReadFilePathFailed()));
+        QTRY_COMPARE(toastText(), productImportWorkbenchTexts().productImportFileParseFailed(
+                                      productImportWorkbenchTexts().productImportReadFilePathFailed()));
         // Cancelled: nothing.
         AppToast::dismissCurrent(nullptr);
         m_picker.answer.reset();
@@ -498,7 +505,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QVERIFY(openPage(width));
-        auto *button = child<QToolButton>(m_page.get(), u"pcImportTemplateButton"_qs);
+        auto *button = productImportWorkbenchChild<QToolButton>(m_page.get(), u"pcImportTemplateButton"_qs);
         QVERIFY(button && button->isVisible());
         const int right = button->mapTo(m_page.get(), QPoint(button->width(), 0)).x();
         QVERIFY2(m_page->width() - right >= 12, qPrintable(QString::number(m_page->width() - right)));
@@ -513,10 +520,10 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<TemplateEditorPage *>(m_view->currentPage()));
         auto *editor = qobject_cast<TemplateEditorPage *>(m_view->currentPage());
         QTRY_VERIFY(!editor->code().isEmpty());
-        child<QToolButton>(editor, u"templateEditorSaveButton"_qs)->click();
+        productImportWorkbenchChild<QToolButton>(editor, u"templateEditorSaveButton"_qs)->click();
         QTRY_COMPARE(m_page->templates().size(), 1);
         const Template saved = m_page->templates().first();
-        QCOMPARE(toastText(), texts().productImportTemplateSaved(saved.name));
+        QCOMPARE(toastText(), productImportWorkbenchTexts().productImportTemplateSaved(saved.name));
         QCOMPARE(m_page->selectedConverter(), saved.id);
         QCOMPARE(m_page->selectedTemplate()->id, saved.id);
     }
@@ -528,19 +535,19 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QTRY_COMPARE(m_page->templates().size(), 1);
         m_page->useTemplate(mine);
-        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(2))));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"costco.json"_qs, retailerFile(2))));
         if (QDialog *log = shownDialog(u"templateLogsDialog"_qs))
             log->reject();
 
         m_page->exportTemplate(mine);
-        QTRY_COMPARE(toastText(), texts().productImportTemplateExported());
+        QTRY_COMPARE(toastText(), productImportWorkbenchTexts().productImportTemplateExported());
         QCOMPARE(QGuiApplication::clipboard()->text(), *m_store->getString(u"template_t1"_qs));
 
         m_page->deleteTemplate(mine);
         QDialog *question = nullptr;
         QTRY_VERIFY((question = shownDialog(u"pcDeleteTemplateDialog"_qs)));
-        child<QPushButton>(question, u"pcDeleteTemplateDialogConfirmButton"_qs)->click();
-        QTRY_COMPARE(toastText(), texts().productImportTemplateDeleted(u"Mine"_qs));
+        productImportWorkbenchChild<QPushButton>(question, u"pcDeleteTemplateDialogConfirmButton"_qs)->click();
+        QTRY_COMPARE(toastText(), productImportWorkbenchTexts().productImportTemplateDeleted(u"Mine"_qs));
         QCOMPARE(m_page->selectedConverter(), u"costco"_qs);
         QVERIFY(!m_page->selectedTemplate());
         QCOMPARE(m_page->products()->size(), 2);
@@ -553,7 +560,7 @@ private Q_SLOTS:
         Json products = Json::array();
         for (int i = 0; i < 5; ++i)
             products.push_back(retailerEntry(i + 1, 100 * (i + 1)));
-        QVERIFY(loadFile(writeFile(*m_dir, u"five.json"_qs, Json{{"products", products}})));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"five.json"_qs, Json{{"products", products}})));
         clickAction(2, PcProductTable::Action::remove);
         QCOMPARE(m_page->products()->size(), 4);
         QCOMPARE(m_page->originalPrices().keys(), (QList<int>{0, 1, 2, 3}));
@@ -562,18 +569,18 @@ private Q_SLOTS:
         clickAction(2, PcProductTable::Action::preview);
         QDialog *preview = nullptr;
         QTRY_VERIFY((preview = m_page->findChild<ProductPreviewDialog *>()) && preview->isVisible());
-        QCOMPARE(child<QLabel>(preview, u"pcExchangeRateHintText"_qs)->text(),
-                 texts().productImportExchangeRateHint(u"400.00"_qs, u"TWD"_qs));
-        child<QPushButton>(preview, u"pcPreviewCloseButton"_qs)->click();
+        QCOMPARE(productImportWorkbenchChild<QLabel>(preview, u"pcExchangeRateHintText"_qs)->text(),
+                 productImportWorkbenchTexts().productImportExchangeRateHint(u"400.00"_qs, u"TWD"_qs));
+        productImportWorkbenchChild<QPushButton>(preview, u"pcPreviewCloseButton"_qs)->click();
         QTRY_VERIFY(!m_page->findChild<ProductPreviewDialog *>());
 
         for (int i = 0; i < 4; ++i)
             clickAction(0, PcProductTable::Action::remove);
         QVERIFY(m_page->products().has_value());
         QVERIFY(m_page->products()->isEmpty());
-        QCOMPARE(headerText(), texts().productImportPreviewHeader(0, 0));
+        QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(0, 0));
         QVERIFY(m_page->table()->isVisible());
-        auto *import = child<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs);
+        auto *import = productImportWorkbenchChild<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs);
         QVERIFY(import->isVisible() && !import->isEnabled());
         PcTemplateSelectorDrawer *drawer = m_page->openTemplateDrawer();
         QVERIFY(drawer);
@@ -605,7 +612,7 @@ private Q_SLOTS:
         QFETCH(double, price);
         QVERIFY(openPage());
         Json products = Json::array({retailerEntry(1, 3200)});
-        QVERIFY(loadFile(writeFile(*m_dir, u"one.json"_qs, Json{{"products", products}})));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"one.json"_qs, Json{{"products", products}})));
         PcTemplateSelectorDrawer *drawer = m_page->openTemplateDrawer();
         auto *rateField = drawer->findChild<QWidget *>(u"templateDrawerExchangeRateField"_qs);
         auto *marginField = drawer->findChild<QWidget *>(u"templateDrawerProfitMarginField"_qs);
@@ -617,12 +624,12 @@ private Q_SLOTS:
         marginLine->selectAll();
         QTest::keyClicks(marginLine, margin);
         QCOMPARE(m_page->exchangeRateText(), rate);
-        child<QPushButton>(drawer, u"templateDrawerConvertButton"_qs)->click();
+        productImportWorkbenchChild<QPushButton>(drawer, u"templateDrawerConvertButton"_qs)->click();
         const ProductCreateParam &first = m_page->products()->first();
         QCOMPARE(first.price.toDouble(), price);
         QCOMPARE(first.currency.wireText(), converted ? u"USDT"_qs : u"TWD"_qs);
-        QCOMPARE(toastText(),
-                 converted ? texts().productImportConvertedToUsdt(1) : texts().productImportInvalidExchangeRate());
+        QCOMPARE(toastText(), converted ? productImportWorkbenchTexts().productImportConvertedToUsdt(1)
+                                        : productImportWorkbenchTexts().productImportInvalidExchangeRate());
         drawer->closeDrawer();
     }
 
@@ -630,7 +637,8 @@ private Q_SLOTS:
     {
         // 3200 TWD with a source price, then 40: recomputed from the source price.
         for (bool narrow : {false, true}) {
-            QList<ProductCreateParam> list{product(3200, u"TWD"_qs), product(10, u"USD"_qs)};
+            QList<ProductCreateParam> list{productImportWorkbenchProduct(3200, u"TWD"_qs),
+                                           productImportWorkbenchProduct(10, u"USD"_qs)};
             const OriginalPrices prices{{0, OriginalPriceInfo{3200, u"TWD"_qs}}};
             QWidget context;
             const auto convert = [&](const QString &rate, const QString &margin) {
@@ -645,7 +653,7 @@ private Q_SLOTS:
             convert(u"40"_qs, u"25"_qs);
             QCOMPARE(list.at(0).price.toDouble(), 100.0);
             QCOMPARE(list.at(1).price.toDouble(), 10 / 32.0 * 1.25); // in USDT already: stays
-            QList<ProductCreateParam> usd{product(10, u"USD"_qs)};
+            QList<ProductCreateParam> usd{productImportWorkbenchProduct(10, u"USD"_qs)};
             if (narrow)
                 MobileImportLogic::convertAllToUSDT(&context, u"2"_qs, {}, {}, usd, QString());
             else
@@ -653,12 +661,13 @@ private Q_SLOTS:
             QCOMPARE(usd.first().price.toDouble(), 5.0);
             QCOMPARE(usd.first().currency.wireText(), u"USDT"_qs);
             for (const QString &bad : {u"0"_qs, u"-3"_qs, u"abc"_qs, u"inf"_qs, u"NaN"_qs}) {
-                QList<ProductCreateParam> kept{product(3200, u"TWD"_qs)};
+                QList<ProductCreateParam> kept{productImportWorkbenchProduct(3200, u"TWD"_qs)};
                 if (narrow) {
                     MobileImportLogic::convertAllToUSDT(&context, bad, {}, prices, kept, u"25"_qs);
                 } else {
                     const std::optional<QString> refused = convertProductsToUSDT(kept, bad, prices, u"25"_qs);
-                    QCOMPARE(refused.value_or(QString()), texts().productImportInvalidExchangeRate());
+                    QCOMPARE(refused.value_or(QString()),
+                             productImportWorkbenchTexts().productImportInvalidExchangeRate());
                 }
                 QCOMPARE(kept.first().price.toDouble(), 3200.0);
                 QCOMPARE(kept.first().currency.wireText(), u"TWD"_qs);
@@ -687,7 +696,8 @@ private Q_SLOTS:
             wire << type.wireText();
         QCOMPARE(wire, (QStringList{u"SEVEN_ELEVEN"_qs, u"HOME_DELIVERY"_qs}));
         for (bool narrow : {false, true}) {
-            QList<ProductCreateParam> list{product(1, u"THB"_qs), product(2, u"TWD"_qs)};
+            QList<ProductCreateParam> list{productImportWorkbenchProduct(1, u"THB"_qs),
+                                           productImportWorkbenchProduct(2, u"TWD"_qs)};
             applyPriceConversionToProducts(list);
             QCOMPARE(list.at(0).currency.wireText(), u"USDT"_qs);
             QCOMPARE(list.at(0).price.toDouble(), 1.0);
@@ -708,7 +718,7 @@ private Q_SLOTS:
         QList<ProductCreateParam> five;
         OriginalPrices prices;
         for (int i = 0; i < 5; ++i) {
-            five.append(product(i, u"TWD"_qs, u"p%1"_qs.arg(i)));
+            five.append(productImportWorkbenchProduct(i, u"TWD"_qs, u"p%1"_qs.arg(i)));
             prices.insert(i, OriginalPriceInfo{double(i * 10), u"TWD"_qs});
         }
         const auto [moved, list] = MobileImportLogic::deleteProductAt(2, prices, five);
@@ -721,8 +731,8 @@ private Q_SLOTS:
         const auto [outside, same] = MobileImportLogic::deleteProductAt(5, prices, five);
         QCOMPARE(same->size(), 5);
         QCOMPARE(outside, prices);
-        const auto [none, gone] =
-            MobileImportLogic::deleteProductAt(0, {{0, OriginalPriceInfo{1, u"TWD"_qs}}}, {product(1, u"TWD"_qs)});
+        const auto [none, gone] = MobileImportLogic::deleteProductAt(0, {{0, OriginalPriceInfo{1, u"TWD"_qs}}},
+                                                                     {productImportWorkbenchProduct(1, u"TWD"_qs)});
         QVERIFY(!gone);
         QVERIFY(none.isEmpty());
     }
@@ -740,7 +750,9 @@ private Q_SLOTS:
         QCOMPARE(desktop.keys(), (QList<int>{1, 2}));
         QCOMPARE(desktop.value(1), (OriginalPriceInfo{7, u"USD"_qs}));
         QCOMPARE(desktop.value(2), (OriginalPriceInfo{9, u"JPY"_qs}));
-        QList<ProductCreateParam> three{product(1, u"TWD"_qs), product(1, u"TWD"_qs), product(1, u"TWD"_qs)};
+        QList<ProductCreateParam> three{productImportWorkbenchProduct(1, u"TWD"_qs),
+                                        productImportWorkbenchProduct(1, u"TWD"_qs),
+                                        productImportWorkbenchProduct(1, u"TWD"_qs)};
         bool told = false;
         const OriginalPrices narrow = parseCostcoOriginalPrices(file, three, [&told](const QString &) { told = true; });
         QVERIFY(!told);
@@ -779,7 +791,7 @@ private Q_SLOTS:
         QFETCH(QString, basePrice);
         QFETCH(int, fault);
         const auto expectedFault = SourcePriceFault(fault);
-        const QString reason = sourcePriceFaultWords(expectedFault, texts());
+        const QString reason = sourcePriceFaultWords(expectedFault, productImportWorkbenchTexts());
         QVERIFY(!reason.isEmpty());
         Json file{{"products", Json::array({retailerEntry(1), retailerEntry(2), retailerEntry(3, 850, u"JPY"_qs)})}};
         file["products"][1]["basePrice"] = porlu::api::parseJson(basePrice.toUtf8());
@@ -793,28 +805,28 @@ private Q_SLOTS:
                                             {2, OriginalPriceInfo{850, u"JPY"_qs}}};
         QCOMPARE(desktop, expectedPrices);
         QCOMPARE(desktopFaults, (SourcePriceFaults{{1, expectedFault}}));
-        const QList<ProductCreateParam> three{product(1, u"TWD"_qs), product(1, u"TWD"_qs), product(1, u"TWD"_qs)};
+        const QList<ProductCreateParam> three{productImportWorkbenchProduct(1, u"TWD"_qs), productImportWorkbenchProduct(1, u"TWD"_qs), productImportWorkbenchProduct(1, u"TWD"_qs)};
         SourcePriceFaults narrowFaults;
         QCOMPARE(parseCostcoOriginalPrices(QString::fromStdString(file.dump()), three, {}, &narrowFaults),
                  expectedPrices);
         QCOMPARE(narrowFaults, desktopFaults);
 
         QVERIFY(openPage());
-        QVERIFY(loadFile(writeFile(*m_dir, u"mixed.json"_qs, file)));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"mixed.json"_qs, file)));
         QCOMPARE(m_page->products()->size(), 2);
         QCOMPARE(cell(0, PcProductTableModel::titleColumn), u"kirkland snack mix 1"_qs);
         QCOMPARE(cell(1, PcProductTableModel::titleColumn), u"kirkland snack mix 3"_qs);
         QCOMPARE(cell(1, PcProductTableModel::priceColumn), u"850.00 JPY"_qs);
-        QCOMPARE(headerText(), texts().productImportPreviewHeader(2, 2));
+        QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(2, 2));
         // The prices follow their products past the entry left out.
         QCOMPARE(m_page->originalPrices(), (OriginalPrices{{0, OriginalPriceInfo{1299, u"TWD"_qs}},
                                                            {1, OriginalPriceInfo{850, u"JPY"_qs}}}));
         const QList<FailedProduct> leftOut{FailedProduct{u"kirkland snack mix 2"_qs, reason}};
         QCOMPARE(m_page->leftOutEntries(), leftOut);
-        QCOMPARE(toastText(), texts().productImportEntriesLeftOut(1));
+        QCOMPARE(toastText(), productImportWorkbenchTexts().productImportEntriesLeftOut(1));
 
         m_server->enqueue("POST", kProductImportWorkbenchBatchPath, productImportWorkbenchCreatedProducts(2));
-        child<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs)->click();
+        productImportWorkbenchChild<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs)->click();
         QTRY_VERIFY(m_page->importResult().has_value());
         QCOMPARE(sentBatches(), (QList<int>{2}));
         const Json sent = porlu::api::parseJson(m_server->requests().last().body);
@@ -824,17 +836,17 @@ private Q_SLOTS:
         QCOMPARE(result.successCount, 2);
         QCOMPARE(result.failedCount, 1);
         QCOMPARE(result.failedProducts, leftOut);
-        QCOMPARE(toastText(), texts().productImportPartialResult(2, 1));
-        auto *card = child<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
+        QCOMPARE(toastText(), productImportWorkbenchTexts().productImportPartialResult(2, 1));
+        auto *card = productImportWorkbenchChild<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
         QVERIFY(card && !card->isSuccess());
-        QCOMPARE(child<QLabel>(card, u"importResultFailedTitle"_qs)->text(), u"kirkland snack mix 2"_qs);
-        QCOMPARE(child<QLabel>(card, u"importResultFailedError"_qs)->text(), reason);
+        QCOMPARE(productImportWorkbenchChild<QLabel>(card, u"importResultFailedTitle"_qs)->text(), u"kirkland snack mix 2"_qs);
+        QCOMPARE(productImportWorkbenchChild<QLabel>(card, u"importResultFailedError"_qs)->text(), reason);
 
         // A file of that entry alone has nothing to import: the load fails with the same reason.
-        m_picker.answerPath(writeFile(*m_dir, u"bad.json"_qs, Json{{"products", Json::array({bad})}}));
+        m_picker.answerPath(productImportWorkbenchWriteFile(*m_dir, u"bad.json"_qs, Json{{"products", Json::array({bad})}}));
         m_page->selectFile();
-        QTRY_COMPARE(toastText(), texts().productImportFileParseFailed(
-                                      texts().templateExecutorNothingConvertedFirstError(reason)));
+        QTRY_COMPARE(toastText(), productImportWorkbenchTexts().productImportFileParseFailed(
+                                      productImportWorkbenchTexts().templateExecutorNothingConvertedFirstError(reason)));
         QVERIFY(!m_page->isLoading());
         QVERIFY(!m_page->products());
         QVERIFY(m_page->leftOutEntries().isEmpty());
@@ -857,7 +869,7 @@ private Q_SLOTS:
                                                   Json{{"name", "c"}, {"basePrice", Json{{"value", 30}}}},
                                                   Json{{"name", "d"}, {"basePrice", Json{{"value", "y"}}}},
                                                   Json{{"name", "e"}, {"basePrice", Json{{"value", 50}}}}})}};
-        QVERIFY(loadFile(writeFile(*m_dir, u"skips.json"_qs, file)));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"skips.json"_qs, file)));
         QCOMPARE(m_page->products()->size(), 3);
         QCOMPARE(m_page->products()->at(1).title, u"c"_qs);
         QCOMPARE(m_page->products()->at(2).title, u"e"_qs);
@@ -866,7 +878,7 @@ private Q_SLOTS:
                                                            {2, OriginalPriceInfo{50, u"TWD"_qs}}}));
         QCOMPARE(m_page->leftOutEntries(),
                  (QList<FailedProduct>{
-                     FailedProduct{u"d"_qs, sourcePriceFaultWords(SourcePriceFault::valueNotNumber, texts())}}));
+                     FailedProduct{u"d"_qs, sourcePriceFaultWords(SourcePriceFault::valueNotNumber, productImportWorkbenchTexts())}}));
     }
 
     void parsesTemplateConfigLines()
@@ -900,7 +912,7 @@ private Q_SLOTS:
         QFETCH(double, price);
         QFETCH(bool, hint);
         QWidget context;
-        const ProductCreateParam record = product(3200, currency);
+        const ProductCreateParam record = productImportWorkbenchProduct(3200, currency);
         const OriginalPrices prices =
             original ? OriginalPrices{{4, OriginalPriceInfo{3200, u"TWD"_qs}}} : OriginalPrices();
         const porlu::api::Product shown = convertToProductForPreview(rate, 4, prices, record);
@@ -912,7 +924,7 @@ private Q_SLOTS:
         QCOMPARE(narrowBox != nullptr, hint);
         if (hint)
             QCOMPARE(box->findChild<QLabel *>(u"pcExchangeRateHintText"_qs)->text(),
-                     texts().productImportExchangeRateHint(u"3200.00"_qs, u"TWD"_qs));
+                     productImportWorkbenchTexts().productImportExchangeRateHint(u"3200.00"_qs, u"TWD"_qs));
     }
 
     void previewFeeAndStock_data()
@@ -934,7 +946,7 @@ private Q_SLOTS:
         QFETCH(bool, stockLow);
         QFETCH(int, fee);
         QFETCH(double, shownFee);
-        ProductCreateParam record = product(10, u"USDT"_qs);
+        ProductCreateParam record = productImportWorkbenchProduct(10, u"USDT"_qs);
         record.stock = stock;
         if (threshold >= 0)
             record.stockAlertThreshold = threshold;
@@ -974,7 +986,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QWidget context;
         context.resize(800, 800);
-        ProductCreateParam record = product(3200, u"TWD"_qs, u"nuts"_qs);
+        ProductCreateParam record = productImportWorkbenchProduct(3200, u"TWD"_qs, u"nuts"_qs);
         record.brand = u"Kirkland"_qs;
         record.skus.insert(u"OLD"_qs);
         record.pickupServiceTypes = {porlu::api::ProductCreateParamPickupServiceTypesEnum::HOME_DELIVERY};
@@ -984,10 +996,10 @@ private Q_SLOTS:
             u"31"_qs, u"0"_qs, {}, 0,
             [&saved](int, const ProductCreateParam &value, std::optional<OriginalPriceInfo>) { saved = value; }, {},
             record, &context);
-        QCOMPARE(child<QLineEdit>(&dialog, u"productEditMinStockField"_qs)->text(), u"10"_qs);
-        QCOMPARE(child<QLineEdit>(&dialog, u"productEditPriceField"_qs)->text(), u"3200.00"_qs);
-        child<QLineEdit>(&dialog, field)->setText(typed);
-        child<QPushButton>(&dialog, u"productEditSaveButton"_qs)->click();
+        QCOMPARE(productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditMinStockField"_qs)->text(), u"10"_qs);
+        QCOMPARE(productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditPriceField"_qs)->text(), u"3200.00"_qs);
+        productImportWorkbenchChild<QLineEdit>(&dialog, field)->setText(typed);
+        productImportWorkbenchChild<QPushButton>(&dialog, u"productEditSaveButton"_qs)->click();
         QVERIFY(saved);
         QCOMPARE(saved->pickupServiceTypes, record.pickupServiceTypes);
         QVERIFY(!saved->supportsScheduledShipping);
@@ -1029,18 +1041,21 @@ private Q_SLOTS:
         ProductEditDialog dialog(
             rate, u"25"_qs, {}, 0,
             [&entry](int, const ProductCreateParam &, std::optional<OriginalPriceInfo> price) { entry = price; },
-            prices, product(50, u"USDT"_qs), &context);
-        child<QLineEdit>(&dialog, u"productEditPriceField"_qs)->setText(u"125"_qs);
+            prices, productImportWorkbenchProduct(50, u"USDT"_qs), &context);
+        productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditPriceField"_qs)->setText(u"125"_qs);
         // The same address twice and a blank entry: saved once.
-        child<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
-        child<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
-        child<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
-        QTRY_VERIFY(child<QLineEdit>(&dialog, u"productEditImageField_2"_qs));
-        child<QLineEdit>(&dialog, u"productEditImageField_0"_qs)->setText(u"https://x.example/a.png"_qs);
-        child<QLineEdit>(&dialog, u"productEditImageField_1"_qs)->setText(u"https://x.example/a.png"_qs);
-        child<QLineEdit>(&dialog, u"productEditImageField_2"_qs)->setText(u"   "_qs);
+        productImportWorkbenchChild<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
+        productImportWorkbenchChild<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
+        productImportWorkbenchChild<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
+        QTRY_VERIFY(productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditImageField_2"_qs));
+        productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditImageField_0"_qs)
+            ->setText(u"https://x.example/a.png"_qs);
+        productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditImageField_1"_qs)
+            ->setText(u"https://x.example/a.png"_qs);
+        productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditImageField_2"_qs)->setText(u"   "_qs);
         QCOMPARE(dialog.fields().images.size(), 3);
-        const ProductCreateParam saved = ProductEditDialog::savedRecord(dialog.fields(), product(50, u"USDT"_qs));
+        const ProductCreateParam saved =
+            ProductEditDialog::savedRecord(dialog.fields(), productImportWorkbenchProduct(50, u"USDT"_qs));
         QCOMPARE(saved.imageUrls.items(), (QStringList{u"https://x.example/a.png"_qs}));
         dialog.save();
         QCOMPARE(entry.has_value(), expected >= 0);
@@ -1051,21 +1066,21 @@ private Q_SLOTS:
     void editFromThePageReplacesTheProduct()
     {
         QVERIFY(openPage());
-        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(3))));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"costco.json"_qs, retailerFile(3))));
         m_page->setExchangeRateText(u"32"_qs);
         m_page->setProfitMarginText(u"25"_qs);
         clickAction(1, PcProductTable::Action::edit);
         ProductEditDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = m_page->findChild<ProductEditDialog *>()) && dialog->isVisible());
-        QCOMPARE(dialog->windowTitle(), texts().productImportEditProductTitle(2));
-        saveRender(dialog, u"workbench_edit_dialog"_qs);
-        child<QLineEdit>(dialog, u"productEditTitleField"_qs)->setText(u"Edited"_qs);
-        child<QLineEdit>(dialog, u"productEditPriceField"_qs)->setText(u"50"_qs);
-        child<QPushButton>(dialog, u"productEditSaveButton"_qs)->click();
+        QCOMPARE(dialog->windowTitle(), productImportWorkbenchTexts().productImportEditProductTitle(2));
+        productImportWorkbenchSaveRender(dialog, u"workbench_edit_dialog"_qs);
+        productImportWorkbenchChild<QLineEdit>(dialog, u"productEditTitleField"_qs)->setText(u"Edited"_qs);
+        productImportWorkbenchChild<QLineEdit>(dialog, u"productEditPriceField"_qs)->setText(u"50"_qs);
+        productImportWorkbenchChild<QPushButton>(dialog, u"productEditSaveButton"_qs)->click();
         QCOMPARE(m_page->products()->at(1).title, u"Edited"_qs);
         QCOMPARE(m_page->originalPrices().value(1).price, 50 / 1.25 * 32);
         QCOMPARE(cell(1, PcProductTableModel::titleColumn), u"Edited"_qs);
-        QCOMPARE(toastText(), texts().productImportProductUpdated());
+        QCOMPARE(toastText(), productImportWorkbenchTexts().productImportProductUpdated());
     }
 
     // Equal products are rows of their own: numbered 1, 2, 3 in order, and an action on one reaches that one.
@@ -1073,16 +1088,16 @@ private Q_SLOTS:
     {
         QVERIFY(openPage());
         Json products = Json::array({retailerEntry(2), retailerEntry(2), retailerEntry(2)});
-        QVERIFY(loadFile(writeFile(*m_dir, u"triplets.json"_qs, Json{{"products", products}})));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"triplets.json"_qs, Json{{"products", products}})));
         QCOMPARE(cell(0, PcProductTableModel::serialColumn), u"1"_qs);
         QCOMPARE(cell(1, PcProductTableModel::serialColumn), u"2"_qs);
         QCOMPARE(cell(2, PcProductTableModel::serialColumn), u"3"_qs);
         clickAction(2, PcProductTable::Action::edit);
         ProductEditDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = m_page->findChild<ProductEditDialog *>()) && dialog->isVisible());
-        QCOMPARE(dialog->windowTitle(), texts().productImportEditProductTitle(3));
-        child<QLineEdit>(dialog, u"productEditTitleField"_qs)->setText(u"Third"_qs);
-        child<QPushButton>(dialog, u"productEditSaveButton"_qs)->click();
+        QCOMPARE(dialog->windowTitle(), productImportWorkbenchTexts().productImportEditProductTitle(3));
+        productImportWorkbenchChild<QLineEdit>(dialog, u"productEditTitleField"_qs)->setText(u"Third"_qs);
+        productImportWorkbenchChild<QPushButton>(dialog, u"productEditSaveButton"_qs)->click();
         QCOMPARE(m_page->products()->at(2).title, u"Third"_qs);
         QCOMPARE(m_page->products()->at(0).title, m_page->products()->at(1).title);
         QVERIFY(m_page->products()->at(0).title != u"Third"_qs);
@@ -1104,10 +1119,10 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, notice);
         QVERIFY(openPage(1200));
-        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(2))));
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"costco.json"_qs, retailerFile(2))));
         m_page->resize(width, 800);
         QTRY_COMPARE(m_page->showsDesktopOnlyNotice(), notice);
-        QCOMPARE(child<QWidget>(m_page.get(), u"pcDesktopOnlyPanel"_qs)->isVisible(), notice);
+        QCOMPARE(productImportWorkbenchChild<QWidget>(m_page.get(), u"pcDesktopOnlyPanel"_qs)->isVisible(), notice);
         m_page->resize(1300, 800);
         QTRY_VERIFY(!m_page->showsDesktopOnlyNotice());
         QCOMPARE(m_page->products()->size(), 2);
@@ -1116,18 +1131,18 @@ private Q_SLOTS:
     void rendersTheViews()
     {
         QVERIFY(openPage());
-        saveRender(m_page.get(), u"workbench_empty_state"_qs);
-        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(6))));
-        saveRender(m_page.get(), u"workbench_table"_qs);
+        productImportWorkbenchSaveRender(m_page.get(), u"workbench_empty_state"_qs);
+        QVERIFY(loadFile(productImportWorkbenchWriteFile(*m_dir, u"costco.json"_qs, retailerFile(6))));
+        productImportWorkbenchSaveRender(m_page.get(), u"workbench_table"_qs);
         clickAction(0, PcProductTable::Action::preview);
         QDialog *preview = nullptr;
         QTRY_VERIFY((preview = m_page->findChild<ProductPreviewDialog *>()) && preview->isVisible());
-        saveRender(preview, u"workbench_preview"_qs);
-        child<QPushButton>(preview, u"pcPreviewEditButton"_qs)->click();
+        productImportWorkbenchSaveRender(preview, u"workbench_preview"_qs);
+        productImportWorkbenchChild<QPushButton>(preview, u"pcPreviewEditButton"_qs)->click();
         QTRY_VERIFY(m_page->findChild<ProductEditDialog *>());
         m_page->findChild<ProductEditDialog *>()->reject();
         QDialog *guide = showImportHelpDialog(m_page.get());
-        saveRender(guide, u"workbench_import_guide"_qs);
+        productImportWorkbenchSaveRender(guide, u"workbench_import_guide"_qs);
         guide->reject();
     }
 };

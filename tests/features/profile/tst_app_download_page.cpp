@@ -93,7 +93,7 @@ QString appDownloadPageToastText(QWidget *context)
     return toast ? toast->message() : QString();
 }
 
-QStringList texts(QWidget *root, const QString &name)
+QStringList appDownloadPageTexts(QWidget *root, const QString &name)
 {
     QStringList found;
     for (QLabel *label : root->findChildren<QLabel *>(name))
@@ -193,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(headline(p), u"新增捷徑"_qs);
         QCOMPARE(p->findChild<QWidget *>(u"appDownloadIntro"_qs)->findChild<QLabel *>(u"inlinePillText"_qs)->text(),
                  u"PWA"_qs);
-        QCOMPARE(texts(p, u"installPlanTitle"_qs), (QStringList{u"iPhone / iPad"_qs, u"Android"_qs, u"Windows"_qs}));
+        QCOMPARE(appDownloadPageTexts(p, u"installPlanTitle"_qs),
+                 (QStringList{u"iPhone / iPad"_qs, u"Android"_qs, u"Windows"_qs}));
         QCOMPARE(tileStates(p), (QList<bool>{true, false, true}));
         // The iPhone tile carries the Safari hint; the Windows tile the ZIP section.
         QVERIFY(p->findChild<QWidget *>(u"appDownloadIosSafariHint"_qs));
@@ -385,7 +386,8 @@ private Q_SLOTS:
                  u"1.0 MB"_qs);
         QVERIFY(p->findChild<QWidget *>(u"windowsZipDateChip"_qs));
         QVERIFY(p->findChild<SemanticExpansionTile *>(u"windowsZipHistory"_qs));
-        QCOMPARE(texts(p, u"historyVersion"_qs), (QStringList{u"Version 1.4.0"_qs, u"Version 1.3.0"_qs}));
+        QCOMPARE(appDownloadPageTexts(p, u"historyVersion"_qs),
+                 (QStringList{u"Version 1.4.0"_qs, u"Version 1.3.0"_qs}));
         QVERIFY(!p->findChild<SemanticExpansionTile *>(u"windowsZipHistory"_qs)->isExpanded());
     }
 

@@ -40,7 +40,7 @@ using Home = UserInfoDefaultHomePageEnum;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l()
+const porlu::l10n::AppLocalizations &profilePageL()
 {
     return porlu::l10n::catalogue();
 }
@@ -156,9 +156,9 @@ private Q_SLOTS:
         QWidget *header = m_page->header();
         QCOMPARE(labelNamed(header, "usernameText")->text(), u"Username"_qs);
         QCOMPARE(labelNamed(header, "userIdText")->text(), u"ID: 888888"_qs);
-        QCOMPARE(labelNamed(header, "memberLevelText")->text(), l().generalMember());
+        QCOMPARE(labelNamed(header, "memberLevelText")->text(), profilePageL().generalMember());
         QCOMPARE(labelNamed(header, "creditScoreText")->text(), u"5.0"_qs);
-        QCOMPARE(labelNamed(header, "activeRoleLabel")->text(), l().homePageBuyer());
+        QCOMPARE(labelNamed(header, "activeRoleLabel")->text(), profilePageL().homePageBuyer());
         QVERIFY(m_page->findChild<QWidget *>(u"profileScrollView"_qs));
         QVERIFY(m_page->findChild<QWidget *>(u"avatarContainer"_qs));
         QVERIFY(m_page->findChild<QWidget *>(u"avatarEditIcon"_qs));
@@ -193,9 +193,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("shell");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("seller") << int(Home::SELLER) << l().homePageSeller() << u"storefront"_qs;
-        QTest::newRow("rider") << int(Home::DELIVERYER) << l().homePageDeliveryer() << u"electric_scooter"_qs;
-        QTest::newRow("buyer") << int(Home::BUYER) << l().homePageBuyer() << u"shopping_bag_outlined"_qs;
+        QTest::newRow("seller") << int(Home::SELLER) << profilePageL().homePageSeller() << u"storefront"_qs;
+        QTest::newRow("rider") << int(Home::DELIVERYER) << profilePageL().homePageDeliveryer()
+                               << u"electric_scooter"_qs;
+        QTest::newRow("buyer") << int(Home::BUYER) << profilePageL().homePageBuyer() << u"shopping_bag_outlined"_qs;
     }
 
     void badgeFollowsTheShell()
@@ -218,28 +219,30 @@ private Q_SLOTS:
         const auto row = [](const char *key, const QString &title, const QString &subtitle) {
             QTest::newRow(key) << QString::fromLatin1(key) << title << subtitle;
         };
-        row("editProfileTile", l().editProfile(), l().editProfileDesc());
-        row("defaultHomePageTile", l().defaultHomeType(), l().homePageBuyer());
-        row("securitySettingsTile", l().accountSecurity(), l().accountSecurityDescription());
-        row("myAddressesTile", l().manageAddress(), l().manageShippingAddress());
-        row("myPromoCodeTile", l().myPromoCode(), l().myPromoCodeSettingsSubtitle());
-        row("bettingMarketsTile", l().predictionMarket(), l().predictionMarketSubtitle());
-        row("myBetsTile", l().myBets(), l().myBetsSubtitle());
-        row("messageCenterTile", l().messageCenter(), l().messageCenterDesc());
-        row("themeSettingTile", l().theme(), l().systemThemeDisplay());
-        row("languageSettingTile", l().language(), l().traditionalChinese());
-        row("pushNotificationTile", l().pushNotifications(), l().receiveImportantMessagesAndUpdates());
-        row("notificationSettingsTile", l().notificationSettings2(), l().manageWebPushNotifications());
-        row("privacyPolicyTile", l().privacyPolicy(), l().viewPrivacyPolicy());
-        row("userAgreementTile", l().userAgreement(), l().viewUserAgreement2());
-        row("clearCacheTile", l().clearCache(), l().clearAppCache());
-        row("clearAllSettingsTile", l().clearAllSettings(), l().clearAllSettingsDescription());
-        row("copyLogsTile", l().copyLogs(), u"3 lines"_qs);
-        row("helpCenterTile", l().serviceSupport(), l().serviceSupportDesc());
-        row("versionInfoTile", l().versionInfo(), u"v1.0.0"_qs);
-        row("aboutUsTile", l().aboutUs(), l().aboutUsDesc());
-        row("appDownloadTile", l().appDownload(), l().downloadMobileAndDesktopApps());
-        row("checkUpdateTile", l().checkForUpdates(), l().checkAppUpdates());
+        row("editProfileTile", profilePageL().editProfile(), profilePageL().editProfileDesc());
+        row("defaultHomePageTile", profilePageL().defaultHomeType(), profilePageL().homePageBuyer());
+        row("securitySettingsTile", profilePageL().accountSecurity(), profilePageL().accountSecurityDescription());
+        row("myAddressesTile", profilePageL().manageAddress(), profilePageL().manageShippingAddress());
+        row("myPromoCodeTile", profilePageL().myPromoCode(), profilePageL().myPromoCodeSettingsSubtitle());
+        row("bettingMarketsTile", profilePageL().predictionMarket(), profilePageL().predictionMarketSubtitle());
+        row("myBetsTile", profilePageL().myBets(), profilePageL().myBetsSubtitle());
+        row("messageCenterTile", profilePageL().messageCenter(), profilePageL().messageCenterDesc());
+        row("themeSettingTile", profilePageL().theme(), profilePageL().systemThemeDisplay());
+        row("languageSettingTile", profilePageL().language(), profilePageL().traditionalChinese());
+        row("pushNotificationTile", profilePageL().pushNotifications(),
+            profilePageL().receiveImportantMessagesAndUpdates());
+        row("notificationSettingsTile", profilePageL().notificationSettings2(),
+            profilePageL().manageWebPushNotifications());
+        row("privacyPolicyTile", profilePageL().privacyPolicy(), profilePageL().viewPrivacyPolicy());
+        row("userAgreementTile", profilePageL().userAgreement(), profilePageL().viewUserAgreement2());
+        row("clearCacheTile", profilePageL().clearCache(), profilePageL().clearAppCache());
+        row("clearAllSettingsTile", profilePageL().clearAllSettings(), profilePageL().clearAllSettingsDescription());
+        row("copyLogsTile", profilePageL().copyLogs(), u"3 lines"_qs);
+        row("helpCenterTile", profilePageL().serviceSupport(), profilePageL().serviceSupportDesc());
+        row("versionInfoTile", profilePageL().versionInfo(), u"v1.0.0"_qs);
+        row("aboutUsTile", profilePageL().aboutUs(), profilePageL().aboutUsDesc());
+        row("appDownloadTile", profilePageL().appDownload(), profilePageL().downloadMobileAndDesktopApps());
+        row("checkUpdateTile", profilePageL().checkForUpdates(), profilePageL().checkAppUpdates());
     }
 
     void everyRowHasItsTitleAndSubtitle()
@@ -258,13 +261,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
-        QTest::newRow("account") << u"myAccountSection"_qs << l().myAccount();
-        QTest::newRow("games") << u"activityGamesSection"_qs << l().activityAndGames();
-        QTest::newRow("messages") << u"messageNotificationSection"_qs << l().messageNotifications();
-        QTest::newRow("display") << u"displayNotificationSection"_qs << l().displayAndNotifications();
-        QTest::newRow("privacy") << u"privacySecuritySection"_qs << l().privacyAndSecurity();
-        QTest::newRow("help") << u"helpSupportSection"_qs << l().helpAndSupport();
-        QTest::newRow("about") << u"aboutSection"_qs << l().about();
+        QTest::newRow("account") << u"myAccountSection"_qs << profilePageL().myAccount();
+        QTest::newRow("games") << u"activityGamesSection"_qs << profilePageL().activityAndGames();
+        QTest::newRow("messages") << u"messageNotificationSection"_qs << profilePageL().messageNotifications();
+        QTest::newRow("display") << u"displayNotificationSection"_qs << profilePageL().displayAndNotifications();
+        QTest::newRow("privacy") << u"privacySecuritySection"_qs << profilePageL().privacyAndSecurity();
+        QTest::newRow("help") << u"helpSupportSection"_qs << profilePageL().helpAndSupport();
+        QTest::newRow("about") << u"aboutSection"_qs << profilePageL().about();
     }
 
     void everySectionHasItsTitle()
@@ -274,7 +277,7 @@ private Q_SLOTS:
         auto *section = m_page->findChild<MenuSection *>(key);
         QVERIFY(section);
         QTEST(section->title(), "title");
-        QCOMPARE(labelNamed(m_page, "accountSecurityTitle")->text(), l().accountSecurity());
+        QCOMPARE(labelNamed(m_page, "accountSecurityTitle")->text(), profilePageL().accountSecurity());
     }
 
     void pageRowsPushTheirRoutes_data()
@@ -315,7 +318,7 @@ private Q_SLOTS:
         QVERIFY(start(Home::BUYER));
         m_page->setUpdatingHomePage(true);
         SecurityListTile *row = tile(u"defaultHomePageTile"_qs);
-        QCOMPARE(row->subtitle(), l().loadingProfile());
+        QCOMPARE(row->subtitle(), profilePageL().loadingProfile());
         QVERIFY(row->findChild<ProgressSpinner *>());
         QVERIFY(!row->isTappable());
         clickCentre(row);
@@ -324,7 +327,7 @@ private Q_SLOTS:
 
         m_page->setUpdatingHomePage(false);
         row = tile(u"defaultHomePageTile"_qs);
-        QCOMPARE(row->subtitle(), l().homePageBuyer());
+        QCOMPARE(row->subtitle(), profilePageL().homePageBuyer());
         clickCentre(row);
         QTRY_VERIFY(openDialog());
         QCOMPARE(openDialog()->objectName(), u"homePageDialog"_qs);
@@ -334,11 +337,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("zh-TW") << u"zh-TW"_qs << l().traditionalChinese();
-        QTest::newRow("zh-CN") << u"zh-CN"_qs << l().simplifiedChinese();
-        QTest::newRow("th-TH") << u"th-TH"_qs << l().thai();
-        QTest::newRow("en-US") << u"en-US"_qs << l().english();
-        QTest::newRow("unknown") << u"fr-FR"_qs << l().traditionalChinese();
+        QTest::newRow("zh-TW") << u"zh-TW"_qs << profilePageL().traditionalChinese();
+        QTest::newRow("zh-CN") << u"zh-CN"_qs << profilePageL().simplifiedChinese();
+        QTest::newRow("th-TH") << u"th-TH"_qs << profilePageL().thai();
+        QTest::newRow("en-US") << u"en-US"_qs << profilePageL().english();
+        QTest::newRow("unknown") << u"fr-FR"_qs << profilePageL().traditionalChinese();
     }
 
     void languageRowNamesTheLanguage()
@@ -347,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(start(Home::BUYER));
         LanguageProvider &language = locator().get<LanguageProvider>();
         QVERIFY(runTask(language.setLanguage(u"en-US"_qs)).ok());
-        QCOMPARE(tile(u"languageSettingTile"_qs)->subtitle(), l().english());
+        QCOMPARE(tile(u"languageSettingTile"_qs)->subtitle(), profilePageL().english());
         QVERIFY(runTask(language.setLanguage(code)).ok());
         // The row names the code the provider holds; an unknown code is read as Traditional Chinese.
         QCOMPARE(tile(u"languageSettingTile"_qs)->subtitle(),
@@ -367,7 +370,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QVERIFY(start(Home::BUYER));
         m_page->setClearingCache(true);
-        QCOMPARE(tile(u"clearCacheTile"_qs)->subtitle(), l().clearing());
+        QCOMPARE(tile(u"clearCacheTile"_qs)->subtitle(), profilePageL().clearing());
         SecurityListTile *row = tile(key);
         QVERIFY(row->isTappable());
         QVERIFY(row->isEnabled());

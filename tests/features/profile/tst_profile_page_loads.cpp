@@ -34,7 +34,7 @@ using porlu::test::toastText;
 
 namespace {
 
-CannedReply jsonReply(QByteArray body, int status = 200, bool held = false)
+CannedReply profilePageLoadsJsonReply(QByteArray body, int status = 200, bool held = false)
 {
     CannedReply reply;
     reply.status = status;
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, olderAnswer);
         QFETCH(QByteArray, newerAnswer);
         QFETCH(QString, newerShown);
-        cannedReplies(kind, jsonReply(olderAnswer, 200, true), jsonReply(newerAnswer));
+        cannedReplies(kind, profilePageLoadsJsonReply(olderAnswer, 200, true), profilePageLoadsJsonReply(newerAnswer));
         QPointer<QWidget> page = build(kind);
         QVERIFY(m_server.waitForHeldReplies(1));
         if (kind == u"bindings"_qs)
@@ -216,8 +216,9 @@ private Q_SLOTS:
     // A pull-to-refresh whose load a newer load overtakes still ends: the list can be pulled again.
     void overtakenRefreshEnds()
     {
-        cannedReplies(u"download"_qs, jsonReply(versionList("1.0.0")), jsonReply(versionList("2.0.0"), 200, true));
-        m_server.enqueue("POST", "/tovin/deployment/apps", jsonReply(versionList("3.0.0")));
+        cannedReplies(u"download"_qs, profilePageLoadsJsonReply(versionList("1.0.0")),
+                      profilePageLoadsJsonReply(versionList("2.0.0"), 200, true));
+        m_server.enqueue("POST", "/tovin/deployment/apps", profilePageLoadsJsonReply(versionList("3.0.0")));
         auto *page = static_cast<AppDownloadPage *>(build(u"download"_qs));
         QTRY_COMPARE(shownAnswer(u"download"_qs, page), u"1.0.0"_qs);
         auto *indicator = page->findChild<RefreshIndicator *>();
@@ -247,7 +248,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         const QByteArray failure = R"({"code":"ERR","message":"down","details":"Storage offline"})";
-        cannedReplies(kind, jsonReply(failure, 500, true), jsonReply(kind == u"download"_qs ? "[]" : "{}"));
+        cannedReplies(kind, profilePageLoadsJsonReply(failure, 500, true),
+                      profilePageLoadsJsonReply(kind == u"download"_qs ? "[]" : "{}"));
         const int before = int(requestsTo(m_server, pathOf(kind)).size());
         QPointer<QWidget> page = build(kind);
         QVERIFY(m_server.waitForHeldReplies(1));

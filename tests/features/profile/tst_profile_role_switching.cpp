@@ -53,7 +53,7 @@ using namespace porlu::core;
 using namespace porlu::features::profile;
 using porlu::api::Json;
 using porlu::test::runTask;
-using Home = porlu::api::UserInfoDefaultHomePageEnum;
+using ProfileRoleSwitchingHome = porlu::api::UserInfoDefaultHomePageEnum;
 
 namespace {
 
@@ -77,11 +77,11 @@ QByteArray account(const std::optional<QString> &storeName, const std::optional<
     return QByteArray::fromStdString(record.dump());
 }
 
-Home homeOf(const QString &shell)
+ProfileRoleSwitchingHome homeOf(const QString &shell)
 {
-    return shell == u"SELLER"_qs       ? Home(Home::SELLER)
-           : shell == u"DELIVERYER"_qs ? Home(Home::DELIVERYER)
-                                       : Home(Home::BUYER);
+    return shell == u"SELLER"_qs       ? ProfileRoleSwitchingHome(ProfileRoleSwitchingHome::SELLER)
+           : shell == u"DELIVERYER"_qs ? ProfileRoleSwitchingHome(ProfileRoleSwitchingHome::DELIVERYER)
+                                       : ProfileRoleSwitchingHome(ProfileRoleSwitchingHome::BUYER);
 }
 
 QString lookText(RoleCard::Look look)
@@ -133,7 +133,7 @@ class ProfileRoleSwitchingTest : public QObject
     }
 
     // A profile page of that shell in a window of its own, its profile loaded.
-    ProfilePage *openProfile(Home shell, int width = 420)
+    ProfilePage *openProfile(ProfileRoleSwitchingHome shell, int width = 420)
     {
         m_window = std::make_unique<QWidget>();
         m_window->resize(width, 1400);
@@ -425,7 +425,7 @@ private Q_SLOTS:
     void cancellingChangesNothing()
     {
         QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
-        QVERIFY(openProfile(Home::BUYER));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER));
         QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
         const std::optional<ProfileData> before = locator().get<ProfileDataProvider>().value();
         QVERIFY(before);
@@ -455,7 +455,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
-        QVERIFY(openProfile(Home::BUYER, width));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER, width));
         QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
         QVERIFY(settle());
         // The page lays itself out over several passes (its scroll bar comes with the content): the geometry
@@ -504,7 +504,7 @@ private Q_SLOTS:
     void theCurrentRoleIsInert()
     {
         QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
-        QVERIFY(openProfile(Home::SELLER));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::SELLER));
         QVERIFY(!card("sellerRoleCard")->isEnabled());
         QVERIFY(!card("sellerRoleCard")->hasTapAction());
         // Asked anyway, the switch only says so.
@@ -535,7 +535,7 @@ private Q_SLOTS:
         QVERIFY(start(account(u"Shop"_qs, u"Jay"_qs)));
         if (!loaded)
             m_server.onJson("GET", "/auth/me", R"({"message":"boom"})", 500);
-        QVERIFY(openProfile(Home::BUYER));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER));
         QCOMPARE(locator().get<ProfileDataProvider>().value()
                      && locator().get<ProfileDataProvider>().value()->userInfoJson,
                  loaded);
@@ -550,7 +550,7 @@ private Q_SLOTS:
     void aFailingSwitchClearsBothFlags()
     {
         QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
-        QVERIFY(openProfile(Home::BUYER));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER));
         m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Throws, u"role"_qs);
         QTest::mouseClick(card("sellerRoleCard"), Qt::LeftButton);
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
@@ -718,7 +718,7 @@ private Q_SLOTS:
     {
         QVERIFY(start(account(std::nullopt, std::nullopt)));
         QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
-        QVERIFY(openProfile(Home::BUYER));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER));
         QVERIFY(settle());
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "confirmButton"));
@@ -730,7 +730,7 @@ private Q_SLOTS:
     void aFailingLogoutSaysSo()
     {
         QVERIFY(start(account(std::nullopt, std::nullopt)));
-        QVERIFY(openProfile(Home::BUYER));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER));
         QVERIFY(settle());
         m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused);
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
@@ -833,7 +833,7 @@ private Q_SLOTS:
     void rolesRender()
     {
         QVERIFY(start(account(u"Shop"_qs, std::nullopt, true, false)));
-        QVERIFY(openProfile(Home::BUYER, 600));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER, 600));
         QVERIFY(card("buyerRoleCard")->look() == RoleCard::Look::selected);
         QVERIFY(card("sellerRoleCard")->look() == RoleCard::Look::disabled);
         QVERIFY(card("deliveryRoleCard")->look() == RoleCard::Look::plain);

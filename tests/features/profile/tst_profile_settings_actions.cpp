@@ -41,7 +41,7 @@
 using namespace porlu::core;
 using namespace porlu::features::profile;
 using porlu::test::runTask;
-using Home = porlu::api::UserInfoDefaultHomePageEnum;
+using ProfileSettingsActionsHome = porlu::api::UserInfoDefaultHomePageEnum;
 
 namespace {
 
@@ -114,7 +114,7 @@ class ProfileSettingsActionsTest : public QObject
         auto *layout = new QVBoxLayout(m_window.get());
         IKeyValueStore *store = m_harness.store;
         m_page =
-            createProfilePage(Home::BUYER,
+            createProfilePage(ProfileSettingsActionsHome::BUYER,
                               ProfilePageServices{
                                   .preferences = locator().get<UserPreferences>(),
                                   .store = *store,
@@ -208,7 +208,7 @@ private Q_SLOTS:
         m_server.on("POST", "/auth/update-profile", held);
         m_server.clearRequests();
         ProfilePageActions callbacks = actions()->callbacks();
-        callbacks.onHomePageSelected(Home::SELLER);
+        callbacks.onHomePageSelected(ProfileSettingsActionsHome::SELLER);
         QVERIFY(m_server.waitForHeldReplies(1));
         QVERIFY(m_page->isUpdatingHomePage());
         auto *homeRow = m_page->findChild<SecurityListTile *>(u"defaultHomePageTile"_qs);
@@ -227,7 +227,8 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!m_page->isUpdatingHomePage());
         QCOMPARE(m_harness.store->getString(u"default_home_page"_qs), std::optional<QString>(u"SELLER"_qs));
-        QCOMPARE(m_profile->value()->defaultHomePage, std::optional<Home>(Home::SELLER));
+        QCOMPARE(m_profile->value()->defaultHomePage,
+                 std::optional<ProfileSettingsActionsHome>(ProfileSettingsActionsHome::SELLER));
         QCOMPARE(m_page->findChild<SecurityListTile *>(u"defaultHomePageTile"_qs)->subtitle(), profileSettingsActionsL().homePageSeller());
         QCOMPARE(toastText(), profileSettingsActionsL().defaultHomePageUpdated(profileSettingsActionsL().homePageSeller()));
     }
@@ -255,7 +256,7 @@ private Q_SLOTS:
         m_server.onJson("POST", "/auth/update-profile",
                         "{\"code\":\"BAD_REQUEST\",\"message\":\"Bad\",\"details\":\"Name is taken\"}", updateStatus);
         m_server.clearRequests();
-        actions()->callbacks().onHomePageSelected(Home::SELLER);
+        actions()->callbacks().onHomePageSelected(ProfileSettingsActionsHome::SELLER);
         QTRY_COMPARE(toastText(), toast);
         QVERIFY(!m_page->isUpdatingHomePage());
         QCOMPARE(porlu::test::requestsTo(m_server, "/auth/update-profile").size(), updateSent ? 1 : 0);

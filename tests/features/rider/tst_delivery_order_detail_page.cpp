@@ -39,12 +39,12 @@ namespace {
 
 const QByteArray kOrderPath = "/orders/deliveryer/SO7";
 const QByteArray kHistoryPath = "/delivery/history";
-const QByteArray kUpdatePath = "/delivery/update/order";
+const QByteArray kDeliveryOrderDetailPageUpdatePath = "/delivery/update/order";
 
 const QByteArray kUpdateAction =
     R"({"code":"UPDATE_DELIVERY_ORDER","label":"Update delivery","requiredFields":["verifyCode","remark"]})";
 
-QString labelText(const QWidget *root, const QString &name)
+QString deliveryOrderDetailPageLabelText(const QWidget *root, const QString &name)
 {
     const auto *label = root ? root->findChild<QLabel *>(name) : nullptr;
     return label ? label->text() : QString();
@@ -129,7 +129,7 @@ class DeliveryOrderDetailPageTest : public QObject
 
     porlu::api::Json lastUpdateBody() const
     {
-        const auto sent = m_h.requests(kUpdatePath);
+        const auto sent = m_h.requests(kDeliveryOrderDetailPageUpdatePath);
         return sent.isEmpty() ? porlu::api::Json() : porlu::api::parseJson(sent.last().body.toStdString());
     }
 
@@ -203,11 +203,15 @@ private Q_SLOTS:
         QCOMPARE(m_page->pageLoad().state(), LoadState::content);
         QVERIFY(m_page->orderResult());
         QCOMPARE(m_h.requests(kHistoryPath).size(), qsizetype(0));
-        QCOMPARE(labelText(m_page->content(), u"deliveryOrderDetailTaskTitle"_qs), u"Go to pickup"_qs);
-        QCOMPARE(labelText(m_page->content(), u"deliveryOrderDetailStatusChip"_qs), u"Picking up"_qs);
-        QCOMPARE(labelText(named(u"deliveryOrderNumberRow"_qs), u"deliveryInfoRowValue"_qs), u"SO7"_qs);
-        QCOMPARE(labelText(named(u"deliveryCustomerNameRow"_qs), u"deliveryInfoRowValue"_qs), u"林小安"_qs);
-        QCOMPARE(labelText(m_page->content(), u"deliveryOrderDetailBackendNextStepPanelBody"_qs),
+        QCOMPARE(deliveryOrderDetailPageLabelText(m_page->content(), u"deliveryOrderDetailTaskTitle"_qs),
+                 u"Go to pickup"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(m_page->content(), u"deliveryOrderDetailStatusChip"_qs),
+                 u"Picking up"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryOrderNumberRow"_qs), u"deliveryInfoRowValue"_qs),
+                 u"SO7"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryCustomerNameRow"_qs), u"deliveryInfoRowValue"_qs),
+                 u"林小安"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(m_page->content(), u"deliveryOrderDetailBackendNextStepPanelBody"_qs),
                  u"Collect the parcel"_qs);
         QVERIFY(named<QPushButton>(u"deliveryOrderDetailReportButton"_qs));
         // The map from the rider's position to the pickup, on the tile host's tiles.
@@ -286,7 +290,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->pageLoad().state(), LoadState::content);
         QVERIFY(m_page->pageLoad().history().contains(LoadState::error));
         QCOMPARE(m_h.requests(kOrderPath).size(), qsizetype(2));
-        QCOMPARE(labelText(m_page->content(), u"deliveryOrderDetailStatusChip"_qs), u"Delivering"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(m_page->content(), u"deliveryOrderDetailStatusChip"_qs),
+                 u"Delivering"_qs);
     }
 
     // ---- the task card from the server's action states ----
@@ -324,13 +329,15 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QVERIFY(settled());
         QCOMPARE(named<QPushButton>(u"deliveryOrderDetailReportButton"_qs) != nullptr, button);
-        const QString proof = labelText(m_page->content(), u"deliveryOrderDetailProofPanelBody"_qs);
+        const QString proof =
+            deliveryOrderDetailPageLabelText(m_page->content(), u"deliveryOrderDetailProofPanelBody"_qs);
         const QString copy =
             getDeliveryTaskUiCopy(porlu::l10n::catalogue(),
                                   porlu::api::DeliveryDetailStatusEnum::fromWireText(QString::fromLatin1(status)))
                 .proofRequirement;
         QCOMPARE(proof, copy + proofTail);
-        QCOMPARE(labelText(m_page->content(), u"deliveryOrderDetailBlockedPanelBody"_qs), blocked);
+        QCOMPARE(deliveryOrderDetailPageLabelText(m_page->content(), u"deliveryOrderDetailBlockedPanelBody"_qs),
+                 blocked);
     }
 
     // ---- rows, navigation and copying ----
@@ -343,13 +350,16 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QVERIFY(settled());
         auto *pickup = named(u"deliveryPickupAddressRow"_qs);
-        QCOMPARE(labelText(pickup, u"deliveryAddressRowValue"_qs), u"Not Set"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(pickup, u"deliveryAddressRowValue"_qs), u"Not Set"_qs);
         QVERIFY(!pickup->findChild<QPushButton *>(u"deliveryAddressRowNavigate"_qs));
         QVERIFY(!named(u"deliveryNavigateToPickupButton"_qs));
         QVERIFY(named(u"deliveryNavigateToDeliveryButton"_qs));
-        QCOMPARE(labelText(named(u"deliveryCustomerNameRow"_qs), u"deliveryInfoRowValue"_qs), u"Not Set"_qs);
-        QCOMPARE(labelText(named(u"deliveryOrderFeeRow"_qs), u"deliveryInfoRowValue"_qs), u"0.00 USDT"_qs);
-        QCOMPARE(labelText(named(u"deliveryOrderCreatedRow"_qs), u"deliveryInfoRowValue"_qs), u"2026-03-01 09:00"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryCustomerNameRow"_qs), u"deliveryInfoRowValue"_qs),
+                 u"Not Set"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryOrderFeeRow"_qs), u"deliveryInfoRowValue"_qs),
+                 u"0.00 USDT"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryOrderCreatedRow"_qs), u"deliveryInfoRowValue"_qs),
+                 u"2026-03-01 09:00"_qs);
 
         // Navigation: the map search opens, or the toast says it cannot.
         auto *navigate =
@@ -382,7 +392,8 @@ private Q_SLOTS:
         QVERIFY(named(u"deliveryShippingAddressRow"_qs)->findChild<QPushButton *>(u"deliveryAddressRowNavigate"_qs));
         QVERIFY(!named(u"deliveryNavigateToDeliveryButton"_qs));
         QVERIFY(named(u"deliveryNavigateToPickupButton"_qs));
-        QCOMPARE(labelText(named(u"deliveryPickupAddressRow"_qs), u"deliveryAddressRowValue"_qs), u"Store"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryPickupAddressRow"_qs), u"deliveryAddressRowValue"_qs),
+                 u"Store"_qs);
     }
 
     void theButtonsWrapFrom420()
@@ -435,8 +446,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_page->deliveryMap()->infoButton(), Qt::LeftButton);
         QDialog *dialog = m_page->locationDialog();
         QVERIFY(dialog);
-        QCOMPARE(labelText(dialog, u"deliveryLocationInfoSource"_qs), source);
-        QCOMPARE(labelText(dialog, u"deliveryLocationInfoLatitude"_qs),
+        QCOMPARE(deliveryOrderDetailPageLabelText(dialog, u"deliveryLocationInfoSource"_qs), source);
+        QCOMPARE(deliveryOrderDetailPageLabelText(dialog, u"deliveryLocationInfoLatitude"_qs),
                  u"Latitude: "_qs + QString::number(latitude, 'f', 6));
         // Refresh closes the dialog and asks again.
         const int asked = m_positions->source.positionRequests + m_positions->source.permissionRequests;
@@ -470,23 +481,23 @@ private Q_SLOTS:
         QVERIFY(settled());
         DeliveryStatusUpdateDialog *dialog = openDialog();
         QVERIFY(dialog);
-        QCOMPARE(labelText(dialog, u"deliveryStatusUpdateReportType"_qs), offered);
+        QCOMPARE(deliveryOrderDetailPageLabelText(dialog, u"deliveryStatusUpdateReportType"_qs), offered);
         // The page's position, not a made-up one.
         QCOMPARE(dialog->latitudeField()->text(), u"25.033"_qs);
         QCOMPARE(dialog->longitudeField()->text(), u"121.5654"_qs);
         type(dialog->verifyCodeField(), u"482913"_qs);
         type(dialog->remarkField(), u"   "_qs);
-        m_h.server.onJson("POST", kUpdatePath, porlu::test::riderJson(true));
+        m_h.server.onJson("POST", kDeliveryOrderDetailPageUpdatePath, porlu::test::riderJson(true));
         answerOrder(reportType);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QTRY_VERIFY(!m_h.requests(kUpdatePath).isEmpty());
+        QTRY_VERIFY(!m_h.requests(kDeliveryOrderDetailPageUpdatePath).isEmpty());
         QCOMPARE(jsonText(lastUpdateBody()),
                  jsonText(porlu::api::parseJson((R"({"orderId":"SO7","reportType":")" + reportType
                                                  + R"(","remark":null,"currentLocationLatitude":25.033,)"
                                                    R"("currentLocationLongitude":121.5654,"verifyCode":"482913"})")
                                                     .toStdString())));
         QTRY_COMPARE(porlu::test::riderToast(m_page.get()), u"Order status updated"_qs);
-        QCOMPARE(labelText(m_page->content(), u"deliveryOrderDetailStatusChip"_qs), after);
+        QCOMPARE(deliveryOrderDetailPageLabelText(m_page->content(), u"deliveryOrderDetailStatusChip"_qs), after);
         QCOMPARE(m_h.requests(kOrderPath).size(), qsizetype(2));
         QVERIFY(m_page->pageLoad().history().count(LoadState::loading) >= 2);
         for (const QString &line : log.take())
@@ -541,10 +552,10 @@ private Q_SLOTS:
         QCOMPARE(dialog->latitudeField()->errorText().value_or(QString()), latitudeError);
         QCOMPARE(dialog->longitudeField()->errorText().value_or(QString()), longitudeError);
         QCOMPARE(dialog->verifyCodeField()->text(), code);
-        QCOMPARE(m_h.requests(kUpdatePath).size(), qsizetype(0));
+        QCOMPARE(m_h.requests(kDeliveryOrderDetailPageUpdatePath).size(), qsizetype(0));
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!m_page->findChild<DeliveryStatusUpdateDialog *>());
-        QCOMPARE(m_h.requests(kUpdatePath).size(), qsizetype(0));
+        QCOMPARE(m_h.requests(kDeliveryOrderDetailPageUpdatePath).size(), qsizetype(0));
     }
 
     void aTapOnTheMapFillsBothFields()
@@ -589,9 +600,9 @@ private Q_SLOTS:
         DeliveryStatusUpdateDialog *dialog = openDialog();
         QVERIFY(dialog);
         type(dialog->verifyCodeField(), u"1234"_qs);
-        m_h.server.on("POST", kUpdatePath, riderReply(body, code));
+        m_h.server.on("POST", kDeliveryOrderDetailPageUpdatePath, riderReply(body, code));
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_h.requests(kUpdatePath).size(), qsizetype(1));
+        QTRY_COMPARE(m_h.requests(kDeliveryOrderDetailPageUpdatePath).size(), qsizetype(1));
         QTRY_VERIFY(!m_page->findChild<DeliveryStatusUpdateDialog *>());
         if (toast.isEmpty()) {
             QTest::qWait(0);
@@ -601,7 +612,8 @@ private Q_SLOTS:
         }
         // No reload: the order stays as it was.
         QCOMPARE(m_h.requests(kOrderPath).size(), qsizetype(1));
-        QCOMPARE(labelText(m_page->content(), u"deliveryOrderDetailStatusChip"_qs), u"Picking up"_qs);
+        QCOMPARE(deliveryOrderDetailPageLabelText(m_page->content(), u"deliveryOrderDetailStatusChip"_qs),
+                 u"Picking up"_qs);
     }
 
     void anUpdateOfferedWithoutAReportSendsNothing()
@@ -617,7 +629,7 @@ private Q_SLOTS:
         type(dialog->verifyCodeField(), u"1234"_qs);
         dialog->submit();
         QVERIFY(dialog->isVisible());
-        QCOMPARE(m_h.requests(kUpdatePath).size(), qsizetype(0));
+        QCOMPARE(m_h.requests(kDeliveryOrderDetailPageUpdatePath).size(), qsizetype(0));
     }
 
     void closedWhileTheReportIsUnderWay()
@@ -628,7 +640,7 @@ private Q_SLOTS:
         DeliveryStatusUpdateDialog *dialog = openDialog();
         QVERIFY(dialog);
         type(dialog->verifyCodeField(), u"1234"_qs);
-        m_h.server.on("POST", kUpdatePath, riderReply(porlu::test::riderJson(true), 200, true));
+        m_h.server.on("POST", kDeliveryOrderDetailPageUpdatePath, riderReply(porlu::test::riderJson(true), 200, true));
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QVERIFY(m_h.server.waitForHeldReplies(1));
         m_page.reset();

@@ -17,7 +17,7 @@ using porlu::api::WireDateTime;
 
 namespace {
 
-const WireDateTime kNow = WireDateTime::fromFields(2026, 3, 1, 10, 0, 0, 0, 0, true);
+const WireDateTime kDeliveryOrderHelpersNow = WireDateTime::fromFields(2026, 3, 1, 10, 0, 0, 0, 0, true);
 
 DeliveryDetail riderOrder(std::optional<double> pickupLat, std::optional<double> pickupLon,
                           std::optional<double> shipLat, std::optional<double> shipLon, qint64 minutesAgo)
@@ -29,8 +29,8 @@ DeliveryDetail riderOrder(std::optional<double> pickupLat, std::optional<double>
     order.pickupLongitude = pickupLon;
     order.shippingLatitude = shipLat;
     order.shippingLongitude = shipLon;
-    order.createdAt =
-        WireDateTime::fromMicrosecondsSinceEpoch(kNow.microsecondsSinceEpoch() - minutesAgo * 60 * 1'000'000LL, true);
+    order.createdAt = WireDateTime::fromMicrosecondsSinceEpoch(
+        kDeliveryOrderHelpersNow.microsecondsSinceEpoch() - minutesAgo * 60 * 1'000'000LL, true);
     return order;
 }
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::core::DateTimeFormatter::setClock([] { return kNow; });
+        porlu::core::DateTimeFormatter::setClock([] { return kDeliveryOrderHelpersNow; });
         porlu::core::DateTimeFormatter::setTimeZone(QTimeZone::utc());
     }
     void cleanupTestCase()

@@ -5,6 +5,7 @@
 // recorded as they are asked for.
 #include "seller_test_support.h"
 #include "sse_test_support.h"
+#include "toast_test_support.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -98,12 +99,6 @@ inline QString shownText(const QWidget *parent, const QString &name)
         return label->text();
     const auto *elided = parent ? parent->findChild<core::ElidedLabel *>(name) : nullptr;
     return elided ? elided->text() : QString();
-}
-
-inline QString toastShown(const QWidget *context)
-{
-    core::AppToastWidget *toast = context ? core::AppToast::current(context) : nullptr;
-    return toast ? toast->message() : QString();
 }
 
 } // namespace porlu::test

@@ -32,7 +32,7 @@ Q_DECLARE_METATYPE(SellerApplicationPage::Field)
 
 namespace {
 
-const QByteArray kCreate = "/stores/create";
+const QByteArray kSellerApplicationPageCreate = "/stores/create";
 const QByteArray kMe = "/auth/me";
 
 // A signed-in account without a store.
@@ -117,7 +117,10 @@ class SellerApplicationPageTest : public QObject
         return label ? label->text() : QString();
     }
 
-    QList<porlu::test::RecordedRequest> creates() const { return porlu::test::requestsTo(m_h.server, kCreate); }
+    QList<porlu::test::RecordedRequest> creates() const
+    {
+        return porlu::test::requestsTo(m_h.server, kSellerApplicationPageCreate);
+    }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_h.initialise()); }
@@ -162,7 +165,7 @@ private Q_SLOTS:
         // Typing checks nothing.
         page->field(Field::storeName)->setText(u"A"_qs);
         QVERIFY(!page->field(Field::storeName)->errorText());
-        QVERIFY(porlu::test::requestsTo(m_h.server, kCreate).isEmpty());
+        QVERIFY(porlu::test::requestsTo(m_h.server, kSellerApplicationPageCreate).isEmpty());
     }
 
     void fieldRules_data()
@@ -219,12 +222,12 @@ private Q_SLOTS:
         QVERIFY(!page->isSubmitting());
         auto barrier = porlu::test::apiBarrier(m_h.server);
         QVERIFY(barrier.cross());
-        QVERIFY(barrier.before(kCreate).isEmpty());
+        QVERIFY(barrier.before(kSellerApplicationPageCreate).isEmpty());
     }
 
     void theBodyAsTheServerReceivesIt()
     {
-        m_h.server.onJson("POST", kCreate, kCreatedStore);
+        m_h.server.onJson("POST", kSellerApplicationPageCreate, kCreatedStore);
         SellerApplicationPage *page = openAlone();
         QVERIFY(page);
         fill(page, validTexts());
@@ -256,7 +259,7 @@ private Q_SLOTS:
 
     void aSecondPressWhileSubmittingSendsNothingAndSaysSo()
     {
-        m_h.server.on("POST", kCreate, porlu::test::sellerReply(kCreatedStore, 200, true));
+        m_h.server.on("POST", kSellerApplicationPageCreate, porlu::test::sellerReply(kCreatedStore, 200, true));
         SellerApplicationPage *page = openAlone();
         QVERIFY(page);
         fill(page, validTexts());
@@ -273,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::toastShown(page), porlu::test::catalog().submitting());
         auto barrier = porlu::test::apiBarrier(m_h.server);
         QVERIFY(barrier.cross());
-        QCOMPARE(barrier.before(kCreate).size(), qsizetype(1));
+        QCOMPARE(barrier.before(kSellerApplicationPageCreate).size(), qsizetype(1));
         m_h.server.releaseHeldReplies();
         QTRY_VERIFY(!page->isSubmitting());
     }
@@ -283,7 +286,7 @@ private Q_SLOTS:
         SellerApplicationPage *page = openThroughTheRouter();
         QVERIFY(page);
         QCOMPARE(m_h.router().stackNames(), (QStringList{u"ChatSessionListRoute"_qs, u"SellerApplicationRoute"_qs}));
-        m_h.server.onJson("POST", kCreate, kCreatedStore);
+        m_h.server.onJson("POST", kSellerApplicationPageCreate, kCreatedStore);
         // The profile answers only when the test says so: the workspace must wait for it.
         m_h.server.on("GET", kMe, porlu::test::sellerReply(kOwnerProfile, 200, true));
         const qsizetype profilesBefore = porlu::test::requestsTo(m_h.server, kMe).size();
@@ -311,7 +314,7 @@ private Q_SLOTS:
     {
         SellerApplicationPage *page = openThroughTheRouter();
         QVERIFY(page);
-        m_h.server.onJson("POST", kCreate, kCreatedStore);
+        m_h.server.onJson("POST", kSellerApplicationPageCreate, kCreatedStore);
         // The application's own refresh fails; the workspace's loads that follow wait, so their own failure
         // toast cannot take the success toast's place before it is read.
         m_h.server.on("GET", kMe, porlu::test::sellerReply(R"({"message":"profile service down"})", 500));
@@ -351,7 +354,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         CannedReply reply = porlu::test::sellerReply(body, status == 0 ? 200 : status);
         reply.closeAbruptly = dropped;
-        m_h.server.on("POST", kCreate, reply);
+        m_h.server.on("POST", kSellerApplicationPageCreate, reply);
         SellerApplicationPage *page = openAlone();
         QVERIFY(page);
         const qsizetype profiles = porlu::test::requestsTo(m_h.server, kMe).size();
@@ -374,8 +377,10 @@ private Q_SLOTS:
 
     void aNewerFailureReplacesTheCard()
     {
-        m_h.server.enqueue("POST", kCreate, porlu::test::sellerReply(R"({"details":"First reason"})", 400));
-        m_h.server.enqueue("POST", kCreate, porlu::test::sellerReply(R"({"details":"Second reason"})", 409));
+        m_h.server.enqueue("POST", kSellerApplicationPageCreate,
+                           porlu::test::sellerReply(R"({"details":"First reason"})", 400));
+        m_h.server.enqueue("POST", kSellerApplicationPageCreate,
+                           porlu::test::sellerReply(R"({"details":"Second reason"})", 409));
         SellerApplicationPage *page = openAlone();
         QVERIFY(page);
         fill(page, validTexts());
@@ -397,7 +402,7 @@ private Q_SLOTS:
     {
         SellerApplicationPage *page = openThroughTheRouter();
         QVERIFY(page);
-        m_h.server.on("POST", kCreate, porlu::test::sellerReply(kCreatedStore, 200, true));
+        m_h.server.on("POST", kSellerApplicationPageCreate, porlu::test::sellerReply(kCreatedStore, 200, true));
         m_h.server.onJson("GET", kMe, kOwnerProfile);
         fill(page, validTexts());
         submit(page);

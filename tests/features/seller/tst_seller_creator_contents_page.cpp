@@ -62,12 +62,12 @@ const QByteArray kArchived =
     R"({"id":823,"creatorUserId":42,"productId":5903,"title":"Old price list","contentType":"LINK",)"
     R"("mediaUrl":"https://media.example/old","status":"ARCHIVED","publishedAt":"2026-02-01T10:00:00Z"})";
 
-QByteArray listOf(const QList<QByteArray> &contents)
+QByteArray sellerCreatorContentsPageListOf(const QList<QByteArray> &contents)
 {
     return "[" + contents.join(',') + "]";
 }
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json sellerCreatorContentsPageBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_h.start());
         DateTimeFormatter::setTimeZone(QTimeZone(QByteArrayLiteral("Asia/Taipei")));
-        m_h.server.onJson("GET", kContents, listOf({kDraft, kPublished, kArchived}));
+        m_h.server.onJson("GET", kContents, sellerCreatorContentsPageListOf({kDraft, kPublished, kArchived}));
     }
 
     void cleanup()
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_page->findChildren<SellerCreatorContentCard *>().isEmpty());
         // The contents loaded before are kept, not shown.
         QCOMPARE(m_page->contents().size(), 3);
-        m_h.server.onJson("GET", kContents, listOf({kPublished}));
+        m_h.server.onJson("GET", kContents, sellerCreatorContentsPageListOf({kPublished}));
         m_page->refreshIndicator()->refresh();
         QTRY_COMPARE(m_page->pageLoad().state(), LoadState::content);
         QVERIFY(card(u"822"_qs));
@@ -284,7 +284,7 @@ private Q_SLOTS:
     void aContentMayLackItsFields()
     {
         QFETCH(QByteArray, content);
-        m_h.server.onJson("GET", kContents, listOf({content}));
+        m_h.server.onJson("GET", kContents, sellerCreatorContentsPageListOf({content}));
         QVERIFY(openPage());
         QVERIFY(settled());
         SellerCreatorContentCard *bare = card(u"7"_qs);
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
 
         QTRY_COMPARE(sent("POST", kContents).size(), 1);
-        const Json body = bodyOf(sent("POST", kContents).at(0));
+        const Json body = sellerCreatorContentsPageBodyOf(sent("POST", kContents).at(0));
         const Json expected = {{"productId", 5903},      {"title", nullptr}, {"summary", "Beans of March"},
                                {"contentType", "VIDEO"}, {"body", nullptr},  {"mediaUrl", "not even an address"}};
         QCOMPARE(QString::fromStdString(body.dump()), QString::fromStdString(expected.dump()));
@@ -454,7 +454,7 @@ private Q_SLOTS:
         m_h.server.onJson("POST", kContents, R"({"id":824,"productId":5903,"status":"DRAFT"})");
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(sent("POST", kContents).size(), 1);
-        QVERIFY(bodyOf(sent("POST", kContents).at(0))["productId"] == Json(5903));
+        QVERIFY(sellerCreatorContentsPageBodyOf(sent("POST", kContents).at(0))["productId"] == Json(5903));
     }
 
     // Without the products (a failed load, or none of them a subscription) the editor says so; the id is typed.
@@ -530,7 +530,7 @@ private Q_SLOTS:
         const Json expected = {{"productId", 5903},           {"title", "Roasting notes, second edition"},
                                {"summary", "Light or dark?"}, {"contentType", "ARTICLE"},
                                {"body", "Start at 200°C."},   {"mediaUrl", "https://media.example/821.pdf"}};
-        QCOMPARE(QString::fromStdString(bodyOf(sent("POST", kContents + "/821").at(0)).dump()),
+        QCOMPARE(QString::fromStdString(sellerCreatorContentsPageBodyOf(sent("POST", kContents + "/821").at(0)).dump()),
                  QString::fromStdString(expected.dump()));
         QTRY_COMPARE(toast(), catalog().sellerCreatorContentsSaved());
         QTRY_COMPARE(sent("GET", kContents).size(), 1);
@@ -538,7 +538,8 @@ private Q_SLOTS:
 
     void aContentWithoutIdIsAddedAndCannotBePublished()
     {
-        m_h.server.onJson("GET", kContents, listOf({R"({"productId":5903,"title":"Never stored"})"}));
+        m_h.server.onJson("GET", kContents,
+                          sellerCreatorContentsPageListOf({R"({"productId":5903,"title":"Never stored"})"}));
         m_h.server.onJson("POST", kContents, R"({"id":900})");
         QVERIFY(openPage());
         QVERIFY(settled());
@@ -556,14 +557,15 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowTitle(), catalog().sellerCreatorContentsEditTitle());
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(sent("POST", kContents).size(), 1);
-        QCOMPARE(QString::fromStdString(bodyOf(sent("POST", kContents).at(0)).value("productId", Json()).dump()),
+        QCOMPARE(QString::fromStdString(
+                     sellerCreatorContentsPageBodyOf(sent("POST", kContents).at(0)).value("productId", Json()).dump()),
                  u"5903"_qs);
         QTRY_COMPARE(toast(), catalog().sellerCreatorContentsSaved());
     }
 
     void editingAContentWithoutProductStopsAtTheWarning()
     {
-        m_h.server.onJson("GET", kContents, listOf({R"({"id":5,"title":"Orphan"})"}));
+        m_h.server.onJson("GET", kContents, sellerCreatorContentsPageListOf({R"({"id":5,"title":"Orphan"})"}));
         QVERIFY(openPage());
         QVERIFY(settled());
         CreatorContentEditorDialog *dialog = editorFor(u"5"_qs);
@@ -604,9 +606,10 @@ private Q_SLOTS:
         QCOMPARE(dialog->contentType().wireText(), selected);
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(sent("POST", kContents + "/9").size(), 1);
-        QCOMPARE(
-            QString::fromStdString(bodyOf(sent("POST", kContents + "/9").at(0)).value("contentType", Json()).dump()),
-            u"\""_qs + selected + u"\""_qs);
+        QCOMPARE(QString::fromStdString(sellerCreatorContentsPageBodyOf(sent("POST", kContents + "/9").at(0))
+                                            .value("contentType", Json())
+                                            .dump()),
+                 u"\""_qs + selected + u"\""_qs);
     }
 
     void cancelSendsNothing_data()
@@ -701,7 +704,7 @@ private Q_SLOTS:
         QVERIFY(m_page->refreshButton()->isEnabled());
         QCOMPARE(m_page->refreshButton()->toolTip(), catalog().refresh());
         m_h.server.clearRequests();
-        m_h.server.on("GET", kContents, sellerReply(listOf({kDraft}), 200, true));
+        m_h.server.on("GET", kContents, sellerReply(sellerCreatorContentsPageListOf({kDraft}), 200, true));
         QTest::mouseClick(m_page->refreshButton(), Qt::LeftButton);
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QCOMPARE(m_page->pageLoad().state(), LoadState::loading);

@@ -27,7 +27,7 @@ using porlu::test::sellerStatsJson;
 
 namespace {
 
-QString labelText(const QWidget *parent, const QString &name)
+QString sellerHomeTabPageLabelText(const QWidget *parent, const QString &name)
 {
     const auto *label = parent ? parent->findChild<QLabel *>(name) : nullptr;
     return label ? label->text() : QString();
@@ -58,7 +58,7 @@ class SellerHomeTabPageTest : public QObject
             QWidget *tile = page->findChild<QWidget *>(u"sellerQueueItem_%1"_qs.arg(i));
             if (!tile)
                 return titles;
-            titles << labelText(tile, u"sellerQueueItemTitle"_qs);
+            titles << sellerHomeTabPageLabelText(tile, u"sellerQueueItemTitle"_qs);
         }
     }
 
@@ -81,7 +81,8 @@ private Q_SLOTS:
         QVERIFY(m_h.server.waitForHeldReplies(2));
         QTRY_VERIFY(m_h.dashboard());
         QVERIFY(m_h.dashboard()->isLoading());
-        QCOMPARE(labelText(m_h.dashboard(), u"sellerFulfillmentQueueUpdating"_qs), porlu::test::catalog().updating());
+        QCOMPARE(sellerHomeTabPageLabelText(m_h.dashboard(), u"sellerFulfillmentQueueUpdating"_qs),
+                 porlu::test::catalog().updating());
         m_h.server.releaseHeldReplies();
         QTRY_VERIFY(!m_h.dashboard()->isLoading());
         QCOMPARE(m_h.dashboard()->values().pendingOrders, qint64(1));
@@ -142,18 +143,18 @@ private Q_SLOTS:
         QCOMPARE(taskTitles(page), tasks);
         QStringList shownChips;
         for (int i = 0; i < tasks.size(); ++i)
-            shownChips << labelText(page->findChild<QWidget *>(u"sellerQueueItem_%1"_qs.arg(i)),
-                                    u"sellerQueueItemStatus"_qs);
+            shownChips << sellerHomeTabPageLabelText(page->findChild<QWidget *>(u"sellerQueueItem_%1"_qs.arg(i)),
+                                                     u"sellerQueueItemStatus"_qs);
         QCOMPARE(shownChips, chips);
-        QCOMPARE(labelText(page, u"sellerFulfillmentQueueSubtitle"_qs),
+        QCOMPARE(sellerHomeTabPageLabelText(page, u"sellerFulfillmentQueueSubtitle"_qs),
                  porlu::test::catalog().sellerDashboardAttentionCount(static_cast<int>(tasks.size())));
         QStringList values;
         for (int i = 0; i < 4; ++i)
-            values << labelText(page->findChild<QWidget *>(u"sellerReadinessItem_%1"_qs.arg(i)),
-                                u"sellerReadinessItemValue"_qs);
+            values << sellerHomeTabPageLabelText(page->findChild<QWidget *>(u"sellerReadinessItem_%1"_qs.arg(i)),
+                                                 u"sellerReadinessItemValue"_qs);
         QCOMPARE(values, readiness);
-        QCOMPARE(labelText(page, u"sellerStoreReadinessScore"_qs), score);
-        QCOMPARE(labelText(page, u"sellerCommandHeaderDescription"_qs), description);
+        QCOMPARE(sellerHomeTabPageLabelText(page, u"sellerStoreReadinessScore"_qs), score);
+        QCOMPARE(sellerHomeTabPageLabelText(page, u"sellerCommandHeaderDescription"_qs), description);
         QVERIFY(page->findChild<QWidget *>(u"sellerCommandHeader"_qs));
         QVERIFY(page->findChild<QWidget *>(u"sellerFulfillmentQueue"_qs));
         QVERIFY(page->findChild<QWidget *>(u"sellerStoreReadinessCard"_qs));

@@ -33,12 +33,12 @@ using porlu::test::OrderWire;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &texts()
+const porlu::l10n::AppLocalizations &sellerOrderDetailCardsTexts()
 {
     return porlu::l10n::catalogue();
 }
 
-QList<porlu::api::OrderActionState> actionsOf(const Json &list)
+QList<porlu::api::OrderActionState> sellerOrderDetailCardsActionsOf(const Json &list)
 {
     return porlu::api::OrderActionState::listFromJson(list);
 }
@@ -177,8 +177,8 @@ private Q_SLOTS:
         QFETCH(Json, pickup);
         QFETCH(QStringList, buttons);
         const porlu::api::Order order = orderWith("PENDING_SHIPMENT", pickup);
-        const auto list = actionsOf(available);
-        QCOMPARE(described(SellerOrderActionCard::buttonsFor(order, list, {}, texts())), buttons);
+        const auto list = sellerOrderDetailCardsActionsOf(available);
+        QCOMPARE(described(SellerOrderActionCard::buttonsFor(order, list, {}, sellerOrderDetailCardsTexts())), buttons);
         // The card shows exactly those buttons, under its title.
         SellerOrderActionCard card(order, {}, list, {});
         QCOMPARE(card.findChild<QLabel *>(u"sellerOrderActionsTitle"_qs)->text(), u"Order actions"_qs);
@@ -198,12 +198,12 @@ private Q_SLOTS:
     {
         const auto effective = SellerOrderActionCard::effectiveAvailableActions(
             orderWith("PENDING_SHIPMENT", "PLATFORM_DELIVERY"),
-            actionsOf(codes({"SHIP_LOGISTICS", "CANCEL_ORDER", "SHIP_PLATFORM"})));
+            sellerOrderDetailCardsActionsOf(codes({"SHIP_LOGISTICS", "CANCEL_ORDER", "SHIP_PLATFORM"})));
         QCOMPARE(effective.size(), 2);
         QCOMPARE(effective[0].code->wireText(), u"CANCEL_ORDER"_qs);
         QCOMPARE(effective[1].code->wireText(), u"SHIP_PLATFORM"_qs);
         // Without a ship code the list is the server's, untouched.
-        const auto untouched = actionsOf(codes({"CONFIRM_RECEIVED", "CANCEL_ORDER"}));
+        const auto untouched = sellerOrderDetailCardsActionsOf(codes({"CONFIRM_RECEIVED", "CANCEL_ORDER"}));
         QCOMPARE(SellerOrderActionCard::effectiveAvailableActions(orderWith("PENDING_SHIPMENT"), untouched), untouched);
     }
 
@@ -227,14 +227,15 @@ private Q_SLOTS:
         QFETCH(QStringList, buttons);
         const porlu::api::Order order = orderWith(status.toLatin1().constData(), "HOME_DELIVERY");
         QVERIFY(SellerOrderActionCard::canShow(order, {}, {}));
-        QCOMPARE(described(SellerOrderActionCard::buttonsFor(order, {}, {}, texts())), buttons);
+        QCOMPARE(described(SellerOrderActionCard::buttonsFor(order, {}, {}, sellerOrderDetailCardsTexts())), buttons);
     }
 
     void onlyABlockedListGivesNoButtons()
     {
         const porlu::api::Order order = orderWith("PENDING_SHIPMENT", "HOME_DELIVERY");
-        const auto blocked = actionsOf(Json::array({Json{{"code", "SHIP_LOGISTICS"}, {"reasonMessage", "Held"}}}));
-        QVERIFY(SellerOrderActionCard::buttonsFor(order, {}, blocked, texts()).isEmpty());
+        const auto blocked =
+            sellerOrderDetailCardsActionsOf(Json::array({Json{{"code", "SHIP_LOGISTICS"}, {"reasonMessage", "Held"}}}));
+        QVERIFY(SellerOrderActionCard::buttonsFor(order, {}, blocked, sellerOrderDetailCardsTexts()).isEmpty());
         SellerOrderActionCard card(order, {}, {}, blocked);
         card.resize(500, 300);
         card.show();
@@ -269,8 +270,9 @@ private Q_SLOTS:
         QFETCH(Json, available);
         QFETCH(Json, blocked);
         QFETCH(bool, shows);
-        QCOMPARE(SellerOrderActionCard::canShow(orderWith(status.toLatin1().constData()), actionsOf(available),
-                                                actionsOf(blocked)),
+        QCOMPARE(SellerOrderActionCard::canShow(orderWith(status.toLatin1().constData()),
+                                                sellerOrderDetailCardsActionsOf(available),
+                                                sellerOrderDetailCardsActionsOf(blocked)),
                  shows);
     }
 
@@ -306,16 +308,18 @@ private Q_SLOTS:
         QFETCH(bool, disputeHint);
         QFETCH(bool, returnHint);
         const porlu::api::Order order = orderWith(status.toLatin1().constData(), "HOME_DELIVERY");
-        SellerOrderActionCard card(order, {}, actionsOf(available), actionsOf(blocked));
+        SellerOrderActionCard card(order, {}, sellerOrderDetailCardsActionsOf(available),
+                                   sellerOrderDetailCardsActionsOf(blocked));
         QCOMPARE(card.disputeHint() != nullptr, disputeHint);
         QCOMPARE(card.returnReceivedHint() != nullptr, returnHint);
         const AppColorScheme &scheme = kitScheme(&card);
         if (card.disputeHint()) {
-            QCOMPARE(card.disputeHint()->text(), texts().sellerOrderDisputeActionHint());
+            QCOMPARE(card.disputeHint()->text(), sellerOrderDetailCardsTexts().sellerOrderDisputeActionHint());
             QCOMPARE(card.disputeHint()->palette().color(QPalette::WindowText), scheme.error);
         }
         if (card.returnReceivedHint()) {
-            QCOMPARE(card.returnReceivedHint()->text(), texts().sellerOrderReturnReceivedActionHint());
+            QCOMPARE(card.returnReceivedHint()->text(),
+                     sellerOrderDetailCardsTexts().sellerOrderReturnReceivedActionHint());
             QCOMPARE(card.returnReceivedHint()->palette().color(QPalette::WindowText), scheme.secondary);
         }
     }
@@ -327,12 +331,13 @@ private Q_SLOTS:
                                           Json{{"code", "PROCESS_RETURN"}}, Json{{"code", "OPEN_DISPUTE"}},
                                           Json{{"code", "CONFIRM_RECEIVED"}}});
         SellerOrderActionCard card(orderWith("PENDING_SHIPMENT", "HOME_DELIVERY"), {},
-                                   actionsOf(codes({"SHIP_LOGISTICS"})), actionsOf(blocked));
+                                   sellerOrderDetailCardsActionsOf(codes({"SHIP_LOGISTICS"})),
+                                   sellerOrderDetailCardsActionsOf(blocked));
         SellerBlockedActionList *list = card.findChild<SellerBlockedActionList *>(u"sellerBlockedOrderActions"_qs);
         QVERIFY(list);
         QCOMPARE(list->lines(), (QStringList{u"Ship"_qs, u"Paid out"_qs, u"PROCESS_RETURN"_qs}));
         QCOMPARE(list->findChild<QLabel *>(u"sellerBlockedOrderActionsTitle"_qs)->text(),
-                 texts().temporarilyUnavailable());
+                 sellerOrderDetailCardsTexts().temporarilyUnavailable());
         QCOMPARE(list->findChild<QLabel *>(u"sellerBlockedOrderAction_0"_qs)->font().pixelSize(), 12);
         QVERIFY(!list->findChild<QLabel *>(u"sellerBlockedOrderAction_3"_qs));
     }
@@ -361,7 +366,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         const auto parsed = porlu::api::OrderActionState::fromJson(action);
         QVERIFY(parsed);
-        QCOMPARE(SellerOrderActionCard::blockedText(*parsed, texts()), line);
+        QCOMPARE(SellerOrderActionCard::blockedText(*parsed, sellerOrderDetailCardsTexts()), line);
         SellerOrderActionCard card(orderWith("SHIPPED"), {}, {}, QList<porlu::api::OrderActionState>{*parsed});
         const QLabel *shown = card.findChild<QLabel *>(u"sellerBlockedOrderAction_0"_qs);
         QCOMPARE(shown->text(), line);
@@ -420,10 +425,11 @@ private Q_SLOTS:
     void everyButtonCallsItsOperation()
     {
         auto calls = std::make_shared<ActionCalls>();
-        SellerOrderActionCard card(orderWith("SHIPPED", "HOME_DELIVERY"), recordingCallbacks(calls),
-                                   actionsOf(codes({"SUBMIT_DELIVERY_PROOF", "SHIP_LOGISTICS", "CANCEL_DIGITAL_ORDER",
-                                                    "PROCESS_RETURN", "RESPOND_DISPUTE", "CONFIRM_RETURN_RECEIVED"})),
-                                   {});
+        SellerOrderActionCard card(
+            orderWith("SHIPPED", "HOME_DELIVERY"), recordingCallbacks(calls),
+            sellerOrderDetailCardsActionsOf(codes({"SUBMIT_DELIVERY_PROOF", "SHIP_LOGISTICS", "CANCEL_DIGITAL_ORDER",
+                                                   "PROCESS_RETURN", "RESPOND_DISPUTE", "CONFIRM_RETURN_RECEIVED"})),
+            {});
         card.resize(400, 600);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
@@ -470,7 +476,7 @@ private Q_SLOTS:
         QCOMPARE(card.findChildren<QWidget *>(u"orderDivider"_qs).size(), lines - 1);
         QCOMPARE(card.findChild<QLabel *>(u"sellerOrderProductAmount"_qs)->text(), u"4.50 USDT · x2"_qs);
         if (shown) {
-            QCOMPARE(card.purchaseLinkButton()->text(), texts().openPurchaseLink());
+            QCOMPARE(card.purchaseLinkButton()->text(), sellerOrderDetailCardsTexts().openPurchaseLink());
             QTest::mouseClick(card.purchaseLinkButton(), Qt::LeftButton);
             QCOMPARE(opened, QStringList{u"https://shop.example/p/1"_qs});
         }
@@ -506,8 +512,8 @@ private Q_SLOTS:
         QCOMPARE(cardContent(&card), rows);
         for (const QLabel *value : card.findChildren<QLabel *>(u"orderInfoRowValue"_qs))
             QCOMPARE(value->textFormat(), Qt::PlainText);
-        QCOMPARE(card.contactButton()->text(), texts().contactBuyer());
-        QCOMPARE(card.contactButton()->accessibleName(), texts().contactBuyer());
+        QCOMPARE(card.contactButton()->text(), sellerOrderDetailCardsTexts().contactBuyer());
+        QCOMPARE(card.contactButton()->accessibleName(), sellerOrderDetailCardsTexts().contactBuyer());
         QVERIFY(card.contactButton()->minimumHeight() >= 44);
         QTest::mouseClick(card.contactButton(), Qt::LeftButton);
         QCOMPARE(contacted, QList<qint64>{42});
@@ -565,7 +571,8 @@ private Q_SLOTS:
         QVERIFY(record);
         SellerOrderDeliveryInfoCard card(order, *record);
         QCOMPARE(cardContent(&card), content);
-        QCOMPARE(card.findChild<QLabel *>(u"sellerOrderDeliveryStatusChip"_qs)->text(), texts().deliveryPending());
+        QCOMPARE(card.findChild<QLabel *>(u"sellerOrderDeliveryStatusChip"_qs)->text(),
+                 sellerOrderDetailCardsTexts().deliveryPending());
     }
 
     // The chip says where the goods are: a delivery record still pending follows the order, so a delivered or
@@ -575,7 +582,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("status");
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QString>("chip");
-        const auto &l = texts();
+        const auto &l = sellerOrderDetailCardsTexts();
         QTest::newRow("waiting for shipment")
             << QByteArray("PENDING_SHIPMENT") << QByteArray("PENDING") << l.deliveryPending();
         QTest::newRow("shipped by a carrier") << QByteArray("SHIPPED") << QByteArray("PENDING") << l.deliveringOrders();

@@ -54,7 +54,7 @@ using porlu::test::OrderWire;
 
 namespace {
 
-const QByteArray kDetail = "/orders/seller/SO-1";
+const QByteArray kSellerOrderDetailPageDetail = "/orders/seller/SO-1";
 
 const porlu::l10n::AppLocalizations &sellerOrderDetailPageTexts()
 {
@@ -62,7 +62,7 @@ const porlu::l10n::AppLocalizations &sellerOrderDetailPageTexts()
 }
 
 // The seller's view of an order: the order and any of the detail's other keys.
-QByteArray detailOf(const Json &order, const Json &extra = Json::object())
+QByteArray sellerOrderDetailPageDetailOf(const Json &order, const Json &extra = Json::object())
 {
     Json result = {{"order", order}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -94,7 +94,7 @@ CannedReply answer(QByteArray body, int status = 200, bool held = false)
     return reply;
 }
 
-Json bodyJson(const porlu::test::RecordedRequest &request)
+Json sellerOrderDetailPageBodyJson(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -119,7 +119,7 @@ void sellerOrderDetailPageTypeInto(AppTextField *field, const QString &text)
 }
 
 // A page standing in for another area's page pushed over the detail.
-class StandInPage final : public QLabel
+class SellerOrderDetailPageStandInPage final : public QLabel
 {
 public:
     using QLabel::QLabel;
@@ -144,7 +144,7 @@ class SellerOrderDetailPageTest : public QObject
     std::unique_ptr<SellerOrderDetailPage> m_page;
 
     AppRouter &router() { return m_h.locator().get<AppRouter>(); }
-    QList<porlu::test::RecordedRequest> loads() const { return m_h.requests(kDetail); }
+    QList<porlu::test::RecordedRequest> loads() const { return m_h.requests(kSellerOrderDetailPageDetail); }
 
     SellerOrderDetailPage *openPage(const QString &orderId = u"SO-1"_qs, bool withEvents = false, int width = 1200)
     {
@@ -169,7 +169,7 @@ class SellerOrderDetailPageTest : public QObject
     // The page with the detail loaded and nothing recorded since.
     SellerOrderDetailPage *openLoaded(const QByteArray &detail, bool withEvents = false, int width = 1200)
     {
-        m_h.server.on("POST", kDetail, answer(detail));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail, answer(detail));
         SellerOrderDetailPage *page = openPage(u"SO-1"_qs, withEvents, width);
         if (!page || !QTest::qWaitFor([page] { return page->shown() == LoadState::content; }))
             return nullptr;
@@ -234,13 +234,13 @@ private Q_SLOTS:
         // The return review and the chat are other areas' pages: stand-ins that pop with what the test asks.
         PageRegistry::instance().registerPage<SellerRefundReviewRoute>(
             [](const SellerRefundReviewRouteArgs &args, AppRouter &, QWidget *parent) -> QWidget * {
-                auto *page = new StandInPage(u"review "_qs + args.orderId, parent);
+                auto *page = new SellerOrderDetailPageStandInPage(u"review "_qs + args.orderId, parent);
                 page->setObjectName(u"reviewStandIn"_qs);
                 return page;
             });
         PageRegistry::instance().registerPage<NewChatRoute>(
             [](const NewChatRouteArgs &args, AppRouter &, QWidget *parent) -> QWidget * {
-                auto *page = new StandInPage(u"chat "_qs + args.receiverId, parent);
+                auto *page = new SellerOrderDetailPageStandInPage(u"chat "_qs + args.receiverId, parent);
                 page->setObjectName(u"chatStandIn"_qs);
                 return page;
             });
@@ -265,7 +265,8 @@ private Q_SLOTS:
 
     void theFirstFrameShowsTheSkeletonAndTheRoutesId()
     {
-        m_h.server.on("POST", "/orders/seller/SO%201%2F2", answer(detailOf(orderNamed("SHIPPED")), 200, true));
+        m_h.server.on("POST", "/orders/seller/SO%201%2F2",
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), 200, true));
         m_page =
             std::make_unique<SellerOrderDetailPage>(router(),
                                                     SellerOrderDetailPageServices{
@@ -310,7 +311,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
-        m_h.server.on("POST", kDetail, answer(body, status));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail, answer(body, status));
         QVERIFY(openPage());
         QTRY_COMPARE(m_page->shown(), LoadState::error);
         QCOMPARE(m_page->errorText().value_or(QString()), error);
@@ -318,7 +319,8 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->message(), error);
         // The retry asks again, and an answer then shows the order.
-        m_h.server.on("POST", kDetail, answer(detailOf(orderNamed("SHIPPED"))));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail,
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"))));
         QTest::mouseClick(view->findChild<QPushButton *>(u"orderDetailRetryButton"_qs), Qt::LeftButton);
         QTRY_COMPARE(m_page->shown(), LoadState::content);
         QCOMPARE(loads().size(), 2);
@@ -358,7 +360,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        m_h.server.on("POST", kDetail, answer(body, status));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail, answer(body, status));
         QVERIFY(openPage());
         QTRY_COMPARE(m_page->shown(), LoadState::notFound);
         auto *missing = m_page->findChild<QLabel *>(u"sellerOrderDetailNotFound"_qs);
@@ -403,7 +405,7 @@ private Q_SLOTS:
         QFETCH(Json, extra);
         QFETCH(QStringList, left);
         QFETCH(QStringList, right);
-        QVERIFY(openLoaded(detailOf(orderNamed(status.toLatin1().constData()), extra)));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed(status.toLatin1().constData()), extra)));
         const auto cardsOf = [this](const QString &group) {
             QStringList names;
             QWidget *holder = m_page->findChild<QWidget *>(group);
@@ -434,7 +436,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, sideBySide);
-        QVERIFY(openLoaded(detailOf(orderNamed("PENDING_SHIPMENT")), false, 1000));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PENDING_SHIPMENT")), false, 1000));
         QVERIFY(columnTo(width));
         QTRY_COMPARE(m_page->groupsSideBySide(), sideBySide);
         QWidget *left = m_page->findChild<QWidget *>(u"sellerOrderDetailLeftGroup"_qs);
@@ -472,7 +474,7 @@ private Q_SLOTS:
                  (QStringList{u"ORDER_STATUS_CHANGED"_qs, u"PAYMENT_RECEIVED"_qs, u"SHIPPING_UPDATE"_qs,
                               u"ORDER_CANCELLED"_qs, u"ORDER_UPDATE"_qs}));
         QVERIFY(m_h.openStream());
-        QVERIFY(openLoaded(detailOf(orderNamed("SHIPPED")), true));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), true));
         // An event about another order reloads this one too.
         m_h.pushEvent(type, R"({"orderId":"SO-999"})");
         // A marker event behind it: once it has come through, the event before it has been handled.
@@ -497,9 +499,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, newerFirst);
         QVERIFY(m_h.openStream());
-        QVERIFY(openLoaded(detailOf(orderNamed("SHIPPED")), true));
-        const QByteArray older = detailOf(orderNamed("SHIPPED"), Json{{"nextStep", Json{{"message", "older"}}}});
-        const QByteArray newer = detailOf(orderNamed("SHIPPED"), Json{{"nextStep", Json{{"message", "newer"}}}});
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), true));
+        const QByteArray older =
+            sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"), Json{{"nextStep", Json{{"message", "older"}}}});
+        const QByteArray newer =
+            sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"), Json{{"nextStep", Json{{"message", "newer"}}}});
         m_h.server.clearReplies();
         // Both loads are out before either answer comes; the newer answer comes first or a while after the older.
         CannedReply olderReply = answer(older, 200, true);
@@ -508,15 +512,15 @@ private Q_SLOTS:
             newerReply.held = true;
             newerReply.headDelayMs = 2000;
         }
-        m_h.server.enqueue("POST", kDetail, olderReply);
-        m_h.server.enqueue("POST", kDetail, newerReply);
+        m_h.server.enqueue("POST", kSellerOrderDetailPageDetail, olderReply);
+        m_h.server.enqueue("POST", kSellerOrderDetailPageDetail, newerReply);
         porlu::test::ApiReplies replies;
         m_h.pushEvent("ORDER_STATUS_CHANGED");
         QTRY_COMPARE(loads().size(), 1);
         m_h.pushEvent("ORDER_UPDATE");
         QTRY_COMPARE(loads().size(), 2);
         if (newerFirst) {
-            QVERIFY(replies.waitFor(kDetail));
+            QVERIFY(replies.waitFor(kSellerOrderDetailPageDetail));
             // The newest is in: it shows, and the older answer still out changes nothing when it comes.
             QTRY_COMPARE(m_page->shown(), LoadState::content);
             QCOMPARE(m_page->orderResult()->nextStep->message, std::optional<QString>(u"newer"_qs));
@@ -524,13 +528,13 @@ private Q_SLOTS:
         } else {
             QVERIFY(m_h.server.waitForHeldReplies(2));
             m_h.server.releaseHeldReplies();
-            QVERIFY(replies.waitFor(kDetail));
+            QVERIFY(replies.waitFor(kSellerOrderDetailPageDetail));
             // The older answer is in, the newest still out: the skeleton stays.
             QVERIFY(m_page->isLoading());
             QCOMPARE(m_page->shown(), LoadState::loading);
             QVERIFY(m_page->findChild<SellerOrderDetailSkeleton *>());
         }
-        QVERIFY(replies.waitFor(kDetail, 2, 8000));
+        QVERIFY(replies.waitFor(kSellerOrderDetailPageDetail, 2, 8000));
         QTRY_COMPARE(m_page->shown(), LoadState::content);
         QCOMPARE(m_page->orderResult()->nextStep->message, std::optional<QString>(u"newer"_qs));
         QCOMPARE(m_page->findChild<QLabel *>(u"sellerOrderDetailNextStepSummary"_qs)->text(), u"newer"_qs);
@@ -543,13 +547,14 @@ private Q_SLOTS:
 
     void closingDuringAHeldLoadShowsNothing()
     {
-        m_h.server.on("POST", kDetail, answer(detailOf(orderNamed("SHIPPED")), 200, true));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail,
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED")), 200, true));
         QVERIFY(openPage());
         QVERIFY(m_h.server.waitForHeldReplies(1));
         m_page.reset();
         porlu::test::ApiReplies replies;
         m_h.server.releaseHeldReplies();
-        QVERIFY(replies.waitFor(kDetail));
+        QVERIFY(replies.waitFor(kSellerOrderDetailPageDetail));
         QVERIFY(crossBarrier());
         QVERIFY(m_toasts.shown.isEmpty());
     }
@@ -591,8 +596,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, path);
         QFETCH(Json, body);
         QFETCH(QString, toast);
-        QVERIFY(openLoaded(detailOf(orderNamed("PENDING_SHIPMENT", pickup),
-                                    Json{{"availableActions", actionList({"SHIP_LOGISTICS", "SHIP_PLATFORM"})}})));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(
+            orderNamed("PENDING_SHIPMENT", pickup),
+            Json{{"availableActions", actionList({"SHIP_LOGISTICS", "SHIP_PLATFORM"})}})));
         m_h.server.onJson("POST", path, "{}");
         QTest::mouseClick(actionButton(u"sellerOrderActionShip"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerDetailShipDialog>();
@@ -605,14 +611,14 @@ private Q_SLOTS:
         QVERIFY(reloaded(1));
         const QList<porlu::test::RecordedRequest> sent = m_h.requests(path);
         QCOMPARE(sent.size(), 1);
-        QVERIFY2(bodyJson(sent.first()) == body, sent.first().body.constData());
+        QVERIFY2(sellerOrderDetailPageBodyJson(sent.first()) == body, sent.first().body.constData());
         QTRY_VERIFY(m_toasts.shown.contains(toast));
         QCOMPARE(m_toasts.shown, QStringList{toast});
     }
 
     void aRefusedShipmentSaysWhy()
     {
-        QVERIFY(openLoaded(detailOf(orderNamed("PENDING_SHIPMENT"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PENDING_SHIPMENT"))));
         m_h.server.on("POST", "/orders/ship/logistics", answer(R"({"message":"Already shipped"})", 400));
         QTest::mouseClick(actionButton(u"sellerOrderActionShip"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerDetailShipDialog>();
@@ -636,13 +642,14 @@ private Q_SLOTS:
     void cancellingSendsTheReasonInTheLanguageShown()
     {
         QFETCH(QString, locale);
-        QVERIFY(openLoaded(detailOf(orderNamed("PENDING_SHIPMENT"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PENDING_SHIPMENT"))));
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         const QString reason = sellerOrderDetailPageTexts().sellerCancelOrder();
         QVERIFY(locale == u"en" ? reason == u"Seller cancelled order" : reason != u"Seller cancelled order");
         m_h.server.onJson("POST", "/orders/cancel", porlu::test::wire(orderNamed("CANCELLED_BY_SELLER")));
         // The reload is held: the toast waits for it.
-        m_h.server.on("POST", kDetail, answer(detailOf(orderNamed("CANCELLED_BY_SELLER")), 200, true));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail,
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("CANCELLED_BY_SELLER")), 200, true));
         QTest::mouseClick(actionButton(u"sellerOrderActionCancel"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerConfirmDialog>();
         QVERIFY(dialog);
@@ -653,7 +660,8 @@ private Q_SLOTS:
         QVERIFY(m_h.server.waitForHeldReplies(1));
         const QList<porlu::test::RecordedRequest> sent = m_h.requests("/orders/cancel");
         QCOMPARE(sent.size(), 1);
-        QVERIFY2(bodyJson(sent.first()) == (Json{{"orderId", "SO-1"}, {"reason", reason.toStdString()}}),
+        QVERIFY2(sellerOrderDetailPageBodyJson(sent.first())
+                     == (Json{{"orderId", "SO-1"}, {"reason", reason.toStdString()}}),
                  sent.first().body.constData());
         QVERIFY(m_page->isLoading());
         QVERIFY(m_toasts.shown.isEmpty());
@@ -665,7 +673,7 @@ private Q_SLOTS:
 
     void aDismissedCancelSendsNothing()
     {
-        QVERIFY(openLoaded(detailOf(orderNamed("PENDING_SHIPMENT"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PENDING_SHIPMENT"))));
         QTest::mouseClick(actionButton(u"sellerOrderActionCancel"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerConfirmDialog>();
         QVERIFY(dialog);
@@ -678,7 +686,7 @@ private Q_SLOTS:
 
     void aRefusedCancelShowsTheServersMessage()
     {
-        QVERIFY(openLoaded(detailOf(orderNamed("PENDING_SHIPMENT"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PENDING_SHIPMENT"))));
         m_h.server.on("POST", "/orders/cancel", answer(R"({"message":"Order already shipped"})", 400));
         QTest::mouseClick(actionButton(u"sellerOrderActionCancel"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerConfirmDialog>();
@@ -699,7 +707,7 @@ private Q_SLOTS:
     void confirmingTheReturnedItem()
     {
         QFETCH(bool, confirm);
-        QVERIFY(openLoaded(detailOf(orderNamed("RETURN_SHIPPED_BY_BUYER"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("RETURN_SHIPPED_BY_BUYER"))));
         m_h.server.on("POST", "/orders/SO-1/return/confirm-received", answer(QByteArray(), 200));
         QTest::mouseClick(actionButton(u"sellerOrderActionConfirmReturnReceived"_qs), Qt::LeftButton);
         auto *dialog = openDialog<SellerConfirmDialog>();
@@ -723,10 +731,11 @@ private Q_SLOTS:
 
     void aDeliveryProofToastsBeforeTheReload()
     {
-        QVERIFY(openLoaded(detailOf(orderNamed("PURCHASE_IN_PROGRESS"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PURCHASE_IN_PROGRESS"))));
         m_h.server.onJson("POST", "/orders/SO-1/delivery-proof/submit",
                           R"({"id":1,"orderId":"SO-1","sellerId":42,"proofType":"RECEIPT","status":"SUBMITTED"})");
-        m_h.server.on("POST", kDetail, answer(detailOf(orderNamed("PROOF_SUBMITTED")), 200, true));
+        m_h.server.on("POST", kSellerOrderDetailPageDetail,
+                      answer(sellerOrderDetailPageDetailOf(orderNamed("PROOF_SUBMITTED")), 200, true));
         QTest::mouseClick(actionButton(u"sellerOrderActionSubmitDeliveryProof"_qs), Qt::LeftButton);
         auto *dialog = openDialog<DeliveryProofDialog>();
         QVERIFY(dialog);
@@ -738,7 +747,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().deliveryProofSubmitted()});
         const QList<porlu::test::RecordedRequest> sent = m_h.requests("/orders/SO-1/delivery-proof/submit");
         QCOMPARE(sent.size(), 1);
-        const Json body = bodyJson(sent.first());
+        const Json body = sellerOrderDetailPageBodyJson(sent.first());
         QCOMPARE(keysOf(body), (QStringList{u"codePayload"_qs, u"fileUrl"_qs, u"proofType"_qs, u"sellerNote"_qs}));
         QVERIFY(body["proofType"] == Json("RECEIPT"));
         QVERIFY(body["sellerNote"] == Json("bought at the shop"));
@@ -749,7 +758,7 @@ private Q_SLOTS:
 
     void aRejectedDeliveryProofIsNotReloaded()
     {
-        QVERIFY(openLoaded(detailOf(orderNamed("PURCHASE_IN_PROGRESS"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("PURCHASE_IN_PROGRESS"))));
         m_h.server.on("POST", "/orders/SO-1/delivery-proof/submit",
                       answer(R"({"message":"A receipt needs its file"})", 400));
         QTest::mouseClick(actionButton(u"sellerOrderActionSubmitDeliveryProof"_qs), Qt::LeftButton);
@@ -766,7 +775,7 @@ private Q_SLOTS:
     void replyingToADispute()
     {
         const Json dispute = porlu::test::disputeWire({{"id", "D-1"}});
-        QVERIFY(openLoaded(detailOf(orderNamed("DISPUTE_OPENED"), Json{{"dispute", dispute}})));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("DISPUTE_OPENED"), Json{{"dispute", dispute}})));
         m_h.server.onJson("POST", "/disputes/D-1/reply", porlu::test::wire(dispute));
         QTest::mouseClick(actionButton(u"sellerOrderActionReplyDispute"_qs), Qt::LeftButton);
         auto *dialog = openDialog<DisputeReplyDialog>();
@@ -776,7 +785,7 @@ private Q_SLOTS:
         QVERIFY(reloaded(1));
         const QList<porlu::test::RecordedRequest> sent = m_h.requests("/disputes/D-1/reply");
         QCOMPARE(sent.size(), 1);
-        QVERIFY2(bodyJson(sent.first())
+        QVERIFY2(sellerOrderDetailPageBodyJson(sent.first())
                      == (Json{{"reply", "It left the shop sealed"}, {"sellerImageUrls", Json::array()}}),
                  sent.first().body.constData());
         QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().sellerOrderDisputeResponseSubmitted()});
@@ -784,7 +793,7 @@ private Q_SLOTS:
 
     void aReplyWithoutADisputeRecordSendsNothing()
     {
-        QVERIFY(openLoaded(detailOf(orderNamed("DISPUTE_OPENED"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("DISPUTE_OPENED"))));
         QTest::mouseClick(actionButton(u"sellerOrderActionReplyDispute"_qs), Qt::LeftButton);
         auto *dialog = openDialog<DisputeReplyDialog>();
         QVERIFY(dialog);
@@ -814,7 +823,7 @@ private Q_SLOTS:
         m_view->resize(900, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QVERIFY(openLoaded(detailOf(orderNamed("RETURN_REQUESTED"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("RETURN_REQUESTED"))));
         QVERIFY(m_h.auth.guardClock.letTheGuardRest());
         QTest::mouseClick(actionButton(u"sellerOrderActionReviewReturn"_qs), Qt::LeftButton);
         QTRY_VERIFY(m_view->currentPage() && m_view->currentPage()->objectName() == u"reviewStandIn");
@@ -847,7 +856,7 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         OrderWire wire("SO-1");
         wire.product(porlu::test::ProductWire(5001).with({{"purchaseUrl", address.toStdString()}}).json());
-        QVERIFY(openLoaded(detailOf(wire.json())));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(wire.json())));
         auto *card = m_page->findChild<SellerOrderProductInfoCard *>();
         QVERIFY(card && card->purchaseLinkButton());
         QTest::mouseClick(card->purchaseLinkButton(), Qt::LeftButton);
@@ -865,7 +874,7 @@ private Q_SLOTS:
     {
         OrderWire wire("SO-1");
         wire.product(porlu::test::ProductWire(5001).with({{"purchaseUrl", "https://shop.example/p"}}).json());
-        QVERIFY(openLoaded(detailOf(wire.json())));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(wire.json())));
         m_h.auth.launcher->refuse = true;
         QTest::mouseClick(m_page->findChild<SellerOrderProductInfoCard *>()->purchaseLinkButton(), Qt::LeftButton);
         QVERIFY(m_h.auth.launcher->opened.isEmpty());
@@ -874,7 +883,7 @@ private Q_SLOTS:
 
     void theOrderNumberIsCopied()
     {
-        QVERIFY(openLoaded(detailOf(orderNamed("SHIPPED"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"))));
         QTest::mouseClick(m_page->findChild<SellerOrderInfoCard *>()->findChild<QToolButton *>(), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"SO-1"_qs);
         QCOMPARE(m_toasts.shown, QStringList{u"Order Number copied to clipboard"_qs});
@@ -886,7 +895,7 @@ private Q_SLOTS:
         m_view->resize(900, 700);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QVERIFY(openLoaded(detailOf(orderNamed("SHIPPED"))));
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("SHIPPED"))));
         QVERIFY(m_h.auth.guardClock.letTheGuardRest());
         QTest::mouseClick(m_page->findChild<SellerOrderBuyerInfoCard *>()->contactButton(), Qt::LeftButton);
         const std::optional<QStringList> prepared = QuickMessageStore::instance().getQuickMessages(1001);
@@ -901,7 +910,7 @@ private Q_SLOTS:
 
     void theRouteOpensThePageAndBackGoesToTheOrdersTab()
     {
-        m_h.server.on("POST", "/orders/seller/SO-42", answer(detailOf(OrderWire("SO-42").json())));
+        m_h.server.on("POST", "/orders/seller/SO-42", answer(sellerOrderDetailPageDetailOf(OrderWire("SO-42").json())));
         m_h.server.onJson("GET", "/orders/seller/stats", porlu::test::sellerStatsJson(1, 0, 1));
         m_view = std::make_unique<RouterView>(router());
         m_view->resize(1000, 800);
@@ -927,7 +936,7 @@ private Q_SLOTS:
     // status tab the seller chose), not a new one on its first tab.
     void backFromTheWorkspaceKeepsItsTab()
     {
-        m_h.server.on("POST", "/orders/seller/SO-42", answer(detailOf(OrderWire("SO-42").json())));
+        m_h.server.on("POST", "/orders/seller/SO-42", answer(sellerOrderDetailPageDetailOf(OrderWire("SO-42").json())));
         m_h.server.onJson("GET", "/orders/seller/stats", porlu::test::sellerStatsJson(1, 0, 1));
         m_view = std::make_unique<RouterView>(router());
         m_view->resize(1000, 800);
@@ -993,7 +1002,7 @@ private Q_SLOTS:
             {"blockedActions",
              Json::array({Json{{"code", "CANCEL_ORDER"}, {"label", "Cancel Order"}, {"reasonMessage", "Disputed"}}})},
             {"nextStep", Json{{"message", "Reply to the buyer's dispute within 3 days."}}}};
-        m_h.server.on("POST", "/orders/seller/SO20320", answer(detailOf(wire.json(), detail)));
+        m_h.server.on("POST", "/orders/seller/SO20320", answer(sellerOrderDetailPageDetailOf(wire.json(), detail)));
         QVERIFY(openPage(u"SO20320"_qs, false, 1000));
         QTRY_COMPARE(m_page->shown(), LoadState::content);
         m_page->resize(m_page->width(), 1500);

@@ -92,13 +92,13 @@ porlu::api::Order orderOf(const Json &pickupServiceType)
         .record();
 }
 
-QString textOf(const QWidget *parent, const QString &name)
+QString sellerOrderDialogsTextOf(const QWidget *parent, const QString &name)
 {
     const auto *label = parent ? parent->findChild<QLabel *>(name) : nullptr;
     return label ? label->text() : QString();
 }
 
-QString toastText(QWidget *page)
+QString sellerOrderDialogsToastText(QWidget *page)
 {
     AppToastWidget *toast = AppToast::current(page);
     return toast ? toast->message() : QString();
@@ -248,14 +248,14 @@ private Q_SLOTS:
         QVERIFY(dialog->isModal());
         QCOMPARE(dialog->titleLabel()->text(), title);
         QCOMPARE(dialog->isPlatformDelivery(), platform);
-        QCOMPARE(textOf(dialog, u"shipOrderDialogExplanation"_qs),
+        QCOMPARE(sellerOrderDialogsTextOf(dialog, u"shipOrderDialogExplanation"_qs),
                  platform ? u"This order uses platform delivery service, waiting for delivery person matching"_qs
                           : u"Enter third-party logistics shipment details."_qs);
-        QCOMPARE(textOf(dialog, u"shipOrderChecklistTitle"_qs), u"Confirm before shipping"_qs);
-        QCOMPARE(textOf(dialog, u"shipOrderChecklistLine_0"_qs),
+        QCOMPARE(sellerOrderDialogsTextOf(dialog, u"shipOrderChecklistTitle"_qs), u"Confirm before shipping"_qs);
+        QCOMPARE(sellerOrderDialogsTextOf(dialog, u"shipOrderChecklistLine_0"_qs),
                  platform ? u"Confirm the item is ready, so the courier can pick it up through the platform flow."_qs
                           : u"Confirm the item has been or will soon be handed to the selected carrier."_qs);
-        QCOMPARE(textOf(dialog, u"shipOrderChecklistLine_1"_qs),
+        QCOMPARE(sellerOrderDialogsTextOf(dialog, u"shipOrderChecklistLine_1"_qs),
                  platform ? u"After shipment, the order enters delivery and the buyer will see the status update."_qs
                           : u"The tracking number will be visible to the buyer. Check it again before submitting."_qs);
         // The order as the seller knows it; the buyer's name stays plain text.
@@ -275,7 +275,7 @@ private Q_SLOTS:
                 entries << box->itemText(i);
             QCOMPARE(entries, carriers);
             QCOMPARE(box->currentIndex(), 0);
-            QCOMPARE(textOf(dialog, u"shipOrderCarrierLabel"_qs), u"Select Shipping Company"_qs);
+            QCOMPARE(sellerOrderDialogsTextOf(dialog, u"shipOrderCarrierLabel"_qs), u"Select Shipping Company"_qs);
         }
         if (AppTextField *field = dialog->carrierField()) {
             QCOMPARE(field->text(), carriers.first());
@@ -301,7 +301,7 @@ private Q_SLOTS:
             // An empty tracking number is refused on the page, and nothing is sent.
             QTest::mouseClick(confirm, Qt::LeftButton);
             QVERIFY(dialog->isVisible());
-            QCOMPARE(toastText(m_page.get()), u"Tracking number cannot be empty"_qs);
+            QCOMPARE(sellerOrderDialogsToastText(m_page.get()), u"Tracking number cannot be empty"_qs);
             QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::error);
             QVERIFY(crossBarrier());
             QVERIFY(requestsTo(m_server, path).isEmpty());
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(normalisedJson(sent.body), normalisedJson(body));
         QCOMPARE(requestsTo(m_server, platform ? kLogistics : kPlatform).size(), qsizetype(0));
         QTRY_COMPARE(m_reloads->count, 1);
-        QTRY_COMPARE(toastText(m_page.get()), toast);
+        QTRY_COMPARE(sellerOrderDialogsToastText(m_page.get()), toast);
         QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::success);
     }
 
@@ -396,7 +396,8 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(*closed);
         // The server's words, never its answer's JSON.
-        QTRY_COMPARE(toastText(m_page.get()), u"Shipment failed: Only an order pending shipment can be shipped"_qs);
+        QTRY_COMPARE(sellerOrderDialogsToastText(m_page.get()),
+                     u"Shipment failed: Only an order pending shipment can be shipped"_qs);
         QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::error);
         QCOMPARE(m_reloads->count, 0);
     }
@@ -491,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(sent["shippingCompany"] == Json("BLACK_CAT"));
 
         helper.showErrorMessage(u"Shown"_qs);
-        QCOMPARE(toastText(m_page.get()), u"Shown"_qs);
+        QCOMPARE(sellerOrderDialogsToastText(m_page.get()), u"Shown"_qs);
         m_page.reset();
         QVERIFY(!anyToast());
         helper.showSuccessMessage(u"Nobody to show it to"_qs);
@@ -506,10 +507,11 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->isVisible());
         QVERIFY(dialog->isModal());
         QCOMPARE(dialog->titleLabel()->text(), u"Confirm Cancel"_qs);
-        QCOMPARE(textOf(dialog, u"sellerCancelOrderDialogMessage"_qs),
+        QCOMPARE(sellerOrderDialogsTextOf(dialog, u"sellerCancelOrderDialogMessage"_qs),
                  u"Are you sure you want to cancel this order? This action cannot be undone."_qs);
-        QCOMPARE(textOf(dialog, u"sellerCancelConsequencesTitle"_qs), u"Confirm before cancelling"_qs);
-        QCOMPARE(textOf(dialog, u"sellerCancelConsequencesLine_2"_qs),
+        QCOMPARE(sellerOrderDialogsTextOf(dialog, u"sellerCancelConsequencesTitle"_qs),
+                 u"Confirm before cancelling"_qs);
+        QCOMPARE(sellerOrderDialogsTextOf(dialog, u"sellerCancelConsequencesLine_2"_qs),
                  u"The cancellation reason will be recorded as seller cancelled the order."_qs);
         // Order, buyer, items and amount: no quantity row.
         QVERIFY(dialog->findChild<QWidget *>(u"sellerCancelOrderSummaryValue_3"_qs));
@@ -582,7 +584,7 @@ private Q_SLOTS:
         QPointer<SellerCancelOrderDialog> dialog = openCancel();
         tick(dialog);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QTRY_COMPARE(toastText(m_page.get()), toast);
+        QTRY_COMPARE(sellerOrderDialogsToastText(m_page.get()), toast);
         QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::error);
         QCOMPARE(m_reloads->count, 0);
     }

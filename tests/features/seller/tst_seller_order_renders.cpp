@@ -187,7 +187,7 @@ bool elides(const ElidedLabel *label)
 }
 
 // What a widget shows as text, or a name for an icon.
-QString describe(const QWidget *widget)
+QString sellerOrderRendersDescribe(const QWidget *widget)
 {
     if (const auto *label = qobject_cast<const ElidedLabel *>(widget))
         return label->text();
@@ -278,7 +278,7 @@ QString drawnProblems(QWidget *root, const QString &name, QWidget *window, const
         return u"%1 draws nothing"_qs.arg(name);
     for (int i = 0; i < leaves.size(); ++i) {
         QWidget *leaf = leaves.at(i);
-        const QString what = u"\"%1\" in %2: "_qs.arg(describe(leaf), name);
+        const QString what = u"\"%1\" in %2: "_qs.arg(sellerOrderRendersDescribe(leaf), name);
         if (const QString cut = cutOff(leaf); !cut.isEmpty())
             return what + cut;
         const QRect inRoot = rectIn(leaf, root);
@@ -291,7 +291,7 @@ QString drawnProblems(QWidget *root, const QString &name, QWidget *window, const
             if (leaves.at(j)->isAncestorOf(leaf) || leaf->isAncestorOf(leaves.at(j)))
                 continue;
             if (inRoot.intersects(rectIn(leaves.at(j), root)))
-                return what + u"overlaps \"%1\""_qs.arg(describe(leaves.at(j)));
+                return what + u"overlaps \"%1\""_qs.arg(sellerOrderRendersDescribe(leaves.at(j)));
         }
         const auto *label = qobject_cast<QLabel *>(leaf);
         if (label && !qobject_cast<IconLabel *>(leaf) && label->text().isEmpty())
@@ -640,7 +640,8 @@ private Q_SLOTS:
                  {static_cast<QWidget *>(title), static_cast<QWidget *>(subtitle), static_cast<QWidget *>(reload)}) {
                 const QRect box = rectIn(widget, &page);
                 if (offCentre.isEmpty() && qAbs((box.left() - area.left()) - (area.right() - box.right())) > 1)
-                    offCentre = u"%1 at %2..%3"_qs.arg(describe(widget)).arg(box.left()).arg(box.right());
+                    offCentre =
+                        u"%1 at %2..%3"_qs.arg(sellerOrderRendersDescribe(widget)).arg(box.left()).arg(box.right());
             }
             for (const QScrollBar *bar : tab->findChildren<QScrollBar *>()) {
                 if (offCentre.isEmpty() && bar->isVisible() && bar->maximum() == 0)

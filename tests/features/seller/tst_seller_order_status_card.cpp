@@ -44,7 +44,7 @@ std::optional<porlu::api::OrderNextStep> serverStep(const QString &message)
     return step;
 }
 
-QString labelText(const QWidget *card, const QString &name)
+QString sellerOrderStatusCardLabelText(const QWidget *card, const QString &name)
 {
     const auto *label = card->findChild<QLabel *>(name);
     return label ? label->text() : QString();
@@ -88,9 +88,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, updatedAt);
         QFETCH(QString, updated);
         SellerOrderStatusCard card(orderAt("SHIPPED", createdAt.constData(), updatedAt.constData()), std::nullopt);
-        QCOMPARE(labelText(&card, u"sellerOrderCreatedAt"_qs), u"Created at: 2026/01/20 18:00"_qs);
+        QCOMPARE(sellerOrderStatusCardLabelText(&card, u"sellerOrderCreatedAt"_qs), u"Created at: 2026/01/20 18:00"_qs);
         QCOMPARE(card.updatedLabel() != nullptr, !updated.isEmpty());
-        QCOMPARE(labelText(&card, u"sellerOrderUpdatedAt"_qs), updated);
+        QCOMPARE(sellerOrderStatusCardLabelText(&card, u"sellerOrderUpdatedAt"_qs), updated);
     }
 
     void showsTheNextStepAndTheStatusInItsColour_data()
@@ -131,8 +131,8 @@ private Q_SLOTS:
                               : role == u"error" ? scheme.error
                                                  : scheme.onSurfaceVariant;
         QCOMPARE(card.statusColor(), colour);
-        QCOMPARE(labelText(&card, u"sellerOrderStatusChip"_qs), chip);
-        QCOMPARE(labelText(&card, u"sellerOrderNextStepTitle"_qs), title);
+        QCOMPARE(sellerOrderStatusCardLabelText(&card, u"sellerOrderStatusChip"_qs), chip);
+        QCOMPARE(sellerOrderStatusCardLabelText(&card, u"sellerOrderNextStepTitle"_qs), title);
         auto *summary = card.findChild<QLabel *>(u"sellerOrderDetailNextStepSummary"_qs);
         QVERIFY(summary);
         QCOMPARE(summary->text(), description);
@@ -154,7 +154,7 @@ private Q_SLOTS:
                                    scheme);
         QCOMPARE(card.statusColor(), scheme.secondary);
         QCOMPARE(card.effectiveBorder(), withOpacity(scheme.secondary, 0.3));
-        QCOMPARE(labelText(&card, u"sellerOrderStatusChip"_qs), u"Shipped"_qs);
+        QCOMPARE(sellerOrderStatusCardLabelText(&card, u"sellerOrderStatusChip"_qs), u"Shipped"_qs);
     }
 
     void renders_data()

@@ -141,7 +141,7 @@ QString sellerProductFormToastText(QWidget *context)
     return toast ? toast->message() : QString();
 }
 
-QStringList textsOf(const Json &list)
+QStringList sellerProductFormTextsOf(const Json &list)
 {
     QStringList out;
     for (const Json &item : list)
@@ -320,7 +320,7 @@ private Q_SLOTS:
         for (const auto &[key, on] : form->shippingServiceEnabled())
             if (on)
                 types.append(key);
-        QCOMPARE(textsOf(record["pickupServiceTypes"]), types);
+        QCOMPARE(sellerProductFormTextsOf(record["pickupServiceTypes"]), types);
         QCOMPARE(record["pickupServiceTypeFees"].size(), static_cast<size_t>(types.size()));
     }
 
@@ -360,12 +360,12 @@ private Q_SLOTS:
         // Switched on, the field opens and the service is sent with its fee.
         shipping->serviceSwitch(u"FAMILY_MART"_qs)->click();
         QVERIFY(family->isEnabled());
-        QCOMPARE(textsOf(rig.last().json()["pickupServiceTypes"]),
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["pickupServiceTypes"]),
                  (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs, u"FAMILY_MART"_qs}));
         QCOMPARE(wireText(rig.last().json()["pickupServiceTypeFees"]["FAMILY_MART"]), wireText(Json(60.0)));
         shipping->serviceSwitch(u"HOME_DELIVERY"_qs)->click();
         QVERIFY(!home->isEnabled());
-        QCOMPARE(textsOf(rig.last().json()["pickupServiceTypes"]),
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["pickupServiceTypes"]),
                  (QStringList{u"SEVEN_ELEVEN"_qs, u"FAMILY_MART"_qs}));
     }
 
@@ -550,7 +550,7 @@ private Q_SLOTS:
                  sellerProductFormTexts().productImagesRulesSummaryWithCount(sellerProductFormTexts().productImagesRulesSummary(), count, 5));
         QCOMPARE(section->addImagePlaceholder()->isVisible(), count == 0);
         QCOMPARE(section->addMoreButton()->isVisible(), count > 0);
-        QCOMPARE(textsOf(rig.last().json()["imageUrls"]), sent);
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]), sent);
     }
 
     // With three kept images and one picked, three more picked keep only the first and show the limit; the
@@ -574,7 +574,7 @@ private Q_SLOTS:
         QVERIFY(rig.picker.lastMultiple);
         QCOMPARE(rig.imageChanges.size(), 1);
         QVERIFY(!rig.imageChanges.last());
-        QCOMPARE(textsOf(rig.last().json()["imageUrls"]).last(), first);
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]).last(), first);
         QVERIFY(form->isSelectedImage(first));
         QVERIFY(!form->isSelectedImage(u"https://cdn.example/a.png"_qs));
 
@@ -585,7 +585,7 @@ private Q_SLOTS:
         QCOMPARE(form->currentImageCount(), 5);
         QCOMPARE(sellerProductFormToastText(form), sellerProductFormTexts().productImagesLimitSnackBar());
         QCOMPARE(rig.imageChanges.size(), 2);
-        QCOMPARE(textsOf(rig.last().json()["imageUrls"]),
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]),
                  (QStringList{stored[0], stored[1], stored[2], first, three[0]}));
         QCOMPARE(section->count(), 5);
         QVERIFY(section->addMoreButton()->isEnabled());
@@ -636,7 +636,8 @@ private Q_SLOTS:
         QVERIFY(held);
         QCOMPARE(held.get(), form->deletedImageUrls().get());
         QCOMPARE(*held, QSet<QString>{u"https://cdn.example/b.png"_qs});
-        QCOMPARE(textsOf(rig.last().json()["imageUrls"]), QStringList{u"https://cdn.example/a.png"_qs});
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]),
+                 QStringList{u"https://cdn.example/a.png"_qs});
         QCOMPARE(rig.imageChanges.size(), 1);
         QVERIFY(!rig.imageChanges.last());
         QTRY_COMPARE(section->count(), 1);
@@ -654,7 +655,7 @@ private Q_SLOTS:
         QCOMPARE(section->tiles()[1]->source(), u"https://cdn.example/b.png"_qs);
         // The next report carries the restored image again.
         QTest::keyClicks(rig.find<AppTextField>(u"sellerProductBrandField"_qs)->lineEdit(), u"H"_qs);
-        QCOMPARE(textsOf(rig.last().json()["imageUrls"]).size(), 2);
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]).size(), 2);
     }
 
     // Removing the second picked file names index 1 and leaves the other files and the existing image alone.
@@ -674,7 +675,7 @@ private Q_SLOTS:
         QCOMPARE(tile->source(), picked[1]);
         QTest::mouseClick(tile->removeButton(), Qt::LeftButton);
         QCOMPARE(form->selectedImages(), (QStringList{picked[0], picked[2]}));
-        QCOMPARE(textsOf(rig.last().json()["imageUrls"]),
+        QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]),
                  (QStringList{u"https://cdn.example/a.png"_qs, picked[0], picked[2]}));
         QCOMPARE(rig.imageChanges.size(), 2);
         QTRY_COMPARE(form->imageSection()->count(), 3);

@@ -44,7 +44,7 @@ QString sellerProductFormParamsWireText(const Json &value)
     return QString::fromStdString(porlu::api::dumpJson(value));
 }
 
-using ServiceType = porlu::api::ProductCreateParamPickupServiceTypesEnum;
+using SellerProductFormParamsServiceType = porlu::api::ProductCreateParamPickupServiceTypesEnum;
 using StoredTexts = QHash<QString, QString>;
 
 const porlu::l10n::AppLocalizations &sellerProductFormParamsTexts()
@@ -89,7 +89,8 @@ SellerProductFormValues filledForm(ProductCreateParamProductTypeEnum type)
     v.enablePlatformDelivery = true;
     v.pickupLatitude = 25.03;
     v.pickupLongitude = 121.56;
-    v.pickupServiceTypes = {ServiceType::HOME_DELIVERY, ServiceType::SEVEN_ELEVEN};
+    v.pickupServiceTypes = {SellerProductFormParamsServiceType::HOME_DELIVERY,
+                            SellerProductFormParamsServiceType::SEVEN_ELEVEN};
     v.pickupServiceTypeFees.insert(u"HOME_DELIVERY"_qs, porlu::api::Number(100.0));
     v.pickupServiceTypeFees.insert(u"SEVEN_ELEVEN"_qs, porlu::api::Number(60.0));
     v.imageUrls = {u"https://cdn.example/a.png"_qs, u"/home/seller/b.png"_qs};
@@ -381,7 +382,7 @@ private Q_SLOTS:
             QVERIFY(shipping.feesByCompany.contains(u"BLACK_CAT"_qs));
         }
         QStringList actualTypes;
-        for (const ServiceType type : convertShippingCompaniesToServiceTypes(shipping.companies))
+        for (const SellerProductFormParamsServiceType type : convertShippingCompaniesToServiceTypes(shipping.companies))
             actualTypes.append(type.wireText());
         QCOMPARE(actualTypes, types);
         Json actualFees = Json::object();

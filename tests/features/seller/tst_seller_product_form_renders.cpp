@@ -36,7 +36,7 @@ using porlu::test::ProductFormRig;
 
 namespace {
 
-QByteArray pngBytes(QSize size, QColor colour)
+QByteArray sellerProductFormRendersPngBytes(QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_server.listen());
         porlu::test::CannedReply picture;
-        picture.body = pngBytes(QSize(320, 320), QColor(64, 140, 110));
+        picture.body = sellerProductFormRendersPngBytes(QSize(320, 320), QColor(64, 140, 110));
         picture.contentType = "image/png";
         m_server.on("GET", "/images/kettle.png", picture);
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);

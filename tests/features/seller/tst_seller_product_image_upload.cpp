@@ -35,7 +35,7 @@ CannedReply refusedImage(const QByteArray &reason)
     return reply;
 }
 
-QString failureOf(const porlu::test::TaskOutcome<SellerProductImageUploadResult> &outcome)
+QString sellerProductImageUploadFailureOf(const porlu::test::TaskOutcome<SellerProductImageUploadResult> &outcome)
 {
     if (!outcome.error)
         return QString();
@@ -151,7 +151,7 @@ private Q_SLOTS:
         SellerProductImageUploader uploader(*rig.uploads, u"5001"_qs);
         const auto outcome = porlu::test::runTask(
             uploader.uploadMultipleWebImages({PickedImageFile::fromPath(rig.picture(u"kettle.png"_qs))}));
-        QVERIFY2(outcome.ok(), qPrintable(failureOf(outcome)));
+        QVERIFY2(outcome.ok(), qPrintable(sellerProductImageUploadFailureOf(outcome)));
         QCOMPARE(outcome.value->uploadedUrls, QStringList{u"https://cdn.example/p/1.png"_qs});
         QCOMPARE(rig.to("/files/upload").size(), 1);
         const RecordedRequest request = rig.to("/files/upload").first();
@@ -206,7 +206,7 @@ private Q_SLOTS:
         SellerProductImageUploader uploader(*rig.uploads, std::nullopt);
         const auto outcome = porlu::test::runTask(
             uploader.uploadImages({rig.picture(u"a.png"_qs), rig.picture(u"b.png"_qs), rig.picture(u"c.png"_qs)}));
-        QVERIFY2(outcome.ok(), qPrintable(failureOf(outcome)));
+        QVERIFY2(outcome.ok(), qPrintable(sellerProductImageUploadFailureOf(outcome)));
         QCOMPARE(outcome.value->uploadedUrls, QStringList{u"https://cdn.example/p/3.png"_qs});
         QCOMPARE(rig.to("/files/upload").size(), 3);
     }
@@ -242,7 +242,7 @@ private Q_SLOTS:
             picked ? porlu::test::runTask(uploader.uploadMultipleWebImages({PickedImageFile::fromPath(path)}))
                    : porlu::test::runTask(uploader.uploadImages({path, path}));
         QVERIFY(!outcome.ok());
-        QCOMPARE(failureOf(outcome), message);
+        QCOMPARE(sellerProductImageUploadFailureOf(outcome), message);
         QVERIFY(!rig.to("/files/upload").isEmpty());
     }
 
@@ -287,7 +287,7 @@ private Q_SLOTS:
         bytes.size = bytes.bytes->size();
         SellerProductImageUploader uploader(*rig.uploads, std::nullopt);
         const auto outcome = porlu::test::runTask(uploader.uploadMultipleWebImages({bytes}));
-        QVERIFY2(outcome.ok(), qPrintable(failureOf(outcome)));
+        QVERIFY2(outcome.ok(), qPrintable(sellerProductImageUploadFailureOf(outcome)));
         QCOMPARE(multipartFields(rig.to("/files/upload").first()).value("filename"), QByteArray("clip.png"));
     }
 };

@@ -35,11 +35,11 @@ using porlu::test::sellerProductPage;
 using porlu::test::sellerProductsWire;
 using porlu::test::sellerProductWire;
 
-Q_DECLARE_METATYPE(porlu::core::ToastKind)
+#include "toast_metatypes.h"
 
 namespace {
 
-Json bodyOf(const porlu::test::RecordedRequest &request)
+Json sellerProductManagementBodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
@@ -54,16 +54,16 @@ CannedReply productReply(QByteArray body, int status = 200, bool held = false)
     return porlu::test::sellerReply(std::move(body), status, held);
 }
 
-QByteArray productJson(const Json &product)
+QByteArray sellerProductManagementProductJson(const Json &product)
 {
     return QByteArray::fromStdString(product.dump());
 }
 
 // Every notice a window is given, by the toast widget that shows it.
-class ToastCounter : public QObject
+class SellerProductManagementToastCounter : public QObject
 {
 public:
-    explicit ToastCounter(QSet<QObject *> &seen)
+    explicit SellerProductManagementToastCounter(QSet<QObject *> &seen)
         : m_seen(seen)
     {}
     bool eventFilter(QObject *, QEvent *event) override
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QVERIFY(m_h.openSettled(1200));
         // The first page: from 0, 24 for a wide window, every filter null.
-        const Json first = bodyOf(searches().first());
+        const Json first = sellerProductManagementBodyOf(searches().first());
         QCOMPARE(queryOf(searches().first(), u"page"_qs), 0);
         QCOMPARE(queryOf(searches().first(), u"size"_qs), 24);
         for (const char *key : {"keyword", "categoryId", "status"})
@@ -167,7 +167,7 @@ private Q_SLOTS:
         if (tab == 0)
             page()->tabBar()->setCurrentIndex(0);
         QTRY_COMPARE(searches().size(), tab == 0 ? 4 : 3);
-        const Json body = bodyOf(searches().last());
+        const Json body = sellerProductManagementBodyOf(searches().last());
         QCOMPARE(QString::fromStdString(body["keyword"].get<std::string>()), u" mug"_qs);
         if (status.isEmpty())
             QVERIFY(body["status"].is_null());
@@ -185,7 +185,8 @@ private Q_SLOTS:
         QCOMPARE(searches().size(), 1);
         m_h.clock.advance(1);
         QTRY_COMPARE(searches().size(), 2);
-        QCOMPARE(QString::fromStdString(bodyOf(searches().last())["keyword"].get<std::string>()), u"tea"_qs);
+        QCOMPARE(QString::fromStdString(sellerProductManagementBodyOf(searches().last())["keyword"].get<std::string>()),
+                 u"tea"_qs);
         QVERIFY(m_h.idle());
 
         // The clear button searches at once, and the pending pause is dropped.
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(clear && clear->isVisible());
         QTest::mouseClick(clear, Qt::LeftButton);
         QTRY_COMPARE(searches().size(), 3);
-        QVERIFY(bodyOf(searches().last())["keyword"].is_null());
+        QVERIFY(sellerProductManagementBodyOf(searches().last())["keyword"].is_null());
         m_h.clock.advance(SellerProductManagementPage::kSearchDebounceMs);
         QVERIFY(nothingMoreSent());
         QCOMPARE(searches().size(), 3);
@@ -360,13 +361,13 @@ private Q_SLOTS:
         QFETCH(QString, target);
         const Json product = sellerProductWire(7, status.constData());
         answerSearch({product});
-        m_h.tools.server.onJson("POST", "/products/update", productJson(product));
+        m_h.tools.server.onJson("POST", "/products/update", sellerProductManagementProductJson(product));
         QVERIFY(m_h.openSettled());
         const bool done = runTask(m_h.page->controller().toggleProductStatus(m_h.page->controller().products().first()))
                               .value.value_or(false);
         QVERIFY(done);
         QCOMPARE(sent("/products/update").size(), 1);
-        const Json body = bodyOf(sent("/products/update").first());
+        const Json body = sellerProductManagementBodyOf(sent("/products/update").first());
         QCOMPARE(QString::fromStdString(body["status"].get<std::string>()), target);
         QVERIFY(body["id"] == Json("7"));
         QVERIFY(body["name"] == product["title"]);
@@ -444,22 +445,24 @@ private Q_SLOTS:
             page()->setProductSelected(id, true);
         // An id no longer loaded stays in the set but counts nowhere.
         page()->setProductSelected(99, true);
-        m_h.tools.server.enqueue("POST", "/products/update",
-                                 productReply(productJson(sellerProductWire(1, "ON_SALE")), 200, true));
-        m_h.tools.server.enqueue("POST", "/products/update",
-                                 refuseOne ? productReply(R"({"message":"no"})", 400, true)
-                                           : productReply(productJson(sellerProductWire(3, "ON_SALE")), 200, true));
+        m_h.tools.server.enqueue(
+            "POST", "/products/update",
+            productReply(sellerProductManagementProductJson(sellerProductWire(1, "ON_SALE")), 200, true));
+        m_h.tools.server.enqueue(
+            "POST", "/products/update",
+            refuseOne ? productReply(R"({"message":"no"})", 400, true)
+                      : productReply(sellerProductManagementProductJson(sellerProductWire(3, "ON_SALE")), 200, true));
         auto *publish = page()->findChild<QPushButton *>(u"sellerProductBulkOnSaleButton"_qs);
         QVERIFY(publish && publish->isEnabled());
         QTest::mouseClick(publish, Qt::LeftButton);
         QVERIFY(m_h.tools.server.waitForHeldReplies(1));
         QVERIFY(nothingMoreSent());
         QCOMPARE(sent("/products/update").size(), 1);
-        QVERIFY(bodyOf(sent("/products/update").first())["id"] == Json("1"));
+        QVERIFY(sellerProductManagementBodyOf(sent("/products/update").first())["id"] == Json("1"));
         m_h.tools.server.releaseHeldReplies();
         QVERIFY(m_h.tools.server.waitForHeldReplies(1));
         QCOMPARE(sent("/products/update").size(), 2);
-        QVERIFY(bodyOf(sent("/products/update").last())["id"] == Json("3"));
+        QVERIFY(sellerProductManagementBodyOf(sent("/products/update").last())["id"] == Json("3"));
         m_h.tools.server.releaseHeldReplies();
         if (refuseOne) {
             QTRY_COMPARE(toastText(), u"Batch On Sale failed"_qs);
@@ -501,12 +504,12 @@ private Q_SLOTS:
         source["sourceRegion"] = "TW";
         source["subscriptionAccessNote"] = "Note";
         answerSearch({source});
-        m_h.tools.server.onJson("POST", "/products/create", productJson(sellerProductWire(9)));
+        m_h.tools.server.onJson("POST", "/products/create", sellerProductManagementProductJson(sellerProductWire(9)));
         QVERIFY(m_h.openSettled());
         QVERIFY(runTask(m_h.page->controller().copyProduct(m_h.page->controller().products().first()))
                     .value.value_or(false));
         QCOMPARE(sent("/products/create").size(), 1);
-        const Json body = bodyOf(sent("/products/create").first());
+        const Json body = sellerProductManagementBodyOf(sent("/products/create").first());
         QVERIFY(body["title"] == Json("Oolong (Copy)"));
         QVERIFY(body["price"] == source["price"]);
         QVERIFY(body["stock"] == Json(4));
@@ -582,7 +585,7 @@ private Q_SLOTS:
     void theOptionsSheetCopies()
     {
         QVERIFY(m_h.openSettled());
-        m_h.tools.server.onJson("POST", "/products/create", productJson(sellerProductWire(10)));
+        m_h.tools.server.onJson("POST", "/products/create", sellerProductManagementProductJson(sellerProductWire(10)));
         QToolButton *more = nullptr;
         QTRY_VERIFY((more = page()->findChild<QToolButton *>(u"sellerProductCardMoreButton"_qs)) && more->width() > 0);
         QTest::mouseClick(more, Qt::LeftButton);
@@ -638,7 +641,7 @@ private Q_SLOTS:
         answerSearch(sellerProductsWire(24));
         m_h.tools.server.clearRequests();
         QSet<QObject *> notices;
-        ToastCounter counter(notices);
+        SellerProductManagementToastCounter counter(notices);
         page()->window()->installEventFilter(&counter);
         QByteArray burst;
         for (int id = 1; id <= 30; ++id)

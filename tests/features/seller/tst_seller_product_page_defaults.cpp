@@ -18,7 +18,7 @@ using porlu::api::Number;
 using porlu::api::OrderedMap;
 using Category = porlu::api::ProductCategoryEnum;
 using Carrier = porlu::api::OrderShippingCompanyEnum;
-using ServiceType = porlu::api::ProductCreateParamPickupServiceTypesEnum;
+using SellerProductPageDefaultsServiceType = porlu::api::ProductCreateParamPickupServiceTypesEnum;
 using RecordCategory = porlu::api::ProductCreateParamCategoryEnum;
 using RecordType = porlu::api::ProductCreateParamProductTypeEnum;
 
@@ -32,15 +32,15 @@ using RecordType = porlu::api::ProductCreateParamProductTypeEnum;
 
 namespace {
 
-const porlu::l10n::AppLocalizations &l10n()
+const porlu::l10n::AppLocalizations &sellerProductPageDefaultsL10n()
 {
     return porlu::l10n::catalogue();
 }
 
-QStringList serviceTexts(const QList<ServiceType> &types)
+QStringList serviceTexts(const QList<SellerProductPageDefaultsServiceType> &types)
 {
     QStringList texts;
-    for (const ServiceType type : types)
+    for (const SellerProductPageDefaultsServiceType type : types)
         texts << type.wireText();
     return texts;
 }
@@ -62,7 +62,7 @@ Json feesJson(const OrderedMap<Number> &fees)
 // delivery with a pickup, and tags and shipping values of their own.
 porlu::api::ProductCreateParam sellersRecord()
 {
-    porlu::api::ProductCreateParam record = defaultSellerProductRecord(l10n());
+    porlu::api::ProductCreateParam record = defaultSellerProductRecord(sellerProductPageDefaultsL10n());
     record.title = u"Pour-over kettle"_qs;
     record.description = u"Copper, 600 ml"_qs;
     record.price = Number(12.5);
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("fees");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("name");
-        const auto &l = l10n();
+        const auto &l = sellerProductPageDefaultsL10n();
         QTest::newRow("ELECTRONICS") << u"ELECTRONICS"_qs << u"electronics,digital,devices"_qs << qint64(24)
                                      << qint64(1) << 1000.0 << QStringList{u"SEVEN_ELEVEN"_qs, u"FAMILY_MART"_qs}
                                      << QByteArray(R"({"SEVEN_ELEVEN":60.0,"FAMILY_MART":60.0})")
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, description);
         QFETCH(QString, name);
         const Category value = Category::fromWireText(category).value();
-        const SellerCategoryDefaults defaults = getCategoryDefaults(value, l10n());
+        const SellerCategoryDefaults defaults = getCategoryDefaults(value, sellerProductPageDefaultsL10n());
         QCOMPARE(defaults.tags, tags);
         QCOMPARE(defaults.shippingPreparationHours, hours);
         QCOMPARE(defaults.estimatedDeliveryDays, days);
@@ -166,20 +166,20 @@ private Q_SLOTS:
         QCOMPARE(serviceTexts(defaults.supportedServiceTypes), services);
         JSON_COMPARE(feesJson(defaults.serviceTypeFees), sellerProductPageDefaultsJsonText(fees));
         QCOMPARE(defaults.shippingDescription, description);
-        QCOMPARE(getCategoryDisplayName(value, l10n()), name);
+        QCOMPARE(getCategoryDisplayName(value, sellerProductPageDefaultsL10n()), name);
     }
 
     // The texts follow the language.
     void localizedDefaults()
     {
         porlu::l10n::LocalizationsScope::instance().setLocale(u"zh_TW"_qs);
-        const SellerCategoryDefaults food = getCategoryDefaults(Category::FOOD, l10n());
-        const QString name = getCategoryDisplayName(Category::MOBILE, l10n());
-        const QString tags = l10n().sellerCategoryDefaultTagsFood();
-        const QString other = l10n().other();
+        const SellerCategoryDefaults food = getCategoryDefaults(Category::FOOD, sellerProductPageDefaultsL10n());
+        const QString name = getCategoryDisplayName(Category::MOBILE, sellerProductPageDefaultsL10n());
+        const QString tags = sellerProductPageDefaultsL10n().sellerCategoryDefaultTagsFood();
+        const QString other = sellerProductPageDefaultsL10n().other();
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         QCOMPARE(food.tags, tags);
-        QVERIFY(food.tags != l10n().sellerCategoryDefaultTagsFood());
+        QVERIFY(food.tags != sellerProductPageDefaultsL10n().sellerCategoryDefaultTagsFood());
         QCOMPARE(name, other);
     }
 
@@ -224,7 +224,7 @@ private Q_SLOTS:
 
     void defaultRecord()
     {
-        const porlu::api::ProductCreateParam record = defaultSellerProductRecord(l10n());
+        const porlu::api::ProductCreateParam record = defaultSellerProductRecord(sellerProductPageDefaultsL10n());
         const Json json = record.toJson();
         JSON_COMPARE(json["title"], Json(""));
         JSON_COMPARE(json["description"], Json(""));
@@ -248,8 +248,9 @@ private Q_SLOTS:
         JSON_COMPARE(json["shippingPreparationHours"], Json(24));
         JSON_COMPARE(json["estimatedDeliveryDays"], Json(1));
         QCOMPARE(json["freeShippingThreshold"].get<double>(), 1000.0);
-        JSON_COMPARE(json["shippingDescription"],
-                     Json(l10n().sellerCategoryDefaultShippingDescriptionElectronics().toStdString()));
+        JSON_COMPARE(
+            json["shippingDescription"],
+            Json(sellerProductPageDefaultsL10n().sellerCategoryDefaultShippingDescriptionElectronics().toStdString()));
         JSON_COMPARE(json["pickupServiceTypes"], Json::array({"SEVEN_ELEVEN", "FAMILY_MART"}));
         JSON_COMPARE(json["dailyShippingDeadline"], Json("18:00"));
         JSON_COMPARE(json["productType"], Json("PHYSICAL"));
@@ -265,7 +266,8 @@ private Q_SLOTS:
     void categoryChoiceKeepsTheSellersValues()
     {
         const porlu::api::ProductCreateParam held = sellersRecord();
-        const porlu::api::ProductCreateParam next = applyCategoryDefaultsToRecord(held, Category::FOOD, l10n());
+        const porlu::api::ProductCreateParam next =
+            applyCategoryDefaultsToRecord(held, Category::FOOD, sellerProductPageDefaultsL10n());
         QCOMPARE(next.category, RecordCategory(RecordCategory::FOOD));
         QCOMPARE(serviceTexts(next.pickupServiceTypes), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         JSON_COMPARE(feesJson(next.pickupServiceTypeFees), sellerProductPageDefaultsJsonText(R"({"HOME_DELIVERY":120.0,"SEVEN_ELEVEN":60.0})"));
@@ -273,7 +275,8 @@ private Q_SLOTS:
         QCOMPARE(next.estimatedDeliveryDays, std::optional<qint64>(1));
         QCOMPARE(next.freeShippingThreshold->toDouble(), 500.0);
         QCOMPARE(next.tags, std::optional(u"food,gourmet,fresh"_qs));
-        QCOMPARE(next.shippingDescription, std::optional(l10n().sellerCategoryDefaultShippingDescriptionFood()));
+        QCOMPARE(next.shippingDescription,
+                 std::optional(sellerProductPageDefaultsL10n().sellerCategoryDefaultShippingDescriptionFood()));
         QCOMPARE(next.dailyShippingDeadline, std::optional(u"16:30"_qs));
         QCOMPARE(next.title, held.title);
         QCOMPARE(next.description, held.description);
@@ -291,7 +294,8 @@ private Q_SLOTS:
         QVERIFY(!next.subscriptionDurationDays);
 
         // MOBILE has no row of its own.
-        const porlu::api::ProductCreateParam mobile = applyCategoryDefaultsToRecord(held, Category::MOBILE, l10n());
+        const porlu::api::ProductCreateParam mobile =
+            applyCategoryDefaultsToRecord(held, Category::MOBILE, sellerProductPageDefaultsL10n());
         QCOMPARE(mobile.category, RecordCategory(RecordCategory::MOBILE));
         QCOMPARE(mobile.tags, std::optional(u"new,hot"_qs));
         QCOMPARE(serviceTexts(mobile.pickupServiceTypes), QStringList{u"SEVEN_ELEVEN"_qs});
@@ -312,7 +316,7 @@ private Q_SLOTS:
         held.subscriptionDurationDays = heldDays;
         held.subscriptionAccessNote = u"Members read all posts"_qs;
         const porlu::api::ProductCreateParam next =
-            applyCategoryDefaultsToRecord(held, Category::CREATOR_SUBSCRIPTION, l10n());
+            applyCategoryDefaultsToRecord(held, Category::CREATOR_SUBSCRIPTION, sellerProductPageDefaultsL10n());
         QCOMPARE(next.category, RecordCategory(RecordCategory::CREATOR_SUBSCRIPTION));
         QCOMPARE(next.productType, std::optional<RecordType>(RecordType::CREATOR_SUBSCRIPTION));
         QCOMPARE(next.subscriptionDurationDays, std::optional<qint64>(days));
@@ -336,10 +340,11 @@ private Q_SLOTS:
     // the form makes it; the subscription's own values go.
     void creatorSubscriptionLeft()
     {
-        porlu::api::ProductCreateParam held =
-            applyCategoryDefaultsToRecord(sellersRecord(), Category::CREATOR_SUBSCRIPTION, l10n());
+        porlu::api::ProductCreateParam held = applyCategoryDefaultsToRecord(
+            sellersRecord(), Category::CREATOR_SUBSCRIPTION, sellerProductPageDefaultsL10n());
         held.subscriptionDurationDays = 90;
-        const porlu::api::ProductCreateParam next = applyCategoryDefaultsToRecord(held, Category::HOME, l10n());
+        const porlu::api::ProductCreateParam next =
+            applyCategoryDefaultsToRecord(held, Category::HOME, sellerProductPageDefaultsL10n());
         QCOMPARE(next.category, RecordCategory(RecordCategory::HOME));
         QCOMPARE(next.productType, std::optional<RecordType>(RecordType::PHYSICAL));
         QCOMPARE(next.tags, std::optional(u"home,living,goods"_qs));
@@ -352,7 +357,8 @@ private Q_SLOTS:
         porlu::api::ProductCreateParam digital = sellersRecord();
         digital.productType = RecordType::DIGITAL_SERVICE;
         digital.sourceRegion = u"JP"_qs;
-        const porlu::api::ProductCreateParam kept = applyCategoryDefaultsToRecord(digital, Category::BOOKS, l10n());
+        const porlu::api::ProductCreateParam kept =
+            applyCategoryDefaultsToRecord(digital, Category::BOOKS, sellerProductPageDefaultsL10n());
         QCOMPARE(kept.productType, std::optional<RecordType>(RecordType::DIGITAL_SERVICE));
         QCOMPARE(kept.sourceRegion, std::optional(u"JP"_qs));
     }
@@ -395,7 +401,7 @@ private Q_SLOTS:
         held.tags = tags;
         held.supportsScheduledShipping = true;
         held.shippingDateRange = 3;
-        const porlu::api::ProductCreateParam next = quickFillSellerProductRecord(held, l10n());
+        const porlu::api::ProductCreateParam next = quickFillSellerProductRecord(held, sellerProductPageDefaultsL10n());
         QTEST(next.title, "filledTitle");
         QTEST(next.description, "filledDescription");
         QTEST(next.price.toDouble(), "filledPrice");

@@ -35,7 +35,7 @@ using porlu::test::RecordedRequest;
 using porlu::test::storedPicture;
 
 // Two JSON values equal as JSON (a number equal whatever its kind); a failure prints both.
-#define JSON_COMPARE(actual, expected)                                                                                 \
+#define SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(actual, expected)                                                      \
     do {                                                                                                               \
         const porlu::api::Json shownValue(actual);                                                                     \
         const porlu::api::Json wantedValue(expected);                                                                  \
@@ -81,7 +81,7 @@ porlu::api::Product loadedProduct(const Json &images, const char *status = "ON_S
     return porlu::test::ProductWire(5001).with({{"imageUrls", images}, {"status", status}}).record();
 }
 
-QStringList texts(const Json &list)
+QStringList sellerProductPageSubmitTexts(const Json &list)
 {
     QStringList out;
     for (const Json &item : list)
@@ -160,7 +160,7 @@ private Q_SLOTS:
         submission.uploadedImageUrls = uploaded;
         const auto outcome = rig.submit(submission);
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
-        QCOMPARE(texts(rig.lastBody("/products/update")["imageUrls"]), sent);
+        QCOMPARE(sellerProductPageSubmitTexts(rig.lastBody("/products/update")["imageUrls"]), sent);
         QCOMPARE(rig.to("/files/upload").size(), sent.contains(u"https://cdn.example/new.png"_qs) ? 1 : 0);
     }
 
@@ -187,7 +187,7 @@ private Q_SLOTS:
         expected["shippingDateRange"] = nullptr;
         const Json body = rig.lastBody("/products/create");
         QCOMPARE(body.size(), std::size_t(38));
-        JSON_COMPARE(body, expected);
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body, expected);
         QVERIFY(body["sourceRegion"].is_null() && body["buyerInfoRequiredJson"].is_null());
         QVERIFY(rig.to("/products/update").isEmpty());
     }
@@ -224,22 +224,23 @@ private Q_SLOTS:
         const auto outcome = rig.submit(submission);
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         const Json body = rig.lastBody("/products/update");
-        JSON_COMPARE(body["status"], Json(status.toStdString()));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["status"], Json(status.toStdString()));
         for (const char *createOnly :
              {"minStock", "tags", "estimatedDeliveryDays", "stockAlertThreshold", "allowNegativeStock"})
             QVERIFY2(!body.contains(createOnly), createOnly);
-        JSON_COMPARE(body["id"], Json("5001"));
-        JSON_COMPARE(body["name"], Json("Pour-over kettle"));
-        JSON_COMPARE(body["currency"], Json("JPY"));
-        JSON_COMPARE(body["category"], Json("HOME"));
-        JSON_COMPARE(body["productType"], Json("PHYSICAL"));
-        JSON_COMPARE(body["pickupServiceTypes"], Json::array({"HOME_DELIVERY", "SEVEN_ELEVEN"}));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["id"], Json("5001"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["name"], Json("Pour-over kettle"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["currency"], Json("JPY"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["category"], Json("HOME"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["productType"], Json("PHYSICAL"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["pickupServiceTypes"],
+                                                Json::array({"HOME_DELIVERY", "SEVEN_ELEVEN"}));
         QCOMPARE(body["pickupServiceTypeFees"]["HOME_DELIVERY"].get<double>(), 100.0);
-        JSON_COMPARE(body["skus"], Json::array({"Red", "Blue"}));
-        JSON_COMPARE(body["dailyShippingDeadline"], Json("18:00"));
-        JSON_COMPARE(body["pickupAddress"], Json("No. 1 Roosevelt Rd"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["skus"], Json::array({"Red", "Blue"}));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["dailyShippingDeadline"], Json("18:00"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["pickupAddress"], Json("No. 1 Roosevelt Rd"));
         QVERIFY(body["supportsScheduledShipping"].is_null() && body["shippingDateRange"].is_null());
-        QCOMPARE(texts(body["imageUrls"]),
+        QCOMPARE(sellerProductPageSubmitTexts(body["imageUrls"]),
                  loadedStatus.isEmpty() ? QStringList{} : QStringList{u"https://cdn.example/a.png"_qs});
     }
 
@@ -258,14 +259,14 @@ private Q_SLOTS:
         QVERIFY(rig.submit(submission).ok());
         Json body = rig.lastBody("/products/update");
         QVERIFY(body.contains("productType") && body["productType"].is_null());
-        JSON_COMPARE(body["currency"], Json("USDT"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["currency"], Json("USDT"));
 
         submission.record.productType = porlu::api::ProductCreateParamProductTypeEnum::CREATOR_SUBSCRIPTION;
         submission.record.currency = porlu::api::ProductCreateParamCurrencyEnum::THB;
         QVERIFY(rig.submit(submission).ok());
         body = rig.lastBody("/products/update");
-        JSON_COMPARE(body["productType"], Json("CREATOR_SUBSCRIPTION"));
-        JSON_COMPARE(body["currency"], Json("THB"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["productType"], Json("CREATOR_SUBSCRIPTION"));
+        SELLER_PRODUCT_PAGE_SUBMIT_JSON_COMPARE(body["currency"], Json("THB"));
     }
 
     void failures_data()
@@ -325,7 +326,8 @@ private Q_SLOTS:
         submission.record.imageUrls = porlu::api::TextSet{secret, secretUrl};
         QVERIFY(rig.submit(submission).ok());
         QVERIFY(rig.to("/files/upload").isEmpty());
-        QCOMPARE(texts(rig.lastBody("/products/update")["imageUrls"]), (QStringList{secret, secretUrl}));
+        QCOMPARE(sellerProductPageSubmitTexts(rig.lastBody("/products/update")["imageUrls"]),
+                 (QStringList{secret, secretUrl}));
 
         const QString picked = rig.picture(u"picked.png"_qs);
         submission.record.imageUrls.insert(picked);
@@ -341,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(parts.value("tags"), QByteArray("product,image"));
         QCOMPARE(parts.value("isPublic"), QByteArray("true"));
         QCOMPARE(sent.first().header("Authorization"), "Bearer " + porlu::test::kSellerUploadToken.toUtf8());
-        QCOMPARE(texts(rig.lastBody("/products/update")["imageUrls"]),
+        QCOMPARE(sellerProductPageSubmitTexts(rig.lastBody("/products/update")["imageUrls"]),
                  (QStringList{secret, secretUrl, u"https://cdn.example/picked.png"_qs}));
     }
 
@@ -362,7 +364,7 @@ private Q_SLOTS:
         const auto outcome = rig.submit(submission);
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(rig.to("/files/upload").size(), 2);
-        QCOMPARE(texts(rig.lastBody("/products/create")["imageUrls"]),
+        QCOMPARE(sellerProductPageSubmitTexts(rig.lastBody("/products/create")["imageUrls"]),
                  QStringList{u"https://cdn.example/second.png"_qs});
     }
 

@@ -23,7 +23,7 @@ using porlu::core::AppToast;
 using porlu::core::AppToastWidget;
 using porlu::core::ToastKind;
 using RecordType = porlu::api::ProductCreateParamProductTypeEnum;
-using ServiceType = porlu::api::ProductCreateParamPickupServiceTypesEnum;
+using SellerProductPageValidatorsServiceType = porlu::api::ProductCreateParamPickupServiceTypesEnum;
 
 namespace {
 

@@ -28,7 +28,7 @@ using porlu::test::CannedReply;
 
 namespace {
 
-const QByteArray kSearch = "/reviews/search";
+const QByteArray kSellerRatingPageSearch = "/reviews/search";
 const QByteArray kReply = "/reviews/batch-reply";
 
 struct ReviewWire {
@@ -90,7 +90,7 @@ QStringList formValues(const QByteArray &query, const QByteArray &name)
     return values;
 }
 
-QList<qint64> idsOf(const QList<porlu::api::Review> &reviews)
+QList<qint64> sellerRatingPageIdsOf(const QList<porlu::api::Review> &reviews)
 {
     QList<qint64> ids;
     for (const auto &review : reviews)
@@ -196,10 +196,10 @@ private Q_SLOTS:
 
     void oneSearchOfTheFirstHundred()
     {
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         QVERIFY(openPage());
         QVERIFY(settled());
-        const auto searches = m_h.requests(kSearch);
+        const auto searches = m_h.requests(kSellerRatingPageSearch);
         QCOMPARE(searches.size(), 1);
         const Json body = porlu::api::parseJson(searches.first().body.toStdString());
         QVERIFY(body.is_object());
@@ -215,7 +215,7 @@ private Q_SLOTS:
         }
         QCOMPARE(body.size(), std::size_t(15));
         QCOMPARE(m_page->load().state(), LoadState::content);
-        QCOMPARE(idsOf(m_page->shownReviews()), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(sellerRatingPageIdsOf(m_page->shownReviews()), (QList<qint64>{1, 2, 3, 4, 5}));
     }
 
     void statisticsOverSmallSets_data()
@@ -255,7 +255,7 @@ private Q_SLOTS:
         for (int i = 0; i < ratings.size(); ++i)
             reviews.append(
                 {i + 1, 100 + i, ratings[i], u"c"_qs, i < replied ? std::optional<QString>(u"r"_qs) : std::nullopt});
-        m_h.server.onJson("POST", kSearch, reviewPage(reviews));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(reviews));
         QVERIFY(openPage());
         QVERIFY(settled());
         QCOMPARE(figure(u"sellerRatingTotal"_qs), total);
@@ -285,11 +285,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, status);
-        m_h.server.onJson("POST", kSearch, reviewPage({{1, 7, 5}, {2, 8, 4}, {3, 9, 4, u"x"_qs, u"y"_qs}}));
+        m_h.server.onJson("POST", kSellerRatingPageSearch,
+                          reviewPage({{1, 7, 5}, {2, 8, 4}, {3, 9, 4, u"x"_qs, u"y"_qs}}));
         QVERIFY(openPage());
         QVERIFY(settled());
         const RatingStats before = m_page->stats();
-        m_h.server.on("POST", kSearch, CannedReply{status, body});
+        m_h.server.on("POST", kSellerRatingPageSearch, CannedReply{status, body});
         QVERIFY(porlu::test::runTask(m_page->loadReviews()).ok());
         QCOMPARE(m_page->stats(), before);
         QCOMPARE(figure(u"sellerRatingTotal"_qs), u"3"_qs);
@@ -317,7 +318,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QFETCH(QList<qint64>, ids);
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         QVERIFY(openPage(2400));
         QVERIFY(settled());
         const auto &l = porlu::test::catalog();
@@ -332,7 +333,7 @@ private Q_SLOTS:
             QTest::mouseClick(chip(value), Qt::LeftButton);
             QTRY_COMPARE(m_page->selectedFilter(), value);
         }
-        QCOMPARE(idsOf(m_page->shownReviews()), ids);
+        QCOMPARE(sellerRatingPageIdsOf(m_page->shownReviews()), ids);
         QTRY_VERIFY(chip(value) && chip(value)->isChecked());
         for (const RatingFilterOption &option : m_page->filterOptions())
             QCOMPARE(chip(option.value)->isChecked(), option.value == value);
@@ -341,34 +342,34 @@ private Q_SLOTS:
             QVERIFY(reviewCard(id));
         QCOMPARE(m_page->findChild<QWidget *>(u"sellerRatingEmpty"_qs) != nullptr, ids.isEmpty());
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
-        QCOMPARE(m_h.requests(kSearch).size(), 1);
+        QCOMPARE(m_h.requests(kSellerRatingPageSearch).size(), 1);
     }
 
     void theSelectedChipStaysAcrossAReload()
     {
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         QVERIFY(openPage(2400));
         QVERIFY(settled());
         QTest::mouseClick(chip(u"unreplied"_qs), Qt::LeftButton);
-        QTRY_COMPARE(idsOf(m_page->shownReviews()), (QList<qint64>{2, 3, 4}));
+        QTRY_COMPARE(sellerRatingPageIdsOf(m_page->shownReviews()), (QList<qint64>{2, 3, 4}));
         // Review 3 is answered elsewhere; the reload keeps the chip and what it keeps.
         QList<ReviewWire> later = kFive;
         later[2].reply = u"Answered"_qs;
-        m_h.server.onJson("POST", kSearch, reviewPage(later));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(later));
         QVERIFY(porlu::test::runTask(m_page->loadReviews()).ok());
         QCOMPARE(m_page->selectedFilter(), u"unreplied"_qs);
         QVERIFY(chip(u"unreplied"_qs)->isChecked());
-        QCOMPARE(idsOf(m_page->shownReviews()), (QList<qint64>{2, 4}));
-        QCOMPARE(idsOf(m_page->allReviews()), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(sellerRatingPageIdsOf(m_page->shownReviews()), (QList<qint64>{2, 4}));
+        QCOMPARE(sellerRatingPageIdsOf(m_page->allReviews()), (QList<qint64>{1, 2, 3, 4, 5}));
         QTest::mouseClick(chip(u"star4"_qs), Qt::LeftButton);
-        QTRY_COMPARE(idsOf(m_page->shownReviews()), (QList<qint64>{2, 3}));
+        QTRY_COMPARE(sellerRatingPageIdsOf(m_page->shownReviews()), (QList<qint64>{2, 3}));
         QTest::mouseClick(chip(u"unreplied"_qs), Qt::LeftButton);
-        QTRY_COMPARE(idsOf(m_page->shownReviews()), (QList<qint64>{2, 4}));
+        QTRY_COMPARE(sellerRatingPageIdsOf(m_page->shownReviews()), (QList<qint64>{2, 4}));
     }
 
     void deselectingTheSelectedChipChangesNothing()
     {
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         QVERIFY(openPage());
         QVERIFY(settled());
         QTest::mouseClick(chip(u"star4"_qs), Qt::LeftButton);
@@ -377,7 +378,7 @@ private Q_SLOTS:
         QTest::mouseClick(chip(u"star4"_qs), Qt::LeftButton);
         QVERIFY(chip(u"star4"_qs)->isChecked());
         QCOMPARE(m_page->selectedFilter(), u"star4"_qs);
-        QCOMPARE(idsOf(m_page->shownReviews()), (QList<qint64>{2, 3}));
+        QCOMPARE(sellerRatingPageIdsOf(m_page->shownReviews()), (QList<qint64>{2, 3}));
     }
 
     void aReplyGoesOutForThatReviewWithTheTextAsTyped_data()
@@ -390,7 +391,7 @@ private Q_SLOTS:
     void aReplyGoesOutForThatReviewWithTheTextAsTyped()
     {
         QFETCH(QString, typed);
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         m_h.server.onJson("POST", kReply, "");
         QVERIFY(openPage(2400));
         QVERIFY(settled());
@@ -405,14 +406,14 @@ private Q_SLOTS:
         QVERIFY(request.body.isEmpty());
         QCOMPARE(formValues(request.query, "reviewIds"), QStringList{u"3"_qs});
         QCOMPARE(formValues(request.query, "replyContent"), QStringList{typed});
-        QTRY_COMPARE(m_h.requests(kSearch).size(), 2);
+        QTRY_COMPARE(m_h.requests(kSellerRatingPageSearch).size(), 2);
         QTRY_COMPARE(porlu::test::toastShown(m_page.get()), porlu::test::catalog().sellerRatingReplySent());
         QTRY_VERIFY(!m_page->findChild<SellerReplyDialog *>());
     }
 
     void confirmingAnEmptyReplyKeepsTheDialogOpen()
     {
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         QVERIFY(openPage(2400));
         QVERIFY(settled());
         SellerReplyDialog *dialog = openReplyFor(2);
@@ -441,7 +442,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, toast);
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         m_h.server.on("POST", kReply, CannedReply{500, body});
         QVERIFY(openPage(2400));
         QVERIFY(settled());
@@ -451,14 +452,14 @@ private Q_SLOTS:
         confirm(dialog);
         QTRY_COMPARE(m_h.presenter.errors, QStringList{toast});
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
-        QCOMPARE(m_h.requests(kSearch).size(), 1);
+        QCOMPARE(m_h.requests(kSellerRatingPageSearch).size(), 1);
         QVERIFY(!m_page->findChild<SellerReplyDialog *>());
-        QCOMPARE(idsOf(m_page->shownReviews()), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(sellerRatingPageIdsOf(m_page->shownReviews()), (QList<qint64>{1, 2, 3, 4, 5}));
     }
 
     void aReviewCardShowsItsReviewer()
     {
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         QVERIFY(openPage(2400));
         QVERIFY(settled());
         const auto &l = porlu::test::catalog();
@@ -504,7 +505,7 @@ private Q_SLOTS:
     {
         QFETCH(int, offsetHours);
         DateTimeFormatter::setTimeZone(QTimeZone(offsetHours * 3600));
-        m_h.server.onJson("POST", kSearch,
+        m_h.server.onJson("POST", kSellerRatingPageSearch,
                           reviewPage({{1, 42, 5, u"a"_qs, {}, false, u"2024-03-05T09:07:00Z"_qs},
                                       {2, 43, 4, u"b"_qs, {}, false, u"2024-12-31T23:59:59.900Z"_qs}}));
         QVERIFY(openPage());
@@ -518,7 +519,7 @@ private Q_SLOTS:
         QList<ReviewWire> many;
         for (int i = 1; i <= 100; ++i)
             many.append({i, 1000 + i, 1 + i % 5});
-        m_h.server.onJson("POST", kSearch, reviewPage(many));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(many));
         QVERIFY(openPage(700));
         QVERIFY(settled());
         QCOMPARE(figure(u"sellerRatingTotal"_qs), u"100"_qs);
@@ -542,7 +543,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        m_h.server.on("POST", kSearch, CannedReply{500, body});
+        m_h.server.on("POST", kSellerRatingPageSearch, CannedReply{500, body});
         QVERIFY(openPage());
         QVERIFY(settled());
         QCOMPARE(m_page->load().state(), LoadState::error);
@@ -552,7 +553,7 @@ private Q_SLOTS:
                  porlu::test::catalog().sellerRatingLoadFailedTitle());
         QCOMPARE(porlu::test::shownText(failure, u"frontstageStatePanelMessage"_qs), message);
         QVERIFY(m_page->allReviews().isEmpty());
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         auto *retry = failure->findChild<QPushButton *>(u"sellerRatingRetryButton"_qs);
         QCOMPARE(retry->accessibleName(), porlu::test::catalog().walletRetry());
         QTest::mouseClick(retry, Qt::LeftButton);
@@ -564,17 +565,17 @@ private Q_SLOTS:
     {
         CannedReply held{200, reviewPage({{9, 7, 1}})};
         held.held = true;
-        m_h.server.enqueue("POST", kSearch, held);
-        m_h.server.enqueue("POST", kSearch, CannedReply{200, reviewPage(kFive)});
+        m_h.server.enqueue("POST", kSellerRatingPageSearch, held);
+        m_h.server.enqueue("POST", kSellerRatingPageSearch, CannedReply{200, reviewPage(kFive)});
         QVERIFY(openPage());
         QVERIFY(m_h.server.waitForHeldReplies(1));
         startDetached(m_page->loadReviews(), u"test reload"_qs);
-        QTRY_COMPARE(m_h.requests(kSearch).size(), 2);
+        QTRY_COMPARE(m_h.requests(kSellerRatingPageSearch).size(), 2);
         QVERIFY(settled());
         QCOMPARE(m_page->allReviews().size(), 5);
         m_h.server.releaseHeldReplies();
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
-        QCOMPARE(idsOf(m_page->allReviews()), (QList<qint64>{1, 2, 3, 4, 5}));
+        QCOMPARE(sellerRatingPageIdsOf(m_page->allReviews()), (QList<qint64>{1, 2, 3, 4, 5}));
         QCOMPARE(m_page->stats().totalReviews, qint64(5));
     }
 
@@ -584,7 +585,7 @@ private Q_SLOTS:
         setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &) { ++reported; });
         CannedReply held{200, reviewPage(kFive)};
         held.held = true;
-        m_h.server.on("POST", kSearch, held);
+        m_h.server.on("POST", kSellerRatingPageSearch, held);
         QVERIFY(openPage());
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QCOMPARE(m_page->load().state(), LoadState::loading);
@@ -600,7 +601,7 @@ private Q_SLOTS:
     {
         int reported = 0;
         setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &) { ++reported; });
-        m_h.server.onJson("POST", kSearch, reviewPage(kFive));
+        m_h.server.onJson("POST", kSellerRatingPageSearch, reviewPage(kFive));
         CannedReply held{200, {}};
         held.held = true;
         m_h.server.on("POST", kReply, held);
@@ -614,7 +615,7 @@ private Q_SLOTS:
         m_page.reset();
         m_h.server.releaseHeldReplies();
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
-        QCOMPARE(m_h.requests(kSearch).size(), 1);
+        QCOMPARE(m_h.requests(kSellerRatingPageSearch).size(), 1);
         setUncaughtErrorHandler({});
         QCOMPARE(reported, 0);
     }

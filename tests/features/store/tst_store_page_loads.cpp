@@ -43,7 +43,7 @@ QByteArray storeNamed(const char *name)
     return porlu::test::wire(porlu::test::storeWire({{"name", name}}));
 }
 
-QByteArray homeWith(const char *text)
+QByteArray storePageLoadsHomeWith(const char *text)
 {
     return porlu::test::wire({{"sellerId", 1002}, {"html", std::string("<p>") + text + "</p>"}});
 }
@@ -71,7 +71,8 @@ struct Target {
 Target targetOf(const QString &page)
 {
     if (page == u"storefront home")
-        return {u"/storefront/home/1002"_qs, kStorePageLoadsHomePath, homeWith("old"), homeWith("new")};
+        return {u"/storefront/home/1002"_qs, kStorePageLoadsHomePath, storePageLoadsHomeWith("old"),
+                storePageLoadsHomeWith("new")};
     if (page == u"store preview")
         return {u"/preview/store/1002"_qs, kStorePageLoadsStorePath, storeNamed("old"), storeNamed("new")};
     if (page == u"user store")

@@ -19,7 +19,7 @@ const porlu::l10n::AppLocalizations &dialectL10n()
     return porlu::l10n::catalogue();
 }
 
-const QString kList = u"<porlu-product-list limit=\"4\"></porlu-product-list>"_qs;
+const QString kStorefrontHomeDialectList = u"<porlu-product-list limit=\"4\"></porlu-product-list>"_qs;
 
 HtmlSegment htmlAt(const QList<StorefrontHomeSegment> &segments, int index)
 {
@@ -52,42 +52,50 @@ private Q_SLOTS:
         QTest::newRow("porlu-product-list-x") << u"<porlu-product-list-x>"_qs << QStringList{};
         QTest::newRow("no-break space inside the tag") << u"<\u00A0porlu-product-list>"_qs << QStringList{};
         QTest::newRow("action types pass")
-            << kList + u"<porlu-action type='OPEN-PRODUCT'>a</porlu-action><porlu-action type=add-to-cart>"_qs
+            << kStorefrontHomeDialectList
+                   + u"<porlu-action type='OPEN-PRODUCT'>a</porlu-action><porlu-action type=add-to-cart>"_qs
             << QStringList{};
         QTest::newRow("action types fail")
-            << kList
+            << kStorefrontHomeDialectList
                    + u"<porlu-action>a</porlu-action><porlu-action type=\"buy-now\"></porlu-action>"
                      u"<porlu-action class=x></porlu-action>"_qs
             << QStringList{l.storefrontHomeValidationActionTypeRequired(),
                            l.storefrontHomeValidationActionTypeUnsupported(),
                            l.storefrontHomeValidationActionTypeRequired()};
-        QTest::newRow("formula") << kList + u"<formula>x</formula>"_qs << QStringList{};
-        QTest::newRow("< form") << kList + u"< form action=x>"_qs << QStringList{l.storefrontHomeValidationNoForm()};
-        QTest::newRow("closing script alone") << kList + u"</script>"_qs << QStringList{};
+        QTest::newRow("formula") << kStorefrontHomeDialectList + u"<formula>x</formula>"_qs << QStringList{};
+        QTest::newRow("< form") << kStorefrontHomeDialectList + u"< form action=x>"_qs
+                                << QStringList{l.storefrontHomeValidationNoForm()};
+        QTest::newRow("closing script alone") << kStorefrontHomeDialectList + u"</script>"_qs << QStringList{};
         QTest::newRow("Script in any case")
-            << kList + u"<ScRiPt>"_qs << QStringList{l.storefrontHomeValidationNoScript()};
-        QTest::newRow("iframe") << kList + u"<iframe src=x>"_qs << QStringList{l.storefrontHomeValidationNoIframe()};
-        QTest::newRow("payment (by card) in prose") << kList + u"<p>We take payment (by card)</p>"_qs
-                                                    << QStringList{l.storefrontHomeValidationNoCustomPayment()};
-        QTest::newRow("Checkout( in a style comment") << kList + u"<style>/* Checkout( */</style>"_qs
-                                                      << QStringList{l.storefrontHomeValidationNoCustomCheckout()};
-        QTest::newRow("mycheckout( is one word") << kList + u"mycheckout()"_qs << QStringList{};
-        QTest::newRow("addToCart (") << kList + u"addtocart ("_qs
+            << kStorefrontHomeDialectList + u"<ScRiPt>"_qs << QStringList{l.storefrontHomeValidationNoScript()};
+        QTest::newRow("iframe") << kStorefrontHomeDialectList + u"<iframe src=x>"_qs
+                                << QStringList{l.storefrontHomeValidationNoIframe()};
+        QTest::newRow("payment (by card) in prose")
+            << kStorefrontHomeDialectList + u"<p>We take payment (by card)</p>"_qs
+            << QStringList{l.storefrontHomeValidationNoCustomPayment()};
+        QTest::newRow("Checkout( in a style comment")
+            << kStorefrontHomeDialectList + u"<style>/* Checkout( */</style>"_qs
+            << QStringList{l.storefrontHomeValidationNoCustomCheckout()};
+        QTest::newRow("mycheckout( is one word") << kStorefrontHomeDialectList + u"mycheckout()"_qs << QStringList{};
+        QTest::newRow("addToCart (") << kStorefrontHomeDialectList + u"addtocart ("_qs
                                      << QStringList{l.storefrontHomeValidationNoCustomAddToCart()};
         QTest::newRow("rule 9 without a quote between")
-            << kList + u"<p>Visit https://example.com/shop</p>\n<div>\n<b>Checkout</b> soon</div>"_qs
+            << kStorefrontHomeDialectList
+                   + u"<p>Visit https://example.com/shop</p>\n<div>\n<b>Checkout</b> soon</div>"_qs
             << QStringList{l.storefrontHomeValidationNoExternalCheckout()};
         QTest::newRow("rule 9 with a quote between")
-            << kList + u"<a href=\"https://example.com\">x</a> paypal"_qs << QStringList{};
-        QTest::newRow("rule 9 word before the address") << kList + u"stripe then http://x.example"_qs << QStringList{};
-        QTest::newRow("rule 9 right after the address")
-            << kList + u"HTTP://PayPal.me"_qs << QStringList{l.storefrontHomeValidationNoExternalCheckout()};
+            << kStorefrontHomeDialectList + u"<a href=\"https://example.com\">x</a> paypal"_qs << QStringList{};
+        QTest::newRow("rule 9 word before the address")
+            << kStorefrontHomeDialectList + u"stripe then http://x.example"_qs << QStringList{};
+        QTest::newRow("rule 9 right after the address") << kStorefrontHomeDialectList + u"HTTP://PayPal.me"_qs
+                                                        << QStringList{l.storefrontHomeValidationNoExternalCheckout()};
         QTest::newRow("fetch( with XMLHttpRequest")
-            << kList + u"fetch ('/x'); new XMLHttpRequest()"_qs
+            << kStorefrontHomeDialectList + u"fetch ('/x'); new XMLHttpRequest()"_qs
             << QStringList{l.storefrontHomeValidationNoApiCall(), l.storefrontHomeValidationNoApiCall()};
-        QTest::newRow("XMLHttpRequests is another word") << kList + u"XMLHttpRequests"_qs << QStringList{};
+        QTest::newRow("XMLHttpRequests is another word")
+            << kStorefrontHomeDialectList + u"XMLHttpRequests"_qs << QStringList{};
         const qsizetype most = StorefrontHomeTemplatePolicy::kMaxHtmlChars;
-        const QString longest = kList + QString(most - kList.size(), u'x');
+        const QString longest = kStorefrontHomeDialectList + QString(most - kStorefrontHomeDialectList.size(), u'x');
         QTest::newRow("as long as allowed") << longest << QStringList{};
         QTest::newRow("one character more")
             << longest + u"x"_qs << QStringList{l.storefrontHomeValidationTooLong(int(most + 1), int(most))};
@@ -186,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(listAt(segments, 0).limit, 2);
         QCOMPARE(listAt(segments, 0).title, u"Store products"_qs);
         QCOMPARE(listAt(segments, 1).limit, 8);
-        const auto withRest = StorefrontHomeBlockParser::parse(kList + u"<footer>bye</footer>"_qs);
+        const auto withRest = StorefrontHomeBlockParser::parse(kStorefrontHomeDialectList + u"<footer>bye</footer>"_qs);
         QCOMPARE(withRest.size(), 2);
         QCOMPARE(htmlAt(withRest, 1).html, u"<footer>bye</footer>"_qs);
     }
@@ -329,7 +337,7 @@ private Q_SLOTS:
             const QString chunk = u"<p>Visit https://example.com/shop/item and more words here</p>\n"_qs;
             while (prose.size() < kilobytes * 1024)
                 prose += chunk;
-            return prose + u"<h2>x</h2>"_qs + kList + prose;
+            return prose + u"<h2>x</h2>"_qs + kStorefrontHomeDialectList + prose;
         };
         const QString small = build(100);
         const QString large = build(200);

@@ -35,7 +35,7 @@ using Shown = porlu::core::LoadState;
 namespace {
 
 const QByteArray kMyHome = "/stores/my-storefront-home";
-const QByteArray kDraft = "/stores/my-storefront-home/draft";
+const QByteArray kStorefrontHomeEditorDraft = "/stores/my-storefront-home/draft";
 const QString kBlock = u"<porlu-product-list limit=\"4\"></porlu-product-list>"_qs;
 const QString kDraftHtml = u"<h1>Draft</h1>\n"_qs + kBlock;
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         // Saving stays possible, and nothing went out without it.
         QVERIFY(page->saveButton()->isEnabled());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY(requestsTo(m_server, kDraft).isEmpty());
+        QVERIFY(requestsTo(m_server, kStorefrontHomeEditorDraft).isEmpty());
         // Its reload asks again and clears the warning.
         m_server.onJson("GET", kMyHome, editorHome("DRAFT", kDraftHtml));
         QTest::mouseClick(page->findChild<QPushButton *>(u"storefrontHomeLoadWarningReload"_qs), Qt::LeftButton);
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QCOMPARE(m_pages.toast()->message(), page->validation().errors.join(u'\n'));
         QVERIFY(page->validation().errors.size() >= 2);
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY(requestsTo(m_server, kDraft).isEmpty());
+        QVERIFY(requestsTo(m_server, kStorefrontHomeEditorDraft).isEmpty());
     }
 
     void theBodyHoldsTheTrimmedText()
@@ -410,7 +410,7 @@ private Q_SLOTS:
         page->editor()->selectAll();
         page->editor()->insertPlainText(padded);
         QCOMPARE(page->text(), padded);
-        m_server.on("PUT", kDraft, porlu::test::heldJson(editorHome("DRAFT", kDraftHtml)));
+        m_server.on("PUT", kStorefrontHomeEditorDraft, porlu::test::heldJson(editorHome("DRAFT", kDraftHtml)));
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         QVERIFY(page->isSaving());
@@ -420,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(page->editor()->isEnabled() && !page->editor()->isReadOnly());
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!page->isSaving());
-        const auto sent = requestsTo(m_server, kDraft);
+        const auto sent = requestsTo(m_server, kStorefrontHomeEditorDraft);
         QCOMPARE(sent.size(), qsizetype(1));
         QCOMPARE(sent.first().method, QByteArray("PUT"));
         QCOMPARE(sentHtml(sent.first()), kDraftHtml);
@@ -436,14 +436,14 @@ private Q_SLOTS:
     {
         SellerStorefrontHomeEditPage *page = openEditor();
         QVERIFY(page);
-        m_server.on("PUT", kDraft, porlu::test::heldJson(editorHome("DRAFT", kDraftHtml)));
+        m_server.on("PUT", kStorefrontHomeEditorDraft, porlu::test::heldJson(editorHome("DRAFT", kDraftHtml)));
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         typeAtEnd(page, u"<p>later</p>"_qs);
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!page->isSaving());
         // The request carried the text as it was when the save began.
-        QCOMPARE(sentHtml(requestsTo(m_server, kDraft).first()), kDraftHtml);
+        QCOMPARE(sentHtml(requestsTo(m_server, kStorefrontHomeEditorDraft).first()), kDraftHtml);
         QVERIFY(page->isUnsaved());
         QCOMPARE(page->saveStatePill()->text(), porlu::l10n::catalogue().storefrontHomeUnsaved());
     }
@@ -460,7 +460,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(std::optional<qint64>, seller);
         m_server.onJson("GET", kMyHome, editorHome("DRAFT", kDraftHtml + u"\n\n"_qs));
-        m_server.onJson("PUT", kDraft, answer);
+        m_server.onJson("PUT", kStorefrontHomeEditorDraft, answer);
         SellerStorefrontHomeEditPage *page = openEditor();
         QVERIFY(page);
         QVERIFY(m_pages.auth.guardClock.letTheGuardRest());
@@ -468,7 +468,7 @@ private Q_SLOTS:
         QTRY_COMPARE(currentPath(), u"/seller/storefront-home/preview"_qs);
         QCOMPARE(SellerStorefrontHomePreviewPage::pendingHtml, std::optional<QString>(kDraftHtml + u"\n\n"_qs));
         QCOMPARE(SellerStorefrontHomePreviewPage::pendingSellerId, seller);
-        QCOMPARE(sentHtml(requestsTo(m_server, kDraft).first()), kDraftHtml);
+        QCOMPARE(sentHtml(requestsTo(m_server, kStorefrontHomeEditorDraft).first()), kDraftHtml);
         QVERIFY(!m_pages.toast());
         auto *preview = m_pages.view->currentPage()->findChild<SellerStorefrontHomePreviewPage *>();
         if (!preview)
@@ -488,7 +488,7 @@ private Q_SLOTS:
     void aFailedSaveStaysUnsaved()
     {
         QFETCH(bool, andPreview);
-        m_server.onJson("PUT", kDraft, R"({"code":"INTERNAL","message":"disk full"})", 500);
+        m_server.onJson("PUT", kStorefrontHomeEditorDraft, R"({"code":"INTERNAL","message":"disk full"})", 500);
         SellerStorefrontHomeEditPage *page = openEditor();
         QVERIFY(page);
         typeAtEnd(page, u"<p>x</p>"_qs);

@@ -49,7 +49,7 @@ namespace {
 
 const QByteArray kUserStorePageStorePath = "/stores/1002";
 
-QList<PageRouteInfo> homeStack()
+QList<PageRouteInfo> userStorePageHomeStack()
 {
     QList<PageRouteInfo> stack;
     stack.append(UserHomeRoute());
@@ -110,7 +110,7 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.releaseHeldReplies();
         if (m_pages.view)
-            runTask(router().replaceAll(homeStack()));
+            runTask(router().replaceAll(userStorePageHomeStack()));
         m_pages.tearDown();
     }
 
@@ -344,7 +344,7 @@ private Q_SLOTS:
         QPointer<UserStorePage> page;
         QTRY_VERIFY(page = m_pages.page<UserStorePage>());
         QVERIFY(m_server.waitForHeldReplies(1));
-        QVERIFY(runTask(router().replaceAll(homeStack())).ok());
+        QVERIFY(runTask(router().replaceAll(userStorePageHomeStack())).ok());
         QTRY_VERIFY(!page);
         m_server.releaseHeldReplies();
         QTRY_COMPARE(m_server.heldReplies(), 0);

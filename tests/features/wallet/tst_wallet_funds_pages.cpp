@@ -91,7 +91,7 @@ QByteArray stakingWire(const QByteArray &id, std::optional<qint64> endsInSecs, c
            + (endsInSecs ? R"(,"endTime":")" + isoAfter(*endsInSecs) + R"(")" : QByteArray()) + extra + "}";
 }
 
-CannedReply reply(QByteArray body, int status = 200, bool held = false)
+CannedReply walletFundsPagesReply(QByteArray body, int status = 200, bool held = false)
 {
     CannedReply canned;
     canned.status = status;
@@ -101,13 +101,13 @@ CannedReply reply(QByteArray body, int status = 200, bool held = false)
     return canned;
 }
 
-const QByteArray kMe = "/auth/me";
+const QByteArray kWalletFundsPagesMe = "/auth/me";
 const QByteArray kPending = "/recharge/pending";
 const QByteArray kRecharge = "/recharge";
 const QByteArray kOngoing = "/withdraws/ongoing";
 const QByteArray kWithdraws = "/withdraws";
 const QByteArray kActive = "/staking/active";
-const QByteArray kApply = "/staking/apply";
+const QByteArray kWalletFundsPagesApply = "/staking/apply";
 const QByteArray kUnfreeze = "/staking/unfreeze";
 
 } // namespace
@@ -254,9 +254,9 @@ private Q_SLOTS:
     void init()
     {
         m_server.clearReplies();
-        m_server.onJson("GET", kMe, R"({"id":7,"username":"buyer","role":"USER","balance":12.5})");
-        m_server.on("GET", kPending, reply({}, 204));
-        m_server.on("GET", kOngoing, reply({}, 204));
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":12.5})");
+        m_server.on("GET", kPending, walletFundsPagesReply({}, 204));
+        m_server.on("GET", kOngoing, walletFundsPagesReply({}, 204));
         m_server.onJson("GET", kActive, "[]");
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
         QVERIFY(m_auth.setUp(m_server, secrets));
@@ -309,7 +309,7 @@ private Q_SLOTS:
         click(u"depositQuickAmount_500"_qs);
         QCOMPARE(find<AppTextField>(u"depositAmountField"_qs)->text(), u"500.00"_qs);
         QCOMPARE(count(kRecharge), 0);
-        m_server.on("POST", kRecharge, reply({}, 200));
+        m_server.on("POST", kRecharge, walletFundsPagesReply({}, 200));
         m_server.onJson("GET", kPending, rechargeWire(3600));
         const int reads = count(kPending);
         click(u"depositCreateButton"_qs);
@@ -345,7 +345,7 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{u"$20.00"_qs, u"$50.00"_qs}));
         save(u"deposit_suggested_amounts"_qs);
         // The second request waits, so the info toast is still the last one.
-        m_server.on("POST", kRecharge, reply(R"({"success":true})", 200, true));
+        m_server.on("POST", kRecharge, walletFundsPagesReply(R"({"success":true})", 200, true));
         press(offered, u"depositSuggestedAmount_1"_qs);
         QTRY_COMPARE(count(kRecharge), 2);
         QVERIFY(lastBody(kRecharge)["amount"] == Json(50));
@@ -404,14 +404,14 @@ private Q_SLOTS:
         m_server.onJson("GET", kPending, rechargeWire(3600));
         auto *page = openDeposit();
         QVERIFY(page);
-        m_server.on("POST", "/recharge/RC7/cancel", reply(answer, status));
+        m_server.on("POST", "/recharge/RC7/cancel", walletFundsPagesReply(answer, status));
         // A no first, then the yes.
         click(u"depositCancelButton"_qs);
         press(dialog(u"depositCancelDialog"_qs), u"depositKeepButton"_qs);
         QTRY_VERIFY(!m_page->findChild<QDialog *>(u"depositCancelDialog"_qs));
         QCOMPARE(count("/recharge/RC7/cancel"), 0);
         if (status == 200)
-            m_server.on("GET", kPending, reply({}, 204));
+            m_server.on("GET", kPending, walletFundsPagesReply({}, 204));
         const int reads = count(kPending);
         click(u"depositCancelButton"_qs);
         press(dialog(u"depositCancelDialog"_qs), u"depositConfirmCancelButton"_qs);
@@ -490,7 +490,7 @@ private Q_SLOTS:
     {
         auto *page = openDeposit();
         QVERIFY(page);
-        m_server.on("POST", kRecharge, reply(R"({"success":true})", 200, true));
+        m_server.on("POST", kRecharge, walletFundsPagesReply(R"({"success":true})", 200, true));
         typeInto(u"depositAmountField"_qs, u"25"_qs);
         click(u"depositCreateButton"_qs);
         QTRY_COMPARE(count(kRecharge), 1);
@@ -707,7 +707,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
-        m_server.on("GET", kOngoing, reply(body, status));
+        m_server.on("GET", kOngoing, walletFundsPagesReply(body, status));
         QVERIFY(openWithdraw());
         QVERIFY(find(u"withdrawSubmitButton"_qs));
         QVERIFY(!find(u"pendingWithdrawCard"_qs));
@@ -750,7 +750,7 @@ private Q_SLOTS:
     void theSafetyReminder()
     {
         QFETCH(QByteArray, severity);
-        m_server.onJson("GET", kMe,
+        m_server.onJson("GET", kWalletFundsPagesMe,
                         R"({"id":7,"username":"buyer","role":"USER","balance":12.5,"walletSafetySummary":)"
                         R"({"showReminder":true,"severity":")"
                             + severity + R"(","title":"Check before you withdraw","message":"New address"}})");
@@ -779,7 +779,7 @@ private Q_SLOTS:
         QFETCH(int, closed);
         auto *page = openWithdraw();
         QVERIFY(page);
-        m_server.on("POST", kWithdraws, reply(answer, status));
+        m_server.on("POST", kWithdraws, walletFundsPagesReply(answer, status));
         QTest::keyClicks(find<QLineEdit>(u"withdrawAmountField"_qs), u"5"_qs);
         typeInto(u"withdrawAddressField"_qs, u"TLa2f6VPqDgRE67v1736s7bJ8Ray5wYjU7"_qs);
         click(u"withdrawSubmitButton"_qs);
@@ -814,7 +814,7 @@ private Q_SLOTS:
         typeInto(u"stakeAmountField"_qs, entry);
         click(u"stakeCreateButton"_qs);
         QTEST(toast(), "warning");
-        QCOMPARE(count(kApply), 0);
+        QCOMPARE(count(kWalletFundsPagesApply), 0);
     }
 
     void applyingReadsTheBalanceFromTheServer()
@@ -824,18 +824,19 @@ private Q_SLOTS:
         QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$12.50 USDT"_qs);
         typeInto(u"stakeAmountField"_qs, u" 12.5 "_qs);
         // The server's answer carries a state this client does not know: the apply still counts.
-        m_server.on("POST", kApply, reply(stakingWire("ST9", 3600, "UNHEARD_OF"), 200, true));
-        const int reads = count(kMe);
+        m_server.on("POST", kWalletFundsPagesApply,
+                    walletFundsPagesReply(stakingWire("ST9", 3600, "UNHEARD_OF"), 200, true));
+        const int reads = count(kWalletFundsPagesMe);
         click(u"stakeCreateButton"_qs);
-        QTRY_COMPARE(count(kApply), 1);
+        QTRY_COMPARE(count(kWalletFundsPagesApply), 1);
         m_server.onJson("GET", kActive, "[" + stakingWire("ST9", 3600) + "]");
-        m_server.onJson("GET", kMe, R"({"id":7,"username":"buyer","role":"USER","balance":0})");
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":0})");
         m_server.releaseHeldReplies();
         QTRY_VERIFY(find(u"stakeCard"_qs));
         QTRY_VERIFY(!page->isLoading());
-        QVERIFY(lastBody(kApply)["amount"] == Json(12.5));
+        QVERIFY(lastBody(kWalletFundsPagesApply)["amount"] == Json(12.5));
         QCOMPARE(toast(), porlu::l10n::catalogue().stakeCreateSuccess());
-        QVERIFY(count(kMe) > reads);
+        QVERIFY(count(kWalletFundsPagesMe) > reads);
         QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$0.00 USDT"_qs);
         QCOMPARE(text(u"stakeRecordAmount"_qs), u"$100"_qs);
     }
@@ -849,7 +850,7 @@ private Q_SLOTS:
         click(u"stakeCreateButton"_qs);
         QTRY_COMPARE(toast(), porlu::l10n::catalogue().stakeCompleteCurrentFirst());
         QTRY_VERIFY(!page->isLoading());
-        QCOMPARE(count(kApply), 0);
+        QCOMPARE(count(kWalletFundsPagesApply), 0);
         QVERIFY(find(u"stakeFormCard"_qs));
         QCOMPARE(find<AppTextField>(u"stakeAmountField"_qs)->text(), u"10"_qs);
     }
@@ -871,16 +872,16 @@ private Q_SLOTS:
         const QByteArray refusal = R"({"code":"REFUSED","message":"Not now"})";
         const int reads = count(kActive);
         if (release) {
-            m_server.on("POST", kUnfreeze, reply(refusal, 400));
+            m_server.on("POST", kUnfreeze, walletFundsPagesReply(refusal, 400));
             click(u"stakeCancelButton"_qs);
             press(dialog(u"stakeCancelDialog"_qs), u"stakeConfirmCancelButton"_qs);
             QTRY_COMPARE(count(kUnfreeze), 1);
             QCOMPARE(m_server.requests().last().query, QByteArray("stakingId=ST2"));
         } else {
-            m_server.on("POST", kApply, reply(refusal, 400));
+            m_server.on("POST", kWalletFundsPagesApply, walletFundsPagesReply(refusal, 400));
             typeInto(u"stakeAmountField"_qs, u"10"_qs);
             click(u"stakeCreateButton"_qs);
-            QTRY_COMPARE(count(kApply), 1);
+            QTRY_COMPARE(count(kWalletFundsPagesApply), 1);
         }
         QTRY_VERIFY(!page->isLoading());
         QTRY_COMPARE(toast(), u"Not now"_qs);
@@ -958,7 +959,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, extra);
         QFETCH(QString, rewards);
         QFETCH(QString, expected);
-        m_server.onJson("GET", kMe, R"({"id":7,"username":"buyer","role":"USER","balance":100})");
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":100})");
         m_server.onJson("GET", kActive, "[" + stakingWire("ST2", std::nullopt, status, extra) + "]");
         auto *page = openStake();
         QVERIFY(page);
@@ -976,10 +977,10 @@ private Q_SLOTS:
     {
         auto *page = openStake();
         QVERIFY(page);
-        m_server.on("POST", kApply, reply(stakingWire("ST3", 3600), 200, true));
+        m_server.on("POST", kWalletFundsPagesApply, walletFundsPagesReply(stakingWire("ST3", 3600), 200, true));
         typeInto(u"stakeAmountField"_qs, u"10"_qs);
         click(u"stakeCreateButton"_qs);
-        QTRY_COMPARE(count(kApply), 1);
+        QTRY_COMPARE(count(kWalletFundsPagesApply), 1);
         m_page.reset();
         QWidget other;
         other.show();

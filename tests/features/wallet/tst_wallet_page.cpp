@@ -71,7 +71,7 @@ QByteArray transactionWire(qint64 id, const QByteArray &type, const QByteArray &
            + (createdAt.isEmpty() ? QByteArray() : ",\"createdAt\":" + createdAt) + "}";
 }
 
-QByteArray pageOf(const QList<QByteArray> &rows)
+QByteArray walletPagePageOf(const QList<QByteArray> &rows)
 {
     QByteArray body = R"({"content":[)";
     for (int i = 0; i < rows.size(); ++i)
@@ -211,7 +211,7 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.onJson("GET", kWalletPageMe, buyerRecord());
         m_server.onJson("POST", kWalletPageList,
-                        pageOf({transactionWire(1, "DEPOSIT", "12.5"), transactionWire(2, "PAYMENT", "-5")}));
+                        walletPagePageOf({transactionWire(1, "DEPOSIT", "12.5"), transactionWire(2, "PAYMENT", "-5")}));
         m_server.onJson("POST", "/auth/logout", R"({"success":true})");
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
         QVERIFY(m_auth.setUp(m_server, secrets));
@@ -297,25 +297,25 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QStringList>("tones");
         QTest::addColumn<QStringList>("times");
-        QTest::newRow("three signs") << pageOf({transactionWire(11, "DEPOSIT", "0"),
-                                                transactionWire(12, "WITHDRAW", "-5"),
-                                                transactionWire(13, "INTEREST", "12.5")})
+        QTest::newRow("three signs") << walletPagePageOf({transactionWire(11, "DEPOSIT", "0"),
+                                                          transactionWire(12, "WITHDRAW", "-5"),
+                                                          transactionWire(13, "INTEREST", "12.5")})
                                      << 200 << u"walletTransactionList"_qs
                                      << QStringList{u"+0.00 USDT"_qs, u"-5.00 USDT"_qs, u"+12.50 USDT"_qs}
                                      << QStringList{u"Deposit"_qs, u"Withdraw"_qs, u"Interest"_qs}
                                      << QStringList{u"neutral"_qs, u"error"_qs, u"tertiary"_qs} << QStringList{};
         QTest::newRow("kinds named as the history names them")
-            << pageOf({transactionWire(21, "BET_WIN", "3"), transactionWire(22, "RECEIVE", "4")}) << 200
+            << walletPagePageOf({transactionWire(21, "BET_WIN", "3"), transactionWire(22, "RECEIVE", "4")}) << 200
             << u"walletTransactionList"_qs << QStringList{u"+3.00 USDT"_qs, u"+4.00 USDT"_qs}
             << QStringList{u"Bet Win"_qs, u"Receipt"_qs} << QStringList{u"tertiary"_qs, u"tertiary"_qs}
             << QStringList{};
-        QTest::newRow("no time") << pageOf({transactionWire(31, "PAYMENT", "-1", {})}) << 200
+        QTest::newRow("no time") << walletPagePageOf({transactionWire(31, "PAYMENT", "-1", {})}) << 200
                                  << u"walletTransactionList"_qs << QStringList{u"-1.00 USDT"_qs}
                                  << QStringList{u"Payment"_qs} << QStringList{u"error"_qs} << QStringList{QString()};
-        QTest::newRow("empty page") << pageOf({}) << 200 << u"walletTransactionsEmpty"_qs << QStringList{}
+        QTest::newRow("empty page") << walletPagePageOf({}) << 200 << u"walletTransactionsEmpty"_qs << QStringList{}
                                     << QStringList{} << QStringList{} << QStringList{};
-        QTest::newRow("twelve rows") << pageOf(manyRows(12)) << 200 << u"walletTransactionList"_qs << QStringList{}
-                                     << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("twelve rows") << walletPagePageOf(manyRows(12)) << 200 << u"walletTransactionList"_qs
+                                     << QStringList{} << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("failed") << QByteArray(R"({"message":"boom"})") << 500 << u"walletTransactionsFailed"_qs
                                 << QStringList{} << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("no page") << QByteArray() << 204 << u"walletTransactionsFailed"_qs << QStringList{}
@@ -518,7 +518,7 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.enqueue("GET", kWalletPageMe, walletPageReply(R"({"id":7,"role":"USER","totalAssets":1})", 200, true));
         m_server.enqueue("GET", kWalletPageMe, walletPageReply(R"({"id":7,"role":"USER","totalAssets":2})"));
-        m_server.onJson("POST", kWalletPageList, pageOf({transactionWire(3, "DEPOSIT", "1")}));
+        m_server.onJson("POST", kWalletPageList, walletPagePageOf({transactionWire(3, "DEPOSIT", "1")}));
         m_page->loadFreshData();
         QVERIFY(m_server.waitForHeldReplies(1));
         m_page->loadFreshData();
@@ -532,7 +532,7 @@ private Q_SLOTS:
     void aPageClosedWhileItsAnswersAreHeldTakesThemQuietly()
     {
         m_server.on("GET", kWalletPageMe, walletPageReply(buyerRecord(), 200, true));
-        m_server.on("POST", kWalletPageList, walletPageReply(pageOf(manyRows(3)), 200, true));
+        m_server.on("POST", kWalletPageList, walletPageReply(walletPagePageOf(manyRows(3)), 200, true));
         QVERIFY(openPage());
         QVERIFY(m_server.waitForHeldReplies(2));
         m_page.reset();
@@ -596,7 +596,7 @@ private Q_SLOTS:
         // The server answers the next user's token with that user's record and ledger.
         const QString token = porlu::test::makeJwt(8);
         m_server.onJson("GET", kWalletPageMe, R"({"id":8,"username":"second","role":"USER","balance":3})");
-        m_server.onJson("POST", kWalletPageList, pageOf({transactionWire(801, "REFUND", "3")}));
+        m_server.onJson("POST", kWalletPageList, walletPagePageOf({transactionWire(801, "REFUND", "3")}));
         QVERIFY(runTask(locator().get<TokenManager>().setTokens(token, u"r8"_qs)).ok());
         QVERIFY(runTask(locator().get<UserPreferences>().setUserId(8)).ok());
         locator().get<AuthState>().login(token, u"8"_qs, u"USER"_qs);
@@ -645,7 +645,7 @@ private Q_SLOTS:
     void sellerWallet()
     {
         m_server.onJson("GET", kWalletPageMe, R"({"id":7,"role":"SELLER","balance":120.5,"stackingBalance":30})");
-        m_server.onJson("POST", kWalletPageList, pageOf({}));
+        m_server.onJson("POST", kWalletPageList, walletPagePageOf({}));
         connectStream();
         QVERIFY(openSeller(1200, m_stream.sse.get()));
         QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$150.50"_qs);
@@ -657,7 +657,7 @@ private Q_SLOTS:
         // A wallet event reads the record from the server, and the list with it.
         m_server.clearRequests();
         m_server.onJson("GET", kWalletPageMe, R"({"id":7,"role":"SELLER","balance":1,"stackingBalance":0.2})");
-        m_server.onJson("POST", kWalletPageList, pageOf({transactionWire(41, "RECEIVE", "12.5")}));
+        m_server.onJson("POST", kWalletPageList, walletPagePageOf({transactionWire(41, "RECEIVE", "12.5")}));
         m_server.pushToAllStreams(porlu::http::eventFrame("RECHARGE_SUCCESS", "{}"));
         QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$1.20"_qs);
         QTRY_VERIFY(find(m_seller.get(), u"walletTransactionRow_41"_qs));
@@ -680,8 +680,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("rows");
-        QTest::newRow("seven records") << pageOf(manyRows(7, 300)) << 200 << u"walletTransactionList"_qs << 7;
-        QTest::newRow("none") << pageOf({}) << 200 << u"walletTransactionsEmpty"_qs << 0;
+        QTest::newRow("seven records") << walletPagePageOf(manyRows(7, 300)) << 200 << u"walletTransactionList"_qs << 7;
+        QTest::newRow("none") << walletPagePageOf({}) << 200 << u"walletTransactionsEmpty"_qs << 0;
         QTest::newRow("a failed read") << QByteArray(R"({"message":"down"})") << 500 << u"walletTransactionsFailed"_qs
                                        << 0;
     }
@@ -741,9 +741,9 @@ private Q_SLOTS:
             "GET", kWalletPageMe,
             buyerRecord(R"(,"stackingBalance":30,"walletSafetySummary":{"showReminder":true,"severity":"WARNING"})"));
         m_server.onJson("POST", kWalletPageList,
-                        pageOf({transactionWire(1, "DEPOSIT", "250"), transactionWire(2, "PAYMENT", "-42.8"),
-                                transactionWire(3, "REFUND", "12.5"), transactionWire(4, "STAKING", "-100"),
-                                transactionWire(5, "BET_WIN", "0")}));
+                        walletPagePageOf({transactionWire(1, "DEPOSIT", "250"), transactionWire(2, "PAYMENT", "-42.8"),
+                                          transactionWire(3, "REFUND", "12.5"), transactionWire(4, "STAKING", "-100"),
+                                          transactionWire(5, "BET_WIN", "0")}));
         QVERIFY(openPage(width));
         QVERIFY(showsRows(5));
         const QString suffix = (dark ? u"dark_"_qs : u"light_"_qs) + QString::number(width)

@@ -59,7 +59,7 @@ porlu::api::Transaction transactionFrom(const QByteArray &json)
     return porlu::api::Transaction::fromJson(porlu::api::parseJson(json)).value();
 }
 
-QString labelText(QWidget *root, const char *name)
+QString walletViewsLabelText(QWidget *root, const char *name)
 {
     auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
     return label ? label->text() : QString();
@@ -209,8 +209,8 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(reminder.findChild<IconLabel *>(u"walletSafetyReminderIcon"_qs)->iconName(), icon);
-        QTEST(labelText(&reminder, "walletSafetyReminderTitle"), "title");
-        const QString message = labelText(&reminder, "walletSafetyReminderMessage");
+        QTEST(walletViewsLabelText(&reminder, "walletSafetyReminderTitle"), "title");
+        const QString message = walletViewsLabelText(&reminder, "walletSafetyReminderMessage");
         QVERIFY(!message.isEmpty());
         QFETCH(QString, status);
         auto *chip = reminder.findChild<WalletSafetyChip *>(u"walletSafetyStatusChip"_qs);
@@ -236,7 +236,7 @@ private Q_SLOTS:
         for (QLabel *label : reminder.findChildren<QLabel *>())
             if (!label->text().isEmpty() && !qobject_cast<IconLabel *>(label))
                 QCOMPARE(label->textFormat(), Qt::PlainText);
-        QCOMPARE(labelText(&reminder, "walletSafetyReminderTitle"), u"<b>bold</b>"_qs);
+        QCOMPARE(walletViewsLabelText(&reminder, "walletSafetyReminderTitle"), u"<b>bold</b>"_qs);
     }
 
     void routeHints_data()

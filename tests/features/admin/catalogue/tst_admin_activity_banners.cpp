@@ -30,7 +30,7 @@ using porlu::test::AdminHarness;
 namespace {
 
 const QByteArray kCarouselPath = "/admin/marketplace-ui/product-list-carousel";
-const QByteArray kStatusPath = "/admin/marketplace-ui/product-list-carousel/items/status";
+const QByteArray kAdminActivityBannersStatusPath = "/admin/marketplace-ui/product-list-carousel/items/status";
 const QByteArray kItemsPath = "/admin/marketplace-ui/product-list-carousel/items";
 // A metadata text holding JSON, as the wire escapes it.
 const QByteArray kBannerMetadata = ",\"metadataJson\":\"{\\\"a\\\":1}\"";
@@ -280,7 +280,7 @@ private Q_SLOTS:
         button(u"bannerToggle_none"_qs)->click();
         QTRY_COMPARE(bannerToast(page), u"此項目缺少 placementKey，無法更新狀態"_qs);
         QVERIFY(test::crossApiBarrier(m_h.server));
-        QCOMPARE(bannerRequestsTo(m_h.server, "PATCH", kStatusPath).size(), 0);
+        QCOMPARE(bannerRequestsTo(m_h.server, "PATCH", kAdminActivityBannersStatusPath).size(), 0);
     }
 
     void aWriteWithoutABodyReloads_data()
@@ -294,13 +294,15 @@ private Q_SLOTS:
         QFETCH(int, status);
         ActivityBannerManagementPage *page = openPage(bannerCarousel({bannerItem("a", "ENABLED")}));
         QVERIFY(page);
-        m_h.server.onJson("PATCH", kStatusPath, QByteArray(), status);
+        m_h.server.onJson("PATCH", kAdminActivityBannersStatusPath, QByteArray(), status);
         m_h.server.onJson("GET", kCarouselPath, bannerCarousel({bannerItem("a", "DISABLED")}));
         button(u"bannerToggle_a"_qs)->click();
         QTRY_COMPARE(bannerToast(page), u"已停用活動橫幅"_qs);
         QCOMPARE(bannerRequestsTo(m_h.server, "GET", kCarouselPath).size(), 2);
-        QCOMPARE(QJsonDocument::fromJson(bannerRequestsTo(m_h.server, "PATCH", kStatusPath).first().body).object(),
-                 (QJsonObject{{"placementKey", "a"}, {"status", "DISABLED"}}));
+        QCOMPARE(
+            QJsonDocument::fromJson(bannerRequestsTo(m_h.server, "PATCH", kAdminActivityBannersStatusPath).first().body)
+                .object(),
+            (QJsonObject{{"placementKey", "a"}, {"status", "DISABLED"}}));
         QCOMPARE(button(u"bannerToggle_a"_qs)->text(), u"啟用"_qs);
     }
 
@@ -313,7 +315,7 @@ private Q_SLOTS:
         test::CannedReply held;
         held.body = bannerCarousel({bannerItem("a", "DISABLED"), bannerItem("b", "DISABLED")});
         held.held = true;
-        m_h.server.on("PATCH", kStatusPath, held);
+        m_h.server.on("PATCH", kAdminActivityBannersStatusPath, held);
         button(u"bannerToggle_a"_qs)->click();
         QTRY_COMPARE(m_h.server.heldReplies(), 1);
         QVERIFY(!button(u"bannerToggle_a"_qs)->isEnabled());
@@ -323,7 +325,7 @@ private Q_SLOTS:
         // A second click on the same item sends nothing.
         page->toggleStatus(page->carousel()->items.first());
         QVERIFY(test::crossApiBarrier(m_h.server));
-        QCOMPARE(bannerRequestsTo(m_h.server, "PATCH", kStatusPath).size(), 1);
+        QCOMPARE(bannerRequestsTo(m_h.server, "PATCH", kAdminActivityBannersStatusPath).size(), 1);
         m_h.server.releaseHeldReplies();
         QTRY_COMPARE(bannerToast(page), u"已停用活動橫幅"_qs);
         QTRY_VERIFY(button(u"bannerToggle_a"_qs) && button(u"bannerToggle_a"_qs)->isEnabled());

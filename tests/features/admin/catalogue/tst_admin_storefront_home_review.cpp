@@ -31,7 +31,7 @@ using Action = AdminStorefrontHomeReviewPage::ReviewAction;
 
 namespace {
 
-QByteArray homeJson(qint64 sellerId, const QByteArray &extra = R"(,"draftHtml":"<h1>Hi</h1>")")
+QByteArray adminStorefrontHomeReviewHomeJson(qint64 sellerId, const QByteArray &extra = R"(,"draftHtml":"<h1>Hi</h1>")")
 {
     return "{\"sellerId\":" + QByteArray::number(sellerId) + ",\"status\":\"REVIEWING\"" + extra + "}";
 }
@@ -128,10 +128,10 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, sent);
         QFETCH(QString, toast);
-        AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1006)}));
+        AdminStorefrontHomeReviewPage *page = openPage(homeList({adminStorefrontHomeReviewHomeJson(1006)}));
         QVERIFY(page);
         const QByteArray path = "/admin/storefront-homes/1006/" + actionPath(Action(action)).toUtf8();
-        m_h.server.onJson("POST", path, homeJson(1006));
+        m_h.server.onJson("POST", path, adminStorefrontHomeReviewHomeJson(1006));
         page->findChild<QPlainTextEdit *>(u"storefrontReviewNote"_qs)->setPlainText(typed);
         actionButton(Action(action))->click();
         QTRY_COMPARE(homeRequestsTo(m_h.server, path).size(), 1);
@@ -146,19 +146,22 @@ private Q_SLOTS:
 
     void theSelectionFollowsTheSellerAcrossLoads()
     {
-        AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1005), homeJson(1006)}));
+        AdminStorefrontHomeReviewPage *page =
+            openPage(homeList({adminStorefrontHomeReviewHomeJson(1005), adminStorefrontHomeReviewHomeJson(1006)}));
         QVERIFY(page);
         QCOMPARE(page->selectedHome()->sellerId, 1005);
         page->select(page->homes().at(1));
         m_h.server.onJson("GET", "/admin/storefront-homes/reviewing",
-                          homeList({homeJson(1007), homeJson(1006, R"(,"draftHtml":"<p>newer</p>")")}));
+                          homeList({adminStorefrontHomeReviewHomeJson(1007),
+                                    adminStorefrontHomeReviewHomeJson(1006, R"(,"draftHtml":"<p>newer</p>")")}));
         page->reload();
         QTRY_COMPARE(homeRequestsTo(m_h.server, "/admin/storefront-homes/reviewing").size(), 2);
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->selectedHome()->sellerId, 1006);
         QCOMPARE(page->preview()->html(), u"<p>newer</p>"_qs);
         // That seller's home gone: nothing is selected, though others remain.
-        m_h.server.onJson("GET", "/admin/storefront-homes/reviewing", homeList({homeJson(1007)}));
+        m_h.server.onJson("GET", "/admin/storefront-homes/reviewing",
+                          homeList({adminStorefrontHomeReviewHomeJson(1007)}));
         page->reload();
         QTRY_COMPARE(homeRequestsTo(m_h.server, "/admin/storefront-homes/reviewing").size(), 3);
         QTRY_VERIFY(!page->isLoading());
@@ -178,7 +181,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, wide);
-        AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1006)}), width);
+        AdminStorefrontHomeReviewPage *page = openPage(homeList({adminStorefrontHomeReviewHomeJson(1006)}), width);
         QVERIFY(page);
         QTRY_COMPARE(page->isWideLayout(), wide);
         QWidget *list = page->findChild<QWidget *>(u"storefrontReviewList"_qs);
@@ -238,7 +241,8 @@ private Q_SLOTS:
 
     void aHomeWithoutHtmlShowsThePreviewsEmptyText()
     {
-        AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1006, QByteArray())}));
+        AdminStorefrontHomeReviewPage *page =
+            openPage(homeList({adminStorefrontHomeReviewHomeJson(1006, QByteArray())}));
         QVERIFY(page);
         QCOMPARE(page->preview()->html(), QString());
         QCOMPARE(page->preview()->sourceText()->text(), l10n::catalogue().htmlNotEntered());
@@ -264,7 +268,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, fields);
         QFETCH(QString, shown);
-        AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1006, fields)}));
+        AdminStorefrontHomeReviewPage *page = openPage(homeList({adminStorefrontHomeReviewHomeJson(1006, fields)}));
         QVERIFY(page && page->preview());
         QCOMPARE(page->preview()->html(), shown);
         if (shown.isEmpty())
@@ -273,7 +277,7 @@ private Q_SLOTS:
 
     void aFailedActionKeepsTheNote()
     {
-        AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1006)}));
+        AdminStorefrontHomeReviewPage *page = openPage(homeList({adminStorefrontHomeReviewHomeJson(1006)}));
         QVERIFY(page);
         m_h.server.onJson("POST", "/admin/storefront-homes/1006/reject", R"({"message":"not allowed"})", 409);
         page->findChild<QPlainTextEdit *>(u"storefrontReviewNote"_qs)->setPlainText(u"fix the banner"_qs);
@@ -287,10 +291,10 @@ private Q_SLOTS:
 
     void theButtonsWaitWhileAnActionRuns()
     {
-        AdminStorefrontHomeReviewPage *page = openPage(homeList({homeJson(1006)}));
+        AdminStorefrontHomeReviewPage *page = openPage(homeList({adminStorefrontHomeReviewHomeJson(1006)}));
         QVERIFY(page);
         test::CannedReply held;
-        held.body = homeJson(1006);
+        held.body = adminStorefrontHomeReviewHomeJson(1006);
         held.held = true;
         m_h.server.on("POST", "/admin/storefront-homes/1006/approve", held);
         actionButton(Action::approve)->click();
@@ -316,7 +320,8 @@ private Q_SLOTS:
         QCOMPARE(*page->errorText(), u"載入待審核首頁失敗：down"_qs);
         QVERIFY(page->findChild<QWidget *>(u"storefrontReviewError"_qs));
         QVERIFY(!page->findChild<QWidget *>(u"storefrontReviewDetail"_qs));
-        m_h.server.onJson("GET", "/admin/storefront-homes/reviewing", homeList({homeJson(1006)}));
+        m_h.server.onJson("GET", "/admin/storefront-homes/reviewing",
+                          homeList({adminStorefrontHomeReviewHomeJson(1006)}));
         page->findChild<QPushButton *>(u"storefrontReviewRetry"_qs)->click();
         QTRY_VERIFY(page->findChild<QWidget *>(u"storefrontReviewDetail"_qs));
         QVERIFY(!page->errorText());
@@ -361,11 +366,12 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, dark);
         AdminHarness::useTheme(dark);
-        AdminStorefrontHomeReviewPage *page =
-            openPage(homeList({homeJson(1006, R"(,"draftHtml":"<section><h1>Retro Lens</h1></section>",)"
-                                              R"("updatedAt":"2026-12-01T08:00:00Z")"),
-                               homeJson(1007)}),
-                     width);
+        AdminStorefrontHomeReviewPage *page = openPage(
+            homeList(
+                {adminStorefrontHomeReviewHomeJson(1006, R"(,"draftHtml":"<section><h1>Retro Lens</h1></section>",)"
+                                                         R"("updatedAt":"2026-12-01T08:00:00Z")"),
+                 adminStorefrontHomeReviewHomeJson(1007)}),
+            width);
         QVERIFY(page);
         const QString suffix = u"_%1_%2"_qs.arg(width).arg(dark ? u"dark"_qs : u"light"_qs);
         QVERIFY(AdminHarness::render(page, u"admin_storefront_home_review"_qs + suffix));

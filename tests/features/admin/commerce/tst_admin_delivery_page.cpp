@@ -66,13 +66,13 @@ QByteArray ridersJson(const QJsonArray &rows, qint64 total)
 }
 
 // The rider record a real server answers a change with.
-QByteArray answer(qint64 id)
+QByteArray adminDeliveryPageAnswer(qint64 id)
 {
     return QJsonDocument(riderJson(id, "Rider", true, {"台北市"}, "2026-03-02T10:00:00"))
         .toJson(QJsonDocument::Compact);
 }
 
-bool carries(const QJsonObject &body, const char *key)
+bool adminDeliveryPageCarries(const QJsonObject &body, const char *key)
 {
     return body.contains(QLatin1String(key)) && !body.value(QLatin1String(key)).isNull();
 }
@@ -192,8 +192,8 @@ private Q_SLOTS:
         const test::RecordedRequest first = requestsTo("POST", kAdminDeliveryPageSearchPath).first();
         QCOMPARE(queryOf(first, u"page"_qs), u"1"_qs);
         QCOMPARE(queryOf(first, u"size"_qs), u"20"_qs);
-        QVERIFY(!carries(bodyOf(first), "enabled"));
-        QVERIFY(!carries(bodyOf(first), "isDelivering"));
+        QVERIFY(!adminDeliveryPageCarries(bodyOf(first), "enabled"));
+        QVERIFY(!adminDeliveryPageCarries(bodyOf(first), "isDelivering"));
         QCOMPARE(state->selectedStatus(), u"全部"_qs);
         QCOMPARE(m_page->riders().size(), 3);
     }
@@ -219,14 +219,14 @@ private Q_SLOTS:
         QCOMPARE(searches(), 1);
         search();
         const QJsonObject body = bodyOf(lastSearch());
-        QCOMPARE(carries(body, "enabled"), !enabled.isUndefined());
+        QCOMPARE(adminDeliveryPageCarries(body, "enabled"), !enabled.isUndefined());
         if (!enabled.isUndefined())
             QCOMPARE(body.value("enabled"), enabled);
-        QCOMPARE(carries(body, "isDelivering"), !delivering.isUndefined());
+        QCOMPARE(adminDeliveryPageCarries(body, "isDelivering"), !delivering.isUndefined());
         if (!delivering.isUndefined())
             QCOMPARE(body.value("isDelivering"), delivering);
         for (const char *key : {"page", "size", "keyword", "startDate", "endDate"})
-            QVERIFY2(!carries(body, key), key);
+            QVERIFY2(!adminDeliveryPageCarries(body, key), key);
         QCOMPARE(queryOf(lastSearch(), u"page"_qs), u"1"_qs);
     }
 
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QVERIFY(openPage());
         const QByteArray path = "/admin/delivery/deliveryers/" + QByteArray::number(id) + "/status";
-        m_h.server.onJson("POST", path, status == 200 ? answer(id) : R"({"message":"boom"})", status);
+        m_h.server.onJson("POST", path, status == 200 ? adminDeliveryPageAnswer(id) : R"({"message":"boom"})", status);
         QVERIFY(clickTool(u"riderToggle_%1"_qs.arg(id)));
         QTRY_COMPARE(requestsTo("POST", path).size(), 1);
         QCOMPARE(queryOf(requestsTo("POST", path).first(), u"enabled"_qs), sent);
@@ -319,7 +319,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, confirm);
         QVERIFY(openPage());
-        m_h.server.onJson("DELETE", "/admin/delivery/deliveryers/8", answer(8));
+        m_h.server.onJson("DELETE", "/admin/delivery/deliveryers/8", adminDeliveryPageAnswer(8));
         QVERIFY(clickTool(u"riderRevoke_8"_qs));
         auto *dialog = waitForDialog<AdminConfirmDialog>();
         QVERIFY(dialog);
@@ -344,7 +344,7 @@ private Q_SLOTS:
     {
         QVERIFY(openPage());
         const QByteArray path = "/admin/delivery/deliveryers/7";
-        m_h.server.onJson("PUT", path, answer(7));
+        m_h.server.onJson("PUT", path, adminDeliveryPageAnswer(7));
         QVERIFY(clickTool(u"riderEdit_7"_qs));
         auto *form = waitForDialog<FormDialog>();
         QVERIFY(form);
@@ -422,8 +422,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_page->isLoading());
         QCOMPARE(shownIds(), (QList<qint64>{7, 8, 9}));
         QCOMPARE(m_page->pageState().selectedStatus(), u"全部"_qs);
-        QVERIFY(!carries(bodyOf(lastSearch()), "enabled"));
-        QVERIFY(!carries(bodyOf(lastSearch()), "startDate"));
+        QVERIFY(!adminDeliveryPageCarries(bodyOf(lastSearch()), "enabled"));
+        QVERIFY(!adminDeliveryPageCarries(bodyOf(lastSearch()), "startDate"));
     }
 
     void theRouteStandsAlone()

@@ -64,7 +64,7 @@ QJsonArray seededPickups()
             pickupJson(3, "HOME_DELIVERY", "886001", "Odd one", "", std::nullopt, std::nullopt)};
 }
 
-QByteArray pageJson(const QJsonArray &rows, std::optional<qint64> total)
+QByteArray adminPickupStoresPagePageJson(const QJsonArray &rows, std::optional<qint64> total)
 {
     QJsonObject page{{"content", rows}};
     if (total)
@@ -99,7 +99,7 @@ class AdminPickupStoresPageTest : public QObject
     int searches() const { return int(requestsTo(kAdminPickupStoresPageSearchPath).size()); }
     QJsonObject lastSearch() const { return QJsonDocument::fromJson(requestsTo(kAdminPickupStoresPageSearchPath).last().body).object(); }
 
-    bool openPage(int width = 1280, const QByteArray &reply = pageJson(seededPickups(), 23))
+    bool openPage(int width = 1280, const QByteArray &reply = adminPickupStoresPagePageJson(seededPickups(), 23))
     {
         m_h.server.onJson("POST", kAdminPickupStoresPageSearchPath, reply);
         if (!m_h.start())
@@ -389,7 +389,8 @@ private Q_SLOTS:
         QVERIFY(test::crossApiBarrier(m_h.server));
         QCOMPARE(searches(), 1);
         // The delayed reload goes without the loading indicator.
-        m_h.server.on("POST", kAdminPickupStoresPageSearchPath, test::CannedReply{.body = pageJson(seededPickups(), 23), .held = true});
+        m_h.server.on("POST", kAdminPickupStoresPageSearchPath,
+                      test::CannedReply{.body = adminPickupStoresPagePageJson(seededPickups(), 23), .held = true});
         m_clock.advance(1);
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QCOMPARE(searches(), 2);
@@ -616,7 +617,7 @@ private Q_SLOTS:
         QJsonObject store = pickupJson(9, "SEVEN_ELEVEN", "886009", "9", "addr", u"台北市"_qs, std::nullopt);
         if (!info.isUndefined())
             store.insert("fullStoreInfo", info);
-        QVERIFY(openPage(1280, pageJson({store}, 1)));
+        QVERIFY(openPage(1280, adminPickupStoresPagePageJson({store}, 1)));
         m_page->showStoreDetails(m_page->stores().first());
         QTRY_VERIFY(m_page->openDialog());
         QCOMPARE(dialogValues().contains(u"完整資訊=24h, ATM"_qs), shown);

@@ -37,8 +37,8 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-api::Json productJson(qint64 id, const QString &title, const char *status, double price, qint64 stock, qint64 sales,
-                      const QString &createdAt)
+api::Json adminProductsPageProductJson(qint64 id, const QString &title, const char *status, double price, qint64 stock,
+                                       qint64 sales, const QString &createdAt)
 {
     api::Json product = porlu::test::ProductWire(id).json();
     product["title"] = title.toStdString();
@@ -56,18 +56,18 @@ api::Json productJson(qint64 id, const QString &title, const char *status, doubl
 }
 
 // Four products around midnight of 2026-03-10 (local time): two made that day, one just before it.
-QByteArray pageJson(int total = 4)
+QByteArray adminProductsPagePageJson(int total = 4)
 {
     api::Json content = api::Json::array({
-        productJson(1, u"Banana"_qs, "ON_SALE", 12.5, 12, 3, u"2026-03-10T00:05:00"_qs),
-        productJson(2, u"apple"_qs, "OFF_SALE", 3, 2, 10, u"2026-03-09T23:30:00"_qs),
-        productJson(3, u"Cherry"_qs, "ON_SALE", 100, 5, 0, u"2026-03-10T23:59:00"_qs),
-        productJson(4, u"Date"_qs, "PENDING_REVIEW", 7.25, 0, 1, u"2026-02-01T10:00:00"_qs),
+        adminProductsPageProductJson(1, u"Banana"_qs, "ON_SALE", 12.5, 12, 3, u"2026-03-10T00:05:00"_qs),
+        adminProductsPageProductJson(2, u"apple"_qs, "OFF_SALE", 3, 2, 10, u"2026-03-09T23:30:00"_qs),
+        adminProductsPageProductJson(3, u"Cherry"_qs, "ON_SALE", 100, 5, 0, u"2026-03-10T23:59:00"_qs),
+        adminProductsPageProductJson(4, u"Date"_qs, "PENDING_REVIEW", 7.25, 0, 1, u"2026-02-01T10:00:00"_qs),
     });
     return QByteArray::fromStdString(api::Json{{"content", content}, {"totalElements", total}}.dump());
 }
 
-api::Json bodyOf(const porlu::test::RecordedRequest &request)
+api::Json adminProductsPageBodyOf(const porlu::test::RecordedRequest &request)
 {
     return api::parseJson(request.body);
 }
@@ -106,10 +106,14 @@ class AdminProductsPageTest : public QObject
         return found;
     }
     int searches() const { return int(requestsTo("POST", "/admin/products/search").size()); }
-    api::Json lastSearch() const { return bodyOf(requestsTo("POST", "/admin/products/search").last()); }
+    api::Json lastSearch() const
+    {
+        return adminProductsPageBodyOf(requestsTo("POST", "/admin/products/search").last());
+    }
 
     bool openPage(IAdminAiDraftGenerator *generator = nullptr, int width = 1280,
-                  core::IProductDetailViews *views = nullptr, const QByteArray &reply = pageJson(), int shown = 4)
+                  core::IProductDetailViews *views = nullptr, const QByteArray &reply = adminProductsPagePageJson(),
+                  int shown = 4)
     {
         m_h.server.onJson("POST", "/admin/products/search", reply);
         if (!m_h.start())
@@ -185,7 +189,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, status);
         QFETCH(QByteArray, currency);
-        api::Json product = productJson(2, u"apple"_qs, status.constData(), 1199, 5, 10, u"2026-03-09T23:30:00"_qs);
+        api::Json product =
+            adminProductsPageProductJson(2, u"apple"_qs, status.constData(), 1199, 5, 10, u"2026-03-09T23:30:00"_qs);
         product["currency"] = currency.toStdString();
         const QByteArray reply =
             QByteArray::fromStdString(api::Json{{"content", api::Json::array({product})}, {"totalElements", 1}}.dump());
@@ -352,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(dialog->findChild<QRadioButton *>(u"productStatusChoice_ON_SALE"_qs)->isChecked());
         dialog->findChild<QRadioButton *>(u"productStatusChoice_OFF_SALE"_qs)->click();
         QTRY_COMPARE(requestsTo("POST", "/admin/products/1/update").size(), 1);
-        const api::Json body = bodyOf(requestsTo("POST", "/admin/products/1/update").first());
+        const api::Json body = adminProductsPageBodyOf(requestsTo("POST", "/admin/products/1/update").first());
         QCOMPARE(QString::fromStdString(body["status"].get<std::string>()), u"OFF_SALE"_qs);
         QCOMPARE(QString::fromStdString(body["id"].get<std::string>()), u"1"_qs);
         QVERIFY(body["skus"] == api::Json::array({"s-1"}));
@@ -452,7 +457,7 @@ private Q_SLOTS:
         }
         confirm->findChild<QPushButton *>(u"productUpdateConfirmButton"_qs)->click();
         QTRY_COMPARE(requestsTo("POST", "/admin/products/1/update").size(), 1);
-        const api::Json body = bodyOf(requestsTo("POST", "/admin/products/1/update").first());
+        const api::Json body = adminProductsPageBodyOf(requestsTo("POST", "/admin/products/1/update").first());
         QCOMPARE(QString::fromStdString(body["name"].get<std::string>()), u"Banana bunch"_qs);
         QCOMPARE(QString::fromStdString(body["currency"].get<std::string>()), u"TWD"_qs);
         QCOMPARE(body["price"].get<double>(), 12.5);

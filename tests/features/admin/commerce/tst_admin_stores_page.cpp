@@ -32,7 +32,7 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-const QByteArray kSearchPath = "/admin/stores/search";
+const QByteArray kAdminStoresPageSearchPath = "/admin/stores/search";
 
 QByteArray storesJson(const QJsonArray &rows, qint64 total)
 {
@@ -63,7 +63,7 @@ QJsonArray seededStores()
 }
 
 // Whether the body carries the key with a value (the client writes an unset member as null).
-bool carries(const QJsonObject &body, const char *key)
+bool adminStoresPageCarries(const QJsonObject &body, const char *key)
 {
     return body.contains(QLatin1String(key)) && !body.value(QLatin1String(key)).isNull();
 }
@@ -87,16 +87,16 @@ class AdminStoresPageTest : public QObject
         }
         return found;
     }
-    int searches() const { return int(requestsTo("POST", kSearchPath).size()); }
+    int searches() const { return int(requestsTo("POST", kAdminStoresPageSearchPath).size()); }
     QJsonObject lastBody(const QByteArray &method, const QByteArray &path) const
     {
         return QJsonDocument::fromJson(requestsTo(method, path).last().body).object();
     }
-    QJsonObject lastSearch() const { return lastBody("POST", kSearchPath); }
+    QJsonObject lastSearch() const { return lastBody("POST", kAdminStoresPageSearchPath); }
 
     bool openPage(int width = 1280, const QByteArray &reply = storesJson(seededStores(), 23))
     {
-        m_h.server.onJson("POST", kSearchPath, reply);
+        m_h.server.onJson("POST", kAdminStoresPageSearchPath, reply);
         if (!m_h.start())
             return false;
         m_h.server.clearRequests();
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("page").toInt(), 1);
         QCOMPARE(body.value("size").toInt(), AdminPageState::kDefaultPageSize);
         for (const char *key : {"startDate", "endDate", "isActive", "keyword", "name"})
-            QVERIFY2(!carries(body, key), key);
+            QVERIFY2(!adminStoresPageCarries(body, key), key);
 
         if (!status.isEmpty())
             chooseStatus(status);
@@ -211,17 +211,17 @@ private Q_SLOTS:
             body = lastSearch();
             QCOMPARE(body.value("page").toInt(), page);
             QCOMPARE(body.value("size").toInt(), AdminPageState::kDefaultPageSize);
-            QCOMPARE(carries(body, "isActive"), !isActive.isUndefined());
+            QCOMPARE(adminStoresPageCarries(body, "isActive"), !isActive.isUndefined());
             if (!isActive.isUndefined())
                 QCOMPARE(body.value("isActive"), isActive);
-            QCOMPARE(carries(body, "startDate"), range);
-            QCOMPARE(carries(body, "endDate"), range);
+            QCOMPARE(adminStoresPageCarries(body, "startDate"), range);
+            QCOMPARE(adminStoresPageCarries(body, "endDate"), range);
             if (range) {
                 QCOMPARE(QDateTime::fromString(body.value("startDate").toString(), Qt::ISODateWithMs), start);
                 QCOMPARE(QDateTime::fromString(body.value("endDate").toString(), Qt::ISODateWithMs), end);
             }
             for (const char *key : {"keyword", "name", "startCreatedAt", "sortBy"})
-                QVERIFY2(!carries(body, key), key);
+                QVERIFY2(!adminStoresPageCarries(body, key), key);
         }
 
         m_page->findChild<QPushButton *>(u"storeQueryClear"_qs)->click();
@@ -229,7 +229,7 @@ private Q_SLOTS:
         body = lastSearch();
         QCOMPARE(body.value("page").toInt(), 1);
         for (const char *key : {"startDate", "endDate", "isActive"})
-            QVERIFY2(!carries(body, key), key);
+            QVERIFY2(!adminStoresPageCarries(body, key), key);
     }
 
     void cardsCellsAndAStoreWithoutStatus()
@@ -471,7 +471,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("isActive"), QJsonValue(true));
         QCOMPARE(body.value("supportedShippingCompanies").toArray(), QJsonArray());
         for (const char *key : {"logoUrl", "creditLevel", "adminRemark", "productCount"})
-            QVERIFY2(!carries(body, key), key);
+            QVERIFY2(!adminStoresPageCarries(body, key), key);
         QTRY_COMPARE(toast(), u"商店更新成功"_qs);
         QTRY_COMPARE(searches(), 2);
     }
@@ -479,7 +479,7 @@ private Q_SLOTS:
     void aFailedLoadKeepsTheListAndSaysWhy()
     {
         QVERIFY(openPage());
-        m_h.server.onJson("POST", kSearchPath, R"({"message":"down"})", 500);
+        m_h.server.onJson("POST", kAdminStoresPageSearchPath, R"({"message":"down"})", 500);
         search();
         QTRY_VERIFY(toast().startsWith(u"加載商店列表失敗: "_qs));
         QCOMPARE(m_page->stores().size(), 3);
@@ -507,7 +507,7 @@ private Q_SLOTS:
 
     void theRouteStandsAlone()
     {
-        m_h.server.onJson("POST", kSearchPath, storesJson(seededStores(), 3));
+        m_h.server.onJson("POST", kAdminStoresPageSearchPath, storesJson(seededStores(), 3));
         QVERIFY(m_h.start());
         m_h.open(core::StoreManagementRoute());
         StoreManagementPage *page = nullptr;

@@ -39,25 +39,25 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-const QDateTime kNow = QDateTime(QDate(2026, 12, 18), QTime(12, 0, 0)).toUTC();
+const QDateTime kGroupMonitorPageNow = QDateTime(QDate(2026, 12, 18), QTime(12, 0, 0)).toUTC();
 
-QByteArray at(qint64 secondsAgo)
+QByteArray groupMonitorPageAt(qint64 secondsAgo)
 {
-    return kNow.addSecs(-secondsAgo).toString(Qt::ISODate).toUtf8();
+    return kGroupMonitorPageNow.addSecs(-secondsAgo).toString(Qt::ISODate).toUtf8();
 }
 
 QByteArray groupJson(qint64 id, const QByteArray &name, const QByteArray &type, std::optional<qint64> lastAgo,
                      qint64 buffered = 0, const QByteArray &extra = {})
 {
     QByteArray json = "{\"groupId\":" + QByteArray::number(id) + ",\"groupType\":\"" + type
-                      + "\",\"groupPurpose\":\"GENERAL\",\"firstSeenAt\":\"" + at(86400 * 5)
+                      + "\",\"groupPurpose\":\"GENERAL\",\"firstSeenAt\":\"" + groupMonitorPageAt(86400 * 5)
                       + "\",\"aiChatEnabled\":false,\"moderationEnabled\":false,\"raidMode\":\"OFF\","
                         "\"raidActive\":false,\"aiManualPromptEnabled\":false,\"bufferedMessageCount\":"
                       + QByteArray::number(buffered);
     if (!name.isEmpty())
         json += ",\"groupName\":\"" + name + "\"";
     if (lastAgo)
-        json += ",\"lastMessageAt\":\"" + at(*lastAgo) + "\"";
+        json += ",\"lastMessageAt\":\"" + groupMonitorPageAt(*lastAgo) + "\"";
     return json + extra + "}";
 }
 
@@ -83,10 +83,11 @@ QByteArray detailJson(qint64 id, int messages = 4)
         list += "{\"groupId\":" + QByteArray::number(id) + ",\"userId\":" + QByteArray::number(500 + i % 3)
                 + ",\"telegramMessageId\":" + QByteArray::number(9000 + i) + ",\"messageType\":\"" + types[i % 4]
                 + "\",\"messageText\":\"message " + QByteArray::number(i) + (i % 2 ? " price" : " hello")
-                + "\",\"sentAt\":\"" + at(60 * i) + "\"}";
+                + "\",\"sentAt\":\"" + groupMonitorPageAt(60 * i) + "\"}";
     }
     return "{\"activity\":{\"groupId\":" + QByteArray::number(id)
-           + ",\"messagesPerMinute\":3,\"messagesPerHour\":42,\"recentActiveUsers\":7,\"lastMessageTime\":\"" + at(30)
+           + ",\"messagesPerMinute\":3,\"messagesPerHour\":42,\"recentActiveUsers\":7,\"lastMessageTime\":\""
+           + groupMonitorPageAt(30)
            + "\"},\"activeUsers\":[{\"userId\":500,\"messageCount\":1},{\"userId\":501,\"messageCount\":3}],"
              "\"messages\":["
            + list + "]}";
@@ -140,8 +141,10 @@ class GroupMonitorPageTest : public QObject
         if (!m_h.start())
             return false;
         m_h.server.clearRequests();
-        m_page = std::make_unique<TGGroupMonitorPage>(GroupMonitorServices{
-            .telegram = &m_h.locator().get<api::TelegramApi>(), .clock = &m_clock, .now = [] { return kNow; }});
+        m_page = std::make_unique<TGGroupMonitorPage>(
+            GroupMonitorServices{.telegram = &m_h.locator().get<api::TelegramApi>(), .clock = &m_clock, .now = [] {
+                                     return kGroupMonitorPageNow;
+                                 }});
         m_page->resize(width, 900);
         m_page->show();
         return QTest::qWaitForWindowExposed(m_page.get()) && settled();
@@ -396,7 +399,7 @@ private Q_SLOTS:
         const auto &checkedAt = m_page->routingStatus()->checkedAt;
         // Without its own time the diagnosis shows when the page received it.
         const QString shown = checkedAt ? checkedAt->toQDateTime().toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs)
-                                        : kNow.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
+                                        : kGroupMonitorPageNow.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
         QCOMPARE(text(u"routingCheckedChipValue"_qs), shown);
     }
 
@@ -598,8 +601,9 @@ private Q_SLOTS:
         const QStringList personalities{u"FRIENDLY"_qs, u"PROFESSIONAL"_qs, u"HUMOROUS"_qs, u"CUSTOM"_qs};
         const QStringList labels{l.friendly(), l.aiPersonalityProfessional(), l.humor(), l.custom()};
         QCOMPARE(labels.at(1), u"Professional"_qs);
-        for (int at = 0; at < personalities.size(); ++at)
-            QCOMPARE(child<QPushButton>(u"aiPersonality_"_qs + personalities.at(at))->text(), labels.at(at));
+        for (int groupMonitorPageAt = 0; groupMonitorPageAt < personalities.size(); ++groupMonitorPageAt)
+            QCOMPARE(child<QPushButton>(u"aiPersonality_"_qs + personalities.at(groupMonitorPageAt))->text(),
+                     labels.at(groupMonitorPageAt));
         const QList<QStringList> rows{{u"aiReplyMode_DISABLED"_qs, u"aiReplyMode_PASSIVE"_qs, u"aiReplyMode_ACTIVE"_qs},
                                       {u"aiPersonality_FRIENDLY"_qs, u"aiPersonality_PROFESSIONAL"_qs,
                                        u"aiPersonality_HUMOROUS"_qs, u"aiPersonality_CUSTOM"_qs}};

@@ -41,7 +41,7 @@ api::GroupMessageDTO groupMessage(std::optional<qint64> user, QString type, std:
     return message;
 }
 
-QList<qint64> idsOf(const QList<api::MonitoredGroupDTO> &groups)
+QList<qint64> groupMonitorViewsIdsOf(const QList<api::MonitoredGroupDTO> &groups)
 {
     QList<qint64> ids;
     for (const auto &group : groups)
@@ -181,7 +181,7 @@ private Q_SLOTS:
             monitoredGroup(4, u"d"_qs, u"group"_qs, std::nullopt, kGroupMonitorViewsNow.addDays(-3)),
         };
         sortGroupsByActivity(groups);
-        QCOMPARE(idsOf(groups), (QList<qint64>{3, 2, 1, 4}));
+        QCOMPARE(groupMonitorViewsIdsOf(groups), (QList<qint64>{3, 2, 1, 4}));
     }
 
     void theGroupFilters_data()
@@ -209,7 +209,7 @@ private Q_SLOTS:
             monitoredGroup(9, u"night chat"_qs, u"Supergroup"_qs),
         };
         const std::optional<QString> chosen = type.isEmpty() ? std::nullopt : std::optional(type);
-        QCOMPARE(idsOf(filterMonitoredGroups(groups, search, chosen)), ids);
+        QCOMPARE(groupMonitorViewsIdsOf(filterMonitoredGroups(groups, search, chosen)), ids);
         // The type options come from every group, whatever the filters hide.
         QCOMPARE(monitoredGroupTypes(groups),
                  (QStringList{u"All"_qs, u"Supergroup"_qs, u"group"_qs, u"supergroup"_qs}));

@@ -42,7 +42,7 @@ namespace {
 
 const QByteArray kMoneyHash = "ab12cd34ef56ab12cd34ef56ab12cd34ef56ab12cd34ef56ab12cd34ef56ab12";
 
-class RecordingPresenter : public core::IErrorPresenter
+class AdminMoneyFlowsRecordingPresenter : public core::IErrorPresenter
 {
 public:
     QStringList errors;
@@ -80,7 +80,7 @@ QByteArray transactionJson(int id, const QByteArray &type, const QByteArray &amo
            + ",\"afterAmount\":100,\"createdAt\":\"2026-01-21T09:30:00Z\"}";
 }
 
-QString jsonText(const Json &body, const char *key)
+QString adminMoneyFlowsJsonText(const Json &body, const char *key)
 {
     const Json &value = body[key];
     if (value.is_null())
@@ -101,12 +101,12 @@ QString adminMoneyFlowsUtcText(const QDateTime &local)
 }
 
 template<class Widget = QWidget>
-Widget *child(QWidget *root, const QString &name)
+Widget *adminMoneyFlowsChild(QWidget *root, const QString &name)
 {
     return root ? root->findChild<Widget *>(name) : nullptr;
 }
 
-void click(QWidget *widget)
+void adminMoneyFlowsClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -118,7 +118,7 @@ class AdminMoneyFlowsTest : public QObject
     Q_OBJECT
 
     AdminHarness m_h;
-    RecordingPresenter m_presenter;
+    AdminMoneyFlowsRecordingPresenter m_presenter;
     std::unique_ptr<QWidget> m_page;
     std::shared_ptr<AdminPageState> m_state;
     int m_consumed = 0;
@@ -167,14 +167,14 @@ class AdminMoneyFlowsTest : public QObject
     // The field's line as a person types it.
     static void typeInto(QWidget *page, const QString &field, const QString &text)
     {
-        auto *input = child<TextInputField>(page, field);
+        auto *input = adminMoneyFlowsChild<TextInputField>(page, field);
         QVERIFY(input);
         input->lineEdit()->setFocus();
         QTest::keyClicks(input->lineEdit(), text);
     }
     static void choose(QWidget *page, const QString &field, const QString &value)
     {
-        auto *combo = child<QueryComboField>(page, field);
+        auto *combo = adminMoneyFlowsChild<QueryComboField>(page, field);
         QVERIFY(combo);
         const int at = combo->comboBox()->findData(QVariant::fromValue(value));
         QVERIFY(at >= 0);
@@ -183,7 +183,7 @@ class AdminMoneyFlowsTest : public QObject
     }
     static void chooseToday(QWidget *page, const QString &field)
     {
-        auto *range = child<DateRangePickerField>(page, field);
+        auto *range = adminMoneyFlowsChild<DateRangePickerField>(page, field);
         QVERIFY(range);
         range->setClock(&moneyClockNow);
         range->openPresetMenu();
@@ -194,9 +194,9 @@ class AdminMoneyFlowsTest : public QObject
     }
     static void pressButton(QWidget *page, const QString &bar, bool search)
     {
-        auto *form = child<QueryFormBar>(page, bar);
+        auto *form = adminMoneyFlowsChild<QueryFormBar>(page, bar);
         QVERIFY(form);
-        click(search ? form->searchButton() : form->clearButton());
+        adminMoneyFlowsClick(search ? form->searchButton() : form->clearButton());
     }
     template<class Dialog = QDialog>
     Dialog *dialogNamed(const QString &name)
@@ -287,7 +287,8 @@ private Q_SLOTS:
             else if (step == u"range")
                 chooseToday(page, u"withdrawQueryRange"_qs);
             else if (step == u"erase")
-                QTest::keyClick(child<TextInputField>(page, u"withdrawQueryId"_qs)->lineEdit(), Qt::Key_Backspace);
+                QTest::keyClick(adminMoneyFlowsChild<TextInputField>(page, u"withdrawQueryId"_qs)->lineEdit(),
+                                Qt::Key_Backspace);
             else if (step == u"clear") {
                 const int loads = requestsTo("/withdraws/search").size();
                 pressButton(page, u"withdrawQueryBar"_qs, false);
@@ -301,9 +302,9 @@ private Q_SLOTS:
         for (const char *every : {"page", "size", "startDate", "endDate", "keyword", "sortBy", "sortDirection",
                                   "userId", "withdrawId", "status", "protocol", "currency", "toAddress", "txHash"})
             QVERIFY2(body.contains(every), every);
-        QCOMPARE(jsonText(body, key.toLatin1().constData()), sent);
+        QCOMPARE(adminMoneyFlowsJsonText(body, key.toLatin1().constData()), sent);
         if (edits.contains(u"clear"))
-            QCOMPARE(child<TextInputField>(page, u"withdrawQueryId"_qs)->text(), QString());
+            QCOMPARE(adminMoneyFlowsChild<TextInputField>(page, u"withdrawQueryId"_qs)->text(), QString());
     }
 
     void theDepositSearchSendsItsFilters_data()
@@ -331,7 +332,7 @@ private Q_SLOTS:
         typeInto(page, field, typed);
         pressButton(page, u"rechargeQueryBar"_qs, true);
         QTRY_COMPARE(requestsTo("/recharge/search").size(), 2);
-        QCOMPARE(jsonText(lastBody("/recharge/search"), key.toLatin1().constData()), sent);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/recharge/search"), key.toLatin1().constData()), sent);
     }
 
     void theTransactionSearchAsksForUsdtUnlessACurrencyIsChosen_data()
@@ -350,8 +351,8 @@ private Q_SLOTS:
         QFETCH(QString, token);
         TransactionManagementPage *page = openTransactions();
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 1);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "token"), u"USDT"_qs);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "userId"), u"<null>"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "token"), u"USDT"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "userId"), u"<null>"_qs);
         if (!currency.isEmpty())
             choose(page, u"transactionQueryCurrency"_qs, currency);
         if (!type.isEmpty())
@@ -360,10 +361,11 @@ private Q_SLOTS:
         pressButton(page, u"transactionQueryBar"_qs, true);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 2);
         const Json body = lastBody("/transactions/admin/search");
-        QCOMPARE(jsonText(body, "token"), token);
-        QCOMPARE(jsonText(body, "transactionType"), type.isEmpty() ? u"<null>"_qs : type);
-        QCOMPARE(jsonText(body, "startDate"), adminMoneyFlowsUtcText(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime)));
-        QCOMPARE(jsonText(body, "status"), u"<null>"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(body, "token"), token);
+        QCOMPARE(adminMoneyFlowsJsonText(body, "transactionType"), type.isEmpty() ? u"<null>"_qs : type);
+        QCOMPARE(adminMoneyFlowsJsonText(body, "startDate"),
+                 adminMoneyFlowsUtcText(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime)));
+        QCOMPARE(adminMoneyFlowsJsonText(body, "status"), u"<null>"_qs);
     }
 
     void theMemberFieldKeepsWholeNumbersOnly()
@@ -374,10 +376,10 @@ private Q_SLOTS:
         QCOMPARE(page->queryForm().userId, std::optional<qint64>(12));
         typeInto(page, u"transactionQueryUserId"_qs, u"a"_qs);
         QCOMPARE(page->queryForm().userId, std::nullopt);
-        QTRY_COMPARE(child<TextInputField>(page, u"transactionQueryUserId"_qs)->text(), QString());
+        QTRY_COMPARE(adminMoneyFlowsChild<TextInputField>(page, u"transactionQueryUserId"_qs)->text(), QString());
         pressButton(page, u"transactionQueryBar"_qs, true);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 2);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "userId"), u"<null>"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "userId"), u"<null>"_qs);
     }
 
     void aPageChangeKeepsOrDropsTheFilters_data()
@@ -416,12 +418,12 @@ private Q_SLOTS:
         typeInto(page, field, u"42"_qs);
         pressButton(page, bar, true);
         QTRY_COMPARE(requestsTo(path).size(), 2);
-        QCOMPARE(jsonText(lastBody(path), "userId"), u"42"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody(path), "userId"), u"42"_qs);
         QTRY_VERIFY(page->pager()->nextButton()->isEnabled());
-        click(page->pager()->nextButton());
+        adminMoneyFlowsClick(page->pager()->nextButton());
         QTRY_COMPARE(requestsTo(path).size(), 3);
-        QCOMPARE(jsonText(lastBody(path), "page"), u"2"_qs);
-        QCOMPARE(jsonText(lastBody(path), "userId"), kept ? u"42"_qs : u"<null>"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody(path), "page"), u"2"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody(path), "userId"), kept ? u"42"_qs : u"<null>"_qs);
     }
 
     void eachStatusOffersItsActions_data()
@@ -459,12 +461,12 @@ private Q_SLOTS:
                                  : static_cast<QWidget *>(openRecharges(narrow ? 560 : 1280));
         const QString prefix = withdraw ? u"withdraw"_qs : u"recharge"_qs;
         const QString detail = narrow ? prefix + u"CardDetail_X1"_qs : prefix + u"Detail_X1"_qs;
-        QTRY_VERIFY(child(page, detail));
+        QTRY_VERIFY(adminMoneyFlowsChild(page, detail));
         const QString complete = narrow ? prefix + u"CardComplete_X1"_qs : prefix + u"Complete_X1"_qs;
         const QString close = withdraw ? (narrow ? u"withdrawCardReject_X1"_qs : u"withdrawReject_X1"_qs)
                                        : (narrow ? u"rechargeCardCancel_X1"_qs : u"rechargeCancel_X1"_qs);
-        QCOMPARE(child(page, complete) != nullptr, actions);
-        QCOMPARE(child(page, close) != nullptr, actions);
+        QCOMPARE(adminMoneyFlowsChild(page, complete) != nullptr, actions);
+        QCOMPARE(adminMoneyFlowsChild(page, close) != nullptr, actions);
         if (withdraw && (status == "PENDING_REVIEW" || status == "REJECTED"))
             QCOMPARE(
                 WithdrawManagementPage::statusText(*api::WithdrawStatusEnum::fromWireText(QString::fromLatin1(status))),
@@ -474,19 +476,19 @@ private Q_SLOTS:
     void completingAWithdrawalSendsTheHashAndReloads()
     {
         WithdrawManagementPage *page = openWithdraws();
-        QTRY_VERIFY(child(page, u"withdrawComplete_WA1"_qs));
+        QTRY_VERIFY(adminMoneyFlowsChild(page, u"withdrawComplete_WA1"_qs));
         m_h.server.onJson("POST", "/withdraws/WA1/complete", withdrawJson("WA1", "COMPLETED"));
-        click(child(page, u"withdrawComplete_WA1"_qs));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, u"withdrawComplete_WA1"_qs));
         QTRY_VERIFY(dialogNamed(u"moneyFlowHashDialog"_qs));
         auto *dialog = dialogNamed<MoneyFlowHashDialog>(u"moneyFlowHashDialog"_qs);
         QVERIFY(!dialog->confirmButton()->isEnabled());
         QTest::keyClicks(dialog->hashField(), u"  0x"_qs + QString::fromLatin1(kMoneyHash) + u" "_qs);
-        click(dialog->confirmButton());
+        adminMoneyFlowsClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo("/withdraws/WA1/complete").size(), 1);
         QCOMPARE(requestsTo("/withdraws/WA1/complete").first().query, "txHash=0x" + kMoneyHash);
         QTRY_COMPARE(m_presenter.successes, QStringList{u"提款已標記為完成"_qs});
         QTRY_COMPARE(requestsTo("/withdraws/search").size(), 2);
-        QCOMPARE(jsonText(lastBody("/withdraws/search"), "userId"), u"<null>"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/withdraws/search"), "userId"), u"<null>"_qs);
         QTRY_VERIFY(!m_state->isLoading());
     }
 
@@ -510,9 +512,9 @@ private Q_SLOTS:
         QFETCH(QString, sent);
         QCOMPARE(chainTransactionHashOf(typed).value_or(QString()), sent);
         RechargeManagementPage *page = openRecharges();
-        QTRY_VERIFY(child(page, u"rechargeComplete_RA1"_qs));
+        QTRY_VERIFY(adminMoneyFlowsChild(page, u"rechargeComplete_RA1"_qs));
         m_h.server.onJson("POST", "/recharge/RA1/complete", rechargeJson("RA1", "COMPLETED"));
-        click(child(page, u"rechargeComplete_RA1"_qs));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, u"rechargeComplete_RA1"_qs));
         QTRY_VERIFY(dialogNamed(u"moneyFlowHashDialog"_qs));
         auto *dialog = dialogNamed<MoneyFlowHashDialog>(u"moneyFlowHashDialog"_qs);
         QTest::keyClicks(dialog->hashField(), typed);
@@ -545,8 +547,8 @@ private Q_SLOTS:
         const QByteArray path = withdraw ? "/withdraws/WA1/fail" : "/recharge/RA1/cancel";
         const QByteArray search = withdraw ? "/withdraws/search" : "/recharge/search";
         m_h.server.onJson("POST", path, withdraw ? withdrawJson("WA1", "FAILED") : rechargeJson("RA1", "FAILED"));
-        QTRY_VERIFY(child(page, button));
-        click(child(page, button));
+        QTRY_VERIFY(adminMoneyFlowsChild(page, button));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, button));
         QTRY_VERIFY(dialogNamed(u"adminReasonDialog"_qs));
         auto *dialog = dialogNamed<AdminReasonDialog>(u"adminReasonDialog"_qs);
         // Blanks cannot be confirmed.
@@ -554,7 +556,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->confirmButton()->isEnabled());
         QVERIFY(dialog->requiredLabel()->isVisible());
         dialog->editor()->setPlainText(u"  地址錯誤 & 請重試  "_qs);
-        click(dialog->confirmButton());
+        adminMoneyFlowsClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo(path).size(), 1);
         const QByteArray query = requestsTo(path).first().query;
         // One query value: the "&" is escaped, the text UTF-8 percent-encoded.
@@ -580,13 +582,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
         WithdrawManagementPage *page = openWithdraws();
-        QTRY_VERIFY(child(page, u"withdrawComplete_WA1"_qs));
+        QTRY_VERIFY(adminMoneyFlowsChild(page, u"withdrawComplete_WA1"_qs));
         m_h.server.onJson("POST", "/withdraws/WA1/complete", body, 400);
-        click(child(page, u"withdrawComplete_WA1"_qs));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, u"withdrawComplete_WA1"_qs));
         QTRY_VERIFY(dialogNamed(u"moneyFlowHashDialog"_qs));
         auto *dialog = dialogNamed<MoneyFlowHashDialog>(u"moneyFlowHashDialog"_qs);
         QTest::keyClicks(dialog->hashField(), QString::fromLatin1(kMoneyHash));
-        click(dialog->confirmButton());
+        adminMoneyFlowsClick(dialog->confirmButton());
         QTRY_COMPARE(m_presenter.errors, QStringList{shown});
         QVERIFY(m_presenter.successes.isEmpty());
         QCOMPARE(requestsTo("/withdraws/search").size(), 1);
@@ -644,7 +646,7 @@ private Q_SLOTS:
         QCOMPARE(page->statValue(u"pendingCount"_qs), 1);
         QCOMPARE(page->statValue(u"completedCount"_qs), 1);
         QCOMPARE(page->statValue(u"rejectedCount"_qs), 1);
-        QCOMPARE(child<AdminStatCard>(page, u"withdrawStat_totalAmount"_qs)->value(), u"39"_qs);
+        QCOMPARE(adminMoneyFlowsChild<AdminStatCard>(page, u"withdrawStat_totalAmount"_qs)->value(), u"39"_qs);
         const int computed = page->statComputations();
         now = now.addSecs(59);
         page->refreshStatistics();
@@ -756,7 +758,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->rows().size(), 2);
         QCOMPARE(page->statTexts().value(1), u"-275.35 USDT"_qs);
         AdminStatCard *total = nullptr;
-        QTRY_VERIFY((total = child<AdminStatCard>(page, u"transactionStat_1"_qs)));
+        QTRY_VERIFY((total = adminMoneyFlowsChild<AdminStatCard>(page, u"transactionStat_1"_qs)));
         QTRY_COMPARE(total->color(), MoneyFlowColors::red());
         m_h.server.onJson("POST", "/transactions/admin/search", moneyPage({transactionJson(3, "RECEIVE", "15")}));
         page->onSearch();
@@ -788,10 +790,10 @@ private Q_SLOTS:
     {
         TransactionManagementPage *page = openTransactions(42);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 1);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "userId"), u"42"_qs);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "token"), u"USDT"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "userId"), u"42"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "token"), u"USDT"_qs);
         QCOMPARE(m_consumed, 1);
-        QCOMPARE(child<TextInputField>(page, u"transactionQueryUserId"_qs)->text(), u"42"_qs);
+        QCOMPARE(adminMoneyFlowsChild<TextInputField>(page, u"transactionQueryUserId"_qs)->text(), u"42"_qs);
         page->setInitialUserId(42);
         page->setInitialUserId(std::nullopt);
         QTest::qWait(0);
@@ -800,13 +802,13 @@ private Q_SLOTS:
         m_state->updatePagination(3);
         page->setInitialUserId(7);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 2);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "userId"), u"7"_qs);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "page"), u"1"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "userId"), u"7"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "page"), u"1"_qs);
         QCOMPARE(m_consumed, 2);
-        QCOMPARE(child<TextInputField>(page, u"transactionQueryUserId"_qs)->text(), u"7"_qs);
-        click(child(page, u"transactionBackToUsers"_qs));
+        QCOMPARE(adminMoneyFlowsChild<TextInputField>(page, u"transactionQueryUserId"_qs)->text(), u"7"_qs);
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, u"transactionBackToUsers"_qs));
         QCOMPARE(m_backs, 1);
-        QCOMPARE(child(page, u"transactionBackToUsers"_qs)->accessibleName(), u"返回用戶管理"_qs);
+        QCOMPARE(adminMoneyFlowsChild(page, u"transactionBackToUsers"_qs)->accessibleName(), u"返回用戶管理"_qs);
     }
 
     void theConsoleHandsTheMemberOverAndTakesItBack()
@@ -817,15 +819,15 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<TransactionManagementPage *>(shell->tabPage()));
         auto *page = qobject_cast<TransactionManagementPage *>(shell->tabPage());
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 1);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "userId"), u"42"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "userId"), u"42"_qs);
         QTRY_COMPARE(shell->pendingTransactionUserId(), std::nullopt);
         // Asked again while the tab is current: the same page takes the new member.
         shell->openUserTransactions(7);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 2);
         QCOMPARE(shell->tabPage(), page);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "userId"), u"7"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "userId"), u"7"_qs);
         QTRY_COMPARE(shell->pendingTransactionUserId(), std::nullopt);
-        click(child(page, u"transactionBackToUsers"_qs));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, u"transactionBackToUsers"_qs));
         QTRY_COMPARE(shell->currentTab(), AdminNavType::users);
     }
 
@@ -878,7 +880,7 @@ private Q_SLOTS:
         QTest::keyClicks(dialog.userIdField(), member);
         QTest::keyClicks(dialog.amountField(), amount);
         if (deduct)
-            click(dialog.decreaseButton());
+            adminMoneyFlowsClick(dialog.decreaseButton());
         QCOMPARE(dialog.userIdError()->isVisible() ? dialog.userIdError()->text() : QString(), memberError);
         QCOMPARE(dialog.amountError()->isVisible() ? dialog.amountError()->text() : QString(), amountError);
         QCOMPARE(dialog.confirmButton()->isEnabled(), !preview.isEmpty());
@@ -898,26 +900,27 @@ private Q_SLOTS:
         pressButton(page, u"transactionQueryBar"_qs, true);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 2);
         m_h.server.onJson("POST", "/transactions/admin/manual-adjust", transactionJson(8, "MANUAL_ADJUST", "-10"));
-        click(child(page, u"transactionAdjustButton"_qs));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, u"transactionAdjustButton"_qs));
         QTRY_VERIFY(dialogNamed(u"adjustBalanceDialog"_qs));
         auto *dialog = dialogNamed<AdjustBalanceDialog>(u"adjustBalanceDialog"_qs);
         QTest::keyClicks(dialog->userIdField(), u"42"_qs);
         QTest::keyClicks(dialog->amountField(), u"10"_qs);
-        click(dialog->decreaseButton());
-        click(dialog->confirmButton());
+        adminMoneyFlowsClick(dialog->decreaseButton());
+        adminMoneyFlowsClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo("/transactions/admin/manual-adjust").size(), 1);
         const Json body = lastBody("/transactions/admin/manual-adjust");
-        QCOMPARE(jsonText(body, "userId"), u"42"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(body, "userId"), u"42"_qs);
         QCOMPARE(body["amount"].get<double>(), 10.0);
-        QCOMPARE(jsonText(body, "operation"), u"SUBTRACT"_qs);
-        QCOMPARE(jsonText(body, "token"), u"USDT"_qs);
-        QCOMPARE(jsonText(body, "remark"), u"管理員手動調帳 - 減少 10.0 USDT"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(body, "operation"), u"SUBTRACT"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(body, "token"), u"USDT"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(body, "remark"), u"管理員手動調帳 - 減少 10.0 USDT"_qs);
         QVERIFY(body.contains("add") && body["add"].is_null());
         QTRY_VERIFY(core::AppToast::current(page));
         // The remark keeps the stored form; the toast shows the amount as the lists do.
         QCOMPARE(core::AppToast::current(page)->message(), u"調帳成功！用戶 42 已減少 10 USDT"_qs);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 3);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "transactionType"), u"MANUAL_ADJUST"_qs);
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "transactionType"),
+                 u"MANUAL_ADJUST"_qs);
         QTRY_VERIFY(!m_state->isLoading());
     }
 
@@ -927,14 +930,14 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 1);
         m_h.server.on("POST", "/transactions/admin/manual-adjust",
                       porlu::test::CannedReply{.status = 200, .body = {}, .contentType = {}});
-        click(child(page, u"transactionAdjustButton"_qs));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, u"transactionAdjustButton"_qs));
         QTRY_VERIFY(dialogNamed(u"adjustBalanceDialog"_qs));
         auto *dialog = dialogNamed<AdjustBalanceDialog>(u"adjustBalanceDialog"_qs);
         QTest::keyClicks(dialog->userIdField(), u"42"_qs);
         QTest::keyClicks(dialog->amountField(), u"25"_qs);
-        click(dialog->confirmButton());
+        adminMoneyFlowsClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo("/transactions/admin/manual-adjust").size(), 1);
-        QCOMPARE(jsonText(lastBody("/transactions/admin/manual-adjust"), "remark"),
+        QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/manual-adjust"), "remark"),
                  u"管理員手動調帳 - 增加 25.0 USDT"_qs);
         // The dialog stays open with what was typed; its message says why.
         QTRY_VERIFY(core::AppToast::current(dialog));
@@ -957,17 +960,17 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<WithdrawManagementPage *>(m_h.currentPage()));
         auto *page = qobject_cast<WithdrawManagementPage *>(m_h.currentPage());
         QTRY_COMPARE(requestsTo("/withdraws/search").size(), 1);
-        QTRY_VERIFY(child(page, u"withdrawDetail_WA1"_qs));
+        QTRY_VERIFY(adminMoneyFlowsChild(page, u"withdrawDetail_WA1"_qs));
         // Nobody watches the shared state outside the console: the page reads one of its own.
         QVERIFY(!adminPageStateProvider().isWatched());
         QCOMPARE(page->sharedPageState().use_count(), 2L);
-        click(child(page, u"withdrawDetail_WA1"_qs));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, u"withdrawDetail_WA1"_qs));
         QTRY_VERIFY(dialogNamed(u"withdrawDetailDialog"_qs));
         auto *detail = dialogNamed<MoneyFlowDetailDialog>(u"withdrawDetailDialog"_qs);
         QVERIFY(detail->lineTexts().contains(u"協議: BEP20"_qs));
         QVERIFY(detail->lineTexts().contains(u"備註: <b>plain</b>"_qs));
         QVERIFY(detail->lineTexts().contains(u"創建時間: 2026-01-21 09:30:00"_qs));
-        click(detail->closeButton());
+        adminMoneyFlowsClick(detail->closeButton());
     }
 
     void renders_data()
@@ -993,17 +996,20 @@ private Q_SLOTS:
         const QString name = u"admin_money_%1_%2_%3"_qs.arg(kind, dark ? u"dark"_qs : u"light"_qs).arg(width);
         if (kind == u"withdraws" || kind == u"hashDialog") {
             WithdrawManagementPage *page = openWithdraws(width);
-            QTRY_VERIFY(child(page, width < 650 ? u"withdrawCardDetail_WA1"_qs : u"withdrawDetail_WA1"_qs));
+            QTRY_VERIFY(
+                adminMoneyFlowsChild(page, width < 650 ? u"withdrawCardDetail_WA1"_qs : u"withdrawDetail_WA1"_qs));
             if (kind == u"withdraws") {
                 QVERIFY(AdminHarness::render(page, name));
                 return;
             }
-            click(child(page, width < 650 ? u"withdrawCardComplete_WA1"_qs : u"withdrawComplete_WA1"_qs));
+            adminMoneyFlowsClick(
+                adminMoneyFlowsChild(page, width < 650 ? u"withdrawCardComplete_WA1"_qs : u"withdrawComplete_WA1"_qs));
             QTRY_VERIFY(dialogNamed(u"moneyFlowHashDialog"_qs));
             QVERIFY(AdminHarness::render(dialogNamed(u"moneyFlowHashDialog"_qs), name));
         } else if (kind == u"recharges") {
             RechargeManagementPage *page = openRecharges(width);
-            QTRY_VERIFY(child(page, width < 650 ? u"rechargeCardDetail_RA1"_qs : u"rechargeDetail_RA1"_qs));
+            QTRY_VERIFY(
+                adminMoneyFlowsChild(page, width < 650 ? u"rechargeCardDetail_RA1"_qs : u"rechargeDetail_RA1"_qs));
             QVERIFY(AdminHarness::render(page, name));
         } else {
             TransactionManagementPage *page = openTransactions(42, width);

@@ -60,7 +60,7 @@ QByteArray stakePage(const QList<QByteArray> &items, std::optional<int> total)
     return page + "}";
 }
 
-porlu::test::CannedReply reply(const QByteArray &body, int status = 200)
+porlu::test::CannedReply adminStakingReply(const QByteArray &body, int status = 200)
 {
     porlu::test::CannedReply canned;
     canned.status = status;
@@ -150,9 +150,10 @@ private Q_SLOTS:
     void theSearchIsTriedThreeTimesOnThePagesClock()
     {
         m_h.server.clearReplies();
-        m_h.server.enqueue("POST", "/staking/search", reply(R"({"message":"busy"})", 503));
-        m_h.server.enqueue("POST", "/staking/search", reply(R"({"message":"busy"})", 503));
-        m_h.server.enqueue("POST", "/staking/search", reply(stakePage({stakeJson("STK9", 1001, "5", "STAKING")}, {})));
+        m_h.server.enqueue("POST", "/staking/search", adminStakingReply(R"({"message":"busy"})", 503));
+        m_h.server.enqueue("POST", "/staking/search", adminStakingReply(R"({"message":"busy"})", 503));
+        m_h.server.enqueue("POST", "/staking/search",
+                           adminStakingReply(stakePage({stakeJson("STK9", 1001, "5", "STAKING")}, {})));
         porlu::test::ApiReplies replies;
         StakeManagementPage *page = openOrders();
         QVERIFY(replies.waitFor("/staking/search", 1));

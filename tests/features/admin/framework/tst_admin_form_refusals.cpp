@@ -53,7 +53,7 @@ QByteArray refusalBody(const QByteArray &code, const QByteArray &message)
     return R"({"code":")" + code + R"(","message":")" + message + R"(","details":null})";
 }
 
-QString toastText(QWidget *context)
+QString adminFormRefusalsToastText(QWidget *context)
 {
     core::AppToastWidget *toast = core::AppToast::current(context);
     return toast ? toast->message() : QString();
@@ -86,7 +86,7 @@ QString typedText(QDialog *dialog, const QString &field)
     return u"<no field %1>"_qs.arg(field);
 }
 
-void typeInto(QDialog *dialog, const QString &field, const QString &text)
+void adminFormRefusalsTypeInto(QDialog *dialog, const QString &field, const QString &text)
 {
     if (auto *line = dialog->findChild<QLineEdit *>(field))
         line->setText(text);
@@ -219,7 +219,7 @@ class AdminFormRefusalsTest : public QObject
             opened.confirm = u"resetPasswordDialogConfirm"_qs;
             // The page says why; the dialog keeps the password typed.
             QPointer<QWidget> page = m_page.get();
-            opened.said = [page] { return page ? toastText(page) : QString(); };
+            opened.said = [page] { return page ? adminFormRefusalsToastText(page) : QString(); };
         }
         click(button);
         if (!QTest::qWaitFor([] { return shownDialog() != nullptr; }))
@@ -230,7 +230,7 @@ class AdminFormRefusalsTest : public QObject
         if (form == u"password reset"_qs)
             QTest::mouseClick(opened.dialog->findChild<QWidget *>(u"resetPasswordTyped"_qs), Qt::LeftButton);
         for (auto it = opened.typed.cbegin(); it != opened.typed.cend(); ++it)
-            typeInto(opened.dialog, it.key(), it.value());
+            adminFormRefusalsTypeInto(opened.dialog, it.key(), it.value());
         if (form == u"promo review"_qs)
             opened.typed.insert(u"promoDecision_REJECTED"_qs, u"checked"_qs);
         if (!opened.said) {
@@ -440,7 +440,8 @@ private Q_SLOTS:
             }
         }
         // The refusal is said in the page's words.
-        const QString said = form == u"cold wallet"_qs ? m_presenter.errors.value(0) : toastText(dialog);
+        const QString said =
+            form == u"cold wallet"_qs ? m_presenter.errors.value(0) : adminFormRefusalsToastText(dialog);
         QVERIFY2(said.startsWith(bar), qPrintable(said));
 
         // A second try that succeeds closes the form.

@@ -65,7 +65,7 @@ QList<QWidget *> twoTextFields(QStringList *typed)
             QueryFieldBuilder::buildTextField({.label = u"Phone"_qs, .onChanged = record, .hint = u"phone"_qs})};
 }
 
-QDateTime at(QDate day, int hour, int minute, int second)
+QDateTime adminQueryBarAt(QDate day, int hour, int minute, int second)
 {
     return QDateTime(day, QTime(hour, minute, second), Qt::LocalTime);
 }
@@ -402,14 +402,14 @@ private Q_SLOTS:
             {.label = u"Created"_qs, .onChanged = [&calls](const QDateTime &start, const QDateTime &end) {
                  calls.push_back({start, end});
              }});
-        field.setClock([today] { return at(today, 14, 37, 5); });
+        field.setClock([today] { return adminQueryBarAt(today, 14, 37, 5); });
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         QCOMPARE(field.button()->text(), u"Select a date range"_qs);
         QVERIFY(pickPreset(field, preset));
         QCOMPARE(calls.size(), size_t(1));
-        QCOMPARE(calls[0].start, at(first, 0, 0, 0));
-        QCOMPARE(calls[0].end, at(today, 23, 59, 59));
+        QCOMPARE(calls[0].start, adminQueryBarAt(first, 0, 0, 0));
+        QCOMPARE(calls[0].end, adminQueryBarAt(today, 23, 59, 59));
         QCOMPARE(calls[0].start.timeSpec(), Qt::LocalTime);
     }
 
@@ -446,8 +446,8 @@ private Q_SLOTS:
         std::vector<DateCall> calls;
         const QDate today(2024, 5, 15);
         DateRangePickerField field({.label = u"Created"_qs,
-                                    .startDate = at(QDate(2024, 5, 1), 0, 0, 0),
-                                    .endDate = at(QDate(2024, 5, 2), 23, 59, 59),
+                                    .startDate = adminQueryBarAt(QDate(2024, 5, 1), 0, 0, 0),
+                                    .endDate = adminQueryBarAt(QDate(2024, 5, 2), 23, 59, 59),
                                     .onChanged = [&calls](const QDateTime &start, const QDateTime &end) {
                                         calls.push_back({start, end});
                                     }});
@@ -455,7 +455,7 @@ private Q_SLOTS:
         if (confirmed)
             picker->answer = QueryDateSpan{QDate(2024, 6, 3), QDate(2024, 6, 5)};
         field.setPicker(picker);
-        field.setClock([today] { return at(today, 9, 0, 0); });
+        field.setClock([today] { return adminQueryBarAt(today, 9, 0, 0); });
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         QVERIFY(pickPreset(field, u"queryPresetCustom"_qs));
@@ -469,8 +469,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(calls.size(), size_t(1));
-        QCOMPARE(calls[0].start, at(QDate(2024, 6, 3), 0, 0, 0));
-        QCOMPARE(calls[0].end, at(QDate(2024, 6, 5), 23, 59, 59));
+        QCOMPARE(calls[0].start, adminQueryBarAt(QDate(2024, 6, 3), 0, 0, 0));
+        QCOMPARE(calls[0].end, adminQueryBarAt(QDate(2024, 6, 5), 23, 59, 59));
     }
 
     void calendarPickerChoosesStartAndEnd()
@@ -481,7 +481,7 @@ private Q_SLOTS:
             {.label = u"Created"_qs, .onChanged = [&calls](const QDateTime &start, const QDateTime &end) {
                  calls.push_back({start, end});
              }});
-        field.setClock([today] { return at(today, 9, 0, 0); });
+        field.setClock([today] { return adminQueryBarAt(today, 9, 0, 0); });
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         QVERIFY(pickPreset(field, u"queryPresetCustom"_qs));
@@ -499,8 +499,8 @@ private Q_SLOTS:
         QVERIFY(dialog->confirmButton()->isEnabled());
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(calls.size(), size_t(1));
-        QCOMPARE(calls[0].start, at(QDate(2024, 6, 3), 0, 0, 0));
-        QCOMPARE(calls[0].end, at(QDate(2024, 6, 5), 23, 59, 59));
+        QCOMPARE(calls[0].start, adminQueryBarAt(QDate(2024, 6, 3), 0, 0, 0));
+        QCOMPARE(calls[0].end, adminQueryBarAt(QDate(2024, 6, 5), 23, 59, 59));
 
         // Cancelling the calendar changes nothing.
         QVERIFY(pickPreset(field, u"queryPresetCustom"_qs));
@@ -533,8 +533,8 @@ private Q_SLOTS:
 
     void datePatternIsFixedAtCreation()
     {
-        const QDateTime start = at(QDate(2024, 6, 3), 0, 0, 0);
-        const QDateTime end = at(QDate(2024, 6, 5), 23, 59, 59);
+        const QDateTime start = adminQueryBarAt(QDate(2024, 6, 3), 0, 0, 0);
+        const QDateTime end = adminQueryBarAt(QDate(2024, 6, 5), 23, 59, 59);
         DateRangePickerField plain({.label = u"Created"_qs, .startDate = start, .endDate = end});
         QCOMPARE(plain.button()->text(), u"2024-06-03 00:00:00 ~ 2024-06-05 23:59:59"_qs);
 
@@ -584,8 +584,8 @@ private Q_SLOTS:
         fields << QueryFieldBuilder::buildDropdownField<int>(
             {.label = u"Store"_qs, .items = {{1, u"Porlu Select"_qs}}, .onChanged = [](const int &) {}});
         fields << QueryFieldBuilder::buildDateRangeField({.label = u"Created"_qs,
-                                                          .startDate = at(QDate(2024, 5, 1), 0, 0, 0),
-                                                          .endDate = at(QDate(2024, 5, 15), 23, 59, 59)});
+                                                          .startDate = adminQueryBarAt(QDate(2024, 5, 1), 0, 0, 0),
+                                                          .endDate = adminQueryBarAt(QDate(2024, 5, 15), 23, 59, 59)});
         auto *bar = new QueryFormBar(
             fields, [] {}, [] {}, {core::makeOutlinedButton(u"Export"_qs, &window)}, stackOnNarrow, &window);
         column->addWidget(bar);

@@ -54,7 +54,7 @@ QByteArray marketJson(int id, const QByteArray &status, const QByteArray &pool, 
     return json + ",\"options\":[" + options + "]}";
 }
 
-const QByteArray kTwoOptions = R"({"id":71,"description":"Yes"},{"id":7})";
+const QByteArray kAdminMarketsTwoOptions = R"({"id":71,"description":"Yes"},{"id":7})";
 
 QByteArray marketPage(const QList<QByteArray> &items, int total)
 {
@@ -154,11 +154,12 @@ private Q_SLOTS:
         m_presenter.errors.clear();
         m_presenter.successes.clear();
         core::ErrorDisplayHelper::clearRecentMessages();
-        m_h.server.onJson(
-            "POST", "/markets/search",
-            marketPage({marketJson(7, "OPEN", "12.5", kTwoOptions), marketJson(9, "CLOSED", "", kTwoOptions),
-                        marketJson(10, "RESOLVED", "100", kTwoOptions), marketJson(11, "CANCELLED", "0", kTwoOptions)},
-                       35));
+        m_h.server.onJson("POST", "/markets/search",
+                          marketPage({marketJson(7, "OPEN", "12.5", kAdminMarketsTwoOptions),
+                                      marketJson(9, "CLOSED", "", kAdminMarketsTwoOptions),
+                                      marketJson(10, "RESOLVED", "100", kAdminMarketsTwoOptions),
+                                      marketJson(11, "CANCELLED", "0", kAdminMarketsTwoOptions)},
+                                     35));
         m_h.server.onJson("GET", "/bets/my",
                           "{\"content\":[" + betJson(1, "ACTIVE", "10", "1.5") + "],\"totalElements\":1}");
     }

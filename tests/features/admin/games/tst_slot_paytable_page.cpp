@@ -21,7 +21,7 @@ using porlu::test::dashboardJson;
 namespace {
 
 const QByteArray kPaytable = "/slot/paytable/lantern_reel";
-const QByteArray kOdds = "/slot/rtp";
+const QByteArray kSlotPaytablePageOdds = "/slot/rtp";
 
 Json configJson(qint64 apple, qint64 version = 3)
 {
@@ -142,12 +142,12 @@ private Q_SLOTS:
     void firstLoadAndLiveRtp()
     {
         m_h.server.onJson("GET", kPaytable, dashboardJson(configJson(50)));
-        m_h.server.onJson("GET", kOdds, dashboardJson(oddsJson()));
+        m_h.server.onJson("GET", kSlotPaytablePageOdds, dashboardJson(oddsJson()));
         openPage();
         QTRY_COMPARE(field(0)->text(), u"50"_qs);
         QTRY_VERIFY(m_page->liveRtp().has_value());
         QCOMPARE(requestCount(kPaytable), 1);
-        QCOMPARE(requestCount(kOdds), 1);
+        QCOMPARE(requestCount(kSlotPaytablePageOdds), 1);
         // 0.01 × 50 + 0.2 × wildTwoMin (1) = 0.7 → 70 %
         QCOMPARE(QString::number(*m_page->liveRtp(), 'f', 2), u"70.00"_qs);
         QCOMPARE(m_page->findChild<QLabel *>(u"slotPaytableRtpMessage"_qs)->text(),
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, apple);
         QFETCH(QString, message);
         m_h.server.onJson("GET", kPaytable, dashboardJson(configJson(50)));
-        m_h.server.onJson("GET", kOdds, dashboardJson(oddsJson(0.0001)));
+        m_h.server.onJson("GET", kSlotPaytablePageOdds, dashboardJson(oddsJson(0.0001)));
         openPage();
         QTRY_VERIFY(m_page->liveRtp().has_value());
         field(11)->setText(u"0"_qs);
@@ -191,7 +191,7 @@ private Q_SLOTS:
     void aFailedLoadKeepsTheFieldsAndAnEmptyAnswerHidesTheCards()
     {
         m_h.server.onJson("GET", kPaytable, "{\"message\":\"reel offline\"}", 500);
-        m_h.server.onJson("GET", kOdds, dashboardJson(oddsJson()));
+        m_h.server.onJson("GET", kSlotPaytablePageOdds, dashboardJson(oddsJson()));
         openPage();
         QTRY_COMPARE(m_errors.errors.value(0), u"reel offline"_qs);
         QTRY_VERIFY(!m_page->isLoading());
@@ -202,7 +202,7 @@ private Q_SLOTS:
 
         // An answer without a body: no configuration, no odds table, the typed value stays.
         m_h.server.onJson("GET", kPaytable, "");
-        m_h.server.onJson("GET", kOdds, "");
+        m_h.server.onJson("GET", kSlotPaytablePageOdds, "");
         field(0)->setText(u"7"_qs);
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"slotPaytableSearch"_qs), Qt::LeftButton);
         QTRY_COMPARE(requestCount(kPaytable), 2);
@@ -216,7 +216,7 @@ private Q_SLOTS:
     void saveRefusedWithAZero()
     {
         m_h.server.onJson("GET", kPaytable, dashboardJson(configJson(50)));
-        m_h.server.onJson("GET", kOdds, dashboardJson(oddsJson()));
+        m_h.server.onJson("GET", kSlotPaytablePageOdds, dashboardJson(oddsJson()));
         openPage();
         QTRY_VERIFY(m_page->liveRtp().has_value());
         QTRY_VERIFY(!m_page->isLoading());
@@ -229,7 +229,7 @@ private Q_SLOTS:
     void saveSendsAndReloads()
     {
         m_h.server.onJson("GET", kPaytable, dashboardJson(configJson(50)));
-        m_h.server.onJson("GET", kOdds, dashboardJson(oddsJson()));
+        m_h.server.onJson("GET", kSlotPaytablePageOdds, dashboardJson(oddsJson()));
         m_h.server.onJson("POST", kPaytable, dashboardJson(configJson(60, 4)));
         openPage();
         QTRY_VERIFY(m_page->liveRtp().has_value());
@@ -239,7 +239,7 @@ private Q_SLOTS:
         m_h.server.onJson("GET", kPaytable, dashboardJson(configJson(60, 4)));
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"slotPaytableSave"_qs), Qt::LeftButton);
         QTRY_COMPARE(m_errors.successes.value(0), u"Odds settings saved"_qs);
-        QCOMPARE(requestCount(kOdds), 2);
+        QCOMPARE(requestCount(kSlotPaytablePageOdds), 2);
         QCOMPARE(requestCount(kPaytable), 3);
         QCOMPARE(field(0)->text(), u"60"_qs);
         porlu::test::RecordedRequest post;
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         AdminHarness::useTheme(dark);
         m_h.server.onJson("GET", kPaytable, dashboardJson(configJson(50)));
-        m_h.server.onJson("GET", kOdds, dashboardJson(oddsJson()));
+        m_h.server.onJson("GET", kSlotPaytablePageOdds, dashboardJson(oddsJson()));
         openPage(width);
         QTRY_VERIFY(m_page->liveRtp().has_value());
         QTRY_VERIFY(!m_page->isLoading());

@@ -51,7 +51,7 @@ Json revenueRow(std::optional<qint64> version, double bet, double payout, qint64
     return row;
 }
 
-Json rowsOf(std::initializer_list<Json> rows)
+Json slotRevenuePageRowsOf(std::initializer_list<Json> rows)
 {
     Json list = Json::array();
     for (const Json &row : rows)
@@ -177,12 +177,14 @@ private Q_SLOTS:
 
     void threeVersionsInMixedOrder()
     {
-        m_h.server.onJson("GET", kRevenue, dashboardJson(rowsOf({revenueRow(std::nullopt, 1500, 1400, 100, 30)})));
+        m_h.server.onJson("GET", kRevenue,
+                          dashboardJson(slotRevenuePageRowsOf({revenueRow(std::nullopt, 1500, 1400, 100, 30)})));
         // Version 5 over two rows, 3 and 4 once each; one row without a version.
-        m_h.server.onJson("GET", kByVersion,
-                          dashboardJson(rowsOf({revenueRow(5, 1000, 900, 100, 40), revenueRow(3, 800, 820, 50, 10),
-                                                revenueRow(4, 600, 570, 60, 15), revenueRow(5, 500.5, 480, 100, 20),
-                                                revenueRow(std::nullopt, 10, 5, 1, 1)})));
+        m_h.server.onJson(
+            "GET", kByVersion,
+            dashboardJson(slotRevenuePageRowsOf({revenueRow(5, 1000, 900, 100, 40), revenueRow(3, 800, 820, 50, 10),
+                                                 revenueRow(4, 600, 570, 60, 15), revenueRow(5, 500.5, 480, 100, 20),
+                                                 revenueRow(std::nullopt, 10, 5, 1, 1)})));
         openPage();
         QTRY_VERIFY(m_page->baseVersion().has_value());
         QTRY_VERIFY(!m_page->isLoading());
@@ -230,8 +232,9 @@ private Q_SLOTS:
     void oneVersionOnly()
     {
         m_h.server.onJson("GET", kRevenue, "[]");
-        m_h.server.onJson("GET", kByVersion,
-                          dashboardJson(rowsOf({revenueRow(7, 100, 0, 0, 0), revenueRow(std::nullopt, 10, 5, 1, 1)})));
+        m_h.server.onJson(
+            "GET", kByVersion,
+            dashboardJson(slotRevenuePageRowsOf({revenueRow(7, 100, 0, 0, 0), revenueRow(std::nullopt, 10, 5, 1, 1)})));
         openPage();
         QTRY_COMPARE(m_page->baseVersion(), std::optional<qint64>(7));
         QTRY_VERIFY(!m_page->isLoading());
@@ -242,7 +245,7 @@ private Q_SLOTS:
         const std::optional<VersionAggregate> seven = slotAggregateVersion(m_page->byVersionRows(), 7);
         QCOMPARE(seven->winRate, 0.0);
         const auto noBets = slotAggregateVersion(
-            porlu::api::SlotRevenueResponse::listFromJson(rowsOf({revenueRow(2, 0, 0, 10, 1)})), 2);
+            porlu::api::SlotRevenueResponse::listFromJson(slotRevenuePageRowsOf({revenueRow(2, 0, 0, 10, 1)})), 2);
         QCOMPARE(noBets->actualRtp, 0.0);
     }
 
@@ -261,8 +264,8 @@ private Q_SLOTS:
         QFETCH(bool, missingField);
         Json broken = revenueRow(3, 10, 5, 1, 1);
         broken.erase("totalBet");
-        const QByteArray good = dashboardJson(rowsOf({revenueRow(3, 1500, 1400, 100, 30)}));
-        const QByteArray bad = dashboardJson(rowsOf({revenueRow(3, 1, 1, 1, 1), broken}));
+        const QByteArray good = dashboardJson(slotRevenuePageRowsOf({revenueRow(3, 1500, 1400, 100, 30)}));
+        const QByteArray bad = dashboardJson(slotRevenuePageRowsOf({revenueRow(3, 1, 1, 1, 1), broken}));
         const int status = missingField ? 200 : 500;
         const QByteArray failing = missingField ? bad : QByteArray("{\"message\":\"down\"}");
         m_h.server.onJson("GET", kRevenue, overviewFails ? failing : good, overviewFails ? status : 200);
@@ -297,10 +300,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, table);
         QFETCH(int, tab);
-        m_h.server.onJson("GET", kRevenue, dashboardJson(rowsOf({revenueRow(std::nullopt, 12500, 11800.5, 900, 270)})));
+        m_h.server.onJson("GET", kRevenue,
+                          dashboardJson(slotRevenuePageRowsOf({revenueRow(std::nullopt, 12500, 11800.5, 900, 270)})));
         m_h.server.onJson("GET", kByVersion,
-                          dashboardJson(rowsOf({revenueRow(3, 8000, 7700, 600, 190, 95.6, 96.25),
-                                                revenueRow(2, 4500, 4100.5, 300, 80, 93.1, 91.12)})));
+                          dashboardJson(slotRevenuePageRowsOf({revenueRow(3, 8000, 7700, 600, 190, 95.6, 96.25),
+                                                               revenueRow(2, 4500, 4100.5, 300, 80, 93.1, 91.12)})));
         openPage(1400);
         QTRY_VERIFY(m_page->baseVersion().has_value());
         QTRY_VERIFY(!m_page->isLoading());
@@ -348,8 +352,8 @@ private Q_SLOTS:
 
     void deviationOfARowWithoutTheoretical()
     {
-        const auto rows = porlu::api::SlotRevenueResponse::listFromJson(
-            rowsOf({revenueRow(1, 10, 5, 1, 1, std::nullopt, 96.5), revenueRow(1, 10, 5, 1, 1, 95.5, 92.49)}));
+        const auto rows = porlu::api::SlotRevenueResponse::listFromJson(slotRevenuePageRowsOf(
+            {revenueRow(1, 10, 5, 1, 1, std::nullopt, 96.5), revenueRow(1, 10, 5, 1, 1, 95.5, 92.49)}));
         QCOMPARE(slotRtpDeviation(rows[0]), DecimalAmount::parse(u"96.5").value());
         QCOMPARE(slotDeviationColour(slotRtpDeviation(rows[1])), QColor(0xf44336));
         QCOMPARE(slotRevenueFmt(std::nullopt), u"-"_qs);
@@ -363,8 +367,9 @@ private Q_SLOTS:
     void equalVersionsGiveGreyZeroDeltas()
     {
         m_h.server.onJson("GET", kRevenue, "[]");
-        m_h.server.onJson("GET", kByVersion,
-                          dashboardJson(rowsOf({revenueRow(2, 1000, 950, 10, 3), revenueRow(1, 1000, 950, 10, 3)})));
+        m_h.server.onJson(
+            "GET", kByVersion,
+            dashboardJson(slotRevenuePageRowsOf({revenueRow(2, 1000, 950, 10, 3), revenueRow(1, 1000, 950, 10, 3)})));
         openPage();
         QTRY_COMPARE(m_page->targetVersion(), std::optional<qint64>(1));
         QTRY_VERIFY(!m_page->isLoading());
@@ -390,10 +395,11 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(int, tab);
         AdminHarness::useTheme(dark);
-        m_h.server.onJson("GET", kRevenue, dashboardJson(rowsOf({revenueRow(std::nullopt, 12500, 11800.5, 900, 270)})));
+        m_h.server.onJson("GET", kRevenue,
+                          dashboardJson(slotRevenuePageRowsOf({revenueRow(std::nullopt, 12500, 11800.5, 900, 270)})));
         m_h.server.onJson("GET", kByVersion,
-                          dashboardJson(rowsOf({revenueRow(3, 8000, 7700, 600, 190, 95.6, 96.25),
-                                                revenueRow(2, 4500, 4100.5, 300, 80, 93.1, 91.12)})));
+                          dashboardJson(slotRevenuePageRowsOf({revenueRow(3, 8000, 7700, 600, 190, 95.6, 96.25),
+                                                               revenueRow(2, 4500, 4100.5, 300, 80, 93.1, 91.12)})));
         openPage(width);
         QTRY_VERIFY(m_page->baseVersion().has_value());
         QTRY_VERIFY(!m_page->isLoading());

@@ -25,7 +25,7 @@ using porlu::test::dashboardJson;
 
 namespace {
 
-const QByteArray kSearch = "/tg-game/activity/search";
+const QByteArray kTgActivityPageSearch = "/tg-game/activity/search";
 const QDateTime kTgNow(QDate(2026, 3, 10), QTime(15, 30));
 
 Json activityJson(qint64 id, const char *status)
@@ -41,7 +41,7 @@ Json activityJson(qint64 id, const char *status)
     return row;
 }
 
-QByteArray pageOf(std::optional<Json> row)
+QByteArray tgActivityPagePageOf(std::optional<Json> row)
 {
     Json page = Json::object();
     Json content = Json::array();
@@ -131,11 +131,11 @@ private Q_SLOTS:
 
     void searchAndStatistics()
     {
-        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "RUNNING")));
+        m_h.server.onJson("POST", kTgActivityPageSearch, tgActivityPagePageOf(activityJson(12, "RUNNING")));
         m_h.server.onJson("GET", "/tg-game/activity/12/stat", statJson());
         openPage();
         QTRY_VERIFY(m_page->statistics().has_value());
-        const Json body = porlu::api::parseJson(requestsTo(kSearch).value(0).body);
+        const Json body = porlu::api::parseJson(requestsTo(kTgActivityPageSearch).value(0).body);
         QCOMPARE(body["page"].get<qint64>(), 1);
         QCOMPARE(body["size"].get<qint64>(), 1);
         QVERIFY(!body.contains("groupId") || body["groupId"].is_null());
@@ -146,16 +146,17 @@ private Q_SLOTS:
         // A group id that is not a whole number stops the load; a whole one is sent.
         auto *group = m_page->findChild<TextInputField *>(u"tgActivityQueryGroupId"_qs);
         QTest::keyClicks(group->lineEdit(), u"12a"_qs);
-        const int before = int(requestsTo(kSearch).size());
+        const int before = int(requestsTo(kTgActivityPageSearch).size());
         QTest::mouseClick(m_page->findChild<QueryFormBar *>(u"tgActivityQueryBar"_qs)->searchButton(), Qt::LeftButton);
         QTRY_COMPARE(m_errors.errors.value(0), u"Enter a valid group ID"_qs);
-        QCOMPARE(int(requestsTo(kSearch).size()), before);
+        QCOMPARE(int(requestsTo(kTgActivityPageSearch).size()), before);
         group->lineEdit()->clear();
         QTest::keyClicks(group->lineEdit(), u" -1002233 "_qs);
-        m_h.server.onJson("POST", kSearch, pageOf(std::nullopt));
+        m_h.server.onJson("POST", kTgActivityPageSearch, tgActivityPagePageOf(std::nullopt));
         QTest::mouseClick(m_page->findChild<QueryFormBar *>(u"tgActivityQueryBar"_qs)->searchButton(), Qt::LeftButton);
-        QTRY_COMPARE(int(requestsTo(kSearch).size()), before + 1);
-        QCOMPARE(porlu::api::parseJson(requestsTo(kSearch).last().body)["groupId"].get<qint64>(), -1002233);
+        QTRY_COMPARE(int(requestsTo(kTgActivityPageSearch).size()), before + 1);
+        QCOMPARE(porlu::api::parseJson(requestsTo(kTgActivityPageSearch).last().body)["groupId"].get<qint64>(),
+                 -1002233);
         // Nothing found: no activity, no cards, an empty pager.
         QTRY_VERIFY(!m_page->activity());
         QVERIFY(!m_page->statistics());
@@ -164,11 +165,11 @@ private Q_SLOTS:
 
     void aFailedLoadKeepsWhatWasShown()
     {
-        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "RUNNING")));
+        m_h.server.onJson("POST", kTgActivityPageSearch, tgActivityPagePageOf(activityJson(12, "RUNNING")));
         m_h.server.onJson("GET", "/tg-game/activity/12/stat", statJson());
         openPage();
         QTRY_VERIFY(m_page->statistics().has_value());
-        m_h.server.onJson("POST", kSearch, "{\"message\":\"group offline\"}", 500);
+        m_h.server.onJson("POST", kTgActivityPageSearch, "{\"message\":\"group offline\"}", 500);
         QTest::mouseClick(m_page->findChild<QueryFormBar *>(u"tgActivityQueryBar"_qs)->searchButton(), Qt::LeftButton);
         QTRY_COMPARE(m_errors.errors.value(0), u"group offline"_qs);
         QVERIFY(m_page->activity().has_value());
@@ -189,7 +190,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(bool, finished);
         QCOMPARE(tgIsFinishedStatus(status), finished);
-        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, status.toUtf8().constData())));
+        m_h.server.onJson("POST", kTgActivityPageSearch,
+                          tgActivityPagePageOf(activityJson(12, status.toUtf8().constData())));
         m_h.server.onJson("GET", "/tg-game/activity/12/stat", statJson());
         openPage();
         QTRY_VERIFY(visibleEnd());
@@ -294,7 +296,7 @@ private Q_SLOTS:
 
     void editWithoutTouchingTheDropDowns()
     {
-        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "active")));
+        m_h.server.onJson("POST", kTgActivityPageSearch, tgActivityPagePageOf(activityJson(12, "active")));
         m_h.server.onJson("GET", "/tg-game/activity/12/stat", statJson());
         m_h.server.onJson("PUT", "/tg-game/activity/12", dashboardJson(activityJson(12, "RUNNING")));
         openPage();
@@ -314,13 +316,13 @@ private Q_SLOTS:
         QCOMPARE(QDateTime::fromString(QString::fromStdString(body["startTime"].get<std::string>()), Qt::ISODateWithMs),
                  QDateTime(QDate(2026, 3, 10), QTime(6, 0), Qt::UTC));
         QTRY_COMPARE(m_errors.successes.value(0), u"Activity updated"_qs);
-        QTRY_COMPARE(requestsTo(kSearch).size(), 2);
+        QTRY_COMPARE(requestsTo(kTgActivityPageSearch).size(), 2);
     }
 
     // A refused save keeps the form open with what was typed and says why in its message line.
     void aRefusedSaveKeepsTheForm()
     {
-        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "active")));
+        m_h.server.onJson("POST", kTgActivityPageSearch, tgActivityPagePageOf(activityJson(12, "active")));
         m_h.server.onJson("GET", "/tg-game/activity/12/stat", statJson());
         m_h.server.onJson("PUT", "/tg-game/activity/12",
                           R"({"code":"CONFLICT","message":"Another activity runs in this group","details":null})", 409);
@@ -351,7 +353,7 @@ private Q_SLOTS:
 
     void endAfterConfirmation()
     {
-        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "RUNNING")));
+        m_h.server.onJson("POST", kTgActivityPageSearch, tgActivityPagePageOf(activityJson(12, "RUNNING")));
         m_h.server.onJson("GET", "/tg-game/activity/12/stat", statJson());
         m_h.server.onJson("PATCH", "/tg-game/activity/12/finish", dashboardJson(activityJson(12, "FINISHED")));
         openPage();
@@ -366,7 +368,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialogChild(u"adminConfirmDialog"_qs, u"adminConfirmDialogCancel"_qs));
         QCOMPARE(requestsTo("/tg-game/activity/12/finish").size(), 0);
 
-        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "FINISHED")));
+        m_h.server.onJson("POST", kTgActivityPageSearch, tgActivityPagePageOf(activityJson(12, "FINISHED")));
         QTest::mouseClick(visibleEnd(), Qt::LeftButton);
         QTRY_VERIFY(dialogChild(u"adminConfirmDialog"_qs, u"adminConfirmDialogConfirm"_qs));
         QTest::mouseClick(dialogChild<QPushButton>(u"adminConfirmDialog"_qs, u"adminConfirmDialogConfirm"_qs),
@@ -392,7 +394,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, dark);
         AdminHarness::useTheme(dark);
-        m_h.server.onJson("POST", kSearch, pageOf(activityJson(12, "RUNNING")));
+        m_h.server.onJson("POST", kTgActivityPageSearch, tgActivityPagePageOf(activityJson(12, "RUNNING")));
         m_h.server.onJson("GET", "/tg-game/activity/12/stat", statJson());
         openPage(width);
         QTRY_VERIFY(m_page->statistics().has_value());

@@ -93,7 +93,7 @@ api::AdminMemberResponse memberRecord(const QByteArray &json)
     return *api::AdminMemberResponse::fromJson(api::parseJson(json));
 }
 
-CannedReply jsonReply(QByteArray body, bool held = false)
+CannedReply adminChatPageJsonReply(QByteArray body, bool held = false)
 {
     CannedReply reply;
     reply.body = std::move(body);
@@ -101,7 +101,7 @@ CannedReply jsonReply(QByteArray body, bool held = false)
     return reply;
 }
 
-void click(QWidget *widget)
+void adminChatPageClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -244,7 +244,7 @@ private Q_SLOTS:
         // The filter is the client's own: nothing goes to the server.
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(searches(), asked);
-        click(m_page->searchField()->clearButton());
+        adminChatPageClick(m_page->searchField()->clearButton());
         QCOMPARE(m_page->filteredMembers().size(), 3);
     }
 
@@ -281,7 +281,7 @@ private Q_SLOTS:
         status->comboBox()->setCurrentIndex(at);
         Q_EMIT status->comboBox()->activated(at);
         m_page->pageState().updatePagination(3);
-        click(m_page->queryBar()->searchButton());
+        adminChatPageClick(m_page->queryBar()->searchButton());
         QTRY_COMPARE(searches(), 2);
         body = lastSearch();
         QCOMPARE(body["status"].get<std::string>(), "BANNED");
@@ -290,7 +290,7 @@ private Q_SLOTS:
         // A refresh lists everybody; Clear forgets the status and searches.
         porlu::test::runTask(m_page->onRefresh());
         QVERIFY(lastSearch()["status"].is_null());
-        click(m_page->queryBar()->clearButton());
+        adminChatPageClick(m_page->queryBar()->clearButton());
         QTRY_COMPARE(searches(), 4);
         QVERIFY(lastSearch()["status"].is_null());
         QVERIFY(!m_page->filters().status);
@@ -311,7 +311,7 @@ private Q_SLOTS:
                  (QList<qint64>{115, 114, 113, 112, 111, 110, 109, 108, 107, 106, 105, 104, 103, 102, 101}));
         QVERIFY(!m_page->sessions().contains(103));
         // A later row fetches when it is chosen.
-        click(m_page->listView()->row(103));
+        adminChatPageClick(m_page->listView()->row(103));
         QTRY_VERIFY(m_page->selectedMember() && m_page->selectedMember()->id == 103);
         QCOMPARE(fetchesOf(103), 1);
         QCOMPARE(m_page->currentSession()->id, chatSessionIdFor(103));
@@ -324,7 +324,7 @@ private Q_SLOTS:
             "POST", "/admin/members/search",
             chatMemberPage({chatMemberJson(1, "ming", 3), chatMemberJson(2, "chen", 2), chatMemberJson(3, "lee", 1)}));
         m_h.server.onJson("GET", receiverPath(1), chatSessionFor(1, 2));
-        m_h.server.on("GET", receiverPath(2), jsonReply(chatSessionFor(2, 5), true));
+        m_h.server.on("GET", receiverPath(2), adminChatPageJsonReply(chatSessionFor(2, 5), true));
         m_h.server.onJson("GET", receiverPath(3), chatSessionFor(3, 1));
         open();
         QTRY_COMPARE(m_page->sessions().size(), 2);
@@ -437,9 +437,9 @@ private Q_SLOTS:
     {
         QVERIFY(openStream());
         m_h.server.onJson("POST", "/admin/members/search", chatMemberPage({chatMemberJson(1, "ming", 3)}));
-        m_h.server.enqueue("GET", receiverPath(1), jsonReply(chatSessionFor(1, 2)));
-        m_h.server.enqueue("GET", receiverPath(1), jsonReply(chatSessionFor(1, 3, "older"), true));
-        m_h.server.enqueue("GET", receiverPath(1), jsonReply(chatSessionFor(1, 4, "last")));
+        m_h.server.enqueue("GET", receiverPath(1), adminChatPageJsonReply(chatSessionFor(1, 2)));
+        m_h.server.enqueue("GET", receiverPath(1), adminChatPageJsonReply(chatSessionFor(1, 3, "older"), true));
+        m_h.server.enqueue("GET", receiverPath(1), adminChatPageJsonReply(chatSessionFor(1, 4, "last")));
         open();
         QTRY_COMPARE(m_page->sessions().size(), 1);
         int delivered = 0;
@@ -486,7 +486,7 @@ private Q_SLOTS:
         // Fetched again as another conversation, the row follows that one's count only.
         m_h.server.onJson("GET", receiverPath(2),
                           chatSessionFor(2, 1).replace(chatSessionIdFor(2).toUtf8(), QByteArray("other_2")));
-        click(two);
+        adminChatPageClick(two);
         QTRY_COMPARE(two->data().session->id, u"other_2"_qs);
         unread.setSessionUnreadCount(u"other_2"_qs, 4);
         QTRY_COMPARE(two->unreadCount(), 4);
@@ -523,7 +523,7 @@ private Q_SLOTS:
         QCOMPARE(fetchesOf(1), 1);
         QCOMPARE(fetchesOf(2), 1);
         // Chosen, it is fetched again; the chat keeps its placeholder without a conversation.
-        click(m_page->listView()->row(1));
+        adminChatPageClick(m_page->listView()->row(1));
         QTRY_COMPARE(fetchesOf(1), 2);
         QTRY_VERIFY(m_page->selectedMember() && m_page->selectedMember()->id == 1);
         QVERIFY(!m_page->currentSession());
@@ -548,7 +548,7 @@ private Q_SLOTS:
         open();
         QTRY_VERIFY(m_page->listView()->row(9001));
         const QString choose = m_page->chatPlaceholder()->text();
-        click(m_page->listView()->row(9001));
+        adminChatPageClick(m_page->listView()->row(9001));
         QTRY_VERIFY(m_page->selectedMember() && m_page->selectedMember()->id == 9001);
         QVERIFY(!m_page->currentSession());
         QVERIFY(m_page->chatPlaceholder()->isVisible());
@@ -558,7 +558,7 @@ private Q_SLOTS:
         QTRY_VERIFY(core::AppToast::current(m_page.get()));
         QCOMPARE(core::AppToast::current(m_page.get())->message(), said);
         // Another row that has its conversation reads as before.
-        click(m_page->listView()->row(2));
+        adminChatPageClick(m_page->listView()->row(2));
         QTRY_VERIFY(m_page->currentSession());
         QCOMPARE(m_page->chatPlaceholder()->text(), choose);
     }
@@ -566,11 +566,11 @@ private Q_SLOTS:
     void aSelectionWaitsForItsPrefetch()
     {
         m_h.server.onJson("POST", "/admin/members/search", chatMemberPage({chatMemberJson(1, "ming", 3)}));
-        m_h.server.on("GET", receiverPath(1), jsonReply(chatSessionFor(1, 2), true));
+        m_h.server.on("GET", receiverPath(1), adminChatPageJsonReply(chatSessionFor(1, 2), true));
         open();
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QTRY_VERIFY(m_page->listView()->row(1));
-        click(m_page->listView()->row(1));
+        adminChatPageClick(m_page->listView()->row(1));
         QVERIFY(m_page->pageState().isLoading());
         QVERIFY(!m_page->selectedMember());
         m_h.server.releaseHeldReplies();
@@ -588,11 +588,11 @@ private Q_SLOTS:
         open();
         QTRY_VERIFY(m_page->listView()->row(2));
         QVERIFY(!m_page->tickedBadge()->isVisible());
-        click(m_page->listView()->row(2)->checkBox());
+        adminChatPageClick(m_page->listView()->row(2)->checkBox());
         QCOMPARE(m_page->tickedIds(), QSet<qint64>{2});
         QVERIFY(m_page->tickedBadge()->isVisible());
         QCOMPARE(m_page->tickedBadge()->text(), u"已選 1"_qs);
-        click(m_page->listView()->row(2)->checkBox());
+        adminChatPageClick(m_page->listView()->row(2)->checkBox());
         QVERIFY(m_page->tickedIds().isEmpty());
         QVERIFY(!m_page->tickedBadge()->isVisible());
     }
@@ -630,7 +630,7 @@ private Q_SLOTS:
         QVERIFY(!m_page->listTitle()->isVisible());
         QVERIFY(m_page->searchField()->isVisible());
         QVERIFY(!m_page->listView()->row(1)->checkBox()->isVisible());
-        click(m_page->listView()->row(1));
+        adminChatPageClick(m_page->listView()->row(1));
         QTRY_VERIFY(m_page->mobileHeader());
         QCOMPARE(m_page->arrangement(), AdminMessagePage::Arrangement::phoneChat);
         QVERIFY(m_page->isChatOpen());
@@ -638,7 +638,7 @@ private Q_SLOTS:
         QVERIFY(!m_page->findChild<core::SemanticExpansionTile *>(u"adminChatFilterTile"_qs));
         QCOMPARE(m_page->mobileHeader()->findChild<core::ElidedLabel *>(u"mobileChatHeaderName"_qs)->text(),
                  u"ming"_qs);
-        click(m_page->mobileHeader()->backButton());
+        adminChatPageClick(m_page->mobileHeader()->backButton());
         QTRY_VERIFY(!m_page->mobileHeader());
         QVERIFY(!m_page->selectedMember() && !m_page->currentSession() && !m_page->isChatOpen());
         QVERIFY(m_page->listView()->isVisible());
@@ -653,7 +653,7 @@ private Q_SLOTS:
         m_h.server.onJson("PUT", "/chat/sessions/" + chatSessionIdFor(1).toUtf8() + "/read", "{}");
         open(1280, true);
         QTRY_COMPARE(m_page->sessions().size(), 1);
-        click(m_page->listView()->row(1));
+        adminChatPageClick(m_page->listView()->row(1));
         QTRY_VERIFY(m_page->conversationView());
         QCOMPARE(m_page->conversationView()->objectName(), u"chatView"_qs);
         QVERIFY(!m_page->chatPlaceholder()->isVisible());

@@ -47,12 +47,12 @@ api::AdminMemberResponse passwordMember(bool withEmail = true)
     return member;
 }
 
-void press(QAbstractButton *button)
+void adminMemberPasswordPress(QAbstractButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
-QString toastText(QWidget *context)
+QString adminMemberPasswordToastText(QWidget *context)
 {
     core::AppToastWidget *toast = core::AppToast::current(context);
     return toast ? toast->message() : QString();
@@ -217,11 +217,11 @@ private Q_SLOTS:
         QCOMPARE(dialog->memberLine()->text(), u"用戶：seller4 (seller4@example.com)"_qs);
 
         const QString first = dialog->passwordField()->text();
-        press(dialog->regenerateButton());
+        adminMemberPasswordPress(dialog->regenerateButton());
         QVERIFY(dialog->passwordField()->text() != first);
-        press(dialog->copyButton());
+        adminMemberPasswordPress(dialog->copyButton());
         QCOMPARE(QGuiApplication::clipboard()->text(), dialog->passwordField()->text());
-        QCOMPARE(toastText(dialog), l10n::catalogue().passwordCopiedToClipboard());
+        QCOMPARE(adminMemberPasswordToastText(dialog), l10n::catalogue().passwordCopiedToClipboard());
         dialog->reject();
         QTRY_VERIFY(!dialog);
     }
@@ -229,14 +229,14 @@ private Q_SLOTS:
     void switchingModesAndSources()
     {
         QPointer<ResetPasswordDialog> dialog = makeDialog();
-        press(dialog->typedButton());
+        adminMemberPasswordPress(dialog->typedButton());
         QVERIFY(dialog->passwordField()->text().isEmpty());
         QVERIFY(!dialog->passwordField()->isReadOnly());
         QVERIFY(!dialog->regenerateButton()->isVisible());
         QVERIFY(!dialog->strongNote()->isVisible());
         QTest::keyClicks(dialog->passwordField(), u"Typed1234"_qs);
 
-        press(dialog->codeModeButton());
+        adminMemberPasswordPress(dialog->codeModeButton());
         QVERIFY(dialog->isCodeMode());
         QVERIFY(dialog->codeField()->isVisible());
         QVERIFY(dialog->codeField()->text().isEmpty());
@@ -245,12 +245,12 @@ private Q_SLOTS:
         QVERIFY(!dialog->typedButton()->isVisible());
 
         // Back in direct mode with "typed" still ticked: a new generated password all the same.
-        press(dialog->directModeButton());
+        adminMemberPasswordPress(dialog->directModeButton());
         QVERIFY(dialog->typedButton()->isChecked());
         QCOMPARE(dialog->passwordField()->text().size(), 12);
         QVERIFY(memberPasswordProblem(dialog->passwordField()->text()).isEmpty());
 
-        press(dialog->generatedButton());
+        adminMemberPasswordPress(dialog->generatedButton());
         QCOMPARE(dialog->passwordField()->text().size(), 12);
         QVERIFY(dialog->passwordField()->isReadOnly());
         dialog->reject();
@@ -260,21 +260,21 @@ private Q_SLOTS:
     void directResetHandsOverThePasswordAndForgetsIt()
     {
         QPointer<ResetPasswordDialog> dialog = makeDialog();
-        press(dialog->typedButton());
+        adminMemberPasswordPress(dialog->typedButton());
         QTest::keyClicks(dialog->passwordField(), u"short1A"_qs);
-        press(dialog->confirmButton());
+        adminMemberPasswordPress(dialog->confirmButton());
         QTRY_VERIFY(dialog->passwordError()->isVisible());
         QCOMPARE(dialog->passwordError()->text(), u"密碼長度至少8位"_qs);
         QVERIFY(m_calls.direct.isEmpty());
 
-        press(dialog->generatedButton());
+        adminMemberPasswordPress(dialog->generatedButton());
         const QString generated = dialog->passwordField()->text();
         QLineEdit *field = dialog->passwordField();
         QObject::connect(dialog, &QDialog::finished, field, [field, this](int) {
             // By the time the dialog has finished, its field holds nothing.
             m_calls.direct.append(u"field:"_qs + field->text());
         });
-        press(dialog->confirmButton());
+        adminMemberPasswordPress(dialog->confirmButton());
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_calls.direct, (QStringList{generated, u"field:"_qs}));
         QVERIFY(m_calls.byCode.isEmpty());
@@ -283,8 +283,8 @@ private Q_SLOTS:
     void codePathSendsTheCodeWithOneBusyFlag()
     {
         QPointer<ResetPasswordDialog> dialog = makeDialog();
-        press(dialog->codeModeButton());
-        press(dialog->confirmButton());
+        adminMemberPasswordPress(dialog->codeModeButton());
+        adminMemberPasswordPress(dialog->confirmButton());
         QTRY_VERIFY(dialog->codeError()->isVisible());
         QCOMPARE(dialog->codeError()->text(), u"請輸入驗證碼"_qs);
         QVERIFY(m_calls.byCode.isEmpty());
@@ -298,7 +298,7 @@ private Q_SLOTS:
         failing.status = 500;
         failing.body = "{\"message\":\"mail down\"}";
         m_h.server.enqueue("POST", "/auth/forgot-password", failing);
-        press(dialog->sendCodeButton());
+        adminMemberPasswordPress(dialog->sendCodeButton());
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QVERIFY(dialog->isBusy());
         QVERIFY(!dialog->sendCodeButton()->isEnabled());
@@ -313,19 +313,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog->isBusy());
         QVERIFY(dialog->sendCodeButton()->isEnabled());
         QVERIFY(dialog->confirmButton()->isEnabled());
-        QCOMPARE(toastText(dialog), u"驗證碼已發送到 seller4@example.com"_qs);
+        QCOMPARE(adminMemberPasswordToastText(dialog), u"驗證碼已發送到 seller4@example.com"_qs);
 
         // A failed send says so and can be tried again at once.
-        press(dialog->sendCodeButton());
+        adminMemberPasswordPress(dialog->sendCodeButton());
         QTRY_VERIFY(forgotRequests() == 2 && !dialog->isBusy());
-        QVERIFY2(toastText(dialog).startsWith(u"發送驗證碼失敗: "_qs), qPrintable(toastText(dialog)));
+        QVERIFY2(adminMemberPasswordToastText(dialog).startsWith(u"發送驗證碼失敗: "_qs),
+                 qPrintable(adminMemberPasswordToastText(dialog)));
         QVERIFY(dialog->sendCodeButton()->isEnabled());
         QCOMPARE(forgotRequests(), 2);
 
         QTest::keyClicks(dialog->codeField(), u"123456"_qs);
         QTest::keyClicks(dialog->passwordField(), u"Mended99"_qs);
         const QString password = dialog->passwordField()->text();
-        press(dialog->confirmButton());
+        adminMemberPasswordPress(dialog->confirmButton());
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_calls.byCode.size(), 1);
         QCOMPARE(m_calls.byCode.first().first, u"123456"_qs);
@@ -340,8 +341,8 @@ private Q_SLOTS:
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
         QVERIFY(!dialog->codeModeButton()->isVisible());
-        press(dialog->confirmButton());
-        QTRY_VERIFY(toastText(dialog).contains(u"reset refused"_qs));
+        adminMemberPasswordPress(dialog->confirmButton());
+        QTRY_VERIFY(adminMemberPasswordToastText(dialog).contains(u"reset refused"_qs));
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isBusy());
         QVERIFY(dialog->confirmButton()->isEnabled());
@@ -355,9 +356,9 @@ private Q_SLOTS:
     {
         QPointer<ResetPasswordDialog> dialog = makeDialog(false);
         QCOMPARE(dialog->memberLine()->text(), u"用戶：seller4 ()"_qs);
-        press(dialog->codeModeButton());
-        press(dialog->sendCodeButton());
-        QTRY_VERIFY(toastText(dialog).startsWith(u"發送驗證碼失敗: "_qs));
+        adminMemberPasswordPress(dialog->codeModeButton());
+        adminMemberPasswordPress(dialog->sendCodeButton());
+        QTRY_VERIFY(adminMemberPasswordToastText(dialog).startsWith(u"發送驗證碼失敗: "_qs));
         QVERIFY(!dialog->isBusy());
         QCOMPARE(forgotRequests(), 0);
         dialog->reject();
@@ -381,10 +382,10 @@ private Q_SLOTS:
         auto *shown = dialog->findChild<QLabel *>(u"passwordConfirmationPassword"_qs);
         QCOMPARE(shown->text(), u"Shown1234!"_qs);
         QCOMPARE(dialog->findChild<QLabel *>(u"passwordConfirmationMember"_qs)->text(), u"用戶：seller4 ()"_qs);
-        press(dialog->findChild<QToolButton *>(u"passwordConfirmationCopy"_qs));
+        adminMemberPasswordPress(dialog->findChild<QToolButton *>(u"passwordConfirmationCopy"_qs));
         QCOMPARE(clipboard->text(), u"Shown1234!"_qs);
-        QCOMPARE(toastText(dialog), u"密碼已複製到剪貼板"_qs);
-        press(dialog->findChild<QPushButton *>(u"passwordConfirmationOk"_qs));
+        QCOMPARE(adminMemberPasswordToastText(dialog), u"密碼已複製到剪貼板"_qs);
+        adminMemberPasswordPress(dialog->findChild<QPushButton *>(u"passwordConfirmationOk"_qs));
         QTRY_VERIFY(closed);
         QTRY_VERIFY(!alive);
     }
@@ -428,7 +429,7 @@ private Q_SLOTS:
         for (const QString &key : {u"visitMode"_qs, u"platform"_qs, u"lastVisit"_qs, u"lastLaunch"_qs})
             QCOMPARE(detailText(m_h.view.get(), key), u"<none>"_qs);
 
-        press(m_h.view->findChild<QPushButton *>(u"userDetailsTransactions"_qs));
+        adminMemberPasswordPress(m_h.view->findChild<QPushButton *>(u"userDetailsTransactions"_qs));
         QTRY_COMPARE(events, (QStringList{u"transactions close=1 dialogShown=0"_qs, u"closed"_qs}));
     }
 
@@ -460,7 +461,7 @@ private Q_SLOTS:
                  Qt::PlainText);
         QCOMPARE(detailText(m_h.view.get(), u"launchCount"_qs), u"7"_qs);
         QCOMPARE(detailText(m_h.view.get(), u"installPrompts"_qs), u"beforeinstallprompt 2 次，appinstalled 1 次"_qs);
-        press(m_h.view->findChild<QPushButton *>(u"userDetailsClose"_qs));
+        adminMemberPasswordPress(m_h.view->findChild<QPushButton *>(u"userDetailsClose"_qs));
         QTRY_COMPARE(events, QStringList{u"closed"_qs});
     }
 
@@ -485,7 +486,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(body["newPassword"].get<std::string>()), u"Direct1234"_qs);
         QCOMPARE(confirmation->findChild<QLabel *>(u"passwordConfirmationPassword"_qs)->text(), u"Direct1234"_qs);
         QVERIFY(!done);
-        press(confirmation->findChild<QPushButton *>(u"passwordConfirmationOk"_qs));
+        adminMemberPasswordPress(confirmation->findChild<QPushButton *>(u"passwordConfirmationOk"_qs));
         QTRY_VERIFY(done);
         QVERIFY(result);
     }
@@ -529,7 +530,7 @@ private Q_SLOTS:
             u"reset test"_qs);
         QTRY_VERIFY(done);
         QCOMPARE(result, status == 200 && requests == 1);
-        QVERIFY(toastText(m_h.view.get()).startsWith(toast));
+        QVERIFY(adminMemberPasswordToastText(m_h.view.get()).startsWith(toast));
         QCOMPARE(m_h.server.requests().size(), requests);
         QVERIFY(!m_h.view->findChild<QDialog *>(u"passwordConfirmationDialog"_qs));
         if (byCode && requests == 1) {
@@ -547,7 +548,7 @@ private Q_SLOTS:
             QPointer<ResetPasswordDialog> dialog = makeDialog();
             QTRY_VERIFY(dialog->isVisible());
             QVERIFY(AdminHarness::render(dialog, u"admin_reset_password_direct_"_qs + theme));
-            press(dialog->codeModeButton());
+            adminMemberPasswordPress(dialog->codeModeButton());
             QVERIFY(AdminHarness::render(dialog, u"admin_reset_password_code_"_qs + theme));
             dialog->reject();
             QTRY_VERIFY(!dialog);

@@ -53,7 +53,7 @@ QByteArray memberPage(const QList<QByteArray> &items, int total = -1)
            + "],\"totalElements\":" + QByteArray::number(total < 0 ? items.size() : total) + "}";
 }
 
-QString jsonText(const Json &body, const char *key)
+QString adminMembersPageJsonText(const Json &body, const char *key)
 {
     if (!body.is_object() || !body.contains(key) || body[key].is_null())
         return u"<null>"_qs;
@@ -62,7 +62,7 @@ QString jsonText(const Json &body, const char *key)
 }
 
 template<class Widget = QWidget>
-Widget *child(QWidget *root, const QString &name)
+Widget *adminMembersPageChild(QWidget *root, const QString &name)
 {
     return root ? root->findChild<Widget *>(name) : nullptr;
 }
@@ -134,14 +134,14 @@ class AdminMembersPageTest : public QObject
     }
     void typeKeyword(const QString &text)
     {
-        auto *field = child<TextInputField>(m_page.get(), u"memberQueryKeyword"_qs);
+        auto *field = adminMembersPageChild<TextInputField>(m_page.get(), u"memberQueryKeyword"_qs);
         QVERIFY(field);
         field->lineEdit()->setFocus();
         QTest::keyClicks(field->lineEdit(), text);
     }
     void chooseStatus(const QString &wire)
     {
-        auto *combo = child<QueryComboField>(m_page.get(), u"memberQueryStatus"_qs);
+        auto *combo = adminMembersPageChild<QueryComboField>(m_page.get(), u"memberQueryStatus"_qs);
         QVERIFY(combo);
         const int at = combo->comboBox()->findData(QVariant::fromValue(wire));
         QVERIFY(at >= 0);
@@ -150,14 +150,14 @@ class AdminMembersPageTest : public QObject
     }
     void pressQuery(bool search)
     {
-        auto *bar = child<QueryFormBar>(m_page.get(), u"memberQueryBar"_qs);
+        auto *bar = adminMembersPageChild<QueryFormBar>(m_page.get(), u"memberQueryBar"_qs);
         QVERIFY(bar);
         adminMembersPageClick(search ? bar->searchButton() : bar->clearButton());
     }
     void pressRowAction(const QString &key, qint64 id)
     {
         QToolButton *button = nullptr;
-        QTRY_VERIFY((button = child<QToolButton>(m_page.get(), u"member_%1_%2"_qs.arg(key).arg(id))));
+        QTRY_VERIFY((button = adminMembersPageChild<QToolButton>(m_page.get(), u"member_%1_%2"_qs.arg(key).arg(id))));
         adminMembersPageClick(button);
     }
 
@@ -236,7 +236,8 @@ private Q_SLOTS:
             ++before;
             QTRY_COMPARE(searches(), before);
             QVERIFY(!page->queryForm().keyword && !page->queryForm().status);
-            QCOMPARE(child<TextInputField>(page, u"memberQueryKeyword"_qs)->lineEdit()->text(), QString());
+            QCOMPARE(adminMembersPageChild<TextInputField>(page, u"memberQueryKeyword"_qs)->lineEdit()->text(),
+                     QString());
         } else if (step == u"sort") {
             QList<AdminDataTableColumn> columns = page->columns();
             columns[0].onSort(0, true);
@@ -253,7 +254,7 @@ private Q_SLOTS:
         const Json body = lastSearch();
         for (const QString &pair : expected) {
             const QString key = pair.section(u'=', 0, 0);
-            QCOMPARE(key + u"="_qs + jsonText(body, key.toUtf8().constData()), pair);
+            QCOMPARE(key + u"="_qs + adminMembersPageJsonText(body, key.toUtf8().constData()), pair);
         }
     }
 
@@ -337,7 +338,7 @@ private Q_SLOTS:
         m_page->show();
         QTRY_COMPARE(m_page->rows().size(), 3);
         QCOMPARE(m_page->statValues(), (QList<qint64>{3, 2, 1}));
-        QCOMPARE(child<AdminStatCard>(m_page.get(), u"memberStat_2"_qs)->value(), u"1"_qs);
+        QCOMPARE(adminMembersPageChild<AdminStatCard>(m_page.get(), u"memberStat_2"_qs)->value(), u"1"_qs);
         // Kept for a minute, even as the window moves.
         now = now.addSecs(59);
         QCOMPARE(m_page->statValues(), (QList<qint64>{3, 2, 1}));
@@ -366,18 +367,19 @@ private Q_SLOTS:
         m_h.server.onJson("POST", "/admin/members/search", memberPage(items));
         UserManagementPage *page = open(width);
         QTRY_COMPARE(page->rows().size(), rows);
-        QCOMPARE(child(page, u"memberLargePageNotice"_qs)->isVisible(), notice);
+        QCOMPARE(adminMembersPageChild(page, u"memberLargePageNotice"_qs)->isVisible(), notice);
         QCOMPARE(page->usesCompactActionMenu(), menu);
-        QTRY_VERIFY(child(page, u"memberActions_1"_qs) || child(page, u"memberActionBar_1"_qs));
-        QCOMPARE(child(page, u"memberActions_1"_qs) != nullptr, menu);
+        QTRY_VERIFY(adminMembersPageChild(page, u"memberActions_1"_qs)
+                    || adminMembersPageChild(page, u"memberActionBar_1"_qs));
+        QCOMPARE(adminMembersPageChild(page, u"memberActions_1"_qs) != nullptr, menu);
         if (menu) {
-            auto *entries = child<QMenu>(page, u"memberActionMenu_1"_qs);
+            auto *entries = adminMembersPageChild<QMenu>(page, u"memberActionMenu_1"_qs);
             QStringList keys;
             for (QAction *action : entries->actions())
                 keys.append(action->data().toString());
             QCOMPARE(keys, (QStringList{u"details"_qs, u"edit"_qs, u"reset"_qs, u"transactions"_qs, u"delete"_qs}));
         } else {
-            QCOMPARE(child(page, u"member_reset_1"_qs)->accessibleName(), u"重置用戶密碼"_qs);
+            QCOMPARE(adminMembersPageChild(page, u"member_reset_1"_qs)->accessibleName(), u"重置用戶密碼"_qs);
         }
     }
 
@@ -386,14 +388,14 @@ private Q_SLOTS:
         UserManagementPage *page = open(600);
         QTRY_COMPARE(page->rows().size(), 2);
         QWidget *card = nullptr;
-        QTRY_VERIFY((card = child(page, u"memberCard_3"_qs)));
+        QTRY_VERIFY((card = adminMembersPageChild(page, u"memberCard_3"_qs)));
         QStringList texts;
         for (QLabel *label : card->findChildren<QLabel *>())
             texts.append(label->text());
         // No name: the user name titles the card.
         QVERIFY2(texts.contains(u"buyer"_qs), qPrintable(texts.join(u'|')));
         QVERIFY(texts.contains(u"buyer@example.com"_qs));
-        QVERIFY(child(card, u"memberActions_3"_qs));
+        QVERIFY(adminMembersPageChild(card, u"memberActions_3"_qs));
     }
 
     void theStatusChoice_data()
@@ -418,8 +420,8 @@ private Q_SLOTS:
                           replyStatus);
         UserManagementPage *page = open();
         QTRY_COMPARE(page->rows().size(), 2);
-        QTRY_VERIFY(child(page, u"memberStatusEdit_7"_qs));
-        adminMembersPageClick(child(page, u"memberStatusEdit_7"_qs));
+        QTRY_VERIFY(adminMembersPageChild(page, u"memberStatusEdit_7"_qs));
+        adminMembersPageClick(adminMembersPageChild(page, u"memberStatusEdit_7"_qs));
         AdminChoiceDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = shownDialog<AdminChoiceDialog>(u"adminChoiceDialog"_qs)));
         QVERIFY(dialog->choiceButton(0)->isChecked());
@@ -496,7 +498,7 @@ private Q_SLOTS:
         if (editing)
             pressRowAction(u"edit"_qs, 7);
         else
-            adminMembersPageClick(child(page, u"memberCreateButton"_qs));
+            adminMembersPageClick(adminMembersPageChild(page, u"memberCreateButton"_qs));
         FormDialog *form = nullptr;
         QTRY_VERIFY((form = shownDialog<FormDialog>(u"adminFormDialog"_qs)));
         QCOMPARE(form->textField(u"password"_qs) != nullptr, !editing);
@@ -524,15 +526,15 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(path).size(), 1);
         const Json body = api::parseJson(requestsTo(path).first().body);
         if (editing) {
-            QCOMPARE(jsonText(body, "id"), u"7"_qs);
-            QCOMPARE(jsonText(body, "phone"), u"0912"_qs);
-            QCOMPARE(jsonText(body, "status"), u"ACTIVE"_qs);
-            QCOMPARE(jsonText(body, "remark"), QString());
+            QCOMPARE(adminMembersPageJsonText(body, "id"), u"7"_qs);
+            QCOMPARE(adminMembersPageJsonText(body, "phone"), u"0912"_qs);
+            QCOMPARE(adminMembersPageJsonText(body, "status"), u"ACTIVE"_qs);
+            QCOMPARE(adminMembersPageJsonText(body, "remark"), QString());
         } else {
-            QCOMPARE(jsonText(body, "username"), u"newbie"_qs);
-            QCOMPARE(jsonText(body, "password"), u"x"_qs);
-            QCOMPARE(jsonText(body, "role"), u"USER"_qs);
-            QCOMPARE(jsonText(body, "name"), u"<null>"_qs);
+            QCOMPARE(adminMembersPageJsonText(body, "username"), u"newbie"_qs);
+            QCOMPARE(adminMembersPageJsonText(body, "password"), u"x"_qs);
+            QCOMPARE(adminMembersPageJsonText(body, "role"), u"USER"_qs);
+            QCOMPARE(adminMembersPageJsonText(body, "name"), u"<null>"_qs);
         }
         if (replyStatus == 200) {
             QTRY_VERIFY(adminMembersPageToastText(page).startsWith(toast));
@@ -561,12 +563,12 @@ private Q_SLOTS:
         adminMembersPageClick(dialog->confirmButton());
         QTRY_COMPARE(requestsTo("/admin/members/7/reset-password").size(), 1);
         const Json body = api::parseJson(requestsTo("/admin/members/7/reset-password").first().body);
-        QCOMPARE(jsonText(body, "memberId"), u"7"_qs);
-        QCOMPARE(jsonText(body, "newPassword"), password);
+        QCOMPARE(adminMembersPageJsonText(body, "memberId"), u"7"_qs);
+        QCOMPARE(adminMembersPageJsonText(body, "newPassword"), password);
         QDialog *shown = nullptr;
         QTRY_VERIFY((shown = shownDialog<QDialog>(u"passwordConfirmationDialog"_qs)));
-        QCOMPARE(child<QLabel>(shown, u"passwordConfirmationPassword"_qs)->text(), password);
-        adminMembersPageClick(child(shown, u"passwordConfirmationOk"_qs));
+        QCOMPARE(adminMembersPageChild<QLabel>(shown, u"passwordConfirmationPassword"_qs)->text(), password);
+        adminMembersPageClick(adminMembersPageChild(shown, u"passwordConfirmationOk"_qs));
         QTRY_VERIFY(!shownDialog<ResetPasswordDialog>(u"resetPasswordDialog"_qs));
         QTRY_COMPARE(searches(), loads + 1);
         QVERIFY(!m_state->isLoading());
@@ -624,12 +626,14 @@ private Q_SLOTS:
         QTRY_VERIFY((page = qobject_cast<UserManagementPage *>(shell->tabPage())));
         QTRY_COMPARE(page->rows().size(), 2);
         QToolButton *button = nullptr;
-        QTRY_VERIFY((button = child<QToolButton>(page, u"member_transactions_7"_qs)));
+        QTRY_VERIFY((button = adminMembersPageChild<QToolButton>(page, u"member_transactions_7"_qs)));
         m_h.server.onJson("POST", "/transactions/admin/search", R"({"content":[],"totalElements":0})");
         adminMembersPageClick(button);
         QTRY_COMPARE(shell->currentTab(), AdminNavType::transactions);
         QTRY_VERIFY(!requestsTo("/transactions/admin/search").isEmpty());
-        QCOMPARE(jsonText(api::parseJson(requestsTo("/transactions/admin/search").last().body), "userId"), u"7"_qs);
+        QCOMPARE(
+            adminMembersPageJsonText(api::parseJson(requestsTo("/transactions/admin/search").last().body), "userId"),
+            u"7"_qs);
     }
 
     void theOwnRouteHasNoHandOver()
@@ -640,7 +644,7 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::currentPath(), u"/admin/users"_qs);
         QTRY_COMPARE(page->rows().size(), 2);
         QToolButton *button = nullptr;
-        QTRY_VERIFY((button = child<QToolButton>(page, u"member_transactions_7"_qs)));
+        QTRY_VERIFY((button = adminMembersPageChild<QToolButton>(page, u"member_transactions_7"_qs)));
         adminMembersPageClick(button);
         QTest::qWait(0);
         QCOMPARE(m_h.currentPage(), page);

@@ -27,7 +27,7 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-QByteArray reviewJson(qint64 id, int rating, bool replied, const QByteArray &extra = {})
+QByteArray adminReviewPageReviewJson(qint64 id, int rating, bool replied, const QByteArray &extra = {})
 {
     return "{\"id\":" + QByteArray::number(id)
            + ",\"reviewerId\":1001,\"reviewedUserId\":1002,\"productId\":5001,\"orderId\":\"SO" + QByteArray::number(id)
@@ -36,7 +36,7 @@ QByteArray reviewJson(qint64 id, int rating, bool replied, const QByteArray &ext
            + ",\"createdAt\":\"2026-01-02T08:00:00Z\",\"updatedAt\":\"2026-01-03T08:00:00Z\"}";
 }
 
-QByteArray reviewPage(const QList<QByteArray> &items, int total)
+QByteArray adminReviewPageReviewPage(const QList<QByteArray> &items, int total)
 {
     return "{\"content\":[" + items.join(',') + "],\"totalElements\":" + QByteArray::number(total) + "}";
 }
@@ -136,10 +136,12 @@ private Q_SLOTS:
     {
         QVERIFY(m_h.start());
         m_state = std::make_shared<AdminPageState>();
-        m_h.server.onJson("POST", "/reviews/search",
-                          reviewPage({reviewJson(12, 4, true, ",\"sellerReply\":\"Thanks\",\"comment\":\"Good\""),
-                                      reviewJson(11, 2, false)},
-                                     30));
+        m_h.server.onJson(
+            "POST", "/reviews/search",
+            adminReviewPageReviewPage(
+                {adminReviewPageReviewJson(12, 4, true, ",\"sellerReply\":\"Thanks\",\"comment\":\"Good\""),
+                 adminReviewPageReviewJson(11, 2, false)},
+                30));
         m_h.server.onJson("GET", "/reviews/statistics",
                           R"({"totalReviews":30,"unrepliedReviews":12,"averageRating":4.5,"repliedReviews":18})");
         m_h.server.onJson("DELETE", "/reviews/11", "");

@@ -30,7 +30,7 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-QByteArray versionJson(qint64 id, const QByteArray &platform, const QByteArray &extra = {})
+QByteArray adminAppVersionsPageVersionJson(qint64 id, const QByteArray &platform, const QByteArray &extra = {})
 {
     return "{\"id\":" + QByteArray::number(id) + ",\"version\":\"1." + QByteArray::number(id) + "\",\"platform\":\""
            + platform + "\",\"fileName\":\"app-" + QByteArray::number(id)
@@ -103,8 +103,10 @@ private Q_SLOTS:
     {
         QVERIFY(m_h.start());
         m_h.server.onJson("POST", "/tovin/deployment/apps",
-                          "[" + versionJson(1, "Android") + "," + versionJson(2, "ios", ",\"description\":\"d\"") + ","
-                              + versionJson(3, "web") + "," + versionJson(4, "windows") + "]");
+                          "[" + adminAppVersionsPageVersionJson(1, "Android") + ","
+                              + adminAppVersionsPageVersionJson(2, "ios", ",\"description\":\"d\"") + ","
+                              + adminAppVersionsPageVersionJson(3, "web") + ","
+                              + adminAppVersionsPageVersionJson(4, "windows") + "]");
         m_h.server.clearRequests();
     }
     void cleanup()

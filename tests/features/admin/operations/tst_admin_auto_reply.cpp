@@ -48,7 +48,8 @@ QByteArray rulesPage(qint64 total, qint64 pages, qint64 number = 0)
 
 const QByteArray kRule = R"({"id":9,"name":"n","description":null,"keyword":"k","replyContent":"r","priority":1,
     "enabled":true,"hitCount":0,"lastHitTime":null,"createdAt":"2026-12-18T09:30:15Z","updatedAt":"2026-12-18T09:30:15Z"})";
-const QByteArray kStats = R"({"totalConfigs":25,"enabledConfigs":20,"disabledConfigs":5,"totalHitCount":42})";
+const QByteArray kAdminAutoReplyStats =
+    R"({"totalConfigs":25,"enabledConfigs":20,"disabledConfigs":5,"totalHitCount":42})";
 
 QDateTime fixedNow()
 {
@@ -76,7 +77,7 @@ class AdminAutoReplyTest : public QObject
     void canned(qint64 total = 25, qint64 pages = 2)
     {
         m_h.server.onJson("POST", "/admin/auto-reply/configs/search", rulesPage(total, pages));
-        m_h.server.onJson("GET", "/admin/auto-reply/stats", kStats);
+        m_h.server.onJson("GET", "/admin/auto-reply/stats", kAdminAutoReplyStats);
     }
     bool open(int width = 1280)
     {

@@ -79,7 +79,7 @@ public:
     QCoro::Task<std::optional<QStringList>> chooseFiles(QWidget *) override { co_return paths; }
 };
 
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+QString adminFilesPageWriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -89,7 +89,7 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
-QByteArray pngBytes(qsizetype size)
+QByteArray adminFilesPagePngBytes(qsizetype size)
 {
     QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
     bytes.append(QByteArray(size - bytes.size(), 'x'));
@@ -709,8 +709,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString one = writeFile(dir, u"one.png"_qs, pngBytes(64));
-        const QString two = writeFile(dir, u"two.png"_qs, pngBytes(64));
+        const QString one = adminFilesPageWriteFile(dir, u"one.png"_qs, adminFilesPagePngBytes(64));
+        const QString two = adminFilesPageWriteFile(dir, u"two.png"_qs, adminFilesPagePngBytes(64));
         m_chooser.paths = {one, dir.filePath(u"gone.png"_qs), two, one};
         open();
         QTRY_COMPARE(m_page->records().size(), 2);
@@ -747,8 +747,10 @@ private Q_SLOTS:
         QFETCH(bool, tooLarge);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString big = writeFile(dir, u"big.png"_qs, pngBytes(core::FileUploadService::kMaxFileSize + 1));
-        const QString small = writeFile(dir, u"small.png"_qs, tooLarge ? pngBytes(64) : QByteArray());
+        const QString big = adminFilesPageWriteFile(dir, u"big.png"_qs,
+                                                    adminFilesPagePngBytes(core::FileUploadService::kMaxFileSize + 1));
+        const QString small =
+            adminFilesPageWriteFile(dir, u"small.png"_qs, tooLarge ? adminFilesPagePngBytes(64) : QByteArray());
         m_h.server.onJson("POST", "/files/upload", uploadOk());
         open();
         QTRY_COMPARE(m_page->records().size(), 2);
@@ -798,7 +800,7 @@ private Q_SLOTS:
     void noReloadAfterThePageClosed()
     {
         QTemporaryDir dir;
-        const QString small = writeFile(dir, u"small.png"_qs, pngBytes(64));
+        const QString small = adminFilesPageWriteFile(dir, u"small.png"_qs, adminFilesPagePngBytes(64));
         m_h.server.onJson("POST", "/files/upload", uploadOk());
         open();
         QTRY_COMPARE(m_page->records().size(), 2);

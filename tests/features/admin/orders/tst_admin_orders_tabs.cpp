@@ -65,8 +65,9 @@ int requestsTo(const test::FakeMarketplaceServer &server, const QByteArray &meth
     return count;
 }
 
-QByteArray pageJson(const QList<api::Json> &rows, qint64 total, std::optional<qint64> number = std::nullopt,
-                    std::optional<qint64> size = std::nullopt)
+QByteArray adminOrdersTabsPageJson(const QList<api::Json> &rows, qint64 total,
+                                   std::optional<qint64> number = std::nullopt,
+                                   std::optional<qint64> size = std::nullopt)
 {
     api::Json content = api::Json::array();
     for (const api::Json &row : rows)
@@ -94,7 +95,8 @@ api::Json disputeJson(const std::string &id, const std::string &status, api::Jso
     return dispute;
 }
 
-api::Json issueJson(const std::string &id, const std::string &status, const std::string &type = "ORDER_ISSUE")
+api::Json adminOrdersTabsIssueJson(const std::string &id, const std::string &status,
+                                   const std::string &type = "ORDER_ISSUE")
 {
     return {{"id", id},
             {"userId", 7},
@@ -150,7 +152,7 @@ QString cardValue(QWidget *page, const QString &name)
     return card ? card->value() : u"<none>"_qs;
 }
 
-QString toastText(QWidget *page)
+QString adminOrdersTabsToastText(QWidget *page)
 {
     core::AppToastWidget *toast = core::AppToast::current(page);
     return toast ? toast->message() : QString();
@@ -165,7 +167,7 @@ void chooseEntry(QueryComboField *combo, const QString &text)
     Q_EMIT box->activated(at);
 }
 
-void typeInto(TextInputField *input, const QString &text)
+void adminOrdersTabsTypeInto(TextInputField *input, const QString &text)
 {
     input->lineEdit()->clear();
     QTest::keyClicks(input->lineEdit(), text);
@@ -179,7 +181,7 @@ class AdminOrdersTabsTest : public QObject
 
     AdminHarness m_h;
 
-    void openOrders(const QByteArray &reply = pageJson({}, 0))
+    void openOrders(const QByteArray &reply = adminOrdersTabsPageJson({}, 0))
     {
         m_h.server.onJson("POST", "/admin/orders/search", reply);
         QVERIFY(m_h.start());
@@ -240,10 +242,10 @@ private Q_SLOTS:
             chooseEntry(field<StatusDropdownField>(page, u"orderQueryStatus"_qs),
                         *adminOrderStatusLabel(*api::OrderStatusEnum::fromWireText(status)));
         if (!buyer.isEmpty())
-            typeInto(field<TextInputField>(page, u"orderQueryBuyer"_qs), buyer);
+            adminOrdersTabsTypeInto(field<TextInputField>(page, u"orderQueryBuyer"_qs), buyer);
         if (!seller.isEmpty())
-            typeInto(field<TextInputField>(page, u"orderQuerySeller"_qs), seller);
-        typeInto(field<TextInputField>(page, u"orderQueryNumber"_qs), u"A-1"_qs);
+            adminOrdersTabsTypeInto(field<TextInputField>(page, u"orderQuerySeller"_qs), seller);
+        adminOrdersTabsTypeInto(field<TextInputField>(page, u"orderQueryNumber"_qs), u"A-1"_qs);
         if (!dateType.isEmpty()) {
             chooseEntry(field<StatusDropdownField>(page, u"orderQueryDateType"_qs), dateType);
             QTRY_VERIFY(field<DateRangePickerField>(page, u"orderQueryTimeRange"_qs));
@@ -278,13 +280,13 @@ private Q_SLOTS:
         QList<api::Json> rows;
         for (int at = 0; at < 10; ++at)
             rows.append(OrderWire(std::to_string(100 + at)));
-        openOrders(pageJson(rows, 25));
+        openOrders(adminOrdersTabsPageJson(rows, 25));
         auto *page = waitForPage<OrderManagementPage>(m_h);
         QVERIFY(page);
         QTRY_COMPARE(page->orders().size(), 10);
         chooseEntry(field<StatusDropdownField>(page, u"orderQueryStatus"_qs),
                     *adminOrderStatusLabel(api::OrderStatusEnum::PENDING_SHIPMENT));
-        typeInto(field<TextInputField>(page, u"orderQueryBuyer"_qs), u"7"_qs);
+        adminOrdersTabsTypeInto(field<TextInputField>(page, u"orderQueryBuyer"_qs), u"7"_qs);
         QTest::mouseClick(page->findChild<QPushButton *>(u"orderQuerySearch"_qs), Qt::LeftButton);
         QTRY_COMPARE(bodiesTo(m_h.server, "/admin/orders/search").size(), 2);
         page->onPageChanged(2);
@@ -312,11 +314,12 @@ private Q_SLOTS:
     {
         m_h.server.onJson(
             "POST", "/admin/orders/search",
-            pageJson({OrderWire("1").with({{"createdAt", "2026-03-10T08:00:00Z"}, {"orderAmount", 12.5}}),
-                      OrderWire("2").with(
-                          {{"createdAt", "2026-03-10T09:00:00Z"}, {"orderAmount", 9.25}, {"status", "SHIPPED"}}),
-                      OrderWire("3").with({{"createdAt", "2026-03-03T09:00:00Z"}, {"orderAmount", 100}})},
-                     3));
+            adminOrdersTabsPageJson(
+                {OrderWire("1").with({{"createdAt", "2026-03-10T08:00:00Z"}, {"orderAmount", 12.5}}),
+                 OrderWire("2").with(
+                     {{"createdAt", "2026-03-10T09:00:00Z"}, {"orderAmount", 9.25}, {"status", "SHIPPED"}}),
+                 OrderWire("3").with({{"createdAt", "2026-03-03T09:00:00Z"}, {"orderAmount", 100}})},
+                3));
         QVERIFY(m_h.start());
         QDateTime now(QDate(2026, 3, 10), QTime(23, 59, 30));
         auto *page = new OrderManagementPage(AdminOrdersServices{m_h.locator().get<api::AdminOrdersApi>()}, nullptr,
@@ -338,7 +341,8 @@ private Q_SLOTS:
 
     void ordersSortByAmountComparesNumbers()
     {
-        openOrders(pageJson({OrderWire("1").amount(12.5), OrderWire("2").amount(9.5), OrderWire("3").amount(100)}, 3));
+        openOrders(adminOrdersTabsPageJson(
+            {OrderWire("1").amount(12.5), OrderWire("2").amount(9.5), OrderWire("3").amount(100)}, 3));
         auto *page = waitForPage<OrderManagementPage>(m_h);
         QVERIFY(page);
         QTRY_COMPARE(page->orders().size(), 3);
@@ -398,7 +402,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         m_h.server.onJson("GET", "/admin/orders/A7", body);
-        openOrders(pageJson({OrderWire("A7")}, 1));
+        openOrders(adminOrdersTabsPageJson({OrderWire("A7")}, 1));
         auto *page = waitForPage<OrderManagementPage>(m_h);
         QVERIFY(page);
         QTRY_VERIFY(page->findChild<QToolButton *>(u"orderDetails_A7"_qs));
@@ -431,7 +435,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(dialog->findChild<QToolButton *>(u"adminOrderNumberCopy"_qs), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"A7"_qs);
-        QCOMPARE(toastText(dialog), u"Order Number copied to clipboard"_qs);
+        QCOMPARE(adminOrdersTabsToastText(dialog), u"Order Number copied to clipboard"_qs);
         dialog->reject();
         l10n::LocalizationsScope::instance().setLocale(u"zh_TW"_qs);
     }
@@ -440,7 +444,7 @@ private Q_SLOTS:
     {
         l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         m_h.server.onJson("GET", "/admin/orders/A7", R"({"message":"no such order"})", 404);
-        openOrders(pageJson({OrderWire("A7")}, 1));
+        openOrders(adminOrdersTabsPageJson({OrderWire("A7")}, 1));
         auto *page = waitForPage<OrderManagementPage>(m_h);
         QVERIFY(page);
         QTRY_VERIFY(page->findChild<QToolButton *>(u"orderDetails_A7"_qs));
@@ -449,7 +453,7 @@ private Q_SLOTS:
         auto *dialog = qobject_cast<AdminOrderDetailDialog *>(page->openDialog());
         QTRY_VERIFY(dialog->findChild<QLabel *>(u"adminOrderDetailMissing"_qs));
         QCOMPARE(dialog->findChild<QLabel *>(u"adminOrderDetailMissing"_qs)->text(), u"Order does not exist"_qs);
-        QVERIFY(toastText(dialog).startsWith(u"Failed to load order details: "_qs));
+        QVERIFY(adminOrdersTabsToastText(dialog).startsWith(u"Failed to load order details: "_qs));
         dialog->reject();
         l10n::LocalizationsScope::instance().setLocale(u"zh_TW"_qs);
     }
@@ -459,9 +463,9 @@ private Q_SLOTS:
     void disputesLoadFromPageZeroAndFallBackForMissingCounts()
     {
         m_h.server.onJson("POST", "/admin/disputes/search",
-                          pageJson({disputeJson("D1", "PENDING"), disputeJson("D2", "REJECTED", "sorry"),
-                                    disputeJson("D3", "REJECTED", "")},
-                                   3));
+                          adminOrdersTabsPageJson({disputeJson("D1", "PENDING"), disputeJson("D2", "REJECTED", "sorry"),
+                                                   disputeJson("D3", "REJECTED", "")},
+                                                  3));
         m_h.server.onJson("GET", "/admin/disputes/statistics",
                           R"({"totalDisputes":8,"disputesByStatus":{"PENDING":5,"COMPLETED":3}})");
         QVERIFY(m_h.start());
@@ -494,7 +498,7 @@ private Q_SLOTS:
         // A range and a buyer that is no number: the statistics carry the dates, the search no buyer.
         page->setDateRange(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
                            QDateTime(QDate(2026, 1, 31), QTime(0, 0), Qt::UTC));
-        typeInto(field<TextInputField>(page, u"disputeQueryBuyer"_qs), u"12a"_qs);
+        adminOrdersTabsTypeInto(field<TextInputField>(page, u"disputeQueryBuyer"_qs), u"12a"_qs);
         page->onPageChanged(2);
         QTRY_COMPARE(bodiesTo(m_h.server, "/admin/disputes/search").size(), 2);
         QCOMPARE(bodiesTo(m_h.server, "/admin/disputes/search").last().value("page").toInt(), 1);
@@ -514,13 +518,13 @@ private Q_SLOTS:
 
     void disputeRatesAndFallbacksWithoutStatistics()
     {
-        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({}, 0));
+        m_h.server.onJson("POST", "/admin/disputes/search", adminOrdersTabsPageJson({}, 0));
         m_h.server.onJson("GET", "/admin/disputes/statistics", R"({"message":"down"})", 500);
         QVERIFY(m_h.start());
         m_h.open(core::DisputeManagementRoute());
         auto *page = waitForPage<DisputeManagementPage>(m_h);
         QVERIFY(page);
-        QTRY_VERIFY(toastText(page).startsWith(u"加載統計數據失敗: "_qs));
+        QTRY_VERIFY(adminOrdersTabsToastText(page).startsWith(u"加載統計數據失敗: "_qs));
         QCOMPARE(cardValue(page, u"disputeStatTotal"_qs), u"0"_qs);
         QCOMPARE(cardValue(page, u"disputeStatRate"_qs), u"0%"_qs);
     }
@@ -629,7 +633,7 @@ private Q_SLOTS:
 
     void judgingAPendingDisputeSendsTheDecisionAndReloads()
     {
-        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({disputeJson("D1", "PENDING")}, 1));
+        m_h.server.onJson("POST", "/admin/disputes/search", adminOrdersTabsPageJson({disputeJson("D1", "PENDING")}, 1));
         m_h.server.onJson("GET", "/admin/disputes/statistics",
                           R"({"totalDisputes":1,"disputesByStatus":{"PENDING":1}})");
         m_h.server.onJson("GET", "/admin/disputes/D1",
@@ -664,7 +668,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("faultType").toString(), u"PARTIAL_FAULT"_qs);
         QCOMPARE(body.value("partialRefundAmount").toDouble(), 1.25);
         QCOMPARE(body.value("comment").toString(), u"half"_qs);
-        QTRY_COMPARE(toastText(page), u"爭議責任判定成功"_qs);
+        QTRY_COMPARE(adminOrdersTabsToastText(page), u"爭議責任判定成功"_qs);
         QTRY_COMPARE(requestsTo(m_h.server, "POST", "/admin/disputes/search"), searches + 1);
         QTRY_COMPARE(requestsTo(m_h.server, "GET", "/admin/disputes/statistics"), stats + 1);
     }
@@ -687,7 +691,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, refusal);
         QFETCH(QString, said);
         QFETCH(bool, amountAsked);
-        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({disputeJson("D1", "PENDING")}, 1));
+        m_h.server.onJson("POST", "/admin/disputes/search", adminOrdersTabsPageJson({disputeJson("D1", "PENDING")}, 1));
         m_h.server.onJson("GET", "/admin/disputes/statistics",
                           R"({"totalDisputes":1,"disputesByStatus":{"PENDING":1}})");
         m_h.server.onJson("POST", "/admin/disputes/D1/judge", refusal, 400);
@@ -722,7 +726,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!judge || !judge->isVisible());
         QCOMPARE(bodiesTo(m_h.server, "/admin/disputes/D1/judge").last().value("comment").toString(),
                  u"split the cost"_qs);
-        QTRY_COMPARE(toastText(page), u"爭議責任判定成功"_qs);
+        QTRY_COMPARE(adminOrdersTabsToastText(page), u"爭議責任判定成功"_qs);
     }
 
     void disputeDetailShowsWhatTheServerSent_data()
@@ -774,7 +778,7 @@ private Q_SLOTS:
         QFETCH(bool, judgeable);
         QFETCH(QStringList, rows);
         QFETCH(int, images);
-        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({disputeJson("D1", "PENDING")}, 1));
+        m_h.server.onJson("POST", "/admin/disputes/search", adminOrdersTabsPageJson({disputeJson("D1", "PENDING")}, 1));
         m_h.server.onJson("GET", "/admin/disputes/statistics", "{}");
         m_h.server.onJson("GET", "/admin/disputes/D1", detail);
         QVERIFY(m_h.start());
@@ -810,7 +814,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, detailBody);
         QFETCH(int, detailStatus);
         QFETCH(QString, toast);
-        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({disputeJson("D1", "PENDING")}, 1));
+        m_h.server.onJson("POST", "/admin/disputes/search", adminOrdersTabsPageJson({disputeJson("D1", "PENDING")}, 1));
         m_h.server.onJson("GET", "/admin/disputes/statistics", "{}");
         m_h.server.on("GET", "/admin/disputes/D1", test::CannedReply{.status = detailStatus, .body = detailBody});
         QVERIFY(m_h.start());
@@ -819,14 +823,14 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_VERIFY(page->findChild<QToolButton *>(u"disputeDetails_D1"_qs));
         QTest::mouseClick(page->findChild<QToolButton *>(u"disputeDetails_D1"_qs), Qt::LeftButton);
-        QTRY_VERIFY(toastText(page).startsWith(toast));
+        QTRY_VERIFY(adminOrdersTabsToastText(page).startsWith(toast));
         QVERIFY(!page->openDialog());
         QCOMPARE(page->disputes().size(), 1);
     }
 
     void judgementFailureKeepsTheList()
     {
-        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({disputeJson("D1", "PENDING")}, 1));
+        m_h.server.onJson("POST", "/admin/disputes/search", adminOrdersTabsPageJson({disputeJson("D1", "PENDING")}, 1));
         m_h.server.onJson("GET", "/admin/disputes/statistics", "{}");
         m_h.server.onJson("POST", "/admin/disputes/D1/judge", R"({"message":"closed already"})", 409);
         QVERIFY(m_h.start());
@@ -852,9 +856,11 @@ private Q_SLOTS:
 
     void issuesOpenOnPendingAndClearReturnsThere()
     {
-        m_h.server.onJson(
-            "POST", "/customer-issues/search",
-            pageJson({issueJson("I1", "PENDING"), issueJson("I2", "REPLIED"), issueJson("I3", "CLOSED")}, 23, 2, 5));
+        m_h.server.onJson("POST", "/customer-issues/search",
+                          adminOrdersTabsPageJson({adminOrdersTabsIssueJson("I1", "PENDING"),
+                                                   adminOrdersTabsIssueJson("I2", "REPLIED"),
+                                                   adminOrdersTabsIssueJson("I3", "CLOSED")},
+                                                  23, 2, 5));
         QVERIFY(m_h.start());
         m_h.open(core::CustomerIssueManagementRoute());
         auto *page = waitForPage<CustomerIssueManagementPage>(m_h);
@@ -879,7 +885,7 @@ private Q_SLOTS:
 
         chooseEntry(field<DropdownField>(page, u"issueQueryType"_qs), l10n::catalogue().issueTypeDeliveryIssue());
         chooseEntry(field<StatusDropdownField>(page, u"issueQueryStatus"_qs), u"已回覆"_qs);
-        typeInto(field<TextInputField>(page, u"issueQueryUsername"_qs), u"amy"_qs);
+        adminOrdersTabsTypeInto(field<TextInputField>(page, u"issueQueryUsername"_qs), u"amy"_qs);
         QTest::mouseClick(page->findChild<QPushButton *>(u"issueQuerySearch"_qs), Qt::LeftButton);
         QTRY_COMPARE(bodiesTo(m_h.server, "/customer-issues/search").size(), 2);
         body = bodiesTo(m_h.server, "/customer-issues/search").last();
@@ -899,8 +905,9 @@ private Q_SLOTS:
 
     void replyingRefusesAnEmptyReplyAndSendsBlanksAsTyped()
     {
-        m_h.server.onJson("POST", "/customer-issues/search", pageJson({issueJson("I1", "PENDING")}, 1));
-        m_h.server.onJson("POST", "/customer-issues/I1/reply", test::wire(issueJson("I1", "REPLIED")));
+        m_h.server.onJson("POST", "/customer-issues/search",
+                          adminOrdersTabsPageJson({adminOrdersTabsIssueJson("I1", "PENDING")}, 1));
+        m_h.server.onJson("POST", "/customer-issues/I1/reply", test::wire(adminOrdersTabsIssueJson("I1", "REPLIED")));
         QVERIFY(m_h.start());
         m_h.open(core::CustomerIssueManagementRoute());
         auto *page = waitForPage<CustomerIssueManagementPage>(m_h);
@@ -918,14 +925,15 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(requestsTo(m_h.server, "POST", "/customer-issues/I1/reply"), 1);
         QCOMPARE(bodiesTo(m_h.server, "/customer-issues/I1/reply").first().value("reply").toString(), u"  "_qs);
-        QTRY_COMPARE(toastText(page), u"問題已成功處理"_qs);
+        QTRY_COMPARE(adminOrdersTabsToastText(page), u"問題已成功處理"_qs);
         QTRY_COMPARE(requestsTo(m_h.server, "POST", "/customer-issues/search"), searches + 1);
     }
 
     void closingAnAnsweredIssueAsksNothing()
     {
-        m_h.server.onJson("POST", "/customer-issues/search", pageJson({issueJson("I2", "REPLIED")}, 1));
-        m_h.server.onJson("POST", "/customer-issues/I2/close", test::wire(issueJson("I2", "CLOSED")));
+        m_h.server.onJson("POST", "/customer-issues/search",
+                          adminOrdersTabsPageJson({adminOrdersTabsIssueJson("I2", "REPLIED")}, 1));
+        m_h.server.onJson("POST", "/customer-issues/I2/close", test::wire(adminOrdersTabsIssueJson("I2", "CLOSED")));
         QVERIFY(m_h.start());
         m_h.open(core::CustomerIssueManagementRoute());
         auto *page = waitForPage<CustomerIssueManagementPage>(m_h);
@@ -934,7 +942,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->findChild<QToolButton *>(u"issueClose_I2"_qs), Qt::LeftButton);
         QTRY_COMPARE(requestsTo(m_h.server, "POST", "/customer-issues/I2/close"), 1);
         QVERIFY(!page->openDialog());
-        QTRY_COMPARE(toastText(page), u"問題已成功關閉"_qs);
+        QTRY_COMPARE(adminOrdersTabsToastText(page), u"問題已成功關閉"_qs);
     }
 
     void issueDetailsFallBackOnTheRow_data()
@@ -946,7 +954,7 @@ private Q_SLOTS:
         QTest::newRow("fetched and answered")
             << 200
             << test::wire(test::withKeys(
-                   issueJson("I1", "REPLIED"),
+                   adminOrdersTabsIssueJson("I1", "REPLIED"),
                    {{"reply", "On its way"}, {"operatorName", "admin"}, {"processedAt", "2026-01-21T10:00:00Z"}}))
             << QStringList{u"問題狀態=已回覆"_qs, u"回覆內容=On its way"_qs, u"處理人員=admin"_qs, u"處理時間=*"_qs}
             << u"issueDetailCloseIssue"_qs;
@@ -966,7 +974,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, rows);
         QFETCH(QString, action);
-        m_h.server.onJson("POST", "/customer-issues/search", pageJson({issueJson("I1", "PENDING")}, 1));
+        m_h.server.onJson("POST", "/customer-issues/search",
+                          adminOrdersTabsPageJson({adminOrdersTabsIssueJson("I1", "PENDING")}, 1));
         m_h.server.on("GET", "/customer-issues/I1", test::CannedReply{.status = status, .body = body});
         QVERIFY(m_h.start());
         m_h.open(core::CustomerIssueManagementRoute());
@@ -975,7 +984,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->findChild<QToolButton *>(u"issueDetails_I1"_qs));
         QTest::mouseClick(page->findChild<QToolButton *>(u"issueDetails_I1"_qs), Qt::LeftButton);
         if (action.isEmpty()) {
-            QTRY_VERIFY(toastText(page).startsWith(u"獲取問題詳情失敗: "_qs));
+            QTRY_VERIFY(adminOrdersTabsToastText(page).startsWith(u"獲取問題詳情失敗: "_qs));
             QVERIFY(!page->openDialog());
             QCOMPARE(page->issues().size(), 1);
             return;
@@ -1010,7 +1019,8 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QByteArray, path);
         QFETCH(QString, toast);
-        m_h.server.onJson("POST", "/customer-issues/search", pageJson({issueJson("I1", status.toStdString())}, 1));
+        m_h.server.onJson("POST", "/customer-issues/search",
+                          adminOrdersTabsPageJson({adminOrdersTabsIssueJson("I1", status.toStdString())}, 1));
         m_h.server.onJson("POST", path, R"({"message":"locked"})", 409);
         QVERIFY(m_h.start());
         m_h.open(core::CustomerIssueManagementRoute());
@@ -1035,8 +1045,8 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY(page->findChild<QToolButton *>(u"issueClose_I1"_qs));
             QTest::mouseClick(page->findChild<QToolButton *>(u"issueClose_I1"_qs), Qt::LeftButton);
-            QTRY_VERIFY(toastText(page).startsWith(toast));
-            QVERIFY(toastText(page).contains(u"locked"_qs));
+            QTRY_VERIFY(adminOrdersTabsToastText(page).startsWith(toast));
+            QVERIFY(adminOrdersTabsToastText(page).contains(u"locked"_qs));
         }
         QVERIFY(!page->pageState().isLoading());
         QCOMPARE(requestsTo(m_h.server, "POST", "/customer-issues/search"), searches);
@@ -1051,12 +1061,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("rows");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("orders") << u"orders"_qs << QByteArray("/admin/orders/search") << pageJson({OrderWire("A7")}, 1)
-                                << u"加載訂單列表失敗: "_qs;
+        QTest::newRow("orders") << u"orders"_qs << QByteArray("/admin/orders/search")
+                                << adminOrdersTabsPageJson({OrderWire("A7")}, 1) << u"加載訂單列表失敗: "_qs;
         QTest::newRow("disputes") << u"disputes"_qs << QByteArray("/admin/disputes/search")
-                                  << pageJson({disputeJson("D1", "PENDING")}, 1) << u"加載爭議列表失敗: "_qs;
+                                  << adminOrdersTabsPageJson({disputeJson("D1", "PENDING")}, 1)
+                                  << u"加載爭議列表失敗: "_qs;
         QTest::newRow("issues") << u"issues"_qs << QByteArray("/customer-issues/search")
-                                << pageJson({issueJson("I1", "PENDING")}, 1) << u"加載客戶問題列表失敗: "_qs;
+                                << adminOrdersTabsPageJson({adminOrdersTabsIssueJson("I1", "PENDING")}, 1)
+                                << u"加載客戶問題列表失敗: "_qs;
     }
     void aFailedListKeepsItsRowsAndSaysWhy()
     {
@@ -1094,8 +1106,8 @@ private Q_SLOTS:
         QVERIFY(base);
         QTRY_VERIFY(!base->pageState().isLoading());
         base->launchRefresh();
-        QTRY_VERIFY(toastText(page).startsWith(toast));
-        QVERIFY(toastText(page).contains(u"maintenance"_qs));
+        QTRY_VERIFY(adminOrdersTabsToastText(page).startsWith(toast));
+        QVERIFY(adminOrdersTabsToastText(page).contains(u"maintenance"_qs));
         QCOMPARE(shownRows(), 1);
         QCOMPARE(base->pageState().totalCount(), 1);
         QVERIFY(!base->pageState().isLoading());
@@ -1105,8 +1117,8 @@ private Q_SLOTS:
 
     void eachRouteStandsAloneWithItsOwnListState()
     {
-        m_h.server.onJson("POST", "/admin/orders/search", pageJson({}, 0));
-        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({}, 0));
+        m_h.server.onJson("POST", "/admin/orders/search", adminOrdersTabsPageJson({}, 0));
+        m_h.server.onJson("POST", "/admin/disputes/search", adminOrdersTabsPageJson({}, 0));
         m_h.server.onJson("GET", "/admin/disputes/statistics", "{}");
         QVERIFY(m_h.start());
         const std::shared_ptr<AdminPageState> console = adminPageStateProvider().watch();
@@ -1144,17 +1156,21 @@ private Q_SLOTS:
         const QString suffix = u"_%1_%2"_qs.arg(width).arg(dark ? u"dark"_qs : u"light"_qs);
         m_h.server.onJson(
             "POST", "/admin/orders/search",
-            pageJson({OrderWire("A7").with({{"remark", "Leave at door"}}), OrderWire("A8").status("SHIPPED")}, 2));
+            adminOrdersTabsPageJson(
+                {OrderWire("A7").with({{"remark", "Leave at door"}}), OrderWire("A8").status("SHIPPED")}, 2));
         m_h.server.onJson("GET", "/admin/orders/A7",
                           test::wire({{"order", OrderWire("A7")},
                                       {"nextStep", {{"message", "Ship it"}}},
                                       {"blockedActions", {{{"label", "Refund"}, {"reasonCode", "NOT_DELIVERED"}}}},
                                       {"deliveryDetail", deliveryJson("PENDING")}}));
-        m_h.server.onJson("POST", "/admin/disputes/search",
-                          pageJson({disputeJson("D1", "PENDING"), disputeJson("D2", "COMPLETED", "ok")}, 2));
+        m_h.server.onJson(
+            "POST", "/admin/disputes/search",
+            adminOrdersTabsPageJson({disputeJson("D1", "PENDING"), disputeJson("D2", "COMPLETED", "ok")}, 2));
         m_h.server.onJson("GET", "/admin/disputes/statistics", R"({"totalDisputes":2})");
-        m_h.server.onJson("POST", "/customer-issues/search",
-                          pageJson({issueJson("I1", "PENDING"), issueJson("I2", "CLOSED", "OTHER")}, 2));
+        m_h.server.onJson(
+            "POST", "/customer-issues/search",
+            adminOrdersTabsPageJson(
+                {adminOrdersTabsIssueJson("I1", "PENDING"), adminOrdersTabsIssueJson("I2", "CLOSED", "OTHER")}, 2));
         QVERIFY(m_h.start(u"ADMIN"_qs, width, 800));
 
         m_h.open(core::OrderManagementRoute());

@@ -28,7 +28,7 @@ using porlu::test::AdminHarness;
 
 namespace {
 
-QByteArray disputeJson(const char *id)
+QByteArray adminLayoutFitDisputeJson(const char *id)
 {
     return QByteArray(R"({"disputeId":")") + id
            + R"(","orderId":"SO1","buyerId":2,"sellerId":3,"status":"PENDING","reason":"late","createdAt":"2026-01-02T03:04:05Z"})";
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         AdminHarness::useTheme(dark);
         m_h.server.onJson("POST", "/admin/disputes/search",
-                          "{\"content\":[" + disputeJson("D1")
+                          "{\"content\":[" + adminLayoutFitDisputeJson("D1")
                               + "],\"totalElements\":1,\"totalPages\":1,\"number\":0,"
                                 "\"size\":10}");
         m_h.server.onJson("GET", "/admin/disputes/statistics",
@@ -193,7 +193,7 @@ private Q_SLOTS:
                           R"({"totalRounds":4000,"todayRounds":3,"yesterdayRounds":5,"grossRevenue":1234567.891,)"
                           R"("actualRtp":96.5,"dailyTrend":[{"date":"2026-03-10","rounds":9}]})");
         m_h.server.onJson("POST", "/admin/disputes/search",
-                          "{\"content\":[" + disputeJson("D1")
+                          "{\"content\":[" + adminLayoutFitDisputeJson("D1")
                               + "],\"totalElements\":1,\"totalPages\":1,\"number\":0,\"size\":10}");
         m_h.server.onJson("GET", "/admin/disputes/statistics",
                           R"({"totalDisputes":8,"disputesByStatus":{"PENDING":5,"COMPLETED":3}})");

@@ -103,7 +103,7 @@ private:
 };
 
 template<class W = QWidget>
-W *shown(QWidget *root, const QString &name)
+W *adminShellPageShown(QWidget *root, const QString &name)
 {
     for (W *widget : root->findChildren<W *>(name)) {
         if (widget->isVisible())
@@ -214,10 +214,10 @@ private Q_SLOTS:
         AdminShellPage *shell = openShell();
         QVERIFY(shell);
         // Collapsed: a group's icon opens its first tab and expands it.
-        click(shown(shell, u"adminCollapsedGroup_finance"_qs));
+        click(adminShellPageShown(shell, u"adminCollapsedGroup_finance"_qs));
         QCOMPARE(shell->currentTab(), AdminNavType::transactions);
         QCOMPARE(shell->expandedGroupKey(), std::optional<QString>(u"finance"_qs));
-        QVERIFY(shown<AdminNavEntry>(shell, u"adminCollapsedGroup_finance"_qs)->isSelected());
+        QVERIFY(adminShellPageShown<AdminNavEntry>(shell, u"adminCollapsedGroup_finance"_qs)->isSelected());
         QCOMPARE(child<QLabel>(shell, "adminBreadcrumb")->text(), u"Finance & Funds / Payment Transactions"_qs);
 
         auto *sidebar = child<AdminSidebar>(shell, "adminSidebar");
@@ -227,18 +227,18 @@ private Q_SLOTS:
         QCOMPARE(sidebar->widthAnimation()->duration(), 300);
         QTRY_COMPARE(sidebar->width(), AdminShellPage::kExpandedSidebarWidth);
 
-        auto *finance = shown<AdminSidebarNavGroup>(shell, u"sidebar_finance"_qs);
-        auto *commerce = shown<AdminSidebarNavGroup>(shell, u"sidebar_commerce"_qs);
+        auto *finance = adminShellPageShown<AdminSidebarNavGroup>(shell, u"sidebar_finance"_qs);
+        auto *commerce = adminShellPageShown<AdminSidebarNavGroup>(shell, u"sidebar_commerce"_qs);
         QVERIFY(finance->isExpanded() && !commerce->isExpanded());
         // Opening another group closes the one that was open.
         click(commerce->header());
         QCOMPARE(shell->expandedGroupKey(), std::optional<QString>(u"commerce"_qs));
         QVERIFY(commerce->isExpanded() && !finance->isExpanded());
-        click(shown(shell, u"adminSidebarItem_stores"_qs));
+        click(adminShellPageShown(shell, u"adminSidebarItem_stores"_qs));
         QCOMPARE(shell->currentTab(), AdminNavType::stores);
-        QVERIFY(shown<AdminNavEntry>(shell, u"adminSidebarItem_stores"_qs)->isSelected());
+        QVERIFY(adminShellPageShown<AdminNavEntry>(shell, u"adminSidebarItem_stores"_qs)->isSelected());
         // Statistics keeps the open group; closing it leaves none.
-        click(shown(shell, u"adminSidebarItem_statistics"_qs));
+        click(adminShellPageShown(shell, u"adminSidebarItem_statistics"_qs));
         QCOMPARE(shell->currentTab(), AdminNavType::statistics);
         QCOMPARE(shell->expandedGroupKey(), std::optional<QString>(u"commerce"_qs));
         click(commerce->header());
@@ -251,29 +251,29 @@ private Q_SLOTS:
     {
         AdminShellPage *shell = openShell(800);
         QVERIFY(shell);
-        click(shown(shell, u"adminBottomNav_1"_qs));
+        click(adminShellPageShown(shell, u"adminBottomNav_1"_qs));
         QCOMPARE(shell->currentTab(), AdminNavType::products);
         QCOMPARE(shell->expandedGroupKey(), std::optional<QString>(u"commerce"_qs));
         QCOMPARE(child<AdminBottomBar>(shell, "adminBottomBar")->selectedPosition(), 1);
         // "More" opens the drawer and changes no tab.
-        click(shown(shell, u"adminBottomNav_4"_qs));
+        click(adminShellPageShown(shell, u"adminBottomNav_4"_qs));
         QVERIFY(shell->isDrawerOpen());
         QCOMPARE(shell->currentTab(), AdminNavType::products);
-        QVERIFY(shown<AdminDrawerGroup>(shell, u"drawer_commerce"_qs)->isExpanded());
+        QVERIFY(adminShellPageShown<AdminDrawerGroup>(shell, u"drawer_commerce"_qs)->isExpanded());
         // A drawer entry closes the drawer, then switches.
-        click(shown(shell, u"adminDrawerItem_orders"_qs));
+        click(adminShellPageShown(shell, u"adminDrawerItem_orders"_qs));
         QVERIFY(!shell->isDrawerOpen());
         QCOMPARE(shell->currentTab(), AdminNavType::orders);
         QCOMPARE(child<QLabel>(shell, "adminMobileBreadcrumb")->text(), u"Products & Commerce / Order management"_qs);
         // A group's destination shows its first tab, also while another tab of it is current.
-        click(shown(shell, u"adminBottomNav_1"_qs));
+        click(adminShellPageShown(shell, u"adminBottomNav_1"_qs));
         QCOMPARE(shell->currentTab(), AdminNavType::products);
-        click(shown(shell, u"adminMenuButton"_qs));
+        click(adminShellPageShown(shell, u"adminMenuButton"_qs));
         QVERIFY(shell->isDrawerOpen());
-        click(shown<AdminDrawerGroup>(shell, u"drawer_telegram"_qs)->header());
+        click(adminShellPageShown<AdminDrawerGroup>(shell, u"drawer_telegram"_qs)->header());
         QCOMPARE(shell->expandedGroupKey(), std::optional<QString>(u"telegram"_qs));
-        QVERIFY(!shown<AdminDrawerGroup>(shell, u"drawer_commerce"_qs)->isExpanded());
-        click(shown(shell, u"adminDrawerItem_tgActivity"_qs));
+        QVERIFY(!adminShellPageShown<AdminDrawerGroup>(shell, u"drawer_commerce"_qs)->isExpanded());
+        click(adminShellPageShown(shell, u"adminDrawerItem_tgActivity"_qs));
         QCOMPARE(shell->currentTab(), AdminNavType::tgActivity);
         QCOMPARE(child<AdminBottomBar>(shell, "adminBottomBar")->selectedPosition(), AdminBottomBar::kMorePosition);
         // A press on the scrim closes the drawer.
@@ -360,7 +360,7 @@ private Q_SLOTS:
             QTRY_COMPARE(child<AdminSidebar>(shell, "adminSidebar")->width(),
                          expanded ? AdminShellPage::kExpandedSidebarWidth : AdminShellPage::kCollapsedSidebarWidth);
         }
-        auto *item = shown<AdminNavEntry>(shell, entry);
+        auto *item = adminShellPageShown<AdminNavEntry>(shell, entry);
         QVERIFY(item);
         QCOMPARE(item->label(), u"Demand Pool Review"_qs);
         click(item);

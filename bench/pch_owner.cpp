@@ -1,0 +1,1 @@
+// Compiles the page benchmarks' precompiled header with their own flags; nothing else is in this library.
