@@ -28,13 +28,13 @@ AppThemeData themeOf(bool dark)
 }
 
 // Within one step per channel: the antialiased edges land on whole pixels, fills are exact.
-bool near(const QColor &actual, const QColor &expected)
+bool kitStyleNear(const QColor &actual, const QColor &expected)
 {
     return qAbs(actual.red() - expected.red()) <= 1 && qAbs(actual.green() - expected.green()) <= 1
            && qAbs(actual.blue() - expected.blue()) <= 1;
 }
 
-QString describe(const QColor &colour)
+QString kitStyleDescribe(const QColor &colour)
 {
     return colour.name(QColor::HexRgb);
 }
@@ -113,13 +113,13 @@ QImage rendered(QWidget *widget)
     return image;
 }
 
-struct Sample {
+struct KitStyleSample {
     QString what;
     QPoint at;
     QColor expected;
 };
 
-QList<Sample> samples(const KitPage &k, const AppThemeData &theme)
+QList<KitStyleSample> kitStyleSamples(const KitPage &k, const AppThemeData &theme)
 {
     const auto on = [&k](QWidget *w, QPoint p) { return w->mapTo(k.page.get(), p); };
     const auto midTop = [](QWidget *w) { return QPoint(w->width() / 2, 0); };
@@ -160,28 +160,28 @@ QColor inkOf(const QImage &image, const QRect &area, bool dark)
 void verifyPage(const KitPage &k, const AppThemeData &theme)
 {
     const QImage image = rendered(k.page.get());
-    for (const Sample &s : samples(k, theme)) {
+    for (const KitStyleSample &s : kitStyleSamples(k, theme)) {
         const QColor actual = image.pixelColor(s.at);
-        QVERIFY2(near(actual, s.expected), qPrintable(u"%1 at (%2, %3): %4, the theme's %5"_qs.arg(s.what)
-                                                          .arg(s.at.x())
-                                                          .arg(s.at.y())
-                                                          .arg(describe(actual), describe(s.expected))));
+        QVERIFY2(kitStyleNear(actual, s.expected),
+                 qPrintable(u"%1 at (%2, %3): %4, the theme's %5"_qs.arg(s.what).arg(s.at.x()).arg(s.at.y()).arg(
+                     kitStyleDescribe(actual), kitStyleDescribe(s.expected))));
     }
     QCOMPARE(k.divider->height(), qRound(theme.dividerThickness));
     const TextStyleSpec &small = theme.textStyle(TextStyle::bodySmall);
     QCOMPARE(k.small->font().pixelSize(), qRound(small.size));
     const QRect label(k.small->mapTo(k.page.get(), QPoint(0, 0)), k.small->size());
     const QColor ink = inkOf(image, label, theme.isDark());
-    QVERIFY2(near(ink, small.colour), qPrintable(describe(ink) + u", the theme's "_qs + describe(small.colour)));
+    QVERIFY2(kitStyleNear(ink, small.colour),
+             qPrintable(kitStyleDescribe(ink) + u", the theme's "_qs + kitStyleDescribe(small.colour)));
     // The buttons' labels in their looks' ink: white on the filled one, the look's colour on the outlined one.
     const auto inkInside = [&](QPushButton *button, bool lightest) {
         const QRect area(button->mapTo(k.page.get(), QPoint(0, 0)), button->size());
         return inkOf(image, area.adjusted(8, 8, -8, -8), lightest);
     };
     const QColor filledInk = inkInside(k.filled, true);
-    QVERIFY2(near(filledInk, theme.filledButton.foreground), qPrintable(describe(filledInk)));
+    QVERIFY2(kitStyleNear(filledInk, theme.filledButton.foreground), qPrintable(kitStyleDescribe(filledInk)));
     const QColor outlinedInk = inkInside(k.outlined, theme.isDark());
-    QVERIFY2(near(outlinedInk, theme.outlinedButton.foreground), qPrintable(describe(outlinedInk)));
+    QVERIFY2(kitStyleNear(outlinedInk, theme.outlinedButton.foreground), qPrintable(kitStyleDescribe(outlinedInk)));
 }
 
 } // namespace
@@ -298,16 +298,18 @@ private Q_SLOTS:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QImage image = rendered(&dialog);
-        QVERIFY2(near(image.pixelColor(3, 3), theme.cardColor), qPrintable(describe(image.pixelColor(3, 3))));
+        QVERIFY2(kitStyleNear(image.pixelColor(3, 3), theme.cardColor),
+                 qPrintable(kitStyleDescribe(image.pixelColor(3, 3))));
         const QPoint centre = inner->geometry().center();
-        QVERIFY2(near(image.pixelColor(centre), theme.cardColor), qPrintable(describe(image.pixelColor(centre))));
+        QVERIFY2(kitStyleNear(image.pixelColor(centre), theme.cardColor),
+                 qPrintable(kitStyleDescribe(image.pixelColor(centre))));
         QCOMPARE(inner->palette().color(QPalette::Window), theme.cardColor);
         // Open across a switch, it takes the other theme's card.
         const AppThemeData other = themeOf(!dark);
         applyAppTheme(other);
         QCOMPARE(dialog.palette().color(QPalette::Window), other.cardColor);
         QCOMPARE(inner->palette().color(QPalette::Text), other.palette().color(QPalette::Text));
-        QVERIFY(near(rendered(&dialog).pixelColor(centre), other.cardColor));
+        QVERIFY(kitStyleNear(rendered(&dialog).pixelColor(centre), other.cardColor));
     }
 
     // The looks keep the sizes the kit's padding gives them.

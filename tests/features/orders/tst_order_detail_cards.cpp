@@ -48,7 +48,7 @@ namespace {
 
 const QString kPlaceholder = QString::fromUtf8("商品資訊載入中");
 
-QString textOf(const QWidget *widget)
+QString orderDetailCardsTextOf(const QWidget *widget)
 {
     if (const auto *label = qobject_cast<const QLabel *>(widget))
         return label->text();
@@ -62,8 +62,8 @@ QStringList detailCardRowsOf(const QWidget *card)
 {
     QStringList rows;
     for (const QWidget *row : card->findChildren<QWidget *>(u"orderInfoRow"_qs)) {
-        rows << textOf(row->findChild<QWidget *>(u"orderInfoRowLabel"_qs)) + u'='
-                    + textOf(row->findChild<QWidget *>(u"orderInfoRowValue"_qs));
+        rows << orderDetailCardsTextOf(row->findChild<QWidget *>(u"orderInfoRowLabel"_qs)) + u'='
+                    + orderDetailCardsTextOf(row->findChild<QWidget *>(u"orderInfoRowValue"_qs));
     }
     return rows;
 }
@@ -72,11 +72,11 @@ QStringList texts(const QWidget *root, const QString &name)
 {
     QStringList out;
     for (const QWidget *widget : root->findChildren<QWidget *>(name))
-        out << textOf(widget);
+        out << orderDetailCardsTextOf(widget);
     return out;
 }
 
-Json items(std::initializer_list<Json> list)
+Json orderDetailCardsItems(std::initializer_list<Json> list)
 {
     Json array = Json::array();
     for (const Json &item : list)
@@ -89,7 +89,7 @@ porlu::api::Order order(const std::string &id, porlu::test::WireKeys keys = {})
     return OrderWire(id).with(keys).record();
 }
 
-std::optional<porlu::api::Product> product(Json skus, porlu::test::WireKeys keys = {})
+std::optional<porlu::api::Product> orderDetailCardsProduct(Json skus, porlu::test::WireKeys keys = {})
 {
     return ProductWire(5001).with(keys).skus(std::move(skus)).record();
 }
@@ -127,9 +127,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shippingFee");
         QTest::addColumn<QString>("total");
 
-        const Json orderItems =
-            items({{{"productTitle", " Mug "}, {"selectedSku", "Blue"}, {"quantity", 2}, {"lineAmountUsdt", 4}},
-                   {{"productTitle", "Pen"}, {"selectedSku", "Black"}, {"quantity", 3}, {"unitPriceUsdt", 1.5}}});
+        const Json orderItems = orderDetailCardsItems(
+            {{{"productTitle", " Mug "}, {"selectedSku", "Blue"}, {"quantity", 2}, {"lineAmountUsdt", 4}},
+             {{"productTitle", "Pen"}, {"selectedSku", "Black"}, {"quantity", 3}, {"unitPriceUsdt", 1.5}}});
         QTest::newRow("an empty detail list falls back to the order's items; item SKUs never shown")
             << order("1", {{"orderItems", orderItems}, {"shippingFee", 1.2}, {"orderAmount", 99}})
             << std::optional<QList<porlu::api::OrderItem>>(QList<porlu::api::OrderItem>())
@@ -137,18 +137,19 @@ private Q_SLOTS:
             << QStringList{u"4.00 USDT"_qs, u"4.50 USDT"_qs} << u"5"_qs << u"1.20 USDT"_qs << u"99.00 USDT"_qs;
         QTest::newRow("the detail's own items win over the order's")
             << order("2", {{"orderItems", orderItems}})
-            << std::optional<QList<porlu::api::OrderItem>>(
-                   porlu::api::OrderItem::listFromJson(items({{{"productTitle", "Cup"}, {"selectedSku", "Red"}}})))
+            << std::optional<QList<porlu::api::OrderItem>>(porlu::api::OrderItem::listFromJson(
+                   orderDetailCardsItems({{{"productTitle", "Cup"}, {"selectedSku", "Red"}}})))
             << std::optional<porlu::api::Product>() << QStringList{u"Cup"_qs} << QStringList()
             << QStringList{u"0.00 USDT"_qs} << u"1"_qs << u"0.00 USDT"_qs << u"3.50 USDT"_qs;
         QTest::newRow("a single product with three SKUs shows the trimmed selection")
             << order("3", {{"selectedSku", " Red "}, {"quantity", 2}, {"productPrice", 1.25}, {"shippingFee", -3}})
             << std::optional<QList<porlu::api::OrderItem>>()
-            << product(Json::array({"Red", "Blue", "Green"}), {{"title", " Lamp "}}) << QStringList{u"Lamp"_qs}
-            << QStringList{u"Red"_qs} << QStringList{u"2.50 USDT"_qs} << u"2"_qs << u"0.00 USDT"_qs << u"3.50 USDT"_qs;
+            << orderDetailCardsProduct(Json::array({"Red", "Blue", "Green"}), {{"title", " Lamp "}})
+            << QStringList{u"Lamp"_qs} << QStringList{u"Red"_qs} << QStringList{u"2.50 USDT"_qs} << u"2"_qs
+            << u"0.00 USDT"_qs << u"3.50 USDT"_qs;
         QTest::newRow("a single product with one SKU shows none")
             << order("4", {{"selectedSku", "Red"}}) << std::optional<QList<porlu::api::OrderItem>>()
-            << product(Json::array({"Red"})) << QStringList{u"Product 5001"_qs} << QStringList()
+            << orderDetailCardsProduct(Json::array({"Red"})) << QStringList{u"Product 5001"_qs} << QStringList()
             << QStringList{u"3.50 USDT"_qs} << u"1"_qs << u"0.00 USDT"_qs << u"3.50 USDT"_qs;
         QTest::newRow("a title snapshot without a product shows the placeholder")
             << order("5", {{"orderTitle", "Snapshot tea"}, {"orderAmount", 7}})
@@ -178,15 +179,17 @@ private Q_SLOTS:
     void itemLinesCarryNoSku()
     {
         const porlu::api::Order withItems =
-            order("6", {{"orderItems", items({{{"productTitle", "Mug"}, {"selectedSku", "Blue"}}})}});
-        const QList<OrderLineData> lines = orderLines(withItems, std::nullopt, product(Json::array({"A", "B"})));
+            order("6", {{"orderItems", orderDetailCardsItems({{{"productTitle", "Mug"}, {"selectedSku", "Blue"}}})}});
+        const QList<OrderLineData> lines =
+            orderLines(withItems, std::nullopt, orderDetailCardsProduct(Json::array({"A", "B"})));
         QCOMPARE(lines.size(), 1);
         QVERIFY(!lines.first().sku);
         QCOMPARE(lines.first().quantity, 1);
         // The single-product line's picture is the live product's first one.
         const QList<OrderLineData> single = orderLines(
             order("7", {{"orderCoverImage", "https://img/cover.png"}}), std::nullopt,
-            product(Json::array({"A"}), {{"imageUrls", Json::array({"https://img/a.png", "https://img/b.png"})}}));
+            orderDetailCardsProduct(Json::array({"A"}),
+                                    {{"imageUrls", Json::array({"https://img/a.png", "https://img/b.png"})}}));
         QCOMPARE(single.first().imageUrl, std::optional<QString>(u"https://img/a.png"_qs));
         QVERIFY(!orderLines(order("8", {{"orderCoverImage", "https://img/cover.png"}}), std::nullopt, std::nullopt)
                      .first()
@@ -250,8 +253,9 @@ private Q_SLOTS:
                            u"Receiver address=No. 1, Zhongshan Rd, Taipei"_qs, u"Postal code=100"_qs,
                            u"Verification Code=4321"_qs}
             << false;
-        QTest::newRow("a detail of blanks is empty") << detailCardDelivery({{"shippingAddress", "  "}, {"verifyCode", "1"}})
-                                                     << std::optional<Type>() << QStringList() << true;
+        QTest::newRow("a detail of blanks is empty")
+            << detailCardDelivery({{"shippingAddress", "  "}, {"verifyCode", "1"}}) << std::optional<Type>()
+            << QStringList() << true;
         QTest::newRow("an unknown type reads as another method")
             << std::optional<porlu::api::DeliveryDetail>() << std::optional<Type>(Type::unknown_default_open_api)
             << QStringList{u"Pickup service type=Other method"_qs} << false;
@@ -277,7 +281,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hint");
         using Carrier = porlu::api::OrderShippingCompanyEnum;
         QTest::newRow("platform delivery without supplement: the hint alone")
-            << detailCardDelivery() << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY) << QStringList() << false << true;
+            << detailCardDelivery() << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY) << QStringList() << false
+            << true;
         QTest::newRow("platform delivery with a supplement: rows and the hint")
             << detailCardDelivery({{"pickupAddress", "Depot 3"}, {"pickupPostalCode", "104"}})
             << std::optional<Carrier>(Carrier::PLATFORM_DELIVERY)

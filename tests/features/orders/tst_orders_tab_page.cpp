@@ -63,7 +63,7 @@ namespace {
 
 const QByteArray kOrdersTabPageSearch = "/orders/buyer/search";
 
-QList<Json> orders(int count, int first = 1, porlu::test::WireKeys keys = {})
+QList<Json> ordersTabOrders(int count, int first = 1, porlu::test::WireKeys keys = {})
 {
     QList<Json> list;
     for (int i = 0; i < count; ++i)
@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER"})");
-        m_server.onJson("POST", kOrdersTabPageSearch, orderPage(orders(2), true));
+        m_server.onJson("POST", kOrdersTabPageSearch, orderPage(ordersTabOrders(2), true));
         QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
         QVERIFY(m_auth.setUp(m_server, secrets));
         QVERIFY(runTask(ServiceLocator::instance().get<UserPreferences>().setUserId(7)).ok());
@@ -328,8 +328,9 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(int, last);
         QFETCH(bool, hasMore);
-        m_server.onJson("POST", kOrdersTabPageSearch,
-                        orderPage(orders(count), last < 0 ? std::optional<bool>() : std::optional<bool>(last == 1)));
+        m_server.onJson(
+            "POST", kOrdersTabPageSearch,
+            orderPage(ordersTabOrders(count), last < 0 ? std::optional<bool>() : std::optional<bool>(last == 1)));
         QVERIFY(openPage(1100));
         QTRY_COMPARE(searches().size(), 1);
         QVERIFY(waitIdle(1));
@@ -353,7 +354,7 @@ private Q_SLOTS:
     {
         QFETCH(int, before);
         QFETCH(int, after);
-        m_server.onJson("POST", kOrdersTabPageSearch, orderPage(orders(4), true));
+        m_server.onJson("POST", kOrdersTabPageSearch, orderPage(ordersTabOrders(4), true));
         QVERIFY(openPage(before));
         QVERIFY(waitIdle(1));
         QTRY_VERIFY(card(1, u"A1"_qs) && card(1, u"A1"_qs)->isVisible());
@@ -380,8 +381,8 @@ private Q_SLOTS:
     void loadMoreAsksTheNextPageAndDuplicatesEndIt()
     {
         onlySignIn();
-        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(24))));
-        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(24))));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(ordersTabOrders(24))));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(ordersTabOrders(24))));
         QVERIFY(openPage(1100));
         QTRY_COMPARE(m_page->viewModel().tab(1).orders.size(), 24);
         QVERIFY(waitIdle(1));
@@ -633,9 +634,9 @@ private Q_SLOTS:
     {
         // The opening load waits at the server while a pull starts the tab over.
         onlySignIn();
-        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(24, 1)), 200, true));
-        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(24, 101))));
-        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(orders(2, 201), true)));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(ordersTabOrders(24, 1)), 200, true));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(ordersTabOrders(24, 101))));
+        m_server.enqueue("POST", kOrdersTabPageSearch, jsonReply(orderPage(ordersTabOrders(2, 201), true)));
         QVERIFY(openPage(1100));
         QVERIFY(m_server.waitForHeldReplies(1));
         startDetached(m_page->viewModel().loadTab(1, true), u"test refresh"_qs);

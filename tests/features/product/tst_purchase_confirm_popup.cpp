@@ -39,7 +39,7 @@ struct Confirmed {
     Selection selection;
 };
 
-QString textOf(QWidget *root, const char *name)
+QString purchaseConfirmPopupTextOf(QWidget *root, const char *name)
 {
     auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
     return label ? label->text() : u"(none)"_qs;
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         PurchaseConfirmPopup *popup = open(thaiTea().record(), isAddToCart);
         QVERIFY(popup);
-        QCOMPARE(textOf(popup, "purchaseConfirmTitle"), title);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseConfirmTitle"), title);
         auto *confirm = popup->findChild<QPushButton *>(u"purchaseConfirmButton"_qs);
         QVERIFY(confirm);
         QCOMPARE(confirm->text(), button);
@@ -215,17 +215,17 @@ private Q_SLOTS:
         QVERIFY(!minus->isEnabled());
         QTest::mouseClick(minus, Qt::LeftButton);
         QCOMPARE(popup->quantity(), 1);
-        QCOMPARE(textOf(popup, "purchaseQuantityValue"), u"1"_qs);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseQuantityValue"), u"1"_qs);
         // The stock sets no limit.
         for (int i = 0; i < 4; ++i)
             QTest::mouseClick(plus, Qt::LeftButton);
         QCOMPARE(popup->quantity(), 5);
-        QCOMPARE(textOf(popup, "purchaseQuantityValue"), u"5"_qs);
-        QCOMPARE(textOf(popup, "purchaseTotalValue"), u"12.50 USDT"_qs);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseQuantityValue"), u"5"_qs);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseTotalValue"), u"12.50 USDT"_qs);
         QVERIFY(minus->isEnabled());
         QTest::mouseClick(minus, Qt::LeftButton);
         QCOMPARE(popup->quantity(), 4);
-        QCOMPARE(textOf(popup, "purchaseSubtotalValue"), u"10.00 USDT"_qs);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseSubtotalValue"), u"10.00 USDT"_qs);
         QTest::mouseClick(popup->findChild<QPushButton *>(u"purchaseConfirmButton"_qs), Qt::LeftButton);
         QCOMPARE(m_confirmed.quantity, 4);
     }
@@ -275,13 +275,13 @@ private Q_SLOTS:
         auto *plus = popup->findChild<QToolButton *>(u"purchaseQuantityPlus"_qs);
         for (int i = 1; i < quantity; ++i)
             QTest::mouseClick(plus, Qt::LeftButton);
-        QCOMPARE(textOf(popup, "purchaseConfirmUnitPrice"), unit);
-        QCOMPARE(textOf(popup, "purchaseSubtotalValue"), subtotal);
-        QCOMPARE(textOf(popup, "purchaseTotalValue"), total);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseConfirmUnitPrice"), unit);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseSubtotalValue"), subtotal);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseTotalValue"), total);
         QWidget *shippingRow = popup->findChild<QWidget *>(u"purchaseShippingFeeRow"_qs);
         QCOMPARE(shippingRow->isVisible(), !shipping.isEmpty());
         if (!shipping.isEmpty())
-            QCOMPARE(textOf(popup, "purchaseShippingFeeValue"), shipping);
+            QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseShippingFeeValue"), shipping);
     }
 
     // The unit price names the listing's own currency; only a USDT price is labelled USDT.
@@ -303,9 +303,9 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         PurchaseConfirmPopup *popup = open(thaiTea().priceUsdt(priceUsdt).currency(currency).record(), false);
         QVERIFY(popup);
-        QCOMPARE(textOf(popup, "purchaseConfirmUnitPrice"), unit);
-        QCOMPARE(textOf(popup, "purchaseSubtotalValue"), unit);
-        QCOMPARE(textOf(popup, "purchaseConfirmUnitPrice").contains(u"USDT"_qs),
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseConfirmUnitPrice"), unit);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseSubtotalValue"), unit);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseConfirmUnitPrice").contains(u"USDT"_qs),
                  !priceUsdt.is_null() || currency.is_null() || currency == Json("USDT"));
     }
 
@@ -314,7 +314,7 @@ private Q_SLOTS:
         PurchaseConfirmPopup *popup = open(thaiTea().priceUsdt(1.115).record(), true, std::nullopt, false, false);
         QVERIFY(popup);
         QVERIFY(!popup->findChild<QWidget *>(u"purchaseConfirmQuantity"_qs));
-        QCOMPARE(textOf(popup, "purchaseTotalValue"), u"1.12 USDT"_qs);
+        QCOMPARE(purchaseConfirmPopupTextOf(popup, "purchaseTotalValue"), u"1.12 USDT"_qs);
         QTest::mouseClick(popup->findChild<QPushButton *>(u"purchaseConfirmButton"_qs), Qt::LeftButton);
         QCOMPARE(m_confirmed.quantity, 1);
     }

@@ -64,7 +64,7 @@ Json detailPageProductJson(qint64 id, porlu::test::WireKeys keys = {})
     return porlu::test::ProductWire(id).rated().with("tags", "咖啡,手沖,廚房").with(keys);
 }
 
-CannedReply reply(const Json &json, bool held = false)
+CannedReply userProductDetailReply(const Json &json, bool held = false)
 {
     CannedReply canned;
     canned.body = QByteArray::fromStdString(json.dump());
@@ -214,7 +214,7 @@ private Q_SLOTS:
 
     void loadingThenProduct()
     {
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001), true));
+        m_server.on("GET", detailPagePath(5001), userProductDetailReply(detailPageProductJson(5001), true));
         UserProductDetailPage *page = openPage(5001);
         QVERIFY(page);
         QCOMPARE(page->currentScreen()->objectName(), u"productLoadingScreen"_qs);
@@ -245,7 +245,7 @@ private Q_SLOTS:
         failure.status = 500;
         failure.body = "{\"message\":\"boom\"}";
         m_server.enqueue("GET", detailPagePath(5001), failure);
-        m_server.enqueue("GET", detailPagePath(5001), reply(detailPageProductJson(5001)));
+        m_server.enqueue("GET", detailPagePath(5001), userProductDetailReply(detailPageProductJson(5001)));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->currentScreen()->objectName(), u"productErrorScreen"_qs);
         QVERIFY(detailPageLabelTexts(page->currentScreen()).contains(u"Failed to load product information"_qs));
@@ -259,8 +259,10 @@ private Q_SLOTS:
         CannedReply failure;
         failure.status = 500;
         m_server.enqueue("GET", detailPagePath(5001), failure);
-        m_server.enqueue("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"title", "first answer"}}), true));
-        m_server.enqueue("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"title", "second answer"}})));
+        m_server.enqueue("GET", detailPagePath(5001),
+                         userProductDetailReply(detailPageProductJson(5001, {{"title", "first answer"}}), true));
+        m_server.enqueue("GET", detailPagePath(5001),
+                         userProductDetailReply(detailPageProductJson(5001, {{"title", "second answer"}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->currentScreen()->objectName(), u"productErrorScreen"_qs);
         QTest::mouseClick(page->currentScreen()->findChild<QPushButton *>(u"productRetryButton"_qs), Qt::LeftButton);
@@ -294,7 +296,8 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(bool, wide);
         QFETCH(bool, shipping);
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"productType", type.toStdString()}})));
+        m_server.on("GET", detailPagePath(5001),
+                    userProductDetailReply(detailPageProductJson(5001, {{"productType", type.toStdString()}})));
         UserProductDetailPage *page = openPage(5001, width);
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(page->usesWideLayout(), wide);
@@ -318,7 +321,7 @@ private Q_SLOTS:
 
     void theWideLayoutKeepsItsWidthAndRatio()
     {
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001)));
+        m_server.on("GET", detailPagePath(5001), userProductDetailReply(detailPageProductJson(5001)));
         UserProductDetailPage *page = openPage(5001, 1600);
         QTRY_VERIFY(showsProduct(page));
         QWidget *content = page->currentScreen()->findChild<QWidget *>(u"userProductDetailDesktopContent"_qs);
@@ -359,7 +362,8 @@ private Q_SLOTS:
             QVERIFY(runTask(preferences.clearToken()).ok());
         QVERIFY(runTask(m_favorites->addFavorite(*porlu::api::Product::fromJson(detailPageProductJson(5001)))).ok());
         m_favoritesStore.favoriteReads = 0;
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"viewerLoggedIn", viewerLoggedIn}})));
+        m_server.on("GET", detailPagePath(5001),
+                    userProductDetailReply(detailPageProductJson(5001, {{"viewerLoggedIn", viewerLoggedIn}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_COMPARE(page->finishedLoads(), 1);
         QCOMPARE(page->state().isFavorite, flag);
@@ -369,7 +373,8 @@ private Q_SLOTS:
 
     void signedOutToggleShowsTheSignInToast()
     {
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"viewerLoggedIn", false}})));
+        m_server.on("GET", detailPagePath(5001),
+                    userProductDetailReply(detailPageProductJson(5001, {{"viewerLoggedIn", false}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         const QStringList writes = m_favoritesStore.inner.writeLog();
@@ -382,7 +387,8 @@ private Q_SLOTS:
 
     void aToggleStoresTheFavourite()
     {
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", detailPagePath(5001),
+                    userProductDetailReply(detailPageProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         QTest::mouseClick(page->favoriteButton(), Qt::LeftButton);
@@ -395,7 +401,8 @@ private Q_SLOTS:
 
     void aRefusedWriteKeepsTheHeart()
     {
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"viewerLoggedIn", true}})));
+        m_server.on("GET", detailPagePath(5001),
+                    userProductDetailReply(detailPageProductJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001);
         QTRY_VERIFY(showsProduct(page));
         m_favoritesStore.inner.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused, FavoriteService::kKey);
@@ -414,7 +421,8 @@ private Q_SLOTS:
         std::string text;
         for (int i = 0; i < 120; ++i)
             text += "A line of a long description. ";
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"description", text + text + text + text}})));
+        m_server.on("GET", detailPagePath(5001),
+                    userProductDetailReply(detailPageProductJson(5001, {{"description", text + text + text + text}})));
         m_server.onJson("GET", "/products/recommendations", recommendationsJson({5002, 5001, 5003}));
         UserProductDetailPage *page = openPage(5001, 600, 700);
         QTRY_COMPARE(page->finishedLoads(), 1);
@@ -446,7 +454,7 @@ private Q_SLOTS:
 
     void aShortProductAsksOnceRightAfterLoading()
     {
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001)));
+        m_server.on("GET", detailPagePath(5001), userProductDetailReply(detailPageProductJson(5001)));
         m_server.onJson("GET", "/products/recommendations", recommendationsJson({5002}));
         UserProductDetailPage *page = openPage(5001, 1200, 1400);
         QTRY_COMPARE(recommendationRequests(), 1);
@@ -496,7 +504,7 @@ private Q_SLOTS:
             }
             return json;
         };
-        m_server.on("GET", detailPagePath(5001), reply(product(5001)));
+        m_server.on("GET", detailPagePath(5001), userProductDetailReply(product(5001)));
         const Json recommended = {{"scene", "DETAIL"},
                                   {"items", Json::array({{{"product", product(5002)}, {"score", 1.0}}})}};
         m_server.onJson("GET", "/products/recommendations", QByteArray::fromStdString(recommended.dump()));
@@ -520,7 +528,7 @@ private Q_SLOTS:
 
     void aLateAnswerAfterClosingIsDropped()
     {
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001)));
+        m_server.on("GET", detailPagePath(5001), userProductDetailReply(detailPageProductJson(5001)));
         CannedReply held;
         held.body = recommendationsJson({5002});
         held.held = true;
@@ -536,8 +544,10 @@ private Q_SLOTS:
 
     void twoStackedPagesShowTheirOwnProducts()
     {
-        m_server.on("GET", detailPagePath(5001), reply(detailPageProductJson(5001, {{"title", "the first"}})));
-        m_server.on("GET", detailPagePath(5002), reply(detailPageProductJson(5002, {{"title", "the second"}})));
+        m_server.on("GET", detailPagePath(5001),
+                    userProductDetailReply(detailPageProductJson(5001, {{"title", "the first"}})));
+        m_server.on("GET", detailPagePath(5002),
+                    userProductDetailReply(detailPageProductJson(5002, {{"title", "the second"}})));
         m_view = std::make_unique<RouterView>(router());
         m_view->resize(1000, 800);
         m_view->show();
@@ -567,8 +577,8 @@ private Q_SLOTS:
         const KitServices &kit = locator().get<KitServices>();
         IProductDetailViews *views = KitServices::use(kit.productDetailViews);
         QVERIFY(views);
-        const auto product = *porlu::api::Product::fromJson(
-            detailPageProductJson(5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}}));
+        const auto product = *porlu::api::Product::fromJson(detailPageProductJson(
+            5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}}));
         ProductPreviewDialog dialog(product, u"Preview"_qs, {}, views);
         QVERIFY(dialog.findChild<ProductImagesWidget *>());
         QVERIFY(dialog.findChild<ProductInfoWidget *>());
@@ -595,8 +605,8 @@ private Q_SLOTS:
         const KitServices &kit = locator().get<KitServices>();
         IProductDetailViews *views = KitServices::use(kit.productDetailViews);
         QVERIFY(views);
-        const auto product =
-            *porlu::api::Product::fromJson(detailPageProductJson(5001, {{"priceUsdt", priceUsdt}, {"currency", currency}}));
+        const auto product = *porlu::api::Product::fromJson(
+            detailPageProductJson(5001, {{"priceUsdt", priceUsdt}, {"currency", currency}}));
         ProductPreviewDialog dialog(product, u"Preview"_qs, {}, views);
         auto *price = dialog.findChild<QLabel *>(u"productInfoPrice"_qs);
         QVERIFY(price);
@@ -625,7 +635,7 @@ private Q_SLOTS:
             QApplication::setPalette(QPalette());
         });
         m_server.on("GET", detailPagePath(5001),
-                    reply(detailPageProductJson(
+                    userProductDetailReply(detailPageProductJson(
                         5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}})));
         UserProductDetailPage *page = openPage(5001, 1000, 900);
         QTRY_VERIFY(showsProduct(page));
@@ -684,17 +694,17 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
         porlu::core::applyAppTheme(theme);
-        m_server.on(
-            "GET", detailPagePath(5001),
-            reply(detailPageProductJson(5001, {{"productType", type.toStdString()},
-                                     {"store", {{"name", "木木選物 Mumu Select"}, {"rating", 4.8}}},
-                                     {"skus", Json::array({"Natural", "Grey"})},
-                                     {"brand", "Tinwood"},
-                                     {"pickupServiceTypes", Json::array({"SEVEN_ELEVEN", "HOME_DELIVERY"})},
-                                     {"pickupServiceTypeFees", {{"SEVEN_ELEVEN", 0}, {"HOME_DELIVERY", 60}}},
-                                     {"freeShippingThreshold", 500},
-                                     {"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png",
-                                                                "http://127.0.0.1:9/c.png"})}})));
+        m_server.on("GET", detailPagePath(5001),
+                    userProductDetailReply(detailPageProductJson(
+                        5001, {{"productType", type.toStdString()},
+                               {"store", {{"name", "木木選物 Mumu Select"}, {"rating", 4.8}}},
+                               {"skus", Json::array({"Natural", "Grey"})},
+                               {"brand", "Tinwood"},
+                               {"pickupServiceTypes", Json::array({"SEVEN_ELEVEN", "HOME_DELIVERY"})},
+                               {"pickupServiceTypeFees", {{"SEVEN_ELEVEN", 0}, {"HOME_DELIVERY", 60}}},
+                               {"freeShippingThreshold", 500},
+                               {"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png",
+                                                          "http://127.0.0.1:9/c.png"})}})));
         UserProductDetailPage *page = openPage(5001, width, 900);
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(kitIsDark(page), dark);

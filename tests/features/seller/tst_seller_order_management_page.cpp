@@ -38,7 +38,7 @@ using porlu::test::runTask;
 
 namespace {
 
-const QByteArray kSearch = "/orders/seller/search";
+const QByteArray kSellerOrderManagementSearch = "/orders/seller/search";
 
 QList<Json> sellerOrders(int count, int first = 1, const char *status = "PENDING_SHIPMENT")
 {
@@ -53,7 +53,7 @@ Json sellerOrdersBodyOf(const porlu::test::RecordedRequest &request)
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
 
-QStringList statusesOf(const Json &body)
+QStringList sellerOrderManagementStatusesOf(const Json &body)
 {
     QStringList statuses;
     if (body.contains("status") && body["status"].is_array()) {
@@ -63,7 +63,7 @@ QStringList statusesOf(const Json &body)
     return statuses;
 }
 
-CannedReply reply(QByteArray body, int status = 200, bool held = false)
+CannedReply sellerOrderManagementReply(QByteArray body, int status = 200, bool held = false)
 {
     return porlu::test::sellerReply(std::move(body), status, held);
 }
@@ -83,8 +83,8 @@ void registerRecordingPage(const QString &objectName)
 } // namespace
 
 #include "test_metatypes.h"
+#include "toast_metatypes.h"
 Q_DECLARE_METATYPE(QList<porlu::api::Json>)
-Q_DECLARE_METATYPE(porlu::core::ToastKind)
 
 class SellerOrderManagementPageTest : public QObject
 {
@@ -95,7 +95,7 @@ class SellerOrderManagementPageTest : public QObject
 
     AppRouter &router() { return m_h.locator().get<AppRouter>(); }
     QString topPath() { return router().stack().isEmpty() ? QString() : router().stack().last().data.path; }
-    QList<porlu::test::RecordedRequest> searches() const { return m_h.requests(kSearch); }
+    QList<porlu::test::RecordedRequest> searches() const { return m_h.requests(kSellerOrderManagementSearch); }
 
     SellerOrderManagementPage *openPage(SseService *events = nullptr, int width = 1200)
     {
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_h.start());
-        m_h.server.onJson("POST", kSearch, porlu::test::orderPage(sellerOrders(3)));
+        m_h.server.onJson("POST", kSellerOrderManagementSearch, porlu::test::orderPage(sellerOrders(3)));
         QList<PageRouteInfo> base;
         base.append(ChatSessionListRoute());
         QVERIFY(runTask(router().replaceAll(base)).ok());
@@ -245,7 +245,7 @@ private Q_SLOTS:
             QTRY_COMPARE(searches().size(), 3);
         }
         const Json body = sellerOrdersBodyOf(searches().last());
-        QCOMPARE(statusesOf(body), statuses);
+        QCOMPARE(sellerOrderManagementStatusesOf(body), statuses);
         // An empty list for "All", not a missing one.
         QVERIFY(body.contains("status") && body["status"].is_array());
         QCOMPARE(body["page"].get<int>(), 1);
@@ -286,14 +286,15 @@ private Q_SLOTS:
     {
         QFETCH(int, count);
         QFETCH(bool, asksMore);
-        m_h.server.onJson("POST", kSearch, porlu::test::orderPage(sellerOrders(count)));
+        m_h.server.onJson("POST", kSellerOrderManagementSearch, porlu::test::orderPage(sellerOrders(count)));
         QVERIFY(openSettled());
         QCOMPARE(m_page->tabState(1).hasMore, asksMore);
         QCOMPARE(m_page->tabState(1).page, 1);
         LazyListView *list = m_page->tabView(1)->listView();
         QVERIFY(list);
         QVERIFY(list->maxScrollOffset() > 400);
-        m_h.server.on("POST", kSearch, reply(porlu::test::orderPage(sellerOrders(5, 21))));
+        m_h.server.on("POST", kSellerOrderManagementSearch,
+                      sellerOrderManagementReply(porlu::test::orderPage(sellerOrders(5, 21))));
         // Far from the end nothing is asked for; within 200 px of it the next page is.
         list->setScrollOffset(list->maxScrollOffset() - 400);
         QVERIFY(nothingMoreSent());
@@ -317,9 +318,9 @@ private Q_SLOTS:
 
     void aFailedNextPageKeepsTheList()
     {
-        m_h.server.onJson("POST", kSearch, porlu::test::orderPage(sellerOrders(20)));
+        m_h.server.onJson("POST", kSellerOrderManagementSearch, porlu::test::orderPage(sellerOrders(20)));
         QVERIFY(openSettled());
-        m_h.server.on("POST", kSearch, reply(R"({"message":"busy"})", 500));
+        m_h.server.on("POST", kSellerOrderManagementSearch, sellerOrderManagementReply(R"({"message":"busy"})", 500));
         LazyListView *list = m_page->tabView(1)->listView();
         scrollToEnd(list);
         QTRY_COMPARE(searches().size(), 2);
@@ -332,7 +333,8 @@ private Q_SLOTS:
         // Resting at the end asks nothing more; scrolling back to it asks again.
         QVERIFY(nothingMoreSent());
         QCOMPARE(searches().size(), 2);
-        m_h.server.on("POST", kSearch, reply(porlu::test::orderPage(sellerOrders(20, 21))));
+        m_h.server.on("POST", kSellerOrderManagementSearch,
+                      sellerOrderManagementReply(porlu::test::orderPage(sellerOrders(20, 21))));
         list->setScrollOffset(list->maxScrollOffset() - 800);
         scrollToEnd(list);
         QTRY_COMPARE(searches().size(), 3);
@@ -357,13 +359,14 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
-        m_h.server.on("POST", kSearch, reply(body, status));
+        m_h.server.on("POST", kSellerOrderManagementSearch, sellerOrderManagementReply(body, status));
         QVERIFY(openSettled());
         QCOMPARE(m_page->tabView(1)->shown(), LoadState::error);
         QVERIFY2(panelTexts(1).contains(shown), qPrintable(panelTexts(1)));
         QVERIFY(panelTexts(1).contains(u"Load failed"_qs));
         // Retry reloads the tab from page 1.
-        m_h.server.on("POST", kSearch, reply(porlu::test::orderPage(sellerOrders(2))));
+        m_h.server.on("POST", kSellerOrderManagementSearch,
+                      sellerOrderManagementReply(porlu::test::orderPage(sellerOrders(2))));
         auto *retry = m_page->tabView(1)->findChild<QPushButton *>(u"sellerOrdersRetryButton_1"_qs);
         QVERIFY(retry);
         QCOMPARE(retry->text(), u"Retry"_qs);
@@ -378,7 +381,7 @@ private Q_SLOTS:
     {
         QVERIFY(openSettled());
         QCOMPARE(m_page->tabView(1)->shown(), LoadState::content);
-        m_h.server.on("POST", kSearch, reply(R"({"message":"down"})", 503));
+        m_h.server.on("POST", kSellerOrderManagementSearch, sellerOrderManagementReply(R"({"message":"down"})", 503));
         auto *reload = m_page->tabView(1)->findChild<QToolButton *>(u"sellerOrdersSummaryReload"_qs);
         QVERIFY(reload);
         tap(reload);
@@ -389,7 +392,7 @@ private Q_SLOTS:
 
     void anEmptyTabSaysSoAndReloads()
     {
-        m_h.server.onJson("POST", kSearch, porlu::test::orderPage({}));
+        m_h.server.onJson("POST", kSellerOrderManagementSearch, porlu::test::orderPage({}));
         QVERIFY(openSettled());
         QCOMPARE(m_page->tabView(1)->shown(), LoadState::empty);
         QWidget *empty = m_page->tabView(1)->findChild<QWidget *>(u"sellerOrdersEmptyState_1"_qs);
@@ -403,14 +406,16 @@ private Q_SLOTS:
 
     void aReloadOvertakesAHeldPage()
     {
-        m_h.server.onJson("POST", kSearch, porlu::test::orderPage(sellerOrders(20)));
+        m_h.server.onJson("POST", kSellerOrderManagementSearch, porlu::test::orderPage(sellerOrders(20)));
         QVERIFY(openSettled());
         // Page 2 is held; a reload goes out all the same and its answer wins.
-        m_h.server.on("POST", kSearch, reply(porlu::test::orderPage(sellerOrders(20, 21)), 200, true));
+        m_h.server.on("POST", kSellerOrderManagementSearch,
+                      sellerOrderManagementReply(porlu::test::orderPage(sellerOrders(20, 21)), 200, true));
         LazyListView *list = m_page->tabView(1)->listView();
         scrollToEnd(list);
         QVERIFY(m_h.server.waitForHeldReplies(1));
-        m_h.server.on("POST", kSearch, reply(porlu::test::orderPage(sellerOrders(20, 101))));
+        m_h.server.on("POST", kSellerOrderManagementSearch,
+                      sellerOrderManagementReply(porlu::test::orderPage(sellerOrders(20, 101))));
         QVERIFY(runTask(m_page->loadOrdersForTab(1, true)).ok());
         QCOMPARE(searches().size(), 3);
         QCOMPARE(sellerOrdersBodyOf(searches().last())["page"].get<int>(), 1);
@@ -422,7 +427,8 @@ private Q_SLOTS:
         QCOMPARE(m_page->tabState(1).page, 1);
         QVERIFY(!m_page->tabState(1).isLoading);
         // The next page asked for follows what is shown.
-        m_h.server.on("POST", kSearch, reply(porlu::test::orderPage(sellerOrders(1, 121))));
+        m_h.server.on("POST", kSellerOrderManagementSearch,
+                      sellerOrderManagementReply(porlu::test::orderPage(sellerOrders(1, 121))));
         list = m_page->tabView(1)->listView();
         QVERIFY(list);
         QTRY_VERIFY(list->maxScrollOffset() > 400);
@@ -460,7 +466,8 @@ private Q_SLOTS:
         QTRY_COMPARE(searches().size(), 1);
         QVERIFY(nothingMoreSent());
         QCOMPARE(searches().size(), 1);
-        QCOMPARE(statusesOf(sellerOrdersBodyOf(searches().first())).first(), u"DELIVERY_COMPLETED"_qs);
+        QCOMPARE(sellerOrderManagementStatusesOf(sellerOrdersBodyOf(searches().first())).first(),
+                 u"DELIVERY_COMPLETED"_qs);
         QCOMPARE(sellerOrdersBodyOf(searches().first())["page"].get<int>(), 1);
         QTRY_COMPARE(toastText(), text);
         QCOMPARE(toastKind(), std::optional(kind));
@@ -502,7 +509,7 @@ private Q_SLOTS:
         QFETCH(QList<Json>, orders);
         QFETCH(QStringList, chips);
         QFETCH(bool, urgentInError);
-        m_h.server.onJson("POST", kSearch, porlu::test::orderPage(orders));
+        m_h.server.onJson("POST", kSellerOrderManagementSearch, porlu::test::orderPage(orders));
         QVERIFY(openSettled());
         auto *header = m_page->tabView(1)->findChild<SellerOrdersSummaryHeader *>();
         QVERIFY(header);
@@ -556,7 +563,7 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         QFETCH(QString, colour);
         QFETCH(QStringList, buttons);
-        m_h.server.onJson("POST", kSearch,
+        m_h.server.onJson("POST", kSellerOrderManagementSearch,
                           porlu::test::orderPage({OrderWire("C1").status(status.toStdString()).json()}));
         QVERIFY(openSettled());
         SellerOrderListCard *shown = card(u"C1"_qs);
@@ -594,7 +601,7 @@ private Q_SLOTS:
         QFETCH(Json, username);
         QFETCH(QString, shown);
         m_h.server.onJson(
-            "POST", kSearch,
+            "POST", kSellerOrderManagementSearch,
             porlu::test::orderPage(
                 {OrderWire("C1").with("buyerName", name).with("buyerUsername", username).amount(10).json()}));
         QVERIFY(openSettled());
@@ -669,7 +676,7 @@ private Q_SLOTS:
         QFETCH(bool, reloads);
         registerRecordingPage<SellerOrderDetailRoute>(u"standInDetail"_qs);
         registerRecordingPage<SellerRefundReviewRoute>(u"standInRefundReview"_qs);
-        m_h.server.onJson("POST", kSearch,
+        m_h.server.onJson("POST", kSellerOrderManagementSearch,
                           porlu::test::orderPage({OrderWire("C1").status(status.toStdString()).json()}));
         QVERIFY(openSettled());
         SellerOrderListCard *one = card(u"C1"_qs);

@@ -51,8 +51,8 @@ using porlu::test::sellerReply;
 
 namespace {
 
-QCoro::Task<> pushAndRecord(AppRouter *router, PageRouteInfo route, std::shared_ptr<QVariant> result,
-                            std::shared_ptr<bool> done)
+QCoro::Task<> sellerProductPagePushAndRecord(AppRouter *router, PageRouteInfo route, std::shared_ptr<QVariant> result,
+                                             std::shared_ptr<bool> done)
 {
     *result = co_await router->push(std::move(route));
     *done = true;
@@ -137,7 +137,8 @@ class SellerProductPageTest : public QObject
             return nullptr;
         m_result = std::make_shared<QVariant>();
         m_popped = std::make_shared<bool>(false);
-        startDetached(pushAndRecord(&m_router, SellerProductRoute(productId), m_result, m_popped), u"test push"_qs);
+        startDetached(sellerProductPagePushAndRecord(&m_router, SellerProductRoute(productId), m_result, m_popped),
+                      u"test push"_qs);
         m_window = std::make_unique<QWidget>();
         m_window->resize(900, 1000);
         auto *layout = new QVBoxLayout(m_window.get());
@@ -569,7 +570,8 @@ private Q_SLOTS:
         const Json held = record();
         QCOMPARE(textOf(held["category"]), u"FOOD"_qs);
         QCOMPARE(textOf(held["tags"]), l.sellerCategoryDefaultTagsFood());
-        QCOMPARE(productPageTextsOf(held["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(productPageTextsOf(held["pickupServiceTypes"]),
+                 (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         QCOMPARE(productPageTextsOf(held["imageUrls"]), QStringList{picked});
 
         QTest::mouseClick(submit(), Qt::LeftButton);
@@ -580,7 +582,8 @@ private Q_SLOTS:
         QCOMPARE(body["shippingPreparationHours"].get<qint64>(), 6);
         QCOMPARE(body["estimatedDeliveryDays"].get<qint64>(), 1);
         QCOMPARE(body["freeShippingThreshold"].get<double>(), 500.0);
-        QCOMPARE(productPageTextsOf(body["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(productPageTextsOf(body["pickupServiceTypes"]),
+                 (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         QCOMPARE(body["pickupServiceTypeFees"]["HOME_DELIVERY"].get<double>(), 120.0);
         QCOMPARE(body["pickupServiceTypeFees"]["SEVEN_ELEVEN"].get<double>(), 60.0);
         QCOMPARE(productPageTextsOf(body["imageUrls"]), QStringList{u"https://cdn.example/tea.png"_qs});
@@ -626,7 +629,8 @@ private Q_SLOTS:
         QCOMPARE(textOf(held["productType"]), u"PHYSICAL"_qs);
         QCOMPARE(textOf(held["tags"]), l.sellerCategoryDefaultTagsFood());
         QCOMPARE(held["estimatedDeliveryDays"].get<qint64>(), 1);
-        QCOMPARE(productPageTextsOf(held["pickupServiceTypes"]), (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
+        QCOMPARE(productPageTextsOf(held["pickupServiceTypes"]),
+                 (QStringList{u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs}));
         QCOMPARE(toast(), l.sellerProductCategoryDefaultsUpdated(l.foodAndBeverage()));
     }
 

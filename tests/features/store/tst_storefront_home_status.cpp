@@ -41,7 +41,7 @@ using Shown = porlu::core::LoadState;
 namespace {
 
 const QByteArray kStorefrontHomeStatusMyHome = "/stores/my-storefront-home";
-const QByteArray kPreview = "/stores/my-storefront-home/preview";
+const QByteArray kStorefrontHomeStatusPreview = "/stores/my-storefront-home/preview";
 const QByteArray kSubmit = "/stores/my-storefront-home/submit-review";
 const QByteArray kDisable = "/stores/my-storefront-home/disable";
 const QString kStorefrontHomeStatusBlock = u"<porlu-product-list limit=\"2\"></porlu-product-list>"_qs;
@@ -267,7 +267,8 @@ private Q_SLOTS:
     // Waiting for a new review, the home shows no note of the review before.
     void anEarlierReviewsNoteHidesWhileInReview()
     {
-        m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("REVIEWING", "<h1>D</h1>", "<h1>P</h1>", "Approved"));
+        m_server.onJson("GET", kStorefrontHomeStatusMyHome,
+                        homeWire("REVIEWING", "<h1>D</h1>", "<h1>P</h1>", "Approved"));
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page && page->statusChip());
         QVERIFY(!page->reviewNoteLabel());
@@ -394,7 +395,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("handed");
-        QTest::newRow("draft first") << homeWire("PUBLISHED", "<h1>Draft</h1>" + kStorefrontHomeStatusBlock.toStdString(), "<h1>P</h1>")
+        QTest::newRow("draft first") << homeWire(
+            "PUBLISHED", "<h1>Draft</h1>" + kStorefrontHomeStatusBlock.toStdString(), "<h1>P</h1>")
                                      << u"<h1>Draft</h1>"_qs + kStorefrontHomeStatusBlock;
         QTest::newRow("blank draft") << homeWire("PUBLISHED", " \n ", "<h1>Published</h1>") << u"<h1>Published</h1>"_qs;
         QTest::newRow("nothing") << homeWire("EMPTY", " ", " ") << QString();
@@ -405,7 +407,7 @@ private Q_SLOTS:
         QFETCH(QString, handed);
         m_server.onJson("GET", kStorefrontHomeStatusMyHome, body);
         // What the preview loads on its own when nothing was handed over.
-        m_server.onJson("GET", kPreview, homeWire("DRAFT", "<h1>From the server</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusPreview, homeWire("DRAFT", "<h1>From the server</h1>"));
         SellerStorefrontHomePage *page = openStatus();
         QVERIFY(page);
         m_server.clearRequests();
@@ -417,10 +419,10 @@ private Q_SLOTS:
         QCOMPARE(preview->sellerId(), std::optional<qint64>(1002));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         if (handed.isEmpty()) {
-            QCOMPARE(requestsTo(m_server, kPreview).size(), qsizetype(1));
+            QCOMPARE(requestsTo(m_server, kStorefrontHomeStatusPreview).size(), qsizetype(1));
             QCOMPARE(preview->html(), std::optional<QString>(u"<h1>From the server</h1>"_qs));
         } else {
-            QVERIFY(requestsTo(m_server, kPreview).isEmpty());
+            QVERIFY(requestsTo(m_server, kStorefrontHomeStatusPreview).isEmpty());
             QCOMPARE(preview->html(), std::optional<QString>(handed));
             QVERIFY(preview->renderer());
             QCOMPARE(preview->renderer()->html(), handed);
@@ -514,7 +516,8 @@ private Q_SLOTS:
         // The store's real products, searched for the handed-over seller.
         QCOMPARE(page->renderer()->blocks().first()->products().size(), qsizetype(2));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY(requestsTo(m_server, kPreview).isEmpty() && requestsTo(m_server, kStorefrontHomeStatusMyHome).isEmpty());
+        QVERIFY(requestsTo(m_server, kStorefrontHomeStatusPreview).isEmpty()
+                && requestsTo(m_server, kStorefrontHomeStatusMyHome).isEmpty());
         QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
         // The free HTML is its source text.
         const auto previews = page->renderer()->htmlPreviews();
@@ -566,13 +569,13 @@ private Q_SLOTS:
         // A blank hand-over: the page asks the server.
         SellerStorefrontHomePreviewPage::pendingHtml = u"  "_qs;
         SellerStorefrontHomePreviewPage::pendingSellerId = 77;
-        m_server.onJson("GET", kPreview, preview, previewStatus);
+        m_server.onJson("GET", kStorefrontHomeStatusPreview, preview, previewStatus);
         m_server.onJson("GET", kStorefrontHomeStatusMyHome, home, homeStatus);
         SellerStorefrontHomePreviewPage *page = openPreview();
         QVERIFY(page);
         QVERIFY(page->load().history().contains(Shown::loading));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QCOMPARE(requestsTo(m_server, kPreview).size(), qsizetype(1));
+        QCOMPARE(requestsTo(m_server, kStorefrontHomeStatusPreview).size(), qsizetype(1));
         QCOMPARE(requestsTo(m_server, kStorefrontHomeStatusMyHome).size(), qsizetype(asksHome ? 1 : 0));
         QCOMPARE(SellerStorefrontHomePreviewPage::pendingSellerId, handedSeller);
         if (!shownHtml.isEmpty()) {
@@ -590,7 +593,7 @@ private Q_SLOTS:
         QCOMPARE(SellerStorefrontHomePreviewPage::pendingHtml,
                  failedLoad ? std::optional<QString>(u"  "_qs) : std::optional<QString>());
         // Reload asks again.
-        m_server.onJson("GET", kPreview, homeWire("DRAFT", "<h1>Again</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusPreview, homeWire("DRAFT", "<h1>Again</h1>"));
         QTest::mouseClick(page->reloadButton(), Qt::LeftButton);
         QTRY_VERIFY(page->renderer());
         QCOMPARE(page->renderer()->html(), u"<h1>Again</h1>"_qs);
@@ -605,7 +608,7 @@ private Q_SLOTS:
     void bothWaysBackLandOnTheStatusPage()
     {
         QFETCH(bool, appBar);
-        m_server.onJson("GET", kPreview, QByteArray());
+        m_server.onJson("GET", kStorefrontHomeStatusPreview, QByteArray());
         m_server.onJson("GET", kStorefrontHomeStatusMyHome, QByteArray());
         QVERIFY(m_pages.setUp(m_server, 1002));
         m_pages.open(u"/seller/storefront-home/edit"_qs);
@@ -629,7 +632,7 @@ private Q_SLOTS:
     // leaves for the page below it, not into the editor again.
     void backFromAPreviewOverTheEditorLeavesNoLoop()
     {
-        m_server.onJson("GET", kPreview, homeWire("DRAFT", "<h1>D</h1>"));
+        m_server.onJson("GET", kStorefrontHomeStatusPreview, homeWire("DRAFT", "<h1>D</h1>"));
         m_server.onJson("GET", kStorefrontHomeStatusMyHome, homeWire("DRAFT", "<h1>D</h1>"));
         QVERIFY(openStatus());
         const QStringList below = m_pages.router().stackNames().mid(0, m_pages.router().stack().size() - 1);
@@ -680,10 +683,11 @@ private Q_SLOTS:
         }
         QVERIFY(!SellerStorefrontHomePreviewPage::pendingHtml);
         QVERIFY(!SellerStorefrontHomePreviewPage::pendingSellerId);
-        m_server.onJson("GET", kPreview, R"({"sellerId":1005,"status":"DRAFT","draftHtml":"<h1>Two</h1>"})");
+        m_server.onJson("GET", kStorefrontHomeStatusPreview,
+                        R"({"sellerId":1005,"status":"DRAFT","draftHtml":"<h1>Two</h1>"})");
         SellerStorefrontHomePreviewPage *page = openPreview();
         QVERIFY(page);
-        QCOMPARE(requestsTo(m_server, kPreview).size(), qsizetype(1));
+        QCOMPARE(requestsTo(m_server, kStorefrontHomeStatusPreview).size(), qsizetype(1));
         QCOMPARE(page->html(), std::optional<QString>(u"<h1>Two</h1>"_qs));
     }
 
