@@ -5,7 +5,10 @@
 // installed program with it, and that start hands the link over the deep-link channel to the running program,
 // which is then signed in as the seeded buyer. A refusal on the consent page reads as the sign-in's failure in
 // words, and a link the browser kept while the program was closed signs in when a fresh start gets it on its
-// command line. Runs under Xvfb (xvfb-run), which both the program's platform and xdg-open need.
+// command line. The installed program itself, run as its own process, refuses the return of a sign-in it never
+// started, whether a second start hands it over the channel or a fresh start gets it on its command line: without
+// a secret service it keeps a sign-in's state for its run only. Runs under Xvfb (xvfb-run), which both the
+// program's platform and xdg-open need.
 #include "failure_text_guard.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
@@ -25,11 +28,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -56,6 +62,56 @@ private:
     core::MemorySecureStore &m_kept;
 };
 
+// The installed program as its own process, with everything it wrote to its error output.
+class InstalledDesktopProgram
+{
+public:
+    ~InstalledDesktopProgram() { stop(); }
+
+    bool start(const QString &binary, const QStringList &arguments)
+    {
+        m_output.clear();
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
+                         [this] { m_output += m_process->readAll(); });
+        m_process->start(binary, arguments);
+        return m_process->waitForStarted(10000);
+    }
+
+    bool isRunning() const { return m_process && m_process->state() == QProcess::Running; }
+    QString output() const { return QString::fromUtf8(m_output); }
+
+    // What the sanitizers report on the way: none of it may appear.
+    bool reportedAFault() const
+    {
+        const QString text = output();
+        return text.contains(u"ERROR: AddressSanitizer"_qs) || text.contains(u"ERROR: LeakSanitizer"_qs)
+               || text.contains(u"runtime error:"_qs);
+    }
+
+    void stop()
+    {
+        if (!m_process)
+            return;
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->terminate();
+            if (!m_process->waitForFinished(15000))
+                m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+        m_output += m_process->readAll();
+        m_process.reset();
+    }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QByteArray m_output;
+};
+
+// The installed program's words when a sign-in's return arrives that it has no pending sign-in for.
+constexpr auto kDesktopRefusedReturn = u"OAuth2 callback refused: no matching sign-in is pending";
+
 } // namespace
 
 class DesktopSignInTest : public QObject
@@ -69,6 +125,7 @@ class DesktopSignInTest : public QObject
     porlu::test::RunningProgram m_program;
     porlu::test::FailureTextGuard m_shownTexts;
     std::unique_ptr<core::MemorySecureStore> m_keychain;
+    InstalledDesktopProgram m_installed;
 
     QWidget *page() const { return m_program.currentPage(); }
 
@@ -78,7 +135,79 @@ class DesktopSignInTest : public QObject
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    QString diagnosis() const { return u"browser: "_qs + browserLog() + u"\nsandbox: "_qs + m_sandbox.tail(); }
+    QString diagnosis() const
+    {
+        return u"browser: "_qs + browserLog() + u"\nsandbox: "_qs + m_sandbox.tail() + u"\ninstalled program: "_qs
+               + m_installed.output().right(3000);
+    }
+
+    QString apiBase() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()); }
+
+    static QString installedBinary()
+    {
+        return qEnvironmentVariable("PORLU_INSTALLED_PREFIX") + u"/bin/porlu-market"_qs;
+    }
+
+    // The link a sign-in with `state`, which the test and not the program asked the sandbox for, ends on: the
+    // stand-in browser answers the consent page and keeps the link it is sent to.
+    QString sandboxReturnLink(const QString &state)
+    {
+        api::Json body = api::Json::object();
+        body["redirectUri"] = "com.porlumarket.oauth://oauth2callback";
+        body["state"] = state.toStdString();
+        body["scope"] = "openid email profile";
+        body["platform"] = "desktop";
+        const auto [status, json] = porlu::test::postToSandbox(apiBase() + u"/auth/oauth2/authorize/google"_qs,
+                                                               QByteArray::fromStdString(body.dump()));
+        const api::Json &data = json.is_object() && json.contains("data") ? json["data"] : json;
+        if (status != 200 || !data.is_object() || !data.contains("authorizationUrl"))
+            return {};
+        const QString page = QString::fromStdString(data["authorizationUrl"].get<std::string>());
+        const QString kept = m_home.filePath(u"foreign-link"_qs);
+        QFile::remove(kept);
+        QProcess browser;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PORLU_STAND_IN_BROWSER_ANSWER"_qs, u"allow"_qs);
+        environment.insert(u"PORLU_STAND_IN_BROWSER_KEEP"_qs, kept);
+        browser.setProcessEnvironment(environment);
+        browser.start(qEnvironmentVariable("PORLU_STAND_IN_BROWSER"), {page});
+        if (!browser.waitForFinished(30000) || browser.exitStatus() != QProcess::NormalExit || browser.exitCode() != 0)
+            return {};
+        QFile file(kept);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+
+    static QString tokenIdOf(const QString &link)
+    {
+        return QUrlQuery(QUrl(link)).queryItemValue(u"tokenId"_qs, QUrl::FullyDecoded);
+    }
+
+    // The sandbox still exchanges the link's token id, for the seeded buyer: nobody spent it.
+    bool tokenIdStillUnspent(const QString &link)
+    {
+        api::Json body = api::Json::object();
+        body["tokenId"] = tokenIdOf(link).toStdString();
+        const auto [status, json] = porlu::test::postToSandbox(apiBase() + u"/auth/oauth2/token/by-token-id"_qs,
+                                                               QByteArray::fromStdString(body.dump()));
+        const api::Json &data = json.is_object() && json.contains("data") ? json["data"] : json;
+        return status == 200 && data.is_object() && data.value("username", std::string()) == "buyer";
+    }
+
+    // The installed program answers on its deep-link channel, in this desktop's runtime folder.
+    bool installedChannelAnswers() const
+    {
+        const QString name = m_home.filePath(u"runtime/porlu-deep-link"_qs);
+        return QTest::qWaitFor(
+            [&] {
+                QLocalSocket probe;
+                probe.connectToServer(name);
+                if (!probe.waitForConnected(500))
+                    return false;
+                probe.disconnectFromServer();
+                return true;
+            },
+            60000);
+    }
 
     // The stores of the installed program: preferences in a file of this desktop's home, secrets in its keychain.
     core::LocatorStores desktopStores()
@@ -170,7 +299,11 @@ private Q_SLOTS:
         porlu::test::useProgramTestTimings();
     }
 
-    void cleanupTestCase() { m_sandbox.stop(); }
+    void cleanupTestCase()
+    {
+        m_installed.stop();
+        m_sandbox.stop();
+    }
 
     void init()
     {
@@ -185,6 +318,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_installed.stop();
+        QVERIFY2(!m_installed.reportedAFault(), qPrintable(m_installed.output().right(6000)));
         m_program.stop();
         config::StartupLinks::setLinks({});
         const QStringList raw = m_shownTexts.rawTexts();
@@ -241,6 +376,45 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(signedInName(), std::optional<QString>(u"buyer"_qs), 10000);
         letTheSessionSettle();
+    }
+
+    // The running program is the installed one, in a process of its own; a second start of it, which the desktop
+    // makes for the link, hands the link over the channel and ends. That program never began this sign-in, so
+    // it refuses the link and leaves its token id unspent.
+    void theInstalledProgramTakesALinkOverTheChannelOnlyForItsOwnSignIn()
+    {
+        const QString link = sandboxReturnLink(u"never-asked-by-the-program"_qs);
+        QVERIFY2(link.startsWith(u"com.porlumarket.oauth://oauth2callback?"_qs), qPrintable(diagnosis()));
+        const qsizetype exchangesBefore = m_sandbox.output().count(u"by-token-id -> 200"_qs);
+        QVERIFY(m_installed.start(installedBinary(), {u"--api-base-url"_qs, apiBase()}));
+        QVERIFY2(installedChannelAnswers(), qPrintable(diagnosis()));
+
+        // A start that could not hand the link over would stay: the desktop gives up on it, and on what it
+        // started, after a while.
+        QProcess opener;
+        opener.start(u"timeout"_qs, {u"45"_qs, u"xdg-open"_qs, link});
+        QVERIFY2(opener.waitForFinished(60000) && opener.exitCode() == 0,
+                 qPrintable(u"the desktop's start of the program did not hand the link over and end\n"_qs
+                            + QString::fromUtf8(opener.readAll()) + diagnosis()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_installed.output().contains(kDesktopRefusedReturn), qPrintable(diagnosis()), 30000);
+        QVERIFY2(m_installed.isRunning(), qPrintable(diagnosis()));
+        QCOMPARE(m_sandbox.output().count(u"by-token-id -> 200"_qs), exchangesBefore);
+        QVERIFY2(tokenIdStillUnspent(link), qPrintable(diagnosis()));
+    }
+
+    // A fresh start of the installed program with the link on its command line and no instance running: it
+    // keeps a sign-in's state for one run only here, so no sign-in of its own is pending and the link is refused.
+    void aFreshInstalledStartRefusesALinkItDidNotAskFor()
+    {
+        const QString link = sandboxReturnLink(u"never-asked-by-the-program"_qs);
+        QVERIFY2(link.startsWith(u"com.porlumarket.oauth://oauth2callback?"_qs), qPrintable(diagnosis()));
+        const qsizetype exchangesBefore = m_sandbox.output().count(u"by-token-id -> 200"_qs);
+        QVERIFY(m_installed.start(installedBinary(), {u"--api-base-url"_qs, apiBase(), link}));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_installed.output().contains(kDesktopRefusedReturn), qPrintable(diagnosis()), 60000);
+        QVERIFY2(m_installed.isRunning(), qPrintable(diagnosis()));
+        QVERIFY2(installedChannelAnswers(), qPrintable(diagnosis()));
+        QCOMPARE(m_sandbox.output().count(u"by-token-id -> 200"_qs), exchangesBefore);
+        QVERIFY2(tokenIdStillUnspent(link), qPrintable(diagnosis()));
     }
 };
 
