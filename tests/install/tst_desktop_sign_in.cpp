@@ -65,7 +65,7 @@ private:
     core::MemorySecureStore &m_kept;
 };
 
-// The installed program as its own process, with everything it wrote to its error output.
+// The installed program as its own process, with everything it printed.
 class InstalledDesktopProgram
 {
 public:
