@@ -14,6 +14,7 @@
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "core/router/route_guard.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
@@ -262,6 +263,10 @@ public:
         m_startup.reset();
     }
 
+    // A person's pace between two navigations: the route guard drops one that follows the last within its
+    // interval, as it would a double click.
+    static void restForTheGuard() { QTest::qWait(core::RouteGuard::kMinIntervalMs + 50); }
+
     bool open(const QString &password)
     {
         ServiceLocator::instance().reset();
@@ -287,12 +292,14 @@ public:
         home->scaffold()->selectDestination(2);
         if (!idle([this] { return shown<features::wallet::WalletPage>() != nullptr; }))
             return step("the wallet did not open");
+        restForTheGuard();
         startDetached(pushPath(u"/orders"_qs), u"bench orders"_qs);
         if (!idle([this] {
                 auto *orders = shown<features::orders::OrdersTabPage>();
                 return orders && !orders->viewModel().tab(orders->currentTab()).isLoading;
             }))
             return step("the orders page did not open");
+        restForTheGuard();
         startDetached(pushChat(kSessionId), u"bench chat"_qs);
         if (!idle([this] {
                 auto *chat = qobject_cast<features::chat::ChatPageWrapper *>(page());
