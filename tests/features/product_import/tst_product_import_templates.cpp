@@ -11,6 +11,7 @@
 #include "porlu/api/json.h"
 
 #include "coro_test.h"
+#include "localizations_scope.h"
 
 #include <QTest>
 
@@ -139,6 +140,33 @@ private Q_SLOTS:
         QFETCH(QString, textForm);
         QFETCH(QString, shown);
         QCOMPARE(describeProductImportJsonError(textForm), shown);
+    }
+
+    // What the import shows for each kind of its failures: a type error's wording is the program's own, so the
+    // user reads what to check instead.
+    void importFailuresReadAsWords_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const QString wrongType = porlu::l10n::catalogue().productImportWrongValueType();
+        QTest::newRow("type error") << int(ImportError::Kind::type)
+                                    << u"type 'int' is not a subtype of type 'String?' (\"productsArrayPath\")"_qs
+                                    << wrongType;
+        QTest::newRow("template field of the wrong type")
+            << int(ImportError::Kind::type) << u"Template field \"description\" must be a text"_qs << wrongType;
+        QTest::newRow("format error keeps its own words")
+            << int(ImportError::Kind::format) << u"找不到商品陣列"_qs << u"找不到商品陣列"_qs;
+        QTest::newRow("an empty message reads as the fallback")
+            << int(ImportError::Kind::plain) << u"  "_qs << u"fallback"_qs;
+    }
+    void importFailuresReadAsWords()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        const auto failure = std::make_exception_ptr(ImportError(ImportError::Kind(kind), message));
+        QCOMPARE(importFailureWords(failure, u"fallback"_qs), shown);
     }
 
     void templateJsonRoundTrip_data()

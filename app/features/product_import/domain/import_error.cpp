@@ -2,6 +2,9 @@
 
 #include "core/async/failure_words.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
 namespace porlu::features::product_import {
 
 ImportError::ImportError(Kind kind, const QString &message)
@@ -44,6 +47,10 @@ QString importFailureWords(const std::exception_ptr &failure, const QString &fal
     try {
         std::rethrow_exception(failure);
     } catch (const ImportError &error) {
+        // A type error's wording is the program's own ("type 'int' is not a subtype of ..."): the log keeps it,
+        // the user reads what to check.
+        if (error.kind() == ImportError::Kind::type)
+            return l10n::catalogue().productImportWrongValueType();
         const QString message = error.message().trimmed();
         return message.isEmpty() ? fallback : message;
     } catch (...) {
