@@ -13,13 +13,10 @@
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
-#include "core/async/attempt.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
-
-#include "porlu/api/api/betting_api.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -35,10 +32,11 @@ using api::BetResponseStatusEnum;
 BettingRecordsManagementPage::BettingRecordsManagementPage(const api::BettingApi &api, QWidget *parent,
                                                            std::shared_ptr<AdminPageState> state)
     : BaseManagementPage<BetResponse>(parent, std::move(state))
-    , m_api(api)
-    , m_load(this, sharedPageState(), QString())
+    , m_state(api, sharedPageState(), this)
 {
     setObjectName(u"bettingRecordsManagementPage"_qs);
+    // A failed load has shown its toast; the rows stay.
+    connect(&m_state, &BettingRecordsState::rowsLoaded, this, [this] { refreshView(); });
 }
 
 BettingRecordsManagementPage::~BettingRecordsManagementPage() = default;
@@ -79,16 +77,6 @@ QList<std::pair<QString, QString>> BettingRecordsManagementPage::statusChoices()
             {u"REFUNDED"_qs, u"已退款"_qs}};
 }
 
-std::optional<qint64> BettingRecordsManagementPage::marketIdOf(const QString &typed)
-{
-    const QString text = typed.trimmed();
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 id = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(id) : std::nullopt;
-}
-
 QString BettingRecordsManagementPage::twoDecimals(const std::optional<api::Number> &value)
 {
     return value ? AdminNumberText::fixed(*value, 2) : u"-"_qs;
@@ -98,12 +86,12 @@ QList<QWidget *> BettingRecordsManagementPage::queryFormBar(QWidget *parent)
 {
     const auto &l = l10n::catalogue();
     std::optional<QString> typedId;
-    if (m_form.marketId)
-        typedId = QString::number(*m_form.marketId);
+    if (m_state.form().marketId)
+        typedId = QString::number(*m_state.form().marketId);
     auto *market = QueryFieldBuilder::buildTextField(
         {.label = l.txt5bb8721142(),
          .value = typedId,
-         .onChanged = [this](const QString &text) { m_form.marketId = marketIdOf(text); },
+         .onChanged = [this](const QString &text) { m_state.form().marketId = BettingRecordsState::marketIdOf(text); },
          .hint = l.txtc4bb8ca2f6(),
          .keyboardType = core::KeyboardType::number,
          .onSubmitted = [this] { onSearch(); }},
@@ -111,7 +99,7 @@ QList<QWidget *> BettingRecordsManagementPage::queryFormBar(QWidget *parent)
     market->setObjectName(u"betQueryMarketId"_qs);
     auto *status = QueryFieldBuilder::buildDropdownField<QString>(
         {.label = l.txt4fb713233f(),
-         .value = m_form.status.value_or(QString()),
+         .value = m_state.form().status.value_or(QString()),
          .items =
              [] {
                  QList<QueryMenuItem<QString>> items;
@@ -121,7 +109,7 @@ QList<QWidget *> BettingRecordsManagementPage::queryFormBar(QWidget *parent)
              }(),
          .onChanged =
              [this](const QString &value) {
-                 m_form.status = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+                 m_state.form().status = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
              }},
         parent);
     status->setObjectName(u"betQueryStatus"_qs);
@@ -146,7 +134,7 @@ QList<AdminDataTableColumn> BettingRecordsManagementPage::columns()
 
 QList<BetResponse> BettingRecordsManagementPage::dataList() const
 {
-    return m_rows;
+    return m_state.rows();
 }
 
 QList<AdminCell> BettingRecordsManagementPage::buildDataRowCells(const BetResponse &row)
@@ -192,36 +180,17 @@ QWidget *BettingRecordsManagementPage::buildCard(const BetResponse &row, QWidget
 
 QCoro::Task<> BettingRecordsManagementPage::onRefresh()
 {
-    return load();
-}
-
-QCoro::Task<> BettingRecordsManagementPage::load()
-{
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    const qint64 page = std::max(0, pageState().currentPage() - 1);
-    const qint64 size = pageState().pageSize();
-    const std::optional<qint64> marketId = m_form.marketId;
-    const std::optional<QString> status = m_form.status;
-    QCoro::Task<std::optional<api::PageBetResponse>> call =
-        marketId ? m_api.getMarketBets(*marketId, page, size) : m_api.getMyBets(page, size, status);
-    auto reply = co_await m_load.await(std::move(call));
-    if (!reply)
-        co_return; // the failure is shown; the rows stay
-    m_rows = *reply ? (*reply)->content : QList<BetResponse>();
-    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
-    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
-    refreshView();
+    return m_state.load();
 }
 
 void BettingRecordsManagementPage::onSearch()
 {
-    pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(), u"BettingRecordsManagementPage.search"_qs);
+    m_state.search();
 }
 
 void BettingRecordsManagementPage::onClear()
 {
-    m_form = BetQueryForm();
+    m_state.clearForm();
     refreshView();
     onSearch();
 }

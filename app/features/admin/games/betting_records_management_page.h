@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/games/betting_records_state.h"
 
 #include "porlu/api/model/bet_response.h"
 
@@ -12,11 +12,6 @@ class BettingApi;
 } // namespace porlu::api
 
 namespace porlu::features::admin {
-
-struct BetQueryForm {
-    std::optional<qint64> marketId;
-    std::optional<QString> status;
-};
 
 // Bets on prediction markets, read-only: those of one market when a market id is given, else the administrator's
 // own, by status.
@@ -44,23 +39,16 @@ public:
     static std::pair<QString, QColor> statusLook(api::BetResponseStatusEnum status);
     // The status menu's values with their texts; "ACTIVE" is the bets awaiting settlement.
     static QList<std::pair<QString, QString>> statusChoices();
-    // A market id as typed: digits only, else none.
-    static std::optional<qint64> marketIdOf(const QString &typed);
     // A number with two decimals, "-" for none.
     static QString twoDecimals(const std::optional<api::Number> &value);
 
     void onSearch();
     void onClear();
-    BetQueryForm &queryForm() { return m_form; }
-    const QList<api::BetResponse> &rows() const { return m_rows; }
+    BetQueryForm &queryForm() { return m_state.form(); }
+    const QList<api::BetResponse> &rows() const { return m_state.rows(); }
 
 private:
-    QCoro::Task<> load();
-
-    const api::BettingApi &m_api;
-    AdminListLoad m_load;
-    QList<api::BetResponse> m_rows;
-    BetQueryForm m_form;
+    BettingRecordsState m_state;
 };
 
 } // namespace porlu::features::admin
