@@ -123,18 +123,11 @@ QStringList stakingConfigRowTexts(QVBoxLayout *rows)
     return texts;
 }
 
-template<class T>
-QCoro::Task<T> stakingConfigWrapped(std::function<QCoro::Task<T>()> call)
-{
-    return core::ApiWrapper::wrap<T>(std::move(call));
-}
-
 } // namespace
 
 AdminStakingConfigPage::AdminStakingConfigPage(const api::AdminStakingApi &api, QWidget *parent)
     : QWidget(parent)
-    , m_api(api)
-    , m_log(core::LoggerConfig::getLogger(u"AdminStakingConfigPage"_qs))
+    , m_state(api)
 {
     setObjectName(u"adminStakingConfigPage"_qs);
     const auto &l = l10n::catalogue();
@@ -177,7 +170,7 @@ AdminStakingConfigPage::AdminStakingConfigPage(const api::AdminStakingApi &api, 
                                      .hint = l.enterStakingRate(),
                                      .keyboardType = core::KeyboardType::number,
                                      .prefixIcon = core::AppTextField::prefixIcon(u"percent"_qs, this),
-                                     .validator = &AdminStakingConfigPage::rateProblem});
+                                     .validator = &AdminStakingConfigState::rateProblem});
     m_rate->setObjectName(u"stakingRateField"_qs);
     form->addWidget(m_rate);
     form->addWidget(stakeTextLabel(l.eG55Means(), core::kitScheme(this).onSurfaceVariant, false, nullptr));
@@ -186,7 +179,7 @@ AdminStakingConfigPage::AdminStakingConfigPage(const api::AdminStakingApi &api, 
                                 .hint = l.enterMinStakingAmount(),
                                 .keyboardType = core::KeyboardType::number,
                                 .prefixIcon = core::AppTextField::prefixIcon(u"account_balance_wallet"_qs, this),
-                                .validator = &AdminStakingConfigPage::minimumProblem});
+                                .validator = &AdminStakingConfigState::minimumProblem});
     m_minimum->setObjectName(u"stakingMinimumField"_qs);
     form->addWidget(m_minimum);
     form->addWidget(stakeTextLabel(l.minStakeAmountRequired(), core::kitScheme(this).onSurfaceVariant, false, nullptr));
@@ -210,59 +203,22 @@ AdminStakingConfigPage::AdminStakingConfigPage(const api::AdminStakingApi &api, 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
+    connect(&m_state, &AdminStakingConfigState::busyChanged, this, &AdminStakingConfigPage::showBusy);
+    connect(&m_state, &AdminStakingConfigState::configChanged, this, [this] {
+        fillFields();
+        showConfig();
+    });
+    connect(&m_state, &AdminStakingConfigState::configLoadFailed, this,
+            [this] { core::ErrorDisplayHelper::showErrorMessage(this, *m_state.configError()); });
+    connect(&m_state, &AdminStakingConfigState::estimateChanged, this, &AdminStakingConfigPage::showEstimate);
+    connect(&m_state, &AdminStakingConfigState::estimateLoadFailed, this,
+            [this] { core::ErrorDisplayHelper::showErrorMessage(this, *m_state.estimateError()); });
     showEstimate();
     showConfig();
     reload();
 }
 
 AdminStakingConfigPage::~AdminStakingConfigPage() = default;
-
-std::optional<QString> AdminStakingConfigPage::rateProblem(const QString &typed)
-{
-    if (typed.trimmed().isEmpty())
-        return u"請輸入質押利率"_qs;
-    const std::optional<core::DecimalAmount> rate = readAdminDecimal(typed);
-    if (!rate)
-        return u"請輸入有效的數值"_qs;
-    if (rate->isNegative() || rate->compare(core::DecimalAmount(100)) > 0)
-        return u"利率必須在 0-100 之間"_qs;
-    return std::nullopt;
-}
-
-std::optional<QString> AdminStakingConfigPage::minimumProblem(const QString &typed)
-{
-    if (typed.trimmed().isEmpty())
-        return u"請輸入最低質押金額"_qs;
-    const std::optional<core::DecimalAmount> minimum = readAdminDecimal(typed);
-    if (!minimum)
-        return u"請輸入有效的數值"_qs;
-    if (!minimum->isPositive())
-        return u"金額必須大於 0"_qs;
-    return std::nullopt;
-}
-
-QString AdminStakingConfigPage::rateText(const std::optional<api::Number> &rate)
-{
-    if (!rate)
-        return u"0%"_qs;
-    if (rate->isInteger())
-        return QString::number(rate->toInt()) + u"%"_qs;
-    return AdminNumberText::fixed(*rate, 2) + u"%"_qs;
-}
-
-QString AdminStakingConfigPage::currencyText(const std::optional<api::Number> &value)
-{
-    if (!value)
-        return u"0.00"_qs;
-    return walletsGroupedFixed(core::DecimalAmount::from(*value), 2);
-}
-
-QString AdminStakingConfigPage::dateText(const std::optional<api::WireDateTime> &value)
-{
-    if (!value)
-        return u"未知"_qs;
-    return value->toQDateTime().toLocalTime().toString(kStakeDateTimeFormat);
-}
 
 QStringList AdminStakingConfigPage::estimateTexts() const
 {
@@ -276,155 +232,101 @@ QStringList AdminStakingConfigPage::configTexts() const
 
 void AdminStakingConfigPage::reload()
 {
-    m_configLoad.launch(loadConfig(), u"AdminStakingConfigPage.loadConfig"_qs);
-    reloadEstimate();
+    m_state.reload();
 }
 
 void AdminStakingConfigPage::reloadEstimate()
 {
-    m_estimateLoad.launch(loadEstimate(), u"AdminStakingConfigPage.loadEstimate"_qs);
+    m_state.reloadEstimate();
 }
 
-void AdminStakingConfigPage::setBusy(bool busy)
+void AdminStakingConfigPage::showBusy()
 {
-    m_busy = busy;
+    const bool busy = m_state.isBusy();
     m_update->setEnabled(!busy);
     m_update->setText(busy ? u"更新中..."_qs : u"更新配置"_qs);
-    m_spinner->setVisible(busy && !m_config);
-    m_cards->setVisible(!(busy && !m_config));
+    m_spinner->setVisible(busy && !m_state.config());
+    m_cards->setVisible(!(busy && !m_state.config()));
 }
 
 void AdminStakingConfigPage::fillFields()
 {
-    if (!m_config)
+    if (!m_state.config())
         return;
-    m_rate->setText(m_config->annualInterestRate ? m_config->annualInterestRate->toString() : QString());
-    m_minimum->setText(m_config->minStakingAmount ? m_config->minStakingAmount->toString() : QString());
+    m_rate->setText(m_state.form().rate);
+    m_minimum->setText(m_state.form().minimum);
 }
 
 void AdminStakingConfigPage::showEstimate()
 {
+    const bool loading = m_state.isEstimateLoading();
     stakingConfigClearRows(m_estimateRows);
-    m_estimateBusy->setVisible(m_estimateLoading);
-    m_estimateRefresh->setVisible(!m_estimateLoading);
-    if (!m_estimate) {
-        if (!m_estimateLoading)
+    m_estimateBusy->setVisible(loading);
+    m_estimateRefresh->setVisible(!loading);
+    if (!m_state.estimate()) {
+        if (!loading)
             stakingConfigAddNote(m_estimateRows, u"暫無預估數據"_qs, this);
         return;
     }
-    const api::NextInterestEstimateDTO &estimate = *m_estimate;
-    stakingConfigAddRow(m_estimateRows, u"預計發放總收益"_qs, currencyText(estimate.totalEstimatedInterest),
+    using S = AdminStakingConfigState;
+    const api::NextInterestEstimateDTO &estimate = *m_state.estimate();
+    stakingConfigAddRow(m_estimateRows, u"預計發放總收益"_qs, S::currencyText(estimate.totalEstimatedInterest),
                         u"stakingEstimateTotal"_qs, this);
     if (estimate.estimatedStakingCount)
         stakingConfigAddRow(m_estimateRows, u"預計發放質押記錄數"_qs, QString::number(*estimate.estimatedStakingCount),
                             u"stakingEstimateCount"_qs, this);
     if (estimate.nextSettlementTime)
-        stakingConfigAddRow(m_estimateRows, u"下次結算時間"_qs, dateText(estimate.nextSettlementTime),
+        stakingConfigAddRow(m_estimateRows, u"下次結算時間"_qs, S::dateText(estimate.nextSettlementTime),
                             u"stakingEstimateNext"_qs, this);
     if (estimate.averageEstimatedInterest)
-        stakingConfigAddRow(m_estimateRows, u"平均每筆預計收益"_qs, currencyText(estimate.averageEstimatedInterest),
+        stakingConfigAddRow(m_estimateRows, u"平均每筆預計收益"_qs, S::currencyText(estimate.averageEstimatedInterest),
                             u"stakingEstimateAverage"_qs, this);
     if (estimate.totalStakedAmount)
-        stakingConfigAddRow(m_estimateRows, u"預計參與總質押金額"_qs, currencyText(estimate.totalStakedAmount),
+        stakingConfigAddRow(m_estimateRows, u"預計參與總質押金額"_qs, S::currencyText(estimate.totalStakedAmount),
                             u"stakingEstimateStaked"_qs, this);
 }
 
 void AdminStakingConfigPage::showConfig()
 {
     stakingConfigClearRows(m_configRows);
-    if (!m_config) {
+    const std::optional<api::StakingConfigDTO> &config = m_state.config();
+    if (!config) {
         stakingConfigAddNote(m_configRows, u"暫無配置數據"_qs, this);
         return;
     }
-    stakingConfigAddRow(m_configRows, u"質押利率"_qs, rateText(m_config->annualInterestRate), u"stakingConfigRate"_qs,
+    using S = AdminStakingConfigState;
+    stakingConfigAddRow(m_configRows, u"質押利率"_qs, S::rateText(config->annualInterestRate), u"stakingConfigRate"_qs,
                         this);
-    stakingConfigAddRow(m_configRows, u"最低質押金額"_qs, currencyText(m_config->minStakingAmount),
+    stakingConfigAddRow(m_configRows, u"最低質押金額"_qs, S::currencyText(config->minStakingAmount),
                         u"stakingConfigMinimum"_qs, this);
-    if (m_config->updatedAt)
-        stakingConfigAddRow(m_configRows, u"最後更新時間"_qs, dateText(m_config->updatedAt), u"stakingConfigUpdated"_qs,
-                            this);
-}
-
-QCoro::Task<> AdminStakingConfigPage::loadConfig()
-{
-    m_configLoad.begin();
-    setBusy(true);
-    const api::AdminStakingApi *api = &m_api;
-    std::function<QCoro::Task<std::optional<api::StakingConfigDTO>>()> call = [api] { return api->getConfig(); };
-    auto reply = co_await m_configLoad.guard(
-        core::attempt(stakingConfigWrapped<std::optional<api::StakingConfigDTO>>(std::move(call))));
-    if (reply) {
-        m_config = *reply;
-        fillFields();
-        showConfig();
-    } else {
-        m_log.severe(u"Failed to load staking config: "_qs + reply.describeForLog());
-        core::ErrorDisplayHelper::showErrorMessage(this, adminFailureText(u"獲取質押配置失敗: "_qs, reply.failure()));
-    }
-    setBusy(false);
-}
-
-QCoro::Task<> AdminStakingConfigPage::loadEstimate()
-{
-    m_estimateLoad.begin();
-    m_estimateLoading = true;
-    showEstimate();
-    const api::AdminStakingApi *api = &m_api;
-    std::function<QCoro::Task<std::optional<api::NextInterestEstimateDTO>>()> call = [api] {
-        return api->getNextInterestEstimate();
-    };
-    auto reply = co_await m_estimateLoad.guard(
-        core::attempt(stakingConfigWrapped<std::optional<api::NextInterestEstimateDTO>>(std::move(call))));
-    if (reply) {
-        m_estimate = *reply;
-    } else {
-        m_log.severe(u"Failed to load next interest estimate: "_qs + reply.describeForLog());
-        core::ErrorDisplayHelper::showErrorMessage(this, adminFailureText(u"獲取預估收益失敗: "_qs, reply.failure()));
-    }
-    m_estimateLoading = false;
-    showEstimate();
+    if (config->updatedAt)
+        stakingConfigAddRow(m_configRows, u"最後更新時間"_qs, S::dateText(config->updatedAt),
+                            u"stakingConfigUpdated"_qs, this);
 }
 
 void AdminStakingConfigPage::submit()
 {
-    if (m_busy)
+    if (m_state.isBusy())
         return;
     const bool rateFits = m_rate->validate();
     const bool minimumFits = m_minimum->validate();
     if (!rateFits || !minimumFits)
         return;
-    const std::optional<core::DecimalAmount> rate = readAdminDecimal(m_rate->text());
-    const std::optional<core::DecimalAmount> minimum = readAdminDecimal(m_minimum->text());
-    if (!rate || !minimum) {
+    m_state.form() = {.rate = m_rate->text(), .minimum = m_minimum->text()};
+    if (!m_state.updateParam()) {
         core::ErrorDisplayHelper::showErrorMessage(this, u"請輸入有效的數值"_qs);
         return;
     }
-    m_actions.launch(update(rate->toNumber(), minimum->toNumber()), u"AdminStakingConfigPage.update"_qs);
+    m_actions.launch(update(), u"AdminStakingConfigPage.update"_qs);
 }
 
-QCoro::Task<> AdminStakingConfigPage::update(api::Number rate, api::Number minimum)
+QCoro::Task<> AdminStakingConfigPage::update()
 {
-    setBusy(true);
-    api::StakingConfigUpdateParam param;
-    param.annualInterestRate = rate;
-    param.minStakingAmount = minimum;
-    const api::AdminStakingApi *api = &m_api;
-    std::function<QCoro::Task<std::optional<api::StakingConfigDTO>>()> call = [api, param] {
-        return api->updateStakingConfig(param);
-    };
-    auto reply = co_await m_actions.guard(
-        core::attempt(stakingConfigWrapped<std::optional<api::StakingConfigDTO>>(std::move(call))));
-    if (reply) {
-        m_config = *reply;
-        fillFields();
-        showConfig();
-        core::ErrorDisplayHelper::showSuccessMessage(this, u"質押配置更新成功"_qs);
-        reloadEstimate();
-    } else {
-        m_log.severe(u"Failed to update staking config: "_qs + reply.describeForLog());
-        core::ErrorDisplayHelper::showErrorMessage(this, adminFailureText(u"更新質押配置失敗: "_qs, reply.failure()));
-    }
-    setBusy(false);
+    const StakingConfigResult result = co_await m_actions.guard(m_state.save());
+    if (result.done)
+        core::ErrorDisplayHelper::showSuccessMessage(this, result.message);
+    else
+        core::ErrorDisplayHelper::showErrorMessage(this, result.message);
 }
 
 } // namespace porlu::features::admin

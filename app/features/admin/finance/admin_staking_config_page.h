@@ -1,25 +1,18 @@
 #pragma once
 
-#include "core/ui_kit/page_load.h"
+#include "features/admin/finance/admin_staking_config_state.h"
 
 #include "core/async/coroutine_scope.h"
 
-#include "porlu/api/model/next_interest_estimate_dto.h"
-#include "porlu/api/model/staking.h"
-#include "porlu/api/model/staking_config_dto.h"
+#include <QWidget>
 
 #include <optional>
 
 class QPushButton;
 class QVBoxLayout;
 
-namespace porlu::api {
-class AdminStakingApi;
-} // namespace porlu::api
-
 namespace porlu::core {
 class AppTextField;
-class Logger;
 } // namespace porlu::core
 
 namespace porlu::features::admin {
@@ -36,26 +29,16 @@ public:
     explicit AdminStakingConfigPage(const api::AdminStakingApi &api, QWidget *parent = nullptr);
     ~AdminStakingConfigPage() override;
 
-    // The fields' checks, in their order; numbers are read with the admin numeric reader ("NaN" is none).
-    static std::optional<QString> rateProblem(const QString &typed);
-    static std::optional<QString> minimumProblem(const QString &typed);
-    // "5.50%" for a fractional rate, "5%" for a whole one, "0%" for none.
-    static QString rateText(const std::optional<api::Number> &rate);
-    // "0.00" for none, else "#,##0.00".
-    static QString currencyText(const std::optional<api::Number> &value);
-    // "未知" for none, else local "yyyy-MM-dd HH:mm:ss".
-    static QString dateText(const std::optional<api::WireDateTime> &value);
-
     // Loads the terms and the estimate at once, neither waiting for the other.
     void reload();
     void reloadEstimate();
     // The update button: checks both fields, then sends them.
     void submit();
 
-    const std::optional<api::StakingConfigDTO> &config() const { return m_config; }
-    const std::optional<api::NextInterestEstimateDTO> &estimate() const { return m_estimate; }
-    bool isBusy() const { return m_busy; }
-    bool isEstimateLoading() const { return m_estimateLoading; }
+    const std::optional<api::StakingConfigDTO> &config() const { return m_state.config(); }
+    const std::optional<api::NextInterestEstimateDTO> &estimate() const { return m_state.estimate(); }
+    bool isBusy() const { return m_state.isBusy(); }
+    bool isEstimateLoading() const { return m_state.isEstimateLoading(); }
     core::AppTextField *rateField() const { return m_rate; }
     core::AppTextField *minimumField() const { return m_minimum; }
     QPushButton *updateButton() const { return m_update; }
@@ -65,23 +48,14 @@ public:
     QStringList configTexts() const;
 
 private:
-    QCoro::Task<> loadConfig();
-    QCoro::Task<> loadEstimate();
-    QCoro::Task<> update(api::Number rate, api::Number minimum);
-    void setBusy(bool busy);
+    QCoro::Task<> update();
+    void showBusy();
     void fillFields();
     void showEstimate();
     void showConfig();
 
-    const api::AdminStakingApi &m_api;
-    const core::Logger &m_log;
-    core::PageLoad m_configLoad;
-    core::PageLoad m_estimateLoad;
+    AdminStakingConfigState m_state;
     core::CoroutineScope m_actions;
-    std::optional<api::StakingConfigDTO> m_config;
-    std::optional<api::NextInterestEstimateDTO> m_estimate;
-    bool m_busy = false;
-    bool m_estimateLoading = false;
     AdminPageBase *m_frame = nullptr;
     QWidget *m_spinner = nullptr;
     QWidget *m_cards = nullptr;
