@@ -1,15 +1,11 @@
 #pragma once
 
+#include "features/admin/finance/admin_exchange_rate_range_state.h"
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
 
 #include "porlu/api/model/exchange_rate_range.h"
 
 #include <optional>
-
-namespace porlu::core {
-class AdminExchangeRateRangeRepository;
-} // namespace porlu::core
 
 namespace porlu::features::admin {
 
@@ -36,17 +32,19 @@ public:
     QWidget *buildActionButtons(const api::ExchangeRateRange &row, QWidget *parent) override;
 
     // "-" for none, else six decimals.
-    static QString rateText(const std::optional<api::Number> &rate);
-    static QString statusText(const std::optional<api::ExchangeRateRangeStatusEnum> &status);
+    static QString rateText(const std::optional<api::Number> &rate)
+    {
+        return AdminExchangeRateRangeState::rateText(rate);
+    }
+    static QString statusText(const std::optional<api::ExchangeRateRangeStatusEnum> &status)
+    {
+        return AdminExchangeRateRangeState::statusText(status);
+    }
     void showDetail(const api::ExchangeRateRange &row);
-    const QList<api::ExchangeRateRange> &rows() const { return m_rows; }
+    const QList<api::ExchangeRateRange> &rows() const { return m_state.rows(); }
 
 private:
-    QCoro::Task<> load();
-
-    core::AdminExchangeRateRangeRepository &m_repository;
-    AdminListLoad m_load;
-    QList<api::ExchangeRateRange> m_rows;
+    AdminExchangeRateRangeState m_state;
 };
 
 } // namespace porlu::features::admin
