@@ -42,7 +42,6 @@ public:
     void startRun(const api::JobTypeInfo &job);
     const QList<api::JobTypeInfo> &jobTypes() const { return m_state.jobTypes(); }
     const QSet<QString> &runningJobs() const { return m_state.runningJobs(); }
-    SchedulerManagementState &state() { return m_state; }
 
 private:
     QCoro::Task<> executeJob(api::JobTypeInfo job);
