@@ -26,9 +26,8 @@ const QString kStoreStateDisabledKey = u"disabled"_qs;
 
 } // namespace
 
-StoreManagementState::StoreManagementState(const api::AdminStoresApi &stores,
-                                           std::shared_ptr<AdminPageState> pageState, QWidget *failureTarget,
-                                           Clock clock, QObject *parent)
+StoreManagementState::StoreManagementState(const api::AdminStoresApi &stores, std::shared_ptr<AdminPageState> pageState,
+                                           QWidget *failureTarget, Clock clock, QObject *parent)
     : QObject(parent)
     , m_stores(stores)
     , m_pageState(pageState)

@@ -130,7 +130,9 @@ private Q_SLOTS:
         m_state = std::make_unique<DeliveryManagementState>(*m_api, m_pageState, m_context.get());
         m_notices.clear();
         connect(m_state.get(), &DeliveryManagementState::notified, this,
-                [this](const QString &message, ToastKind kind) { m_notices.append({message, kind}); });
+                [this](const QString &message, ToastKind kind) {
+                    m_notices.append({message, kind});
+                });
     }
 
     void cleanup()
@@ -213,9 +215,9 @@ private Q_SLOTS:
         QTest::newRow("updated since February")
             << DeliveryManagementState::serviceAreas().first() << QDateTime(QDate(2026, 2, 1), QTime(0, 0)) << none
             << QList<qint64>{7, 8};
-        QTest::newRow("updated in February") << DeliveryManagementState::serviceAreas().first()
-                                             << QDateTime(QDate(2026, 2, 1), QTime(0, 0))
-                                             << QDateTime(QDate(2026, 2, 28), QTime(0, 0)) << QList<qint64>{8};
+        QTest::newRow("updated in February")
+            << DeliveryManagementState::serviceAreas().first() << QDateTime(QDate(2026, 2, 1), QTime(0, 0))
+            << QDateTime(QDate(2026, 2, 28), QTime(0, 0)) << QList<qint64>{8};
         QTest::newRow("an area no rider serves") << u"桃園市"_qs << none << none << QList<qint64>{};
     }
 
@@ -421,8 +423,7 @@ private Q_SLOTS:
         QVERIFY(load());
         const QByteArray path = "/admin/delivery/deliveryers/7";
         m_server.onJson("PUT", path,
-                        done ? riderStateRider(7, true, "\"台北市\"", "2026-03-02T10:00:00")
-                             : R"({"message":"boom"})",
+                        done ? riderStateRider(7, true, "\"台北市\"", "2026-03-02T10:00:00") : R"({"message":"boom"})",
                         replyStatus);
 
         m_state->editRider(loadedRider(7));

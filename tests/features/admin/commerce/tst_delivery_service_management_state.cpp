@@ -133,7 +133,9 @@ private Q_SLOTS:
         m_state = std::make_unique<DeliveryServiceManagementState>(*m_api, m_pageState, m_context.get());
         m_notices.clear();
         connect(m_state.get(), &DeliveryServiceManagementState::notified, this,
-                [this](const QString &message, ToastKind kind) { m_notices.append({message, kind}); });
+                [this](const QString &message, ToastKind kind) {
+                    m_notices.append({message, kind});
+                });
     }
 
     void cleanup()

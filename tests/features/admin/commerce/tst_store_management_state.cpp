@@ -237,11 +237,11 @@ private Q_SLOTS:
     void aNewerLoadDropsTheOlderAnswer()
     {
         m_server.clearReplies();
-        m_server.enqueue("POST", kStoreStateSearchPath,
-                         CannedReply{.body = storeStatePage({storeStateStore(1, "true"), storeStateStore(2, "true"),
-                                                             storeStateStore(3, "true")},
-                                                            3),
-                                     .held = true});
+        m_server.enqueue(
+            "POST", kStoreStateSearchPath,
+            CannedReply{.body = storeStatePage(
+                            {storeStateStore(1, "true"), storeStateStore(2, "true"), storeStateStore(3, "true")}, 3),
+                        .held = true});
         m_server.enqueue("POST", kStoreStateSearchPath,
                          CannedReply{.body = storeStatePage({storeStateStore(9, "false")}, 1)});
         auto older = m_state->load();
@@ -272,8 +272,8 @@ private Q_SLOTS:
                                      << u"商店狀態已更新為: Active"_qs;
         QTest::newRow("disable done") << false << 200 << QByteArray("/admin/stores/4/disable")
                                       << u"商店狀態已更新為: Disabled"_qs;
-        QTest::newRow("disable refused")
-            << false << 500 << QByteArray("/admin/stores/4/disable") << u"更新商店狀態失敗: no"_qs;
+        QTest::newRow("disable refused") << false << 500 << QByteArray("/admin/stores/4/disable")
+                                         << u"更新商店狀態失敗: no"_qs;
     }
 
     void aStatusChangeIsSentAndAnswered()
