@@ -4,42 +4,25 @@
 #include "features/admin/commerce/sortable_columns.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
-#include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
-#include "core/utils/date_time_formatter.h"
-
-#include "porlu/api/api/admin_delivery_api.h"
-#include "porlu/api/model/admin_store_create_param.h"
-#include "porlu/api/model/admin_store_update_param.h"
-#include "porlu/api/model/deliveryer_update_param.h"
-#include "porlu/api/model/page_deliveryer.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
 #include <QBoxLayout>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QUrl>
 
 namespace porlu::features::admin {
 
@@ -201,7 +184,7 @@ QCoro::Task<> DeliveryManagementPage::onRefresh()
 
 void DeliveryManagementPage::showErrorView()
 {
-    const std::optional<QString> &error = m_state.errorText();
+    const std::optional<QString> &error = m_state.loadError();
     if (!error) {
         if (m_errorView)
             m_errorView->hide();

@@ -62,7 +62,7 @@ public:
 
     api::DeliveryerSearchParam searchParam() const { return m_state.searchParam(); }
     const QList<api::Deliveryer> &riders() const { return m_state.rows(); }
-    const std::optional<QString> &errorText() const { return m_state.errorText(); }
+    const std::optional<QString> &errorText() const { return m_state.loadError(); }
     DeliveryManagementState &state() { return m_state; }
     void onSearch();
     void onClear();

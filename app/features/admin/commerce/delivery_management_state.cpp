@@ -123,7 +123,7 @@ QCoro::Task<> DeliveryManagementState::load(bool showLoading)
     const AdminListLoad::Ticket ticket = m_load.begin();
     if (showLoading) {
         m_loading = true;
-        m_error.reset();
+        m_loadError.reset();
         Q_EMIT loadStarted();
     }
     const qint64 page = m_pageState->currentPage();
@@ -131,14 +131,14 @@ QCoro::Task<> DeliveryManagementState::load(bool showLoading)
     auto reply = co_await m_load.awaitQuietly(m_delivery.searchDeliveryers(searchParam(), page, size));
     m_loading = false;
     if (!reply) {
-        m_error = adminFailureText(m_load.failurePrefix(), reply.failure());
+        m_loadError = adminFailureText(m_load.failurePrefix(), reply.failure());
         Q_EMIT loadFailed();
         co_return;
     }
     m_rows = reply->has_value() ? (*reply)->content : QList<api::Deliveryer>();
     const qint64 total = reply->has_value() ? (*reply)->totalElements.value_or(0) : 0;
     m_pageState->updatePagination(std::nullopt, std::nullopt, int(total));
-    m_error.reset();
+    m_loadError.reset();
     Q_EMIT rowsLoaded();
 }
 

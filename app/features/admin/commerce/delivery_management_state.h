@@ -79,7 +79,7 @@ public:
     RiderStatValues statValues() const;
     bool isLoading() const { return m_loading; }
     // Why the last load failed, in words; none while loading and after a load that succeeded.
-    const std::optional<QString> &errorText() const { return m_error; }
+    const std::optional<QString> &loadError() const { return m_loadError; }
     AdminListLoad &listLoad() { return m_load; }
 
     // The search the status filter asks for.
@@ -100,7 +100,7 @@ Q_SIGNALS:
     // A shown load began: the flag is set and the error cleared.
     void loadStarted();
     void rowsLoaded();
-    // A load failed; errorText() says why.
+    // A load failed; loadError() says why.
     void loadFailed();
     // How an action ended, in words.
     void notified(const QString &message, core::ToastKind kind);
@@ -114,7 +114,7 @@ private:
     QList<api::Deliveryer> m_rows;
     RiderQueryForm m_form;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    std::optional<QString> m_loadError;
     RiderActions m_riderActions;
 };
 

@@ -8,11 +8,9 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -21,12 +19,6 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 
-#include "porlu/api/api/admin_stores_api.h"
-#include "porlu/api/model/admin_store_create_param.h"
-#include "porlu/api/model/admin_store_update_param.h"
-#include "porlu/api/model/deliveryer_update_param.h"
-#include "porlu/api/model/page_deliveryer.h"
-
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
@@ -34,8 +26,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>

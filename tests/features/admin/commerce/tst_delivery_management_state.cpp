@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(started.size(), 1);
         QCOMPARE(loaded.size(), 1);
         QVERIFY(!m_state->isLoading());
-        QVERIFY(!m_state->errorText());
+        QVERIFY(!m_state->loadError());
         QCOMPARE(m_state->rows().size(), 3);
         QCOMPARE(m_pageState->totalCount(), 23);
         const auto stats = m_state->statValues();
@@ -274,7 +274,7 @@ private Q_SLOTS:
 
         QCOMPARE(failed.size(), 1);
         QCOMPARE(loaded.size(), 0);
-        QCOMPARE(m_state->errorText(), std::optional<QString>(error));
+        QCOMPARE(m_state->loadError(), std::optional<QString>(error));
         QCOMPARE(m_state->rows().size(), 3);
         QVERIFY(!m_state->isLoading());
         QVERIFY(!m_pageState->isLoading());
@@ -285,11 +285,11 @@ private Q_SLOTS:
         m_server.enqueue("POST", kRiderStateSearchPath, CannedReply{.body = riderStatePage({}, 0), .held = true});
         auto shown = m_state->load(true);
         QVERIFY(m_server.waitForHeldReplies(1));
-        QVERIFY(!m_state->errorText());
+        QVERIFY(!m_state->loadError());
         QVERIFY(m_state->isLoading());
         m_server.releaseHeldReplies();
         QVERIFY(runTask(std::move(shown)).ok());
-        QVERIFY(!m_state->errorText());
+        QVERIFY(!m_state->loadError());
         QVERIFY(m_state->rows().isEmpty());
     }
 
