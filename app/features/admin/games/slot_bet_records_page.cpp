@@ -1,4 +1,4 @@
-#include "features/admin/games/slot_bet_records_tabs.h"
+#include "features/admin/games/slot_bet_records_page.h"
 
 #include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
 #include "features/admin/framework/utils/admin_list_load.h"
