@@ -1,7 +1,8 @@
 #include "features/admin/games/slot_bet_records_page.h"
 
+#include "features/admin/games/slot_bet_record_card.h"
+
 #include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
-#include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
@@ -31,48 +32,14 @@ using namespace core;
 
 namespace {
 
-constexpr QRgb kSlotBetOrange = 0xFFFF9800;
-constexpr QRgb kSlotWinGreen = 0xFF4CAF50;
-constexpr QRgb kSlotOtherGrey = 0xFF9E9E9E;
 constexpr QRgb kSlotErrorRed = 0xFFF44336;
 const QDate kSlotBetEarliestDay(2024, 1, 1);
-
-QColor slotTypeColour(const QString &type)
-{
-    if (type == SlotBetRecordsPage::kSlotBet)
-        return QColor(kSlotBetOrange);
-    if (type == SlotBetRecordsPage::kSlotWin)
-        return QColor(kSlotWinGreen);
-    return QColor(kSlotOtherGrey);
-}
 
 QLabel *slotPlainLabel(const QString &text, QWidget *parent)
 {
     auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QLabel *slotTypeBadge(const QString &type, QWidget *parent)
-{
-    QLabel *badge = slotPlainLabel(type, parent);
-    badge->setObjectName(u"slotBetTypeBadge"_qs);
-    const QColor colour = slotTypeColour(type);
-    QColor fill = colour;
-    fill.setAlphaF(0.15F);
-    badge->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: 12px; padding: 3px 10px; "
-                         "font-weight: 600; }"_qs.arg(colour.name(), fill.name(QColor::HexArgb)));
-    badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return badge;
-}
-
-QString slotRemark(const api::Transaction &row)
-{
-    if (row.remark && !row.remark->isEmpty())
-        return *row.remark;
-    if (row.description && !row.description->isEmpty())
-        return *row.description;
-    return QString();
 }
 
 QString slotDayText(const QDateTime &value)
@@ -212,23 +179,6 @@ SlotBetRecordsPage::SlotBetRecordsPage(SlotBetRecordsServices services, QWidget 
 }
 
 SlotBetRecordsPage::~SlotBetRecordsPage() = default;
-
-QString SlotBetRecordsPage::amountText(const api::Number &amount)
-{
-    const QString whole = AdminNumberText::fixed(amount, 0);
-    const DecimalAmount value = DecimalAmount::from(amount);
-    if (!value.isFinite())
-        return whole;
-    const std::optional<DecimalAmount> rounded = DecimalAmount::parse(whole);
-    return rounded && *rounded == value ? whole : AdminNumberText::fixed(amount, 2);
-}
-
-QString SlotBetRecordsPage::timeText(const std::optional<api::WireDateTime> &value)
-{
-    if (!value)
-        return u"-"_qs;
-    return value->toQDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
-}
 
 QStringList SlotBetRecordsPage::chipTexts() const
 {
@@ -376,14 +326,14 @@ void SlotBetRecordsPage::fillTable()
         auto *badgeBox = new QWidget(m_table);
         auto *badgeRow = new QHBoxLayout(badgeBox);
         badgeRow->setContentsMargins(4, 2, 4, 2);
-        badgeRow->addWidget(slotTypeBadge(row.type.wireText(), badgeBox));
+        badgeRow->addWidget(makeSlotBetTypeBadge(row.type.wireText(), badgeBox));
         badgeRow->addStretch(1);
         m_table->setCellWidget(at, 2, badgeBox);
         cell(at, 3, amountText(row.amount), Qt::AlignRight);
         cell(at, 4, amountText(row.beforeAmount), Qt::AlignRight);
         cell(at, 5, amountText(row.afterAmount), Qt::AlignRight);
         cell(at, 6, timeText(row.createdAt));
-        const QString remark = slotRemark(row);
+        const QString remark = SlotBetRecordsState::remarkOf(row);
         cell(at, 7, remark.isEmpty() ? u"-"_qs : remark);
     }
     m_table->resizeColumnsToContents();
@@ -400,46 +350,10 @@ void SlotBetRecordsPage::fillCards()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     for (const api::Transaction &row : m_state.shownRows())
-        column->addWidget(buildTxCard(row, cards));
+        column->addWidget(makeSlotBetRecordCard(row, cards));
     column->addStretch(1);
     m_cardScroller->setWidget(cards);
     m_cards = cards;
-}
-
-QWidget *SlotBetRecordsPage::buildTxCard(const api::Transaction &row, QWidget *parent) const
-{
-    auto *card = new QFrame(parent);
-    card->setObjectName(u"slotBetCard_"_qs + QString::number(row.id));
-    card->setFrameShape(QFrame::StyledPanel);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
-    auto *head = new QHBoxLayout;
-    QLabel *id = slotPlainLabel(u"ID: "_qs + QString::number(row.id), card);
-    QFont bold = id->font();
-    bold.setBold(true);
-    id->setFont(bold);
-    head->addWidget(id, 1);
-    head->addWidget(slotTypeBadge(row.type.wireText(), card));
-    column->addLayout(head);
-    column->addWidget(slotPlainLabel(u"用戶ID: "_qs + QString::number(row.userId), card));
-    QLabel *amounts =
-        slotPlainLabel(u"金額: "_qs + amountText(row.amount) + u"  交易前: "_qs + amountText(row.beforeAmount)
-                           + u"  交易後: "_qs + amountText(row.afterAmount),
-                       card);
-    amounts->setWordWrap(true);
-    column->addWidget(amounts);
-    column->addWidget(slotPlainLabel(u"時間: "_qs + timeText(row.createdAt), card));
-    const QString remark = slotRemark(row);
-    if (!remark.isEmpty()) {
-        QLabel *note = slotPlainLabel(u"備註: "_qs + remark, card);
-        note->setObjectName(u"slotBetCardRemark"_qs);
-        note->setWordWrap(true);
-        // At most two lines.
-        note->setMaximumHeight(note->fontMetrics().lineSpacing() * 2 + 2);
-        column->addWidget(note);
-    }
-    return card;
 }
 
 } // namespace porlu::features::admin

@@ -61,9 +61,12 @@ public:
         return SlotBetRecordsState::filterSlotRows(rows, type, start, end);
     }
     // Whole amounts without decimals, any other with two.
-    static QString amountText(const api::Number &amount);
+    static QString amountText(const api::Number &amount) { return SlotBetRecordsState::amountText(amount); }
     // "-" when absent, else "yyyy-MM-dd HH:mm:ss" as received.
-    static QString timeText(const std::optional<api::WireDateTime> &value);
+    static QString timeText(const std::optional<api::WireDateTime> &value)
+    {
+        return SlotBetRecordsState::timeText(value);
+    }
 
     api::TransactionSearchParam searchParam() const { return m_state.searchParam(); }
     const QList<api::Transaction> &shownRows() const { return m_state.shownRows(); }
@@ -106,7 +109,6 @@ private:
     void rebuild();
     void fillTable();
     void fillCards();
-    QWidget *buildTxCard(const api::Transaction &row, QWidget *parent) const;
 
     SlotBetRecordsServices m_services;
     SlotBetRecordsState m_state;

@@ -4,6 +4,7 @@
 #include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
+#include "core/utils/decimal_amount.h"
 
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/model/page_transaction.h"
@@ -44,6 +45,32 @@ QList<api::Transaction> SlotBetRecordsState::filterSlotRows(const QList<api::Tra
     std::stable_sort(kept.begin(), kept.end(),
                      [&when](const api::Transaction &a, const api::Transaction &b) { return when(a) > when(b); });
     return kept;
+}
+
+QString SlotBetRecordsState::amountText(const api::Number &amount)
+{
+    const QString whole = AdminNumberText::fixed(amount, 0);
+    const core::DecimalAmount value = core::DecimalAmount::from(amount);
+    if (!value.isFinite())
+        return whole;
+    const std::optional<core::DecimalAmount> rounded = core::DecimalAmount::parse(whole);
+    return rounded && *rounded == value ? whole : AdminNumberText::fixed(amount, 2);
+}
+
+QString SlotBetRecordsState::timeText(const std::optional<api::WireDateTime> &value)
+{
+    if (!value)
+        return u"-"_qs;
+    return value->toQDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
+}
+
+QString SlotBetRecordsState::remarkOf(const api::Transaction &row)
+{
+    if (row.remark && !row.remark->isEmpty())
+        return *row.remark;
+    if (row.description && !row.description->isEmpty())
+        return *row.description;
+    return QString();
 }
 
 void SlotBetRecordsState::setTypeFilter(const QString &type)

@@ -43,6 +43,13 @@ public:
                                                   const std::optional<QDateTime> &start,
                                                   const std::optional<QDateTime> &end);
 
+    // Whole amounts without decimals, any other with two.
+    static QString amountText(const api::Number &amount);
+    // "-" when absent, else "yyyy-MM-dd HH:mm:ss" as received.
+    static QString timeText(const std::optional<api::WireDateTime> &value);
+    // A row's remark, else its description; empty when it has neither.
+    static QString remarkOf(const api::Transaction &row);
+
     // The member id as typed; one that is not a whole number searches every member.
     void setMemberText(const QString &text) { m_memberText = text; }
     const QString &memberText() const { return m_memberText; }
