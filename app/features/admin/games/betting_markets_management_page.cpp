@@ -130,17 +130,17 @@ QList<QWidget *> BettingMarketsManagementPage::statisticsCards(QWidget *parent)
 QList<QWidget *> BettingMarketsManagementPage::queryFormBar(QWidget *parent)
 {
     const auto &l = l10n::catalogue();
-    auto *keyword = QueryFieldBuilder::buildTextField({.label = l.bettingMarketKeywordLabel(),
-                                                       .value = m_state.form().keyword,
-                                                       .onChanged =
-                                                           [this](const QString &text) {
-                                                               m_state.form().keyword = text.isEmpty()
-                                                                                    ? std::nullopt
-                                                                                    : std::optional<QString>(text);
-                                                           },
-                                                       .hint = l.txta7387f73e8(),
-                                                       .onSubmitted = [this] { onSearch(); }},
-                                                      parent);
+    auto *keyword =
+        QueryFieldBuilder::buildTextField({.label = l.bettingMarketKeywordLabel(),
+                                           .value = m_state.form().keyword,
+                                           .onChanged =
+                                               [this](const QString &text) {
+                                                   m_state.form().keyword =
+                                                       text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+                                               },
+                                           .hint = l.txta7387f73e8(),
+                                           .onSubmitted = [this] { onSearch(); }},
+                                          parent);
     keyword->setObjectName(u"marketQueryKeyword"_qs);
     auto *status = QueryFieldBuilder::buildDropdownField<QString>(
         {.label = l.txta724870628(),

@@ -49,8 +49,8 @@ QList<std::pair<qint64, QString>> BettingMarketsManagementState::settleOptions(c
     for (const api::MarketOptionResponse &option : row.options) {
         if (!option.id)
             continue;
-        options.append({*option.id, option.description ? *option.description
-                                                       : u"Option "_qs + QString::number(*option.id)});
+        options.append(
+            {*option.id, option.description ? *option.description : u"Option "_qs + QString::number(*option.id)});
     }
     return options;
 }

@@ -209,8 +209,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
-        QTest::newRow("the server's message") << 500 << QByteArray(R"({"code":"ERR","message":"Search is down"})")
-                                              << u"Search is down"_qs;
+        QTest::newRow("the server's message")
+            << 500 << QByteArray(R"({"code":"ERR","message":"Search is down"})") << u"Search is down"_qs;
         QTest::newRow("the server's details")
             << 500 << QByteArray(R"({"message":"x","details":"Markets are being counted"})")
             << u"Markets are being counted"_qs;

@@ -33,9 +33,8 @@ QDateTime slotStateDay(int d, int h = 12, int m = 0, int s = 0)
 
 QJsonObject slotStateRow(qint64 id, const QString &type, std::optional<QDateTime> created)
 {
-    QJsonObject row{{"id", id},    {"userId", 1006},         {"currency", "USDT"},
-                    {"type", type}, {"amount", 5},            {"beforeAmount", 100},
-                    {"afterAmount", 95}};
+    QJsonObject row{{"id", id},    {"userId", 1006},      {"currency", "USDT"}, {"type", type},
+                    {"amount", 5}, {"beforeAmount", 100}, {"afterAmount", 95}};
     if (created)
         row.insert("createdAt", created->toUTC().toString(Qt::ISODate));
     return row;
@@ -276,9 +275,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("the server's words")
             << 500 << QByteArray(R"({"message":"ledger down"})") << u"載入 Slot 投注記錄失敗: ledger down"_qs;
-        QTest::newRow("the server's details")
-            << 500 << QByteArray(R"({"message":"x","details":"ledger is closing"})")
-            << u"載入 Slot 投注記錄失敗: ledger is closing"_qs;
+        QTest::newRow("the server's details") << 500 << QByteArray(R"({"message":"x","details":"ledger is closing"})")
+                                              << u"載入 Slot 投注記錄失敗: ledger is closing"_qs;
         QTest::newRow("no words") << 502 << QByteArray("<html>Bad gateway</html>") << u"載入 Slot 投注記錄失敗"_qs;
         QTest::newRow("content that is no list")
             << 200 << QByteArray(R"({"totalElements":9,"content":{"id":1}})") << u"載入 Slot 投注記錄失敗"_qs;
