@@ -64,7 +64,6 @@ public:
 
     MarketQueryForm &queryForm() { return m_state.form(); }
     const QList<api::MarketResponse> &rows() const { return m_state.rows(); }
-    BettingMarketsManagementState &state() { return m_state; }
 
 private:
     QCoro::Task<> closeMarket(api::MarketResponse row);

@@ -77,7 +77,6 @@ public:
     const std::optional<QString> &errorText() const { return m_state.errorText(); }
     const std::optional<QDateTime> &startDate() const { return m_state.startDate(); }
     const std::optional<QDateTime> &endDate() const { return m_state.endDate(); }
-    SlotBetRecordsState &state() { return m_state; }
 
     QLineEdit *memberField() const { return m_member; }
     QComboBox *typeBox() const { return m_type; }
