@@ -47,7 +47,7 @@
 #include "features/admin/catalogue/admin_promo_codes_page.h"
 #include "features/admin/catalogue/admin_storefront_home_review_page.h"
 #include "features/admin/commerce/admin_product_management_page.h"
-#include "features/admin/commerce/pickup_stores_tabs.h"
+#include "features/admin/commerce/pickup_store_management_page.h"
 #include "features/admin/commerce/delivery_management_page.h"
 #include "features/admin/commerce/store_management_page.h"
 #include "features/admin/community/community_partner_management_page.h"
