@@ -51,7 +51,7 @@
 #include "features/admin/commerce/delivery_management_page.h"
 #include "features/admin/commerce/store_management_page.h"
 #include "features/admin/community/community_partner_management_page.h"
-#include "features/admin/community/group_monitor_tabs.h"
+#include "features/admin/community/tg_group_monitor_page.h"
 #include "features/admin/community/partner_form_dialog.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"
