@@ -1,7 +1,7 @@
 #include "features/admin/catalogue/activity_banner_management_page.h"
 
 #include "features/admin/catalogue/activity_banner_item_dialog.h"
-#include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
+#include "features/admin/catalogue/taxonomy_review_widgets.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
 #include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/utils/admin_list_load.h"

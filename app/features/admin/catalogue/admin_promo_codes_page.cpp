@@ -1,6 +1,6 @@
 #include "features/admin/catalogue/admin_promo_codes_page.h"
 
-#include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
+#include "features/admin/catalogue/taxonomy_review_widgets.h"
 #include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 
 #include "core/async/attempt.h"

@@ -1,6 +1,6 @@
 #include "features/admin/catalogue/admin_storefront_home_review_page.h"
 
-#include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
+#include "features/admin/catalogue/taxonomy_review_widgets.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/attempt.h"

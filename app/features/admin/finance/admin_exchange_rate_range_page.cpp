@@ -1,6 +1,7 @@
 #include "features/admin/finance/admin_exchange_rate_range_page.h"
 
-#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/money_flow_detail_dialog.h"
+#include "features/admin/finance/money_flow_display.h"
 #include "features/admin/framework/admin_page_state.h"
 
 #include "core/utils/error_display_helper.h"

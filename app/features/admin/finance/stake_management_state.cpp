@@ -1,6 +1,6 @@
 #include "features/admin/finance/stake_management_state.h"
 
-#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/money_flow_display.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 

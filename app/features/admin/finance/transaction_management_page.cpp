@@ -1,6 +1,7 @@
 #include "features/admin/finance/transaction_management_page.h"
 
-#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/money_flow_detail_dialog.h"
+#include "features/admin/finance/money_flow_display.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"

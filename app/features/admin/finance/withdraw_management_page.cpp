@@ -1,6 +1,8 @@
 #include "features/admin/finance/withdraw_management_page.h"
 
-#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/money_flow_detail_dialog.h"
+#include "features/admin/finance/money_flow_display.h"
+#include "features/admin/finance/money_flow_hash_dialog.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"

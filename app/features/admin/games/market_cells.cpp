@@ -1,6 +1,6 @@
 #include "features/admin/games/market_cells.h"
 
-#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/money_flow_display.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_refusal.h"

@@ -6,7 +6,7 @@
 #include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/operations/operations_tabs.h"
+#include "features/admin/operations/operations_widgets.h"
 
 #include "core/async/attempt.h"
 #include "core/services/auto_reply_service.h"

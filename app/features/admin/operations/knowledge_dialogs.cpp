@@ -1,6 +1,6 @@
 #include "features/admin/operations/knowledge_dialogs.h"
 
-#include "features/admin/operations/operations_tabs.h"
+#include "features/admin/operations/operations_widgets.h"
 
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"

@@ -7,7 +7,7 @@
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/operations/knowledge_badge_colours.h"
 #include "features/admin/operations/knowledge_dialogs.h"
-#include "features/admin/operations/operations_tabs.h"
+#include "features/admin/operations/operations_widgets.h"
 
 #include "core/async/attempt.h"
 #include "core/data/repositories/knowledge_repository.h"

@@ -1,4 +1,6 @@
-#include "features/admin/orders/orders_tabs.h"
+#include "features/admin/orders/admin_order_detail_dialog.h"
+
+#include "features/admin/orders/order_display.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"

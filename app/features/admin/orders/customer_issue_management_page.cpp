@@ -1,4 +1,4 @@
-#include "features/admin/orders/orders_tabs.h"
+#include "features/admin/orders/customer_issue_management_page.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
@@ -6,6 +6,9 @@
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/sort_helper.h"
+#include "features/admin/orders/customer_issue_display.h"
+#include "features/admin/orders/order_display.h"
+#include "features/admin/orders/process_issue_dialog.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
@@ -14,7 +17,6 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
-#include "core/ui_kit/plain_text_editor.h"
 #include "core/utils/date_time_formatter.h"
 
 #include "app_localizations.h"
@@ -116,14 +118,6 @@ QString issueFieldValue(const QString &field, const api::CustomerIssue &issue)
     return QString();
 }
 
-QLabel *issuePlainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = core::makeTextLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 // The status in white on its colour; nothing for an issue without a status.
 QWidget *issueStatusChip(const api::CustomerIssue &issue, QWidget *parent)
 {
@@ -172,75 +166,6 @@ QWidget *issueInfoRow(const QString &label, const QString &value, QWidget *paren
 }
 
 } // namespace
-
-// ---- reply dialog ---------------------------------------------------------------------------------------
-
-ProcessIssueDialog::ProcessIssueDialog(const QString &issueId, QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(u"processIssueDialog"_qs);
-    setModal(true);
-    const QString title = u"處理問題 "_qs + issueId;
-    setWindowTitle(title);
-    setMinimumWidth(400);
-    auto *outer = new QVBoxLayout(this);
-    QLabel *heading = issuePlainLabel(title, this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    outer->addWidget(heading);
-    outer->addWidget(issuePlainLabel(u"回覆內容"_qs, this));
-    m_reply = new core::PlainTextEditor(this);
-    m_reply->setObjectName(u"processIssueReply"_qs);
-    m_reply->setFixedHeight(m_reply->fontMetrics().lineSpacing() * 3 + 16);
-    outer->addWidget(m_reply);
-    m_error = issuePlainLabel(u"請輸入回覆內容"_qs, this);
-    m_error->setObjectName(u"processIssueError"_qs);
-    m_error->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
-    m_error->hide();
-    outer->addWidget(m_error);
-    m_refusal = makeFormErrorLine(this, u"processIssueRefusal"_qs);
-    outer->addWidget(m_refusal);
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    m_cancel = makeTextButton(u"取消"_qs, this);
-    m_cancel->setObjectName(u"processIssueCancel"_qs);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    actions->addWidget(m_cancel);
-    m_confirm = makeFilledButton(u"確定"_qs, this);
-    m_confirm->setObjectName(u"processIssueConfirm"_qs);
-    connect(m_confirm, &QPushButton::clicked, this, &ProcessIssueDialog::confirm);
-    actions->addWidget(m_confirm);
-    outer->addLayout(actions);
-}
-
-void ProcessIssueDialog::confirm()
-{
-    const QString text = m_reply->toPlainText();
-    if (text.isEmpty()) {
-        m_error->show();
-        return;
-    }
-    m_error->hide();
-    // Sent as typed: a reply of blanks is the administrator's choice.
-    m_result = text;
-    if (m_submitter)
-        m_submitter->submit();
-    else
-        accept();
-}
-
-void ProcessIssueDialog::setSave(Save save)
-{
-    delete m_submitter;
-    m_submitter = new AdminFormSubmitter(this, nullptr, {m_confirm, m_cancel}, [this, save]() -> QCoro::Task<> {
-        // The reply was read just before, by the check that let it through.
-        return save(*m_result);
-    });
-    m_submitter->setErrorLine(m_refusal);
-}
-
-// ---- the page -------------------------------------------------------------------------------------------
 
 CustomerIssueManagementPage::CustomerIssueManagementPage(AdminCustomerIssuesServices services, QWidget *parent,
                                                          std::shared_ptr<AdminPageState> state)

@@ -1,4 +1,4 @@
-#include "features/admin/orders/orders_tabs.h"
+#include "features/admin/orders/dispute_management_page.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
@@ -7,20 +7,19 @@
 #include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
-#include "features/admin/orders/dispute_evidence_colours.h"
+#include "features/admin/orders/dispute_detail_dialog.h"
+#include "features/admin/orders/dispute_display.h"
+#include "features/admin/orders/judge_dispute_dialog.h"
+#include "features/admin/orders/order_display.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
-#include "core/order/domain/order_item_summary.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
-#include "core/ui_kit/plain_text_editor.h"
-#include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
-#include "core/utils/purchase_money_formatter.h"
 
 #include "porlu/api/api/admin_disputes_api.h"
 
@@ -38,7 +37,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
-#include <QtMath>
 
 namespace porlu::features::admin {
 
@@ -46,23 +44,11 @@ using namespace core;
 
 namespace {
 
-constexpr QRgb kDisputeOrange = 0xFFFF9800;
-constexpr QRgb kDisputeGreen = 0xFF4CAF50;
-constexpr QRgb kDisputeRed = 0xFFF44336;
-constexpr QRgb kDisputeGrey = 0xFF9E9E9E;
-constexpr QRgb kDisputeBlue = 0xFF2196F3;
-constexpr QRgb kDisputePurple = 0xFF9C27B0;
-
 const SortHelper::ColumnFields &disputeColumnFields()
 {
     static const SortHelper::ColumnFields fields{
         {0, u"id"_qs}, {1, u"status"_qs}, {2, u"buyerId"_qs}, {3, u"sellerId"_qs}, {4, u"sellerReply"_qs}};
     return fields;
-}
-
-bool disputeAnswered(const api::Dispute &dispute)
-{
-    return dispute.sellerReply && !dispute.sellerReply->isEmpty();
 }
 
 std::optional<QString> disputeStatusLabel(api::DisputeStatusEnum status)
@@ -109,14 +95,6 @@ QString disputeOutcomeText(const std::optional<api::DisputeOutcomeEnum> &outcome
 QString disputeDateText(const std::optional<api::WireDateTime> &value)
 {
     return value ? DateTimeFormatter::format(value, DateTimeFormatType::dateTime, u"yyyy-MM-dd HH:mm"_qs) : u"-"_qs;
-}
-
-QLabel *disputePlainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = core::makeTextLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 QLabel *disputeChip(const api::Dispute &dispute, QWidget *parent)
@@ -196,378 +174,6 @@ QCoro::Task<> awaitDisputeDialogClosed(QDialog *dialog)
 }
 
 } // namespace
-
-std::pair<QColor, QColor> disputeNoPhotoColours(const AppColorScheme &scheme)
-{
-    return {scheme.onSurfaceVariant, scheme.surfaceContainerHighest};
-}
-
-// ---- judgement dialog -----------------------------------------------------------------------------------
-
-JudgeDisputeDialog::JudgeDisputeDialog(QString disputeId, QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(u"judgeDisputeDialog"_qs);
-    setModal(true);
-    const QString title = u"判定爭議責任 - "_qs + disputeId;
-    setWindowTitle(title);
-    setMinimumWidth(420);
-    const auto &l = l10n::catalogue();
-    auto *outer = new QVBoxLayout(this);
-    auto *heading = disputePlainLabel(title, this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    outer->addWidget(heading);
-    outer->addWidget(disputePlainLabel(l.pleaseChooseHowToHandle(), this));
-
-    using Fault = api::DisputeJudgmentParamFaultTypeEnum;
-    m_group = new QButtonGroup(this);
-    const QList<std::tuple<Fault, QString, QString>> faults{
-        {Fault::SELLER_FAULT, l.sellerRefundFull(), l.sellerFullyLiableFullRefund()},
-        {Fault::BUYER_FAULT, l.sellerDeclinesRefund(), l.buyerAtFaultNoRefund()},
-        {Fault::PARTIAL_FAULT, l.sellerPartialRefund(), l.bothPartiallyLiablePartialRefund()},
-    };
-    for (const auto &[fault, name, description] : faults) {
-        auto *radio = new QRadioButton(name + u"\n"_qs + description, this);
-        radio->setObjectName(u"judgeFault_"_qs + fault.wireText());
-        m_group->addButton(radio, int(fault.value()));
-        outer->addWidget(radio);
-    }
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { chooseFault(Fault(Fault::Value(id))); });
-
-    m_amountBox = new QWidget(this);
-    auto *amountColumn = new QVBoxLayout(m_amountBox);
-    amountColumn->setContentsMargins(0, 0, 0, 0);
-    amountColumn->addWidget(disputePlainLabel(l.partialRefundAmount(), m_amountBox));
-    m_amount = new QLineEdit(m_amountBox);
-    m_amount->setObjectName(u"judgeAmount"_qs);
-    m_amount->setPlaceholderText(l.enterRefundAmount());
-    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    amountColumn->addWidget(m_amount);
-    m_amountError = disputePlainLabel(l.refundAmountInvalid(), m_amountBox);
-    m_amountError->setObjectName(u"judgeAmountError"_qs);
-    m_amountError->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
-    m_amountError->hide();
-    amountColumn->addWidget(m_amountError);
-    m_amountBox->hide();
-    outer->addWidget(m_amountBox);
-    connect(m_amount, &QLineEdit::textChanged, this, &JudgeDisputeDialog::followInput);
-
-    outer->addWidget(disputePlainLabel(l.handlingNotesOptional(), this));
-    m_note = new core::PlainTextEditor(this);
-    m_note->setObjectName(u"judgeNote"_qs);
-    m_note->setPlaceholderText(l.enterHandlingNotes());
-    // Three whole lines inside the frame and padding the theme gives a field, focused or not: a fixed 16 beside
-    // the lines left room for less than two, the text's line cut through the middle.
-    m_note->ensurePolished();
-    const int noteMargin = qCeil(m_note->document()->documentMargin());
-    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 3 + 2 * noteMargin + 2 * m_note->frameWidth());
-    outer->addWidget(m_note);
-
-    m_refusal = disputePlainLabel(QString(), this);
-    m_refusal->setObjectName(u"judgeRefusal"_qs);
-    m_refusal->setWordWrap(true);
-    m_refusal->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
-    m_refusal->hide();
-    outer->addWidget(m_refusal);
-
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    m_cancel = makeTextButton(u"取消"_qs, this);
-    m_cancel->setObjectName(u"judgeCancel"_qs);
-    m_confirm = makeFilledButton(u"確定"_qs, this);
-    m_confirm->setObjectName(u"judgeConfirm"_qs);
-    m_confirm->setEnabled(false);
-    actions->addWidget(m_cancel);
-    actions->addWidget(m_confirm);
-    outer->addLayout(actions);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_confirm, &QPushButton::clicked, this, [this] {
-        if (!m_fault || !m_confirm->isEnabled())
-            return;
-        std::optional<DecimalAmount> amount;
-        if (*m_fault == api::DisputeJudgmentParamFaultTypeEnum::PARTIAL_FAULT && !m_amount->text().trimmed().isEmpty())
-            amount = readAdminDecimal(m_amount->text());
-        m_result = JudgeDisputeResult{*m_fault, amount, m_note->toPlainText().trimmed()};
-        if (!m_sendsFromPage) {
-            accept();
-            return;
-        }
-        m_refusal->hide();
-        setSending(true);
-        Q_EMIT judgementChosen();
-    });
-}
-
-void JudgeDisputeDialog::showRefusal(const QString &text, bool amountMissing)
-{
-    setSending(false);
-    m_refusal->setText(text);
-    m_refusal->show();
-    if (amountMissing) {
-        m_amountError->setText(l10n::catalogue().refundAmountRequired());
-        m_amountError->show();
-        m_amount->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void JudgeDisputeDialog::setSending(bool sending)
-{
-    m_sending = sending;
-    followInput();
-}
-
-void JudgeDisputeDialog::chooseFault(api::DisputeJudgmentParamFaultTypeEnum type)
-{
-    m_fault = type;
-    if (QAbstractButton *button = m_group->button(int(type.value())))
-        button->setChecked(true);
-    const bool partial = type == api::DisputeJudgmentParamFaultTypeEnum::PARTIAL_FAULT;
-    if (!partial)
-        m_amount->clear();
-    m_amountBox->setVisible(partial);
-    followInput();
-}
-
-void JudgeDisputeDialog::followInput()
-{
-    bool amountOk = true;
-    if (m_fault == api::DisputeJudgmentParamFaultTypeEnum::PARTIAL_FAULT && !m_amount->text().trimmed().isEmpty()) {
-        // A refund must be a finite amount above zero; an empty field leaves the amount to the server.
-        const std::optional<DecimalAmount> amount = readAdminDecimal(m_amount->text());
-        amountOk = amount && amount->isFinite() && amount->isPositive();
-    }
-    if (!amountOk)
-        m_amountError->setText(l10n::catalogue().refundAmountInvalid());
-    // A refusal's note on the missing amount stays until an amount is typed.
-    const bool missingShown = m_amountError->isVisible()
-                              && m_amountError->text() != l10n::catalogue().refundAmountInvalid()
-                              && m_amount->text().trimmed().isEmpty();
-    m_amountError->setVisible(!amountOk || missingShown);
-    m_confirm->setEnabled(m_fault.has_value() && amountOk && !m_sending);
-}
-
-QCoro::Task<std::optional<JudgeDisputeResult>> JudgeDisputeDialog::present(QWidget *context, QString disputeId)
-{
-    auto *dialog = new JudgeDisputeDialog(std::move(disputeId), context);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Completer<std::optional<JudgeDisputeResult>> closed;
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [closed, dialog](int) mutable { closed.complete(dialog->judgement()); });
-    QObject::connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
-    dialog->open();
-    co_return co_await closed.value();
-}
-
-// ---- detail dialog --------------------------------------------------------------------------------------
-
-DisputeDetailDialog::DisputeDetailDialog(api::DisputeQueryResult detail, api::Dispute row, DisputeDetailTexts texts,
-                                         QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(u"disputeDetailDialog"_qs);
-    setModal(true);
-    if (parent && parent->window())
-        setMaximumWidth(std::min(800, int(parent->window()->width() * 0.7)));
-    resize(std::min(800, parent && parent->window() ? int(parent->window()->width() * 0.7) : 640), 600);
-    const auto &l = l10n::catalogue();
-    const api::Dispute &dispute = detail.dispute ? *detail.dispute : row;
-    const QString orderId = detail.order ? detail.order->id : dispute.id;
-    const QString title = u"爭議詳情 - "_qs + orderId;
-    setWindowTitle(title);
-
-    auto *outer = new QVBoxLayout(this);
-    auto *titleBar = new QHBoxLayout;
-    QLabel *heading = disputePlainLabel(title, this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    titleBar->addWidget(heading, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(u"disputeDetailCloseIcon"_qs);
-    close->setIcon(kitIcon(u"close"_qs, palette().color(QPalette::WindowText), 20));
-    close->setToolTip(core::plainToolTip(u"關閉"_qs));
-    close->setAccessibleName(u"關閉爭議詳情"_qs);
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    titleBar->addWidget(close);
-    outer->addLayout(titleBar);
-
-    auto *scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroller);
-    auto *column = new QVBoxLayout(content);
-    const QColor primary = kitScheme(this).primary;
-    const auto section = [&](const QString &name) {
-        QLabel *label = disputePlainLabel(name, content);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->setStyleSheet(u"color: %1;"_qs.arg(primary.name()));
-        column->addWidget(label);
-    };
-    const auto addRow = [&](const QString &label, const QString &value, std::optional<QColor> colour = std::nullopt) {
-        auto *line = new QHBoxLayout;
-        QLabel *name = disputePlainLabel(label + u":"_qs, content);
-        name->setFixedWidth(120);
-        line->addWidget(name, 0, Qt::AlignTop);
-        QLabel *shown = disputePlainLabel(value, content);
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        if (colour)
-            shown->setStyleSheet(u"color: %1;"_qs.arg(colour->name()));
-        line->addWidget(shown, 1);
-        column->addLayout(line);
-        if (!m_values.contains(label))
-            m_values.insert(label, shown);
-    };
-
-    section(u"爭議資訊"_qs);
-    addRow(u"訂單編號"_qs, dispute.id);
-    addRow(u"爭議狀態"_qs, detail.dispute ? texts.statusText(detail.dispute->status) : l.transactionUnknown());
-    if (detail.dispute && detail.dispute->outcome)
-        addRow(u"爭議結果"_qs, texts.outcomeText(detail.dispute->outcome));
-    addRow(u"創建時間"_qs, texts.dateText(dispute.createdAt));
-    addRow(u"更新時間"_qs, texts.dateText(dispute.updatedAt));
-    if (detail.dispute && detail.dispute->resolvedAt)
-        addRow(u"解決時間"_qs, texts.dateText(detail.dispute->resolvedAt));
-
-    section(u"訂單資訊"_qs);
-    if (!detail.order) {
-        addRow(u"訂單資訊"_qs, u"無訂單資訊"_qs);
-    } else {
-        const api::Order &order = *detail.order;
-        addRow(u"訂單狀態"_qs, texts.orderStatusText(order.status));
-        addRow(u"商品摘要"_qs, orderItemsSummary(order, l));
-        addRow(u"數量"_qs, QString::number(orderItemSummaryTotalQuantity(order)));
-        addRow(u"商品金額"_qs, PurchaseMoneyFormatter::amount(orderItemsAmountUsdt(order)));
-        addRow(u"運費"_qs, PurchaseMoneyFormatter::amount(order.shippingFee));
-        addRow(u"訂單總額"_qs, PurchaseMoneyFormatter::amount(order.orderAmount));
-        addRow(u"訂單創建時間"_qs, texts.dateText(order.createdAt));
-    }
-
-    section(u"買賣雙方資訊"_qs);
-    const qint64 buyerId = detail.dispute ? detail.dispute->buyerId
-                           : detail.order ? detail.order->buyerId
-                                          : row.buyerId;
-    const qint64 sellerId = detail.dispute ? detail.dispute->sellerId
-                            : detail.order ? detail.order->sellerId
-                                           : row.sellerId;
-    addRow(u"買家ID"_qs, QString::number(buyerId));
-    QString buyerName = u"-"_qs;
-    if (detail.order && detail.order->buyerName)
-        buyerName = *detail.order->buyerName;
-    else if (detail.order && detail.order->buyerUsername)
-        buyerName = *detail.order->buyerUsername;
-    addRow(u"買家名稱"_qs, buyerName);
-    addRow(u"賣家ID"_qs, QString::number(sellerId));
-    addRow(u"賣家名稱"_qs, detail.order && detail.order->store ? detail.order->store->name : u"-"_qs);
-
-    section(u"爭議詳情"_qs);
-    if (detail.dispute)
-        addRow(u"爭議描述"_qs, detail.dispute->description);
-    if (disputeAnswered(dispute))
-        addRow(u"賣家回覆"_qs, *dispute.sellerReply);
-    else
-        addRow(u"賣家回覆"_qs, u"尚未回應"_qs, QColor(kDisputeOrange));
-    if (dispute.adminComment)
-        addRow(u"管理員備註"_qs, *dispute.adminComment);
-
-    if (detail.orderReturnRecord) {
-        const api::OrderReturnRecord &record = *detail.orderReturnRecord;
-        section(u"退貨記錄"_qs);
-        addRow(u"退貨原因"_qs, record.reason.wireText());
-        if (record.description)
-            addRow(u"退貨說明"_qs, *record.description);
-        addRow(u"申請時間"_qs, texts.dateText(record.requestedAt));
-        if (record.processedAt)
-            addRow(u"處理時間"_qs, texts.dateText(record.processedAt));
-        if (record.sellerReply)
-            addRow(u"賣家回復"_qs, *record.sellerReply);
-    }
-
-    section(u"證據圖片"_qs);
-    QStringList images;
-    if (detail.dispute) {
-        for (const QString &url : detail.dispute->imageUrls) {
-            // Evidence comes from the web only: no local files or other schemes.
-            const QString scheme = QUrl(url.trimmed()).scheme().toLower();
-            if (scheme == u"http"_qs || scheme == u"https"_qs)
-                images.append(url.trimmed());
-        }
-    }
-    if (images.isEmpty()) {
-        auto *none = new QFrame(content);
-        none->setObjectName(u"disputeNoImages"_qs);
-        // Ink and fill from the theme: a fixed light grey under the dark theme's pale text did not read.
-        const auto [ink, fill] = disputeNoPhotoColours(kitScheme(content));
-        none->setStyleSheet(u"QFrame { background: %1; border-radius: 8px; }"_qs.arg(cssColor(fill)));
-        auto *line = new QHBoxLayout(none);
-        line->addWidget(new IconLabel(u"image_not_supported"_qs, 20, ink, none));
-        QLabel *text = disputePlainLabel(u"無照片"_qs, none);
-        setTextColour(text, ink);
-        QFont italic = text->font();
-        italic.setItalic(true);
-        text->setFont(italic);
-        line->addWidget(text, 1);
-        column->addWidget(none);
-    } else {
-        auto *grid = new QWidget(content);
-        grid->setObjectName(u"disputeImages"_qs);
-        auto *flow = new QGridLayout(grid);
-        int at = 0;
-        for (const QString &url : std::as_const(images)) {
-            auto *broken = new QFrame(grid);
-            broken->setStyleSheet(u"QFrame { background: #E0E0E0; }"_qs);
-            auto *brokenLine = new QHBoxLayout(broken);
-            brokenLine->addWidget(new IconLabel(u"broken_image"_qs, 24, QColor(kDisputeGrey), broken), 0,
-                                  Qt::AlignCenter);
-            CachedNetworkImage::Options options;
-            options.url = url;
-            options.width = 100;
-            options.height = 100;
-            options.objectStorageHeaders = false;
-            auto *image = new CachedNetworkImage(options, new QWidget, broken, grid);
-            image->setFixedSize(100, 100);
-            flow->addWidget(image, at / 5, at % 5);
-            ++at;
-        }
-        column->addWidget(grid);
-    }
-    column->addStretch(1);
-    scroller->setWidget(content);
-    outer->addWidget(scroller, 1);
-
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    QPushButton *closeButton = makeTextButton(u"關閉"_qs, this);
-    closeButton->setObjectName(u"disputeDetailClose"_qs);
-    closeButton->setAccessibleName(u"關閉爭議詳情"_qs);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    actions->addWidget(closeButton);
-    if (detail.dispute && detail.dispute->status == api::DisputeStatusEnum::PENDING) {
-        m_judge = makeFilledButton(l.assignLiability(), this);
-        m_judge->setObjectName(u"disputeDetailJudge"_qs);
-        m_judge->setAccessibleName(l.assignLiability());
-        const auto judge = texts.judge;
-        connect(m_judge, &QPushButton::clicked, this, [this, judge, row] {
-            reject();
-            if (judge)
-                judge(row);
-        });
-        actions->addWidget(m_judge);
-    }
-    outer->addLayout(actions);
-}
-
-QString DisputeDetailDialog::rowValue(const QString &label) const
-{
-    const QLabel *value = m_values.value(label);
-    return value ? value->text() : QString();
-}
-
-// ---- the page -------------------------------------------------------------------------------------------
 
 DisputeManagementPage::DisputeManagementPage(AdminDisputesServices services, QWidget *parent,
                                              std::shared_ptr<AdminPageState> state)

@@ -1,4 +1,4 @@
-#include "features/admin/orders/orders_tabs.h"
+#include "features/admin/orders/order_management_page.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
@@ -6,6 +6,8 @@
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
+#include "features/admin/orders/admin_order_detail_dialog.h"
+#include "features/admin/orders/order_display.h"
 
 #include "core/async/attempt.h"
 #include "core/order/domain/order_item_summary.h"

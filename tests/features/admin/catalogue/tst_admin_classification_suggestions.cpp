@@ -5,7 +5,7 @@
 #include "admin_test_support.h"
 
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
-#include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
+#include "features/admin/catalogue/taxonomy_review_widgets.h"
 
 #include "core/ui_kit/app_toast.h"
 

@@ -5,7 +5,7 @@
 #include "admin_test_support.h"
 #include "api_barrier.h"
 
-#include "features/admin/commerce/pickup_stores_tabs.h"
+#include "features/admin/commerce/pickup_store_management_page.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_pager.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"

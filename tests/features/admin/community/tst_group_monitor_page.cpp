@@ -5,7 +5,7 @@
 #include "admin_test_support.h"
 #include "api_barrier.h"
 
-#include "features/admin/community/group_monitor_tabs.h"
+#include "features/admin/community/tg_group_monitor_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/ui_kit/app_toast.h"

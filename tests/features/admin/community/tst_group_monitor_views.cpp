@@ -1,8 +1,8 @@
 // The group monitor's shared functions: the age and health texts around every boundary (future times
 // included), the colour and label tables, the client filters of groups and messages, the draft integers and the
 // body of a settings save.
-#include "features/admin/community/group_monitor_tabs.h"
 #include "features/admin/community/group_monitor_views.h"
+#include "features/admin/community/tg_group_monitor_page.h"
 
 #include "porlu/api/json.h"
 

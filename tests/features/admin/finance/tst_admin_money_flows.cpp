@@ -5,7 +5,9 @@
 #include "admin_test_support.h"
 
 #include "features/admin/finance/adjust_balance_dialog.h"
-#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/money_flow_detail_dialog.h"
+#include "features/admin/finance/money_flow_display.h"
+#include "features/admin/finance/money_flow_hash_dialog.h"
 #include "features/admin/finance/recharge_management_page.h"
 #include "features/admin/finance/transaction_management_page.h"
 #include "features/admin/finance/withdraw_management_page.h"

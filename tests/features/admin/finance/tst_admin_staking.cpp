@@ -4,8 +4,8 @@
 #include "admin_test_support.h"
 #include "api_barrier.h"
 
-#include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/finance/admin_staking_config_page.h"
+#include "features/admin/finance/money_flow_detail_dialog.h"
 #include "features/admin/finance/stake_management_page.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"

@@ -5,10 +5,10 @@
 #include "admin_test_support.h"
 #include "api_barrier.h"
 
-#include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/finance/admin_cold_wallet_page.h"
 #include "features/admin/finance/admin_exchange_rate_range_page.h"
 #include "features/admin/finance/admin_interest_records_page.h"
+#include "features/admin/finance/money_flow_detail_dialog.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"

@@ -15,7 +15,7 @@
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/games/betting_markets_management_page.h"
 #include "features/admin/members/user_management_page.h"
-#include "features/admin/orders/orders_tabs.h"
+#include "features/admin/orders/customer_issue_management_page.h"
 
 #include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/data/repositories/admin_reports_repository.h"

@@ -12,7 +12,7 @@
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/operations/knowledge_dialogs.h"
 #include "features/admin/operations/knowledge_management_page.h"
-#include "features/admin/operations/operations_tabs.h"
+#include "features/admin/operations/operations_widgets.h"
 
 #include "core/data/repositories/knowledge_repository.h"
 #include "core/ui_kit/app_text_field.h"

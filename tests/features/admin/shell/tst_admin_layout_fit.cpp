@@ -5,7 +5,8 @@
 // 1000 and 1400 wide.
 #include "admin_test_support.h"
 
-#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/money_flow_detail_dialog.h"
+#include "features/admin/finance/money_flow_display.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/shell/admin_nav_items.h"
 #include "features/admin/shell/admin_shell_frames.h"

@@ -1,4 +1,4 @@
-#include "features/admin/commerce/products_tabs.h"
+#include "features/admin/commerce/products_registration.h"
 
 #include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/commerce/admin_reports_page.h"

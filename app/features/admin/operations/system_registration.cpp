@@ -1,4 +1,4 @@
-#include "features/admin/operations/system_tabs.h"
+#include "features/admin/operations/system_registration.h"
 
 #include "features/admin/operations/maintenance_control_page.h"
 #include "features/admin/operations/scheduler_management_page.h"

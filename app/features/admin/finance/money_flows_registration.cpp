@@ -1,4 +1,4 @@
-#include "features/admin/finance/money_flows_tabs.h"
+#include "features/admin/finance/money_flows_registration.h"
 
 #include "features/admin/finance/recharge_management_page.h"
 #include "features/admin/finance/transaction_management_page.h"

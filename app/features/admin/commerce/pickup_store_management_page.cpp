@@ -1,4 +1,4 @@
-#include "features/admin/commerce/pickup_stores_tabs.h"
+#include "features/admin/commerce/pickup_store_management_page.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"

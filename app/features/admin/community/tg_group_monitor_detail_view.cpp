@@ -1,7 +1,7 @@
 // The group monitor's detail view: the header, the activity, active users and messages tabs, and the AI reply
 // settings with their preview and simulation.
-#include "features/admin/community/group_monitor_tabs.h"
 #include "features/admin/community/group_monitor_views.h"
+#include "features/admin/community/tg_group_monitor_page.h"
 #include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/async/attempt.h"

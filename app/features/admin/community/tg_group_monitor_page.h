@@ -40,12 +40,9 @@ namespace porlu::core {
 class KitClock;
 class KitTimer;
 class LazyListView;
-class PageRegistry;
 } // namespace porlu::core
 
 namespace porlu::features::admin {
-
-class AdminTabRegistry;
 
 struct GroupMonitorServices {
     api::TelegramApi *telegram = nullptr;
@@ -291,9 +288,5 @@ private:
     // The open group's detail load: a newer one drops the older at its await.
     core::CoroutineScope m_detailLoad;
 };
-
-// The console's tab of the group monitor and the page of its route.
-void registerGroupMonitorTabs(std::function<GroupMonitorServices()> services, core::PageRegistry &pages,
-                              AdminTabRegistry &tabs);
 
 } // namespace porlu::features::admin

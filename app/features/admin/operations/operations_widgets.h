@@ -4,7 +4,6 @@
 #include <QCoroTask>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QDialog;
@@ -13,25 +12,9 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
-namespace porlu::core {
-class AutoReplyService;
-class KnowledgeRepository;
-class PageRegistry;
-} // namespace porlu::core
-
 namespace porlu::features::admin {
 
-class AdminTabRegistry;
-
-struct OperationsServices {
-    std::function<core::KnowledgeRepository &()> knowledge;
-    std::function<core::AutoReplyService &()> autoReply;
-};
-
-// The knowledge base tab with its route "/admin/knowledge", and the auto-reply rules tab (a tab only).
-void registerOperationsTabs(OperationsServices services, core::PageRegistry &pages, AdminTabRegistry &tabs);
-
-// ---- parts the knowledge and auto-reply pages share ------------------------------------------------------
+// What the knowledge and auto-reply pages share.
 
 inline constexpr QRgb kOperationsBlue = 0xFF2196F3;
 inline constexpr QRgb kOperationsGreen = 0xFF4CAF50;

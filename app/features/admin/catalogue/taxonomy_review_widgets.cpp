@@ -1,4 +1,4 @@
-#include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
+#include "features/admin/catalogue/taxonomy_review_widgets.h"
 
 #include "features/admin/framework/utils/admin_number_text.h"
 

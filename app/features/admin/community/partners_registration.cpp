@@ -1,4 +1,4 @@
-#include "features/admin/community/partners_tabs.h"
+#include "features/admin/community/partners_registration.h"
 
 #include "features/admin/community/community_partner_management_page.h"
 #include "features/admin/community/partner_form_dialog.h"

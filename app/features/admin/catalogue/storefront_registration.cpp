@@ -1,4 +1,4 @@
-#include "features/admin/catalogue/storefront_tabs.h"
+#include "features/admin/catalogue/storefront_registration.h"
 
 #include "features/admin/catalogue/activity_banner_management_page.h"
 #include "features/admin/catalogue/admin_storefront_home_review_page.h"

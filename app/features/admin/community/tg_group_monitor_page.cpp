@@ -1,13 +1,9 @@
-#include "features/admin/community/group_monitor_tabs.h"
+#include "features/admin/community/tg_group_monitor_page.h"
 
 #include "features/admin/community/group_monitor_views.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
-#include "features/admin/shell/admin_routes.h"
-#include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/async/attempt.h"
-#include "core/router/page_registry.h"
-#include "core/router/routes.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_clock.h"
@@ -720,20 +716,6 @@ QWidget *TGGroupMonitorPage::buildRoutingCodeChips(const QString &key, const QSt
     for (const QString &code : codes)
         flow->addWidget(makeTintedChip(code, colour, this));
     return row;
-}
-
-// ---- registration -------------------------------------------------------------------------------------------
-
-void registerGroupMonitorTabs(std::function<GroupMonitorServices()> services, core::PageRegistry &pages,
-                              AdminTabRegistry &tabs)
-{
-    tabs.registerTab(AdminNavType::tgGroupMonitor, [services](const AdminTabContext &, QWidget *parent) {
-        return new TGGroupMonitorPage(services(), parent);
-    });
-    AdminRoutes::registerPage<core::TGGroupMonitorRoute>(pages,
-                                                         [services](core::AppRouter &, QWidget *parent) -> QWidget * {
-                                                             return new TGGroupMonitorPage(services(), parent);
-                                                         });
 }
 
 } // namespace porlu::features::admin

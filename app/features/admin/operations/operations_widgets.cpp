@@ -1,13 +1,8 @@
-#include "features/admin/operations/operations_tabs.h"
+#include "features/admin/operations/operations_widgets.h"
 
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/operations/auto_reply_config_page.h"
-#include "features/admin/operations/knowledge_management_page.h"
-#include "features/admin/shell/admin_routes.h"
-#include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/async/completer.h"
-#include "core/router/routes.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -23,21 +18,6 @@
 namespace porlu::features::admin {
 
 using namespace core;
-
-void registerOperationsTabs(OperationsServices services, PageRegistry &pages, AdminTabRegistry &tabs)
-{
-    const auto knowledge = services.knowledge;
-    tabs.registerTab(AdminNavType::knowledgeManagement, [knowledge](const AdminTabContext &, QWidget *parent) {
-        return new KnowledgeManagementPage(knowledge(), parent);
-    });
-    AdminRoutes::registerPage<KnowledgeManagementRoute>(pages, [knowledge](AppRouter &, QWidget *parent) -> QWidget * {
-        return new KnowledgeManagementPage(knowledge(), parent);
-    });
-    const auto autoReply = services.autoReply;
-    tabs.registerTab(AdminNavType::autoReplyConfig, [autoReply](const AdminTabContext &, QWidget *parent) {
-        return new AutoReplyConfigPage(AutoReplyConfigServices{.service = autoReply()}, parent);
-    });
-}
 
 QLabel *operationsText(const QString &text, QWidget *parent, bool bold, bool small)
 {

@@ -1,4 +1,4 @@
-#include "features/admin/dashboard/dashboard_tabs.h"
+#include "features/admin/dashboard/dashboard_registration.h"
 
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"

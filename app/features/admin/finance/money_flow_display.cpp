@@ -1,4 +1,4 @@
-#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/money_flow_display.h"
 
 #include "core/async/completer.h"
 #include "core/ui_kit/kit_theme.h"
@@ -8,9 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -152,131 +150,6 @@ QWidget *makeMoneyFlowCard(const MoneyFlowCardSettings &settings, QWidget *paren
         column->addLayout(row);
     }
     return card;
-}
-
-MoneyFlowDetailDialog::MoneyFlowDetailDialog(QWidget *context, const QString &objectName, const QString &title,
-                                             const QList<MoneyFlowLine> &lines, const QString &closeText,
-                                             const QString &closeAccessible)
-    : QDialog(context)
-{
-    setObjectName(objectName);
-    setWindowTitle(title);
-    setModal(true);
-    setMinimumWidth(380);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 20, 24, 16);
-    outer->setSpacing(12);
-    QLabel *heading = makePlainLabel(title, UIText::headingSmall(this), this);
-    heading->setObjectName(objectName + u"Title"_qs);
-    outer->addWidget(heading);
-    auto *scroller = new QScrollArea(this);
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroller);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (const MoneyFlowLine &line : lines) {
-        QLabel *label = makePlainLabel(line.label + line.value, UIText::bodyMedium(this), body);
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(label);
-        m_lines.append(label);
-    }
-    column->addStretch(1);
-    scroller->setWidget(body);
-    outer->addWidget(scroller, 1);
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    m_close = makeTextButton(closeText, this);
-    m_close->setObjectName(objectName + u"Close"_qs);
-    m_close->setAccessibleName(closeAccessible);
-    actions->addWidget(m_close);
-    outer->addLayout(actions);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
-    // Wide enough for a hash or an address on one line and as tall as its lines: it opened a few lines high with
-    // both scroll bars, the hash cut at its edge.
-    fitDialogToContent(this, scroller);
-}
-
-QStringList MoneyFlowDetailDialog::lineTexts() const
-{
-    QStringList texts;
-    for (const QLabel *label : m_lines)
-        texts.append(label->text());
-    return texts;
-}
-
-MoneyFlowDetailDialog *showMoneyFlowDetail(QWidget *context, const QString &objectName, const QString &title,
-                                           const QList<MoneyFlowLine> &lines, const QString &closeText,
-                                           const QString &closeAccessible)
-{
-    auto *dialog = new MoneyFlowDetailDialog(context, objectName, title, lines, closeText, closeAccessible);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    return dialog;
-}
-
-MoneyFlowHashDialog::MoneyFlowHashDialog(MoneyFlowHashSettings settings)
-    : AdminDialogFrame(settings.context, u"moneyFlowHashDialog"_qs, settings.title, settings.confirmText,
-                       settings.cancelText, false)
-{
-    confirmButton()->setAccessibleName(settings.confirmAccessible);
-    cancelButton()->setAccessibleName(settings.cancelAccessible);
-    for (const MoneyFlowLine &line : std::as_const(settings.lines)) {
-        QLabel *label = makePlainLabel(line.label + line.value, UIText::bodyMedium(this), this);
-        label->setWordWrap(true);
-        body()->addWidget(label);
-    }
-    const AppColorScheme &scheme = kitScheme(this);
-    body()->addSpacing(4);
-    body()->addWidget(makePlainLabel(
-        settings.label, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this));
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(u"moneyFlowHashField"_qs);
-    m_field->setPlaceholderText(settings.hint);
-    m_field->setMinimumWidth(420);
-    body()->addWidget(m_field);
-    m_problem = makePlainLabel(invalidHashMessage(),
-                               themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.error), this);
-    m_problem->setObjectName(u"moneyFlowHashProblem"_qs);
-    m_problem->setWordWrap(true);
-    m_problem->hide();
-    body()->addWidget(m_problem);
-    connect(m_field, &QLineEdit::textChanged, this, [this] {
-        m_problem->hide();
-        updateConfirm();
-    });
-    connect(m_field, &QLineEdit::returnPressed, this, &AdminDialogFrame::confirm);
-    m_field->setFocus();
-    updateConfirm();
-}
-
-bool MoneyFlowHashDialog::readyToConfirm() const
-{
-    return !m_field->text().isEmpty();
-}
-
-QCoro::Task<bool> MoneyFlowHashDialog::runAction()
-{
-    const std::optional<QString> hash = chainTransactionHashOf(m_field->text());
-    m_problem->setVisible(!hash);
-    m_hash = hash.value_or(QString());
-    co_return hash.has_value();
-}
-
-QCoro::Task<std::optional<QString>> showMoneyFlowHashDialog(MoneyFlowHashSettings settings)
-{
-    auto *dialog = new MoneyFlowHashDialog(std::move(settings));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Completer<std::optional<QString>> closed;
-    QObject::connect(dialog, &QDialog::finished, dialog, [closed, dialog](int result) mutable {
-        closed.complete(result == QDialog::Accepted ? std::optional<QString>(dialog->confirmedHash())
-                                                    : std::optional<QString>());
-    });
-    QObject::connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
-    dialog->open();
-    co_return co_await closed.value();
 }
 
 QCoro::Task<std::optional<QString>> showMoneyFlowReasonDialog(AdminReasonSettings settings, QString cancelAccessible,

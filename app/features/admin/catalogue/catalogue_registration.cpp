@@ -1,4 +1,4 @@
-#include "features/admin/catalogue/catalogue_tabs.h"
+#include "features/admin/catalogue/catalogue_registration.h"
 
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
 #include "features/admin/catalogue/admin_promo_codes_entry_page.h"

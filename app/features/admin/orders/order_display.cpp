@@ -1,4 +1,4 @@
-#include "features/admin/orders/orders_tabs.h"
+#include "features/admin/orders/order_display.h"
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/decimal_amount.h"

@@ -1,4 +1,4 @@
-#include "features/admin/finance/wallets_tabs.h"
+#include "features/admin/finance/wallets_registration.h"
 
 #include "features/admin/finance/admin_cold_wallet_page.h"
 #include "features/admin/finance/admin_exchange_rate_range_page.h"

@@ -8,7 +8,6 @@
 
 #include <QColor>
 #include <QCoroTask>
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -17,7 +16,6 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QToolButton;
 class QPushButton;
 
@@ -79,70 +77,6 @@ struct MoneyFlowCardSettings {
     QList<QWidget *> buttons;
 };
 QWidget *makeMoneyFlowCard(const MoneyFlowCardSettings &settings, QWidget *parent);
-
-// The read-only detail dialog: scrollable lines and one close button with its accessible name.
-class MoneyFlowDetailDialog : public QDialog
-{
-    Q_OBJECT
-
-public:
-    MoneyFlowDetailDialog(QWidget *context, const QString &objectName, const QString &title,
-                          const QList<MoneyFlowLine> &lines, const QString &closeText, const QString &closeAccessible);
-
-    QPushButton *closeButton() const { return m_close; }
-    // The texts of the lines as shown, "label value".
-    QStringList lineTexts() const;
-
-private:
-    QPushButton *m_close;
-    QList<QLabel *> m_lines;
-};
-
-// Opens it over `context`, non-modal to the caller's code: it closes by its button and deletes itself.
-MoneyFlowDetailDialog *showMoneyFlowDetail(QWidget *context, const QString &objectName, const QString &title,
-                                           const QList<MoneyFlowLine> &lines, const QString &closeText,
-                                           const QString &closeAccessible);
-
-struct MoneyFlowHashSettings {
-    QWidget *context = nullptr;
-    QString title;
-    QList<MoneyFlowLine> lines; // the order's id and amount
-    QString label;
-    QString hint;
-    QString cancelText;
-    QString cancelAccessible;
-    QString confirmText;
-    QString confirmAccessible;
-};
-
-// The completion dialog: the order's lines and one hash field. Confirm (or Enter) with a text that is not a chain
-// hash shows why under the field and keeps the dialog open; an empty field cannot be confirmed.
-class MoneyFlowHashDialog : public AdminDialogFrame
-{
-    Q_OBJECT
-
-public:
-    explicit MoneyFlowHashDialog(MoneyFlowHashSettings settings);
-
-    QLineEdit *hashField() const { return m_field; }
-    QLabel *problemLabel() const { return m_problem; }
-    // The hash handed over by the last confirmation.
-    const QString &confirmedHash() const { return m_hash; }
-
-    static QString invalidHashMessage() { return u"交易Hash須為64位十六進位字元（可帶0x前綴）"_qs; }
-
-protected:
-    bool readyToConfirm() const override;
-    QCoro::Task<bool> runAction() override;
-
-private:
-    QLineEdit *m_field;
-    QLabel *m_problem;
-    QString m_hash;
-};
-
-// Opens the completion dialog modally and completes with the checked hash, or none when it was dismissed.
-QCoro::Task<std::optional<QString>> showMoneyFlowHashDialog(MoneyFlowHashSettings settings);
 
 // The shared reason dialog with the accessible names of its two buttons; completes with the reason, trimmed, or
 // none when it was dismissed.

@@ -1,4 +1,4 @@
-#include "features/admin/operations/files_tabs.h"
+#include "features/admin/operations/files_registration.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/shell/admin_routes.h"
