@@ -8,9 +8,9 @@
 // most twice the bare view.
 #include "bench_mode.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_data_table.h"
-#include "features/admin/framework/presentation/widgets/admin_data_view.h"
-#include "features/admin/framework/utils/sort_helper.h"
+#include "features/admin/framework/admin_data_table.h"
+#include "features/admin/framework/admin_data_view.h"
+#include "features/admin/framework/sort_helper.h"
 
 #include "localizations_scope.h"
 

@@ -2,7 +2,7 @@
 // QLineSeries of the same points at the same size, side by side in one run, animations off for both. The card
 // may take at most 1.5 times the bare view's rendering; what drawing its scene anew costs is printed beside.
 #include "bench_mode.h"
-#include "features/admin/dashboard/presentation/widgets/stat_charts.h"
+#include "features/admin/dashboard/stat_charts.h"
 
 #include "localizations_scope.h"
 

@@ -61,7 +61,7 @@ const Case kCases[] = {
      "    AppToast::error(this, l.cancelOrderFailed(sent.describeForLog()));\n", "raw description"},
     {"a panel's text kept for later", "app/features/profile/presentation/state/profile_data.cpp", 2,
      "        m_error = loaded.describeForLog();\n", "raw description"},
-    {"a dialog's line over two lines", "app/features/admin/framework/presentation/widgets/admin_dialogs.cpp", 4,
+    {"a dialog's line over two lines", "app/features/admin/framework/admin_dialogs.cpp", 4,
      "        AppToast::error(this,\n                        core::describeFailureForLog(outcome.failure()));\n",
      "raw description"},
     {"a label of what()", "app/core/ui_kit/app_text_field.cpp", 3,

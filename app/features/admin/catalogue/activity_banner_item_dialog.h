@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+#include "features/admin/framework/admin_form_refusal.h"
 
 #include "porlu/api/model/marketplace_ui_placement_admin_request.h"
 #include "porlu/api/model/marketplace_ui_placement_admin_response.h"

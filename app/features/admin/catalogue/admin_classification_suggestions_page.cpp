@@ -1,9 +1,9 @@
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
 
 #include "features/admin/catalogue/taxonomy_review_widgets.h"
-#include "features/admin/framework/presentation/admin_page_layout.h"
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_form_refusal.h"
+#include "features/admin/framework/admin_number_text.h"
+#include "features/admin/framework/admin_page_layout.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"

@@ -1,7 +1,7 @@
 #include "features/admin/catalogue/admin_promo_codes_page.h"
 
 #include "features/admin/catalogue/taxonomy_review_widgets.h"
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+#include "features/admin/framework/admin_form_refusal.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"

@@ -1,7 +1,7 @@
 #include "features/admin/catalogue/admin_storefront_home_review_page.h"
 
 #include "features/admin/catalogue/taxonomy_review_widgets.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/attempt.h"
 #include "core/data/repositories/admin_storefront_home_repository.h"

@@ -1,6 +1,6 @@
 #include "features/admin/catalogue/taxonomy_review_widgets.h"
 
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_number_text.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"

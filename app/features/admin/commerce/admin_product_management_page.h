@@ -1,10 +1,10 @@
 #pragma once
 
 #include "features/admin/commerce/ai_draft_dialog.h"
-#include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
+#include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/base_management_page.h"
+#include "features/admin/framework/timed_stat_cache.h"
 
 #include "core/async/coroutine_scope.h"
 

@@ -1,7 +1,7 @@
 #include "features/admin/commerce/admin_reports_page.h"
 
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_form_refusal.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"

@@ -4,10 +4,10 @@
 #include "features/admin/commerce/sortable_columns.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/framework/utils/sort_helper.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
+#include "features/admin/framework/admin_stat_card.h"
+#include "features/admin/framework/sort_helper.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"

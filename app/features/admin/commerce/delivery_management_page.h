@@ -3,7 +3,7 @@
 #include "features/admin/commerce/delivery_management_state.h"
 #include "features/admin/commerce/rider_administration.h"
 
-#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/base_management_page.h"
 
 #include "porlu/api/model/deliveryer.h"
 #include "porlu/api/model/deliveryer_search_param.h"

@@ -2,7 +2,7 @@
 
 #include "features/admin/commerce/rider_administration.h"
 
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/ui_kit/app_toast.h"
 

@@ -1,11 +1,11 @@
 #include "features/admin/commerce/pickup_store_management_page.h"
 
+#include "features/admin/framework/admin_list_load.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/sort_helper.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
+#include "features/admin/framework/admin_stat_card.h"
+#include "features/admin/framework/sort_helper.h"
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"

@@ -1,8 +1,8 @@
 #include "features/admin/commerce/rider_administration.h"
 
 #include "features/admin/commerce/delivery_management_page.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/kit_theme.h"

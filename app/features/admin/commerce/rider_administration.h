@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
+#include "features/admin/framework/admin_form_dialog.h"
 
 #include "core/async/coroutine_scope.h"
 #include "core/ui_kit/app_toast.h"

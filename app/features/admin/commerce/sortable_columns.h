@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/admin/framework/presentation/widgets/admin_data_table.h"
-#include "features/admin/framework/utils/sort_helper.h"
+#include "features/admin/framework/admin_data_table.h"
+#include "features/admin/framework/sort_helper.h"
 
 #include <QList>
 #include <QStringList>

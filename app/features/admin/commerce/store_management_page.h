@@ -2,7 +2,7 @@
 
 #include "features/admin/commerce/store_management_state.h"
 
-#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/base_management_page.h"
 
 #include "core/async/coroutine_scope.h"
 

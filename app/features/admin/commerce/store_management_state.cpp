@@ -1,7 +1,7 @@
 #include "features/admin/commerce/store_management_state.h"
 
+#include "features/admin/framework/admin_number_text.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
 

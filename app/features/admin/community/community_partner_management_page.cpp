@@ -1,9 +1,9 @@
 #include "features/admin/community/community_partner_management_page.h"
 
 #include "features/admin/community/partner_form_dialog.h"
-#include "features/admin/framework/presentation/admin_page_layout.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/admin_number_text.h"
+#include "features/admin/framework/admin_page_layout.h"
 
 #include "core/async/attempt.h"
 #include "core/community_partner/domain/community_partner_names.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+#include "features/admin/framework/admin_form_refusal.h"
 
 #include "core/widgets/text_fields_dialog.h"
 

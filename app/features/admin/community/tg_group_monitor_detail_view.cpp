@@ -2,7 +2,7 @@
 // settings with their preview and simulation.
 #include "features/admin/community/group_monitor_views.h"
 #include "features/admin/community/tg_group_monitor_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/flow_layout.h"

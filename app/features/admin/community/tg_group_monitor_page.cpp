@@ -1,7 +1,7 @@
 #include "features/admin/community/tg_group_monitor_page.h"
 
 #include "features/admin/community/group_monitor_views.h"
-#include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/admin_page_layout.h"
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"

@@ -1,7 +1,7 @@
 #include "features/admin/dashboard/dashboard_registration.h"
 
-#include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
-#include "features/admin/dashboard/presentation/statistics_page.h"
+#include "features/admin/dashboard/registration_traffic_analysis_page.h"
+#include "features/admin/dashboard/statistics_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 namespace porlu::features::admin {

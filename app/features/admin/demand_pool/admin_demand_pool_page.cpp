@@ -1,6 +1,6 @@
 #include "features/admin/demand_pool/admin_demand_pool_page.h"
 
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
+#include "features/admin/framework/admin_form_refusal.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"

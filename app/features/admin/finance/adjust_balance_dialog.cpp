@@ -1,6 +1,6 @@
 #include "features/admin/finance/adjust_balance_dialog.h"
 
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_number_text.h"
 
 #include "core/async/completer.h"
 #include "core/ui_kit/kit_theme.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/finance/admin_cold_wallet_state.h"
-#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/base_management_page.h"
 
 #include "core/async/coroutine_scope.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/finance/admin_exchange_rate_range_state.h"
-#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/base_management_page.h"
 
 #include "porlu/api/model/exchange_rate_range.h"
 

@@ -1,7 +1,7 @@
 #include "features/admin/finance/admin_exchange_rate_range_state.h"
 
+#include "features/admin/framework/admin_number_text.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/data/repositories/admin_exchange_rate_range_repository.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "porlu/api/model/exchange_rate_range.h"
 #include "porlu/api/wire_values.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/admin/framework/presentation/base_management_page.h"
 #include "features/admin/finance/admin_interest_records_state.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/base_management_page.h"
 
 #include "porlu/api/model/interest_record_dto.h"
 #include "porlu/api/model/interest_record_search_param.h"

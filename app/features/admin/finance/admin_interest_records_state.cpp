@@ -1,7 +1,7 @@
 #include "features/admin/finance/admin_interest_records_state.h"
 
 #include "features/admin/finance/wallet_display.h"
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_number_text.h"
 
 #include "core/utils/decimal_amount.h"
 

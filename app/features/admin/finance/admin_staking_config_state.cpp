@@ -1,8 +1,8 @@
 #include "features/admin/finance/admin_staking_config_state.h"
 
 #include "features/admin/finance/wallet_display.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/admin_number_text.h"
 
 #include "core/async/attempt.h"
 #include "core/error/unified_403_handler.h"

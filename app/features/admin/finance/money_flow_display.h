@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/admin_dialogs.h"
 
 #include "core/utils/decimal_amount.h"
 

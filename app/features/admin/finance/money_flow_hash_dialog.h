@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/finance/money_flow_display.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/admin_dialogs.h"
 
 #include <QCoroTask>
 #include <QList>

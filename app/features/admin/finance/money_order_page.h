@@ -1,12 +1,12 @@
 #pragma once
 
+#include "features/admin/framework/admin_list_load.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
+#include "features/admin/framework/admin_stat_card.h"
+#include "features/admin/framework/base_management_page.h"
+#include "features/admin/framework/timed_stat_cache.h"
 
 #include "core/async/coroutine_scope.h"
 #include "core/ui_kit/kit_theme.h"

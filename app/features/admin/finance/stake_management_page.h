@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/finance/stake_management_state.h"
-#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/base_management_page.h"
 
 #include "porlu/api/model/staking.h"
 #include "porlu/api/model/staking_search_param.h"

@@ -1,8 +1,8 @@
 #include "features/admin/finance/stake_management_state.h"
 
 #include "features/admin/finance/money_flow_display.h"
+#include "features/admin/framework/admin_number_text.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "features/admin/finance/adjust_balance_dialog.h"
-#include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/base_management_page.h"
+#include "features/admin/framework/timed_stat_cache.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/async/coroutine_scope.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/base_management_page.h"
 #include "features/admin/games/betting_markets_management_state.h"
 
 #include "core/async/coroutine_scope.h"

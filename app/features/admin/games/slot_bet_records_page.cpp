@@ -2,7 +2,7 @@
 
 #include "features/admin/games/slot_bet_record_card.h"
 
-#include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
+#include "features/admin/dashboard/stat_day_picker.h"
 
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"

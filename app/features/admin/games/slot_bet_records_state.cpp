@@ -1,7 +1,7 @@
 #include "features/admin/games/slot_bet_records_state.h"
 
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/admin_number_text.h"
 
 #include "core/async/attempt.h"
 #include "core/utils/decimal_amount.h"

@@ -5,9 +5,9 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
-#include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
-#include "features/admin/framework/presentation/widgets/admin_data_table.h"
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/dashboard/stat_day_picker.h"
+#include "features/admin/framework/admin_data_table.h"
+#include "features/admin/framework/admin_number_text.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"

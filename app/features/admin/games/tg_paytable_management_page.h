@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_form_refusal.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/base_management_page.h"
 
 #include "core/async/coroutine_scope.h"
 

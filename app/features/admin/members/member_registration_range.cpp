@@ -2,8 +2,7 @@
 
 #include "features/admin/members/user_management_page.h"
 
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-
+#include "features/admin/framework/admin_query_fields.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"

@@ -1,6 +1,6 @@
 #include "features/admin/members/reset_password_dialog.h"
 
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 #include "features/admin/members/member_password.h"
 
 #include "core/async/attempt.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/timed_stat_cache.h"
 
 #include "core/async/coroutine_scope.h"
 

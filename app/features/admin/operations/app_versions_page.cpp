@@ -1,11 +1,11 @@
 #include "features/admin/operations/app_versions_page.h"
 
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_form_refusal.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
+#include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/operations/file_dialogs.h"
 #include "features/admin/operations/file_record_display.h"
 

@@ -1,6 +1,6 @@
 #include "features/admin/operations/auto_reply_config_page.h"
 
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_number_text.h"
 #include "features/admin/operations/operations_widgets.h"
 
 #include "core/ui_kit/app_text_field.h"

@@ -1,11 +1,11 @@
 #include "features/admin/operations/auto_reply_config_page.h"
 
+#include "features/admin/framework/admin_data_view.h"
+#include "features/admin/framework/admin_form_refusal.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/admin_page_layout.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/admin_page_layout.h"
-#include "features/admin/framework/presentation/widgets/admin_data_view.h"
-#include "features/admin/framework/presentation/widgets/admin_form_refusal.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/operations/operations_widgets.h"
 
 #include "core/async/attempt.h"

@@ -1,6 +1,6 @@
 #include "features/admin/operations/file_dialogs.h"
 
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 #include "features/admin/operations/file_filter_bar.h"
 #include "features/admin/operations/file_record_display.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/base_management_page.h"
 #include "features/admin/operations/file_dialogs.h"
 #include "features/admin/operations/file_filter_bar.h"
 #include "features/admin/operations/file_management_state.h"

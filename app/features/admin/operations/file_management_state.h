@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 #include "features/admin/operations/file_dialogs.h"
 #include "features/admin/operations/file_filter_bar.h"
 

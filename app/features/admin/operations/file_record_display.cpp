@@ -1,8 +1,8 @@
 #include "features/admin/operations/file_record_display.h"
 
+#include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/operations/app_versions_page.h"
 #include "features/admin/operations/file_dialogs.h"
 #include "features/admin/shell/admin_routes.h"

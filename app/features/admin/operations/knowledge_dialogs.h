@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/admin_dialogs.h"
 
 #include "porlu/api/model/knowledge_entry.h"
 #include "porlu/api/model/resolve_request.h"

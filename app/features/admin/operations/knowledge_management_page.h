@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/admin/framework/presentation/widgets/admin_data_table.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_data_table.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/coroutine_scope.h"
 

@@ -1,6 +1,6 @@
 #include "features/admin/operations/maintenance_control_state.h"
 
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/attempt.h"
 #include "core/error/unified_403_handler.h"

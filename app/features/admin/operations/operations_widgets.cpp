@@ -1,6 +1,6 @@
 #include "features/admin/operations/operations_widgets.h"
 
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/admin_dialogs.h"
 
 #include "core/async/completer.h"
 #include "core/ui_kit/frontstage_card.h"

@@ -2,9 +2,9 @@
 
 #include "features/admin/operations/system_page_widgets.h"
 
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_page_layout.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/admin_page_layout.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_colors.h"

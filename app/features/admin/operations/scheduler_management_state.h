@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/coroutine_scope.h"
 

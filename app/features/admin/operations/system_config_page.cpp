@@ -3,7 +3,7 @@
 #include "features/admin/operations/operations_switch.h"
 #include "features/admin/operations/system_page_widgets.h"
 
-#include "features/admin/framework/presentation/admin_page_layout.h"
+#include "features/admin/framework/admin_page_layout.h"
 
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"

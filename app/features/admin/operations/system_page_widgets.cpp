@@ -1,9 +1,9 @@
 #include "features/admin/operations/system_page_widgets.h"
 
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/admin_page_layout.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/admin_page_layout.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/async/attempt.h"

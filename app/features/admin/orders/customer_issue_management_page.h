@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/base_management_page.h"
 
 #include "core/async/coroutine_scope.h"
 

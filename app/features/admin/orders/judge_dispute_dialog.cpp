@@ -1,6 +1,6 @@
 #include "features/admin/orders/judge_dispute_dialog.h"
 
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_number_text.h"
 #include "features/admin/orders/dispute_display.h"
 
 #include "core/async/completer.h"

@@ -6,9 +6,9 @@
 #include "features/admin/commerce/delivery_service_management_page.h"
 #include "features/admin/commerce/rider_administration.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/ui_kit/app_toast.h"
 

@@ -7,9 +7,9 @@
 
 #include "features/admin/commerce/pickup_store_management_page.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_pager.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_pager.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"

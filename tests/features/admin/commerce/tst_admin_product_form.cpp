@@ -5,7 +5,7 @@
 #include "wire_fixtures.h"
 
 #include "features/admin/commerce/update_confirmation_dialog.h"
-#include "features/admin/commerce/utils/admin_product_form.h"
+#include "features/admin/commerce/admin_product_form.h"
 
 #include "core/utils/logger_config.h"
 

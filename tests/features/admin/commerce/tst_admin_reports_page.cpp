@@ -5,7 +5,7 @@
 #include "api_barrier.h"
 
 #include "features/admin/commerce/admin_reports_page.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/data/repositories/admin_reports_repository.h"
 #include "core/ui_kit/app_toast.h"

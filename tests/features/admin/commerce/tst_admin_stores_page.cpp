@@ -5,11 +5,11 @@
 
 #include "features/admin/commerce/store_management_page.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"

@@ -7,8 +7,8 @@
 
 #include "features/admin/commerce/delivery_management_state.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_form_dialog.h"
 
 #include "core/ui_kit/app_text_field.h"
 

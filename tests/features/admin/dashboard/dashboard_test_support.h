@@ -3,8 +3,8 @@
 // Shared helpers of the dashboard's tests: overview answers in the wire format, a day picker that answers at
 // once, the failures shown, and the checks on the charts' animations.
 
-#include "features/admin/dashboard/presentation/widgets/stat_charts.h"
-#include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
+#include "features/admin/dashboard/stat_charts.h"
+#include "features/admin/dashboard/stat_day_picker.h"
 
 #include "core/utils/error_display_helper.h"
 

@@ -5,8 +5,8 @@
 #include "admin_test_support.h"
 #include "dashboard_test_support.h"
 
-#include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/dashboard/registration_traffic_analysis_page.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "porlu/api/api/admin_traffic_api.h"
 

@@ -1,6 +1,6 @@
 // The dashboard charts' data side on its own: scales, label positions and cuts, tooltip texts and the
 // converters from the daily and hourly records.
-#include "features/admin/dashboard/presentation/widgets/stat_charts.h"
+#include "features/admin/dashboard/stat_charts.h"
 
 #include <QTest>
 

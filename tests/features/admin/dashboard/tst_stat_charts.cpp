@@ -3,7 +3,7 @@
 // empty texts in place of a chart, and the chips.
 #include "dashboard_test_support.h"
 
-#include "features/admin/dashboard/presentation/widgets/stat_charts.h"
+#include "features/admin/dashboard/stat_charts.h"
 
 #include "core/ui_kit/kit_theme.h"
 

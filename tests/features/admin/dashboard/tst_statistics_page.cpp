@@ -6,9 +6,9 @@
 #include "api_barrier.h"
 #include "dashboard_test_support.h"
 
-#include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
-#include "features/admin/dashboard/presentation/statistics_page.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/dashboard/registration_traffic_analysis_page.h"
+#include "features/admin/dashboard/statistics_page.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/ui_kit/kit_theme.h"
 

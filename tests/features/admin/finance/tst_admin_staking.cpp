@@ -8,7 +8,7 @@
 #include "features/admin/finance/money_flow_detail_dialog.h"
 #include "features/admin/finance/stake_management_page.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_clock.h"

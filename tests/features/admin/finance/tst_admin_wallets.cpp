@@ -10,9 +10,9 @@
 #include "features/admin/finance/admin_interest_records_page.h"
 #include "features/admin/finance/money_flow_detail_dialog.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/data/repositories/admin_exchange_rate_range_repository.h"
 #include "core/ui_kit/app_text_field.h"

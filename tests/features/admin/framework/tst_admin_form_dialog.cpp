@@ -3,9 +3,9 @@
 // reason and choice dialogs with a caller's slow action.
 #include "admin_test_support.h"
 
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
-#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_number_text.h"
 
 #include "core/async/completer.h"
 #include "core/async/detached_task.h"

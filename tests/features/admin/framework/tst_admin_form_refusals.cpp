@@ -12,7 +12,7 @@
 #include "features/admin/commerce/store_management_page.h"
 #include "features/admin/finance/admin_cold_wallet_page.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
+#include "features/admin/framework/admin_form_dialog.h"
 #include "features/admin/games/betting_markets_management_page.h"
 #include "features/admin/members/user_management_page.h"
 #include "features/admin/orders/customer_issue_management_page.h"

@@ -1,11 +1,11 @@
 // The admin list pages' shared helpers: the numeric reader, the number and date texts, client-side sorting,
 // the timed statistic cache and the load helper's loading flag.
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/utils/admin_date_text.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/admin_number_text.h"
-#include "features/admin/framework/utils/sort_helper.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
+#include "features/admin/framework/admin_date_text.h"
+#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/admin_number_text.h"
+#include "features/admin/framework/sort_helper.h"
+#include "features/admin/framework/timed_stat_cache.h"
 
 #include "core/async/completer.h"
 #include "core/utils/date_time_formatter.h"

@@ -2,8 +2,8 @@
 // rebuild rule, the drop-downs, the date presets on a clock the test sets, the custom range and its picker.
 #include "admin_test_support.h"
 
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"

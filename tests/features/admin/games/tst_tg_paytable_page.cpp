@@ -5,7 +5,7 @@
 #include "admin_test_support.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/games/tg_paytable_management_page.h"
 
 #include "core/utils/decimal_amount.h"

@@ -5,9 +5,9 @@
 #include "admin_test_support.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
+#include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/games/tg_player_rounds_page.h"
 
 #include "porlu/api/api/tg_api.h"

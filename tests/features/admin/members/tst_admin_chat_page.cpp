@@ -8,8 +8,8 @@
 #include "sse_test_support.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/members/chat_page.h"
 #include "features/admin/members/chat_widgets.h"
 

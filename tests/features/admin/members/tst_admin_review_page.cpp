@@ -4,8 +4,8 @@
 #include "admin_test_support.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/members/review_management_page.h"
 
 #include "core/ui_kit/app_toast.h"

@@ -5,13 +5,13 @@
 #include "api_barrier.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_pager.h"
-#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
-#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_pager.h"
+#include "features/admin/framework/admin_query_fields.h"
+#include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/operations/app_versions_page.h"
 
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"

@@ -5,9 +5,9 @@
 #include "admin_test_support.h"
 #include "api_barrier.h"
 
-#include "features/admin/framework/presentation/widgets/admin_data_view.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_data_view.h"
+#include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/operations/auto_reply_config_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 

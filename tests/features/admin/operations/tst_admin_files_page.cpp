@@ -6,7 +6,7 @@
 #include "api_barrier.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/operations/file_dialogs.h"
 #include "features/admin/operations/file_filter_bar.h"
 #include "features/admin/operations/file_management_page.h"
@@ -14,7 +14,7 @@
 #include "features/admin/operations/file_record_display.h"
 
 #include "core/services/file_upload_service.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_stat_card.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"

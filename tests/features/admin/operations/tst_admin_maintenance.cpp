@@ -6,7 +6,7 @@
 #include "api_barrier.h"
 #include "tst_admin_system_config_renders.h"
 
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/operations/maintenance_control_page.h"
 #include "features/admin/operations/operations_switch.h"
 

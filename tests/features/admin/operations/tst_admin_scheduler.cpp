@@ -6,8 +6,8 @@
 #include "tst_admin_system_config_renders.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_data_view.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/admin_data_view.h"
+#include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/operations/scheduler_management_page.h"
 
 #include "core/ui_kit/app_toast.h"

@@ -7,7 +7,7 @@
 
 #include "features/admin/finance/money_flow_detail_dialog.h"
 #include "features/admin/finance/money_flow_display.h"
-#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/shell/admin_nav_items.h"
 #include "features/admin/shell/admin_shell_frames.h"
 
