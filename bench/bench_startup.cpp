@@ -7,6 +7,7 @@
 // program, it runs that one in the same rotation, so two builds compare side by side.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +59,16 @@ bool runOnce(const QString &program, const QStringList &arguments, const QProces
     return true;
 }
 
+// A program the linker has just written lies in page-cache pages not yet written back, and the kernel counts
+// those as private dirty memory of every process that maps them; written back first, they count as what they
+// are, clean pages of a file.
+void writeBack(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        ::fsync(file.handle());
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -79,6 +92,11 @@ int main(int argc, char *argv[])
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+
+    for (const QString &path : {args.at(1), args.at(2), other}) {
+        if (!path.isEmpty())
+            writeBack(path);
+    }
 
     std::vector<double> programMs, bareMs, textMs, programRss, bareRss, textRss, otherMs, otherRss;
     std::vector<double> programDirty, bareDirty, textDirty, otherDirty;
