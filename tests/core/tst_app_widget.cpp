@@ -19,6 +19,7 @@
 #include "coro_test.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +96,8 @@ private Q_SLOTS:
     // before the window applied it.
     void updateNoticeSpeaksTheUsersLanguage()
     {
+        // Another language in effect before the window applies the user's.
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         AppWidget &window = open();
         QCOMPARE(window.appliedLocale().name(), u"zh_TW"_qs);
         auto *notice = window.findChild<QWidget *>(u"autoUpdateNotification"_qs, Qt::FindDirectChildrenOnly);
