@@ -35,6 +35,20 @@ qint64 residentKiB()
     return -1;
 }
 
+// The process's own memory in KiB: the private pages it has written (heap, stacks, relocated data), as the
+// kernel sums them over every mapping; shared library code and fonts read from disk are not in it.
+qint64 privateDirtyKiB()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_Dirty:"))
+            return line.mid(14).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 QCoro::Task<> startUp(porlu::core::AppStartup *startup)
 {
     co_await startup->run([] { return porlu::core::LocatorStores::installed(); });
@@ -203,7 +217,8 @@ int main(int argc, char *argv[])
         startup.installUncaughtErrorHandler();
         if (parser.isSet(firstFrame)) {
             QObject::connect(&startup, &porlu::core::AppStartup::firstFrame, &app, [&sinceStart] {
-                QTextStream(stdout) << "first-frame-ms=" << sinceStart.elapsed() << " rss-kib=" << residentKiB()
+                QTextStream(stdout) << "first-frame-ms=" << sinceStart.elapsed()
+                                    << " private-dirty-kib=" << privateDirtyKiB() << " rss-kib=" << residentKiB()
                                     << Qt::endl;
                 QCoreApplication::exit(0);
             });

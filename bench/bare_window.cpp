@@ -23,6 +23,19 @@ qint64 residentKiB()
     return -1;
 }
 
+// Private pages written (Private_Dirty of smaps_rollup), reported the same way as the program reports it.
+qint64 privateDirtyKiB()
+{
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Private_Dirty:"))
+            return line.mid(14).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 class EmptyWindow : public QWidget
 {
 protected:
@@ -32,7 +45,8 @@ protected:
         if (!m_reported) {
             m_reported = true;
             QTimer::singleShot(0, [] {
-                QTextStream(stdout) << "first-frame-ms=0 rss-kib=" << residentKiB() << Qt::endl;
+                QTextStream(stdout) << "first-frame-ms=0 private-dirty-kib=" << privateDirtyKiB()
+                                    << " rss-kib=" << residentKiB() << Qt::endl;
                 QCoreApplication::exit(0);
             });
         }

@@ -1,9 +1,13 @@
-// Process start to the first painted frame of the initial route, and the resident memory then, for the
-// program and for a bare Qt Widgets window, measured side by side in one run (alternating, so both see
-// the same machine). Prints medians and the ratios; the target is at most 1.5x the bare window. Given a
-// second build of the program, it runs that one in the same rotation, so two builds compare side by side.
+// Process start to the first painted frame of the initial route, and the memory then, for the program and
+// for a bare Qt Widgets window, measured side by side in one run (alternating, so both see the same
+// machine). The yardstick is the bare window showing one line of mixed-script text, as the sign-in page
+// does: the first frame at most 1.2x its own, the program's private dirty pages (what it has written
+// itself: heap, caches, relocated data; not the shared code and fonts read from disk) at most 1.5x. The
+// resident size, which also counts the mapped libraries, is printed beside it. Given a second build of the
+// program, it runs that one in the same rotation, so two builds compare side by side.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -13,11 +17,14 @@
 #include <algorithm>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 struct Sample {
     double ms = 0;
     qint64 rssKiB = 0;
+    qint64 privateDirtyKiB = -1; // -1: the build does not report it
 };
 
 bool runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env, Sample &out)
@@ -45,7 +52,21 @@ bool runOnce(const QString &program, const QStringList &arguments, const QProces
     if (!m.hasMatch())
         return false;
     out.rssKiB = m.captured(1).toLongLong();
+    const QRegularExpressionMatch dirty =
+        QRegularExpression(QStringLiteral("private-dirty-kib=(-?\\d+)")).match(QString::fromUtf8(output));
+    if (dirty.hasMatch())
+        out.privateDirtyKiB = dirty.captured(1).toLongLong();
     return true;
+}
+
+// A program the linker has just written lies in page-cache pages not yet written back, and the kernel counts
+// those as private dirty memory of every process that maps them; written back first, they count as what they
+// are, clean pages of a file.
+void writeBack(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        ::fsync(file.handle());
 }
 
 double median(std::vector<double> v)
@@ -72,7 +93,13 @@ int main(int argc, char *argv[])
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
 
+    for (const QString &path : {args.at(1), args.at(2), other}) {
+        if (!path.isEmpty())
+            writeBack(path);
+    }
+
     std::vector<double> programMs, bareMs, textMs, programRss, bareRss, textRss, otherMs, otherRss;
+    std::vector<double> programDirty, bareDirty, textDirty, otherDirty;
     for (int i = 0; i < runs; ++i) {
         Sample program, bare, text, second;
         if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program)
@@ -89,6 +116,10 @@ int main(int argc, char *argv[])
         programRss.push_back(double(program.rssKiB));
         bareRss.push_back(double(bare.rssKiB));
         textRss.push_back(double(text.rssKiB));
+        programDirty.push_back(double(program.privateDirtyKiB));
+        bareDirty.push_back(double(bare.privateDirtyKiB));
+        textDirty.push_back(double(text.privateDirtyKiB));
+        otherDirty.push_back(double(second.privateDirtyKiB));
     }
     const double pMs = median(programMs), bMs = median(bareMs), tMs = median(textMs);
     const double pRss = median(programRss), bRss = median(bareRss), tRss = median(textRss);
@@ -98,10 +129,25 @@ int main(int argc, char *argv[])
         << "), bare window with one line of text " << tMs << " ms (ratio " << pMs / tMs << ")\n"
         << "resident memory: program " << pRss / 1024 << " MiB, bare window " << bRss / 1024 << " MiB (ratio "
         << pRss / bRss << "), with text " << tRss / 1024 << " MiB (ratio " << pRss / tRss << ")\n";
+    const double pDirty = median(programDirty), bDirty = median(bareDirty), tDirty = median(textDirty);
+    if (pDirty >= 0 && bDirty > 0 && tDirty > 0) {
+        out << "private dirty memory: program " << pDirty / 1024 << " MiB, bare window " << bDirty / 1024
+            << " MiB (ratio " << pDirty / bDirty << "), with text " << tDirty / 1024 << " MiB (ratio "
+            << pDirty / tDirty << ")\n";
+    }
+    out << "against the bare window with text: first frame " << pMs / tMs << "x (budget 1.2x)";
+    if (pDirty >= 0 && tDirty > 0)
+        out << ", private dirty memory " << pDirty / tDirty << "x (budget 1.5x)";
+    out << "\n";
     if (!other.isEmpty()) {
         const double oMs = median(otherMs), oRss = median(otherRss);
         out << "other build: first frame " << oMs << " ms (ratio to the bare window " << oMs / bMs
-            << "), resident memory " << oRss / 1024 << " MiB (ratio " << oRss / bRss << ")\n";
+            << "), resident memory " << oRss / 1024 << " MiB (ratio " << oRss / bRss << ")";
+        if (const double oDirty = median(otherDirty); oDirty >= 0 && tDirty > 0) {
+            out << ", private dirty memory " << oDirty / 1024 << " MiB; against the bare window with text: first frame "
+                << oMs / tMs << "x, private dirty memory " << oDirty / tDirty << "x";
+        }
+        out << "\n";
     }
     return 0;
 }

@@ -90,6 +90,8 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_routerView = new RouterView(m_services.router, this);
     layout->addWidget(m_routerView);
+    // The theme and language first: the notices take their colours and texts when they are built.
+    rebuild();
 
     // The two update notices float above every page, the banner at the top centre.
     if (IKeyValueStore *store = m_services.preferenceStore) {
@@ -123,7 +125,6 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
         };
     }
     registerNavigatorKey();
-    rebuild();
     appLog().info(QStringLiteral("AppWidget initialized with lifecycle observer"));
 }
 

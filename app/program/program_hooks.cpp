@@ -2,6 +2,7 @@
 
 #include "program/register_live_events.h"
 
+#include "core/async/detached_task.h"
 #include "core/auth/oauth2_callback_handler.h"
 #include "core/di/service_locator.h"
 #include "core/error/global_error_interceptor.h"
@@ -10,6 +11,7 @@
 #include "core/router/open_route.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/call/call_manager.h"
 #include "core/services/deep_link_channel.h"
 #include "core/services/launch_address.h"
 #include "core/services/runtime/global_service_manager.h"
@@ -47,6 +49,12 @@ StartupHooks programStartupHooks()
     };
     hooks.registerPages = [](ServiceLocator &locator) {
         features::registerFeatures(locator, PageRegistry::instance());
+    };
+    hooks.afterFirstFrame = [] {
+        // The calls' media engine loads its plugin registry on a worker thread, once the sign-in page is on
+        // screen rather than while it is being built; a call or the stream's hand-over waits for it anyway.
+        if (ICallMediaStartup *media = ServiceLocator::instance().tryGet<ICallMediaStartup>())
+            startDetached(media->ready(), u"call media start"_qs);
     };
     hooks.onWindow = [](AppWidget &window) {
         AppLifecycleHooks lifecycle = window.lifecycleHooks();

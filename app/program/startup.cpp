@@ -21,6 +21,7 @@
 #include "core/utils/logger_config.h"
 #include "program/app_widget.h"
 #include "program/locator_setup.h"
+#include "program/on_first_use.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -43,6 +44,33 @@ QCoro::Task<> openInitialRoute(AppRouter &router)
     co_await router.start();
 }
 
+// The window pauses, resumes and closes the event stream only once something has opened it (the sign-in
+// or the background start): until then there is nothing to follow, and the stream is not built for it.
+void followEventStreamOnceBuilt(AppWidget &window, ServiceLocator &locator)
+{
+    const OnFirstUse<SseService> stream(locator);
+    if (!stream.isAvailable())
+        return;
+    AppLifecycleHooks hooks = window.lifecycleHooks();
+    hooks.isStreamConnected = [stream] {
+        const SseService *built = stream.ifBuilt();
+        return built && built->isConnected();
+    };
+    hooks.pauseStream = [stream] {
+        if (SseService *built = stream.ifBuilt())
+            startDetached(built->pauseConnection(), QStringLiteral("pause the event stream"));
+    };
+    hooks.resumeStream = [stream] {
+        if (SseService *built = stream.ifBuilt())
+            startDetached(built->resumeConnection(), QStringLiteral("resume the event stream"));
+    };
+    hooks.disconnectStream = [stream] {
+        if (SseService *built = stream.ifBuilt())
+            startDetached(built->disconnect(), QStringLiteral("disconnect the event stream"));
+    };
+    window.setLifecycleHooks(std::move(hooks));
+}
+
 } // namespace
 
 AppWidgetServices appWidgetServices(ServiceLocator &locator)
@@ -53,7 +81,6 @@ AppWidgetServices appWidgetServices(ServiceLocator &locator)
     AppWidgetServices services{preferences, locator.get<AppRouter>()};
     services.language = language;
     services.preferenceStore = locator.tryGet<IKeyValueStore>();
-    services.eventStream = locator.tryGet<SseService>();
     services.globalServices = locator.tryGet<GlobalServiceManager>();
     services.foreground = locator.tryGet<AppForegroundNotifier>();
     services.registerNavigatorKey = [&locator] {
@@ -132,6 +159,7 @@ QCoro::Task<> AppStartup::bringUp(std::function<LocatorStores()> stores)
     // Before any page exists, so every combo box, spin box and slider of the program follows it.
     WheelFocusGuard::install();
     m_appWidget = new AppWidget(appWidgetServices(m_locator));
+    followEventStreamOnceBuilt(*m_appWidget, m_locator);
     if (m_hooks.onWindow)
         m_hooks.onWindow(*m_appWidget);
     // The initial route goes in before the window shows, so the first frame is its page whenever the
@@ -155,6 +183,8 @@ bool AppStartup::eventFilter(QObject *watched, QEvent *event)
         // After the frame is on screen, not inside its painting.
         QTimer::singleShot(0, this, [this] {
             Q_EMIT firstFrame();
+            if (m_hooks.afterFirstFrame)
+                QTimer::singleShot(0, this, [this] { m_hooks.afterFirstFrame(); });
             QTimer::singleShot(m_backgroundDelayMs, this,
                                [this] { startDetached(backgroundStart(), u"background start"_qs); });
         });

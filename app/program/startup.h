@@ -34,9 +34,13 @@ struct StartupHooks {
     std::function<void(ServiceLocator &)> registerPages;
     // Called with the window once it exists.
     std::function<void(AppWidget &)> onWindow;
+    // Work that must not hold up the first frame, started as soon as the frame is on screen (long before the
+    // background start).
+    std::function<void()> afterFirstFrame;
 };
 
-// The window's services as the locator has them (building the ones not built yet).
+// The window's services as the locator has them (building the ones not built yet). The event stream is
+// not among them: the start-up lets the window follow it once something has built it.
 AppWidgetServices appWidgetServices(ServiceLocator &locator);
 
 // Brings the program up in its fixed order, under the one handler of uncaught errors.

@@ -18,8 +18,12 @@
 
 #include "coro_test.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -86,6 +90,24 @@ private Q_SLOTS:
         QVERIFY(window.findChild<QWidget *>(u"updateAvailableBannerLayer"_qs, Qt::FindDirectChildrenOnly));
         QVERIFY(window.findChild<QWidget *>(u"autoUpdateNotification"_qs, Qt::FindDirectChildrenOnly));
         QCOMPARE(ServiceLocator::instance().get<RootNavigatorKey>().key.data(), &window);
+    }
+
+    // The notices floating above the pages are built in the user's language, not in the one in effect
+    // before the window applied it.
+    void updateNoticeSpeaksTheUsersLanguage()
+    {
+        // Another language in effect before the window applies the user's.
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        AppWidget &window = open();
+        QCOMPARE(window.appliedLocale().name(), u"zh_TW"_qs);
+        auto *notice = window.findChild<QWidget *>(u"autoUpdateNotification"_qs, Qt::FindDirectChildrenOnly);
+        QVERIFY(notice);
+        QStringList texts;
+        for (const QLabel *label : notice->findChildren<QLabel *>())
+            texts << label->text();
+        const QString title = porlu::l10n::AppLocalizationsZhTw().autoUpdateInstalledTitle();
+        QVERIFY(title != porlu::l10n::AppLocalizationsEn().autoUpdateInstalledTitle());
+        QVERIFY2(texts.contains(title), qPrintable(texts.join(u" | "_qs)));
     }
 
     void themes()

@@ -1,17 +1,24 @@
 // The program as main() brings it up: its own start-up hooks and every real service against the fake
 // server; the sign-in page as the first page, the background start after the first frame, then a
-// password sign-in through that page to the buyer home with the real event stream connected.
+// password sign-in through that page to the buyer home with the real event stream connected. Up to the
+// first frame only what the sign-in page uses is built; the other areas' services wait for their first use.
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 
 #include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/router_view.h"
+#include "core/services/call/call_manager.h"
 #include "core/services/device_id_service.h"
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/kit_services.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/cart/domain/services/guest_cart_service.h"
+#include "features/cart/domain/services/guest_cart_transfer.h"
+#include "program/on_first_use.h"
 #include "program/program_hooks.h"
 #include "program/startup.h"
 
@@ -20,9 +27,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <limits>
 
 using namespace porlu::core;
 using porlu::features::auth::LoginPage;
+using porlu::features::cart::GuestCartService;
+using porlu::features::cart::GuestCartTransfer;
 using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::requestsTo;
@@ -48,6 +60,76 @@ private Q_SLOTS:
     {
         porlu::test::MessageCapture::uninstall();
         ServiceLocator::instance().reset();
+    }
+
+    void aHolderBuildsItsServiceOnceOnFirstUse()
+    {
+        ServiceLocator locator;
+        int builds = 0;
+        locator.registerLazySingleton<QObject>([&builds] {
+            ++builds;
+            return std::make_unique<QObject>();
+        });
+        const OnFirstUse<QObject> window(locator), page(locator);
+        QVERIFY(window.isAvailable());
+        QVERIFY(!window.ifBuilt());
+        QCOMPARE(builds, 0);
+        QObject &built = page.get();
+        QCOMPARE(builds, 1);
+        QCOMPARE(window.ifBuilt(), &built);
+        QCOMPARE(&window.get(), &built);
+        QCOMPARE(builds, 1);
+        QVERIFY(!OnFirstUse<QTimer>(locator).isAvailable());
+        QVERIFY(!OnFirstUse<QTimer>(locator).ifBuilt());
+    }
+
+    void theFirstFrameBuildsOnlyWhatTheSignInPageUses()
+    {
+        m_server.onJson("GET", "/auth/login-methods", R"({"success":true,"data":[]})");
+        ServiceLocator &locator = ServiceLocator::instance();
+        locator.reset();
+        AppStartup startup(locator, programStartupHooks());
+        startup.setQuitWithoutWindow(false);
+        // The background start, which opens the app-wide services on purpose, stays out of this test.
+        startup.setBackgroundDelayMs(std::numeric_limits<int>::max());
+        bool framed = false;
+        bool mediaAtFirstFrame = true;
+        connect(&startup, &AppStartup::firstFrame, this, [&] {
+            framed = true;
+            mediaAtFirstFrame = locator.isCreated<ICallMediaStartup>();
+        });
+        QVERIFY(runTask(startup.run([] { return porlu::test::memoryStores(); })).ok());
+        QVERIFY(startup.appWidget());
+        QTRY_VERIFY(framed);
+        QVERIFY(qobject_cast<LoginPage *>(startup.appWidget()->routerView()->currentPage()));
+        QVERIFY(locator.isCreated<IAuthService>());
+        QVERIFY(!locator.isCreated<SseService>());
+        QVERIFY(!locator.isCreated<DeviceIdService>());
+        QVERIFY(!locator.isCreated<GuestCartService>());
+        QVERIFY(!locator.isCreated<GuestCartTransfer>());
+        // The calls' media engine starts once the frame is on screen.
+        QVERIFY(!mediaAtFirstFrame);
+        QTRY_VERIFY(locator.isCreated<ICallMediaStartup>());
+
+        // Following the window's life does not build the stream it would pause or close.
+        AppWidget &window = *startup.appWidget();
+        window.handleLifecycleState(AppLifecycleState::hidden);
+        window.handleLifecycleState(AppLifecycleState::paused);
+        QVERIFY(!window.lifecycleHooks().isStreamConnected());
+        window.handleLifecycleState(AppLifecycleState::detached);
+        QVERIFY(!locator.isCreated<SseService>());
+
+        // The sign-in page's move of the guest cart builds the cart's services on its first run, once.
+        IGuestCartTransfer &transfer = locator.get<IGuestCartTransfer>();
+        QVERIFY(!locator.isCreated<GuestCartTransfer>());
+        QCOMPARE(*runTask(transfer.moveToAccountCart()).value, 0);
+        QVERIFY(locator.isCreated<GuestCartTransfer>());
+        QVERIFY(locator.isCreated<GuestCartService>());
+        GuestCartTransfer *built = &locator.get<GuestCartTransfer>();
+        QCOMPARE(*runTask(transfer.moveToAccountCart()).value, 0);
+        QCOMPARE(&locator.get<GuestCartTransfer>(), built);
+        delete startup.appWidget();
+        locator.reset();
     }
 
     void signInThroughTheProgram()

@@ -99,9 +99,8 @@ void registerCall(ServiceLocator &locator, PageRegistry &)
     // GStreamer's engine unless one is registered already (tests bring their own). Without webrtcbin its
     // factory throws and the program carries on without calls.
     if (!locator.isRegistered<IRtcEngine>()) {
-        // GStreamer's plugin registry can take seconds to load: it starts on a worker thread now, long before
-        // the first call needs it.
-        GstRtcEngine::startInBackground();
+        // GStreamer's plugin registry can take seconds to load: it starts on a worker thread when the media
+        // start-up is first asked (the program asks right after its first frame), long before a call needs it.
         locator.registerLazySingleton<ICallMediaStartup>([]() { return std::make_unique<GstCallMediaStartup>(); });
         locator.registerLazySingleton<IRtcEngine>([]() -> std::unique_ptr<IRtcEngine> {
             return std::make_unique<GstRtcEngine>(

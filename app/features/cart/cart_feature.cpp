@@ -20,6 +20,25 @@ namespace porlu::features::cart {
 
 using namespace core;
 
+namespace {
+
+// What the sign-in page holds to move the guest cart into the account: the cart's services are built by the
+// first move, after a sign-in, not when the page that may sign in is built.
+class GuestCartTransferOnFirstUse final : public IGuestCartTransfer
+{
+public:
+    explicit GuestCartTransferOnFirstUse(ServiceLocator &locator)
+        : m_locator(locator)
+    {}
+
+    QCoro::Task<int> moveToAccountCart() override { return m_locator.get<GuestCartTransfer>().moveToAccountCart(); }
+
+private:
+    ServiceLocator &m_locator;
+};
+
+} // namespace
+
 CartPageServices cartPageServices(ServiceLocator &locator)
 {
     return CartPageServices{
@@ -43,8 +62,8 @@ void registerCart(ServiceLocator &locator, PageRegistry &pages)
         return std::make_unique<GuestCartTransfer>(locator.get<GuestCartService>(), locator.get<api::DefaultApi>(),
                                                    locator.get<UserPreferences>(), locator.tryGet<IAuthService>());
     });
-    locator.registerLazyReference<IGuestCartTransfer>(
-        [&locator]() -> IGuestCartTransfer & { return locator.get<GuestCartTransfer>(); });
+    locator.registerLazySingleton<IGuestCartTransfer>(
+        [&locator] { return std::make_unique<GuestCartTransferOnFirstUse>(locator); });
     pages.registerPage<CartRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new CartPage(router, cartPageServices(locator), parent);
     });

@@ -36,6 +36,7 @@
 #include <QCoroTimer>
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -394,9 +395,13 @@ void LoginPage::buildUi()
     thirdLayout->addWidget(m_methodsLoadingText);
     m_googleView = thirdPartyButton(u"googleLoginButton"_qs, u"googleLoginButtonControl"_qs, u"login"_qs,
                                     &m_googleButton, m_thirdParty);
-    const QIcon google(u":/assets/icons/google.png"_qs);
-    if (!google.availableSizes().isEmpty())
-        m_googleButton->setIcon(google);
+    // Asked only when the picture is there: the toolkit would otherwise load every image plugin it has to
+    // learn that nothing can read a missing file.
+    if (const QString googleIcon = u":/assets/icons/google.png"_qs; QFile::exists(googleIcon)) {
+        const QIcon google(googleIcon);
+        if (!google.availableSizes().isEmpty())
+            m_googleButton->setIcon(google);
+    }
     thirdLayout->addWidget(m_googleView);
     m_telegramView = thirdPartyButton(u"telegramBotLoginButton"_qs, u"telegramBotLoginButtonControl"_qs, u"send"_qs,
                                       &m_telegramButton, m_thirdParty);
