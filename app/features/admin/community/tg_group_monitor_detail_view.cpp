@@ -2,6 +2,7 @@
 // settings with their preview and simulation.
 #include "features/admin/community/group_monitor_views.h"
 #include "features/admin/community/tg_group_monitor_page.h"
+#include "features/admin/community/tg_group_monitor_state.h"
 #include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/attempt.h"
@@ -122,12 +123,12 @@ int TGGroupMonitorPage::currentTab() const
 
 QStringList TGGroupMonitorPage::messageTypes() const
 {
-    return groupMessageTypes(m_messages);
+    return m_state->messageTypes();
 }
 
 QList<api::GroupActiveUserDTO> TGGroupMonitorPage::sortedActiveUsers() const
 {
-    QList<api::GroupActiveUserDTO> users = m_activeUsers;
+    QList<api::GroupActiveUserDTO> users = m_state->activeUsers();
     const bool descending = m_sortActiveUsersDescending;
     std::stable_sort(users.begin(), users.end(), [descending](const auto &a, const auto &b) {
         return descending ? a.messageCount > b.messageCount : a.messageCount < b.messageCount;
@@ -158,81 +159,29 @@ bool TGGroupMonitorPage::canSaveGroupConfig() const
 
 void TGGroupMonitorPage::selectGroup(const api::MonitoredGroupDTO &group)
 {
-    m_selectedGroup = group;
-    m_scope.launch(runLoadSelectedGroupDetails(), u"TGGroupMonitorPage.loadSelectedGroupDetails"_qs);
-    refreshAll();
+    m_state->selectGroup(group);
 }
 
 void TGGroupMonitorPage::closeGroup()
 {
-    m_selectedGroup.reset();
-    // The closed group's answer no longer has a view to fill.
-    m_detailLoad.restart();
-    m_loadingActivity = m_loadingActiveUsers = m_loadingMessages = false;
-    refreshAll();
+    m_state->closeGroup();
 }
 
 void TGGroupMonitorPage::reloadDetail()
 {
-    m_scope.launch(runLoadGroupDetail(), u"TGGroupMonitorPage.loadGroupDetail"_qs);
+    m_state->reloadDetail();
 }
 
-QCoro::Task<> TGGroupMonitorPage::runLoadSelectedGroupDetails()
+void TGGroupMonitorPage::resetAiForOpenedGroup()
 {
-    if (!m_selectedGroup)
-        co_return;
-    syncAiConfigFromGroup(*m_selectedGroup);
-    m_activityError.reset();
-    m_activeUsersError.reset();
-    m_messagesError.reset();
+    if (!m_state->selectedGroup())
+        return;
+    syncAiConfigFromGroup(*m_state->selectedGroup());
     m_promptPreviewError.reset();
     m_simulationError.reset();
     m_aiConfigError.reset();
     m_promptPreview.reset();
     m_simulationResult.reset();
-    co_await runLoadGroupDetail();
-}
-
-QCoro::Task<> TGGroupMonitorPage::runLoadGroupDetail()
-{
-    if (!m_selectedGroup)
-        co_return;
-    // A newer load of the open group (a limit changed, a refresh, another group) drops this one.
-    m_detailLoad.restart();
-    const qint64 groupId = m_selectedGroup->groupId;
-    const qint64 userLimit = m_activeUserLimit;
-    const qint64 messageLimit = m_messageLimit;
-    m_loadingActivity = m_loadingActiveUsers = m_loadingMessages = true;
-    m_activityError.reset();
-    m_activeUsersError.reset();
-    m_messagesError.reset();
-    refreshAll();
-    auto reply = co_await m_detailLoad.guard(
-        core::attempt(m_services.telegram->getGroupDetail(groupId, userLimit, messageLimit)));
-    m_loadingActivity = m_loadingActiveUsers = m_loadingMessages = false;
-    if (!isOpen(groupId)) {
-        refreshAll();
-        co_return;
-    }
-    if (reply) {
-        const std::optional<api::GroupDetailDTO> &detail = *reply;
-        m_activityStats = detail ? std::optional(detail->activity) : std::nullopt;
-        m_activeUsers = detail ? detail->activeUsers : QList<api::GroupActiveUserDTO>();
-        m_messages = detail ? detail->messages : QList<api::GroupMessageDTO>();
-        const QDateTime at = now();
-        m_activityUpdatedAt = at;
-        m_messagesUpdatedAt = at;
-        if (!messageTypes().contains(m_messageTypeFilter))
-            m_messageTypeFilter = u"All"_qs;
-    } else {
-        m_activityStats.reset();
-        m_activeUsers.clear();
-        m_messages.clear();
-        m_activityError = u"活躍度資料載入失敗"_qs;
-        m_activeUsersError = u"活躍用戶資料載入失敗"_qs;
-        m_messagesError = u"最近訊息資料載入失敗"_qs;
-    }
-    refreshAll();
 }
 
 // ---- the AI settings -----------------------------------------------------------------------------------------
@@ -254,9 +203,9 @@ void TGGroupMonitorPage::syncAiConfigFromGroup(const api::MonitoredGroupDTO &gro
 
 void TGGroupMonitorPage::resetAiDraftsFromSelectedGroup()
 {
-    if (!m_selectedGroup)
+    if (!m_state->selectedGroup())
         return;
-    syncAiConfigFromGroup(*m_selectedGroup);
+    syncAiConfigFromGroup(*m_state->selectedGroup());
     m_syncing = true;
     m_triggerField->clear();
     m_syncing = false;
@@ -268,24 +217,18 @@ void TGGroupMonitorPage::resetAiDraftsFromSelectedGroup()
     refreshAll();
 }
 
-void TGGroupMonitorPage::replaceGroupInCollections(const api::MonitoredGroupDTO &group, bool open)
+void TGGroupMonitorPage::replaceGroupInCollections(const api::MonitoredGroupDTO &group)
 {
-    for (api::MonitoredGroupDTO &listed : m_groups) {
-        if (listed.groupId == group.groupId)
-            listed = group;
-    }
-    applyGroupFilters();
-    if (!open)
-        return;
-    m_selectedGroup = group;
-    syncAiConfigFromGroup(group);
+    m_state->replaceGroup(group);
+    if (isOpen(group.groupId))
+        syncAiConfigFromGroup(group);
 }
 
 QCoro::Task<> TGGroupMonitorPage::runSaveGroupConfig()
 {
-    if (!m_selectedGroup || m_savingGroupConfig)
+    if (!m_state->selectedGroup() || m_savingGroupConfig)
         co_return;
-    const qint64 groupId = m_selectedGroup->groupId;
+    const qint64 groupId = m_state->selectedGroup()->groupId;
     m_savingGroupConfig = true;
     m_aiConfigError.reset();
     refreshAi();
@@ -295,7 +238,7 @@ QCoro::Task<> TGGroupMonitorPage::runSaveGroupConfig()
     if (reply) {
         // The answer belongs to the group it was sent for; another group open by now keeps its own view.
         if (reply->has_value())
-            replaceGroupInCollections(**reply, isOpen(groupId));
+            replaceGroupInCollections(**reply);
         showNotice(l10n::catalogue().settingsSaved());
     } else if (isOpen(groupId)) {
         // The drafts stay as edited; the server's reason follows the card's own words.
@@ -306,9 +249,9 @@ QCoro::Task<> TGGroupMonitorPage::runSaveGroupConfig()
 
 QCoro::Task<> TGGroupMonitorPage::runUpdateAiEnabled(bool value)
 {
-    if (!m_selectedGroup || m_updatingAiEnabled)
+    if (!m_state->selectedGroup() || m_updatingAiEnabled)
         co_return;
-    const qint64 groupId = m_selectedGroup->groupId;
+    const qint64 groupId = m_state->selectedGroup()->groupId;
     const bool previous = m_aiEnabledDraft;
     m_aiEnabledDraft = value;
     m_updatingAiEnabled = true;
@@ -321,7 +264,7 @@ QCoro::Task<> TGGroupMonitorPage::runUpdateAiEnabled(bool value)
     m_updatingAiEnabled = false;
     if (reply) {
         if (reply->has_value())
-            replaceGroupInCollections(**reply, isOpen(groupId));
+            replaceGroupInCollections(**reply);
         showNotice(value ? u"Group AI chat enabled"_qs : u"Group AI chat disabled"_qs);
     } else if (isOpen(groupId)) {
         m_aiEnabledDraft = previous;
@@ -344,9 +287,9 @@ api::GroupAiSimulationRequest TGGroupMonitorPage::aiSimulationRequest(int contex
 
 QCoro::Task<> TGGroupMonitorPage::runPromptPreview()
 {
-    if (!m_selectedGroup || m_loadingPromptPreview)
+    if (!m_state->selectedGroup() || m_loadingPromptPreview)
         co_return;
-    const qint64 groupId = m_selectedGroup->groupId;
+    const qint64 groupId = m_state->selectedGroup()->groupId;
     m_loadingPromptPreview = true;
     m_promptPreviewError.reset();
     refreshAi();
@@ -368,9 +311,9 @@ QCoro::Task<> TGGroupMonitorPage::runPromptPreview()
 
 QCoro::Task<> TGGroupMonitorPage::runSimulation()
 {
-    if (!m_selectedGroup || m_simulating)
+    if (!m_state->selectedGroup() || m_simulating)
         co_return;
-    const qint64 groupId = m_selectedGroup->groupId;
+    const qint64 groupId = m_state->selectedGroup()->groupId;
     m_simulating = true;
     m_simulationError.reset();
     refreshAi();
@@ -436,7 +379,7 @@ void TGGroupMonitorPage::buildDetailView()
     refresh->setFlat(true);
     m_detailRefresh = refresh;
     connect(refresh, &QPushButton::clicked, this,
-            [this] { m_scope.launch(runLoadSelectedGroupDetails(), u"TGGroupMonitorPage.refreshGroup"_qs); });
+            [this] { m_state->reopenGroup(); });
     top->addWidget(refresh);
     headerColumn->addLayout(top);
     m_detailChipsHost = detailHost(headerColumn);
@@ -476,9 +419,9 @@ void TGGroupMonitorPage::buildDetailView()
 
 void TGGroupMonitorPage::refreshHeader()
 {
-    if (!m_selectedGroup)
+    if (!m_state->selectedGroup())
         return;
-    const api::MonitoredGroupDTO &group = *m_selectedGroup;
+    const api::MonitoredGroupDTO &group = *m_state->selectedGroup();
     m_detailTitle->setText(monitoredGroupTitle(group));
     m_detailSubtitle->setText(u"ID "_qs + QString::number(group.groupId) + u"  類型 "_qs
                               + (group.groupType.isEmpty() ? u"-"_qs : group.groupType));
@@ -492,16 +435,16 @@ void TGGroupMonitorPage::refreshHeader()
     flow->addWidget(
         makeInfoChip(u"個性"_qs, personalityLabel(m_drafts.personality), this, u"groupDetailChipPersonality"_qs));
     flow->addWidget(
-        makeInfoChip(u"概覽"_qs, relativeTimeText(m_activityUpdatedAt, now()), this, u"groupDetailChipActivityAge"_qs));
+        makeInfoChip(u"概覽"_qs, relativeTimeText(m_state->activityUpdatedAt(), now()), this, u"groupDetailChipActivityAge"_qs));
     flow->addWidget(
-        makeInfoChip(u"訊息"_qs, relativeTimeText(m_messagesUpdatedAt, now()), this, u"groupDetailChipMessagesAge"_qs));
+        makeInfoChip(u"訊息"_qs, relativeTimeText(m_state->messagesUpdatedAt(), now()), this, u"groupDetailChipMessagesAge"_qs));
     m_detailChipsHost->addWidget(chips);
 }
 
 void TGGroupMonitorPage::refreshActivity()
 {
     clearMonitorLayout(m_activityHost);
-    if (QWidget *state = makeMonitorStateView(m_loadingActivity, m_activityError, !m_activityStats,
+    if (QWidget *state = makeMonitorStateView(m_state->isLoadingDetail(), m_state->activityError(), !m_state->activityStats(),
                                               l10n::catalogue().noActivityData(), u"groupActivity"_qs)) {
         m_activityHost->addWidget(state);
         return;
@@ -516,7 +459,7 @@ void TGGroupMonitorPage::refreshActivity()
     auto *cards = new QWidget;
     auto *flow = new core::FlowLayout(cards, 8, 8, false);
     flow->setContentsMargins(0, 0, 0, 0);
-    const api::GroupActivityStatsDTO &stats = *m_activityStats;
+    const api::GroupActivityStatsDTO &stats = *m_state->activityStats();
     const QList<std::pair<QString, QString>> values{
         {u"群組 ID"_qs, QString::number(stats.groupId)},
         {u"1 分鐘訊息"_qs, QString::number(stats.messagesPerMinute)},
@@ -545,16 +488,14 @@ void TGGroupMonitorPage::refreshActiveUsers()
     const auto &l = l10n::catalogue();
     clearMonitorLayout(m_usersHost);
     if (QWidget *state =
-            makeMonitorStateView(m_loadingActiveUsers, m_activeUsersError, false, QString(), u"groupUsers"_qs)) {
+            makeMonitorStateView(m_state->isLoadingDetail(), m_state->activeUsersError(), false, QString(), u"groupUsers"_qs)) {
         m_usersHost->addWidget(state, 1);
         return;
     }
     QComboBox *limit = detailLimitField({20, 50, 100}, u"groupUsersLimit"_qs, l.records());
-    detailShowLimit(limit, m_activeUserLimit);
-    connect(limit, &QComboBox::activated, this, [this, limit](int index) {
-        m_activeUserLimit = limit->itemData(index).toInt();
-        reloadDetail();
-    });
+    detailShowLimit(limit, m_state->activeUserLimit());
+    connect(limit, &QComboBox::activated, this,
+            [this, limit](int index) { m_state->setActiveUserLimit(limit->itemData(index).toInt()); });
     QPushButton *refresh = core::makeTextButton(l.refreshActiveUsers(), this, u"refresh"_qs);
     refresh->setObjectName(u"groupUsersRefreshButton"_qs);
     connect(refresh, &QPushButton::clicked, this, &TGGroupMonitorPage::reloadDetail);
@@ -634,8 +575,7 @@ QWidget *TGGroupMonitorPage::buildMessagesTab()
     column->setSpacing(0);
     m_messageLimitField = detailLimitField({50, 100, 300}, u"groupMessagesLimit"_qs, l.records());
     connect(m_messageLimitField, &QComboBox::activated, this, [this](int index) {
-        m_messageLimit = m_messageLimitField->itemData(index).toInt();
-        reloadDetail();
+        m_state->setMessageLimit(m_messageLimitField->itemData(index).toInt());
     });
     m_messageTypeField = new QComboBox;
     m_messageTypeField->setObjectName(u"groupMessagesType"_qs);
@@ -643,7 +583,7 @@ QWidget *TGGroupMonitorPage::buildMessagesTab()
     m_messageTypeField->setAccessibleName(l.messageType());
     m_messageTypeField->setFixedWidth(170);
     connect(m_messageTypeField, &QComboBox::activated, this, [this](int index) {
-        m_messageTypeFilter = m_messageTypeField->itemText(index);
+        m_state->setMessageTypeFilter(m_messageTypeField->itemText(index));
         refreshMessageRows();
     });
     m_messageSearch = new QLineEdit;
@@ -679,18 +619,20 @@ QWidget *TGGroupMonitorPage::buildMessagesTab()
 void TGGroupMonitorPage::refreshMessages()
 {
     clearMonitorLayout(m_messagesStateHost);
-    const bool content = !m_loadingMessages && !m_messagesError;
+    const bool loading = m_state->isLoadingDetail();
+    const std::optional<QString> &error = m_state->messagesError();
+    const bool content = !loading && !error;
     m_messagesToolbar->setVisible(content);
     if (QWidget *state =
-            makeMonitorStateView(m_loadingMessages, m_messagesError, false, QString(), u"groupMessages"_qs))
+            makeMonitorStateView(loading, error, false, QString(), u"groupMessages"_qs))
         m_messagesStateHost->addWidget(state, 1);
-    detailShowLimit(m_messageLimitField, m_messageLimit);
+    detailShowLimit(m_messageLimitField, m_state->messageLimit());
     {
         const QSignalBlocker blocker(m_messageTypeField);
         const QStringList types = messageTypes();
         m_messageTypeField->clear();
         m_messageTypeField->addItems(types);
-        m_messageTypeField->setCurrentIndex(int(types.indexOf(m_messageTypeFilter)));
+        m_messageTypeField->setCurrentIndex(int(types.indexOf(m_state->messageTypeFilter())));
     }
     if (!content) {
         m_messageList->hide();
@@ -703,8 +645,9 @@ void TGGroupMonitorPage::refreshMessages()
 void TGGroupMonitorPage::refreshMessageRows()
 {
     // On the loaded messages only: a keystroke never asks the server.
-    m_visibleMessages = filterGroupMessages(m_messages, m_messageTypeFilter, m_messageSearch->text());
-    if (m_loadingMessages || m_messagesError)
+    m_visibleMessages =
+        filterGroupMessages(m_state->messages(), m_state->messageTypeFilter(), m_messageSearch->text());
+    if (m_state->isLoadingDetail() || m_state->messagesError())
         return;
     m_messageList->setVisible(!m_visibleMessages.isEmpty());
     m_messagesEmpty->setVisible(m_visibleMessages.isEmpty());
@@ -714,7 +657,7 @@ void TGGroupMonitorPage::refreshMessageRows()
 QWidget *TGGroupMonitorPage::buildMessageRow(int index)
 {
     const auto &scheme = kitScheme(this);
-    const api::GroupMessageDTO message = m_messages.at(m_visibleMessages.at(index));
+    const api::GroupMessageDTO message = m_state->messages().at(m_visibleMessages.at(index));
     auto *row = new QWidget;
     row->setObjectName(u"groupMessageRow_"_qs + QString::number(index));
     auto *outer = new QVBoxLayout(row);

@@ -1,0 +1,252 @@
+#include "features/admin/community/tg_group_monitor_state.h"
+
+#include "features/admin/community/group_monitor_views.h"
+
+#include "core/async/attempt.h"
+
+#include "porlu/api/api/telegram_api.h"
+#include "porlu/api/model/group_detail_dto.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace porlu::features::admin {
+
+TGGroupMonitorState::TGGroupMonitorState(api::TelegramApi &telegram, std::function<QDateTime()> now,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_telegram(telegram)
+    , m_now(std::move(now))
+{}
+
+TGGroupMonitorState::~TGGroupMonitorState() = default;
+
+QDateTime TGGroupMonitorState::now() const
+{
+    return m_now ? m_now() : QDateTime::currentDateTime();
+}
+
+// ---- the list ---------------------------------------------------------------------------------------------
+
+QStringList TGGroupMonitorState::groupTypes() const
+{
+    return monitoredGroupTypes(m_groups);
+}
+
+bool TGGroupMonitorState::isFiltered() const
+{
+    return !m_searchText.trimmed().isEmpty() || m_groupType.value_or(u"All"_qs) != u"All";
+}
+
+void TGGroupMonitorState::applyFilters()
+{
+    m_filteredGroups = filterMonitoredGroups(m_groups, m_searchText, m_groupType);
+}
+
+void TGGroupMonitorState::setSearchText(const QString &text)
+{
+    m_searchText = text;
+    applyFilters();
+    Q_EMIT groupsChanged();
+}
+
+void TGGroupMonitorState::setGroupType(const QString &type)
+{
+    m_groupType = type;
+    applyFilters();
+    Q_EMIT groupsChanged();
+}
+
+void TGGroupMonitorState::clearFilters()
+{
+    m_searchText.clear();
+    m_groupType = u"All"_qs;
+    applyFilters();
+    Q_EMIT groupsChanged();
+}
+
+void TGGroupMonitorState::loadGroups()
+{
+    // One list request at a time: a tick or a press while one runs waits for the next chance.
+    if (m_loadingGroups)
+        return;
+    m_scope.launch(runLoadGroups(), u"TGGroupMonitorState.loadGroups"_qs);
+}
+
+QCoro::Task<> TGGroupMonitorState::runLoadGroups()
+{
+    if (m_loadingGroups)
+        co_return;
+    m_loadingGroups = true;
+    m_groupsError.reset();
+    Q_EMIT groupsChanged();
+    auto reply = co_await m_scope.guard(core::attempt(m_telegram.getGroups()));
+    if (reply) {
+        QList<api::MonitoredGroupDTO> groups = reply->value_or(QList<api::MonitoredGroupDTO>());
+        sortGroupsByActivity(groups);
+        m_groups = std::move(groups);
+        m_groupsUpdatedAt = now();
+        applyFilters();
+        if (m_selectedGroup) {
+            const qint64 openId = m_selectedGroup->groupId;
+            const bool listed = std::any_of(m_groups.begin(), m_groups.end(),
+                                            [openId](const auto &group) { return group.groupId == openId; });
+            if (listed) {
+                const std::weak_ptr<bool> alive = m_alive;
+                try {
+                    co_await runOpenSelected();
+                } catch (const core::Cancelled &) {
+                    // A newer detail load took over; the list's own load still ends here, if this still lives.
+                    if (alive.expired())
+                        co_return;
+                }
+            } else {
+                closeGroup();
+            }
+        }
+    } else {
+        m_groupsError = u"Failed to load group list. Please try again later."_qs;
+    }
+    m_loadingGroups = false;
+    Q_EMIT groupsChanged();
+    Q_EMIT changed();
+}
+
+// ---- the routing diagnosis ----------------------------------------------------------------------------------
+
+void TGGroupMonitorState::loadRoutingStatus()
+{
+    if (m_loadingRouting)
+        return;
+    m_scope.launch(runLoadRouting(), u"TGGroupMonitorState.loadRoutingStatus"_qs);
+}
+
+QCoro::Task<> TGGroupMonitorState::runLoadRouting()
+{
+    if (m_loadingRouting)
+        co_return;
+    m_loadingRouting = true;
+    m_routingError.reset();
+    Q_EMIT routingChanged();
+    auto reply = co_await m_scope.guard(core::attempt(m_telegram.getRoutingStatus()));
+    if (reply) {
+        m_routingStatus = *reply;
+        m_routingUpdatedAt = now();
+    } else {
+        m_routingError = u"Routing 診斷載入失敗，請確認管理員權限或稍後重試。"_qs;
+    }
+    m_loadingRouting = false;
+    Q_EMIT routingChanged();
+}
+
+// ---- the open group -----------------------------------------------------------------------------------------
+
+QStringList TGGroupMonitorState::messageTypes() const
+{
+    return groupMessageTypes(m_messages);
+}
+
+void TGGroupMonitorState::selectGroup(const api::MonitoredGroupDTO &group)
+{
+    m_selectedGroup = group;
+    m_scope.launch(runOpenSelected(), u"TGGroupMonitorState.selectGroup"_qs);
+    Q_EMIT changed();
+}
+
+void TGGroupMonitorState::reopenGroup()
+{
+    m_scope.launch(runOpenSelected(), u"TGGroupMonitorState.reopenGroup"_qs);
+}
+
+void TGGroupMonitorState::closeGroup()
+{
+    m_selectedGroup.reset();
+    // The closed group's answer no longer has a view to fill.
+    m_detailLoad.restart();
+    m_loadingDetail = false;
+    Q_EMIT changed();
+}
+
+void TGGroupMonitorState::reloadDetail()
+{
+    m_scope.launch(runLoadDetail(), u"TGGroupMonitorState.reloadDetail"_qs);
+}
+
+void TGGroupMonitorState::setActiveUserLimit(int limit)
+{
+    m_activeUserLimit = limit;
+    reloadDetail();
+}
+
+void TGGroupMonitorState::setMessageLimit(int limit)
+{
+    m_messageLimit = limit;
+    reloadDetail();
+}
+
+void TGGroupMonitorState::replaceGroup(const api::MonitoredGroupDTO &group)
+{
+    for (api::MonitoredGroupDTO &listed : m_groups) {
+        if (listed.groupId == group.groupId)
+            listed = group;
+    }
+    applyFilters();
+    if (isOpen(group.groupId))
+        m_selectedGroup = group;
+}
+
+QCoro::Task<> TGGroupMonitorState::runOpenSelected()
+{
+    if (!m_selectedGroup)
+        co_return;
+    m_activityError.reset();
+    m_activeUsersError.reset();
+    m_messagesError.reset();
+    Q_EMIT groupOpened();
+    co_await runLoadDetail();
+}
+
+QCoro::Task<> TGGroupMonitorState::runLoadDetail()
+{
+    if (!m_selectedGroup)
+        co_return;
+    // A newer load of the open group (a limit changed, a refresh, another group) drops this one.
+    m_detailLoad.restart();
+    const qint64 groupId = m_selectedGroup->groupId;
+    const qint64 userLimit = m_activeUserLimit;
+    const qint64 messageLimit = m_messageLimit;
+    m_loadingDetail = true;
+    m_activityError.reset();
+    m_activeUsersError.reset();
+    m_messagesError.reset();
+    Q_EMIT changed();
+    auto reply = co_await m_detailLoad.guard(core::attempt(m_telegram.getGroupDetail(groupId, userLimit, messageLimit)));
+    m_loadingDetail = false;
+    if (!isOpen(groupId)) {
+        Q_EMIT changed();
+        co_return;
+    }
+    if (reply) {
+        const std::optional<api::GroupDetailDTO> &detail = *reply;
+        m_activityStats = detail ? std::optional(detail->activity) : std::nullopt;
+        m_activeUsers = detail ? detail->activeUsers : QList<api::GroupActiveUserDTO>();
+        m_messages = detail ? detail->messages : QList<api::GroupMessageDTO>();
+        const QDateTime at = now();
+        m_activityUpdatedAt = at;
+        m_messagesUpdatedAt = at;
+        if (!messageTypes().contains(m_messageTypeFilter))
+            m_messageTypeFilter = u"All"_qs;
+    } else {
+        m_activityStats.reset();
+        m_activeUsers.clear();
+        m_messages.clear();
+        m_activityError = u"活躍度資料載入失敗"_qs;
+        m_activeUsersError = u"活躍用戶資料載入失敗"_qs;
+        m_messagesError = u"最近訊息資料載入失敗"_qs;
+    }
+    Q_EMIT changed();
+}
+
+} // namespace porlu::features::admin
