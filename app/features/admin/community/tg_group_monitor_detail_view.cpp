@@ -177,11 +177,7 @@ void TGGroupMonitorPage::resetAiForOpenedGroup()
     if (!m_state->selectedGroup())
         return;
     syncAiConfigFromGroup(*m_state->selectedGroup());
-    m_promptPreviewError.reset();
-    m_simulationError.reset();
     m_aiConfigError.reset();
-    m_promptPreview.reset();
-    m_simulationResult.reset();
 }
 
 // ---- the AI settings -----------------------------------------------------------------------------------------
@@ -209,10 +205,7 @@ void TGGroupMonitorPage::resetAiDraftsFromSelectedGroup()
     m_syncing = true;
     m_triggerField->clear();
     m_syncing = false;
-    m_promptPreview.reset();
-    m_simulationResult.reset();
-    m_promptPreviewError.reset();
-    m_simulationError.reset();
+    m_state->clearAiResults();
     m_aiConfigError.reset();
     refreshAll();
 }
@@ -271,67 +264,6 @@ QCoro::Task<> TGGroupMonitorPage::runUpdateAiEnabled(bool value)
         m_aiConfigError = adminFailureText(u"更新 AI 啟用狀態失敗: "_qs, reply.failure());
     }
     refreshAll();
-}
-
-api::GroupAiSimulationRequest TGGroupMonitorPage::aiSimulationRequest(int contextLimit, bool previewOnly) const
-{
-    api::GroupAiSimulationRequest request;
-    const QString trigger = triggerText();
-    if (!trigger.isEmpty())
-        request.triggerText = trigger;
-    request.contextLimit = contextLimit;
-    if (previewOnly)
-        request.previewOnly = true;
-    return request;
-}
-
-QCoro::Task<> TGGroupMonitorPage::runPromptPreview()
-{
-    if (!m_state->selectedGroup() || m_loadingPromptPreview)
-        co_return;
-    const qint64 groupId = m_state->selectedGroup()->groupId;
-    m_loadingPromptPreview = true;
-    m_promptPreviewError.reset();
-    refreshAi();
-    api::GroupAiSimulationRequest request = aiSimulationRequest(m_previewContextLimit, true);
-    auto reply =
-        co_await m_scope.guard(core::attempt(m_services.telegram->simulateGroupMessage(groupId, std::move(request))));
-    m_loadingPromptPreview = false;
-    if (isOpen(groupId)) {
-        if (!reply)
-            m_promptPreviewError = u"載入 Prompt 預覽失敗"_qs;
-        else if (reply->has_value())
-            m_promptPreview = (*reply)->promptPreview;
-        else
-            m_promptPreview.reset();
-    }
-    refreshAi();
-    refreshAiResults();
-}
-
-QCoro::Task<> TGGroupMonitorPage::runSimulation()
-{
-    if (!m_state->selectedGroup() || m_simulating)
-        co_return;
-    const qint64 groupId = m_state->selectedGroup()->groupId;
-    m_simulating = true;
-    m_simulationError.reset();
-    refreshAi();
-    api::GroupAiSimulationRequest request = aiSimulationRequest(m_simulationContextLimit, false);
-    auto reply =
-        co_await m_scope.guard(core::attempt(m_services.telegram->simulateGroupMessage(groupId, std::move(request))));
-    m_simulating = false;
-    if (isOpen(groupId)) {
-        if (!reply) {
-            m_simulationError = u"模擬 AI 訊息失敗"_qs;
-        } else {
-            m_simulationResult = *reply;
-            if (m_simulationResult)
-                m_promptPreview = m_simulationResult->promptPreview;
-        }
-    }
-    refreshAi();
-    refreshAiResults();
 }
 
 // ---- the detail view ----------------------------------------------------------------------------------------
@@ -1005,12 +937,12 @@ QWidget *TGGroupMonitorPage::buildAiSimulationCard()
     m_previewButton = core::makeFilledButton(l.previewPrompt(), this, u"visibility"_qs);
     m_previewButton->setObjectName(u"aiPreviewButton"_qs);
     connect(m_previewButton, &QPushButton::clicked, this,
-            [this] { m_scope.launch(runPromptPreview(), u"TGGroupMonitorPage.promptPreview"_qs); });
+            [this] { m_state->previewPrompt(triggerText(), m_previewContextLimit); });
     actionsFlow->addWidget(m_previewButton);
     m_simulateButton = core::makeFilledButton(l.simulateReply(), this, u"smart_toy"_qs);
     m_simulateButton->setObjectName(u"aiSimulateButton"_qs);
     connect(m_simulateButton, &QPushButton::clicked, this,
-            [this] { m_scope.launch(runSimulation(), u"TGGroupMonitorPage.simulate"_qs); });
+            [this] { m_state->simulate(triggerText(), m_simulationContextLimit); });
     actionsFlow->addWidget(m_simulateButton);
     auto *chips = new QWidget;
     m_aiChipsHost = new QVBoxLayout(chips);
@@ -1058,31 +990,31 @@ void TGGroupMonitorPage::refreshAi()
     m_aiConfigErrorLabel->setVisible(m_aiConfigError.has_value());
 
     m_clearTriggerButton->setEnabled(!triggerText().isEmpty());
-    m_previewButton->setEnabled(!m_loadingPromptPreview);
-    m_simulateButton->setEnabled(!m_simulating);
+    m_previewButton->setEnabled(!m_state->isLoadingPromptPreview());
+    m_simulateButton->setEnabled(!m_state->isSimulating());
     detailShowLimit(m_previewLimitField, m_previewContextLimit);
     detailShowLimit(m_simulationLimitField, m_simulationContextLimit);
     clearMonitorLayout(m_aiChipsHost);
     auto *chipsRow = new QHBoxLayout;
     chipsRow->setSpacing(8);
     chipsRow->addWidget(
-        makeInfoChip(u"預覽"_qs, m_promptPreview ? u"已更新"_qs : u"未產生"_qs, this, u"aiPreviewChip"_qs));
+        makeInfoChip(u"預覽"_qs, m_state->promptPreview() ? u"已更新"_qs : u"未產生"_qs, this, u"aiPreviewChip"_qs));
     chipsRow->addWidget(
-        makeInfoChip(u"模擬"_qs, m_simulationResult ? u"已更新"_qs : u"未產生"_qs, this, u"aiSimulationChip"_qs));
+        makeInfoChip(u"模擬"_qs, m_state->simulationResult() ? u"已更新"_qs : u"未產生"_qs, this, u"aiSimulationChip"_qs));
     m_aiChipsHost->addLayout(chipsRow);
-    m_previewErrorLabel->setText(m_promptPreviewError.value_or(QString()));
-    m_previewErrorLabel->setVisible(m_promptPreviewError.has_value());
-    m_simulationErrorLabel->setText(m_simulationError.value_or(QString()));
-    m_simulationErrorLabel->setVisible(m_simulationError.has_value());
+    m_previewErrorLabel->setText(m_state->promptPreviewError().value_or(QString()));
+    m_previewErrorLabel->setVisible(m_state->promptPreviewError().has_value());
+    m_simulationErrorLabel->setText(m_state->simulationError().value_or(QString()));
+    m_simulationErrorLabel->setVisible(m_state->simulationError().has_value());
 }
 
 void TGGroupMonitorPage::refreshAiResults()
 {
     clearMonitorLayout(m_aiResultsHost);
-    if (m_promptPreview)
-        m_aiResultsHost->addWidget(buildPromptPreviewCard(*m_promptPreview));
-    if (m_simulationResult)
-        m_aiResultsHost->addWidget(buildSimulationResultCard(*m_simulationResult));
+    if (m_state->promptPreview())
+        m_aiResultsHost->addWidget(buildPromptPreviewCard(*m_state->promptPreview()));
+    if (m_state->simulationResult())
+        m_aiResultsHost->addWidget(buildSimulationResultCard(*m_state->simulationResult()));
 }
 
 QWidget *TGGroupMonitorPage::buildPromptPreviewCard(const api::GroupAiPromptPreviewDTO &preview)

@@ -110,6 +110,10 @@ TGGroupMonitorPage::TGGroupMonitorPage(GroupMonitorServices services, QWidget *p
     connect(m_state, &TGGroupMonitorState::routingChanged, this, &TGGroupMonitorPage::refreshRouting);
     connect(m_state, &TGGroupMonitorState::groupOpened, this, &TGGroupMonitorPage::resetAiForOpenedGroup);
     connect(m_state, &TGGroupMonitorState::changed, this, &TGGroupMonitorPage::refreshAll);
+    connect(m_state, &TGGroupMonitorState::aiResultsChanged, this, [this] {
+        refreshAi();
+        refreshAiResults();
+    });
     m_views = new QStackedWidget;
     m_views->setObjectName(u"groupMonitorViews"_qs);
     auto *root = new QVBoxLayout(this);
@@ -163,6 +167,16 @@ const QList<api::GroupMessageDTO> &TGGroupMonitorPage::messages() const
     return m_state->messages();
 }
 
+const std::optional<api::GroupAiPromptPreviewDTO> &TGGroupMonitorPage::promptPreview() const
+{
+    return m_state->promptPreview();
+}
+
+const std::optional<api::GroupAiSimulationResponseDTO> &TGGroupMonitorPage::simulationResult() const
+{
+    return m_state->simulationResult();
+}
+
 bool TGGroupMonitorPage::isLoadingGroups() const
 {
     return m_state->isLoadingGroups();
@@ -180,7 +194,7 @@ bool TGGroupMonitorPage::isLoadingDetail() const
 
 bool TGGroupMonitorPage::isBusy() const
 {
-    return m_state->isBusy() || m_savingGroupConfig || m_updatingAiEnabled || m_loadingPromptPreview || m_simulating;
+    return m_state->isBusy() || m_savingGroupConfig || m_updatingAiEnabled;
 }
 
 bool TGGroupMonitorPage::isOpen(qint64 groupId) const

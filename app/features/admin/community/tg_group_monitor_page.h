@@ -87,8 +87,8 @@ public:
     const std::optional<api::TelegramGroupRoutingStatusDTO> &routingStatus() const;
     const QList<api::GroupMessageDTO> &messages() const;
     const QList<int> &visibleMessages() const { return m_visibleMessages; }
-    const std::optional<api::GroupAiPromptPreviewDTO> &promptPreview() const { return m_promptPreview; }
-    const std::optional<api::GroupAiSimulationResponseDTO> &simulationResult() const { return m_simulationResult; }
+    const std::optional<api::GroupAiPromptPreviewDTO> &promptPreview() const;
+    const std::optional<api::GroupAiSimulationResponseDTO> &simulationResult() const;
     const GroupAiDrafts &drafts() const { return m_drafts; }
     bool aiEnabledDraft() const { return m_aiEnabledDraft; }
     bool isLoadingGroups() const;
@@ -117,8 +117,6 @@ protected:
 private:
     QCoro::Task<> runSaveGroupConfig();
     QCoro::Task<> runUpdateAiEnabled(bool value);
-    QCoro::Task<> runPromptPreview();
-    QCoro::Task<> runSimulation();
     void autoRefreshTick();
     void clearGroupFilters();
     void syncAiConfigFromGroup(const api::MonitoredGroupDTO &group);
@@ -130,8 +128,6 @@ private:
     void showNotice(const QString &text);
     void showMessageDetailDialog(const api::GroupMessageDTO &message);
     QString triggerText() const;
-    // The trigger (trimmed, none when blank) and the count; previewOnly set only for a preview.
-    api::GroupAiSimulationRequest aiSimulationRequest(int contextLimit, bool previewOnly) const;
     bool isOpen(qint64 groupId) const;
     QDateTime now() const;
 
@@ -187,14 +183,8 @@ private:
     GroupAiDrafts m_drafts;
     bool m_updatingAiEnabled = false;
     bool m_savingGroupConfig = false;
-    bool m_loadingPromptPreview = false;
-    bool m_simulating = false;
     int m_previewContextLimit = 5;
     int m_simulationContextLimit = 5;
-    std::optional<api::GroupAiPromptPreviewDTO> m_promptPreview;
-    std::optional<api::GroupAiSimulationResponseDTO> m_simulationResult;
-    std::optional<QString> m_promptPreviewError;
-    std::optional<QString> m_simulationError;
     std::optional<QString> m_aiConfigError;
 
     // Widgets.

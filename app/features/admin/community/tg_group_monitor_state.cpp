@@ -204,6 +204,7 @@ QCoro::Task<> TGGroupMonitorState::runOpenSelected()
     m_activityError.reset();
     m_activeUsersError.reset();
     m_messagesError.reset();
+    clearAiResults();
     Q_EMIT groupOpened();
     co_await runLoadDetail();
 }
@@ -247,6 +248,84 @@ QCoro::Task<> TGGroupMonitorState::runLoadDetail()
         m_messagesError = u"最近訊息資料載入失敗"_qs;
     }
     Q_EMIT changed();
+}
+
+// ---- the AI reply preview and simulation ------------------------------------------------------------------
+
+api::GroupAiSimulationRequest TGGroupMonitorState::simulationRequest(const QString &trigger, int contextLimit,
+                                                                     bool previewOnly)
+{
+    api::GroupAiSimulationRequest request;
+    const QString trimmed = trigger.trimmed();
+    if (!trimmed.isEmpty())
+        request.triggerText = trimmed;
+    request.contextLimit = contextLimit;
+    if (previewOnly)
+        request.previewOnly = true;
+    return request;
+}
+
+void TGGroupMonitorState::clearAiResults()
+{
+    m_promptPreview.reset();
+    m_simulationResult.reset();
+    m_promptPreviewError.reset();
+    m_simulationError.reset();
+}
+
+void TGGroupMonitorState::previewPrompt(const QString &trigger, int contextLimit)
+{
+    m_scope.launch(runPreviewPrompt(trigger, contextLimit), u"TGGroupMonitorState.previewPrompt"_qs);
+}
+
+void TGGroupMonitorState::simulate(const QString &trigger, int contextLimit)
+{
+    m_scope.launch(runSimulate(trigger, contextLimit), u"TGGroupMonitorState.simulate"_qs);
+}
+
+QCoro::Task<> TGGroupMonitorState::runPreviewPrompt(QString trigger, int contextLimit)
+{
+    if (!m_selectedGroup || m_loadingPromptPreview)
+        co_return;
+    const qint64 groupId = m_selectedGroup->groupId;
+    m_loadingPromptPreview = true;
+    m_promptPreviewError.reset();
+    Q_EMIT aiResultsChanged();
+    auto reply = co_await m_scope.guard(
+        core::attempt(m_telegram.simulateGroupMessage(groupId, simulationRequest(trigger, contextLimit, true))));
+    m_loadingPromptPreview = false;
+    if (isOpen(groupId)) {
+        if (!reply)
+            m_promptPreviewError = u"載入 Prompt 預覽失敗"_qs;
+        else if (reply->has_value())
+            m_promptPreview = (*reply)->promptPreview;
+        else
+            m_promptPreview.reset();
+    }
+    Q_EMIT aiResultsChanged();
+}
+
+QCoro::Task<> TGGroupMonitorState::runSimulate(QString trigger, int contextLimit)
+{
+    if (!m_selectedGroup || m_simulating)
+        co_return;
+    const qint64 groupId = m_selectedGroup->groupId;
+    m_simulating = true;
+    m_simulationError.reset();
+    Q_EMIT aiResultsChanged();
+    auto reply = co_await m_scope.guard(
+        core::attempt(m_telegram.simulateGroupMessage(groupId, simulationRequest(trigger, contextLimit, false))));
+    m_simulating = false;
+    if (isOpen(groupId)) {
+        if (!reply) {
+            m_simulationError = u"模擬 AI 訊息失敗"_qs;
+        } else {
+            m_simulationResult = *reply;
+            if (m_simulationResult)
+                m_promptPreview = m_simulationResult->promptPreview;
+        }
+    }
+    Q_EMIT aiResultsChanged();
 }
 
 } // namespace porlu::features::admin

@@ -4,6 +4,9 @@
 
 #include "porlu/api/model/group_active_user_dto.h"
 #include "porlu/api/model/group_activity_stats_dto.h"
+#include "porlu/api/model/group_ai_prompt_preview_dto.h"
+#include "porlu/api/model/group_ai_simulation_request.h"
+#include "porlu/api/model/group_ai_simulation_response_dto.h"
 #include "porlu/api/model/group_message_dto.h"
 #include "porlu/api/model/monitored_group_dto.h"
 #include "porlu/api/model/telegram_group_routing_status_dto.h"
@@ -26,7 +29,8 @@ class TelegramApi;
 namespace porlu::features::admin {
 
 // What the group monitor page knows and loads apart from its widgets: the monitored groups and their filter,
-// the routing diagnosis, the open group and its detail (activity, active users, messages).
+// the routing diagnosis, the open group and its detail (activity, active users, messages), and the AI reply
+// preview and simulation for the open group.
 class TGGroupMonitorState : public QObject
 {
     Q_OBJECT
@@ -77,7 +81,27 @@ public:
     int messageLimit() const { return m_messageLimit; }
     const QString &messageTypeFilter() const { return m_messageTypeFilter; }
     void setMessageTypeFilter(const QString &type) { m_messageTypeFilter = type; }
-    bool isBusy() const { return m_loadingGroups || m_loadingRouting || m_loadingDetail; }
+    bool isBusy() const
+    {
+        return m_loadingGroups || m_loadingRouting || m_loadingDetail || m_loadingPromptPreview || m_simulating;
+    }
+
+    // The AI reply preview and simulation of the open group, and why the last one failed.
+    const std::optional<api::GroupAiPromptPreviewDTO> &promptPreview() const { return m_promptPreview; }
+    const std::optional<api::GroupAiSimulationResponseDTO> &simulationResult() const { return m_simulationResult; }
+    const std::optional<QString> &promptPreviewError() const { return m_promptPreviewError; }
+    const std::optional<QString> &simulationError() const { return m_simulationError; }
+    bool isLoadingPromptPreview() const { return m_loadingPromptPreview; }
+    bool isSimulating() const { return m_simulating; }
+    // The trigger (trimmed, none when blank) and the count; previewOnly set only for a preview.
+    static api::GroupAiSimulationRequest simulationRequest(const QString &trigger, int contextLimit,
+                                                           bool previewOnly);
+    // Each asks for the open group; refused (nothing sent) with none open or while the same kind runs. An
+    // answer for a group no longer open is dropped.
+    void previewPrompt(const QString &trigger, int contextLimit);
+    void simulate(const QString &trigger, int contextLimit);
+    // Forgets the preview, the simulation and their failures.
+    void clearAiResults();
 
     // One list load at a time: a call while one runs is dropped. An open group still listed has its detail
     // read again; one no longer listed is closed.
@@ -98,6 +122,8 @@ public:
     QCoro::Task<> runLoadGroups();
     QCoro::Task<> runLoadRouting();
     QCoro::Task<> runLoadDetail();
+    QCoro::Task<> runPreviewPrompt(QString trigger, int contextLimit);
+    QCoro::Task<> runSimulate(QString trigger, int contextLimit);
 
 Q_SIGNALS:
     // The list, its filter, its loading or its failure changed.
@@ -107,6 +133,8 @@ Q_SIGNALS:
     void groupOpened();
     // The open group, its detail, or anything above changed.
     void changed();
+    // The preview, the simulation, their running or their failures changed.
+    void aiResultsChanged();
 
 private:
     QCoro::Task<> runOpenSelected();
@@ -141,6 +169,13 @@ private:
     int m_activeUserLimit = 20;
     int m_messageLimit = 100;
     QString m_messageTypeFilter = u"All"_qs;
+
+    std::optional<api::GroupAiPromptPreviewDTO> m_promptPreview;
+    std::optional<api::GroupAiSimulationResponseDTO> m_simulationResult;
+    std::optional<QString> m_promptPreviewError;
+    std::optional<QString> m_simulationError;
+    bool m_loadingPromptPreview = false;
+    bool m_simulating = false;
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     core::CoroutineScope m_scope;

@@ -1,6 +1,7 @@
 // The group monitor's state without its widgets, against the fake marketplace server over loopback: the list
 // sorted and filtered, the routing diagnosis, a group opened with its detail, failed loads told in words, a newer
-// selection or detail load dropping an older answer, and a group closed when the list no longer has it.
+// selection or detail load dropping an older answer, a group closed when the list no longer has it, and the AI
+// reply preview and simulation sent, answered, refused and failed.
 #include "api_barrier.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -9,6 +10,7 @@
 
 #include "porlu/api/api/telegram_api.h"
 #include "porlu/api/api_client.h"
+#include "porlu/api/json.h"
 
 #include "localizations_scope.h"
 
@@ -16,6 +18,7 @@
 #include <QTest>
 
 using namespace porlu;
+using porlu::api::Json;
 using porlu::features::admin::TGGroupMonitorState;
 using porlu::test::CannedReply;
 using porlu::test::runTask;
@@ -67,6 +70,39 @@ QList<qint64> groupMonitorStateIds(const QList<api::MonitoredGroupDTO> &groups)
     for (const auto &group : groups)
         ids.append(group.groupId);
     return ids;
+}
+
+QByteArray groupMonitorStateSimulatePath(qint64 id)
+{
+    return kGroupMonitorStateGroupsPath + "/" + QByteArray::number(id) + "/ai-simulate";
+}
+
+QByteArray groupMonitorStatePreview(qint64 id, int context)
+{
+    QByteArray messages;
+    for (int i = 0; i < context; ++i)
+        messages += (i ? ",\"" : "\"") + QByteArray("line ") + QByteArray::number(i + 1) + "\"";
+    return "{\"groupId\":" + QByteArray::number(id)
+           + ",\"manualPromptEnabled\":false,\"systemPrompt\":\"sys\",\"goal\":\"goal\",\"contextMessages\":["
+           + messages + "],\"finalUserPrompt\":\"final prompt\"}";
+}
+
+int groupMonitorStatePosts(const test::FakeMarketplaceServer &server, const QByteArray &path)
+{
+    int count = 0;
+    for (const auto &request : server.requests())
+        count += request.method == "POST" && request.path == path ? 1 : 0;
+    return count;
+}
+
+Json groupMonitorStateLastBody(const test::FakeMarketplaceServer &server, const QByteArray &path)
+{
+    Json body;
+    for (const auto &request : server.requests()) {
+        if (request.method == "POST" && request.path == path)
+            body = api::parseJson(request.body);
+    }
+    return body;
 }
 
 } // namespace
@@ -336,6 +372,110 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_state->isLoadingGroups());
         QCOMPARE(requestsTo(kGroupMonitorStateGroupsPath).size(), 1);
         QCOMPARE(m_state->groups().size(), 3);
+    }
+
+    // The preview sends the trimmed trigger, its count and previewOnly; the simulation its own count without it.
+    void thePreviewAndTheSimulationAnswer()
+    {
+        QVERIFY(loadGroups());
+        m_state->selectGroup(listed(202));
+        QVERIFY(detailSettled());
+        const QByteArray path = groupMonitorStateSimulatePath(202);
+        m_server.onJson("POST", path, "{\"groupId\":202,\"promptPreview\":" + groupMonitorStatePreview(202, 3) + "}");
+        QSignalSpy results(m_state.get(), &TGGroupMonitorState::aiResultsChanged);
+        m_state->previewPrompt(u"  price?  "_qs, 3);
+        QVERIFY(m_state->isLoadingPromptPreview());
+        QTRY_VERIFY(!m_state->isLoadingPromptPreview());
+        QCOMPARE(results.size(), 2);
+        Json body = groupMonitorStateLastBody(m_server, path);
+        QCOMPARE(QString::fromStdString(body["triggerText"].get<std::string>()), u"price?"_qs);
+        QCOMPARE(body["contextLimit"].get<int>(), 3);
+        QCOMPARE(body["previewOnly"].get<bool>(), true);
+        QVERIFY(m_state->promptPreview());
+        QCOMPARE(m_state->promptPreview()->contextMessages.size(), 3);
+        QVERIFY(!m_state->simulationResult());
+
+        m_server.onJson("POST", path,
+                        "{\"groupId\":202,\"generatedMessage\":\"Hello!\",\"promptPreview\":"
+                            + groupMonitorStatePreview(202, 1) + "}");
+        m_state->simulate(u"   "_qs, 10);
+        QVERIFY(m_state->isSimulating());
+        QTRY_VERIFY(!m_state->isSimulating());
+        body = groupMonitorStateLastBody(m_server, path);
+        QVERIFY(body["triggerText"].is_null());
+        QCOMPARE(body["contextLimit"].get<int>(), 10);
+        QVERIFY(body["previewOnly"].is_null());
+        QVERIFY(m_state->simulationResult());
+        QCOMPARE(m_state->simulationResult()->generatedMessage, std::optional(u"Hello!"_qs));
+        // The preview is the one the simulation used.
+        QCOMPARE(m_state->promptPreview()->contextMessages.size(), 1);
+
+        // Opening the group again forgets both.
+        m_state->reopenGroup();
+        QVERIFY(!m_state->promptPreview());
+        QVERIFY(!m_state->simulationResult());
+        QVERIFY(detailSettled());
+    }
+
+    // Nothing is sent with no group open or while the same kind runs; a failure is told in words.
+    void aPreviewOrSimulationRefusedOrFailed_data()
+    {
+        QTest::addColumn<bool>("simulation");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("preview") << false << u"載入 Prompt 預覽失敗"_qs;
+        QTest::newRow("simulation") << true << u"模擬 AI 訊息失敗"_qs;
+    }
+    void aPreviewOrSimulationRefusedOrFailed()
+    {
+        QFETCH(bool, simulation);
+        QFETCH(QString, words);
+        const QByteArray path = groupMonitorStateSimulatePath(202);
+        const auto run = [this, simulation] {
+            if (simulation)
+                m_state->simulate(u"hi"_qs, 5);
+            else
+                m_state->previewPrompt(u"hi"_qs, 5);
+        };
+        const auto running = [this, simulation] {
+            return simulation ? m_state->isSimulating() : m_state->isLoadingPromptPreview();
+        };
+        QVERIFY(loadGroups());
+        run(); // no group open
+        QVERIFY(!running());
+        QVERIFY(test::crossApiBarrier(m_server, *m_client));
+        QCOMPARE(groupMonitorStatePosts(m_server, path), 0);
+
+        m_state->selectGroup(listed(202));
+        QVERIFY(detailSettled());
+        m_server.on("POST", path,
+                    CannedReply{.status = 500, .body = R"({"message":"NullPointerException at line 3"})", .held = true});
+        run();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        run(); // one already runs
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!running());
+        QCOMPARE(groupMonitorStatePosts(m_server, path), 1);
+        QCOMPARE(simulation ? m_state->simulationError() : m_state->promptPreviewError(), std::optional(words));
+        QVERIFY(!m_state->promptPreview());
+        QVERIFY(!m_state->simulationResult());
+    }
+
+    // An answer for a group closed meanwhile is dropped.
+    void aSimulationForAClosedGroupIsDropped()
+    {
+        QVERIFY(loadGroups());
+        m_state->selectGroup(listed(202));
+        QVERIFY(detailSettled());
+        const QByteArray path = groupMonitorStateSimulatePath(202);
+        m_server.on("POST", path,
+                    CannedReply{.body = "{\"groupId\":202,\"generatedMessage\":\"late\"}", .held = true});
+        m_state->simulate(QString(), 5);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        m_state->closeGroup();
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!m_state->isSimulating());
+        QVERIFY(!m_state->simulationResult());
+        QVERIFY(!m_state->simulationError());
     }
 };
 
