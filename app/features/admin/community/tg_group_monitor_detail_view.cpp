@@ -3,9 +3,7 @@
 #include "features/admin/community/group_monitor_views.h"
 #include "features/admin/community/tg_group_monitor_page.h"
 #include "features/admin/community/tg_group_monitor_state.h"
-#include "features/admin/framework/admin_list_load.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -15,8 +13,6 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
-
-#include "porlu/api/api/telegram_api.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -150,7 +146,7 @@ std::optional<QString> TGGroupMonitorPage::customPromptValidationText() const
 
 bool TGGroupMonitorPage::canSaveGroupConfig() const
 {
-    if (m_savingGroupConfig)
+    if (m_state->isSavingSettings())
         return false;
     return !customPromptValidationText().has_value();
 }
@@ -177,7 +173,6 @@ void TGGroupMonitorPage::resetAiForOpenedGroup()
     if (!m_state->selectedGroup())
         return;
     syncAiConfigFromGroup(*m_state->selectedGroup());
-    m_aiConfigError.reset();
 }
 
 // ---- the AI settings -----------------------------------------------------------------------------------------
@@ -206,62 +201,42 @@ void TGGroupMonitorPage::resetAiDraftsFromSelectedGroup()
     m_triggerField->clear();
     m_syncing = false;
     m_state->clearAiResults();
-    m_aiConfigError.reset();
+    m_state->clearSettingsError();
     refreshAll();
-}
-
-void TGGroupMonitorPage::replaceGroupInCollections(const api::MonitoredGroupDTO &group)
-{
-    m_state->replaceGroup(group);
-    if (isOpen(group.groupId))
-        syncAiConfigFromGroup(group);
 }
 
 QCoro::Task<> TGGroupMonitorPage::runSaveGroupConfig()
 {
-    if (!m_state->selectedGroup() || m_savingGroupConfig)
+    if (!m_state->selectedGroup() || m_state->isSavingSettings())
         co_return;
-    const qint64 groupId = m_state->selectedGroup()->groupId;
-    m_savingGroupConfig = true;
-    m_aiConfigError.reset();
-    refreshAi();
-    api::GroupEditRequest request = groupSettingsRequest(m_drafts);
-    auto reply = co_await m_scope.guard(core::attempt(m_services.telegram->editGroup(groupId, std::move(request))));
-    m_savingGroupConfig = false;
-    if (reply) {
-        // The answer belongs to the group it was sent for; another group open by now keeps its own view.
-        if (reply->has_value())
-            replaceGroupInCollections(**reply);
+    const GroupSettingsResult result = co_await m_scope.guard(m_state->saveSettings(groupSettingsRequest(m_drafts)));
+    if (result.kind == GroupSettingsResult::Kind::refused)
+        co_return;
+    if (result.kind == GroupSettingsResult::Kind::saved) {
+        // The drafts follow the saved group; on a failure they stay as edited.
+        if (result.group && isOpen(result.group->groupId))
+            syncAiConfigFromGroup(*result.group);
         showNotice(l10n::catalogue().settingsSaved());
-    } else if (isOpen(groupId)) {
-        // The drafts stay as edited; the server's reason follows the card's own words.
-        m_aiConfigError = adminFailureText(u"儲存設定失敗: "_qs, reply.failure());
     }
     refreshAll();
 }
 
 QCoro::Task<> TGGroupMonitorPage::runUpdateAiEnabled(bool value)
 {
-    if (!m_state->selectedGroup() || m_updatingAiEnabled)
+    if (!m_state->selectedGroup() || m_state->isUpdatingAiEnabled())
         co_return;
     const qint64 groupId = m_state->selectedGroup()->groupId;
     const bool previous = m_aiEnabledDraft;
     m_aiEnabledDraft = value;
-    m_updatingAiEnabled = true;
-    m_aiConfigError.reset();
-    refreshAi();
+    QCoro::Task<GroupSettingsResult> change = m_state->setAiEnabled(value);
     refreshHeader();
-    api::GroupEditRequest request;
-    request.aiChatEnabled = value;
-    auto reply = co_await m_scope.guard(core::attempt(m_services.telegram->editGroup(groupId, std::move(request))));
-    m_updatingAiEnabled = false;
-    if (reply) {
-        if (reply->has_value())
-            replaceGroupInCollections(**reply);
+    const GroupSettingsResult result = co_await m_scope.guard(std::move(change));
+    if (result.kind == GroupSettingsResult::Kind::saved) {
+        if (result.group && isOpen(result.group->groupId))
+            syncAiConfigFromGroup(*result.group);
         showNotice(value ? u"Group AI chat enabled"_qs : u"Group AI chat disabled"_qs);
-    } else if (isOpen(groupId)) {
+    } else if (result.kind == GroupSettingsResult::Kind::failed && isOpen(groupId)) {
         m_aiEnabledDraft = previous;
-        m_aiConfigError = adminFailureText(u"更新 AI 啟用狀態失敗: "_qs, reply.failure());
     }
     refreshAll();
 }
@@ -310,8 +285,7 @@ void TGGroupMonitorPage::buildDetailView()
     refresh->setAccessibleName(l.refreshCurrentGroup());
     refresh->setFlat(true);
     m_detailRefresh = refresh;
-    connect(refresh, &QPushButton::clicked, this,
-            [this] { m_state->reopenGroup(); });
+    connect(refresh, &QPushButton::clicked, this, [this] { m_state->reopenGroup(); });
     top->addWidget(refresh);
     headerColumn->addLayout(top);
     m_detailChipsHost = detailHost(headerColumn);
@@ -366,18 +340,19 @@ void TGGroupMonitorPage::refreshHeader()
     flow->addWidget(makeInfoChip(u"模式"_qs, replyModeLabel(m_drafts.replyMode), this, u"groupDetailChipMode"_qs));
     flow->addWidget(
         makeInfoChip(u"個性"_qs, personalityLabel(m_drafts.personality), this, u"groupDetailChipPersonality"_qs));
-    flow->addWidget(
-        makeInfoChip(u"概覽"_qs, relativeTimeText(m_state->activityUpdatedAt(), now()), this, u"groupDetailChipActivityAge"_qs));
-    flow->addWidget(
-        makeInfoChip(u"訊息"_qs, relativeTimeText(m_state->messagesUpdatedAt(), now()), this, u"groupDetailChipMessagesAge"_qs));
+    flow->addWidget(makeInfoChip(u"概覽"_qs, relativeTimeText(m_state->activityUpdatedAt(), now()), this,
+                                 u"groupDetailChipActivityAge"_qs));
+    flow->addWidget(makeInfoChip(u"訊息"_qs, relativeTimeText(m_state->messagesUpdatedAt(), now()), this,
+                                 u"groupDetailChipMessagesAge"_qs));
     m_detailChipsHost->addWidget(chips);
 }
 
 void TGGroupMonitorPage::refreshActivity()
 {
     clearMonitorLayout(m_activityHost);
-    if (QWidget *state = makeMonitorStateView(m_state->isLoadingDetail(), m_state->activityError(), !m_state->activityStats(),
-                                              l10n::catalogue().noActivityData(), u"groupActivity"_qs)) {
+    if (QWidget *state =
+            makeMonitorStateView(m_state->isLoadingDetail(), m_state->activityError(), !m_state->activityStats(),
+                                 l10n::catalogue().noActivityData(), u"groupActivity"_qs)) {
         m_activityHost->addWidget(state);
         return;
     }
@@ -419,8 +394,8 @@ void TGGroupMonitorPage::refreshActiveUsers()
 {
     const auto &l = l10n::catalogue();
     clearMonitorLayout(m_usersHost);
-    if (QWidget *state =
-            makeMonitorStateView(m_state->isLoadingDetail(), m_state->activeUsersError(), false, QString(), u"groupUsers"_qs)) {
+    if (QWidget *state = makeMonitorStateView(m_state->isLoadingDetail(), m_state->activeUsersError(), false, QString(),
+                                              u"groupUsers"_qs)) {
         m_usersHost->addWidget(state, 1);
         return;
     }
@@ -506,9 +481,8 @@ QWidget *TGGroupMonitorPage::buildMessagesTab()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_messageLimitField = detailLimitField({50, 100, 300}, u"groupMessagesLimit"_qs, l.records());
-    connect(m_messageLimitField, &QComboBox::activated, this, [this](int index) {
-        m_state->setMessageLimit(m_messageLimitField->itemData(index).toInt());
-    });
+    connect(m_messageLimitField, &QComboBox::activated, this,
+            [this](int index) { m_state->setMessageLimit(m_messageLimitField->itemData(index).toInt()); });
     m_messageTypeField = new QComboBox;
     m_messageTypeField->setObjectName(u"groupMessagesType"_qs);
     m_messageTypeField->setToolTip(core::plainToolTip(l.messageType()));
@@ -555,8 +529,7 @@ void TGGroupMonitorPage::refreshMessages()
     const std::optional<QString> &error = m_state->messagesError();
     const bool content = !loading && !error;
     m_messagesToolbar->setVisible(content);
-    if (QWidget *state =
-            makeMonitorStateView(loading, error, false, QString(), u"groupMessages"_qs))
+    if (QWidget *state = makeMonitorStateView(loading, error, false, QString(), u"groupMessages"_qs))
         m_messagesStateHost->addWidget(state, 1);
     detailShowLimit(m_messageLimitField, m_state->messageLimit());
     {
@@ -577,8 +550,7 @@ void TGGroupMonitorPage::refreshMessages()
 void TGGroupMonitorPage::refreshMessageRows()
 {
     // On the loaded messages only: a keystroke never asks the server.
-    m_visibleMessages =
-        filterGroupMessages(m_state->messages(), m_state->messageTypeFilter(), m_messageSearch->text());
+    m_visibleMessages = filterGroupMessages(m_state->messages(), m_state->messageTypeFilter(), m_messageSearch->text());
     if (m_state->isLoadingDetail() || m_state->messagesError())
         return;
     m_messageList->setVisible(!m_visibleMessages.isEmpty());
@@ -966,7 +938,7 @@ void TGGroupMonitorPage::refreshAi()
     m_aiStatusHost->addWidget(
         makeInfoChip(u"狀態"_qs, m_aiEnabledDraft ? u"啟用"_qs : u"停用"_qs, this, u"aiStatusChip"_qs));
     m_aiSwitch->setChecked(m_aiEnabledDraft);
-    m_aiSwitch->setEnabled(!m_updatingAiEnabled);
+    m_aiSwitch->setEnabled(!m_state->isUpdatingAiEnabled());
 
     const QString mode = m_drafts.replyMode.value_or(u"DISABLED"_qs);
     const qsizetype modeIndex = replyModeCodes().indexOf(mode);
@@ -986,8 +958,8 @@ void TGGroupMonitorPage::refreshAi()
     m_customPromptProblem->setVisible(problem.has_value());
     m_clearPromptButton->setVisible(custom && !m_manualPromptField->toPlainText().trimmed().isEmpty());
     m_saveButton->setEnabled(canSaveGroupConfig());
-    m_aiConfigErrorLabel->setText(m_aiConfigError.value_or(QString()));
-    m_aiConfigErrorLabel->setVisible(m_aiConfigError.has_value());
+    m_aiConfigErrorLabel->setText(m_state->settingsError().value_or(QString()));
+    m_aiConfigErrorLabel->setVisible(m_state->settingsError().has_value());
 
     m_clearTriggerButton->setEnabled(!triggerText().isEmpty());
     m_previewButton->setEnabled(!m_state->isLoadingPromptPreview());
@@ -999,8 +971,8 @@ void TGGroupMonitorPage::refreshAi()
     chipsRow->setSpacing(8);
     chipsRow->addWidget(
         makeInfoChip(u"預覽"_qs, m_state->promptPreview() ? u"已更新"_qs : u"未產生"_qs, this, u"aiPreviewChip"_qs));
-    chipsRow->addWidget(
-        makeInfoChip(u"模擬"_qs, m_state->simulationResult() ? u"已更新"_qs : u"未產生"_qs, this, u"aiSimulationChip"_qs));
+    chipsRow->addWidget(makeInfoChip(u"模擬"_qs, m_state->simulationResult() ? u"已更新"_qs : u"未產生"_qs, this,
+                                     u"aiSimulationChip"_qs));
     m_aiChipsHost->addLayout(chipsRow);
     m_previewErrorLabel->setText(m_state->promptPreviewError().value_or(QString()));
     m_previewErrorLabel->setVisible(m_state->promptPreviewError().has_value());

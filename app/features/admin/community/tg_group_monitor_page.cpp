@@ -4,7 +4,6 @@
 #include "features/admin/community/tg_group_monitor_state.h"
 #include "features/admin/framework/admin_page_layout.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_clock.h"
@@ -14,8 +13,6 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
-
-#include "porlu/api/api/telegram_api.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -110,6 +107,7 @@ TGGroupMonitorPage::TGGroupMonitorPage(GroupMonitorServices services, QWidget *p
     connect(m_state, &TGGroupMonitorState::routingChanged, this, &TGGroupMonitorPage::refreshRouting);
     connect(m_state, &TGGroupMonitorState::groupOpened, this, &TGGroupMonitorPage::resetAiForOpenedGroup);
     connect(m_state, &TGGroupMonitorState::changed, this, &TGGroupMonitorPage::refreshAll);
+    connect(m_state, &TGGroupMonitorState::settingsChanged, this, &TGGroupMonitorPage::refreshAi);
     connect(m_state, &TGGroupMonitorState::aiResultsChanged, this, [this] {
         refreshAi();
         refreshAiResults();
@@ -194,7 +192,7 @@ bool TGGroupMonitorPage::isLoadingDetail() const
 
 bool TGGroupMonitorPage::isBusy() const
 {
-    return m_state->isBusy() || m_savingGroupConfig || m_updatingAiEnabled;
+    return m_state->isBusy();
 }
 
 bool TGGroupMonitorPage::isOpen(qint64 groupId) const
@@ -365,9 +363,8 @@ QWidget *TGGroupMonitorPage::buildQueryBar()
     m_groupType->setToolTip(core::plainToolTip(l.groupType()));
     m_groupType->setAccessibleName(l.groupType());
     m_groupType->setFixedWidth(180);
-    connect(m_groupType, &QComboBox::activated, this, [this](int index) {
-        m_state->setGroupType(m_groupType->itemText(index));
-    });
+    connect(m_groupType, &QComboBox::activated, this,
+            [this](int index) { m_state->setGroupType(m_groupType->itemText(index)); });
     flow->addWidget(m_groupType);
 
     m_refreshButton = core::makeOutlinedButton(l.refresh(), this, u"refresh"_qs);
@@ -413,7 +410,8 @@ void TGGroupMonitorPage::refreshList()
     m_views->setCurrentWidget(m_state->selectedGroup() ? m_detailView : m_listView);
     const QList<api::MonitoredGroupDTO> &filteredGroups = m_state->filteredGroups();
     clearMonitorLayout(m_summaryHost);
-    const QString summary = QString::number(filteredGroups.size()) + u"/"_qs + QString::number(m_state->groups().size());
+    const QString summary =
+        QString::number(filteredGroups.size()) + u"/"_qs + QString::number(m_state->groups().size());
     auto *summaryRow = new QHBoxLayout;
     summaryRow->addWidget(makeInfoChip(u"Groups"_qs, summary, this, u"groupMonitorSummaryChip"_qs));
     summaryRow->addStretch(1);
@@ -460,8 +458,8 @@ void TGGroupMonitorPage::refreshQueryBar()
     m_autoRefreshChip->setIcon(
         core::kitIcon(m_autoRefreshEnabled ? u"sync"_qs : u"sync_problem"_qs, kitScheme(this).primary, 18));
     clearMonitorLayout(m_listAgeHost);
-    m_listAgeHost->addWidget(
-        makeInfoChip(u"List"_qs, relativeTimeText(m_state->groupsUpdatedAt(), now()), this, u"groupMonitorListAgeChip"_qs));
+    m_listAgeHost->addWidget(makeInfoChip(u"List"_qs, relativeTimeText(m_state->groupsUpdatedAt(), now()), this,
+                                          u"groupMonitorListAgeChip"_qs));
 }
 
 void TGGroupMonitorPage::refreshGroupRows()
@@ -469,8 +467,9 @@ void TGGroupMonitorPage::refreshGroupRows()
     clearMonitorLayout(m_groupRowsHost);
     const QList<api::MonitoredGroupDTO> &filteredGroups = m_state->filteredGroups();
     m_groupCount->setText(QString::number(filteredGroups.size()) + u" 筆"_qs);
-    if (QWidget *state = makeMonitorStateView(m_state->isLoadingGroups(), m_state->groupsError(), filteredGroups.isEmpty(),
-                                              l10n::catalogue().noGroupsAvailable(), u"groupMonitorList"_qs)) {
+    if (QWidget *state =
+            makeMonitorStateView(m_state->isLoadingGroups(), m_state->groupsError(), filteredGroups.isEmpty(),
+                                 l10n::catalogue().noGroupsAvailable(), u"groupMonitorList"_qs)) {
         m_groupRowsHost->addWidget(state);
         return;
     }
@@ -596,11 +595,10 @@ void TGGroupMonitorPage::refreshRouting()
             status.telegramChannelGroupId ? QString::number(*status.telegramChannelGroupId) : u"-"_qs;
         chipsFlow->addWidget(makeInfoChip(u"解析群 ID"_qs, resolved, this, u"routingResolvedChip"_qs));
         const std::optional<api::WireDateTime> checked =
-            status.checkedAt
-                ? status.checkedAt
-                : (m_state->routingUpdatedAt()
-                       ? std::optional(api::WireDateTime::fromQDateTime(*m_state->routingUpdatedAt()))
-                       : std::nullopt);
+            status.checkedAt ? status.checkedAt
+                             : (m_state->routingUpdatedAt()
+                                    ? std::optional(api::WireDateTime::fromQDateTime(*m_state->routingUpdatedAt()))
+                                    : std::nullopt);
         chipsFlow->addWidget(makeInfoChip(u"檢查時間"_qs, fmtDateTime(checked), this, u"routingCheckedChip"_qs));
         column->addWidget(chips);
         QList<api::MonitoredGroupDTO> target;

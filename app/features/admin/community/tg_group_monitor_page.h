@@ -123,7 +123,6 @@ private:
     // The AI tab's part of opening a group: the drafts from the group, its results and failures gone.
     void resetAiForOpenedGroup();
     void resetAiDraftsFromSelectedGroup();
-    void replaceGroupInCollections(const api::MonitoredGroupDTO &group);
     void copyToClipboard(const QString &text, const QString &notice);
     void showNotice(const QString &text);
     void showMessageDetailDialog(const api::GroupMessageDTO &message);
@@ -181,11 +180,8 @@ private:
     // The AI settings, preview and simulation.
     bool m_aiEnabledDraft = false;
     GroupAiDrafts m_drafts;
-    bool m_updatingAiEnabled = false;
-    bool m_savingGroupConfig = false;
     int m_previewContextLimit = 5;
     int m_simulationContextLimit = 5;
-    std::optional<QString> m_aiConfigError;
 
     // Widgets.
     QStackedWidget *m_views = nullptr;

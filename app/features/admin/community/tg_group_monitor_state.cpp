@@ -1,6 +1,7 @@
 #include "features/admin/community/tg_group_monitor_state.h"
 
 #include "features/admin/community/group_monitor_views.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/attempt.h"
 
@@ -14,8 +15,7 @@
 
 namespace porlu::features::admin {
 
-TGGroupMonitorState::TGGroupMonitorState(api::TelegramApi &telegram, std::function<QDateTime()> now,
-                                         QObject *parent)
+TGGroupMonitorState::TGGroupMonitorState(api::TelegramApi &telegram, std::function<QDateTime()> now, QObject *parent)
     : QObject(parent)
     , m_telegram(telegram)
     , m_now(std::move(now))
@@ -205,6 +205,7 @@ QCoro::Task<> TGGroupMonitorState::runOpenSelected()
     m_activeUsersError.reset();
     m_messagesError.reset();
     clearAiResults();
+    m_settingsError.reset();
     Q_EMIT groupOpened();
     co_await runLoadDetail();
 }
@@ -223,7 +224,8 @@ QCoro::Task<> TGGroupMonitorState::runLoadDetail()
     m_activeUsersError.reset();
     m_messagesError.reset();
     Q_EMIT changed();
-    auto reply = co_await m_detailLoad.guard(core::attempt(m_telegram.getGroupDetail(groupId, userLimit, messageLimit)));
+    auto reply =
+        co_await m_detailLoad.guard(core::attempt(m_telegram.getGroupDetail(groupId, userLimit, messageLimit)));
     m_loadingDetail = false;
     if (!isOpen(groupId)) {
         Q_EMIT changed();
@@ -248,6 +250,49 @@ QCoro::Task<> TGGroupMonitorState::runLoadDetail()
         m_messagesError = u"最近訊息資料載入失敗"_qs;
     }
     Q_EMIT changed();
+}
+
+// ---- the settings ------------------------------------------------------------------------------------------
+
+QCoro::Task<GroupSettingsResult> TGGroupMonitorState::saveSettings(api::GroupEditRequest request)
+{
+    return runEdit(std::move(request), &m_savingSettings, u"儲存設定失敗: "_qs);
+}
+
+QCoro::Task<GroupSettingsResult> TGGroupMonitorState::setAiEnabled(bool on)
+{
+    api::GroupEditRequest request;
+    request.aiChatEnabled = on;
+    return runEdit(std::move(request), &m_updatingAiEnabled, u"更新 AI 啟用狀態失敗: "_qs);
+}
+
+QCoro::Task<GroupSettingsResult> TGGroupMonitorState::runEdit(api::GroupEditRequest request, bool *busy,
+                                                              QString failurePrefix)
+{
+    GroupSettingsResult result;
+    if (!m_selectedGroup || *busy)
+        co_return result;
+    result.groupId = m_selectedGroup->groupId;
+    *busy = true;
+    m_settingsError.reset();
+    Q_EMIT settingsChanged();
+    auto reply = co_await m_scope.guard(core::attempt(m_telegram.editGroup(result.groupId, std::move(request))));
+    *busy = false;
+    if (reply) {
+        result.kind = GroupSettingsResult::Kind::saved;
+        // The answer belongs to the group it was sent for; another group open by now keeps its own view.
+        if (reply->has_value()) {
+            result.group = **reply;
+            replaceGroup(**reply);
+        }
+    } else {
+        result.kind = GroupSettingsResult::Kind::failed;
+        // The server's reason follows the card's own words.
+        if (isOpen(result.groupId))
+            m_settingsError = adminFailureText(failurePrefix, reply.failure());
+    }
+    Q_EMIT settingsChanged();
+    co_return result;
 }
 
 // ---- the AI reply preview and simulation ------------------------------------------------------------------

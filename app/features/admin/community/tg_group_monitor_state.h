@@ -7,6 +7,7 @@
 #include "porlu/api/model/group_ai_prompt_preview_dto.h"
 #include "porlu/api/model/group_ai_simulation_request.h"
 #include "porlu/api/model/group_ai_simulation_response_dto.h"
+#include "porlu/api/model/group_edit_request.h"
 #include "porlu/api/model/group_message_dto.h"
 #include "porlu/api/model/monitored_group_dto.h"
 #include "porlu/api/model/telegram_group_routing_status_dto.h"
@@ -28,9 +29,22 @@ class TelegramApi;
 
 namespace porlu::features::admin {
 
+// How a settings change ended: refused (nothing sent), saved with the group the server returned, or failed
+// (settingsError() says why when the group is still open).
+struct GroupSettingsResult {
+    enum class Kind {
+        refused,
+        saved,
+        failed
+    };
+    Kind kind = Kind::refused;
+    qint64 groupId = 0;
+    std::optional<api::MonitoredGroupDTO> group;
+};
+
 // What the group monitor page knows and loads apart from its widgets: the monitored groups and their filter,
 // the routing diagnosis, the open group and its detail (activity, active users, messages), and the AI reply
-// preview and simulation for the open group.
+// settings change, preview and simulation for the open group.
 class TGGroupMonitorState : public QObject
 {
     Q_OBJECT
@@ -83,8 +97,18 @@ public:
     void setMessageTypeFilter(const QString &type) { m_messageTypeFilter = type; }
     bool isBusy() const
     {
-        return m_loadingGroups || m_loadingRouting || m_loadingDetail || m_loadingPromptPreview || m_simulating;
+        return m_loadingGroups || m_loadingRouting || m_loadingDetail || m_loadingPromptPreview || m_simulating
+               || m_savingSettings || m_updatingAiEnabled;
     }
+
+    // The open group's settings: each change is refused with none open or while the same kind runs. A saved
+    // group replaces its list entry (and the open group when it is the one); a failure is told in words.
+    bool isSavingSettings() const { return m_savingSettings; }
+    bool isUpdatingAiEnabled() const { return m_updatingAiEnabled; }
+    const std::optional<QString> &settingsError() const { return m_settingsError; }
+    void clearSettingsError() { m_settingsError.reset(); }
+    QCoro::Task<GroupSettingsResult> saveSettings(api::GroupEditRequest request);
+    QCoro::Task<GroupSettingsResult> setAiEnabled(bool on);
 
     // The AI reply preview and simulation of the open group, and why the last one failed.
     const std::optional<api::GroupAiPromptPreviewDTO> &promptPreview() const { return m_promptPreview; }
@@ -94,8 +118,7 @@ public:
     bool isLoadingPromptPreview() const { return m_loadingPromptPreview; }
     bool isSimulating() const { return m_simulating; }
     // The trigger (trimmed, none when blank) and the count; previewOnly set only for a preview.
-    static api::GroupAiSimulationRequest simulationRequest(const QString &trigger, int contextLimit,
-                                                           bool previewOnly);
+    static api::GroupAiSimulationRequest simulationRequest(const QString &trigger, int contextLimit, bool previewOnly);
     // Each asks for the open group; refused (nothing sent) with none open or while the same kind runs. An
     // answer for a group no longer open is dropped.
     void previewPrompt(const QString &trigger, int contextLimit);
@@ -135,9 +158,12 @@ Q_SIGNALS:
     void changed();
     // The preview, the simulation, their running or their failures changed.
     void aiResultsChanged();
+    // A settings change began or ended.
+    void settingsChanged();
 
 private:
     QCoro::Task<> runOpenSelected();
+    QCoro::Task<GroupSettingsResult> runEdit(api::GroupEditRequest request, bool *busy, QString failurePrefix);
     void applyFilters();
 
     api::TelegramApi &m_telegram;
@@ -176,6 +202,10 @@ private:
     std::optional<QString> m_simulationError;
     bool m_loadingPromptPreview = false;
     bool m_simulating = false;
+
+    bool m_savingSettings = false;
+    bool m_updatingAiEnabled = false;
+    std::optional<QString> m_settingsError;
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     core::CoroutineScope m_scope;

@@ -1,7 +1,7 @@
 // The group monitor's state without its widgets, against the fake marketplace server over loopback: the list
 // sorted and filtered, the routing diagnosis, a group opened with its detail, failed loads told in words, a newer
 // selection or detail load dropping an older answer, a group closed when the list no longer has it, and the AI
-// reply preview and simulation sent, answered, refused and failed.
+// reply preview and simulation, the settings saved and the AI switch, each sent, answered, refused and failed.
 #include "api_barrier.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -19,6 +19,7 @@
 
 using namespace porlu;
 using porlu::api::Json;
+using porlu::features::admin::GroupSettingsResult;
 using porlu::features::admin::TGGroupMonitorState;
 using porlu::test::CannedReply;
 using porlu::test::runTask;
@@ -38,8 +39,8 @@ QByteArray groupMonitorStateGroup(qint64 id, const QByteArray &name, const QByte
 {
     return "{\"groupId\":" + QByteArray::number(id) + ",\"groupName\":\"" + name + "\",\"groupType\":\"" + type
            + "\",\"groupPurpose\":\"GENERAL\",\"firstSeenAt\":\""
-           + kGroupMonitorStateNow.addDays(-5).toString(Qt::ISODate).toUtf8()
-           + "\",\"lastMessageAt\":\"" + kGroupMonitorStateNow.addSecs(-lastAgo).toString(Qt::ISODate).toUtf8()
+           + kGroupMonitorStateNow.addDays(-5).toString(Qt::ISODate).toUtf8() + "\",\"lastMessageAt\":\""
+           + kGroupMonitorStateNow.addSecs(-lastAgo).toString(Qt::ISODate).toUtf8()
            + "\",\"aiChatEnabled\":false,\"moderationEnabled\":false,\"raidMode\":\"OFF\",\"raidActive\":false,"
              "\"aiManualPromptEnabled\":false,\"bufferedMessageCount\":1}";
 }
@@ -54,8 +55,8 @@ QByteArray groupMonitorStateGroups()
 // A detail whose figures tell which group and which load it came from.
 QByteArray groupMonitorStateDetail(qint64 id, int perMinute, const QByteArray &messageType = "photo")
 {
-    return "{\"activity\":{\"groupId\":" + QByteArray::number(id) + ",\"messagesPerMinute\":"
-           + QByteArray::number(perMinute)
+    return "{\"activity\":{\"groupId\":" + QByteArray::number(id)
+           + ",\"messagesPerMinute\":" + QByteArray::number(perMinute)
            + ",\"messagesPerHour\":42,\"recentActiveUsers\":2},"
              "\"activeUsers\":[{\"userId\":500,\"messageCount\":3},{\"userId\":501,\"messageCount\":1}],"
              "\"messages\":[{\"groupId\":"
@@ -103,6 +104,11 @@ Json groupMonitorStateLastBody(const test::FakeMarketplaceServer &server, const 
             body = api::parseJson(request.body);
     }
     return body;
+}
+
+QByteArray groupMonitorStateEditPath(qint64 id)
+{
+    return kGroupMonitorStateGroupsPath + "/" + QByteArray::number(id) + "/edit";
 }
 
 } // namespace
@@ -224,8 +230,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("words");
-        QTest::newRow("list, server error") << kGroupMonitorStateGroupsPath << 500
-                                            << u"Failed to load group list. Please try again later."_qs;
+        QTest::newRow("list, server error")
+            << kGroupMonitorStateGroupsPath << 500 << u"Failed to load group list. Please try again later."_qs;
         QTest::newRow("list, refused") << kGroupMonitorStateGroupsPath << 403
                                        << u"Failed to load group list. Please try again later."_qs;
         QTest::newRow("routing, server error")
@@ -447,8 +453,9 @@ private Q_SLOTS:
 
         m_state->selectGroup(listed(202));
         QVERIFY(detailSettled());
-        m_server.on("POST", path,
-                    CannedReply{.status = 500, .body = R"({"message":"NullPointerException at line 3"})", .held = true});
+        m_server.on(
+            "POST", path,
+            CannedReply{.status = 500, .body = R"({"message":"NullPointerException at line 3"})", .held = true});
         run();
         QVERIFY(m_server.waitForHeldReplies(1));
         run(); // one already runs
@@ -467,8 +474,7 @@ private Q_SLOTS:
         m_state->selectGroup(listed(202));
         QVERIFY(detailSettled());
         const QByteArray path = groupMonitorStateSimulatePath(202);
-        m_server.on("POST", path,
-                    CannedReply{.body = "{\"groupId\":202,\"generatedMessage\":\"late\"}", .held = true});
+        m_server.on("POST", path, CannedReply{.body = "{\"groupId\":202,\"generatedMessage\":\"late\"}", .held = true});
         m_state->simulate(QString(), 5);
         QVERIFY(m_server.waitForHeldReplies(1));
         m_state->closeGroup();
@@ -476,6 +482,95 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_state->isSimulating());
         QVERIFY(!m_state->simulationResult());
         QVERIFY(!m_state->simulationError());
+    }
+
+    // A save sends the request for the open group; the group the server returns replaces its list entry.
+    void aSettingsChangeIsSaved_data()
+    {
+        QTest::addColumn<bool>("aiSwitch");
+        QTest::newRow("the reply settings") << false;
+        QTest::newRow("the AI switch") << true;
+    }
+    void aSettingsChangeIsSaved()
+    {
+        QFETCH(bool, aiSwitch);
+        QVERIFY(loadGroups());
+        m_state->selectGroup(listed(202));
+        QVERIFY(detailSettled());
+        const QByteArray path = groupMonitorStateEditPath(202);
+        QByteArray saved = groupMonitorStateGroup(202, "Market CHAT", "supergroup", 30);
+        saved.chop(1);
+        m_server.onJson("POST", path, saved + R"(,"aiChatEnabled":true,"replyMode":"ACTIVE"})");
+        QSignalSpy changes(m_state.get(), &TGGroupMonitorState::settingsChanged);
+        api::GroupEditRequest request;
+        request.replyMode = api::GroupEditRequestReplyModeEnum::fromWireText(u"ACTIVE"_qs);
+        auto change = aiSwitch ? m_state->setAiEnabled(true) : m_state->saveSettings(request);
+        QVERIFY(aiSwitch ? m_state->isUpdatingAiEnabled() : m_state->isSavingSettings());
+        const auto outcome = runTask(std::move(change));
+        QVERIFY(outcome.ok());
+        const GroupSettingsResult &result = *outcome.value;
+        QCOMPARE(result.kind, GroupSettingsResult::Kind::saved);
+        QCOMPARE(result.groupId, 202);
+        QVERIFY(result.group && result.group->aiChatEnabled);
+        QCOMPARE(changes.size(), 2);
+        QVERIFY(!m_state->isBusy());
+        QVERIFY(!m_state->settingsError());
+        const Json body = groupMonitorStateLastBody(m_server, path);
+        if (aiSwitch) {
+            QCOMPARE(body["aiChatEnabled"].get<bool>(), true);
+            QVERIFY(body["replyMode"].is_null());
+        } else {
+            QCOMPARE(QString::fromStdString(body["replyMode"].get<std::string>()), u"ACTIVE"_qs);
+            QVERIFY(body["aiChatEnabled"].is_null());
+        }
+        QVERIFY(listed(202).aiChatEnabled);
+        QVERIFY(m_state->selectedGroup()->aiChatEnabled);
+        QCOMPARE(m_state->selectedGroup()->replyMode->wireText(), u"ACTIVE"_qs);
+    }
+
+    // Nothing is sent with no group open or while the same change runs; a failure is told in words.
+    void aSettingsChangeRefusedOrFailed_data()
+    {
+        QTest::addColumn<bool>("aiSwitch");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("save, no reason") << false << QByteArray("{}") << u"儲存設定失敗"_qs;
+        QTest::newRow("save, the server's reason")
+            << false << QByteArray(R"({"message":"group is archived"})") << u"儲存設定失敗: group is archived"_qs;
+        QTest::newRow("switch, no reason") << true << QByteArray("{}") << u"更新 AI 啟用狀態失敗"_qs;
+    }
+    void aSettingsChangeRefusedOrFailed()
+    {
+        QFETCH(bool, aiSwitch);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, words);
+        const QByteArray path = groupMonitorStateEditPath(202);
+        const auto change = [this, aiSwitch] {
+            return aiSwitch ? m_state->setAiEnabled(true) : m_state->saveSettings(api::GroupEditRequest());
+        };
+        QVERIFY(loadGroups());
+        auto refused = runTask(change()); // no group open
+        QVERIFY(refused.ok());
+        QCOMPARE(refused.value->kind, GroupSettingsResult::Kind::refused);
+
+        m_state->selectGroup(listed(202));
+        QVERIFY(detailSettled());
+        m_server.on("POST", path, CannedReply{.status = 500, .body = answer, .held = true});
+        auto first = change();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        refused = runTask(change()); // one already runs
+        QCOMPARE(refused.value->kind, GroupSettingsResult::Kind::refused);
+        m_server.releaseHeldReplies();
+        const auto failed = runTask(std::move(first));
+        QVERIFY(failed.ok());
+        QCOMPARE(failed.value->kind, GroupSettingsResult::Kind::failed);
+        QCOMPARE(groupMonitorStatePosts(m_server, path), 1);
+        QCOMPARE(m_state->settingsError(), std::optional(words));
+        QVERIFY(!listed(202).aiChatEnabled);
+        // Opening the group again forgets the failure.
+        m_state->reopenGroup();
+        QVERIFY(!m_state->settingsError());
+        QVERIFY(detailSettled());
     }
 };
 
