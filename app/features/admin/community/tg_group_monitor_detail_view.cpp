@@ -2,9 +2,8 @@
 // settings with their preview and simulation.
 #include "features/admin/community/group_monitor_views.h"
 #include "features/admin/community/tg_group_monitor_page.h"
-#include "features/admin/framework/admin_list_load.h"
+#include "features/admin/community/tg_group_monitor_state.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -14,8 +13,6 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
-
-#include "porlu/api/api/telegram_api.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -122,12 +119,12 @@ int TGGroupMonitorPage::currentTab() const
 
 QStringList TGGroupMonitorPage::messageTypes() const
 {
-    return groupMessageTypes(m_messages);
+    return m_state->messageTypes();
 }
 
 QList<api::GroupActiveUserDTO> TGGroupMonitorPage::sortedActiveUsers() const
 {
-    QList<api::GroupActiveUserDTO> users = m_activeUsers;
+    QList<api::GroupActiveUserDTO> users = m_state->activeUsers();
     const bool descending = m_sortActiveUsersDescending;
     std::stable_sort(users.begin(), users.end(), [descending](const auto &a, const auto &b) {
         return descending ? a.messageCount > b.messageCount : a.messageCount < b.messageCount;
@@ -149,7 +146,7 @@ std::optional<QString> TGGroupMonitorPage::customPromptValidationText() const
 
 bool TGGroupMonitorPage::canSaveGroupConfig() const
 {
-    if (m_savingGroupConfig)
+    if (m_state->isSavingSettings())
         return false;
     return !customPromptValidationText().has_value();
 }
@@ -158,81 +155,24 @@ bool TGGroupMonitorPage::canSaveGroupConfig() const
 
 void TGGroupMonitorPage::selectGroup(const api::MonitoredGroupDTO &group)
 {
-    m_selectedGroup = group;
-    m_scope.launch(runLoadSelectedGroupDetails(), u"TGGroupMonitorPage.loadSelectedGroupDetails"_qs);
-    refreshAll();
+    m_state->selectGroup(group);
 }
 
 void TGGroupMonitorPage::closeGroup()
 {
-    m_selectedGroup.reset();
-    // The closed group's answer no longer has a view to fill.
-    m_detailLoad.restart();
-    m_loadingActivity = m_loadingActiveUsers = m_loadingMessages = false;
-    refreshAll();
+    m_state->closeGroup();
 }
 
 void TGGroupMonitorPage::reloadDetail()
 {
-    m_scope.launch(runLoadGroupDetail(), u"TGGroupMonitorPage.loadGroupDetail"_qs);
+    m_state->reloadDetail();
 }
 
-QCoro::Task<> TGGroupMonitorPage::runLoadSelectedGroupDetails()
+void TGGroupMonitorPage::resetAiForOpenedGroup()
 {
-    if (!m_selectedGroup)
-        co_return;
-    syncAiConfigFromGroup(*m_selectedGroup);
-    m_activityError.reset();
-    m_activeUsersError.reset();
-    m_messagesError.reset();
-    m_promptPreviewError.reset();
-    m_simulationError.reset();
-    m_aiConfigError.reset();
-    m_promptPreview.reset();
-    m_simulationResult.reset();
-    co_await runLoadGroupDetail();
-}
-
-QCoro::Task<> TGGroupMonitorPage::runLoadGroupDetail()
-{
-    if (!m_selectedGroup)
-        co_return;
-    // A newer load of the open group (a limit changed, a refresh, another group) drops this one.
-    m_detailLoad.restart();
-    const qint64 groupId = m_selectedGroup->groupId;
-    const qint64 userLimit = m_activeUserLimit;
-    const qint64 messageLimit = m_messageLimit;
-    m_loadingActivity = m_loadingActiveUsers = m_loadingMessages = true;
-    m_activityError.reset();
-    m_activeUsersError.reset();
-    m_messagesError.reset();
-    refreshAll();
-    auto reply = co_await m_detailLoad.guard(
-        core::attempt(m_services.telegram->getGroupDetail(groupId, userLimit, messageLimit)));
-    m_loadingActivity = m_loadingActiveUsers = m_loadingMessages = false;
-    if (!isOpen(groupId)) {
-        refreshAll();
-        co_return;
-    }
-    if (reply) {
-        const std::optional<api::GroupDetailDTO> &detail = *reply;
-        m_activityStats = detail ? std::optional(detail->activity) : std::nullopt;
-        m_activeUsers = detail ? detail->activeUsers : QList<api::GroupActiveUserDTO>();
-        m_messages = detail ? detail->messages : QList<api::GroupMessageDTO>();
-        const QDateTime at = now();
-        m_activityUpdatedAt = at;
-        m_messagesUpdatedAt = at;
-        if (!messageTypes().contains(m_messageTypeFilter))
-            m_messageTypeFilter = u"All"_qs;
-    } else {
-        m_activityStats.reset();
-        m_activeUsers.clear();
-        m_messages.clear();
-        m_activityError = u"活躍度資料載入失敗"_qs;
-        m_activeUsersError = u"活躍用戶資料載入失敗"_qs;
-        m_messagesError = u"最近訊息資料載入失敗"_qs;
-    }
-    refreshAll();
+    if (!m_state->selectedGroup())
+        return;
+    syncAiConfigFromGroup(*m_state->selectedGroup());
 }
 
 // ---- the AI settings -----------------------------------------------------------------------------------------
@@ -254,141 +194,51 @@ void TGGroupMonitorPage::syncAiConfigFromGroup(const api::MonitoredGroupDTO &gro
 
 void TGGroupMonitorPage::resetAiDraftsFromSelectedGroup()
 {
-    if (!m_selectedGroup)
+    if (!m_state->selectedGroup())
         return;
-    syncAiConfigFromGroup(*m_selectedGroup);
+    syncAiConfigFromGroup(*m_state->selectedGroup());
     m_syncing = true;
     m_triggerField->clear();
     m_syncing = false;
-    m_promptPreview.reset();
-    m_simulationResult.reset();
-    m_promptPreviewError.reset();
-    m_simulationError.reset();
-    m_aiConfigError.reset();
+    m_state->clearAiResults();
+    m_state->clearSettingsError();
     refreshAll();
-}
-
-void TGGroupMonitorPage::replaceGroupInCollections(const api::MonitoredGroupDTO &group, bool open)
-{
-    for (api::MonitoredGroupDTO &listed : m_groups) {
-        if (listed.groupId == group.groupId)
-            listed = group;
-    }
-    applyGroupFilters();
-    if (!open)
-        return;
-    m_selectedGroup = group;
-    syncAiConfigFromGroup(group);
 }
 
 QCoro::Task<> TGGroupMonitorPage::runSaveGroupConfig()
 {
-    if (!m_selectedGroup || m_savingGroupConfig)
+    if (!m_state->selectedGroup() || m_state->isSavingSettings())
         co_return;
-    const qint64 groupId = m_selectedGroup->groupId;
-    m_savingGroupConfig = true;
-    m_aiConfigError.reset();
-    refreshAi();
-    api::GroupEditRequest request = groupSettingsRequest(m_drafts);
-    auto reply = co_await m_scope.guard(core::attempt(m_services.telegram->editGroup(groupId, std::move(request))));
-    m_savingGroupConfig = false;
-    if (reply) {
-        // The answer belongs to the group it was sent for; another group open by now keeps its own view.
-        if (reply->has_value())
-            replaceGroupInCollections(**reply, isOpen(groupId));
+    const GroupSettingsResult result = co_await m_scope.guard(m_state->saveSettings(groupSettingsRequest(m_drafts)));
+    if (result.kind == GroupSettingsResult::Kind::refused)
+        co_return;
+    if (result.kind == GroupSettingsResult::Kind::saved) {
+        // The drafts follow the saved group; on a failure they stay as edited.
+        if (result.group && isOpen(result.group->groupId))
+            syncAiConfigFromGroup(*result.group);
         showNotice(l10n::catalogue().settingsSaved());
-    } else if (isOpen(groupId)) {
-        // The drafts stay as edited; the server's reason follows the card's own words.
-        m_aiConfigError = adminFailureText(u"儲存設定失敗: "_qs, reply.failure());
     }
     refreshAll();
 }
 
 QCoro::Task<> TGGroupMonitorPage::runUpdateAiEnabled(bool value)
 {
-    if (!m_selectedGroup || m_updatingAiEnabled)
+    if (!m_state->selectedGroup() || m_state->isUpdatingAiEnabled())
         co_return;
-    const qint64 groupId = m_selectedGroup->groupId;
+    const qint64 groupId = m_state->selectedGroup()->groupId;
     const bool previous = m_aiEnabledDraft;
     m_aiEnabledDraft = value;
-    m_updatingAiEnabled = true;
-    m_aiConfigError.reset();
-    refreshAi();
+    QCoro::Task<GroupSettingsResult> change = m_state->setAiEnabled(value);
     refreshHeader();
-    api::GroupEditRequest request;
-    request.aiChatEnabled = value;
-    auto reply = co_await m_scope.guard(core::attempt(m_services.telegram->editGroup(groupId, std::move(request))));
-    m_updatingAiEnabled = false;
-    if (reply) {
-        if (reply->has_value())
-            replaceGroupInCollections(**reply, isOpen(groupId));
+    const GroupSettingsResult result = co_await m_scope.guard(std::move(change));
+    if (result.kind == GroupSettingsResult::Kind::saved) {
+        if (result.group && isOpen(result.group->groupId))
+            syncAiConfigFromGroup(*result.group);
         showNotice(value ? u"Group AI chat enabled"_qs : u"Group AI chat disabled"_qs);
-    } else if (isOpen(groupId)) {
+    } else if (result.kind == GroupSettingsResult::Kind::failed && isOpen(groupId)) {
         m_aiEnabledDraft = previous;
-        m_aiConfigError = adminFailureText(u"更新 AI 啟用狀態失敗: "_qs, reply.failure());
     }
     refreshAll();
-}
-
-api::GroupAiSimulationRequest TGGroupMonitorPage::aiSimulationRequest(int contextLimit, bool previewOnly) const
-{
-    api::GroupAiSimulationRequest request;
-    const QString trigger = triggerText();
-    if (!trigger.isEmpty())
-        request.triggerText = trigger;
-    request.contextLimit = contextLimit;
-    if (previewOnly)
-        request.previewOnly = true;
-    return request;
-}
-
-QCoro::Task<> TGGroupMonitorPage::runPromptPreview()
-{
-    if (!m_selectedGroup || m_loadingPromptPreview)
-        co_return;
-    const qint64 groupId = m_selectedGroup->groupId;
-    m_loadingPromptPreview = true;
-    m_promptPreviewError.reset();
-    refreshAi();
-    api::GroupAiSimulationRequest request = aiSimulationRequest(m_previewContextLimit, true);
-    auto reply =
-        co_await m_scope.guard(core::attempt(m_services.telegram->simulateGroupMessage(groupId, std::move(request))));
-    m_loadingPromptPreview = false;
-    if (isOpen(groupId)) {
-        if (!reply)
-            m_promptPreviewError = u"載入 Prompt 預覽失敗"_qs;
-        else if (reply->has_value())
-            m_promptPreview = (*reply)->promptPreview;
-        else
-            m_promptPreview.reset();
-    }
-    refreshAi();
-    refreshAiResults();
-}
-
-QCoro::Task<> TGGroupMonitorPage::runSimulation()
-{
-    if (!m_selectedGroup || m_simulating)
-        co_return;
-    const qint64 groupId = m_selectedGroup->groupId;
-    m_simulating = true;
-    m_simulationError.reset();
-    refreshAi();
-    api::GroupAiSimulationRequest request = aiSimulationRequest(m_simulationContextLimit, false);
-    auto reply =
-        co_await m_scope.guard(core::attempt(m_services.telegram->simulateGroupMessage(groupId, std::move(request))));
-    m_simulating = false;
-    if (isOpen(groupId)) {
-        if (!reply) {
-            m_simulationError = u"模擬 AI 訊息失敗"_qs;
-        } else {
-            m_simulationResult = *reply;
-            if (m_simulationResult)
-                m_promptPreview = m_simulationResult->promptPreview;
-        }
-    }
-    refreshAi();
-    refreshAiResults();
 }
 
 // ---- the detail view ----------------------------------------------------------------------------------------
@@ -435,8 +285,7 @@ void TGGroupMonitorPage::buildDetailView()
     refresh->setAccessibleName(l.refreshCurrentGroup());
     refresh->setFlat(true);
     m_detailRefresh = refresh;
-    connect(refresh, &QPushButton::clicked, this,
-            [this] { m_scope.launch(runLoadSelectedGroupDetails(), u"TGGroupMonitorPage.refreshGroup"_qs); });
+    connect(refresh, &QPushButton::clicked, this, [this] { m_state->reopenGroup(); });
     top->addWidget(refresh);
     headerColumn->addLayout(top);
     m_detailChipsHost = detailHost(headerColumn);
@@ -476,9 +325,9 @@ void TGGroupMonitorPage::buildDetailView()
 
 void TGGroupMonitorPage::refreshHeader()
 {
-    if (!m_selectedGroup)
+    if (!m_state->selectedGroup())
         return;
-    const api::MonitoredGroupDTO &group = *m_selectedGroup;
+    const api::MonitoredGroupDTO &group = *m_state->selectedGroup();
     m_detailTitle->setText(monitoredGroupTitle(group));
     m_detailSubtitle->setText(u"ID "_qs + QString::number(group.groupId) + u"  類型 "_qs
                               + (group.groupType.isEmpty() ? u"-"_qs : group.groupType));
@@ -491,18 +340,19 @@ void TGGroupMonitorPage::refreshHeader()
     flow->addWidget(makeInfoChip(u"模式"_qs, replyModeLabel(m_drafts.replyMode), this, u"groupDetailChipMode"_qs));
     flow->addWidget(
         makeInfoChip(u"個性"_qs, personalityLabel(m_drafts.personality), this, u"groupDetailChipPersonality"_qs));
-    flow->addWidget(
-        makeInfoChip(u"概覽"_qs, relativeTimeText(m_activityUpdatedAt, now()), this, u"groupDetailChipActivityAge"_qs));
-    flow->addWidget(
-        makeInfoChip(u"訊息"_qs, relativeTimeText(m_messagesUpdatedAt, now()), this, u"groupDetailChipMessagesAge"_qs));
+    flow->addWidget(makeInfoChip(u"概覽"_qs, relativeTimeText(m_state->activityUpdatedAt(), now()), this,
+                                 u"groupDetailChipActivityAge"_qs));
+    flow->addWidget(makeInfoChip(u"訊息"_qs, relativeTimeText(m_state->messagesUpdatedAt(), now()), this,
+                                 u"groupDetailChipMessagesAge"_qs));
     m_detailChipsHost->addWidget(chips);
 }
 
 void TGGroupMonitorPage::refreshActivity()
 {
     clearMonitorLayout(m_activityHost);
-    if (QWidget *state = makeMonitorStateView(m_loadingActivity, m_activityError, !m_activityStats,
-                                              l10n::catalogue().noActivityData(), u"groupActivity"_qs)) {
+    if (QWidget *state =
+            makeMonitorStateView(m_state->isLoadingDetail(), m_state->activityError(), !m_state->activityStats(),
+                                 l10n::catalogue().noActivityData(), u"groupActivity"_qs)) {
         m_activityHost->addWidget(state);
         return;
     }
@@ -516,7 +366,7 @@ void TGGroupMonitorPage::refreshActivity()
     auto *cards = new QWidget;
     auto *flow = new core::FlowLayout(cards, 8, 8, false);
     flow->setContentsMargins(0, 0, 0, 0);
-    const api::GroupActivityStatsDTO &stats = *m_activityStats;
+    const api::GroupActivityStatsDTO &stats = *m_state->activityStats();
     const QList<std::pair<QString, QString>> values{
         {u"群組 ID"_qs, QString::number(stats.groupId)},
         {u"1 分鐘訊息"_qs, QString::number(stats.messagesPerMinute)},
@@ -544,17 +394,15 @@ void TGGroupMonitorPage::refreshActiveUsers()
 {
     const auto &l = l10n::catalogue();
     clearMonitorLayout(m_usersHost);
-    if (QWidget *state =
-            makeMonitorStateView(m_loadingActiveUsers, m_activeUsersError, false, QString(), u"groupUsers"_qs)) {
+    if (QWidget *state = makeMonitorStateView(m_state->isLoadingDetail(), m_state->activeUsersError(), false, QString(),
+                                              u"groupUsers"_qs)) {
         m_usersHost->addWidget(state, 1);
         return;
     }
     QComboBox *limit = detailLimitField({20, 50, 100}, u"groupUsersLimit"_qs, l.records());
-    detailShowLimit(limit, m_activeUserLimit);
-    connect(limit, &QComboBox::activated, this, [this, limit](int index) {
-        m_activeUserLimit = limit->itemData(index).toInt();
-        reloadDetail();
-    });
+    detailShowLimit(limit, m_state->activeUserLimit());
+    connect(limit, &QComboBox::activated, this,
+            [this, limit](int index) { m_state->setActiveUserLimit(limit->itemData(index).toInt()); });
     QPushButton *refresh = core::makeTextButton(l.refreshActiveUsers(), this, u"refresh"_qs);
     refresh->setObjectName(u"groupUsersRefreshButton"_qs);
     connect(refresh, &QPushButton::clicked, this, &TGGroupMonitorPage::reloadDetail);
@@ -633,17 +481,15 @@ QWidget *TGGroupMonitorPage::buildMessagesTab()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_messageLimitField = detailLimitField({50, 100, 300}, u"groupMessagesLimit"_qs, l.records());
-    connect(m_messageLimitField, &QComboBox::activated, this, [this](int index) {
-        m_messageLimit = m_messageLimitField->itemData(index).toInt();
-        reloadDetail();
-    });
+    connect(m_messageLimitField, &QComboBox::activated, this,
+            [this](int index) { m_state->setMessageLimit(m_messageLimitField->itemData(index).toInt()); });
     m_messageTypeField = new QComboBox;
     m_messageTypeField->setObjectName(u"groupMessagesType"_qs);
     m_messageTypeField->setToolTip(core::plainToolTip(l.messageType()));
     m_messageTypeField->setAccessibleName(l.messageType());
     m_messageTypeField->setFixedWidth(170);
     connect(m_messageTypeField, &QComboBox::activated, this, [this](int index) {
-        m_messageTypeFilter = m_messageTypeField->itemText(index);
+        m_state->setMessageTypeFilter(m_messageTypeField->itemText(index));
         refreshMessageRows();
     });
     m_messageSearch = new QLineEdit;
@@ -679,18 +525,19 @@ QWidget *TGGroupMonitorPage::buildMessagesTab()
 void TGGroupMonitorPage::refreshMessages()
 {
     clearMonitorLayout(m_messagesStateHost);
-    const bool content = !m_loadingMessages && !m_messagesError;
+    const bool loading = m_state->isLoadingDetail();
+    const std::optional<QString> &error = m_state->messagesError();
+    const bool content = !loading && !error;
     m_messagesToolbar->setVisible(content);
-    if (QWidget *state =
-            makeMonitorStateView(m_loadingMessages, m_messagesError, false, QString(), u"groupMessages"_qs))
+    if (QWidget *state = makeMonitorStateView(loading, error, false, QString(), u"groupMessages"_qs))
         m_messagesStateHost->addWidget(state, 1);
-    detailShowLimit(m_messageLimitField, m_messageLimit);
+    detailShowLimit(m_messageLimitField, m_state->messageLimit());
     {
         const QSignalBlocker blocker(m_messageTypeField);
         const QStringList types = messageTypes();
         m_messageTypeField->clear();
         m_messageTypeField->addItems(types);
-        m_messageTypeField->setCurrentIndex(int(types.indexOf(m_messageTypeFilter)));
+        m_messageTypeField->setCurrentIndex(int(types.indexOf(m_state->messageTypeFilter())));
     }
     if (!content) {
         m_messageList->hide();
@@ -703,8 +550,8 @@ void TGGroupMonitorPage::refreshMessages()
 void TGGroupMonitorPage::refreshMessageRows()
 {
     // On the loaded messages only: a keystroke never asks the server.
-    m_visibleMessages = filterGroupMessages(m_messages, m_messageTypeFilter, m_messageSearch->text());
-    if (m_loadingMessages || m_messagesError)
+    m_visibleMessages = filterGroupMessages(m_state->messages(), m_state->messageTypeFilter(), m_messageSearch->text());
+    if (m_state->isLoadingDetail() || m_state->messagesError())
         return;
     m_messageList->setVisible(!m_visibleMessages.isEmpty());
     m_messagesEmpty->setVisible(m_visibleMessages.isEmpty());
@@ -714,7 +561,7 @@ void TGGroupMonitorPage::refreshMessageRows()
 QWidget *TGGroupMonitorPage::buildMessageRow(int index)
 {
     const auto &scheme = kitScheme(this);
-    const api::GroupMessageDTO message = m_messages.at(m_visibleMessages.at(index));
+    const api::GroupMessageDTO message = m_state->messages().at(m_visibleMessages.at(index));
     auto *row = new QWidget;
     row->setObjectName(u"groupMessageRow_"_qs + QString::number(index));
     auto *outer = new QVBoxLayout(row);
@@ -1062,12 +909,12 @@ QWidget *TGGroupMonitorPage::buildAiSimulationCard()
     m_previewButton = core::makeFilledButton(l.previewPrompt(), this, u"visibility"_qs);
     m_previewButton->setObjectName(u"aiPreviewButton"_qs);
     connect(m_previewButton, &QPushButton::clicked, this,
-            [this] { m_scope.launch(runPromptPreview(), u"TGGroupMonitorPage.promptPreview"_qs); });
+            [this] { m_state->previewPrompt(triggerText(), m_previewContextLimit); });
     actionsFlow->addWidget(m_previewButton);
     m_simulateButton = core::makeFilledButton(l.simulateReply(), this, u"smart_toy"_qs);
     m_simulateButton->setObjectName(u"aiSimulateButton"_qs);
     connect(m_simulateButton, &QPushButton::clicked, this,
-            [this] { m_scope.launch(runSimulation(), u"TGGroupMonitorPage.simulate"_qs); });
+            [this] { m_state->simulate(triggerText(), m_simulationContextLimit); });
     actionsFlow->addWidget(m_simulateButton);
     auto *chips = new QWidget;
     m_aiChipsHost = new QVBoxLayout(chips);
@@ -1091,7 +938,7 @@ void TGGroupMonitorPage::refreshAi()
     m_aiStatusHost->addWidget(
         makeInfoChip(u"狀態"_qs, m_aiEnabledDraft ? u"啟用"_qs : u"停用"_qs, this, u"aiStatusChip"_qs));
     m_aiSwitch->setChecked(m_aiEnabledDraft);
-    m_aiSwitch->setEnabled(!m_updatingAiEnabled);
+    m_aiSwitch->setEnabled(!m_state->isUpdatingAiEnabled());
 
     const QString mode = m_drafts.replyMode.value_or(u"DISABLED"_qs);
     const qsizetype modeIndex = replyModeCodes().indexOf(mode);
@@ -1111,35 +958,35 @@ void TGGroupMonitorPage::refreshAi()
     m_customPromptProblem->setVisible(problem.has_value());
     m_clearPromptButton->setVisible(custom && !m_manualPromptField->toPlainText().trimmed().isEmpty());
     m_saveButton->setEnabled(canSaveGroupConfig());
-    m_aiConfigErrorLabel->setText(m_aiConfigError.value_or(QString()));
-    m_aiConfigErrorLabel->setVisible(m_aiConfigError.has_value());
+    m_aiConfigErrorLabel->setText(m_state->settingsError().value_or(QString()));
+    m_aiConfigErrorLabel->setVisible(m_state->settingsError().has_value());
 
     m_clearTriggerButton->setEnabled(!triggerText().isEmpty());
-    m_previewButton->setEnabled(!m_loadingPromptPreview);
-    m_simulateButton->setEnabled(!m_simulating);
+    m_previewButton->setEnabled(!m_state->isLoadingPromptPreview());
+    m_simulateButton->setEnabled(!m_state->isSimulating());
     detailShowLimit(m_previewLimitField, m_previewContextLimit);
     detailShowLimit(m_simulationLimitField, m_simulationContextLimit);
     clearMonitorLayout(m_aiChipsHost);
     auto *chipsRow = new QHBoxLayout;
     chipsRow->setSpacing(8);
     chipsRow->addWidget(
-        makeInfoChip(u"預覽"_qs, m_promptPreview ? u"已更新"_qs : u"未產生"_qs, this, u"aiPreviewChip"_qs));
-    chipsRow->addWidget(
-        makeInfoChip(u"模擬"_qs, m_simulationResult ? u"已更新"_qs : u"未產生"_qs, this, u"aiSimulationChip"_qs));
+        makeInfoChip(u"預覽"_qs, m_state->promptPreview() ? u"已更新"_qs : u"未產生"_qs, this, u"aiPreviewChip"_qs));
+    chipsRow->addWidget(makeInfoChip(u"模擬"_qs, m_state->simulationResult() ? u"已更新"_qs : u"未產生"_qs, this,
+                                     u"aiSimulationChip"_qs));
     m_aiChipsHost->addLayout(chipsRow);
-    m_previewErrorLabel->setText(m_promptPreviewError.value_or(QString()));
-    m_previewErrorLabel->setVisible(m_promptPreviewError.has_value());
-    m_simulationErrorLabel->setText(m_simulationError.value_or(QString()));
-    m_simulationErrorLabel->setVisible(m_simulationError.has_value());
+    m_previewErrorLabel->setText(m_state->promptPreviewError().value_or(QString()));
+    m_previewErrorLabel->setVisible(m_state->promptPreviewError().has_value());
+    m_simulationErrorLabel->setText(m_state->simulationError().value_or(QString()));
+    m_simulationErrorLabel->setVisible(m_state->simulationError().has_value());
 }
 
 void TGGroupMonitorPage::refreshAiResults()
 {
     clearMonitorLayout(m_aiResultsHost);
-    if (m_promptPreview)
-        m_aiResultsHost->addWidget(buildPromptPreviewCard(*m_promptPreview));
-    if (m_simulationResult)
-        m_aiResultsHost->addWidget(buildSimulationResultCard(*m_simulationResult));
+    if (m_state->promptPreview())
+        m_aiResultsHost->addWidget(buildPromptPreviewCard(*m_state->promptPreview()));
+    if (m_state->simulationResult())
+        m_aiResultsHost->addWidget(buildSimulationResultCard(*m_state->simulationResult()));
 }
 
 QWidget *TGGroupMonitorPage::buildPromptPreviewCard(const api::GroupAiPromptPreviewDTO &preview)

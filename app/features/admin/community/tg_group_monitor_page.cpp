@@ -1,9 +1,9 @@
 #include "features/admin/community/tg_group_monitor_page.h"
 
 #include "features/admin/community/group_monitor_views.h"
+#include "features/admin/community/tg_group_monitor_state.h"
 #include "features/admin/framework/admin_page_layout.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_clock.h"
@@ -13,8 +13,6 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
-
-#include "porlu/api/api/telegram_api.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -102,8 +100,18 @@ TGGroupMonitorPage::TGGroupMonitorPage(GroupMonitorServices services, QWidget *p
     : QWidget(parent)
     , m_services(std::move(services))
     , m_clock(m_services.clock ? m_services.clock : &core::KitClock::system())
+    , m_state(new TGGroupMonitorState(*m_services.telegram, m_services.now, this))
 {
     setObjectName(u"tgGroupMonitorPage"_qs);
+    connect(m_state, &TGGroupMonitorState::groupsChanged, this, &TGGroupMonitorPage::refreshList);
+    connect(m_state, &TGGroupMonitorState::routingChanged, this, &TGGroupMonitorPage::refreshRouting);
+    connect(m_state, &TGGroupMonitorState::groupOpened, this, &TGGroupMonitorPage::resetAiForOpenedGroup);
+    connect(m_state, &TGGroupMonitorState::changed, this, &TGGroupMonitorPage::refreshAll);
+    connect(m_state, &TGGroupMonitorState::settingsChanged, this, &TGGroupMonitorPage::refreshAi);
+    connect(m_state, &TGGroupMonitorState::aiResultsChanged, this, [this] {
+        refreshAi();
+        refreshAiResults();
+    });
     m_views = new QStackedWidget;
     m_views->setObjectName(u"groupMonitorViews"_qs);
     auto *root = new QVBoxLayout(this);
@@ -120,10 +128,7 @@ TGGroupMonitorPage::TGGroupMonitorPage(GroupMonitorServices services, QWidget *p
     });
 }
 
-TGGroupMonitorPage::~TGGroupMonitorPage()
-{
-    *m_alive = false;
-}
+TGGroupMonitorPage::~TGGroupMonitorPage() = default;
 
 QString TGGroupMonitorPage::pageTitle() const
 {
@@ -135,20 +140,69 @@ QDateTime TGGroupMonitorPage::now() const
     return m_services.now ? m_services.now() : QDateTime::currentDateTime();
 }
 
+const QList<api::MonitoredGroupDTO> &TGGroupMonitorPage::groups() const
+{
+    return m_state->groups();
+}
+
+const QList<api::MonitoredGroupDTO> &TGGroupMonitorPage::filteredGroups() const
+{
+    return m_state->filteredGroups();
+}
+
+const std::optional<api::MonitoredGroupDTO> &TGGroupMonitorPage::selectedGroup() const
+{
+    return m_state->selectedGroup();
+}
+
+const std::optional<api::TelegramGroupRoutingStatusDTO> &TGGroupMonitorPage::routingStatus() const
+{
+    return m_state->routingStatus();
+}
+
+const QList<api::GroupMessageDTO> &TGGroupMonitorPage::messages() const
+{
+    return m_state->messages();
+}
+
+const std::optional<api::GroupAiPromptPreviewDTO> &TGGroupMonitorPage::promptPreview() const
+{
+    return m_state->promptPreview();
+}
+
+const std::optional<api::GroupAiSimulationResponseDTO> &TGGroupMonitorPage::simulationResult() const
+{
+    return m_state->simulationResult();
+}
+
+bool TGGroupMonitorPage::isLoadingGroups() const
+{
+    return m_state->isLoadingGroups();
+}
+
+bool TGGroupMonitorPage::isLoadingRouting() const
+{
+    return m_state->isLoadingRouting();
+}
+
+bool TGGroupMonitorPage::isLoadingDetail() const
+{
+    return m_state->isLoadingDetail();
+}
+
 bool TGGroupMonitorPage::isBusy() const
 {
-    return m_loadingGroups || m_loadingRoutingStatus || isLoadingDetail() || m_savingGroupConfig || m_updatingAiEnabled
-           || m_loadingPromptPreview || m_simulating;
+    return m_state->isBusy();
 }
 
 bool TGGroupMonitorPage::isOpen(qint64 groupId) const
 {
-    return m_selectedGroup && m_selectedGroup->groupId == groupId;
+    return m_state->isOpen(groupId);
 }
 
 QStringList TGGroupMonitorPage::groupTypes() const
 {
-    return monitoredGroupTypes(m_groups);
+    return m_state->groupTypes();
 }
 
 void TGGroupMonitorPage::resizeEvent(QResizeEvent *event)
@@ -183,51 +237,7 @@ void TGGroupMonitorPage::copyToClipboard(const QString &text, const QString &not
 
 void TGGroupMonitorPage::loadGroups()
 {
-    // One list request at a time: a tick or a press while one runs waits for the next chance.
-    if (m_loadingGroups)
-        return;
-    m_scope.launch(runLoadGroups(), u"TGGroupMonitorPage.loadGroups"_qs);
-}
-
-QCoro::Task<> TGGroupMonitorPage::runLoadGroups()
-{
-    m_loadingGroups = true;
-    m_groupsError.reset();
-    refreshList();
-    auto reply = co_await m_scope.guard(core::attempt(m_services.telegram->getGroups()));
-    if (reply) {
-        QList<api::MonitoredGroupDTO> groups = reply->value_or(QList<api::MonitoredGroupDTO>());
-        sortGroupsByActivity(groups);
-        m_groups = std::move(groups);
-        m_groupsUpdatedAt = now();
-        applyGroupFilters();
-        if (m_selectedGroup) {
-            const qint64 openId = m_selectedGroup->groupId;
-            const bool listed = std::any_of(m_groups.begin(), m_groups.end(),
-                                            [openId](const auto &group) { return group.groupId == openId; });
-            if (listed) {
-                const std::weak_ptr<bool> alive = m_alive;
-                try {
-                    co_await runLoadSelectedGroupDetails();
-                } catch (const core::Cancelled &) {
-                    // A newer detail load took over; the list's own load still ends here.
-                    if (alive.expired())
-                        co_return;
-                }
-            } else {
-                closeGroup();
-            }
-        }
-    } else {
-        m_groupsError = u"Failed to load group list. Please try again later."_qs;
-    }
-    m_loadingGroups = false;
-    refreshAll();
-}
-
-void TGGroupMonitorPage::applyGroupFilters()
-{
-    m_filteredGroups = filterMonitoredGroups(m_groups, m_groupSearch->text(), m_selectedGroupType);
+    m_state->loadGroups();
 }
 
 void TGGroupMonitorPage::clearGroupFilters()
@@ -235,9 +245,7 @@ void TGGroupMonitorPage::clearGroupFilters()
     m_syncing = true;
     m_groupSearch->clear();
     m_syncing = false;
-    m_selectedGroupType = u"All"_qs;
-    applyGroupFilters();
-    refreshList();
+    m_state->clearFilters();
 }
 
 void TGGroupMonitorPage::setAutoRefresh(bool on)
@@ -262,25 +270,7 @@ void TGGroupMonitorPage::autoRefreshTick()
 
 void TGGroupMonitorPage::loadRoutingStatus()
 {
-    if (m_loadingRoutingStatus)
-        return;
-    m_scope.launch(runLoadRouting(), u"TGGroupMonitorPage.loadRoutingStatus"_qs);
-}
-
-QCoro::Task<> TGGroupMonitorPage::runLoadRouting()
-{
-    m_loadingRoutingStatus = true;
-    m_routingStatusError.reset();
-    refreshRouting();
-    auto reply = co_await m_scope.guard(core::attempt(m_services.telegram->getRoutingStatus()));
-    if (reply) {
-        m_routingStatus = *reply;
-        m_routingStatusUpdatedAt = now();
-    } else {
-        m_routingStatusError = u"Routing 診斷載入失敗，請確認管理員權限或稍後重試。"_qs;
-    }
-    m_loadingRoutingStatus = false;
-    refreshRouting();
+    m_state->loadRoutingStatus();
 }
 
 // ---- the list view ------------------------------------------------------------------------------------------
@@ -363,8 +353,7 @@ QWidget *TGGroupMonitorPage::buildQueryBar()
     connect(m_groupSearch, &QLineEdit::textChanged, this, [this] {
         if (m_syncing)
             return;
-        applyGroupFilters();
-        refreshList();
+        m_state->setSearchText(m_groupSearch->text());
     });
     connect(clear, &QToolButton::clicked, this, [this] { m_groupSearch->clear(); });
     flow->addWidget(searchBox);
@@ -374,11 +363,8 @@ QWidget *TGGroupMonitorPage::buildQueryBar()
     m_groupType->setToolTip(core::plainToolTip(l.groupType()));
     m_groupType->setAccessibleName(l.groupType());
     m_groupType->setFixedWidth(180);
-    connect(m_groupType, &QComboBox::activated, this, [this](int index) {
-        m_selectedGroupType = m_groupType->itemText(index);
-        applyGroupFilters();
-        refreshList();
-    });
+    connect(m_groupType, &QComboBox::activated, this,
+            [this](int index) { m_state->setGroupType(m_groupType->itemText(index)); });
     flow->addWidget(m_groupType);
 
     m_refreshButton = core::makeOutlinedButton(l.refresh(), this, u"refresh"_qs);
@@ -421,9 +407,11 @@ void TGGroupMonitorPage::refreshAll()
 
 void TGGroupMonitorPage::refreshList()
 {
-    m_views->setCurrentWidget(m_selectedGroup ? m_detailView : m_listView);
+    m_views->setCurrentWidget(m_state->selectedGroup() ? m_detailView : m_listView);
+    const QList<api::MonitoredGroupDTO> &filteredGroups = m_state->filteredGroups();
     clearMonitorLayout(m_summaryHost);
-    const QString summary = QString::number(m_filteredGroups.size()) + u"/"_qs + QString::number(m_groups.size());
+    const QString summary =
+        QString::number(filteredGroups.size()) + u"/"_qs + QString::number(m_state->groups().size());
     auto *summaryRow = new QHBoxLayout;
     summaryRow->addWidget(makeInfoChip(u"Groups"_qs, summary, this, u"groupMonitorSummaryChip"_qs));
     summaryRow->addStretch(1);
@@ -431,13 +419,14 @@ void TGGroupMonitorPage::refreshList()
 
     clearMonitorLayout(m_metricsHost);
     qint64 buffered = 0;
-    for (const api::MonitoredGroupDTO &group : m_filteredGroups)
+    for (const api::MonitoredGroupDTO &group : filteredGroups)
         buffered += group.bufferedMessageCount;
     auto *cards = new QHBoxLayout;
     cards->setSpacing(8);
-    const qint64 perMinute = m_activityStats ? m_activityStats->messagesPerMinute : 0;
-    const qint64 perHour = m_activityStats ? m_activityStats->messagesPerHour : 0;
-    cards->addWidget(makeMetricCard(u"Groups"_qs, QString::number(m_filteredGroups.size()), u"groups"_qs,
+    const std::optional<api::GroupActivityStatsDTO> &stats = m_state->activityStats();
+    const qint64 perMinute = stats ? stats->messagesPerMinute : 0;
+    const qint64 perHour = stats ? stats->messagesPerHour : 0;
+    cards->addWidget(makeMetricCard(u"Groups"_qs, QString::number(filteredGroups.size()), u"groups"_qs,
                                     MonitorColours::blue(), this, u"groupMonitorMetricGroups"_qs));
     cards->addWidget(makeMetricCard(u"緩衝訊息"_qs, QString::number(buffered), u"forum_outlined"_qs,
                                     MonitorColours::orange(), this, u"groupMonitorMetricBuffered"_qs));
@@ -454,7 +443,7 @@ void TGGroupMonitorPage::refreshQueryBar()
 {
     m_syncing = true;
     const QStringList types = groupTypes();
-    const QString chosen = m_selectedGroupType.value_or(u"All"_qs);
+    const QString chosen = m_state->groupType().value_or(u"All"_qs);
     QStringList shown = types;
     if (!shown.contains(chosen))
         shown.append(chosen); // a type the last reload no longer lists stays chosen
@@ -463,30 +452,31 @@ void TGGroupMonitorPage::refreshQueryBar()
     m_groupType->setCurrentIndex(int(shown.indexOf(chosen)));
     m_syncing = false;
     m_groupSearchClear->setVisible(!m_groupSearch->text().trimmed().isEmpty());
-    m_refreshButton->setEnabled(!m_loadingGroups);
-    const bool filtered = !m_groupSearch->text().trimmed().isEmpty() || chosen != u"All";
-    m_clearButton->setEnabled(filtered);
+    m_refreshButton->setEnabled(!m_state->isLoadingGroups());
+    m_clearButton->setEnabled(m_state->isFiltered());
     m_autoRefreshChip->setChecked(m_autoRefreshEnabled);
     m_autoRefreshChip->setIcon(
         core::kitIcon(m_autoRefreshEnabled ? u"sync"_qs : u"sync_problem"_qs, kitScheme(this).primary, 18));
     clearMonitorLayout(m_listAgeHost);
-    m_listAgeHost->addWidget(
-        makeInfoChip(u"List"_qs, relativeTimeText(m_groupsUpdatedAt, now()), this, u"groupMonitorListAgeChip"_qs));
+    m_listAgeHost->addWidget(makeInfoChip(u"List"_qs, relativeTimeText(m_state->groupsUpdatedAt(), now()), this,
+                                          u"groupMonitorListAgeChip"_qs));
 }
 
 void TGGroupMonitorPage::refreshGroupRows()
 {
     clearMonitorLayout(m_groupRowsHost);
-    m_groupCount->setText(QString::number(m_filteredGroups.size()) + u" 筆"_qs);
-    if (QWidget *state = makeMonitorStateView(m_loadingGroups, m_groupsError, m_filteredGroups.isEmpty(),
-                                              l10n::catalogue().noGroupsAvailable(), u"groupMonitorList"_qs)) {
+    const QList<api::MonitoredGroupDTO> &filteredGroups = m_state->filteredGroups();
+    m_groupCount->setText(QString::number(filteredGroups.size()) + u" 筆"_qs);
+    if (QWidget *state =
+            makeMonitorStateView(m_state->isLoadingGroups(), m_state->groupsError(), filteredGroups.isEmpty(),
+                                 l10n::catalogue().noGroupsAvailable(), u"groupMonitorList"_qs)) {
         m_groupRowsHost->addWidget(state);
         return;
     }
-    for (int i = 0; i < m_filteredGroups.size(); ++i) {
+    for (int i = 0; i < filteredGroups.size(); ++i) {
         if (i > 0)
             m_groupRowsHost->addWidget(monitorDivider(this));
-        m_groupRowsHost->addWidget(buildGroupRow(m_filteredGroups.at(i)));
+        m_groupRowsHost->addWidget(buildGroupRow(filteredGroups.at(i)));
     }
 }
 
@@ -538,7 +528,10 @@ void TGGroupMonitorPage::refreshRouting()
 {
     clearMonitorLayout(m_routingHost);
     const auto &scheme = kitScheme(this);
-    const bool problem = m_routingStatus && (m_routingStatus->healthy == false || !m_routingStatus->problems.isEmpty());
+    const std::optional<api::TelegramGroupRoutingStatusDTO> &routingStatus = m_state->routingStatus();
+    const std::optional<QString> &routingError = m_state->routingError();
+    const bool loadingRouting = m_state->isLoadingRouting();
+    const bool problem = routingStatus && (routingStatus->healthy == false || !routingStatus->problems.isEmpty());
     auto *box = new core::RoundedPanel(
         Qt::transparent, problem ? core::withOpacity(scheme.error, 0.65) : core::withOpacity(scheme.primary, 0.35), 12);
     box->setObjectName(u"routingStatusPanel"_qs);
@@ -559,12 +552,12 @@ void TGGroupMonitorPage::refreshRouting()
     header->addLayout(titles, 1);
     QString healthText = u"未檢查"_qs;
     QColor healthColour = MonitorColours::green();
-    if (m_routingStatusError) {
+    if (routingError) {
         healthText = u"載入失敗"_qs;
         healthColour = scheme.error;
-    } else if (m_routingStatus && m_routingStatus->healthy == true) {
+    } else if (routingStatus && routingStatus->healthy == true) {
         healthText = u"HEALTHY"_qs;
-    } else if (m_routingStatus && m_routingStatus->healthy == false) {
+    } else if (routingStatus && routingStatus->healthy == false) {
         healthText = u"需處理"_qs;
         healthColour = scheme.error;
     }
@@ -574,8 +567,8 @@ void TGGroupMonitorPage::refreshRouting()
     refresh->setToolTip(core::plainToolTip(u"重新整理"_qs));
     refresh->setAccessibleName(u"重新整理"_qs);
     refresh->setAutoRaise(true);
-    refresh->setEnabled(!m_loadingRoutingStatus);
-    if (m_loadingRoutingStatus) {
+    refresh->setEnabled(!loadingRouting);
+    if (loadingRouting) {
         auto *ring = new core::ProgressSpinner(18, 2, refresh);
         ring->move(3, 3);
     } else {
@@ -586,13 +579,13 @@ void TGGroupMonitorPage::refreshRouting()
     header->addWidget(refresh, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    if (m_routingStatusError) {
-        QLabel *error = makeMonitorLabel(*m_routingStatusError, 13, QFont::Normal, scheme.error);
+    if (routingError) {
+        QLabel *error = makeMonitorLabel(*routingError, 13, QFont::Normal, scheme.error);
         error->setObjectName(u"routingStatusError"_qs);
         column->addWidget(error);
     }
-    if (m_routingStatus) {
-        const api::TelegramGroupRoutingStatusDTO &status = *m_routingStatus;
+    if (routingStatus) {
+        const api::TelegramGroupRoutingStatusDTO &status = *routingStatus;
         auto *chips = new QWidget;
         auto *chipsFlow = new core::FlowLayout(chips, 8, 8, false);
         chipsFlow->setContentsMargins(0, 0, 0, 0);
@@ -602,10 +595,10 @@ void TGGroupMonitorPage::refreshRouting()
             status.telegramChannelGroupId ? QString::number(*status.telegramChannelGroupId) : u"-"_qs;
         chipsFlow->addWidget(makeInfoChip(u"解析群 ID"_qs, resolved, this, u"routingResolvedChip"_qs));
         const std::optional<api::WireDateTime> checked =
-            status.checkedAt
-                ? status.checkedAt
-                : (m_routingStatusUpdatedAt ? std::optional(api::WireDateTime::fromQDateTime(*m_routingStatusUpdatedAt))
-                                            : std::nullopt);
+            status.checkedAt ? status.checkedAt
+                             : (m_state->routingUpdatedAt()
+                                    ? std::optional(api::WireDateTime::fromQDateTime(*m_state->routingUpdatedAt()))
+                                    : std::nullopt);
         chipsFlow->addWidget(makeInfoChip(u"檢查時間"_qs, fmtDateTime(checked), this, u"routingCheckedChip"_qs));
         column->addWidget(chips);
         QList<api::MonitoredGroupDTO> target;

@@ -44,6 +44,8 @@ class LazyListView;
 
 namespace porlu::features::admin {
 
+class TGGroupMonitorState;
+
 struct GroupMonitorServices {
     api::TelegramApi *telegram = nullptr;
     core::KitClock *clock = nullptr;     // none: the system clock (the auto refresh's timer)
@@ -78,19 +80,20 @@ public:
     ~TGGroupMonitorPage() override;
 
     QString pageTitle() const;
-    const QList<api::MonitoredGroupDTO> &groups() const { return m_groups; }
-    const QList<api::MonitoredGroupDTO> &filteredGroups() const { return m_filteredGroups; }
-    const std::optional<api::MonitoredGroupDTO> &selectedGroup() const { return m_selectedGroup; }
-    const std::optional<api::TelegramGroupRoutingStatusDTO> &routingStatus() const { return m_routingStatus; }
-    const QList<api::GroupMessageDTO> &messages() const { return m_messages; }
+    TGGroupMonitorState &state() const { return *m_state; }
+    const QList<api::MonitoredGroupDTO> &groups() const;
+    const QList<api::MonitoredGroupDTO> &filteredGroups() const;
+    const std::optional<api::MonitoredGroupDTO> &selectedGroup() const;
+    const std::optional<api::TelegramGroupRoutingStatusDTO> &routingStatus() const;
+    const QList<api::GroupMessageDTO> &messages() const;
     const QList<int> &visibleMessages() const { return m_visibleMessages; }
-    const std::optional<api::GroupAiPromptPreviewDTO> &promptPreview() const { return m_promptPreview; }
-    const std::optional<api::GroupAiSimulationResponseDTO> &simulationResult() const { return m_simulationResult; }
+    const std::optional<api::GroupAiPromptPreviewDTO> &promptPreview() const;
+    const std::optional<api::GroupAiSimulationResponseDTO> &simulationResult() const;
     const GroupAiDrafts &drafts() const { return m_drafts; }
     bool aiEnabledDraft() const { return m_aiEnabledDraft; }
-    bool isLoadingGroups() const { return m_loadingGroups; }
-    bool isLoadingRouting() const { return m_loadingRoutingStatus; }
-    bool isLoadingDetail() const { return m_loadingActivity || m_loadingActiveUsers || m_loadingMessages; }
+    bool isLoadingGroups() const;
+    bool isLoadingRouting() const;
+    bool isLoadingDetail() const;
     bool isBusy() const;
     bool autoRefreshEnabled() const { return m_autoRefreshEnabled; }
     bool hasAutoRefreshTimer() const { return m_autoRefreshTimer != nullptr; }
@@ -112,26 +115,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<> runLoadGroups();
-    QCoro::Task<> runLoadRouting();
-    QCoro::Task<> runLoadSelectedGroupDetails();
-    QCoro::Task<> runLoadGroupDetail();
     QCoro::Task<> runSaveGroupConfig();
     QCoro::Task<> runUpdateAiEnabled(bool value);
-    QCoro::Task<> runPromptPreview();
-    QCoro::Task<> runSimulation();
     void autoRefreshTick();
-    void applyGroupFilters();
     void clearGroupFilters();
     void syncAiConfigFromGroup(const api::MonitoredGroupDTO &group);
+    // The AI tab's part of opening a group: the drafts from the group, its results and failures gone.
+    void resetAiForOpenedGroup();
     void resetAiDraftsFromSelectedGroup();
-    void replaceGroupInCollections(const api::MonitoredGroupDTO &group, bool isOpen);
     void copyToClipboard(const QString &text, const QString &notice);
     void showNotice(const QString &text);
     void showMessageDetailDialog(const api::GroupMessageDTO &message);
     QString triggerText() const;
-    // The trigger (trimmed, none when blank) and the count; previewOnly set only for a preview.
-    api::GroupAiSimulationRequest aiSimulationRequest(int contextLimit, bool previewOnly) const;
     bool isOpen(qint64 groupId) const;
     QDateTime now() const;
 
@@ -172,56 +167,21 @@ private:
     GroupMonitorServices m_services;
     core::KitClock *m_clock;
 
-    // The list.
-    QList<api::MonitoredGroupDTO> m_groups;
-    QList<api::MonitoredGroupDTO> m_filteredGroups;
-    std::optional<api::MonitoredGroupDTO> m_selectedGroup;
-    std::optional<QString> m_selectedGroupType;
-    std::optional<QString> m_groupsError;
-    std::optional<QDateTime> m_groupsUpdatedAt;
-    bool m_loadingGroups = false;
+    // The list, the routing diagnosis and the open group's detail.
+    TGGroupMonitorState *m_state = nullptr;
     bool m_autoRefreshEnabled = false;
     core::KitTimer *m_autoRefreshTimer = nullptr;
 
-    // The routing diagnosis.
-    std::optional<api::TelegramGroupRoutingStatusDTO> m_routingStatus;
-    std::optional<QString> m_routingStatusError;
-    std::optional<QDateTime> m_routingStatusUpdatedAt;
-    bool m_loadingRoutingStatus = false;
-
-    // The open group's detail.
-    std::optional<api::GroupActivityStatsDTO> m_activityStats;
-    QList<api::GroupActiveUserDTO> m_activeUsers;
-    QList<api::GroupMessageDTO> m_messages;
+    // The open group's detail as shown.
     QList<int> m_visibleMessages;
     QList<api::GroupActiveUserDTO> m_shownUsers;
-    std::optional<QString> m_activityError;
-    std::optional<QString> m_activeUsersError;
-    std::optional<QString> m_messagesError;
-    std::optional<QDateTime> m_activityUpdatedAt;
-    std::optional<QDateTime> m_messagesUpdatedAt;
-    bool m_loadingActivity = false;
-    bool m_loadingActiveUsers = false;
-    bool m_loadingMessages = false;
-    int m_activeUserLimit = 20;
-    int m_messageLimit = 100;
-    QString m_messageTypeFilter = u"All"_qs;
     bool m_sortActiveUsersDescending = true;
 
     // The AI settings, preview and simulation.
     bool m_aiEnabledDraft = false;
     GroupAiDrafts m_drafts;
-    bool m_updatingAiEnabled = false;
-    bool m_savingGroupConfig = false;
-    bool m_loadingPromptPreview = false;
-    bool m_simulating = false;
     int m_previewContextLimit = 5;
     int m_simulationContextLimit = 5;
-    std::optional<api::GroupAiPromptPreviewDTO> m_promptPreview;
-    std::optional<api::GroupAiSimulationResponseDTO> m_simulationResult;
-    std::optional<QString> m_promptPreviewError;
-    std::optional<QString> m_simulationError;
-    std::optional<QString> m_aiConfigError;
 
     // Widgets.
     QStackedWidget *m_views = nullptr;
@@ -283,10 +243,7 @@ private:
     QVBoxLayout *m_aiResultsHost = nullptr;
     bool m_syncing = false;
 
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     core::CoroutineScope m_scope;
-    // The open group's detail load: a newer one drops the older at its await.
-    core::CoroutineScope m_detailLoad;
 };
 
 } // namespace porlu::features::admin
