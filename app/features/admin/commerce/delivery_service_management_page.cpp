@@ -1,7 +1,7 @@
 #include "features/admin/commerce/delivery_service_management_page.h"
 
 #include "features/admin/commerce/rider_administration.h"
-#include "features/admin/commerce/sortable_columns.h"
+#include "features/admin/framework/sortable_columns.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"

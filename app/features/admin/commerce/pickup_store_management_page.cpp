@@ -6,6 +6,7 @@
 #include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/framework/sort_helper.h"
+#include "features/admin/framework/sortable_columns.h"
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"
@@ -451,21 +452,7 @@ QList<AdminDataTableColumn> PickupStoreManagementPage::columns()
 {
     const QStringList labels{u"門市代號"_qs, u"門市名稱"_qs, u"商店類型"_qs, u"縣市"_qs,
                              u"區域"_qs,     u"地址"_qs,     u"狀態"_qs};
-    QList<AdminDataTableColumn> columns;
-    for (int at = 0; at < labels.size(); ++at) {
-        columns.append(AdminDataTableColumn{.label = labels[at],
-                                            .onSort =
-                                                [this](int column, bool ascending) {
-                                                    SortHelper::updateSort(
-                                                        ascending, column, [this] { refreshView(); }, pageState());
-                                                },
-                                            .sortable = true,
-                                            .columnIndex = at,
-                                            .sortAscending = pageState().sortAscending(),
-                                            .fieldKey = pickupColumnFields().value(at)});
-    }
-    columns.append(AdminDataTableColumn{.label = u"操作"_qs});
-    return columns;
+    return sortableColumnsWithActions(labels, pickupColumnFields(), pageState(), [this] { refreshView(); });
 }
 
 QList<api::PickupStore> PickupStoreManagementPage::dataList() const

@@ -1,6 +1,6 @@
 #include "features/admin/commerce/store_management_page.h"
 
-#include "features/admin/commerce/sortable_columns.h"
+#include "features/admin/framework/sortable_columns.h"
 
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"

@@ -6,6 +6,7 @@
 #include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/framework/sort_helper.h"
+#include "features/admin/framework/sortable_columns.h"
 #include "features/admin/orders/customer_issue_display.h"
 #include "features/admin/orders/order_display.h"
 #include "features/admin/orders/process_issue_dialog.h"
@@ -298,21 +299,7 @@ QList<QWidget *> CustomerIssueManagementPage::statisticsCards(QWidget *parent)
 QList<AdminDataTableColumn> CustomerIssueManagementPage::columns()
 {
     const QStringList labels{u"工單號"_qs, u"用戶名"_qs, u"問題類型"_qs, u"狀態"_qs, u"問題內容"_qs, u"處理人員"_qs};
-    QList<AdminDataTableColumn> columns;
-    for (int at = 0; at < labels.size(); ++at) {
-        columns.append(AdminDataTableColumn{.label = labels[at],
-                                            .onSort =
-                                                [this](int column, bool ascending) {
-                                                    SortHelper::updateSort(
-                                                        ascending, column, [this] { refreshView(); }, pageState());
-                                                },
-                                            .sortable = true,
-                                            .columnIndex = at,
-                                            .sortAscending = pageState().sortAscending(),
-                                            .fieldKey = issueColumnFields().value(at)});
-    }
-    columns.append(AdminDataTableColumn{.label = u"操作"_qs});
-    return columns;
+    return sortableColumnsWithActions(labels, issueColumnFields(), pageState(), [this] { refreshView(); });
 }
 
 QList<api::CustomerIssue> CustomerIssueManagementPage::dataList() const

@@ -7,6 +7,7 @@
 #include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/framework/sort_helper.h"
+#include "features/admin/framework/sortable_columns.h"
 #include "features/admin/orders/dispute_detail_dialog.h"
 #include "features/admin/orders/dispute_display.h"
 #include "features/admin/orders/judge_dispute_dialog.h"
@@ -310,21 +311,7 @@ QList<QWidget *> DisputeManagementPage::statisticsCards(QWidget *parent)
 QList<AdminDataTableColumn> DisputeManagementPage::columns()
 {
     const QStringList labels{u"爭議ID"_qs, u"狀態"_qs, u"買家ID"_qs, u"賣家ID"_qs, u"賣家回應"_qs};
-    QList<AdminDataTableColumn> columns;
-    for (int at = 0; at < labels.size(); ++at) {
-        columns.append(AdminDataTableColumn{.label = labels[at],
-                                            .onSort =
-                                                [this](int column, bool ascending) {
-                                                    SortHelper::updateSort(
-                                                        ascending, column, [this] { refreshView(); }, pageState());
-                                                },
-                                            .sortable = true,
-                                            .columnIndex = at,
-                                            .sortAscending = pageState().sortAscending(),
-                                            .fieldKey = disputeColumnFields().value(at)});
-    }
-    columns.append(AdminDataTableColumn{.label = u"操作"_qs});
-    return columns;
+    return sortableColumnsWithActions(labels, disputeColumnFields(), pageState(), [this] { refreshView(); });
 }
 
 QList<api::Dispute> DisputeManagementPage::dataList() const

@@ -6,6 +6,7 @@
 #include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/framework/sort_helper.h"
+#include "features/admin/framework/sortable_columns.h"
 #include "features/admin/orders/admin_order_detail_dialog.h"
 #include "features/admin/orders/order_display.h"
 
@@ -364,21 +365,7 @@ QList<QWidget *> OrderManagementPage::statisticsCards(QWidget *parent)
 QList<AdminDataTableColumn> OrderManagementPage::columns()
 {
     const QStringList labels{u"訂單編號"_qs, u"商品名稱"_qs, u"買家"_qs, u"賣家"_qs, u"金額"_qs, u"狀態"_qs};
-    QList<AdminDataTableColumn> columns;
-    for (int at = 0; at < labels.size(); ++at) {
-        columns.append(AdminDataTableColumn{.label = labels[at],
-                                            .onSort =
-                                                [this](int column, bool ascending) {
-                                                    SortHelper::updateSort(
-                                                        ascending, column, [this] { refreshView(); }, pageState());
-                                                },
-                                            .sortable = true,
-                                            .columnIndex = at,
-                                            .sortAscending = pageState().sortAscending(),
-                                            .fieldKey = orderColumnFields().value(at)});
-    }
-    columns.append(AdminDataTableColumn{.label = u"操作"_qs});
-    return columns;
+    return sortableColumnsWithActions(labels, orderColumnFields(), pageState(), [this] { refreshView(); });
 }
 
 QList<api::Order> OrderManagementPage::dataList() const

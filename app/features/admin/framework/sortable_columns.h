@@ -12,7 +12,7 @@ namespace porlu::features::admin {
 
 class AdminPageState;
 
-// The table columns of the stores, riders and errand pages: every label sortable by a header click, which
+// The table columns of the list pages: every label sortable by a header click, which
 // updates the shared sort and runs `refresh`, each column keyed by its entry in `fields` (none: the click only
 // marks the column), then the actions column "操作".
 QList<AdminDataTableColumn> sortableColumnsWithActions(const QStringList &labels,

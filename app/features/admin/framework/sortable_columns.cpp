@@ -1,4 +1,4 @@
-#include "features/admin/commerce/sortable_columns.h"
+#include "features/admin/framework/sortable_columns.h"
 
 #include "features/admin/framework/admin_page_state.h"
 
