@@ -1,9 +1,9 @@
 #pragma once
 
+#include "features/admin/commerce/delivery_management_state.h"
 #include "features/admin/commerce/rider_administration.h"
 
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
 
 #include "porlu/api/model/deliveryer.h"
 #include "porlu/api/model/deliveryer_search_param.h"
@@ -31,26 +31,39 @@ public:
     QStringList statusList() const override;
     QList<AdminDataTableColumn> columns() override;
     QList<api::Deliveryer> dataList() const override;
-    bool isLoading() const override { return m_loading; }
+    bool isLoading() const override { return m_state.isLoading(); }
     QList<AdminCell> buildDataRowCells(const api::Deliveryer &rider) override;
     QWidget *buildCard(const api::Deliveryer &rider, QWidget *parent) override;
     QWidget *buildActionButtons(const api::Deliveryer &rider, QWidget *parent) override;
     QCoro::Task<> onRefresh() override;
 
-    // The status word of the filter to the search's two flags.
-    static std::optional<bool> enabledFromStatus(const QString &status);
-    static std::optional<bool> isDeliveringFromStatus(const QString &status);
-    // Areas typed at commas of both widths and line breaks: trimmed, empty pieces and repeats dropped.
-    static QStringList parseDeliveryAreas(const QString &text);
-    static QString formatLocation(const api::Deliveryer &rider);
-    static QString formatRiderDate(const api::WireDateTime &value);
-    static QString statusWord(bool enabled);
-    // The areas offered by the area filter; the first matches every rider.
-    static QStringList serviceAreas();
+    static std::optional<bool> enabledFromStatus(const QString &status)
+    {
+        return DeliveryManagementState::enabledFromStatus(status);
+    }
+    static std::optional<bool> isDeliveringFromStatus(const QString &status)
+    {
+        return DeliveryManagementState::isDeliveringFromStatus(status);
+    }
+    static QStringList parseDeliveryAreas(const QString &text)
+    {
+        return DeliveryManagementState::parseDeliveryAreas(text);
+    }
+    static QString formatLocation(const api::Deliveryer &rider)
+    {
+        return DeliveryManagementState::formatLocation(rider);
+    }
+    static QString formatRiderDate(const api::WireDateTime &value)
+    {
+        return DeliveryManagementState::formatRiderDate(value);
+    }
+    static QString statusWord(bool enabled) { return DeliveryManagementState::statusWord(enabled); }
+    static QStringList serviceAreas() { return DeliveryManagementState::serviceAreas(); }
 
-    api::DeliveryerSearchParam searchParam() const;
-    const QList<api::Deliveryer> &riders() const { return m_riders; }
-    const std::optional<QString> &errorText() const { return m_error; }
+    api::DeliveryerSearchParam searchParam() const { return m_state.searchParam(); }
+    const QList<api::Deliveryer> &riders() const { return m_state.rows(); }
+    const std::optional<QString> &errorText() const { return m_state.loadError(); }
+    DeliveryManagementState &state() { return m_state; }
     void onSearch();
     void onClear();
     void setServiceArea(const QString &area);
@@ -65,21 +78,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<> fetchDeliveryData(bool showLoading = true);
-    void launchFetch(bool showLoading, const QString &context);
     void showErrorView();
-    bool passesClientFilters(const api::Deliveryer &rider) const;
 
-    AdminDeliveryServices m_services;
-    AdminListLoad m_load;
-    QList<api::Deliveryer> m_riders;
-    bool m_loading = true;
-    std::optional<QString> m_error;
-    QString m_serviceArea;
-    std::optional<QDateTime> m_startTime;
-    std::optional<QDateTime> m_endTime;
+    DeliveryManagementState m_state;
     QPointer<QWidget> m_errorView;
-    RiderActions m_riderActions;
 };
 
 } // namespace porlu::features::admin

@@ -1,46 +1,26 @@
 #include "features/admin/commerce/delivery_service_management_page.h"
 
-#include "features/admin/commerce/delivery_management_page.h"
 #include "features/admin/commerce/rider_administration.h"
 #include "features/admin/commerce/sortable_columns.h"
 
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/admin_number_text.h"
-#include "features/admin/framework/utils/sort_helper.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
-#include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
-#include "core/utils/date_time_formatter.h"
-
-#include "porlu/api/api/admin_delivery_api.h"
-#include "porlu/api/model/admin_store_create_param.h"
-#include "porlu/api/model/admin_store_update_param.h"
-#include "porlu/api/model/deliveryer_update_param.h"
-#include "porlu/api/model/page_deliveryer.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
 #include <QBoxLayout>
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QResizeEvent>
-#include <QScrollArea>
 #include <QToolButton>
-#include <QUrl>
 
 namespace porlu::features::admin {
 
@@ -85,25 +65,17 @@ std::optional<api::WireDateTime> errandCreated(const api::Deliveryer &rider)
 DeliveryServiceManagementPage::DeliveryServiceManagementPage(AdminDeliveryServices services, QWidget *parent,
                                                              std::shared_ptr<AdminPageState> state)
     : BaseManagementPage<api::Deliveryer>(parent, std::move(state))
-    , m_services(services)
-    , m_load(this, sharedPageState(), u"加載配送員數據失敗: "_qs)
-    , m_riderActions(
-          this, m_services.delivery,
-          {.taskName = u"DeliveryServiceManagementPage"_qs,
-           .statusFailed = u"更新配送員狀態失敗: "_qs,
-           .enabledDone = u"配送員已啟用"_qs,
-           .disabledDone = u"配送員已停用"_qs,
-           .revokeTitle = u"確認撤銷配送員身份"_qs,
-           .revokeQuestion = u"的配送員身份嗎？"_qs,
-           .revokeFailed = u"撤銷配送員身份失敗: "_qs,
-           .revokeDone = u"配送員身份已撤銷"_qs,
-           .formTitle = u"編輯配送員"_qs,
-           .enabledWord = u"啟用"_qs,
-           .disabledWord = u"停用"_qs,
-           .updateDone = u"配送員已更新"_qs},
-          [this](const QString &message, ToastKind kind) { snack(message, kind); }, [this] { reload(); })
+    , m_state(services.delivery, sharedPageState(), this)
 {
     setObjectName(u"deliveryServiceManagementPage"_qs);
+    connect(&m_state, &DeliveryServiceManagementState::loadStarted, this, [this] { refreshView(); });
+    connect(&m_state, &DeliveryServiceManagementState::rowsLoaded, this, [this] { refreshView(); });
+    connect(&m_state, &DeliveryServiceManagementState::loadFailed, this, [this] {
+        snack(*m_state.loadError(), ToastKind::error);
+        refreshView();
+    });
+    connect(&m_state, &DeliveryServiceManagementState::notified, this,
+            [this](const QString &message, ToastKind kind) { snack(message, kind); });
 }
 
 DeliveryServiceManagementPage::~DeliveryServiceManagementPage() = default;
@@ -115,61 +87,13 @@ QString DeliveryServiceManagementPage::pageTitle() const
 
 QStringList DeliveryServiceManagementPage::statusList() const
 {
-    return {AdminPageState::allStatuses(), kErrandStandby, kErrandDelivering, kErrandResting, kErrandDisabled};
-}
-
-QString DeliveryServiceManagementPage::riderStatus(const api::Deliveryer &rider)
-{
-    if (!rider.enabled)
-        return kErrandDisabled;
-    if (rider.deliveringOrderId && !rider.deliveringOrderId->isEmpty())
-        return kErrandDelivering;
-    return kErrandStandby;
-}
-
-std::optional<bool> DeliveryServiceManagementPage::enabledFromStatus(const QString &status)
-{
-    if (status == AdminPageState::allStatuses())
-        return std::nullopt;
-    return status != kErrandDisabled;
-}
-
-std::optional<bool> DeliveryServiceManagementPage::isDeliveringFromStatus(const QString &status)
-{
-    if (status == AdminPageState::allStatuses() || status == kErrandDisabled)
-        return std::nullopt;
-    return status == kErrandDelivering;
-}
-
-QString DeliveryServiceManagementPage::locationText(const api::Deliveryer &rider)
-{
-    if (!rider.latitude || !rider.longitude)
-        return kErrandUnknown;
-    return QString::number(*rider.latitude, 'f', 6) + u", "_qs + QString::number(*rider.longitude, 'f', 6);
-}
-
-QString DeliveryServiceManagementPage::areasText(const api::Deliveryer &rider)
-{
-    const QString areas = riderAreasText(rider);
-    return areas.isEmpty() ? kErrandUnknown : areas;
-}
-
-api::DeliveryerSearchParam DeliveryServiceManagementPage::searchParam() const
-{
-    api::DeliveryerSearchParam param;
-    param.enabled = enabledFromStatus(pageState().selectedStatus());
-    param.isDelivering = isDeliveringFromStatus(pageState().selectedStatus());
-    if (m_startDate)
-        param.startDate = api::WireDateTime::fromQDateTime(*m_startDate);
-    if (m_endDate)
-        param.endDate = api::WireDateTime::fromQDateTime(*m_endDate);
-    return param;
+    return DeliveryServiceManagementState::statusList();
 }
 
 void DeliveryServiceManagementPage::setDateRange(const QDateTime &start, const QDateTime &end)
 {
-    m_startDate = start;
-    m_endDate = end;
+    m_state.form().startDate = start;
+    m_state.form().endDate = end;
     rebuildSections();
 }
 
@@ -177,8 +101,8 @@ QList<QWidget *> DeliveryServiceManagementPage::queryFormBar(QWidget *parent)
 {
     auto *range = QueryFieldBuilder::buildDateRangeField(QueryDateRangeSettings{
         .label = u"創建時間"_qs,
-        .startDate = m_startDate,
-        .endDate = m_endDate,
+        .startDate = m_state.form().startDate,
+        .endDate = m_state.form().endDate,
         .onChanged = [this](const QDateTime &start, const QDateTime &end) { setDateRange(start, end); },
         .hintText = u"請選擇日期區間"_qs,
         .dateFormat = u"yyyy-MM-dd HH:mm:ss"_qs});
@@ -207,52 +131,24 @@ QList<QWidget *> DeliveryServiceManagementPage::queryFormBar(QWidget *parent)
 
 void DeliveryServiceManagementPage::onSearch()
 {
-    pageState().updatePagination(1);
-    reload();
+    m_state.search();
 }
 
 void DeliveryServiceManagementPage::onClear()
 {
-    m_startDate.reset();
-    m_endDate.reset();
-    pageState().updateSelectedStatus(AdminPageState::allStatuses());
+    m_state.clearForm();
     rebuildSections();
     onSearch();
 }
 
 QCoro::Task<> DeliveryServiceManagementPage::onRefresh()
 {
-    co_await loadData();
-}
-
-void DeliveryServiceManagementPage::reload()
-{
-    m_load.launch(loadData(), u"DeliveryServiceManagementPage.load"_qs);
+    co_await m_state.load();
 }
 
 void DeliveryServiceManagementPage::snack(const QString &message, ToastKind kind)
 {
     AppToast::show(this, message, kind, kErrandSnackMs);
-}
-
-QCoro::Task<> DeliveryServiceManagementPage::loadData()
-{
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    m_loading = true;
-    refreshView();
-    const qint64 page = pageState().currentPage();
-    const qint64 size = pageState().pageSize();
-    auto reply = co_await m_load.awaitQuietly(m_services.delivery.searchDeliveryers(searchParam(), page, size));
-    m_loading = false;
-    if (!reply) {
-        snack(adminFailureText(m_load.failurePrefix(), reply.failure()), ToastKind::error);
-        refreshView();
-        co_return;
-    }
-    m_riders = reply->has_value() ? (*reply)->content : QList<api::Deliveryer>();
-    const qint64 total = reply->has_value() ? (*reply)->totalElements.value_or(0) : 0;
-    pageState().updatePagination(std::nullopt, std::nullopt, int(total));
-    refreshView();
 }
 
 QList<QWidget *> DeliveryServiceManagementPage::statisticsCards(QWidget *parent)
@@ -355,17 +251,17 @@ QWidget *DeliveryServiceManagementPage::buildActionButtons(const api::Deliveryer
 
 void DeliveryServiceManagementPage::setRiderEnabled(const api::Deliveryer &rider, bool enabled)
 {
-    m_riderActions.setEnabled(rider, enabled);
+    m_state.setRiderEnabled(rider, enabled);
 }
 
 void DeliveryServiceManagementPage::revokeRider(const api::Deliveryer &rider)
 {
-    m_riderActions.revoke(rider);
+    m_state.revokeRider(rider);
 }
 
 void DeliveryServiceManagementPage::openRiderForm(const api::Deliveryer &rider)
 {
-    m_riderActions.edit(rider);
+    m_state.editRider(rider);
 }
 
 } // namespace porlu::features::admin

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "features/admin/commerce/delivery_service_management_state.h"
 #include "features/admin/commerce/rider_administration.h"
 
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
 
 #include "core/ui_kit/app_toast.h"
 
@@ -32,23 +32,34 @@ public:
     QList<QWidget *> queryFormBar(QWidget *parent) override;
     QStringList statusList() const override;
     QList<AdminDataTableColumn> columns() override;
-    QList<api::Deliveryer> dataList() const override { return m_riders; }
-    bool isLoading() const override { return m_loading; }
+    QList<api::Deliveryer> dataList() const override { return m_state.rows(); }
+    bool isLoading() const override { return m_state.isLoading(); }
     QList<AdminCell> buildDataRowCells(const api::Deliveryer &rider) override;
     QWidget *buildCard(const api::Deliveryer &rider, QWidget *parent) override;
     QWidget *buildActionButtons(const api::Deliveryer &rider, QWidget *parent) override;
     QCoro::Task<> onRefresh() override;
 
-    // "已停用", "配送中" or "待命".
-    static QString riderStatus(const api::Deliveryer &rider);
-    static std::optional<bool> enabledFromStatus(const QString &status);
-    static std::optional<bool> isDeliveringFromStatus(const QString &status);
-    // The card's location and areas, "Unknown" when missing.
-    static QString locationText(const api::Deliveryer &rider);
-    static QString areasText(const api::Deliveryer &rider);
+    static QString riderStatus(const api::Deliveryer &rider)
+    {
+        return DeliveryServiceManagementState::riderStatus(rider);
+    }
+    static std::optional<bool> enabledFromStatus(const QString &status)
+    {
+        return DeliveryServiceManagementState::enabledFromStatus(status);
+    }
+    static std::optional<bool> isDeliveringFromStatus(const QString &status)
+    {
+        return DeliveryServiceManagementState::isDeliveringFromStatus(status);
+    }
+    static QString locationText(const api::Deliveryer &rider)
+    {
+        return DeliveryServiceManagementState::locationText(rider);
+    }
+    static QString areasText(const api::Deliveryer &rider) { return DeliveryServiceManagementState::areasText(rider); }
 
-    api::DeliveryerSearchParam searchParam() const;
-    const QList<api::Deliveryer> &riders() const { return m_riders; }
+    api::DeliveryerSearchParam searchParam() const { return m_state.searchParam(); }
+    const QList<api::Deliveryer> &riders() const { return m_state.rows(); }
+    DeliveryServiceManagementState &state() { return m_state; }
     void onSearch();
     void onClear();
     void setDateRange(const QDateTime &start, const QDateTime &end);
@@ -58,17 +69,9 @@ public:
     void revokeRider(const api::Deliveryer &rider);
 
 private:
-    QCoro::Task<> loadData();
-    void reload();
     void snack(const QString &message, core::ToastKind kind);
 
-    AdminDeliveryServices m_services;
-    AdminListLoad m_load;
-    QList<api::Deliveryer> m_riders;
-    bool m_loading = true;
-    std::optional<QDateTime> m_startDate;
-    std::optional<QDateTime> m_endDate;
-    RiderActions m_riderActions;
+    DeliveryServiceManagementState m_state;
 };
 
 } // namespace porlu::features::admin

@@ -8,11 +8,9 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/admin_number_text.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -21,12 +19,6 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 
-#include "porlu/api/api/admin_stores_api.h"
-#include "porlu/api/model/admin_store_create_param.h"
-#include "porlu/api/model/admin_store_update_param.h"
-#include "porlu/api/model/deliveryer_update_param.h"
-#include "porlu/api/model/page_deliveryer.h"
-
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
@@ -34,8 +26,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -49,10 +39,6 @@ namespace {
 constexpr QRgb kStoresBlue = 0xFF2196F3;
 constexpr QRgb kStoresGreen = 0xFF4CAF50;
 constexpr QRgb kStoresOrange = 0xFFFF9800;
-
-const QString kStoresTotalKey = u"total"_qs;
-const QString kStoresEnabledKey = u"enabled"_qs;
-const QString kStoresDisabledKey = u"disabled"_qs;
 
 const SortHelper::ColumnFields &storeColumnFields()
 {
@@ -120,12 +106,14 @@ QLabel *storeInitialAvatar(const api::StoreResponseDTO &store, QWidget *parent)
 StoreManagementPage::StoreManagementPage(AdminStoresServices services, QWidget *parent,
                                          std::shared_ptr<AdminPageState> state, Clock clock)
     : BaseManagementPage<api::StoreResponseDTO>(parent, std::move(state))
-    , m_services(services)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_load(this, sharedPageState(), u"加載商店列表失敗: "_qs)
-    , m_stats(m_clock)
+    , m_state(services.stores, sharedPageState(), this, std::move(clock))
 {
     setObjectName(u"storeManagementPage"_qs);
+    // A failed load has shown its toast; the rows stay.
+    connect(&m_state, &StoreManagementState::rowsLoaded, this, [this] {
+        rebuildSections();
+        refreshView();
+    });
 }
 
 StoreManagementPage::~StoreManagementPage() = default;
@@ -135,40 +123,6 @@ QString StoreManagementPage::pageTitle() const
     return l10n::catalogue().adminPageStores();
 }
 
-QString StoreManagementPage::statusLabel(bool active)
-{
-    const auto &l = l10n::catalogue();
-    return active ? l.enabled() : l.disabled();
-}
-
-QString StoreManagementPage::statusText(const std::optional<bool> &active)
-{
-    if (!active)
-        return u"-"_qs;
-    const auto &l = l10n::catalogue();
-    return *active ? l.userStatusActive() : l.disabled();
-}
-
-QString StoreManagementPage::ratingText(const std::optional<double> &rating)
-{
-    return rating ? AdminNumberText::fixed(api::Number(*rating), 1) : u"0.0"_qs;
-}
-
-std::optional<QString> StoreManagementPage::ownerIdError(const QString &text)
-{
-    const std::optional<qint64> id = readAdminInteger(text);
-    if (!id || *id < 1)
-        return u"請輸入有效用戶ID"_qs;
-    return std::nullopt;
-}
-
-std::optional<QString> StoreManagementPage::emailError(const QString &text)
-{
-    if (text.isEmpty() || !text.contains(u'@'))
-        return u"Enter a valid email address"_qs;
-    return std::nullopt;
-}
-
 QStringList StoreManagementPage::statusList() const
 {
     return {AdminPageState::allStatuses(), statusLabel(true), statusLabel(false)};
@@ -176,29 +130,29 @@ QStringList StoreManagementPage::statusList() const
 
 void StoreManagementPage::setDateRange(const QDateTime &start, const QDateTime &end)
 {
-    m_startDate = start;
-    m_endDate = end;
+    m_state.form().startDate = start;
+    m_state.form().endDate = end;
     rebuildSections();
 }
 
 void StoreManagementPage::setStatus(std::optional<bool> active)
 {
-    m_status = active;
+    m_state.form().active = active;
 }
 
 QList<QWidget *> StoreManagementPage::queryFormBar(QWidget *parent)
 {
     auto *range = QueryFieldBuilder::buildDateRangeField(QueryDateRangeSettings{
         .label = u"創建時間"_qs,
-        .startDate = m_startDate,
-        .endDate = m_endDate,
+        .startDate = m_state.form().startDate,
+        .endDate = m_state.form().endDate,
         .onChanged = [this](const QDateTime &start, const QDateTime &end) { setDateRange(start, end); },
         .hintText = u"請選擇日期區間"_qs,
         .dateFormat = u"yyyy-MM-dd HH:mm:ss"_qs});
     range->setObjectName(u"storeQueryRange"_qs);
     auto *status = QueryFieldBuilder::buildStatusField(
         QueryStatusSettings<bool>{.label = u"商店狀態"_qs,
-                                  .value = m_status,
+                                  .value = m_state.form().active,
                                   .options = {{true, statusLabel(true)}, {false, statusLabel(false)}},
                                   .onChanged = [this](const bool &value) { setStatus(value); },
                                   .hint = u"請選擇商店狀態"_qs});
@@ -217,86 +171,21 @@ QList<QWidget *> StoreManagementPage::queryFormBar(QWidget *parent)
     return {bar};
 }
 
-api::AdminStoreSearchParam StoreManagementPage::searchParam() const
-{
-    api::AdminStoreSearchParam param;
-    param.page = pageState().currentPage();
-    param.size = pageState().pageSize();
-    if (m_startDate)
-        param.startDate = api::WireDateTime::fromQDateTime(*m_startDate);
-    if (m_endDate)
-        param.endDate = api::WireDateTime::fromQDateTime(*m_endDate);
-    param.isActive = m_status;
-    return param;
-}
-
 QCoro::Task<> StoreManagementPage::onRefresh()
 {
-    co_await loadData();
-}
-
-QCoro::Task<> StoreManagementPage::loadData()
-{
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    auto reply = co_await m_load.await(m_services.stores.searchStores1(searchParam()));
-    if (!reply)
-        co_return;
-    m_stores = reply->has_value() ? (*reply)->content : QList<api::StoreResponseDTO>();
-    m_stats.clear();
-    if (reply->has_value() && (*reply)->totalElements)
-        pageState().updatePagination(std::nullopt, std::nullopt, int(*(*reply)->totalElements));
-    rebuildSections();
-    refreshView();
+    co_await m_state.load();
 }
 
 void StoreManagementPage::onSearch()
 {
-    pageState().updatePagination(1);
-    m_load.launch(loadData(), u"StoreManagementPage.search"_qs);
+    m_state.search();
 }
 
 void StoreManagementPage::onClear()
 {
-    m_startDate.reset();
-    m_endDate.reset();
-    m_status.reset();
+    m_state.clearForm();
     rebuildSections();
     onSearch();
-}
-
-void StoreManagementPage::computeStats()
-{
-    qint64 enabled = 0;
-    qint64 disabled = 0;
-    for (const api::StoreResponseDTO &store : std::as_const(m_stores)) {
-        if (store.isActive == true)
-            ++enabled;
-        else if (store.isActive == false)
-            ++disabled;
-    }
-    m_stats.store(
-        {{kStoresTotalKey, qint64(m_stores.size())}, {kStoresEnabledKey, enabled}, {kStoresDisabledKey, disabled}});
-}
-
-qint64 StoreManagementPage::totalStores()
-{
-    if (!m_stats.isFresh())
-        computeStats();
-    return m_stats.count(kStoresTotalKey).value_or(0);
-}
-
-qint64 StoreManagementPage::enabledStores()
-{
-    if (!m_stats.isFresh())
-        computeStats();
-    return m_stats.count(kStoresEnabledKey).value_or(0);
-}
-
-qint64 StoreManagementPage::disabledStores()
-{
-    if (!m_stats.isFresh())
-        computeStats();
-    return m_stats.count(kStoresDisabledKey).value_or(0);
 }
 
 QList<QWidget *> StoreManagementPage::statisticsCards(QWidget *parent)
@@ -322,7 +211,7 @@ QList<AdminDataTableColumn> StoreManagementPage::columns()
 
 QList<api::StoreResponseDTO> StoreManagementPage::dataList() const
 {
-    return SortHelper::sortData(storeColumnFields(), m_stores, &storeFieldValue, pageState());
+    return SortHelper::sortData(storeColumnFields(), m_state.rows(), &storeFieldValue, pageState());
 }
 
 QWidget *StoreManagementPage::statusCell(const api::StoreResponseDTO &store, const QString &prefix, QWidget *parent)
@@ -459,16 +348,15 @@ QCoro::Task<> StoreManagementPage::runStatusChange(api::StoreResponseDTO store)
     const bool active = picked->toBool();
     if (store.isActive == active || !store.id)
         co_return;
-    const qint64 id = *store.id;
-    QCoro::Task<std::optional<api::StoreResponseDTO>> call =
-        active ? m_services.stores.enableStore(id) : m_services.stores.disableStore(id);
-    auto outcome = co_await m_actions.guard(attempt(std::move(call)));
-    if (!outcome) {
-        AppToast::error(this, adminFailureText(u"更新商店狀態失敗: "_qs, outcome.failure()));
-        co_return;
-    }
-    AppToast::success(this, u"商店狀態已更新為: "_qs + statusText(active));
-    m_load.launch(loadData(), u"StoreManagementPage.reload"_qs);
+    tell(co_await m_actions.guard(m_state.changeStatus(*store.id, active)));
+}
+
+void StoreManagementPage::tell(const StoreActionResult &result)
+{
+    if (result.done)
+        AppToast::success(this, result.message);
+    else
+        AppToast::error(this, result.message);
 }
 
 void StoreManagementPage::deleteStore(const api::StoreResponseDTO &store)
@@ -489,13 +377,7 @@ QCoro::Task<> StoreManagementPage::runDelete(api::StoreResponseDTO store)
     const bool yes = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
     if (!yes || !store.id)
         co_return;
-    auto outcome = co_await m_actions.guard(attempt(m_services.stores.deleteStore(*store.id)));
-    if (!outcome) {
-        AppToast::error(this, adminFailureText(u"刪除商店失敗: "_qs, outcome.failure()));
-        co_return;
-    }
-    AppToast::success(this, u"商店已刪除"_qs);
-    m_load.launch(loadData(), u"StoreManagementPage.reload"_qs);
+    tell(co_await m_actions.guard(m_state.deleteStore(*store.id)));
 }
 
 void StoreManagementPage::openStoreForm(const std::optional<api::StoreResponseDTO> &store)
@@ -552,42 +434,28 @@ QCoro::Task<> StoreManagementPage::runForm(std::optional<api::StoreResponseDTO> 
     const std::optional<qint64> storeId = store ? store->id : std::nullopt;
 
     FormSubmit submit = [this, isNew, storeId](FormStateData form) -> QCoro::Task<> {
-        const bool active = form.getDropdown<bool>(u"isActive"_qs).value_or(true);
-        if (isNew) {
-            api::AdminStoreCreateParam param;
-            param.ownerUserId = readAdminInteger(form.get(u"ownerUserId"_qs)).value_or(0);
-            param.store.name = form.get(u"name"_qs);
-            param.store.description = form.get(u"description"_qs);
-            param.store.address = form.get(u"address"_qs);
-            param.store.phone = form.get(u"phone"_qs);
-            param.store.email = form.get(u"email"_qs);
-            param.store.businessHours = form.get(u"businessHours"_qs);
-            param.isActive = active;
-            auto outcome = co_await m_actions.guard(attempt(m_services.stores.createStoreByAdmin(std::move(param))));
-            if (!outcome)
-                throw FormRefusal(outcome.failure(), adminFailureText(u"新增商店失敗: "_qs, outcome.failure()));
-            m_load.launch(loadData(), u"StoreManagementPage.reload"_qs);
-            AppToast::success(this, u"商店已新增"_qs);
-            co_return;
-        }
-        if (!storeId) {
+        const StoreFormValues values{.name = form.get(u"name"_qs),
+                                     .description = form.get(u"description"_qs),
+                                     .address = form.get(u"address"_qs),
+                                     .phone = form.get(u"phone"_qs),
+                                     .email = form.get(u"email"_qs),
+                                     .businessHours = form.get(u"businessHours"_qs),
+                                     .active = form.getDropdown<bool>(u"isActive"_qs).value_or(true)};
+        if (!isNew && !storeId) {
             AppToast::error(this, u"更新商店失敗: "_qs + u"no store id"_qs);
             co_return;
         }
-        api::AdminStoreUpdateParam param;
-        param.name = form.get(u"name"_qs);
-        param.description = form.get(u"description"_qs);
-        param.address = form.get(u"address"_qs);
-        param.phone = form.get(u"phone"_qs);
-        param.email = form.get(u"email"_qs);
-        param.businessHours = form.get(u"businessHours"_qs);
-        param.isActive = active;
-        const qint64 id = *storeId;
-        auto outcome = co_await m_actions.guard(attempt(m_services.stores.updateStoreByAdmin(id, std::move(param))));
-        if (!outcome)
-            throw FormRefusal(outcome.failure(), adminFailureText(u"更新商店失敗: "_qs, outcome.failure()));
-        m_load.launch(loadData(), u"StoreManagementPage.reload"_qs);
-        AppToast::success(this, u"商店更新成功"_qs);
+        StoreActionResult result;
+        if (isNew) {
+            const qint64 owner = readAdminInteger(form.get(u"ownerUserId"_qs)).value_or(0);
+            result = co_await m_actions.guard(m_state.createStore(owner, values));
+        } else {
+            result = co_await m_actions.guard(m_state.updateStore(*storeId, values));
+        }
+        // A refusal goes to the form, which stays open and tells why.
+        if (!result.done)
+            throw FormRefusal(result.failure, result.message);
+        AppToast::success(this, result.message);
     };
     const QString title = isNew ? u"新增商店"_qs : u"編輯商店"_qs;
     // An unknown member, or one who already has a store, is the owner field's refusal.

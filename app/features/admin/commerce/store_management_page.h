@@ -1,12 +1,11 @@
 #pragma once
 
+#include "features/admin/commerce/store_management_state.h"
+
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/timed_stat_cache.h"
 
 #include "core/async/coroutine_scope.h"
 
-#include "porlu/api/model/admin_store_search_param.h"
 #include "porlu/api/model/store_response_dto.h"
 
 #include <QDateTime>
@@ -49,26 +48,23 @@ public:
     QCoro::Task<> onRefresh() override;
 
     // The body of the next search, from the filters the bar shows.
-    api::AdminStoreSearchParam searchParam() const;
-    const QList<api::StoreResponseDTO> &stores() const { return m_stores; }
+    api::AdminStoreSearchParam searchParam() const { return m_state.searchParam(); }
+    const QList<api::StoreResponseDTO> &stores() const { return m_state.rows(); }
     void onSearch();
     void onClear();
     void setDateRange(const QDateTime &start, const QDateTime &end);
     void setStatus(std::optional<bool> active);
 
     // The figures of the three cards: all loaded stores, the enabled and the disabled ones.
-    qint64 totalStores();
-    qint64 enabledStores();
-    qint64 disabledStores();
+    qint64 totalStores() { return m_state.totalStores(); }
+    qint64 enabledStores() { return m_state.enabledStores(); }
+    qint64 disabledStores() { return m_state.disabledStores(); }
 
-    // "Active", "Disabled" or "-" for a store without a status.
-    static QString statusText(const std::optional<bool> &active);
-    // The label of a status in the filter, the status choice and the form.
-    static QString statusLabel(bool active);
-    static QString ratingText(const std::optional<double> &rating);
-    // The form's owner and e-mail rules: the message, or none when the text passes.
-    static std::optional<QString> ownerIdError(const QString &text);
-    static std::optional<QString> emailError(const QString &text);
+    static QString statusText(const std::optional<bool> &active) { return StoreManagementState::statusText(active); }
+    static QString statusLabel(bool active) { return StoreManagementState::statusLabel(active); }
+    static QString ratingText(const std::optional<double> &rating) { return StoreManagementState::ratingText(rating); }
+    static std::optional<QString> ownerIdError(const QString &text) { return StoreManagementState::ownerIdError(text); }
+    static std::optional<QString> emailError(const QString &text) { return StoreManagementState::emailError(text); }
 
     void showStoreDetails(const api::StoreResponseDTO &store);
     void changeStatus(const api::StoreResponseDTO &store);
@@ -76,23 +72,16 @@ public:
     // No store: the create form.
     void openStoreForm(const std::optional<api::StoreResponseDTO> &store);
     QDialog *openDialog() const { return m_dialog; }
+    StoreManagementState &state() { return m_state; }
 
 private:
-    QCoro::Task<> loadData();
     QCoro::Task<> runStatusChange(api::StoreResponseDTO store);
     QCoro::Task<> runDelete(api::StoreResponseDTO store);
     QCoro::Task<> runForm(std::optional<api::StoreResponseDTO> store);
-    void computeStats();
+    void tell(const StoreActionResult &result);
     QWidget *statusCell(const api::StoreResponseDTO &store, const QString &prefix, QWidget *parent);
 
-    AdminStoresServices m_services;
-    Clock m_clock;
-    AdminListLoad m_load;
-    QList<api::StoreResponseDTO> m_stores;
-    std::optional<QDateTime> m_startDate;
-    std::optional<QDateTime> m_endDate;
-    std::optional<bool> m_status;
-    TimedStatCache m_stats;
+    StoreManagementState m_state;
     QPointer<QDialog> m_dialog;
     core::CoroutineScope m_actions;
 };

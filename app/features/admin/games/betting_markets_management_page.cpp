@@ -13,10 +13,8 @@
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
-#include "core/async/attempt.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/kit_theme.h"
-#include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/betting_markets_api.h"
@@ -39,22 +37,19 @@ QString marketPoolText(const MarketResponse &row)
     return AdminNumberText::fixed(row.totalPool.value_or(api::Number::parse(u"0")), 2);
 }
 
-QString marketOptionText(const api::MarketOptionResponse &option)
-{
-    if (option.description)
-        return *option.description;
-    return u"Option "_qs + QString::number(option.id.value_or(0));
-}
-
 } // namespace
 
 BettingMarketsManagementPage::BettingMarketsManagementPage(const api::BettingMarketsApi &api, QWidget *parent,
                                                            std::shared_ptr<AdminPageState> state)
     : BaseManagementPage<MarketResponse>(parent, std::move(state))
-    , m_api(api)
-    , m_load(this, sharedPageState(), QString())
+    , m_state(api, sharedPageState(), this)
 {
     setObjectName(u"bettingMarketsManagementPage"_qs);
+    // A failed load has shown its toast; the rows stay.
+    connect(&m_state, &BettingMarketsManagementState::rowsLoaded, this, [this] {
+        refreshView();
+        refreshStatistics();
+    });
 }
 
 BettingMarketsManagementPage::~BettingMarketsManagementPage() = default;
@@ -93,41 +88,6 @@ QList<std::pair<QString, QString>> BettingMarketsManagementPage::statusChoices()
             {u"CLOSED"_qs, u"已關閉"_qs},
             {u"RESOLVED"_qs, l.txt1f6adf7032()},
             {u"CANCELLED"_qs, u"已取消"_qs}};
-}
-
-std::optional<api::MarketSearchRequestStatusEnum> BettingMarketsManagementPage::searchStatus(
-    const std::optional<QString> &value)
-{
-    if (!value)
-        return std::nullopt;
-    // The page's active markets are the server's open ones.
-    if (*value == u"ACTIVE")
-        return api::MarketSearchRequestStatusEnum::OPEN;
-    return api::MarketSearchRequestStatusEnum::fromWireText(*value);
-}
-
-api::MarketSearchRequest BettingMarketsManagementPage::searchRequest() const
-{
-    api::MarketSearchRequest request;
-    request.page = std::max(0, pageState().currentPage() - 1);
-    request.size = pageState().pageSize();
-    request.keyword = m_form.keyword;
-    request.status = searchStatus(m_form.status);
-    request.category = m_form.category;
-    request.featured = m_form.featured;
-    return request;
-}
-
-QStringList BettingMarketsManagementPage::statisticTexts() const
-{
-    core::DecimalAmount pool;
-    int open = 0;
-    for (const MarketResponse &row : m_rows) {
-        if (row.totalPool)
-            pool += core::DecimalAmount::from(*row.totalPool);
-        open += row.status == MarketResponseStatusEnum::OPEN;
-    }
-    return {QString::number(m_rows.size()), QString::number(open), AdminNumberText::fixed(pool, 2)};
 }
 
 void BettingMarketsManagementPage::refreshStatistics()
@@ -170,21 +130,21 @@ QList<QWidget *> BettingMarketsManagementPage::statisticsCards(QWidget *parent)
 QList<QWidget *> BettingMarketsManagementPage::queryFormBar(QWidget *parent)
 {
     const auto &l = l10n::catalogue();
-    auto *keyword = QueryFieldBuilder::buildTextField({.label = l.bettingMarketKeywordLabel(),
-                                                       .value = m_form.keyword,
-                                                       .onChanged =
-                                                           [this](const QString &text) {
-                                                               m_form.keyword = text.isEmpty()
-                                                                                    ? std::nullopt
-                                                                                    : std::optional<QString>(text);
-                                                           },
-                                                       .hint = l.txta7387f73e8(),
-                                                       .onSubmitted = [this] { onSearch(); }},
-                                                      parent);
+    auto *keyword =
+        QueryFieldBuilder::buildTextField({.label = l.bettingMarketKeywordLabel(),
+                                           .value = m_state.form().keyword,
+                                           .onChanged =
+                                               [this](const QString &text) {
+                                                   m_state.form().keyword =
+                                                       text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+                                               },
+                                           .hint = l.txta7387f73e8(),
+                                           .onSubmitted = [this] { onSearch(); }},
+                                          parent);
     keyword->setObjectName(u"marketQueryKeyword"_qs);
     auto *status = QueryFieldBuilder::buildDropdownField<QString>(
         {.label = l.txta724870628(),
-         .value = m_form.status.value_or(QString()),
+         .value = m_state.form().status.value_or(QString()),
          .items =
              [] {
                  QList<QueryMenuItem<QString>> items;
@@ -194,13 +154,13 @@ QList<QWidget *> BettingMarketsManagementPage::queryFormBar(QWidget *parent)
              }(),
          .onChanged =
              [this](const QString &value) {
-                 m_form.status = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+                 m_state.form().status = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
              }},
         parent);
     status->setObjectName(u"marketQueryStatus"_qs);
     auto *category = QueryFieldBuilder::buildDropdownField<QString>(
         {.label = l.txte94aff4e5d(),
-         .value = m_form.category.value_or(QString()),
+         .value = m_state.form().category.value_or(QString()),
          .items = {{QString(), u"全部"_qs},
                    {u"SPORTS"_qs, l.txtd6e80edd3b()},
                    {u"POLITICS"_qs, l.txt50eccbd02f()},
@@ -209,20 +169,20 @@ QList<QWidget *> BettingMarketsManagementPage::queryFormBar(QWidget *parent)
                    {u"OTHER"_qs, u"其他"_qs}},
          .onChanged =
              [this](const QString &value) {
-                 m_form.category = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+                 m_state.form().category = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
              }},
         parent);
     category->setObjectName(u"marketQueryCategory"_qs);
     QString featuredNow;
-    if (m_form.featured)
-        featuredNow = *m_form.featured ? u"true"_qs : u"false"_qs;
+    if (m_state.form().featured)
+        featuredNow = *m_state.form().featured ? u"true"_qs : u"false"_qs;
     auto *featured = QueryFieldBuilder::buildDropdownField<QString>(
         {.label = l.txt4e8edd6228(),
          .value = featuredNow,
          .items = {{QString(), u"全部"_qs}, {u"true"_qs, u"是"_qs}, {u"false"_qs, u"否"_qs}},
          .onChanged =
              [this](const QString &value) {
-                 m_form.featured = value.isEmpty() ? std::nullopt : std::optional<bool>(value == u"true");
+                 m_state.form().featured = value.isEmpty() ? std::nullopt : std::optional<bool>(value == u"true");
              }},
         parent);
     featured->setObjectName(u"marketQueryFeatured"_qs);
@@ -248,7 +208,7 @@ QList<AdminDataTableColumn> BettingMarketsManagementPage::columns()
 
 QList<MarketResponse> BettingMarketsManagementPage::dataList() const
 {
-    return m_rows;
+    return m_state.rows();
 }
 
 QList<AdminCell> BettingMarketsManagementPage::buildDataRowCells(const MarketResponse &row)
@@ -323,32 +283,17 @@ QWidget *BettingMarketsManagementPage::buildCard(const MarketResponse &row, QWid
 
 QCoro::Task<> BettingMarketsManagementPage::onRefresh()
 {
-    return load();
-}
-
-QCoro::Task<> BettingMarketsManagementPage::load()
-{
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    api::MarketSearchRequest request = searchRequest();
-    auto reply = co_await m_load.await(m_api.searchMarkets(std::move(request)));
-    if (!reply)
-        co_return; // the failure is shown; the rows stay
-    m_rows = *reply ? (*reply)->content : QList<MarketResponse>();
-    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
-    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
-    refreshView();
-    refreshStatistics();
+    return m_state.load();
 }
 
 void BettingMarketsManagementPage::onSearch()
 {
-    pageState().updatePagination(AdminPageState::kFirstPage);
-    m_load.launch(load(), u"BettingMarketsManagementPage.search"_qs);
+    m_state.search();
 }
 
 void BettingMarketsManagementPage::onClear()
 {
-    m_form = MarketQueryForm();
+    m_state.clearForm();
     refreshView();
     onSearch();
 }
@@ -371,6 +316,8 @@ void BettingMarketsManagementPage::startCancel(const MarketResponse &row)
 QCoro::Task<> BettingMarketsManagementPage::closeMarket(MarketResponse row)
 {
     const auto &l = l10n::catalogue();
+    // The words of a done action, shown once its dialog closed.
+    auto done = std::make_shared<QString>();
     AdminConfirmSettings settings{
         .context = this,
         .title = l.txt93795602e9(),
@@ -378,32 +325,31 @@ QCoro::Task<> BettingMarketsManagementPage::closeMarket(MarketResponse row)
         .confirmText = u"確定"_qs,
         .cancelText = u"取消"_qs,
         // Sent while the dialog shows: a refusal keeps it open with the reason.
-        .onConfirm = [this, id = row.id]() -> QCoro::Task<bool> {
-            auto outcome = co_await m_actions.guard(core::attempt(m_api.closeMarket(id)));
-            if (!outcome)
-                throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(outcome.failure()));
+        .onConfirm = [this, done, id = row.id]() -> QCoro::Task<bool> {
+            MarketActionResult result = co_await m_actions.guard(m_state.close(id));
+            if (!result.done)
+                throw FormRefusal(result.failure, result.message);
+            *done = result.message;
             co_return true;
         },
     };
     const bool confirmed = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
     if (!confirmed)
         co_return;
-    core::ErrorDisplayHelper::showSuccessMessage(this, l.txt6af2747ac2());
-    m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
+    core::ErrorDisplayHelper::showSuccessMessage(this, *done);
 }
 
 QCoro::Task<> BettingMarketsManagementPage::settle(MarketResponse row)
 {
     const auto &l = l10n::catalogue();
     QList<AdminChoice> choices;
-    for (const api::MarketOptionResponse &option : row.options) {
-        if (option.id)
-            choices.append({QVariant::fromValue(*option.id), marketOptionText(option)});
-    }
+    for (const auto &[id, text] : BettingMarketsManagementState::settleOptions(row))
+        choices.append({QVariant::fromValue(id), text});
     if (choices.isEmpty()) {
         core::ErrorDisplayHelper::showErrorMessage(this, u"This market has no available options."_qs);
         co_return;
     }
+    auto done = std::make_shared<QString>();
     AdminChoiceSettings settings{
         .context = this,
         .title = l.txtc488196a35(),
@@ -413,27 +359,26 @@ QCoro::Task<> BettingMarketsManagementPage::settle(MarketResponse row)
         .confirmText = u"確定"_qs,
         .cancelText = u"取消"_qs,
         // Sent while the dialog shows: a refusal keeps the chosen option, with the reason.
-        .onConfirm = [this, id = row.id](QVariant value) -> QCoro::Task<bool> {
+        .onConfirm = [this, done, id = row.id](QVariant value) -> QCoro::Task<bool> {
             if (!value.isValid())
                 co_return false;
-            api::ResolveMarketRequest request;
-            request.winningOptionId = value.toLongLong();
-            auto outcome = co_await m_actions.guard(core::attempt(m_api.resolveMarket(id, std::move(request))));
-            if (!outcome)
-                throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(outcome.failure()));
+            MarketActionResult result = co_await m_actions.guard(m_state.settle(id, value.toLongLong()));
+            if (!result.done)
+                throw FormRefusal(result.failure, result.message);
+            *done = result.message;
             co_return true;
         },
     };
     const std::optional<QVariant> chosen = co_await m_actions.guard(showAdminChoiceDialog(std::move(settings)));
     if (!chosen || !chosen->isValid())
         co_return;
-    core::ErrorDisplayHelper::showSuccessMessage(this, l.txt78428c54d4());
-    m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
+    core::ErrorDisplayHelper::showSuccessMessage(this, *done);
 }
 
 QCoro::Task<> BettingMarketsManagementPage::cancel(MarketResponse row)
 {
     const auto &l = l10n::catalogue();
+    auto done = std::make_shared<QString>();
     AdminReasonSettings settings{
         .context = this,
         .title = l.txt6604e4b3be(),
@@ -446,21 +391,20 @@ QCoro::Task<> BettingMarketsManagementPage::cancel(MarketResponse row)
         .cancelText = u"取消"_qs,
         .destructive = true,
         // Sent while the dialog shows: a refusal keeps the reason typed, with the server's under it.
-        .onConfirm = [this, id = row.id](QString reason) -> QCoro::Task<bool> {
-            const QString trimmed = reason.trimmed();
-            if (trimmed.isEmpty())
+        .onConfirm = [this, done, id = row.id](QString reason) -> QCoro::Task<bool> {
+            if (reason.trimmed().isEmpty())
                 co_return false; // the required reason keeps the confirm button off
-            auto outcome = co_await m_actions.guard(core::attempt(m_api.cancelMarket(id, trimmed)));
-            if (!outcome)
-                throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(outcome.failure()));
+            MarketActionResult result = co_await m_actions.guard(m_state.cancel(id, std::move(reason)));
+            if (!result.done)
+                throw FormRefusal(result.failure, result.message);
+            *done = result.message;
             co_return true;
         },
     };
     const std::optional<QString> reason = co_await m_actions.guard(showAdminReasonDialog(std::move(settings)));
     if (!reason)
         co_return;
-    core::ErrorDisplayHelper::showSuccessMessage(this, l.txt88735ed11d());
-    m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
+    core::ErrorDisplayHelper::showSuccessMessage(this, *done);
 }
 
 } // namespace porlu::features::admin

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/games/betting_markets_management_state.h"
 
 #include "core/async/coroutine_scope.h"
 
@@ -17,15 +17,6 @@ class BettingMarketsApi;
 namespace porlu::features::admin {
 
 class AdminStatCard;
-
-// The market filters of the query form; the status is the page's own value ("ACTIVE" stands for the server's
-// "OPEN").
-struct MarketQueryForm {
-    std::optional<QString> keyword;
-    std::optional<QString> status;
-    std::optional<QString> category;
-    std::optional<bool> featured;
-};
 
 // The prediction markets, one server page at a time: three statistics of the shown page, and closing, settling and
 // cancelling a market.
@@ -56,11 +47,14 @@ public:
     // The page's status values with their menu texts; "ACTIVE" searches for "OPEN".
     static QList<std::pair<QString, QString>> statusChoices();
     // The search's status for a page value; none for all.
-    static std::optional<api::MarketSearchRequestStatusEnum> searchStatus(const std::optional<QString> &value);
+    static std::optional<api::MarketSearchRequestStatusEnum> searchStatus(const std::optional<QString> &value)
+    {
+        return BettingMarketsManagementState::searchStatus(value);
+    }
     // The search as it would be sent now.
-    api::MarketSearchRequest searchRequest() const;
+    api::MarketSearchRequest searchRequest() const { return m_state.searchRequest(); }
     // The card values: the markets shown, the open ones, the sum of their pools with two decimals.
-    QStringList statisticTexts() const;
+    QStringList statisticTexts() const { return m_state.statisticTexts(); }
 
     void onSearch();
     void onClear();
@@ -68,21 +62,17 @@ public:
     void startSettle(const api::MarketResponse &row);
     void startCancel(const api::MarketResponse &row);
 
-    MarketQueryForm &queryForm() { return m_form; }
-    const QList<api::MarketResponse> &rows() const { return m_rows; }
+    MarketQueryForm &queryForm() { return m_state.form(); }
+    const QList<api::MarketResponse> &rows() const { return m_state.rows(); }
 
 private:
-    QCoro::Task<> load();
     QCoro::Task<> closeMarket(api::MarketResponse row);
     QCoro::Task<> settle(api::MarketResponse row);
     QCoro::Task<> cancel(api::MarketResponse row);
     void refreshStatistics();
 
-    const api::BettingMarketsApi &m_api;
-    AdminListLoad m_load;
+    BettingMarketsManagementState m_state;
     core::CoroutineScope m_actions;
-    QList<api::MarketResponse> m_rows;
-    MarketQueryForm m_form;
     QList<QPointer<AdminStatCard>> m_cards;
 };
 

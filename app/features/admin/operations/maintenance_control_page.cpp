@@ -3,49 +3,28 @@
 #include "features/admin/operations/operations_switch.h"
 #include "features/admin/operations/system_page_widgets.h"
 
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/shell/admin_tab_registry.h"
 
-#include "core/async/attempt.h"
-#include "core/error/unified_403_handler.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
-#include "core/utils/error_display_helper.h"
-#include "core/utils/logger_config.h"
-
-#include "porlu/api/admin_support.h"
-#include "porlu/api/api/admin_system_config_api.h"
-#include "porlu/api/model/maintenance_toggle_request.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSlider>
 #include <QStackedLayout>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
 namespace porlu::features::admin {
 
-using api::MaintenanceStatusResponse;
 using core::IconLabel;
 using core::RoundedPanel;
 
@@ -69,7 +48,6 @@ QWidget *systemCardHeader(const QString &icon, QColor colour, const QString &tit
 }
 
 struct MaintenanceTexts {
-    QString cardTitle;
     QString description;
     QString switchLabel;
     QString onNotice;
@@ -78,8 +56,6 @@ struct MaintenanceTexts {
     QString onMessage;
     QString offTitle;
     QString offMessage;
-    QString failureLog;
-    QString failureToast;
     QString statusLabel;
     QString icon;
     QString name;
@@ -88,7 +64,6 @@ struct MaintenanceTexts {
 const MaintenanceTexts &maintenanceTextsOf(MaintenanceControlPage::Entrance entrance)
 {
     static const MaintenanceTexts seller{
-        .cardTitle = u"賣家入口維護開關"_qs,
         .description = u"控制賣家入口的維護模式。開啟後，賣家將無法訪問系統。"_qs,
         .switchLabel = u"賣家入口維護模式"_qs,
         .onNotice = u"賣家入口目前處於維護模式，賣家無法訪問系統"_qs,
@@ -97,14 +72,11 @@ const MaintenanceTexts &maintenanceTextsOf(MaintenanceControlPage::Entrance entr
         .onMessage = u"確定要開啟賣家入口維護模式嗎？開啟後賣家將無法訪問系統。"_qs,
         .offTitle = u"關閉賣家入口維護模式"_qs,
         .offMessage = u"確定要關閉賣家入口維護模式嗎？關閉後賣家將可以正常訪問系統。"_qs,
-        .failureLog = u"Failed to toggle seller maintenance: "_qs,
-        .failureToast = u"更新賣家入口維護開關失敗: "_qs,
         .statusLabel = u"賣家入口"_qs,
         .icon = u"store"_qs,
         .name = u"seller"_qs,
     };
     static const MaintenanceTexts delivery{
-        .cardTitle = u"外送員入口維護開關"_qs,
         .description = u"控制外送員入口的維護模式。開啟後，外送員將無法訪問系統。"_qs,
         .switchLabel = u"外送員入口維護模式"_qs,
         .onNotice = u"外送員入口目前處於維護模式，外送員無法訪問系統"_qs,
@@ -113,8 +85,6 @@ const MaintenanceTexts &maintenanceTextsOf(MaintenanceControlPage::Entrance entr
         .onMessage = u"確定要開啟外送員入口維護模式嗎？開啟後外送員將無法訪問系統。"_qs,
         .offTitle = u"關閉外送員入口維護模式"_qs,
         .offMessage = u"確定要關閉外送員入口維護模式嗎？關閉後外送員將可以正常訪問系統。"_qs,
-        .failureLog = u"Failed to toggle delivery maintenance: "_qs,
-        .failureToast = u"更新外送員入口維護開關失敗: "_qs,
         .statusLabel = u"外送員入口"_qs,
         .icon = u"delivery_dining"_qs,
         .name = u"delivery"_qs,
@@ -122,21 +92,22 @@ const MaintenanceTexts &maintenanceTextsOf(MaintenanceControlPage::Entrance entr
     return entrance == MaintenanceControlPage::Entrance::seller ? seller : delivery;
 }
 
-core::Logger &maintenanceLogger()
-{
-    static core::Logger &logger = core::LoggerConfig::getLogger(u"MaintenanceControlPage"_qs);
-    return logger;
-}
-
-using MaintenanceCall = std::function<QCoro::Task<std::optional<MaintenanceStatusResponse>>()>;
-
 } // namespace
 
 MaintenanceControlPage::MaintenanceControlPage(const api::AdminSystemConfigApi &api, QWidget *parent)
     : QWidget(parent)
-    , m_api(api)
+    , m_state(api)
 {
     setObjectName(u"maintenanceControlPage"_qs);
+    connect(&m_state, &MaintenanceControlState::changed, this, [this] { render(); });
+    connect(&m_state, &MaintenanceControlState::loadFailed, this,
+            [this] { core::AppToast::error(this, *m_state.loadError()); });
+    connect(&m_state, &MaintenanceControlState::switchEnded, this, [this](const QString &message, bool done) {
+        if (done)
+            core::AppToast::success(this, message);
+        else
+            core::AppToast::error(this, message);
+    });
     auto *body = new QWidget(this);
     m_stack = new QStackedLayout(body);
 
@@ -176,20 +147,6 @@ MaintenanceControlPage::MaintenanceControlPage(const api::AdminSystemConfigApi &
 }
 
 MaintenanceControlPage::~MaintenanceControlPage() = default;
-
-bool MaintenanceControlPage::isBusy(Entrance entrance) const
-{
-    return entrance == Entrance::seller ? m_sellerBusy : m_deliveryBusy;
-}
-
-bool MaintenanceControlPage::inMaintenance(Entrance entrance) const
-{
-    if (!m_status)
-        return false;
-    const std::optional<bool> &flag =
-        entrance == Entrance::seller ? m_status->sellerMaintenance : m_status->deliveryMaintenance;
-    return flag.value_or(false);
-}
 
 OperationsSwitch *MaintenanceControlPage::switchOf(Entrance entrance) const
 {
@@ -241,7 +198,8 @@ QWidget *MaintenanceControlPage::buildEntranceCard(Entrance entrance, QWidget *p
     EntranceViews &views = entrance == Entrance::seller ? m_seller : m_delivery;
     QVBoxLayout *column = nullptr;
     RoundedPanel *card = systemCard(u"maintenanceCard_"_qs + texts.name, parent, &column, 20);
-    column->addWidget(systemCardHeader(texts.icon, core::kitScheme(parent).primary, texts.cardTitle, card));
+    column->addWidget(systemCardHeader(texts.icon, core::kitScheme(parent).primary,
+                                       MaintenanceControlState::switchTitle(entrance), card));
     QLabel *description = systemText(texts.description, core::UIText::bodyMedium(card), card,
                                      core::UIColors::getTextSecondaryColor(card));
     description->setWordWrap(true);
@@ -277,9 +235,10 @@ QWidget *MaintenanceControlPage::buildEntranceCard(Entrance entrance, QWidget *p
 
 void MaintenanceControlPage::render()
 {
-    m_stack->setCurrentIndex(m_loading && !m_status ? 0 : 1);
-    m_noStatus->setVisible(!m_status);
-    m_statusRows->setVisible(m_status.has_value());
+    const bool known = status().has_value();
+    m_stack->setCurrentIndex(isLoading() && !known ? 0 : 1);
+    m_noStatus->setVisible(!known);
+    m_statusRows->setVisible(known);
     for (const Entrance entrance : {Entrance::seller, Entrance::delivery}) {
         const bool on = inMaintenance(entrance);
         const MaintenanceTexts &texts = maintenanceTextsOf(entrance);
@@ -304,30 +263,6 @@ void MaintenanceControlPage::render()
                                      : (dark ? QColor(0x81, 0xC7, 0x84) : kSystemDarkGreen);
         views.noticeText->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(noticeTone)));
     }
-}
-
-void MaintenanceControlPage::reload()
-{
-    m_load.launch(loadStatus(), u"MaintenanceControlPage.loadStatus"_qs);
-}
-
-QCoro::Task<> MaintenanceControlPage::loadStatus()
-{
-    // Of overlapping loads only the newest applies its answer.
-    m_load.restart();
-    m_loading = true;
-    render();
-    MaintenanceCall call = [api = &m_api] { return api->getMaintenanceStatus(); };
-    QCoro::Task<std::optional<MaintenanceStatusResponse>> wrapped = core::ApiWrapper::wrap(std::move(call));
-    auto outcome = co_await m_load.guard(core::attempt(std::move(wrapped)));
-    if (outcome) {
-        m_status = std::move(*outcome);
-    } else {
-        maintenanceLogger().severe(u"Failed to load maintenance status: "_qs + outcome.describeForLog());
-        core::AppToast::error(this, adminFailureText(u"獲取維護狀態失敗: "_qs, outcome.failure()));
-    }
-    m_loading = false;
-    render();
 }
 
 void MaintenanceControlPage::requestSwitch(Entrance entrance, bool on)
@@ -356,34 +291,10 @@ QCoro::Task<> MaintenanceControlPage::confirmSwitch(Entrance entrance, bool on)
         dialogs.last()->confirmButton()->setAccessibleName(u"確認維護模式變更"_qs);
     }
     const bool yes = co_await m_actions.guard(std::move(asked));
-    if (!yes || isBusy(entrance))
+    if (!yes)
         co_return;
-    co_await toggleMaintenance(entrance, on);
-}
-
-QCoro::Task<> MaintenanceControlPage::toggleMaintenance(Entrance entrance, bool on)
-{
-    const MaintenanceTexts &texts = maintenanceTextsOf(entrance);
-    (entrance == Entrance::seller ? m_sellerBusy : m_deliveryBusy) = true;
-    render();
-    api::MaintenanceToggleRequest request;
-    request.enabled = on;
-    MaintenanceCall call;
-    if (entrance == Entrance::seller)
-        call = [api = &m_api, request] { return api->setSellerMaintenance(request); };
-    else
-        call = [api = &m_api, request] { return api->setDeliveryMaintenance(request); };
-    QCoro::Task<std::optional<MaintenanceStatusResponse>> wrapped = core::ApiWrapper::wrap(std::move(call));
-    auto outcome = co_await m_actions.guard(core::attempt(std::move(wrapped)));
-    if (outcome) {
-        m_status = std::move(*outcome);
-        core::AppToast::success(this, texts.cardTitle + (on ? u"已開啟"_qs : u"已關閉"_qs));
-    } else {
-        maintenanceLogger().severe(texts.failureLog + outcome.describeForLog());
-        core::AppToast::error(this, adminFailureText(texts.failureToast, outcome.failure()));
-    }
-    (entrance == Entrance::seller ? m_sellerBusy : m_deliveryBusy) = false;
-    render();
+    // Refused by the state when the entrance got busy meanwhile; what it says comes through its signal.
+    co_await m_actions.guard(m_state.setMaintenance(entrance, on));
 }
 
 } // namespace porlu::features::admin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/operations/maintenance_control_state.h"
 #include "features/admin/operations/operations_switch.h"
 
 #include "core/async/coroutine_scope.h"
@@ -13,10 +14,6 @@
 
 class QLabel;
 class QStackedLayout;
-
-namespace porlu::api {
-class AdminSystemConfigApi;
-} // namespace porlu::api
 
 namespace porlu::core {
 class IconLabel;
@@ -33,22 +30,19 @@ class MaintenanceControlPage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Entrance {
-        seller,
-        delivery,
-    };
+    using Entrance = MaintenanceControlState::Entrance;
 
     explicit MaintenanceControlPage(const api::AdminSystemConfigApi &api, QWidget *parent = nullptr);
     ~MaintenanceControlPage() override;
 
-    const std::optional<api::MaintenanceStatusResponse> &status() const { return m_status; }
-    bool isLoading() const { return m_loading; }
-    bool isBusy(Entrance entrance) const;
+    const std::optional<api::MaintenanceStatusResponse> &status() const { return m_state.status(); }
+    bool isLoading() const { return m_state.isLoading(); }
+    bool isBusy(Entrance entrance) const { return m_state.isBusy(entrance); }
     // Whether the entrance counts as in maintenance now: only a flag that is true.
-    bool inMaintenance(Entrance entrance) const;
+    bool inMaintenance(Entrance entrance) const { return m_state.inMaintenance(entrance); }
     OperationsSwitch *switchOf(Entrance entrance) const;
 
-    void reload();
+    void reload() { m_state.reload(); }
     // Asks for a confirmation of the new position, then sends it.
     void requestSwitch(Entrance entrance, bool on);
 
@@ -64,20 +58,13 @@ private:
         QLabel *noticeText = nullptr;
     };
 
-    QCoro::Task<> loadStatus();
     QCoro::Task<> confirmSwitch(Entrance entrance, bool on);
-    QCoro::Task<> toggleMaintenance(Entrance entrance, bool on);
     QWidget *buildStatusCard(QWidget *parent);
     QWidget *buildEntranceCard(Entrance entrance, QWidget *parent);
     void render();
 
-    const api::AdminSystemConfigApi &m_api;
-    core::CoroutineScope m_load;
+    MaintenanceControlState m_state;
     core::CoroutineScope m_actions;
-    bool m_loading = false;
-    std::optional<api::MaintenanceStatusResponse> m_status;
-    bool m_sellerBusy = false;
-    bool m_deliveryBusy = false;
     QStackedLayout *m_stack = nullptr;
     QWidget *m_column = nullptr;
     QLabel *m_noStatus = nullptr;

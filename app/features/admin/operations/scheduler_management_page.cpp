@@ -5,11 +5,7 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/shell/admin_tab_registry.h"
 
-#include "core/async/attempt.h"
-#include "core/error/unified_403_handler.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
@@ -17,30 +13,16 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
-#include "core/utils/logger_config.h"
 
-#include "porlu/api/admin_support.h"
 #include "porlu/api/api/default_api.h"
-#include "porlu/api/model/maintenance_toggle_request.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSlider>
-#include <QStackedLayout>
-#include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
 
 namespace porlu::features::admin {
 
@@ -59,30 +41,22 @@ QString systemDash(const std::optional<QString> &text)
 
 } // namespace
 
-// Takes the running mark off its job when the run ends, however it ends; nothing once the page is gone.
-struct SchedulerRunMark {
-    QPointer<SchedulerManagementPage> page;
-    QString code;
-    SchedulerRunMark(SchedulerManagementPage *owner, QString job)
-        : page(owner)
-        , code(std::move(job))
-    {}
-    SchedulerRunMark(const SchedulerRunMark &) = delete;
-    SchedulerRunMark &operator=(const SchedulerRunMark &) = delete;
-    ~SchedulerRunMark()
-    {
-        if (page)
-            page->finishRun(code);
-    }
-};
-
 SchedulerManagementPage::SchedulerManagementPage(const api::DefaultApi &api, QWidget *parent,
                                                  std::shared_ptr<AdminPageState> state)
     : BaseManagementPage<JobTypeInfo>(parent, std::move(state))
-    , m_api(api)
-    , m_load(this, sharedPageState(), QString())
+    , m_state(api, sharedPageState())
 {
     setObjectName(u"schedulerManagementPage"_qs);
+    connect(&m_state, &SchedulerManagementState::jobTypesLoaded, this, [this] { refreshView(); });
+    connect(&m_state, &SchedulerManagementState::runningChanged, this, [this] { refreshView(); });
+    connect(&m_state, &SchedulerManagementState::loadFailed, this,
+            [this] { core::ErrorDisplayHelper::showErrorMessage(this, *m_state.loadError()); });
+    connect(&m_state, &SchedulerManagementState::runEnded, this, [this](const QString &message, bool done) {
+        if (done)
+            core::AppToast::success(this, message);
+        else
+            core::ErrorDisplayHelper::showErrorMessage(this, message);
+    });
 }
 
 SchedulerManagementPage::~SchedulerManagementPage() = default;
@@ -108,16 +82,7 @@ QList<AdminDataTableColumn> SchedulerManagementPage::columns()
 
 QList<JobTypeInfo> SchedulerManagementPage::dataList() const
 {
-    return m_jobTypes;
-}
-
-QString SchedulerManagementPage::jobLabel(const JobTypeInfo &job)
-{
-    if (job.name && !job.name->isEmpty())
-        return *job.name;
-    if (job.description && !job.description->isEmpty())
-        return *job.description;
-    return job.code.value_or(QString());
+    return m_state.jobTypes();
 }
 
 QList<AdminCell> SchedulerManagementPage::buildDataRowCells(const JobTypeInfo &row)
@@ -140,7 +105,7 @@ QWidget *SchedulerManagementPage::buildActionButtons(const JobTypeInfo &, QWidge
 
 QWidget *SchedulerManagementPage::buildRunButton(const JobTypeInfo &job, QWidget *parent)
 {
-    const bool running = job.code && m_runningJobs.contains(*job.code);
+    const bool running = m_state.isRunning(job);
     auto *button = new QPushButton(parent);
     button->setObjectName(u"schedulerRun_"_qs + job.code.value_or(QString()));
     button->setMinimumSize(100, 32);
@@ -200,26 +165,7 @@ QWidget *SchedulerManagementPage::buildCard(const JobTypeInfo &row, QWidget *par
 
 QCoro::Task<> SchedulerManagementPage::onRefresh()
 {
-    return loadData();
-}
-
-QCoro::Task<> SchedulerManagementPage::loadData()
-{
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    auto reply = co_await m_load.awaitQuietly(m_api.getJobTypes());
-    if (reply && !*reply) {
-        const std::runtime_error missing("Failed to load job types: No data returned");
-        core::ErrorDisplayHelper::showError(this, missing, u"Failed to load task list"_qs);
-        co_return;
-    }
-    if (!reply) {
-        core::ErrorDisplayHelper::showError(this, reply.failure(), u"Failed to load task list"_qs);
-        co_return;
-    }
-    m_jobTypes = std::move(**reply);
-    // The whole list is one page: the pager counts what it shows.
-    pageState().updatePagination(std::nullopt, std::nullopt, int(m_jobTypes.size()));
-    refreshView();
+    return m_state.load();
 }
 
 void SchedulerManagementPage::startRun(const JobTypeInfo &job)
@@ -229,58 +175,23 @@ void SchedulerManagementPage::startRun(const JobTypeInfo &job)
     m_actions.launch(executeJob(job), u"SchedulerManagementPage.executeJob"_qs);
 }
 
-void SchedulerManagementPage::finishRun(const QString &code)
-{
-    m_runningJobs.remove(code);
-    refreshView();
-}
-
 QCoro::Task<> SchedulerManagementPage::executeJob(JobTypeInfo job)
 {
-    if (!job.code || m_runningJobs.contains(*job.code))
+    if (m_state.isRunning(job))
         co_return;
-    const QString code = *job.code;
-    const QString label = jobLabel(job);
     AdminConfirmSettings confirm{
         .context = this,
         .title = l10n::catalogue().confirmExecution(),
-        .message = u"確定要執行任務「"_qs + label + u"」嗎？"_qs,
+        .message = u"確定要執行任務「"_qs + jobLabel(job) + u"」嗎？"_qs,
         .confirmText = u"確認"_qs,
         .cancelText = u"取消"_qs,
     };
     QCoro::Task<bool> asked = showAdminConfirmDialog(std::move(confirm));
     const bool yes = co_await m_actions.guard(std::move(asked));
-    if (!yes || m_runningJobs.contains(code))
+    if (!yes)
         co_return;
-    m_runningJobs.insert(code);
-    refreshView();
-    const SchedulerRunMark mark(this, code);
-
-    const std::optional<api::SchedulerJobRequest> request = api::admin::jobRequestFor(job);
-    if (!request) {
-        const std::runtime_error unsupported((u"不支持的任務類型: "_qs + code).toStdString());
-        core::ErrorDisplayHelper::showError(this, unsupported, u"Failed to execute task"_qs);
-        co_return;
-    }
-    auto answer = co_await m_actions.guard(core::attempt(m_api.executeJob(*request)));
-    if (!answer) {
-        core::ErrorDisplayHelper::showError(this, answer.failure(), u"Failed to execute task"_qs);
-        co_return;
-    }
-    if (!*answer) {
-        const std::runtime_error empty("執行失敗：未返回響應");
-        core::ErrorDisplayHelper::showError(this, empty, u"Failed to execute task"_qs);
-        co_return;
-    }
-    // A run the server says failed is no success, whatever its status line said.
-    if (const std::optional<bool> &succeeded = (*answer)->success; succeeded && !*succeeded) {
-        const std::optional<QString> &reason = (*answer)->error ? (*answer)->error : (*answer)->message;
-        core::ErrorDisplayHelper::showErrorMessage(this, reason && !reason->isEmpty() ? *reason
-                                                                                      : u"Failed to execute task"_qs);
-        co_return;
-    }
-    core::AppToast::success(this, u"任務「"_qs + label + u"」執行成功"_qs);
-    co_await loadData();
+    // Refused by the state when it started meanwhile; what it says comes through its signal.
+    co_await m_actions.guard(m_state.run(std::move(job)));
 }
 
 } // namespace porlu::features::admin

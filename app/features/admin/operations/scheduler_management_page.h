@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/presentation/base_management_page.h"
-#include "features/admin/framework/utils/admin_list_load.h"
+#include "features/admin/operations/scheduler_management_state.h"
 
 #include "core/async/coroutine_scope.h"
 
@@ -37,24 +37,18 @@ public:
     QWidget *buildActionButtons(const api::JobTypeInfo &row, QWidget *parent) override;
 
     // The name, else the description, else the code.
-    static QString jobLabel(const api::JobTypeInfo &job);
+    static QString jobLabel(const api::JobTypeInfo &job) { return SchedulerManagementState::jobLabel(job); }
     // Asks for confirmation, then runs the job; nothing for a job without a code.
     void startRun(const api::JobTypeInfo &job);
-    const QList<api::JobTypeInfo> &jobTypes() const { return m_jobTypes; }
-    const QSet<QString> &runningJobs() const { return m_runningJobs; }
+    const QList<api::JobTypeInfo> &jobTypes() const { return m_state.jobTypes(); }
+    const QSet<QString> &runningJobs() const { return m_state.runningJobs(); }
 
 private:
-    friend struct SchedulerRunMark;
-    QCoro::Task<> loadData();
     QCoro::Task<> executeJob(api::JobTypeInfo job);
     QWidget *buildRunButton(const api::JobTypeInfo &job, QWidget *parent);
-    void finishRun(const QString &code);
 
-    const api::DefaultApi &m_api;
-    AdminListLoad m_load;
+    SchedulerManagementState m_state;
     core::CoroutineScope m_actions;
-    QList<api::JobTypeInfo> m_jobTypes;
-    QSet<QString> m_runningJobs;
 };
 
 } // namespace porlu::features::admin

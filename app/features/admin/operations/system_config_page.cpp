@@ -3,25 +3,13 @@
 #include "features/admin/operations/operations_switch.h"
 #include "features/admin/operations/system_page_widgets.h"
 
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/admin_page_layout.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/shell/admin_tab_registry.h"
 
-#include "core/async/attempt.h"
-#include "core/error/unified_403_handler.h"
-#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
-#include "core/utils/error_display_helper.h"
-#include "core/utils/logger_config.h"
-
-#include "porlu/api/admin_support.h"
-#include "porlu/api/model/maintenance_toggle_request.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -29,18 +17,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
-#include <QStackedLayout>
-#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace porlu::features::admin {
 
@@ -52,48 +35,27 @@ SystemConfigPage::SystemConfigPage(QWidget *parent)
 {
     setObjectName(u"systemConfigPage"_qs);
     const auto &l = l10n::catalogue();
-    m_settings = {
-        {u"theme"_qs, u"system"_qs},
-        {u"language"_qs, u"zh_TW"_qs},
-        {u"platformFee"_qs, 0.01},
-        {u"minStake"_qs, 50.0},
-        {u"maxWithdrawal"_qs, 10000.0},
-        {u"maintenanceMode"_qs, false},
-        {u"registrationEnabled"_qs, true},
-        {u"requireEmailVerification"_qs, true},
-        {u"requirePhoneVerification"_qs, false},
-        {u"maxLoginAttempts"_qs, 5},
-        {u"sessionTimeout"_qs, 30},
-        {u"enableEmailNotification"_qs, true},
-        {u"enableSMSNotification"_qs, false},
-        {u"enablePushNotification"_qs, true},
-    };
-
     m_form = new QWidget(this);
     m_form->setObjectName(u"systemConfigForm"_qs);
     auto *column = new QVBoxLayout(m_form);
     column->setSpacing(24);
 
     QWidget *basic = buildSection(u"basic"_qs, u"Basic Settings"_qs, m_form);
-    addDropdownSetting(basic, u"theme"_qs, u"palette"_qs, u"Theme"_qs, {u"system"_qs, u"light"_qs, u"dark"_qs},
-                       &SystemConfigPage::themeName);
-    addDropdownSetting(basic, u"language"_qs, u"language"_qs, l.language(), {u"zh_TW"_qs, u"en_US"_qs},
-                       &SystemConfigPage::languageName);
+    addDropdownSetting(basic, u"theme"_qs, u"palette"_qs, u"Theme"_qs, &SystemConfigState::themeName);
+    addDropdownSetting(basic, u"language"_qs, u"language"_qs, l.language(), &SystemConfigState::languageName);
 
     QWidget *fees = buildSection(u"fees"_qs, l.feeSettings(), m_form);
-    addNumberSetting(fees, {u"platformFee"_qs, u"percent"_qs, l.platformFee(), 0, 10, 0.1, u"%"_qs});
-    addNumberSetting(fees,
-                     {u"minStake"_qs, u"account_balance_wallet"_qs, l.minimumStakeAmount(), 0, 1000, 10, u"USDT"_qs});
-    addNumberSetting(
-        fees, {u"maxWithdrawal"_qs, u"attach_money"_qs, l.maximumWithdrawalAmount(), 1000, 100000, 1000, u"USDT"_qs});
+    addNumberSetting(fees, {u"platformFee"_qs, u"percent"_qs, l.platformFee(), u"%"_qs});
+    addNumberSetting(fees, {u"minStake"_qs, u"account_balance_wallet"_qs, l.minimumStakeAmount(), u"USDT"_qs});
+    addNumberSetting(fees, {u"maxWithdrawal"_qs, u"attach_money"_qs, l.maximumWithdrawalAmount(), u"USDT"_qs});
 
     QWidget *security = buildSection(u"security"_qs, l.securitySettings(), m_form);
     addSwitchSetting(security, u"maintenanceMode"_qs, u"build"_qs, l.maintenanceMode());
     addSwitchSetting(security, u"registrationEnabled"_qs, u"person_add"_qs, l.allowRegistration());
     addSwitchSetting(security, u"requireEmailVerification"_qs, u"email"_qs, l.requireEmailVerification());
     addSwitchSetting(security, u"requirePhoneVerification"_qs, u"phone"_qs, l.requirePhoneVerification());
-    addNumberSetting(security, {u"maxLoginAttempts"_qs, u"lock"_qs, l.maxLoginAttempts(), 1, 10, 1, QString(), true});
-    addNumberSetting(security, {u"sessionTimeout"_qs, u"timer"_qs, l.sessionTimeout(), 5, 120, 5, l.minutes(), true});
+    addNumberSetting(security, {u"maxLoginAttempts"_qs, u"lock"_qs, l.maxLoginAttempts(), QString()});
+    addNumberSetting(security, {u"sessionTimeout"_qs, u"timer"_qs, l.sessionTimeout(), l.minutes()});
 
     QWidget *notices = buildSection(u"notifications"_qs, l.notificationSettings(), m_form);
     addSwitchSetting(notices, u"enableEmailNotification"_qs, u"email"_qs, l.enableEmailNotifications());
@@ -113,33 +75,6 @@ void SystemConfigPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     systemFollowWidth(m_form, window()->width());
-}
-
-QString SystemConfigPage::themeName(const QString &value)
-{
-    const auto &l = l10n::catalogue();
-    if (value == u"system")
-        return l.followSystem();
-    if (value == u"light")
-        return l.light();
-    if (value == u"dark")
-        return l.dark();
-    return value;
-}
-
-QString SystemConfigPage::languageName(const QString &value)
-{
-    if (value == u"zh_TW")
-        return l10n::catalogue().traditionalChinese();
-    if (value == u"en_US")
-        return u"English"_qs;
-    return value;
-}
-
-QString SystemConfigPage::numberText(double value, bool whole, const QString &unit)
-{
-    const QString number = whole ? QString::number(qRound64(value)) : QString::number(value, 'f', 1);
-    return unit.isEmpty() ? number : number + u' ' + unit;
 }
 
 QWidget *SystemConfigPage::buildSection(const QString &name, const QString &title, QWidget *parent)
@@ -164,18 +99,17 @@ void SystemConfigPage::addSwitchSetting(QWidget *section, const QString &key, co
     auto *toggle = new OperationsSwitch(row);
     toggle->setObjectName(u"systemConfigSwitch_"_qs + key);
     toggle->setAccessibleName(label);
-    toggle->setOn(m_settings.value(key).toBool());
+    toggle->setOn(m_state.setting(key).toBool());
     connect(toggle, &OperationsSwitch::switchRequested, this, [this, key, toggle](bool on) {
-        m_settings.insert(key, on);
-        toggle->setOn(on);
+        m_state.setSwitch(key, on);
+        toggle->setOn(m_state.setting(key).toBool());
     });
     line->addWidget(toggle);
     section->layout()->addWidget(row);
 }
 
 void SystemConfigPage::addDropdownSetting(QWidget *section, const QString &key, const QString &icon,
-                                          const QString &label, const QStringList &choices,
-                                          std::function<QString(const QString &)> name)
+                                          const QString &label, std::function<QString(const QString &)> name)
 {
     auto *row = new QWidget(section);
     row->setObjectName(u"systemConfigRow_"_qs + key);
@@ -191,11 +125,12 @@ void SystemConfigPage::addDropdownSetting(QWidget *section, const QString &key, 
     box->setAccessibleName(label);
     box->setStyleSheet(u"QComboBox { border: 1px solid %1; border-radius: 8px; padding: 6px 10px; }"_qs.arg(
         core::cssColor(core::UIColors::getBorderColor(section))));
+    const QStringList choices = SystemConfigState::choices(key);
     for (const QString &choice : choices)
         box->addItem(name(choice), choice);
-    box->setCurrentIndex(int(choices.indexOf(m_settings.value(key).toString())));
+    box->setCurrentIndex(int(choices.indexOf(m_state.setting(key).toString())));
     connect(box, &QComboBox::activated, this,
-            [this, key, box](int index) { m_settings.insert(key, box->itemData(index).toString()); });
+            [this, key, box](int index) { m_state.setChoice(key, box->itemData(index).toString()); });
     column->addWidget(box);
     line->addLayout(column, 1);
     section->layout()->addWidget(row);
@@ -217,12 +152,12 @@ void SystemConfigPage::addNumberSetting(QWidget *section, const NumberSpec &spec
     slider->setObjectName(u"systemConfigSlider_"_qs + spec.key);
     slider->setAccessibleName(spec.label);
     // The slider stops only at whole steps: its positions count the steps from the minimum.
-    const int divisions = int(std::lround((spec.maximum - spec.minimum) / spec.step));
-    slider->setRange(0, divisions);
+    const SystemNumberRange range = SystemConfigState::numberRange(spec.key).value_or(SystemNumberRange());
+    slider->setRange(0, range.stops());
     slider->setPageStep(1);
-    const double current = m_settings.value(spec.key).toDouble();
-    slider->setValue(int(std::lround((current - spec.minimum) / spec.step)));
-    auto *value = systemText(numberText(current, spec.whole, spec.unit), core::UIText::bodyLarge(row), row);
+    const double current = m_state.setting(spec.key).toDouble();
+    slider->setValue(int(std::lround((current - range.minimum) / range.step)));
+    auto *value = systemText(numberText(current, range.whole, spec.unit), core::UIText::bodyLarge(row), row);
     value->setObjectName(u"systemConfigValue_"_qs + spec.key);
     // 100 wide, or as wide as the form's longest value text: the sliders keep one length while they move.
     const QFontMetrics metrics = value->fontMetrics();
@@ -234,18 +169,14 @@ void SystemConfigPage::addNumberSetting(QWidget *section, const NumberSpec &spec
     sliderLine->addWidget(value);
     column->addLayout(sliderLine);
     line->addLayout(column, 1);
-    connect(slider, &QSlider::valueChanged, this, [this, spec, value](int position) {
-        const double moved = spec.minimum + position * spec.step;
-        if (spec.whole)
-            m_settings.insert(spec.key, int(moved + 1e-9));
-        else
-            m_settings.insert(spec.key, moved);
-        value->setText(numberText(moved, spec.whole, spec.unit));
+    connect(slider, &QSlider::valueChanged, this, [this, spec, range, value](int position) {
+        m_state.setNumberStop(spec.key, position);
+        value->setText(numberText(range.valueAt(position), range.whole, spec.unit));
     });
     // While dragged the slider shows the number alone beside its handle.
-    connect(slider, &QSlider::sliderMoved, this, [spec, slider](int position) {
-        const double moved = spec.minimum + position * spec.step;
-        QToolTip::showText(QCursor::pos(), core::plainToolTip(numberText(moved, spec.whole, QString())), slider);
+    connect(slider, &QSlider::sliderMoved, this, [range, slider](int position) {
+        QToolTip::showText(QCursor::pos(),
+                           core::plainToolTip(numberText(range.valueAt(position), range.whole, QString())), slider);
     });
     section->layout()->addWidget(row);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "features/admin/operations/system_config_state.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -18,11 +19,14 @@ public:
     explicit SystemConfigPage(QWidget *parent = nullptr);
     ~SystemConfigPage() override;
 
-    QVariant setting(const QString &key) const { return m_settings.value(key); }
-    static QString themeName(const QString &value);
-    static QString languageName(const QString &value);
+    QVariant setting(const QString &key) const { return m_state.setting(key); }
+    static QString themeName(const QString &value) { return SystemConfigState::themeName(value); }
+    static QString languageName(const QString &value) { return SystemConfigState::languageName(value); }
     // A number row's text: whole or with one decimal, then a blank and the unit when there is one.
-    static QString numberText(double value, bool whole, const QString &unit);
+    static QString numberText(double value, bool whole, const QString &unit)
+    {
+        return SystemConfigState::numberText(value, whole, unit);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -32,20 +36,16 @@ private:
         QString key;
         QString icon;
         QString label;
-        double minimum;
-        double maximum;
-        double step;
         QString unit;
-        bool whole = false;
     };
 
     QWidget *buildSection(const QString &name, const QString &title, QWidget *parent);
     void addSwitchSetting(QWidget *section, const QString &key, const QString &icon, const QString &label);
     void addDropdownSetting(QWidget *section, const QString &key, const QString &icon, const QString &label,
-                            const QStringList &choices, std::function<QString(const QString &)> name);
+                            std::function<QString(const QString &)> name);
     void addNumberSetting(QWidget *section, const NumberSpec &spec);
 
-    QHash<QString, QVariant> m_settings;
+    SystemConfigState m_state;
     QWidget *m_form = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include "api_barrier.h"
 
 #include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
-#include "features/admin/games/slot_bet_records_tabs.h"
+#include "features/admin/games/slot_bet_records_page.h"
 
 #include "porlu/api/api/default_api.h"
 

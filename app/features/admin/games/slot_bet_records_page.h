@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/admin/games/slot_bet_records_state.h"
+
 #include "core/async/coroutine_scope.h"
 
 #include "porlu/api/model/transaction.h"
@@ -41,12 +43,12 @@ class SlotBetRecordsPage : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int kPageSize = 20;
-    static constexpr int kFirstPage = 1;
+    static constexpr int kPageSize = SlotBetRecordsState::kPageSize;
+    static constexpr int kFirstPage = SlotBetRecordsState::kFirstPage;
     static constexpr int kTableWidth = 650;
-    static inline const QString kAllTypes = u"ALL"_qs;
-    static inline const QString kSlotBet = u"SLOT_BET"_qs;
-    static inline const QString kSlotWin = u"SLOT_WIN"_qs;
+    static inline const QString kAllTypes = SlotBetRecordsState::kAllTypes;
+    static inline const QString kSlotBet = SlotBetRecordsState::kSlotBet;
+    static inline const QString kSlotWin = SlotBetRecordsState::kSlotWin;
 
     explicit SlotBetRecordsPage(SlotBetRecordsServices services, QWidget *parent = nullptr);
     ~SlotBetRecordsPage() override;
@@ -54,21 +56,27 @@ public:
     // The slot rows of `rows` of that type ("ALL": both) within the range, newest first, rows without a time last.
     static QList<api::Transaction> filterSlotRows(const QList<api::Transaction> &rows, const QString &type,
                                                   const std::optional<QDateTime> &start,
-                                                  const std::optional<QDateTime> &end);
+                                                  const std::optional<QDateTime> &end)
+    {
+        return SlotBetRecordsState::filterSlotRows(rows, type, start, end);
+    }
     // Whole amounts without decimals, any other with two.
-    static QString amountText(const api::Number &amount);
+    static QString amountText(const api::Number &amount) { return SlotBetRecordsState::amountText(amount); }
     // "-" when absent, else "yyyy-MM-dd HH:mm:ss" as received.
-    static QString timeText(const std::optional<api::WireDateTime> &value);
+    static QString timeText(const std::optional<api::WireDateTime> &value)
+    {
+        return SlotBetRecordsState::timeText(value);
+    }
 
-    api::TransactionSearchParam searchParam() const;
-    const QList<api::Transaction> &shownRows() const { return m_shown; }
-    const QList<api::Transaction> &serverRows() const { return m_rows; }
-    qint64 totalCount() const { return m_total; }
-    int pageNumber() const { return m_page; }
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString> &errorText() const { return m_error; }
-    const std::optional<QDateTime> &startDate() const { return m_start; }
-    const std::optional<QDateTime> &endDate() const { return m_end; }
+    api::TransactionSearchParam searchParam() const { return m_state.searchParam(); }
+    const QList<api::Transaction> &shownRows() const { return m_state.shownRows(); }
+    const QList<api::Transaction> &serverRows() const { return m_state.serverRows(); }
+    qint64 totalCount() const { return m_state.totalCount(); }
+    int pageNumber() const { return m_state.pageNumber(); }
+    bool isLoading() const { return m_state.isLoading(); }
+    const std::optional<QString> &errorText() const { return m_state.errorText(); }
+    const std::optional<QDateTime> &startDate() const { return m_state.startDate(); }
+    const std::optional<QDateTime> &endDate() const { return m_state.endDate(); }
 
     QLineEdit *memberField() const { return m_member; }
     QComboBox *typeBox() const { return m_type; }
@@ -96,24 +104,13 @@ protected:
 
 private:
     void launchLoad();
-    QCoro::Task<> loadData();
     QCoro::Task<> pickDate(bool start);
-    void applyLocalFilters();
     void rebuild();
     void fillTable();
     void fillCards();
-    QWidget *buildTxCard(const api::Transaction &row, QWidget *parent) const;
 
     SlotBetRecordsServices m_services;
-    std::optional<QDateTime> m_start;
-    std::optional<QDateTime> m_end;
-    QString m_typeFilter = kAllTypes;
-    bool m_loading = false;
-    std::optional<QString> m_error;
-    int m_page = kFirstPage;
-    qint64 m_total = 0;
-    QList<api::Transaction> m_rows;
-    QList<api::Transaction> m_shown;
+    SlotBetRecordsState m_state;
     bool m_started = false;
     bool m_wide = true;
 
@@ -133,7 +130,6 @@ private:
     QWidget *m_cards = nullptr;
     QPushButton *m_previous;
     QPushButton *m_next;
-    core::CoroutineScope m_load;
     core::CoroutineScope m_actions;
 };
 

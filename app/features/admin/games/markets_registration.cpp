@@ -1,4 +1,4 @@
-#include "features/admin/games/markets_tabs.h"
+#include "features/admin/games/markets_registration.h"
 
 #include "features/admin/games/betting_markets_management_page.h"
 #include "features/admin/games/betting_records_management_page.h"

@@ -1,17 +1,15 @@
-#include "features/admin/games/slot_bet_records_tabs.h"
+#include "features/admin/games/slot_bet_records_page.h"
+
+#include "features/admin/games/slot_bet_record_card.h"
 
 #include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
-#include "features/admin/framework/utils/admin_list_load.h"
-#include "features/admin/framework/utils/admin_number_text.h"
 
-#include "core/async/attempt.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 
 #include "porlu/api/api/default_api.h"
-#include "porlu/api/model/page_transaction.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -34,48 +32,14 @@ using namespace core;
 
 namespace {
 
-constexpr QRgb kSlotBetOrange = 0xFFFF9800;
-constexpr QRgb kSlotWinGreen = 0xFF4CAF50;
-constexpr QRgb kSlotOtherGrey = 0xFF9E9E9E;
 constexpr QRgb kSlotErrorRed = 0xFFF44336;
 const QDate kSlotBetEarliestDay(2024, 1, 1);
-
-QColor slotTypeColour(const QString &type)
-{
-    if (type == SlotBetRecordsPage::kSlotBet)
-        return QColor(kSlotBetOrange);
-    if (type == SlotBetRecordsPage::kSlotWin)
-        return QColor(kSlotWinGreen);
-    return QColor(kSlotOtherGrey);
-}
 
 QLabel *slotPlainLabel(const QString &text, QWidget *parent)
 {
     auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QLabel *slotTypeBadge(const QString &type, QWidget *parent)
-{
-    QLabel *badge = slotPlainLabel(type, parent);
-    badge->setObjectName(u"slotBetTypeBadge"_qs);
-    const QColor colour = slotTypeColour(type);
-    QColor fill = colour;
-    fill.setAlphaF(0.15F);
-    badge->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: 12px; padding: 3px 10px; "
-                         "font-weight: 600; }"_qs.arg(colour.name(), fill.name(QColor::HexArgb)));
-    badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return badge;
-}
-
-QString slotRemark(const api::Transaction &row)
-{
-    if (row.remark && !row.remark->isEmpty())
-        return *row.remark;
-    if (row.description && !row.description->isEmpty())
-        return *row.description;
-    return QString();
 }
 
 QString slotDayText(const QDateTime &value)
@@ -88,6 +52,7 @@ QString slotDayText(const QDateTime &value)
 SlotBetRecordsPage::SlotBetRecordsPage(SlotBetRecordsServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
+    , m_state(services.wallet)
 {
     setObjectName(u"slotBetRecordsPage"_qs);
     const auto &l = l10n::catalogue();
@@ -113,6 +78,7 @@ SlotBetRecordsPage::SlotBetRecordsPage(SlotBetRecordsServices services, QWidget 
     m_member->setAccessibleName(l.txtf4c1e6b1b2());
     m_member->setInputMethodHints(Qt::ImhDigitsOnly);
     m_member->setFixedSize(170, 40);
+    connect(m_member, &QLineEdit::textChanged, &m_state, &SlotBetRecordsState::setMemberText);
     flow->addWidget(m_member);
     m_startButton = makeOutlinedButton(QString(), filters, u"calendar_today"_qs);
     m_startButton->setObjectName(u"slotBetStartButton"_qs);
@@ -208,65 +174,11 @@ SlotBetRecordsPage::SlotBetRecordsPage(SlotBetRecordsServices services, QWidget 
     connect(m_next, &QPushButton::clicked, this, &SlotBetRecordsPage::nextPage);
     pager->addWidget(m_next);
     column->addLayout(pager);
+    connect(&m_state, &SlotBetRecordsState::changed, this, &SlotBetRecordsPage::rebuild);
     rebuild();
 }
 
 SlotBetRecordsPage::~SlotBetRecordsPage() = default;
-
-QList<api::Transaction> SlotBetRecordsPage::filterSlotRows(const QList<api::Transaction> &rows, const QString &type,
-                                                           const std::optional<QDateTime> &start,
-                                                           const std::optional<QDateTime> &end)
-{
-    QList<api::Transaction> kept;
-    for (const api::Transaction &row : rows) {
-        const QString wire = row.type.wireText();
-        if (wire != kSlotBet && wire != kSlotWin)
-            continue;
-        if (type != kAllTypes && wire != type)
-            continue;
-        if (row.createdAt) {
-            const qint64 at = row.createdAt->millisecondsSinceEpoch();
-            if ((start && at < start->toMSecsSinceEpoch()) || (end && at > end->toMSecsSinceEpoch()))
-                continue;
-        }
-        kept.append(row);
-    }
-    // Newest first; a row without a time counts as the start of the epoch.
-    const auto when = [](const api::Transaction &row) {
-        return row.createdAt ? row.createdAt->millisecondsSinceEpoch() : qint64(0);
-    };
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&when](const api::Transaction &a, const api::Transaction &b) { return when(a) > when(b); });
-    return kept;
-}
-
-QString SlotBetRecordsPage::amountText(const api::Number &amount)
-{
-    const QString whole = AdminNumberText::fixed(amount, 0);
-    const DecimalAmount value = DecimalAmount::from(amount);
-    if (!value.isFinite())
-        return whole;
-    const std::optional<DecimalAmount> rounded = DecimalAmount::parse(whole);
-    return rounded && *rounded == value ? whole : AdminNumberText::fixed(amount, 2);
-}
-
-QString SlotBetRecordsPage::timeText(const std::optional<api::WireDateTime> &value)
-{
-    if (!value)
-        return u"-"_qs;
-    return value->toQDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
-}
-
-api::TransactionSearchParam SlotBetRecordsPage::searchParam() const
-{
-    api::TransactionSearchParam param;
-    param.page = m_page;
-    param.size = kPageSize;
-    // A member id that is not a whole number searches every member.
-    param.userId = readAdminInteger(m_member->text());
-    param.token = u"USDT"_qs;
-    return param;
-}
 
 QStringList SlotBetRecordsPage::chipTexts() const
 {
@@ -295,71 +207,35 @@ void SlotBetRecordsPage::resizeEvent(QResizeEvent *event)
 
 void SlotBetRecordsPage::setTypeFilter(const QString &type)
 {
-    m_typeFilter = type;
     m_type->setCurrentIndex(std::max(0, m_type->findData(type)));
-    applyLocalFilters();
+    m_state.setTypeFilter(type);
 }
 
 void SlotBetRecordsPage::search()
 {
-    m_page = kFirstPage;
-    launchLoad();
+    m_state.search();
 }
 
 void SlotBetRecordsPage::reset()
 {
     m_member->clear();
-    m_start.reset();
-    m_end.reset();
-    m_typeFilter = kAllTypes;
     m_type->setCurrentIndex(0);
-    m_page = kFirstPage;
-    launchLoad();
+    m_state.reset();
 }
 
 void SlotBetRecordsPage::previousPage()
 {
-    if (m_loading || m_page <= kFirstPage)
-        return;
-    --m_page;
-    launchLoad();
+    m_state.previousPage();
 }
 
 void SlotBetRecordsPage::nextPage()
 {
-    if (m_loading || qint64(m_page) * kPageSize >= m_total)
-        return;
-    ++m_page;
-    launchLoad();
+    m_state.nextPage();
 }
 
 void SlotBetRecordsPage::launchLoad()
 {
-    m_load.launch(loadData(), u"SlotBetRecordsPage.load"_qs);
-}
-
-QCoro::Task<> SlotBetRecordsPage::loadData()
-{
-    m_load.restart();
-    m_loading = true;
-    m_error.reset();
-    rebuild();
-    api::TransactionSearchParam param = searchParam();
-    auto reply = co_await m_load.guard(attempt(m_services.wallet.getTransactionListByAdmin(std::move(param))));
-    if (reply) {
-        m_rows = reply->has_value() ? (*reply)->content : QList<api::Transaction>();
-        m_total = reply->has_value() ? (*reply)->totalElements.value_or(0) : 0;
-    } else {
-        m_error = adminFailureText(u"載入 Slot 投注記錄失敗: "_qs, reply.failure());
-    }
-    m_loading = false;
-    applyLocalFilters();
-}
-
-void SlotBetRecordsPage::applyLocalFilters()
-{
-    m_shown = filterSlotRows(m_rows, m_typeFilter, m_start, m_end);
-    rebuild();
+    m_state.reload();
 }
 
 void SlotBetRecordsPage::pickStart()
@@ -377,7 +253,7 @@ QCoro::Task<> SlotBetRecordsPage::pickDate(bool start)
     CalendarDayPicker calendar;
     IStatDayPicker &picker = m_services.dayPicker ? *m_services.dayPicker : calendar;
     const QDateTime now = QDateTime::currentDateTime();
-    const std::optional<QDateTime> &current = start ? m_start : m_end;
+    const std::optional<QDateTime> &current = start ? m_state.startDate() : m_state.endDate();
     const QDate initial = current ? current->date() : now.date();
     const QDate latest = now.addDays(1).date();
     const std::optional<QDate> day =
@@ -385,24 +261,28 @@ QCoro::Task<> SlotBetRecordsPage::pickDate(bool start)
     if (!day)
         co_return;
     if (start)
-        m_start = QDateTime(*day, QTime(0, 0));
+        m_state.setStartDay(*day);
     else
-        m_end = QDateTime(*day, QTime(23, 59, 59));
-    applyLocalFilters();
+        m_state.setEndDay(*day);
 }
 
 void SlotBetRecordsPage::rebuild()
 {
-    m_startButton->setText(m_start ? u"開始: "_qs + slotDayText(*m_start) : u"開始日期"_qs);
-    m_endButton->setText(m_end ? u"結束: "_qs + slotDayText(*m_end) : u"結束日期"_qs);
-    m_search->setEnabled(!m_loading);
-    m_reset->setEnabled(!m_loading);
-    m_previous->setEnabled(!m_loading && m_page > kFirstPage);
-    m_next->setEnabled(!m_loading && qint64(m_page) * kPageSize < m_total);
+    const std::optional<QDateTime> &startDay = m_state.startDate();
+    const std::optional<QDateTime> &endDay = m_state.endDate();
+    const bool loading = m_state.isLoading();
+    m_startButton->setText(startDay ? u"開始: "_qs + slotDayText(*startDay) : u"開始日期"_qs);
+    m_endButton->setText(endDay ? u"結束: "_qs + slotDayText(*endDay) : u"結束日期"_qs);
+    m_search->setEnabled(!loading);
+    m_reset->setEnabled(!loading);
+    m_previous->setEnabled(m_state.hasPreviousPage());
+    m_next->setEnabled(m_state.hasNextPage());
 
-    const QStringList chips{u"伺服器總筆數: "_qs + QString::number(m_total),
-                            u"本頁 Slot 記錄: "_qs + QString::number(m_shown.size()),
-                            u"目前頁碼: "_qs + QString::number(m_page), u"每頁: "_qs + QString::number(kPageSize)};
+    const QList<api::Transaction> &shown = m_state.shownRows();
+    const QStringList chips{u"伺服器總筆數: "_qs + QString::number(m_state.totalCount()),
+                            u"本頁 Slot 記錄: "_qs + QString::number(shown.size()),
+                            u"目前頁碼: "_qs + QString::number(m_state.pageNumber()),
+                            u"每頁: "_qs + QString::number(kPageSize)};
     const AppColorScheme &scheme = kitScheme(this);
     const QColor fill = scheme.surfaceContainerHighest.isValid() ? scheme.surfaceContainerHighest : scheme.surface;
     for (int at = 0; at < m_chips.size(); ++at) {
@@ -411,13 +291,13 @@ void SlotBetRecordsPage::rebuild()
             u"QLabel { background: %1; color: %2; border-radius: 20px; padding: 6px 14px; }"_qs.arg(
                 fill.name(), scheme.onSurface.name()));
     }
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
+    m_errorLabel->setText(m_state.errorText().value_or(QString()));
+    m_errorLabel->setVisible(m_state.errorText().has_value());
 
     m_wide = width() >= kTableWidth;
-    if (m_loading) {
+    if (loading) {
         m_body->setCurrentWidget(m_spinner->parentWidget());
-    } else if (m_shown.isEmpty()) {
+    } else if (shown.isEmpty()) {
         m_body->setCurrentWidget(m_empty);
     } else if (m_wide) {
         fillTable();
@@ -431,28 +311,29 @@ void SlotBetRecordsPage::rebuild()
 void SlotBetRecordsPage::fillTable()
 {
     m_table->clearContents();
-    m_table->setRowCount(int(m_shown.size()));
+    const QList<api::Transaction> &shown = m_state.shownRows();
+    m_table->setRowCount(int(shown.size()));
     const auto cell = [this](int row, int column, const QString &text, Qt::Alignment align = Qt::AlignLeft) {
         auto *item = new QTableWidgetItem(text);
         item->setTextAlignment(align | Qt::AlignVCenter);
         item->setToolTip(core::plainToolTip(text));
         m_table->setItem(row, column, item);
     };
-    for (int at = 0; at < m_shown.size(); ++at) {
-        const api::Transaction &row = m_shown[at];
+    for (int at = 0; at < shown.size(); ++at) {
+        const api::Transaction &row = shown[at];
         cell(at, 0, QString::number(row.id));
         cell(at, 1, QString::number(row.userId));
         auto *badgeBox = new QWidget(m_table);
         auto *badgeRow = new QHBoxLayout(badgeBox);
         badgeRow->setContentsMargins(4, 2, 4, 2);
-        badgeRow->addWidget(slotTypeBadge(row.type.wireText(), badgeBox));
+        badgeRow->addWidget(makeSlotBetTypeBadge(row.type.wireText(), badgeBox));
         badgeRow->addStretch(1);
         m_table->setCellWidget(at, 2, badgeBox);
         cell(at, 3, amountText(row.amount), Qt::AlignRight);
         cell(at, 4, amountText(row.beforeAmount), Qt::AlignRight);
         cell(at, 5, amountText(row.afterAmount), Qt::AlignRight);
         cell(at, 6, timeText(row.createdAt));
-        const QString remark = slotRemark(row);
+        const QString remark = SlotBetRecordsState::remarkOf(row);
         cell(at, 7, remark.isEmpty() ? u"-"_qs : remark);
     }
     m_table->resizeColumnsToContents();
@@ -468,47 +349,11 @@ void SlotBetRecordsPage::fillCards()
     auto *column = new QVBoxLayout(cards);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const api::Transaction &row : std::as_const(m_shown))
-        column->addWidget(buildTxCard(row, cards));
+    for (const api::Transaction &row : m_state.shownRows())
+        column->addWidget(makeSlotBetRecordCard(row, cards));
     column->addStretch(1);
     m_cardScroller->setWidget(cards);
     m_cards = cards;
-}
-
-QWidget *SlotBetRecordsPage::buildTxCard(const api::Transaction &row, QWidget *parent) const
-{
-    auto *card = new QFrame(parent);
-    card->setObjectName(u"slotBetCard_"_qs + QString::number(row.id));
-    card->setFrameShape(QFrame::StyledPanel);
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(4);
-    auto *head = new QHBoxLayout;
-    QLabel *id = slotPlainLabel(u"ID: "_qs + QString::number(row.id), card);
-    QFont bold = id->font();
-    bold.setBold(true);
-    id->setFont(bold);
-    head->addWidget(id, 1);
-    head->addWidget(slotTypeBadge(row.type.wireText(), card));
-    column->addLayout(head);
-    column->addWidget(slotPlainLabel(u"用戶ID: "_qs + QString::number(row.userId), card));
-    QLabel *amounts =
-        slotPlainLabel(u"金額: "_qs + amountText(row.amount) + u"  交易前: "_qs + amountText(row.beforeAmount)
-                           + u"  交易後: "_qs + amountText(row.afterAmount),
-                       card);
-    amounts->setWordWrap(true);
-    column->addWidget(amounts);
-    column->addWidget(slotPlainLabel(u"時間: "_qs + timeText(row.createdAt), card));
-    const QString remark = slotRemark(row);
-    if (!remark.isEmpty()) {
-        QLabel *note = slotPlainLabel(u"備註: "_qs + remark, card);
-        note->setObjectName(u"slotBetCardRemark"_qs);
-        note->setWordWrap(true);
-        // At most two lines.
-        note->setMaximumHeight(note->fontMetrics().lineSpacing() * 2 + 2);
-        column->addWidget(note);
-    }
-    return card;
 }
 
 } // namespace porlu::features::admin

@@ -1,4 +1,4 @@
-#include "features/admin/games/slot_group_games_tabs.h"
+#include "features/admin/games/slot_group_games_registration.h"
 
 #include "features/admin/games/slot_paytable_management_page.h"
 #include "features/admin/games/slot_revenue_page.h"
