@@ -737,3 +737,5 @@ void registerGroupMonitorTabs(std::function<GroupMonitorServices()> services, co
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_group_monitor_tabs.cpp"

@@ -236,3 +236,5 @@ QCoro::Task<> ProfileDataProvider::updateAvatar(QString url)
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_data.cpp"
