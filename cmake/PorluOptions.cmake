@@ -40,15 +40,16 @@ target_compile_definitions(porlu_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_FOREACH QT_NO_KEYWORDS)
 
 # A clean build spends most of its time parsing the same Qt, QCoro and JSON headers for every source. In
-# batches of eight (one generated source including eight of a library's) each batch parses them once,
-# which takes the libraries' compile time to well under half. A batch is rebuilt when any of its sources
+# batches of sixteen (one generated source including sixteen of a library's) each batch parses them once and
+# generates the inline code its sources share once, which takes the libraries' compile time to well under half
+# (sixteen took about a sixth less than eight, for about a tenth more memory a compile). A batch is rebuilt when any of its sources
 # changes, so a tree where one file is edited again and again may turn it off. Sources of a batch share
 # one translation unit: helpers in unnamed namespaces need names of their own across the library.
 # The batch files name their sources by a path relative to themselves (CMake's own unity files use
 # absolute paths), so two checkouts with their build folder at the same place in the tree write the same
 # batches and share their compiler-cache entries.
-option(PORLU_UNITY_BUILD "Compile each library's sources in batches of eight" ON)
-set(PORLU_BATCH_SIZE 8)
+option(PORLU_UNITY_BUILD "Compile each library's sources in batches of sixteen" ON)
+set(PORLU_BATCH_SIZE 16)
 function(porlu_batch_sources)
   if(NOT PORLU_UNITY_BUILD)
     return()
@@ -125,6 +126,35 @@ function(porlu_precompile_library target)
     ${PORLU_PRECOMPILED_WIDGETS})
 endfunction()
 
+# porlu_use_moc_without_compiler_headers(): every target's moc (through porlu_autogen_after_generators) goes
+# through a wrapper that leaves out the compiler's own include folders (see the wrapper). A host without a POSIX
+# shell keeps Qt's moc as it is.
+function(porlu_use_moc_without_compiler_headers)
+  if(NOT CMAKE_HOST_UNIX OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  if(NOT moc)
+    get_target_property(moc Qt6::moc LOCATION)
+  endif()
+  set(patterns "")
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    if(patterns)
+      string(APPEND patterns "|")
+    endif()
+    string(APPEND patterns "'-I${dir}'")
+  endforeach()
+  if(NOT moc OR NOT patterns)
+    return()
+  endif()
+  set(porlu_moc_executable "${moc}")
+  set(porlu_moc_dropped_patterns "${patterns}")
+  set(wrapper "${CMAKE_BINARY_DIR}/porlu-moc")
+  configure_file("${CMAKE_SOURCE_DIR}/cmake/moc_without_compiler_headers.sh.in" "${wrapper}" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(PORLU_MOC_EXECUTABLE "${wrapper}" PARENT_SCOPE)
+endfunction()
+
 # porlu_autogen_after_generators(<dir>): every moc below <dir> runs after the generated records and the
 # message catalogue are written. moc reads the headers a header includes, and the generators write theirs
 # in place, so a moc running beside them could read half a file. The generators themselves use no Qt.
@@ -138,6 +168,9 @@ function(porlu_autogen_after_generators dir)
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
       set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS porlu_api_generate porlu_l10n_generate)
+      if(PORLU_MOC_EXECUTABLE)
+        set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE "${PORLU_MOC_EXECUTABLE}")
+      endif()
     endif()
   endforeach()
   get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)

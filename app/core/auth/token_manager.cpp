@@ -15,7 +15,7 @@ namespace porlu::core {
 
 namespace {
 
-const QString kAuthorization = QStringLiteral("Authorization");
+const QString kTokenAuthorizationHeader = QStringLiteral("Authorization");
 
 std::optional<qint64> parseDecimal(const QString &text)
 {
@@ -89,12 +89,12 @@ void TokenManager::setAllApiClientHeaders(const QString &token)
 {
     const auto set = attemptNow([this, &token] {
         const QString value = u"Bearer "_qs + token;
-        m_authApi.apiClient.addDefaultHeader(kAuthorization, value);
+        m_authApi.apiClient.addDefaultHeader(kTokenAuthorizationHeader, value);
         m_log.info(u"✅ AuthApi 認證頭已設定"_qs);
         Logger &log = m_log;
         m_apiClients(
             [&log, value](api::ApiClient &client, const QString &typeName) {
-                client.addDefaultHeader(kAuthorization, value);
+                client.addDefaultHeader(kTokenAuthorizationHeader, value);
                 log.info(u"✅ "_qs + typeName + u" 認證頭已設定"_qs);
             },
             [&log](const QString &typeName, const std::exception_ptr &failure) {
@@ -109,12 +109,12 @@ void TokenManager::setAllApiClientHeaders(const QString &token)
 void TokenManager::clearAllApiClientHeaders()
 {
     const auto cleared = attemptNow([this] {
-        m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
+        m_authApi.apiClient.defaultHeaderMap().remove(kTokenAuthorizationHeader);
         m_log.info(u"✅ AuthApi 認證頭已清除"_qs);
         Logger &log = m_log;
         m_apiClients(
             [&log](api::ApiClient &client, const QString &typeName) {
-                client.defaultHeaderMap().remove(kAuthorization);
+                client.defaultHeaderMap().remove(kTokenAuthorizationHeader);
                 log.info(u"✅ "_qs + typeName + u" 認證頭已清除"_qs);
             },
             [&log](const QString &typeName, const std::exception_ptr &failure) {

@@ -818,3 +818,5 @@ QCoro::Task<> AddAddressPage::runSave(std::shared_ptr<Backend> backend, UserAddr
 }
 
 } // namespace porlu::features::address
+
+#include "moc_add_address_page.cpp"

@@ -362,3 +362,5 @@ QCoro::Task<> MyAddressesPage::runDelete(std::shared_ptr<Backend> backend, qint6
 }
 
 } // namespace porlu::features::address
+
+#include "moc_my_addresses_page.cpp"

@@ -366,3 +366,5 @@ void ActivityBannerItemDialog::setSave(Save save)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_activity_banner_item_dialog.cpp"

@@ -563,3 +563,5 @@ QCoro::Task<> ActivityBannerManagementPage::editAndSave(std::optional<api::Marke
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_activity_banner_management_page.cpp"

@@ -539,3 +539,5 @@ QCoro::Task<> AdminClassificationSuggestionsPage::sendAction(api::AiProductClass
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_classification_suggestions_page.cpp"

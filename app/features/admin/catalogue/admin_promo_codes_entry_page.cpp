@@ -48,3 +48,5 @@ void AdminPromoCodesEntryPage::becomeReady()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_promo_codes_entry_page.cpp"

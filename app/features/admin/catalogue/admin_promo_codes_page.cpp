@@ -553,3 +553,5 @@ QCoro::Task<> AdminPromoCodesPage::sendDelete(QString code)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_promo_codes_page.cpp"

@@ -479,3 +479,5 @@ QCoro::Task<> AdminStorefrontHomeReviewPage::sendReviewAction(ReviewAction actio
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_storefront_home_review_page.cpp"

@@ -556,3 +556,5 @@ void AdminTaxonomyProposalPage::renderResult()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_taxonomy_proposal_page.cpp"

@@ -288,3 +288,5 @@ void replaceBody(QBoxLayout *host, QWidget *&current, QWidget *next)
 }
 
 } // namespace porlu::features::admin::taxonomy
+
+#include "moc_taxonomy_review_parts.cpp"

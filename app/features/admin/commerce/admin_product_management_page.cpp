@@ -750,3 +750,5 @@ void AdminProductManagementPage::openReports()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_product_management_page.cpp"

@@ -521,3 +521,5 @@ QCoro::Task<> AdminReportsPage::reloadAfterAction()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_reports_page.cpp"

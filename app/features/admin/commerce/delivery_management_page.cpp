@@ -344,3 +344,5 @@ void DeliveryManagementPage::openRiderForm(const api::Deliveryer &rider)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_delivery_management_page.cpp"

@@ -206,3 +206,5 @@ void DeliveryManagementState::editRider(const api::Deliveryer &rider)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_delivery_management_state.cpp"

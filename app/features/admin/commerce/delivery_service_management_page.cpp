@@ -265,3 +265,5 @@ void DeliveryServiceManagementPage::openRiderForm(const api::Deliveryer &rider)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_delivery_service_management_page.cpp"

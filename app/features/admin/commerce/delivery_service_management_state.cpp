@@ -152,3 +152,5 @@ void DeliveryServiceManagementState::editRider(const api::Deliveryer &rider)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_delivery_service_management_state.cpp"

@@ -707,3 +707,5 @@ void PickupStoreManagementPage::showSyncStatus(const api::PickupStoreSyncCheckRe
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_pickup_stores_tabs.cpp"

@@ -548,3 +548,5 @@ void StoreManagementPage::showStoreDetails(const api::StoreResponseDTO &store)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_store_management_page.cpp"

@@ -214,3 +214,5 @@ QCoro::Task<StoreActionResult> StoreManagementState::updateStore(qint64 storeId,
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_store_management_state.cpp"

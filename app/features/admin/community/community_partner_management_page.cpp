@@ -1288,3 +1288,5 @@ QCoro::Task<> CommunityPartnerManagementPage::sendEvaluation(PartnerFormDialog *
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_community_partner_management_page.cpp"

@@ -45,3 +45,5 @@ void PartnerFormDialog::setSubmit(AdminFormSubmitter::Submit submit, FormRefusal
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_partner_form_dialog.cpp"

@@ -712,3 +712,5 @@ QWidget *TGGroupMonitorPage::buildRoutingCodeChips(const QString &key, const QSt
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_group_monitor_tabs.cpp"

@@ -450,3 +450,5 @@ QWidget *RegistrationTrafficAnalysisPage::buildCardTable(const QStringList &colu
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_registration_traffic_analysis_page.cpp"

@@ -622,3 +622,5 @@ void StatBarChart::hovered(bool state, int index)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_stat_charts.cpp"

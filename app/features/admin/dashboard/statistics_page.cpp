@@ -547,3 +547,5 @@ QWidget *StatisticsPage::buildKpiSection(QWidget *parent)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_statistics_page.cpp"

@@ -452,3 +452,5 @@ AdminDemandPoolRoutePage::AdminDemandPoolRoutePage(AdminDemandPoolServices servi
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_demand_pool_page.cpp"

@@ -203,3 +203,5 @@ QCoro::Task<std::optional<BalanceAdjustment>> showAdjustBalanceDialog(QWidget *c
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_adjust_balance_dialog.cpp"

@@ -523,3 +523,5 @@ QCoro::Task<> AdminColdWalletPage::changeStatus(ColdWallet row)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_cold_wallet_page.cpp"

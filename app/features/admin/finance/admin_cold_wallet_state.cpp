@@ -247,3 +247,5 @@ ColdWalletResult AdminColdWalletState::unavailableStatusChange()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_cold_wallet_state.cpp"

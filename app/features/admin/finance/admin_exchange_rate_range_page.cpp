@@ -128,3 +128,5 @@ QCoro::Task<> AdminExchangeRateRangePage::onRefresh()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_exchange_rate_range_page.cpp"

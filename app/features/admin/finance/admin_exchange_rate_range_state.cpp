@@ -57,3 +57,5 @@ void AdminExchangeRateRangeState::reload()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_exchange_rate_range_state.cpp"

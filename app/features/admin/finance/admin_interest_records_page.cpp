@@ -290,3 +290,5 @@ void AdminInterestRecordsPage::onClear()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_interest_records_page.cpp"

@@ -330,3 +330,5 @@ QCoro::Task<> AdminStakingConfigPage::update()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_staking_config_page.cpp"

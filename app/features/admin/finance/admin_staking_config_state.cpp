@@ -188,3 +188,5 @@ QCoro::Task<StakingConfigResult> AdminStakingConfigState::save()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_staking_config_state.cpp"

@@ -170,3 +170,5 @@ QCoro::Task<std::optional<QString>> showMoneyFlowReasonDialog(AdminReasonSetting
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_money_flow_parts.cpp"

@@ -397,3 +397,5 @@ QCoro::Task<> RechargeManagementPage::cancel(Recharge row)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_recharge_management_page.cpp"

@@ -383,3 +383,5 @@ void StakeManagementPage::onClear()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_stake_management_page.cpp"

@@ -168,3 +168,5 @@ QCoro::Task<> StakeManagementState::load()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_stake_management_state.cpp"

@@ -535,3 +535,5 @@ QCoro::Task<> TransactionManagementPage::applyAdjustment(BalanceAdjustment chose
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_transaction_management_page.cpp"

@@ -420,3 +420,5 @@ QCoro::Task<> WithdrawManagementPage::reject(Withdraw row)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_withdraw_management_page.cpp"

@@ -1094,3 +1094,5 @@ void fitAdminItemTable(QTableView *table, int spacing)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_data_table.cpp"

@@ -246,3 +246,5 @@ void AdminDataView::buildCardList()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_data_view.cpp"

@@ -327,3 +327,5 @@ QCoro::Task<std::optional<QVariant>> showAdminChoiceDialog(AdminChoiceSettings s
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_dialogs.cpp"

@@ -684,3 +684,5 @@ QCoro::Task<> showFormDialog(FormDialogSettings settings)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_form_dialog.cpp"

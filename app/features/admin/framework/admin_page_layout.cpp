@@ -79,3 +79,5 @@ void AdminPageBase::showEvent(QShowEvent *event)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_page_layout.cpp"

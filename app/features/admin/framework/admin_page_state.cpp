@@ -74,3 +74,5 @@ AdminPageStateProvider &adminPageStateProvider()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_page_state.cpp"

@@ -150,3 +150,5 @@ void AdminPager::arrange(bool oneLine)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_pager.cpp"

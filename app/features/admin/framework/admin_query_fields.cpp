@@ -447,3 +447,5 @@ QCoro::Task<> DateRangePickerField::chooseCustom()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_query_fields.cpp"

@@ -258,3 +258,5 @@ void QueryFormBar::arrange(Layout layout)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_query_form_bar.cpp"

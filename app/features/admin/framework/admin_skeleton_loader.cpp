@@ -260,3 +260,5 @@ EmptyStateWidget::EmptyStateWidget(const QString &icon, const QString &title, co
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_skeleton_loader.cpp"

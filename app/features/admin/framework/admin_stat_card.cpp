@@ -237,3 +237,5 @@ void AdminStatCard::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_stat_card.cpp"

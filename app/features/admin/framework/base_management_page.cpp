@@ -459,3 +459,5 @@ void BaseManagementPageFrame::refreshView()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_base_management_page.cpp"

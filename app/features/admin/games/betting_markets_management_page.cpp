@@ -408,3 +408,5 @@ QCoro::Task<> BettingMarketsManagementPage::cancel(MarketResponse row)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_betting_markets_management_page.cpp"

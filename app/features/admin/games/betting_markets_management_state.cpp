@@ -141,3 +141,5 @@ QCoro::Task<MarketActionResult> BettingMarketsManagementState::cancel(qint64 mar
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_betting_markets_management_state.cpp"

@@ -196,3 +196,5 @@ void BettingRecordsManagementPage::onClear()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_betting_records_management_page.cpp"

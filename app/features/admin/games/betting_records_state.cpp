@@ -64,3 +64,5 @@ void BettingRecordsState::search()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_betting_records_state.cpp"

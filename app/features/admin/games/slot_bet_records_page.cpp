@@ -357,3 +357,5 @@ void SlotBetRecordsPage::fillCards()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_slot_bet_records_page.cpp"

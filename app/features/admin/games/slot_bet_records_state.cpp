@@ -163,3 +163,5 @@ void SlotBetRecordsState::applyLocalFilters()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_slot_bet_records_state.cpp"

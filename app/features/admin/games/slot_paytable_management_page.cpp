@@ -497,3 +497,5 @@ void SlotPaytableManagementPage::updateButtons()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_slot_paytable_management_page.cpp"

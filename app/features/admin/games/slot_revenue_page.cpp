@@ -720,3 +720,5 @@ void SlotRevenuePage::buildByVersionTab()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_slot_revenue_page.cpp"

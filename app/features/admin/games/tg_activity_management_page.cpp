@@ -854,3 +854,5 @@ QCoro::Task<> TGActivityManagementPage::runStatistics(ActivityDTO row)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_tg_activity_management_page.cpp"

@@ -475,3 +475,5 @@ QCoro::Task<> TGPaytableManagementPage::write()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_tg_paytable_management_page.cpp"

@@ -320,3 +320,5 @@ QCoro::Task<> TGPlayerRoundsPage::loadData()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_tg_player_rounds_page.cpp"

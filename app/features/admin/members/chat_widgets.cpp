@@ -675,3 +675,5 @@ MobileChatHeader::MobileChatHeader(const AdminMemberResponse &member, bool dark,
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_chat_widgets.cpp"

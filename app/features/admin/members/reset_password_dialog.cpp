@@ -425,3 +425,5 @@ QCoro::Task<> showPasswordConfirmationDialog(QWidget *context, const api::AdminM
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_reset_password_dialog.cpp"

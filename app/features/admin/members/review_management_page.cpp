@@ -561,3 +561,5 @@ void registerReviewTabs(std::function<ReviewManagementServices()> services, core
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_review_management_page.cpp"

@@ -823,3 +823,5 @@ void UserManagementPage::goToUserTransactions(const AdminMemberResponse &member)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_user_management_page.cpp"

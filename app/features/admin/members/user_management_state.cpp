@@ -220,3 +220,5 @@ QCoro::Task<MemberActionResult> UserManagementState::saveMember(std::optional<qi
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_user_management_state.cpp"

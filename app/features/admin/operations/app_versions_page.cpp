@@ -527,3 +527,5 @@ QCoro::Task<> AppVersionManagementPage::runDelete(AppVersion version)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_app_versions_page.cpp"

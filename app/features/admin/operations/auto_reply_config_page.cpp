@@ -469,3 +469,5 @@ QCoro::Task<> AutoReplyConfigPage::runReset()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_auto_reply_config_page.cpp"

@@ -751,3 +751,5 @@ QDialog *showFileSyncResultDialog(QWidget *context, const api::FileSyncResponse 
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_file_dialogs.cpp"

@@ -417,3 +417,5 @@ bool FileFilterBar::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_file_filter_bar.cpp"

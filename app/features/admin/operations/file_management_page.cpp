@@ -461,3 +461,5 @@ QCoro::Task<> FileManagementPage::runSync(bool dryRun)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_file_management_page.cpp"

@@ -362,3 +362,5 @@ QCoro::Task<std::optional<api::FileSyncResponse>> FileManagementState::sync(bool
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_file_management_state.cpp"

@@ -188,3 +188,5 @@ void FilePaginationBar::setPaging(const Paging &paging)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_file_pagination_bar.cpp"

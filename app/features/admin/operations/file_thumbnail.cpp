@@ -157,3 +157,5 @@ void FileThumbnail::paintEvent(QPaintEvent *event)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_file_thumbnail.cpp"

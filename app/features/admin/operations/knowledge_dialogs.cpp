@@ -137,3 +137,5 @@ QCoro::Task<bool> ResolveQuestionDialog::runAction()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_knowledge_dialogs.cpp"

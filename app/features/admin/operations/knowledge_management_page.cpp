@@ -764,3 +764,5 @@ QCoro::Task<> KnowledgeManagementPage::sendResolution(qint64 id, api::ResolveReq
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_knowledge_management_page.cpp"

@@ -298,3 +298,5 @@ QCoro::Task<> MaintenanceControlPage::confirmSwitch(Entrance entrance, bool on)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_maintenance_control_page.cpp"

@@ -114,3 +114,5 @@ QCoro::Task<bool> MaintenanceControlState::setMaintenance(Entrance entrance, boo
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_maintenance_control_state.cpp"

@@ -85,3 +85,5 @@ void OperationsSwitch::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_operations_switch.cpp"

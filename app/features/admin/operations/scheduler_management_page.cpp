@@ -195,3 +195,5 @@ QCoro::Task<> SchedulerManagementPage::executeJob(JobTypeInfo job)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_scheduler_management_page.cpp"

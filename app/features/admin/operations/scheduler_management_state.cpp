@@ -130,3 +130,5 @@ QCoro::Task<bool> SchedulerManagementState::run(JobTypeInfo job)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_scheduler_management_state.cpp"

@@ -182,3 +182,5 @@ void SystemConfigPage::addNumberSetting(QWidget *section, const NumberSpec &spec
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_system_config_page.cpp"

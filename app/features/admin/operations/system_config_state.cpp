@@ -128,3 +128,5 @@ bool SystemConfigState::setNumberStop(const QString &key, int position)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_system_config_state.cpp"

@@ -98,3 +98,5 @@ void styleAdminRecordCard(QFrame *card)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_orders_tabs.cpp"

@@ -340,3 +340,5 @@ AdminDrawerSectionLabel::AdminDrawerSectionLabel(const QString &text, QWidget *p
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_nav_items.cpp"

@@ -530,3 +530,5 @@ void AdminDrawer::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_shell_frames.cpp"

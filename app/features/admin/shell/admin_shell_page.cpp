@@ -399,3 +399,5 @@ void AdminShellPage::restoreAppearance()
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_shell_page.cpp"

@@ -27,3 +27,5 @@ void AdminTabNavigation::setRequested(std::optional<AdminNavType> tab)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_tab_navigation.cpp"

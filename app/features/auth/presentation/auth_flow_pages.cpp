@@ -568,3 +568,5 @@ void OAuth2CallbackPage::render()
 }
 
 } // namespace porlu::features::auth
+
+#include "moc_auth_flow_pages.cpp"

@@ -414,3 +414,5 @@ QCoro::Task<LoginResponse> TelegramLoginController::verifyCode(QString loginToke
 }
 
 } // namespace porlu::features::auth
+
+#include "moc_login_controllers.cpp"

@@ -1175,3 +1175,5 @@ void LoginPage::handleLoginError(const std::exception_ptr &error, std::optional<
 }
 
 } // namespace porlu::features::auth
+
+#include "moc_login_page.cpp"

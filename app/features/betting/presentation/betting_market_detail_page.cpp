@@ -310,3 +310,5 @@ BettingMarketDetailRoutePage::BettingMarketDetailRoutePage(api::BettingMarketsAp
 }
 
 } // namespace porlu::features::betting
+
+#include "moc_betting_market_detail_page.cpp"

@@ -180,3 +180,5 @@ QWidget *BettingMarketsPage::buildEmpty()
 }
 
 } // namespace porlu::features::betting
+
+#include "moc_betting_markets_page.cpp"

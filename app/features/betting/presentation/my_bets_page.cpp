@@ -252,3 +252,5 @@ QWidget *MyBetsPage::buildEmpty()
 }
 
 } // namespace porlu::features::betting
+
+#include "moc_my_bets_page.cpp"

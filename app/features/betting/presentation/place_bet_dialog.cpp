@@ -83,3 +83,5 @@ void PlaceBetDialog::confirm()
 }
 
 } // namespace porlu::features::betting
+
+#include "moc_place_bet_dialog.cpp"

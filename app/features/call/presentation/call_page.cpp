@@ -502,3 +502,5 @@ void CallPage::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::call
+
+#include "moc_call_page.cpp"

@@ -304,3 +304,5 @@ QCoro::Task<> IncomingCallOverlayController::navigateToCallPage(api::Json call)
 }
 
 } // namespace porlu::features::call
+
+#include "moc_incoming_call_overlay.cpp"

@@ -281,3 +281,5 @@ bool WebRTCManager::isIncomingCall() const
 }
 
 } // namespace porlu::features::call
+
+#include "moc_webrtc_manager.cpp"

@@ -33,3 +33,5 @@ QString iceConnectionStateText(RtcIceConnectionState state)
 
 // The engine interface's neighbour in this folder: its signals and meta-object are built here.
 #include "moc_webrtc_service_interface.cpp"
+
+#include "moc_rtc_engine.cpp"

@@ -454,3 +454,5 @@ QString WebRTCService::stateSummary() const
 }
 
 } // namespace porlu::features::call
+
+#include "moc_webrtc_service.cpp"

@@ -981,3 +981,5 @@ QWidget *TgGroupAdminPage::buildLedgerSection()
 }
 
 } // namespace porlu::features::community_partner
+
+#include "moc_tg_group_admin_page.cpp"

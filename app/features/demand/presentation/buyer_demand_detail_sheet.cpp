@@ -603,3 +603,5 @@ QCoro::Task<> BuyerDemandDetailSheet::addMissingRequirement(bool allOffers,
 }
 
 } // namespace porlu::features::demand
+
+#include "moc_buyer_demand_detail_sheet.cpp"

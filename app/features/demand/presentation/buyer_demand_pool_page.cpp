@@ -381,3 +381,5 @@ QCoro::Task<std::optional<api::DemandDetailResponse>> BuyerDemandPoolPage::addMi
 }
 
 } // namespace porlu::features::demand
+
+#include "moc_buyer_demand_pool_page.cpp"

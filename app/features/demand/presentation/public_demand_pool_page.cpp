@@ -605,3 +605,5 @@ void PublicDemandPoolPage::goSellerOffer()
 }
 
 } // namespace porlu::features::demand
+
+#include "moc_public_demand_pool_page.cpp"

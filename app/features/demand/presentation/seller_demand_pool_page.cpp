@@ -413,3 +413,5 @@ void SellerDemandPoolPage::closeSheet()
 }
 
 } // namespace porlu::features::demand
+
+#include "moc_seller_demand_pool_page.cpp"

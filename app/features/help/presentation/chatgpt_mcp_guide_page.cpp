@@ -712,3 +712,5 @@ QWidget *ChatGptMcpGuidePage::buildTroubleshooting()
 }
 
 } // namespace porlu::features::help
+
+#include "moc_chatgpt_mcp_guide_page.cpp"

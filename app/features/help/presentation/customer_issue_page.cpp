@@ -492,3 +492,5 @@ QCoro::Task<> CustomerIssuePage::createIssue(QString type, QString content)
 }
 
 } // namespace porlu::features::help
+
+#include "moc_customer_issue_page.cpp"

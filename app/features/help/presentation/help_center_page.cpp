@@ -496,3 +496,5 @@ void HelpCenterPage::openQuestionAction(const QString &route)
 }
 
 } // namespace porlu::features::help
+
+#include "moc_help_center_page.cpp"

@@ -244,3 +244,5 @@ QWidget *McpToolsCatalogPage::buildGroupTile(const McpToolGroup &group, const QS
 }
 
 } // namespace porlu::features::help
+
+#include "moc_mcp_tools_catalog_page.cpp"

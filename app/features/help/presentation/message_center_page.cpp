@@ -462,3 +462,5 @@ QCoro::Task<> MessageCenterPage::markAllAsRead()
 }
 
 } // namespace porlu::features::help
+
+#include "moc_message_center_page.cpp"

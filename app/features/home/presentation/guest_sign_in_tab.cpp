@@ -33,3 +33,5 @@ GuestSignInTab::GuestSignInTab(AppRouter &router, QWidget *parent)
 }
 
 } // namespace porlu::features::home
+
+#include "moc_guest_sign_in_tab.cpp"

@@ -111,3 +111,5 @@ QCoro::Task<> UserHomePage::updateRolePreference()
 }
 
 } // namespace porlu::features::home
+
+#include "moc_user_home_page.cpp"

@@ -124,3 +124,5 @@ QCoro::Task<> DisputeRequestPage::runSubmit(QString description)
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_dispute_request_page.cpp"

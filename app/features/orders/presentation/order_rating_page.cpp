@@ -459,3 +459,5 @@ QCoro::Task<> OrderRatingPage::runSubmit()
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_order_rating_page.cpp"

@@ -228,3 +228,5 @@ QCoro::Task<> OrdersTabPage::goShopping()
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_orders_tab_page.cpp"

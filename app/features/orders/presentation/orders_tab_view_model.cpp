@@ -229,3 +229,5 @@ QCoro::Task<> OrdersTabViewModel::confirmOrder(QString orderId, std::optional<QS
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_orders_tab_view_model.cpp"

@@ -703,3 +703,5 @@ QCoro::Task<> RefundDetailPage::runPush(int target)
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_refund_detail_page.cpp"

@@ -158,3 +158,5 @@ QCoro::Task<> RefundRequestPage::runSubmit(ReturnRequestParamReasonEnum reason, 
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_refund_request_page.cpp"

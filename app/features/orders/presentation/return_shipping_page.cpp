@@ -248,3 +248,5 @@ QCoro::Task<> ReturnShippingPage::runSubmit(QString trackingNumber, QString comp
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_return_shipping_page.cpp"

@@ -523,3 +523,5 @@ QCoro::Task<> SellerRefundReviewPage::rejectRefund()
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_seller_refund_review_page.cpp"

@@ -783,3 +783,5 @@ void UserOrderDetailPage::copyToClipboard(const QString &text, const QString &la
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_user_order_detail_page.cpp"

@@ -382,3 +382,5 @@ AiProductImportSetupRoutePage::AiProductImportSetupRoutePage(AiProductImportSetu
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_ai_product_import_setup_page.cpp"

@@ -119,3 +119,5 @@ ImportResultCard::ImportResultCard(const ProductImportResult &result, std::funct
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_import_result_card.cpp"

@@ -412,3 +412,5 @@ ProductEditDialog *showProductEditDialog(QWidget *context, const QString &exchan
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_product_edit_dialog.cpp"

@@ -255,3 +255,5 @@ void JsEngine::finish(const JsEvaluation &evaluation)
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_js_engine.cpp"

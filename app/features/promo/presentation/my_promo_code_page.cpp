@@ -425,3 +425,5 @@ QCoro::Task<> MyPromoCodePage::submitApplication(QString name, QString code, QSt
 }
 
 } // namespace porlu::features::promo
+
+#include "moc_my_promo_code_page.cpp"

@@ -143,3 +143,5 @@ void PromoCodeApplyDialog::submit()
 }
 
 } // namespace porlu::features::promo
+
+#include "moc_promo_code_dialogs.cpp"

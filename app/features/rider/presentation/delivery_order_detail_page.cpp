@@ -958,3 +958,5 @@ void DeliveryOrderDetailPage::copyToClipboard(const QString &value, const QStrin
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_delivery_order_detail_page.cpp"

@@ -132,3 +132,5 @@ void DeliveryPage::restoreAppearance()
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_delivery_page.cpp"

@@ -304,3 +304,5 @@ QWidget *DeliveryPageEarningsTab::buildIncomeCard()
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_delivery_page_earnings_tab.cpp"

@@ -748,3 +748,5 @@ void DeliveryPageHomeTab::openOrder(const QString &orderId)
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_delivery_page_home_tab.cpp"

@@ -398,3 +398,5 @@ QWidget *DeliveryPageOrdersTab::buildOrderList()
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_delivery_page_orders_tab.cpp"

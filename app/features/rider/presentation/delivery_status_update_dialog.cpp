@@ -254,3 +254,5 @@ QCoro::Task<std::optional<DeliveryStatusReport>> showDeliveryStatusUpdateDialog(
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_delivery_status_update_dialog.cpp"

@@ -247,3 +247,5 @@ QWidget *HistoryOrdersPage::buildCard(const api::DeliveryDetail &order)
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_history_orders_page.cpp"

@@ -16,3 +16,5 @@ void TextController::setText(const QString &text)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_text_controller.cpp"

@@ -115,3 +115,5 @@ SellerGuidelinesPage::SellerGuidelinesPage(std::function<void()> onBack, QWidget
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_guidelines_page.cpp"

@@ -243,3 +243,5 @@ void SellerHomePage::restoreAppearance()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_home_page.cpp"

@@ -532,3 +532,5 @@ void SellerHomeTabPage::openChat()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_home_tab_page.cpp"

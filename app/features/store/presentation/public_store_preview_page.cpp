@@ -516,3 +516,5 @@ void PublicStorePreviewPage::renderProducts()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_public_store_preview_page.cpp"

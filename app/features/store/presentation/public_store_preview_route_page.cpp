@@ -17,3 +17,5 @@ PublicStorePreviewRoutePage::PublicStorePreviewRoutePage(core::AppRouter &router
 }
 
 } // namespace porlu::features::store
+
+#include "moc_public_store_preview_route_page.cpp"

@@ -154,3 +154,5 @@ QWidget *PublicStorefrontHomePage::buildNotPublished()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_public_storefront_home_page.cpp"

@@ -481,3 +481,5 @@ void UserStorePage::showQuickAddUnavailable()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_user_store_page.cpp"

@@ -42,3 +42,5 @@ UserStoreRoutePage::UserStoreRoutePage(core::AppRouter &router, const core::Rout
 }
 
 } // namespace porlu::features::store
+
+#include "moc_user_store_route_page.cpp"

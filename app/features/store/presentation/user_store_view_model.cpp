@@ -278,3 +278,5 @@ void UserStoreViewModel::clearFilters()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_user_store_view_model.cpp"

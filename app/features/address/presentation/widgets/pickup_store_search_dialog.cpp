@@ -457,3 +457,5 @@ void PickupStoreSearchDialog::chooseStore(int index)
 }
 
 } // namespace porlu::features::address
+
+#include "moc_pickup_store_search_dialog.cpp"

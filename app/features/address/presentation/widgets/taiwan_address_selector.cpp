@@ -392,3 +392,5 @@ void TaiwanAddressSelector::tell(const Changed &callback, const std::optional<QS
 }
 
 } // namespace porlu::features::address
+
+#include "moc_taiwan_address_selector.cpp"

@@ -462,3 +462,5 @@ QWidget *UnifiedAddressManagementSelector::sectionBody(const QString &key) const
 }
 
 } // namespace porlu::features::address
+
+#include "moc_unified_address_management_selector.cpp"

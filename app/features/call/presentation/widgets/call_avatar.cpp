@@ -65,3 +65,5 @@ void CallAvatar::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::call
+
+#include "moc_call_avatar.cpp"

@@ -212,3 +212,5 @@ void CallIncomingOverlay::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::call
+
+#include "moc_call_page_parts.cpp"

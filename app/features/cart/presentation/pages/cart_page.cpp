@@ -1050,3 +1050,5 @@ void CartPage::renderSelectionBar()
 }
 
 } // namespace porlu::features::cart
+
+#include "moc_cart_page.cpp"

@@ -114,3 +114,5 @@ void CartGroupRow::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::cart
+
+#include "moc_cart_group_row.cpp"

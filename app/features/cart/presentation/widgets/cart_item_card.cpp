@@ -271,3 +271,5 @@ void CartItemCard::applyFlags()
 }
 
 } // namespace porlu::features::cart
+
+#include "moc_cart_item_card.cpp"

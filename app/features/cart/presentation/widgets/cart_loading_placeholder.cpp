@@ -61,3 +61,5 @@ CartLoadingPlaceholder::CartLoadingPlaceholder(QWidget *parent)
 }
 
 } // namespace porlu::features::cart
+
+#include "moc_cart_loading_placeholder.cpp"

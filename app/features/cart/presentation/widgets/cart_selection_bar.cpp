@@ -148,3 +148,5 @@ void CartSelectionBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::cart
+
+#include "moc_cart_selection_bar.cpp"

@@ -290,3 +290,5 @@ QWidget *ChatSessionListPage::buildItem(const api::ChatSession &session)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_session_list_page.cpp"

@@ -259,3 +259,5 @@ void ImagePreviewPage::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_image_preview_page.cpp"

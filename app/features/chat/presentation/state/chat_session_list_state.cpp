@@ -173,3 +173,5 @@ QCoro::Task<> ChatSessionListState::loadSessions(bool refresh)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_session_list_state.cpp"

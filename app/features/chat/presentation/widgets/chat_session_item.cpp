@@ -643,3 +643,5 @@ ChatSessionSkeletonRow::ChatSessionSkeletonRow(QWidget *parent)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_session_item.cpp"

@@ -1357,3 +1357,5 @@ void CheckoutPage::render()
 }
 
 } // namespace porlu::features::checkout
+
+#include "moc_checkout_page.cpp"

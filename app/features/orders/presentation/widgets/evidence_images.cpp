@@ -429,3 +429,5 @@ QWidget *afterSalesSectionTitle(const QString &text, QWidget *context)
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_evidence_images.cpp"

@@ -271,3 +271,5 @@ QString OrderCardWidget::badgeText(std::optional<OrderStatusEnum> status, const 
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_order_card_widget.cpp"

@@ -136,3 +136,5 @@ void VerifyCodeDialog::submit()
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_order_dialogs.cpp"

@@ -278,3 +278,5 @@ void OrdersTabContent::onScrolled(int offset, int maxOffset)
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_orders_tab_content.cpp"

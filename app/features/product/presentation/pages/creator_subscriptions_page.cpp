@@ -185,3 +185,5 @@ void CreatorSubscriptionsPage::render()
 }
 
 } // namespace porlu::features::product
+
+#include "moc_creator_subscriptions_page.cpp"

@@ -272,3 +272,5 @@ QWidget *FavoritesPage::buildEmptyState()
 }
 
 } // namespace porlu::features::product
+
+#include "moc_favorites_page.cpp"

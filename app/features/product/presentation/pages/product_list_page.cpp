@@ -905,3 +905,5 @@ QString ProductListPage::quickAddButtonKeyFor(const api::Product &product)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_list_page.cpp"

@@ -749,3 +749,5 @@ QWidget *ProductPurchaseConfirmPage::buildBottomBar(QWidget *parent)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_purchase_confirm_page.cpp"

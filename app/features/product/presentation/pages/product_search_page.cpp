@@ -455,3 +455,5 @@ QCoro::Task<> ProductSearchPage::backHome(QPointer<AppRouter> router, QList<Page
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_search_page.cpp"

@@ -456,3 +456,5 @@ QWidget *PublicProductPreviewPage::buildSignInPrompt(QWidget *parent)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_public_product_preview_page.cpp"

@@ -17,3 +17,5 @@ PublicProductPreviewRoutePage::PublicProductPreviewRoutePage(core::AppRouter &ro
 }
 
 } // namespace porlu::features::product
+
+#include "moc_public_product_preview_route_page.cpp"

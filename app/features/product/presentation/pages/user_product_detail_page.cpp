@@ -1272,3 +1272,5 @@ QCoro::Task<> UserProductDetailPage::openCreatorContentDetail(api::CreatorConten
 }
 
 } // namespace porlu::features::product
+
+#include "moc_user_product_detail_page.cpp"

@@ -75,3 +75,5 @@ std::shared_ptr<ProductDetailNotifier> makeProductDetailNotifier()
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_detail_state.cpp"

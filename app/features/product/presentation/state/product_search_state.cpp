@@ -136,3 +136,5 @@ std::unique_ptr<ProductSearchNotifier> productSearchProvider(IKeyValueStore &sto
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_search_state.cpp"

@@ -975,3 +975,5 @@ PostCard *ProductBoardSection::cardFor(qint64 postId) const
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_board_section.cpp"

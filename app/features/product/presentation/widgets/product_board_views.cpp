@@ -705,3 +705,5 @@ void PostCard::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_board_views.cpp"

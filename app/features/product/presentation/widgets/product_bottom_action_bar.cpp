@@ -301,3 +301,5 @@ void ProductBottomActionBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_bottom_action_bar.cpp"

@@ -165,3 +165,5 @@ void ProductCategoryGrid::placeTiles()
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_category_grid.cpp"

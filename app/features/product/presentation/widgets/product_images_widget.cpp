@@ -576,3 +576,5 @@ bool ProductImagePreviewPage::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_images_widget.cpp"

@@ -155,3 +155,5 @@ QWidget *ProductInfoWidget::buildProductDescription(const api::Product &product)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_info_widget.cpp"

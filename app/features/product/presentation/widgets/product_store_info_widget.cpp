@@ -98,3 +98,5 @@ void ProductStoreInfoWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_store_info_widget.cpp"

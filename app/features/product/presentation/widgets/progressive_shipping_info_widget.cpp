@@ -154,3 +154,5 @@ void ProgressiveShippingInfoWidget::turnArrow(bool open)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_progressive_shipping_info_widget.cpp"

@@ -388,3 +388,5 @@ void PurchaseConfirmPopup::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_purchase_confirm_popup.cpp"

@@ -191,3 +191,5 @@ QStringList PurchaseOrderSummary::warningTexts() const
 }
 
 } // namespace porlu::features::product
+
+#include "moc_purchase_confirm_sections.cpp"

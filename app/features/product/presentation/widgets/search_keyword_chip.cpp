@@ -67,3 +67,5 @@ QSize SearchKeywordChip::minimumSizeHint() const
 }
 
 } // namespace porlu::features::product
+
+#include "moc_search_keyword_chip.cpp"

@@ -299,3 +299,5 @@ void ShippingOptionsPopup::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_shipping_options_popup.cpp"

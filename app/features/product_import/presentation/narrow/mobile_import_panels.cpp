@@ -599,3 +599,5 @@ void ImportProgressCard::setInputs(const Inputs &inputs)
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_mobile_import_panels.cpp"

@@ -215,3 +215,5 @@ MobileProductItem *MobilePreviewSection::rowAt(int position) const
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_mobile_preview_section.cpp"

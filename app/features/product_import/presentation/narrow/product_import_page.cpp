@@ -645,3 +645,5 @@ ProductImportRoutePage::ProductImportRoutePage(ProductImportServices services, Q
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_product_import_page.cpp"

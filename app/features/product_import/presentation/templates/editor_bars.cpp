@@ -233,3 +233,5 @@ void EditorStatusBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_editor_bars.cpp"

@@ -46,3 +46,5 @@ void EditorWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_editor_widget.cpp"

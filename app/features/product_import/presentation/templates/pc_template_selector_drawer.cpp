@@ -377,3 +377,5 @@ QWidget *PcTemplateSelectorDrawer::buildSettingsSection()
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_pc_template_selector_drawer.cpp"

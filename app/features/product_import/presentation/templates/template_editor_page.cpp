@@ -342,3 +342,5 @@ void TemplateEditorPage::refresh()
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_template_editor_page.cpp"

@@ -110,3 +110,5 @@ void TemplateItemCard::choose(const QString &value)
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_template_item_card.cpp"

@@ -342,3 +342,5 @@ QWidget *TemplateTestDialog::buildResult(int position, const api::ProductCreateP
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_template_test_dialog.cpp"

@@ -220,3 +220,5 @@ void PcImportEmptyState::setLoading(bool loading)
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_pc_import_views.cpp"

@@ -427,3 +427,5 @@ void PcProductTable::trigger(int row, Action action)
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_pc_product_table.cpp"

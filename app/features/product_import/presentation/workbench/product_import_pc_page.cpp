@@ -773,3 +773,5 @@ ProductImportPCRoutePage::ProductImportPCRoutePage(ProductImportPcServices servi
 }
 
 } // namespace porlu::features::product_import
+
+#include "moc_product_import_pc_page.cpp"

@@ -369,3 +369,5 @@ QCoro::Task<> AboutUsPage::loadPackageInfo()
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_about_us_page.cpp"

@@ -744,3 +744,5 @@ QCoro::Task<> AccountBindingsPage::handleTelegramBotBindVerificationCode(QString
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_account_bindings_page.cpp"

@@ -628,3 +628,5 @@ QWidget *AppDownloadPage::buildVersionItem(const api::AppVersion &version)
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_app_download_page.cpp"

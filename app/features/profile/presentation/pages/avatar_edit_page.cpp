@@ -285,3 +285,5 @@ QCoro::Task<> AvatarEditPage::saveAvatarDirectly(api::FileUploadResult result)
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_avatar_edit_page.cpp"

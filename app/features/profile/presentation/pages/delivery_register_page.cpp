@@ -304,3 +304,5 @@ void DeliveryRegisterPage::showSubmittedDialog()
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_delivery_register_page.cpp"

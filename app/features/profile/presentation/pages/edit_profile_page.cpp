@@ -331,3 +331,5 @@ QCoro::Task<> EditProfilePage::selectAvatar()
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_edit_profile_page.cpp"

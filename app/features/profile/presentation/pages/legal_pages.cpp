@@ -180,3 +180,5 @@ QList<LegalPage::Section> UserAgreementPage::sections() const
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_legal_pages.cpp"

@@ -487,3 +487,5 @@ QCoro::Task<> ProfilePage::updateAvatarUrl(QString url)
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_page.cpp"

@@ -264,3 +264,5 @@ QCoro::Task<> SecuritySettingsPage::submitPasswordChange(QPointer<QDialog> dialo
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_security_settings_page.cpp"

@@ -306,3 +306,5 @@ QCoro::Task<> WebPushSettingsPage::checkPermissionResult()
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_web_push_settings_page.cpp"

@@ -80,3 +80,5 @@ QCoro::Task<> DisplaySettingsNotifier::setNotifications(bool enabled)
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_display_settings.cpp"

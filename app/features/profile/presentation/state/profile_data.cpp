@@ -17,7 +17,7 @@ using namespace core;
 
 namespace {
 
-Logger &logger()
+Logger &profileDataLogger()
 {
     static Logger &instance = LoggerConfig::getLogger(u"ProfileData"_qs);
     return instance;
@@ -87,14 +87,14 @@ QCoro::Task<ProfileData> ProfileDataNotifier::fetchProfileData()
     const std::optional<QString> memberLevel = m_store.getString(u"member_level"_qs);
     const std::optional<double> creditScore = m_store.getDouble(u"credit_score"_qs);
 
-    logger().info(u"Loading profile (forceRefresh=false)"_qs);
+    profileDataLogger().info(u"Loading profile (forceRefresh=false)"_qs);
     std::optional<api::Json> record;
     const auto account = co_await attempt(m_auth.getProfile(false));
     if (account && *account) {
         record = (*account)->toJson();
     } else {
         if (!account)
-            logger().warning(u"getProfile failed, falling back to local: "_qs + account.describeForLog());
+            profileDataLogger().warning(u"getProfile failed, falling back to local: "_qs + account.describeForLog());
         record = co_await m_preferences.getUserInfo();
     }
 
@@ -108,13 +108,13 @@ QCoro::Task<ProfileData> ProfileDataNotifier::fetchProfileData()
     if (again && *again)
         data.defaultHomePage = (*again)->defaultHomePage;
     else if (!again)
-        logger().fine(u"getProfile defaultHomePage lookup failed"_qs);
+        profileDataLogger().fine(u"getProfile defaultHomePage lookup failed"_qs);
     if (!data.defaultHomePage) {
         const std::optional<QString> stored = co_await m_preferences.getDefaultHomePage();
         if (stored) {
             data.defaultHomePage = api::UserInfoDefaultHomePageEnum::fromWireText(*stored);
             if (!data.defaultHomePage) {
-                logger().fine(u"defaultHomePage enum parse failed for \""_qs + *stored + u'"');
+                profileDataLogger().fine(u"defaultHomePage enum parse failed for \""_qs + *stored + u'"');
                 data.defaultHomePage = api::UserInfoDefaultHomePageEnum::BUYER;
             }
         }
@@ -236,3 +236,5 @@ QCoro::Task<> ProfileDataProvider::updateAvatar(QString url)
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_data.cpp"

@@ -267,3 +267,5 @@ QStringList DeliveryOrderCard::infoTexts(const api::DeliveryDetail &order)
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_delivery_order_card.cpp"

@@ -180,3 +180,5 @@ void styleRiderOutlinedButton(QAbstractButton *button, QColor colour, qreal fill
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_delivery_widgets.cpp"

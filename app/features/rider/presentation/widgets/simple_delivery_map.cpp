@@ -415,3 +415,5 @@ void SimpleDeliveryMap::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::rider
+
+#include "moc_simple_delivery_map.cpp"

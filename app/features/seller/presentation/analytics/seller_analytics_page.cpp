@@ -391,3 +391,5 @@ QWidget *SellerAnalyticsPage::buildFailure()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_analytics_page.cpp"

@@ -93,3 +93,5 @@ void SellerAnalyticsProvider::setStatus(Status status)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_analytics_provider.cpp"

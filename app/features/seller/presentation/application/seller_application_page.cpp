@@ -365,3 +365,5 @@ QString SellerApplicationPage::defaultFailureText() const
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_application_page.cpp"

@@ -350,3 +350,5 @@ void CreatorContentEditorDialog::save()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_creator_content_editor_dialog.cpp"

@@ -197,3 +197,5 @@ SellerCreatorContentCard::SellerCreatorContentCard(const api::CreatorContentResp
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_creator_content_card.cpp"

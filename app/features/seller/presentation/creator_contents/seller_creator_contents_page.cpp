@@ -353,3 +353,5 @@ void SellerCreatorContentsPage::render()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_creator_contents_page.cpp"

@@ -179,3 +179,5 @@ QDialog *showSellerMessageDetail(const api::NotificationResponseDTO &message, QW
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_message_card.cpp"

@@ -268,3 +268,5 @@ void SellerMessagePage::eventArrived(const QString &type)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_message_page.cpp"

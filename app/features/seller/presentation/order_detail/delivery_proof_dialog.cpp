@@ -138,3 +138,5 @@ void DeliveryProofDialog::submit()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_delivery_proof_dialog.cpp"

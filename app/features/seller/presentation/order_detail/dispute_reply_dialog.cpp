@@ -296,3 +296,5 @@ QWidget *DisputeReplyDialog::thumbnail(const QString &url, int index)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_dispute_reply_dialog.cpp"

@@ -415,3 +415,5 @@ QPushButton *SellerOrderActionCard::makeButton(const SellerOrderActionButton &sp
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_order_action_card.cpp"

@@ -223,3 +223,5 @@ void SellerDetailShipDialog::confirm()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_order_detail_dialogs.cpp"

@@ -522,3 +522,5 @@ bool SellerOrderDetailPage::groupsSideBySide() const
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_order_detail_page.cpp"

@@ -334,3 +334,5 @@ SellerOrderSummaryCard::SellerOrderSummaryCard(const api::Order &order, QWidget 
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_order_info_cards.cpp"

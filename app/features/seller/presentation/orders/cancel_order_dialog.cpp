@@ -124,3 +124,5 @@ SellerCancelOrderDialog *showCancelOrderDialog(QWidget *context, std::function<Q
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_cancel_order_dialog.cpp"

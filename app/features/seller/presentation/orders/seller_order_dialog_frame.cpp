@@ -256,3 +256,5 @@ QWidget *sellerOrderNoticeBox(const QString &title, const QStringList &lines, co
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_order_dialog_frame.cpp"

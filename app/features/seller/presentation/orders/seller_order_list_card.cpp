@@ -374,3 +374,5 @@ void SellerOrderListCard::contactBuyer()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_order_list_card.cpp"

@@ -435,3 +435,5 @@ QWidget *SellerOrderManagementPage::buildCard(int tab, const api::Order &order)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_order_management_page.cpp"

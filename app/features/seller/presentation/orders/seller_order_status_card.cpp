@@ -111,3 +111,5 @@ void SellerOrderStatusCard::build(const api::Order &order, const AppColorScheme 
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_order_status_card.cpp"

@@ -261,3 +261,5 @@ QWidget *buildSellerOrdersEmptyState(int tab, std::function<void()> onReload)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_orders_summary.cpp"

@@ -210,3 +210,5 @@ QCoro::Task<> showShipOrderDialog(QWidget *context, std::function<QCoro::Task<>(
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_ship_order_dialog.cpp"

@@ -421,3 +421,5 @@ SellerProductRoutePage::SellerProductRoutePage(SellerProductPageServices service
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_product_page.cpp"

@@ -274,3 +274,5 @@ void SellerProductSubmitBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_product_page_views.cpp"

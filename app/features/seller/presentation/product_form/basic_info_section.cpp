@@ -301,3 +301,5 @@ void BasicInfoSection::setBuyerInfoFields(const SellerBuyerInfoFields &fields)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_basic_info_section.cpp"

@@ -357,3 +357,5 @@ void ImageSection::removeTile(ProductImageTile *tile)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_image_section.cpp"

@@ -53,3 +53,5 @@ void InventorySection::setNegativeStockAllowed(bool allowed)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_inventory_section.cpp"

@@ -119,3 +119,5 @@ void PlatformDeliverySection::setPlatformDeliveryEnabled(bool enabled)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_platform_delivery_section.cpp"

@@ -706,3 +706,5 @@ void ProductForm::removeExistingImage(const QString &url)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_product_form.cpp"

@@ -219,3 +219,5 @@ QWidget *makeProductFormInfoBox(const QString &objectName, const QString &title,
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_product_form_parts.cpp"

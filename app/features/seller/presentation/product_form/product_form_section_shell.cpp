@@ -61,3 +61,5 @@ void ProductFormSectionShell::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_product_form_section_shell.cpp"

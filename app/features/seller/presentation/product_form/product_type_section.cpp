@@ -366,3 +366,5 @@ void BuyerInfoSchemaBuilder::renumber()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_product_type_section.cpp"

@@ -57,3 +57,5 @@ ShipmentSection::ShipmentSection(TextController &shippingPreparationHours, TextC
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_shipment_section.cpp"

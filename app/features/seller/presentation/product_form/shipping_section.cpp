@@ -210,3 +210,5 @@ QLabel *ShippingSection::serviceName(const QString &serviceKey) const
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_shipping_section.cpp"

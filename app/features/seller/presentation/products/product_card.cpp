@@ -383,3 +383,5 @@ QWidget *ProductCard::buildImageArea(const api::Product &product)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_product_card.cpp"

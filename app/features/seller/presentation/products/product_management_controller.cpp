@@ -266,3 +266,5 @@ QCoro::Task<bool> ProductManagementController::copyProduct(api::Product product)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_product_management_controller.cpp"

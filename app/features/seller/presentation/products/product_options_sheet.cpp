@@ -141,3 +141,5 @@ ProductErrorState::ProductErrorState(const QString &message, std::function<void(
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_product_options_sheet.cpp"

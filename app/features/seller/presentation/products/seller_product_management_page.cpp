@@ -1007,3 +1007,5 @@ void SellerProductManagementPage::openImport()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_product_management_page.cpp"

@@ -425,3 +425,5 @@ void SellerProductLoadingList::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_product_rows.cpp"

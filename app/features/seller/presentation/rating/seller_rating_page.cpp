@@ -269,3 +269,5 @@ QCoro::Task<> SellerRatingPage::replyToReview(qint64 reviewId, QString text)
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_rating_page.cpp"

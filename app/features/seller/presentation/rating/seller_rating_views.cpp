@@ -381,3 +381,5 @@ void SellerReplyDialog::confirm()
 }
 
 } // namespace porlu::features::seller
+
+#include "moc_seller_rating_views.cpp"

@@ -146,3 +146,5 @@ SlotGameRoutePage::SlotGameRoutePage(SlotGamePageServices services, AppRouter &r
 }
 
 } // namespace porlu::features::slot_game
+
+#include "moc_slot_game_page.cpp"

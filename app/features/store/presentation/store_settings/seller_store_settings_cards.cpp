@@ -357,3 +357,5 @@ StoreSettingsSkeleton::StoreSettingsSkeleton(QWidget *parent)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_seller_store_settings_cards.cpp"

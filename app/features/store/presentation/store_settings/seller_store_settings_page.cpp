@@ -493,3 +493,5 @@ void SellerStoreSettingsPage::render()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_seller_store_settings_page.cpp"

@@ -413,3 +413,5 @@ StoreImageUploadDialog *showEditCoverDialog(QWidget *context, const std::optiona
 }
 
 } // namespace porlu::features::store
+
+#include "moc_store_edit_dialogs.cpp"

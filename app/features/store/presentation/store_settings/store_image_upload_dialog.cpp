@@ -466,3 +466,5 @@ QCoro::Task<> StoreImageUploadDialog::uploadImage()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_store_image_upload_dialog.cpp"

@@ -786,3 +786,5 @@ void SellerStorefrontHomeEditPage::refreshEnabled()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_seller_storefront_home_edit_page.cpp"

@@ -519,3 +519,5 @@ QWidget *SellerStorefrontHomePage::buildPublishFlowCard()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_seller_storefront_home_page.cpp"

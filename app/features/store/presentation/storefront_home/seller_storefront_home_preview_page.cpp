@@ -210,3 +210,5 @@ QWidget *SellerStorefrontHomePreviewPage::buildEmptyPanel()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_seller_storefront_home_preview_page.cpp"

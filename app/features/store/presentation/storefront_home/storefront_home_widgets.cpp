@@ -140,3 +140,5 @@ void ActionTileButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_storefront_home_widgets.cpp"

@@ -73,3 +73,5 @@ void StorefrontHtmlHighlighter::highlightBlock(const QString &text)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_storefront_html_highlighter.cpp"

@@ -186,3 +186,5 @@ void CollapsingHeaderScrollArea::relayout()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_collapsing_app_bar.cpp"

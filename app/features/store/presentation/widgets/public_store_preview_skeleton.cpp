@@ -107,3 +107,5 @@ PublicStorePreviewSkeleton::PublicStorePreviewSkeleton(QWidget *parent)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_public_store_preview_skeleton.cpp"

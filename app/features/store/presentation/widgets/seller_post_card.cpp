@@ -313,3 +313,5 @@ QToolButton *SellerPostCard::buildActionButton(const QString &icon, const QStrin
 }
 
 } // namespace porlu::features::store
+
+#include "moc_seller_post_card.cpp"

@@ -447,3 +447,5 @@ void SellerPostsList::updateLoadMore()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_seller_posts_list.cpp"

@@ -45,3 +45,5 @@ void SliverTabDelegate::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_sliver_tab_delegate.cpp"

@@ -139,3 +139,5 @@ void StoreCategoriesTab::relayout()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_store_categories_tab.cpp"

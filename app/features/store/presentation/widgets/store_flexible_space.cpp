@@ -208,3 +208,5 @@ void StoreFlexibleSpace::resizeEvent(QResizeEvent *)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_store_flexible_space.cpp"

@@ -94,3 +94,5 @@ QWidget *makeStoreProductGridSkeleton(int count, int columns, QWidget *parent)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_store_product_grid.cpp"

@@ -336,3 +336,5 @@ void StoreProductsTab::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_store_products_tab.cpp"

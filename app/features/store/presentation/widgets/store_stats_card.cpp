@@ -145,3 +145,5 @@ QWidget *StoreStatsCard::buildDetails()
 }
 
 } // namespace porlu::features::store
+
+#include "moc_store_stats_card.cpp"

@@ -728,3 +728,5 @@ void StorefrontHomePlatformRenderer::showEvent(QShowEvent *event)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_storefront_home_platform_renderer.cpp"

@@ -162,3 +162,5 @@ void UserStoreSkeleton::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace porlu::features::store
+
+#include "moc_user_store_skeleton.cpp"

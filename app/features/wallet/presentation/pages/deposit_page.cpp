@@ -480,3 +480,5 @@ QWidget *DepositPage::buildForm()
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_deposit_page.cpp"

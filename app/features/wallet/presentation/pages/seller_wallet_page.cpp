@@ -342,3 +342,5 @@ QWidget *SellerWalletPage::buildSkeleton()
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_seller_wallet_page.cpp"

@@ -416,3 +416,5 @@ QWidget *StakeFormPage::buildForm()
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_stake_page.cpp"

@@ -542,3 +542,5 @@ QWidget *WalletPage::buildRecentTransactionsHeader()
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_wallet_page.cpp"

@@ -337,3 +337,5 @@ QCoro::Task<bool> askWalletQuestion(QPointer<QWidget> context, QString objectNam
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_wallet_sub_page.cpp"

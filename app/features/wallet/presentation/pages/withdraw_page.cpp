@@ -345,3 +345,5 @@ void WithdrawPage::buildContent(QVBoxLayout *column)
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_withdraw_page.cpp"

@@ -137,3 +137,5 @@ void WalletTransactionsProvider::authChanged()
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_wallet_transactions_provider.cpp"

@@ -148,3 +148,5 @@ StakeNotifier *stakeProvider(StakeServices services, QObject *owner)
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_stake_state.cpp"

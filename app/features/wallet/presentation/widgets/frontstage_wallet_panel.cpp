@@ -30,3 +30,5 @@ void FrontstageWalletPanel::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_frontstage_wallet_panel.cpp"

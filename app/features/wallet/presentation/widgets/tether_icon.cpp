@@ -50,3 +50,5 @@ void TetherIcon::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_tether_icon.cpp"

@@ -207,3 +207,5 @@ void TotalAssetsWidget::followWidth(int innerWidth)
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_total_assets_widget.cpp"

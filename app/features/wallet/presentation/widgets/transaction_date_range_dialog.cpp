@@ -104,3 +104,5 @@ void TransactionDateRangeDialog::showRange()
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_transaction_date_range_dialog.cpp"

@@ -138,3 +138,5 @@ TransactionDetailSummaryCard::TransactionDetailSummaryCard(const api::Transactio
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_transaction_detail_summary_card.cpp"

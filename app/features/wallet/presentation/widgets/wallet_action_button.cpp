@@ -65,3 +65,5 @@ void WalletActionButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_wallet_action_button.cpp"

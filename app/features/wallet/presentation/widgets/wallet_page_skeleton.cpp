@@ -85,3 +85,5 @@ WalletPageSkeleton::WalletPageSkeleton(qreal maxWidth, int itemCount, QWidget *p
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_wallet_page_skeleton.cpp"

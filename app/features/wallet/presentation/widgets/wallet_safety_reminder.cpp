@@ -139,3 +139,5 @@ WalletSafetyReminder::WalletSafetyReminder(std::optional<api::WalletSafetySummar
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_wallet_safety_reminder.cpp"

@@ -30,3 +30,5 @@ WalletStateBody::WalletStateBody(core::FrontstageStatePanel *panel, QWidget *par
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_wallet_state_body.cpp"

@@ -53,3 +53,5 @@ void ChatAvatar::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_avatar.cpp"

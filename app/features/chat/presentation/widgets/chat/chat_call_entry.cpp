@@ -222,3 +222,5 @@ void ChatCallEntry::notice(const QString &text, bool orange, int ms)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_call_entry.cpp"

@@ -470,3 +470,5 @@ void chatOpenFileWithSystemApp(QWidget *context, core::IUrlLauncher *launcher, c
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_file_actions.cpp"

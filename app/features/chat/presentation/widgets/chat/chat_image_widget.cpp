@@ -178,3 +178,5 @@ void ChatImageWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_image_widget.cpp"

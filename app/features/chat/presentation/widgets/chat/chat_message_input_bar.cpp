@@ -199,3 +199,5 @@ TypingIndicatorBar::TypingIndicatorBar(QWidget *parent)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_message_input_bar.cpp"

@@ -454,3 +454,5 @@ QWidget *ChatMessageList::buildRow(const api::ChatMessage &message)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_message_list.cpp"

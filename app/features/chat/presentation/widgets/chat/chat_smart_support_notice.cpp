@@ -85,3 +85,5 @@ void SmartSupportNoticeBanner::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_smart_support_notice.cpp"

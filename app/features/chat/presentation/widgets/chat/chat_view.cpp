@@ -930,3 +930,5 @@ void ChatView::onTextChanged()
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_chat_view.cpp"

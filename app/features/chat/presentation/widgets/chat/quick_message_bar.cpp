@@ -105,3 +105,5 @@ QCoro::Task<> QuickMessageBar::sendQuickMessage(QString text)
 }
 
 } // namespace porlu::features::chat
+
+#include "moc_quick_message_bar.cpp"

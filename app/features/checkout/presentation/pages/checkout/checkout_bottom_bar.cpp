@@ -154,3 +154,5 @@ void CheckoutBottomBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::checkout
+
+#include "moc_checkout_bottom_bar.cpp"

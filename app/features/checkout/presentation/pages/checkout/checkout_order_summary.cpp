@@ -263,3 +263,5 @@ std::optional<api::CheckoutPreflightResponse> CheckoutOrderSummary::previewFor(c
 }
 
 } // namespace porlu::features::checkout
+
+#include "moc_checkout_order_summary.cpp"

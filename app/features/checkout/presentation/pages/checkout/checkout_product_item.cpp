@@ -86,3 +86,5 @@ CheckoutProductItem::CheckoutProductItem(const api::CartItemResponse &item, QWid
 }
 
 } // namespace porlu::features::checkout
+
+#include "moc_checkout_product_item.cpp"

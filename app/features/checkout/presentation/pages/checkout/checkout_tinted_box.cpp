@@ -58,3 +58,5 @@ void CheckoutElidedLine::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::checkout
+
+#include "moc_checkout_tinted_box.cpp"

@@ -202,3 +202,5 @@ std::optional<QString> DigitalTermsSection::serializeBuyerInfo(qint64 productId,
 }
 
 } // namespace porlu::features::checkout
+
+#include "moc_digital_terms_section.cpp"

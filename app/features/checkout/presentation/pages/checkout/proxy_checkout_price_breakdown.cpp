@@ -150,3 +150,5 @@ void ProxyCheckoutPriceBreakdown::paintEvent(QPaintEvent *event)
 }
 
 } // namespace porlu::features::checkout
+
+#include "moc_proxy_checkout_price_breakdown.cpp"

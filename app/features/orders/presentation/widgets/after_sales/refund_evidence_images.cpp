@@ -132,3 +132,5 @@ DisputeImagePreview *openEvidencePreview(QWidget *context, const QString &url)
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_refund_evidence_images.cpp"

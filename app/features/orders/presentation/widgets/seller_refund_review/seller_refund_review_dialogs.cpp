@@ -375,3 +375,5 @@ void RejectRefundDialog::confirm()
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_seller_refund_review_dialogs.cpp"

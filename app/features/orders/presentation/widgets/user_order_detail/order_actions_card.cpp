@@ -550,3 +550,5 @@ QPushButton *OrderActionsCard::buildActionButton(const QString &name, const QStr
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_order_actions_card.cpp"

@@ -369,3 +369,5 @@ QDialog *showAiValidationResultDialog(QWidget *context, const api::ProofAiValida
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_order_detail_dialogs.cpp"

@@ -280,3 +280,5 @@ SellerReturnAddressCard::SellerReturnAddressCard(std::optional<api::OrderReturnR
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_order_detail_info_cards.cpp"

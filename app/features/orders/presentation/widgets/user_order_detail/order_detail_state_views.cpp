@@ -122,3 +122,5 @@ OrderDetailNotFoundView::OrderDetailNotFoundView(QWidget *parent)
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_order_detail_state_views.cpp"

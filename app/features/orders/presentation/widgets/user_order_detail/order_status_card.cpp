@@ -465,3 +465,5 @@ bool OrderStatusCard::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace porlu::features::orders
+
+#include "moc_order_status_card.cpp"

@@ -108,3 +108,5 @@ CreatorSubscriptionCard::CreatorSubscriptionCard(const api::CreatorSubscriptionR
 }
 
 } // namespace porlu::features::product
+
+#include "moc_creator_subscription_card.cpp"

@@ -181,3 +181,5 @@ FavoriteListSkeleton::FavoriteListSkeleton(int count, QWidget *parent)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_favorite_list_item.cpp"

@@ -454,3 +454,5 @@ void CreatorContentPreviewSection::showBody()
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_action_panels.cpp"

@@ -411,3 +411,5 @@ void DesktopProductInformationGrid::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_detail_sections.cpp"

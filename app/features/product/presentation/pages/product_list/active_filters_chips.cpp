@@ -154,3 +154,5 @@ ActiveFiltersChips::ActiveFiltersChips(SearchFiltersPtr filters, std::function<v
 }
 
 } // namespace porlu::features::product
+
+#include "moc_active_filters_chips.cpp"

@@ -665,3 +665,5 @@ QWidget *ProductListActivityBannerSection::buildRail()
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_list_activity_banner_section.cpp"

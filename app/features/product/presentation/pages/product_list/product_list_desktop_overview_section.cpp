@@ -218,3 +218,5 @@ void ProductListDesktopOverviewSection::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_list_desktop_overview_section.cpp"

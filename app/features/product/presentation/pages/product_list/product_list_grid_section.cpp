@@ -333,3 +333,5 @@ QWidget *ProductListGridSection::buildPagingFooter(qreal offeredWidth, int windo
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_list_grid_section.cpp"

@@ -258,3 +258,5 @@ void ProductListQuickAddController::triggerQuickAddAnimation(QWidget *context, c
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_list_quick_add_controller.cpp"

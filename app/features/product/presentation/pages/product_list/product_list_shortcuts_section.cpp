@@ -255,3 +255,5 @@ ProductListShortcutPill *ProductListShortcutsSection::chipFor(const QString &cat
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_list_shortcuts_section.cpp"

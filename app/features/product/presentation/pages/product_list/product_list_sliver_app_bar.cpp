@@ -193,3 +193,5 @@ void ProductListSliverAppBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_product_list_sliver_app_bar.cpp"

@@ -143,3 +143,5 @@ PublicProductPreviewSkeleton::PublicProductPreviewSkeleton(QWidget *parent)
 }
 
 } // namespace porlu::features::product
+
+#include "moc_preview_widgets.cpp"

@@ -282,3 +282,5 @@ QDialog *showAccountUnbindDialog(AuthService &auth, QWidget *context, std::funct
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_account_binding_dialogs.cpp"

@@ -438,3 +438,5 @@ QWidget *buildInstallPlanTiles(QWidget *windowsSection, QWidget *context)
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_install_guides.cpp"

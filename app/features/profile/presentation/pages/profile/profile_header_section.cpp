@@ -297,3 +297,5 @@ void ProfileAccountHeader::rebuild()
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_header_section.cpp"

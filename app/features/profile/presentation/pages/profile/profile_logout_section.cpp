@@ -53,3 +53,5 @@ ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()>
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_logout_section.cpp"

@@ -100,3 +100,5 @@ ProfileRoleContextPanel::ProfileRoleContextPanel(Home shellRole, AppRouter &rout
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_role_context_panel.cpp"

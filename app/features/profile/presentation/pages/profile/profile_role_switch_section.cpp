@@ -335,3 +335,5 @@ void ProfileRoleSwitchSection::arrange(int width)
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_role_switch_section.cpp"

@@ -361,3 +361,5 @@ ProfilePage *createProfilePage(Home shellRole, ProfilePageServices pageServices,
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_settings_actions.cpp"

@@ -240,3 +240,5 @@ ProfileAccountSettingsList::ProfileAccountSettingsList(ProfileSettingsInputs inp
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_settings_section.cpp"

@@ -188,3 +188,5 @@ MenuSection::MenuSection(const QString &title, const QString &icon, const QList<
 }
 
 } // namespace porlu::features::profile
+
+#include "moc_profile_list_tiles.cpp"

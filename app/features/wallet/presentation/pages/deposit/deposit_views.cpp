@@ -232,3 +232,5 @@ QCoro::Task<> showSuggestedAmountsDialog(QPointer<QWidget> context, QString mess
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_deposit_views.cpp"

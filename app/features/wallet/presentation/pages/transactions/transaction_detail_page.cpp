@@ -233,3 +233,5 @@ void TransactionDetailPage::goBack()
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_transaction_detail_page.cpp"

@@ -638,3 +638,5 @@ QWidget *TransactionHistoryPage::buildEmptyView()
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_transaction_history_page.cpp"

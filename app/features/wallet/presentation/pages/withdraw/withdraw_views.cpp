@@ -311,3 +311,5 @@ PendingWithdrawCard::PendingWithdrawCard(const api::Withdraw &withdraw, QWidget 
 }
 
 } // namespace porlu::features::wallet
+
+#include "moc_withdraw_views.cpp"
