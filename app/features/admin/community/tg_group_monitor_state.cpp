@@ -374,3 +374,5 @@ QCoro::Task<> TGGroupMonitorState::runSimulate(QString trigger, int contextLimit
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_tg_group_monitor_state.cpp"

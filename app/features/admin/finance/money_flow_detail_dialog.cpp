@@ -79,3 +79,5 @@ MoneyFlowDetailDialog *showMoneyFlowDetail(QWidget *context, const QString &obje
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_money_flow_detail_dialog.cpp"

@@ -77,3 +77,5 @@ QCoro::Task<std::optional<QString>> showMoneyFlowHashDialog(MoneyFlowHashSetting
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_money_flow_hash_dialog.cpp"

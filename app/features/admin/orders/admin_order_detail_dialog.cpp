@@ -354,3 +354,5 @@ QCoro::Task<> showAdminOrderDetailDialog(QWidget *context, api::AdminOrdersApi &
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_admin_order_detail_dialog.cpp"

@@ -600,3 +600,5 @@ QCoro::Task<> CustomerIssueManagementPage::runClose(api::CustomerIssue issue)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_customer_issue_management_page.cpp"

@@ -238,3 +238,5 @@ QString DisputeDetailDialog::rowValue(const QString &label) const
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_dispute_detail_dialog.cpp"

@@ -571,3 +571,5 @@ QCoro::Task<> DisputeManagementPage::runJudge(api::Dispute dispute)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_dispute_management_page.cpp"

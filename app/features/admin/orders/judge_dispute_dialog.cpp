@@ -183,3 +183,5 @@ QCoro::Task<std::optional<JudgeDisputeResult>> JudgeDisputeDialog::present(QWidg
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_judge_dispute_dialog.cpp"

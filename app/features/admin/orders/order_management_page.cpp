@@ -473,3 +473,5 @@ void OrderManagementPage::showDetails(const QString &orderId)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_order_management_page.cpp"

@@ -83,3 +83,5 @@ void ProcessIssueDialog::setSave(Save save)
 }
 
 } // namespace porlu::features::admin
+
+#include "moc_process_issue_dialog.cpp"
