@@ -289,6 +289,4 @@ void replaceBody(QBoxLayout *host, QWidget *&current, QWidget *next)
 
 } // namespace porlu::features::admin::taxonomy
 
-#include "moc_taxonomy_review_parts.cpp"
-
 #include "moc_taxonomy_review_widgets.cpp"

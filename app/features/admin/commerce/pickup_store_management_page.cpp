@@ -708,6 +708,4 @@ void PickupStoreManagementPage::showSyncStatus(const api::PickupStoreSyncCheckRe
 
 } // namespace porlu::features::admin
 
-#include "moc_pickup_stores_tabs.cpp"
-
 #include "moc_pickup_store_management_page.cpp"

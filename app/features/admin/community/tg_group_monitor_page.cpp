@@ -713,6 +713,4 @@ QWidget *TGGroupMonitorPage::buildRoutingCodeChips(const QString &key, const QSt
 
 } // namespace porlu::features::admin
 
-#include "moc_group_monitor_tabs.cpp"
-
 #include "moc_tg_group_monitor_page.cpp"

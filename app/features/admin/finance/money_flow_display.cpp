@@ -170,5 +170,3 @@ QCoro::Task<std::optional<QString>> showMoneyFlowReasonDialog(AdminReasonSetting
 }
 
 } // namespace porlu::features::admin
-
-#include "moc_money_flow_parts.cpp"

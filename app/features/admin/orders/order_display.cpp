@@ -98,5 +98,3 @@ void styleAdminRecordCard(QFrame *card)
 }
 
 } // namespace porlu::features::admin
-
-#include "moc_orders_tabs.cpp"
