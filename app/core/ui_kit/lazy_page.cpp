@@ -1,5 +1,7 @@
 #include "core/ui_kit/lazy_page.h"
 
+#include "core/theme/theme_follow.h"
+
 #include <QVBoxLayout>
 
 namespace porlu::core {
@@ -27,7 +29,6 @@ QWidget *LazyPage::ensureBuilt()
         return m_content;
     m_built = true;
     QWidget *content = m_builder ? m_builder() : nullptr;
-    m_builder = nullptr;
     if (!content)
         return nullptr;
     m_content = content;
@@ -37,9 +38,36 @@ QWidget *LazyPage::ensureBuilt()
     return content;
 }
 
+void LazyPage::dropContent()
+{
+    delete m_content.data();
+    m_built = false;
+    m_stale = false;
+}
+
+void LazyPage::releaseForTheme()
+{
+    if (!m_content || followsTheme(m_content))
+        return;
+    if (isVisible()) {
+        dropContent();
+        return;
+    }
+    m_stale = true;
+    leaveOutOfTheme(m_content);
+}
+
+void LazyPage::restoreTheme()
+{
+    if (!m_built && isVisible())
+        ensureBuilt();
+}
+
 void LazyPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_stale)
+        dropContent();
     ensureBuilt();
 }
 
