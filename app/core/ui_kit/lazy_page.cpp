@@ -2,9 +2,14 @@
 
 #include "core/theme/theme_follow.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace porlu::core {
+
+namespace {
+constexpr int kStaleDropMs = 250;
+}
 
 LazyPage::LazyPage(Builder builder, QWidget *parent)
     : QWidget(parent)
@@ -55,6 +60,8 @@ void LazyPage::releaseForTheme()
     }
     m_stale = true;
     leaveOutOfTheme(m_content);
+    // Deleted once the switch has been painted, not within it; built again when next shown.
+    QTimer::singleShot(kStaleDropMs, m_content.data(), &QObject::deleteLater);
 }
 
 void LazyPage::restoreTheme()

@@ -23,8 +23,8 @@ public:
     // Builds the content now if it is not built yet.
     QWidget *ensureBuilt();
     // Before a new theme: content that does not show it in place (followsTheme) is built again, at once when the
-    // page is in view (restoreTheme), else when it is next shown. Hidden content stays until then, so the switch
-    // does not pay for deleting it.
+    // page is in view (restoreTheme), else when it is next shown. Hidden content is deleted a moment after the
+    // switch, so the switch does not pay for deleting it.
     void releaseForTheme();
     void restoreTheme();
 
