@@ -201,8 +201,8 @@ void AppWidget::applyPendingAppearance()
     if (dark == m_darkApplied && locale == m_appliedLocale)
         return;
     // The open pages took their texts and many of their colours when they were built: the page in view is
-    // built again, the ones below it when they are shown.
-    m_routerView->releasePages();
+    // built again, the ones below it when they are shown. A new theme alone keeps the pages that show it in place.
+    m_routerView->releasePages(locale == m_appliedLocale);
     applyAppearance(dark, locale);
     m_routerView->restorePages();
 }

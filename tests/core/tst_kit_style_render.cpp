@@ -1,13 +1,18 @@
 // The kit's widgets rendered offscreen in both themes, their pixels sampled where each shows one colour of the
 // theme and compared with that colour: a change of a role's colour, or of how the style draws it, fails here.
-// A theme switch after the widgets were shown gives the new theme's colours by repainting alone.
+// A theme switch after the widgets were shown gives the new theme's colours by repainting alone; the kit's pieces
+// that take colours when built show the new theme in place, as if built in it.
 #include "core/theme/app_theme.h"
 #include "core/theme/kit_style.h"
+#include "core/theme/theme_follow.h"
+#include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -184,6 +189,87 @@ void verifyPage(const KitPage &k, const AppThemeData &theme)
     QVERIFY2(kitStyleNear(outlinedInk, theme.outlinedButton.foreground), qPrintable(kitStyleDescribe(outlinedInk)));
 }
 
+// The kit's pieces that take the theme's colours when built: its three buttons with icons, an icon disc bound with
+// followTheme, and the role shell, wide (the sidebar) or narrow (the bottom bar).
+struct KitFollowers {
+    std::unique_ptr<QWidget> window;
+    QPushButton *filled = nullptr;
+    QPushButton *outlined = nullptr;
+    QPushButton *text = nullptr;
+    IconDisc *disc = nullptr;
+    BaseScaffold *scaffold = nullptr;
+};
+
+KitFollowers buildFollowers(bool wide)
+{
+    KitFollowers k;
+    k.window = std::make_unique<QWidget>();
+    k.window->setProperty("class", u"page"_qs);
+    auto *column = new QVBoxLayout(k.window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(12, 12, 12, 12);
+    k.filled = makeFilledButton(u"Go"_qs, k.window.get(), u"check"_qs);
+    k.outlined = makeOutlinedButton(u"Go"_qs, k.window.get(), u"check"_qs);
+    k.text = makeTextButton(u"Go"_qs, k.window.get(), u"check"_qs);
+    row->addWidget(k.filled);
+    row->addWidget(k.outlined);
+    row->addWidget(k.text);
+    k.disc = new IconDisc(u"check"_qs, 32, 20, QColor(), QColor(), k.window.get());
+    IconDisc *disc = k.disc;
+    followTheme(disc, [disc] { disc->setColours(withOpacity(kitScheme(disc).primary, 0.1), kitScheme(disc).primary); });
+    row->addWidget(k.disc);
+    row->addStretch(1);
+    column->addLayout(row);
+    QList<QWidget *> pages;
+    QList<NavigationDestination> destinations;
+    for (int i = 0; i < 3; ++i) {
+        pages.append(new QLabel(u"page %1"_qs.arg(i)));
+        NavigationDestination destination;
+        destination.key = u"kitFollowerTab_%1"_qs.arg(i);
+        destination.icon = u"storefront_outlined"_qs;
+        destination.label = u"Tab %1"_qs.arg(i);
+        destinations.append(destination);
+    }
+    k.scaffold = new BaseScaffold(pages, destinations, 1,
+                                  FrontstageRoleVisualStyle::localized(nullptr, FrontstageRole::buyer), {}, k.window.get());
+    column->addWidget(k.scaffold, 1);
+    k.window->resize(wide ? 1000 : 500, 600);
+    return k;
+}
+
+bool showFollowers(KitFollowers &k)
+{
+    k.window->show();
+    if (!QTest::qWaitForWindowExposed(k.window.get()))
+        return false;
+    // No focus frame or caret in either picture.
+    for (QWidget *w : k.window->findChildren<QWidget *>())
+        w->setFocusPolicy(Qt::NoFocus);
+    k.window->setFocus();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Where two pictures differ, or an empty string.
+QString kitStyleDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return u"sizes differ"_qs;
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!kitStyleNear(a.pixelColor(x, y), b.pixelColor(x, y)) && count++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (count == 0)
+        return QString();
+    return u"%1 pixels differ, the first at (%2, %3): %4 instead of %5"_qs.arg(count).arg(first.x()).arg(first.y()).arg(
+        kitStyleDescribe(a.pixelColor(first)), kitStyleDescribe(b.pixelColor(first)));
+}
+
 } // namespace
 
 class TestKitStyleRender : public QObject
@@ -310,6 +396,55 @@ private Q_SLOTS:
         QCOMPARE(dialog.palette().color(QPalette::Window), other.cardColor);
         QCOMPARE(inner->palette().color(QPalette::Text), other.palette().color(QPalette::Text));
         QVERIFY(kitStyleNear(rendered(&dialog).pixelColor(centre), other.cardColor));
+    }
+
+    // Built in one theme and kept across a switch, the kit's buttons, a bound icon disc and the role shell look
+    // exactly as the same pieces built in the new theme, and show its colours.
+    void keptPiecesShowTheNewThemeAsIfBuiltInIt_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("to dark, wide") << true << true;
+        QTest::newRow("to light, wide") << false << true;
+        QTest::newRow("to dark, narrow") << true << false;
+        QTest::newRow("to light, narrow") << false << false;
+    }
+
+    void keptPiecesShowTheNewThemeAsIfBuiltInIt()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, wide);
+        applyAppTheme(themeOf(!dark));
+        KitFollowers kept = buildFollowers(wide);
+        QVERIFY(showFollowers(kept));
+        const QPointer<BaseScaffold> scaffold = kept.scaffold;
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        QCoreApplication::processEvents();
+        QVERIFY(scaffold);
+        QCOMPARE(kept.scaffold->isWide(), wide);
+        const QImage switched = rendered(kept.window.get());
+
+        KitFollowers fresh = buildFollowers(wide);
+        QVERIFY(showFollowers(fresh));
+        const QImage built = rendered(fresh.window.get());
+        const QString difference = kitStyleDifference(switched, built);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // The new theme's roles: the filled button's fill and the disc in the primary colour, the outlined
+        // button's border, the text button's label, the shell on the surface colour.
+        const auto at = [&](QWidget *w, QPoint p) { return switched.pixelColor(w->mapTo(kept.window.get(), p)); };
+        const AppColorScheme &scheme = theme.colorScheme;
+        QVERIFY(kitStyleNear(at(kept.filled, QPoint(4, kept.filled->height() / 2)), scheme.primary));
+        QVERIFY(kitStyleNear(at(kept.disc, QPoint(16, 2)), blendOver(theme.scaffoldBackground,
+                                                                      withOpacity(scheme.primary, 0.1))));
+        QVERIFY(kitStyleNear(at(kept.outlined, QPoint(kept.outlined->width() / 2, 0)),
+                             blendOver(theme.scaffoldBackground, scheme.outline)));
+        const QRect textButton(kept.text->mapTo(kept.window.get(), QPoint(0, 0)), kept.text->size());
+        QVERIFY(kitStyleNear(inkOf(switched, textButton.adjusted(4, 4, -4, -4), dark), scheme.primary));
+        const QPoint shell = kept.scaffold->mapTo(kept.window.get(), QPoint(kept.scaffold->width() - 4, 4));
+        QVERIFY2(kitStyleNear(switched.pixelColor(shell), scheme.surface),
+                 qPrintable(kitStyleDescribe(switched.pixelColor(shell))));
     }
 
     // The looks keep the sizes the kit's padding gives them.

@@ -11,6 +11,9 @@ public:
     virtual ~AppearanceFollower() = default;
     virtual void releaseAppearance() = 0;
     virtual void restoreAppearance() = 0;
+    // A new theme alone: true when the page shows it in place and needs no releaseAppearance (restoreAppearance
+    // still follows); false to be released as for a new language.
+    virtual bool keepForTheme() { return false; }
 };
 
 } // namespace porlu::core

@@ -5,6 +5,7 @@
 #include "core/router/appearance_follower.h"
 #include "core/router/not_found_page.h"
 #include "core/router/page_registry.h"
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
 
@@ -162,11 +163,12 @@ void RouterView::finishDeferred(quint64 entryId)
     }
 }
 
-void RouterView::releasePages()
+void RouterView::releasePages(bool themeOnly)
 {
     m_holding = true;
     m_releasedScroll.clear();
-    if (QWidget *shown = currentPage()) {
+    QWidget *shown = currentPage();
+    if (shown && !(themeOnly && followsTheme(shown))) {
         for (QAbstractScrollArea *area : scrollAreasOf(shown)) {
             if (!area->objectName().isEmpty() && area->isVisible() && area->verticalScrollBar()->value() > 0)
                 m_releasedScroll.insert(area->objectName(), area->verticalScrollBar()->value());
@@ -174,8 +176,13 @@ void RouterView::releasePages()
     }
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         QWidget *page = it.value();
+        if (themeOnly && followsTheme(page)) {
+            ++it;
+            continue;
+        }
         if (auto *follower = dynamic_cast<AppearanceFollower *>(page)) {
-            follower->releaseAppearance();
+            if (!themeOnly || !follower->keepForTheme())
+                follower->releaseAppearance();
             m_released.insert(it.key());
             ++it;
             continue;

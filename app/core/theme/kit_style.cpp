@@ -1,6 +1,7 @@
 #include "core/theme/kit_style.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
 
 #include <QAbstractSpinBox>
@@ -351,7 +352,7 @@ void applyAppTheme(const AppThemeData &theme)
         QCoreApplication::sendEvent(window, &changed);
     }
     // A widget under a style sheet of its own keeps the palette it had when the sheet was applied, until it is
-    // polished again. Only these are: the pages in view are built again for a new theme, so they are few.
+    // polished again. Only these are: the pages kept across a switch use few sheets.
     for (QWidget *widget : QApplication::allWidgets()) {
         if (!widget->testAttribute(Qt::WA_StyleSheet))
             continue;
@@ -359,6 +360,8 @@ void applyAppTheme(const AppThemeData &theme)
         style->unpolish(widget);
         style->polish(widget);
     }
+    // The kept pages' own colours, bound with followTheme.
+    showThemeInPlace();
 }
 
 } // namespace porlu::core

@@ -1,10 +1,12 @@
 #include "core/ui_kit/auto_update_avatar_widget.h"
 
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace porlu::core {
@@ -15,9 +17,13 @@ QWidget *loadingPlaceholder(QWidget *context)
     auto *box = new QWidget;
     box->setObjectName(u"avatarLoading"_qs);
     box->setAutoFillBackground(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(kitIsDark(context) ? 0x2A2A2A : 0xF5F5F5));
-    box->setPalette(palette);
+    // Its own window colour is the old theme's until this runs: the theme is read above it.
+    followTheme(box, [box, context = QPointer<QWidget>(context)] {
+        const QWidget *above = box->parentWidget() ? box->parentWidget() : context.data();
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, QColor::fromRgb(kitIsDark(above) ? 0x2A2A2A : 0xF5F5F5));
+        box->setPalette(palette);
+    });
     auto *layout = new QVBoxLayout(box);
     layout->addWidget(new ProgressSpinner(24, 2, box), 0, Qt::AlignCenter);
     return box;

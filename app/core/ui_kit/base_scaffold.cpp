@@ -1,6 +1,7 @@
 #include "core/ui_kit/base_scaffold.h"
 
 #include "core/services/user_preferences.h"
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -41,11 +42,11 @@ QColor accentOf(FrontstageRole role, const QWidget *context)
 class NavEntry : public QToolButton
 {
 public:
-    NavEntry(const NavigationDestination &destination, bool vertical, QColor accent, QWidget *parent)
+    NavEntry(const NavigationDestination &destination, bool vertical, FrontstageRole role, QWidget *parent)
         : QToolButton(parent)
         , m_destination(destination)
         , m_vertical(vertical)
-        , m_accent(accent)
+        , m_role(role)
     {
         setText(destination.label);
         setToolButtonStyle(vertical ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
@@ -56,7 +57,7 @@ public:
         setAccessibleName(destination.label);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setFixedHeight(vertical ? BaseScaffold::kBottomBarHeight - 16 : BaseScaffold::kRailEntryHeight);
-        restyle();
+        followTheme(this, [this] { restyle(); });
     }
     void setSelectedEntry(bool selected)
     {
@@ -124,6 +125,7 @@ private:
     void restyle()
     {
         const AppColorScheme &scheme = kitScheme(this);
+        m_accent = accentOf(m_role, this);
         const bool selected = isChecked();
         const QString iconName =
             selected && !m_destination.selectedIcon.isEmpty() ? m_destination.selectedIcon : m_destination.icon;
@@ -135,17 +137,19 @@ private:
 
     NavigationDestination m_destination;
     bool m_vertical;
+    FrontstageRole m_role;
     QColor m_accent;
     QColor m_foreground;
 };
 
 QLabel *caption(const QString &text, QWidget *context, QMargins padding)
 {
-    const AppColorScheme &scheme = kitScheme(context);
-    TextStyleSpec look = themeTextStyle(context, TextStyle::labelSmall, 700, scheme.onSurfaceVariant);
+    TextStyleSpec look = themeTextStyle(context, TextStyle::labelSmall, 700);
     look.letterSpacing = 0;
+    look.colour = QColor();
     auto *label = makePlainLabel(text, look);
     label->setContentsMargins(padding);
+    followTheme(label, [label] { setTextColour(label, kitScheme(label).onSurfaceVariant); });
     return label;
 }
 
@@ -153,18 +157,18 @@ QLabel *caption(const QString &text, QWidget *context, QMargins padding)
 class EdgeBorderBox : public QWidget
 {
 public:
-    EdgeBorderBox(QColor fill, QColor border, Qt::Edge edge)
-        : m_fill(fill)
-        , m_border(border)
-        , m_edge(edge)
+    explicit EdgeBorderBox(Qt::Edge edge)
+        : m_edge(edge)
     {}
 
 protected:
+    // The surface and its edge of the theme in view.
     void paintEvent(QPaintEvent *) override
     {
+        const AppColorScheme &scheme = kitScheme(this);
         QPainter painter(this);
-        painter.fillRect(rect(), m_fill);
-        QPen pen(m_border, 0.5);
+        painter.fillRect(rect(), scheme.surface);
+        QPen pen(withOpacity(scheme.onSurface, 0.102), 0.5);
         painter.setPen(pen);
         if (m_edge == Qt::RightEdge)
             painter.drawLine(QPointF(width() - 0.25, 0), QPointF(width() - 0.25, height()));
@@ -173,37 +177,41 @@ protected:
     }
 
 private:
-    QColor m_fill;
-    QColor m_border;
     Qt::Edge m_edge;
 };
 
 class RoleSidebarHeader : public QWidget
 {
 public:
-    RoleSidebarHeader(const FrontstageRoleVisualStyle &style, QColor accent, QWidget *context)
-        : m_soft(style.softSurfaceFor(context))
-        , m_border(withOpacity(accent, 0.28))
+    RoleSidebarHeader(const FrontstageRoleVisualStyle &style, QWidget *context)
     {
         setObjectName(u"baseScaffoldRoleHeader"_qs);
-        const AppColorScheme &scheme = kitScheme(context);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12 + 12, 12 + 12, 12 + 12, 8 + 12);
         row->setSpacing(10);
-        row->addWidget(new IconLabel(style.icon, 22, accent, this), 0, Qt::AlignVCenter);
+        auto *icon = new IconLabel(style.icon, 22, QColor(), this);
+        row->addWidget(icon, 0, Qt::AlignVCenter);
         auto *column = new QVBoxLayout;
         column->setSpacing(2);
-        auto *title = makePlainLabel(style.title, themeTextStyle(context, TextStyle::labelLarge, 800, accent), this);
+        auto *title = makePlainLabel(style.title, themeTextStyle(context, TextStyle::labelLarge, 800), this);
         title->setObjectName(u"baseScaffoldRoleTitle"_qs);
         column->addWidget(title);
         auto *description =
-            makePlainLabel(style.description,
-                           themeTextStyle(context, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
+            makePlainLabel(style.description, themeTextStyle(context, TextStyle::bodySmall, std::nullopt), this);
         description->setObjectName(u"baseScaffoldRoleDescription"_qs);
         description->setWordWrap(true);
         column->addWidget(description);
         row->addLayout(column, 1);
         setAccessibleName(style.title + QChar(0xFF0C) + style.description);
+        followTheme(this, [this, style, icon, title, description] {
+            const QColor accent = style.accentFor(this);
+            m_soft = style.softSurfaceFor(this);
+            m_border = withOpacity(accent, 0.28);
+            icon->setIcon(icon->iconName(), accent);
+            setTextColour(title, accent);
+            setTextColour(description, kitScheme(this).onSurfaceVariant);
+            update();
+        });
     }
 
 protected:
@@ -284,6 +292,13 @@ BottomSafeArea::BottomSafeArea(QWidget *child, QColor background, QColor topBord
     layout->addWidget(child);
 }
 
+void BottomSafeArea::setColours(QColor background, QColor topBorder)
+{
+    m_background = background;
+    m_border = topBorder;
+    update();
+}
+
 void BottomSafeArea::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -320,9 +335,11 @@ BaseScaffold::BaseScaffold(QList<QWidget *> pages, QList<NavigationDestination> 
     setObjectName(u"baseScaffold"_qs);
     m_selectedIndex = normalizedIndex(currentIndex);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kitScheme(parent).surface);
-    setPalette(pal);
+    followTheme(this, [this] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, kitScheme(parentWidget()).surface);
+        setPalette(pal);
+    });
     m_layouts = new QStackedLayout(this);
     m_desktop = buildWide();
     m_mobile = buildNarrow();
@@ -335,8 +352,6 @@ BaseScaffold::BaseScaffold(QList<QWidget *> pages, QList<NavigationDestination> 
 
 QWidget *BaseScaffold::buildWide()
 {
-    const AppColorScheme &scheme = kitScheme(parentWidget());
-    const QColor accent = m_style.accentFor(parentWidget());
     auto *desktop = new QWidget;
     desktop->setObjectName(u"baseScaffoldDesktop"_qs);
     auto *outer = new QVBoxLayout(desktop);
@@ -348,13 +363,13 @@ QWidget *BaseScaffold::buildWide()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto *sidebar = new EdgeBorderBox(scheme.surface, withOpacity(scheme.onSurface, 0.102), Qt::RightEdge);
+    auto *sidebar = new EdgeBorderBox(Qt::RightEdge);
     sidebar->setObjectName(u"baseScaffoldSidebar"_qs);
     sidebar->setFixedWidth(kSidebarWidth);
     auto *sideColumn = new QVBoxLayout(sidebar);
     sideColumn->setContentsMargins(0, 0, 1, 0); // keeps the right border visible
     sideColumn->setSpacing(0);
-    sideColumn->addWidget(new RoleSidebarHeader(m_style, accent, parentWidget()));
+    sideColumn->addWidget(new RoleSidebarHeader(m_style, parentWidget()));
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -374,7 +389,7 @@ QWidget *BaseScaffold::buildWide()
     railColumn->setContentsMargins(8, 0, 8, 0);
     railColumn->setSpacing(0);
     for (int i = 0; i < m_destinations.size(); ++i) {
-        auto *entry = new NavEntry(m_destinations[i], false, accent, rail);
+        auto *entry = new NavEntry(m_destinations[i], false, m_style.role, rail);
         entry->setObjectName(u"baseScaffoldRailEntry_%1"_qs.arg(i));
         connect(entry, &QToolButton::clicked, this, [this, i] { selectDestination(i); });
         railColumn->addWidget(entry);
@@ -404,14 +419,16 @@ QWidget *BaseScaffold::buildWide()
                 rowButton->setText(action.label);
                 rowButton->setAccessibleName(action.label);
                 rowButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-                rowButton->setIcon(kitIcon(action.icon, accent, 20));
                 rowButton->setIconSize(QSize(20, 20));
                 rowButton->setAutoRaise(true);
                 rowButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
                 rowButton->setFixedHeight(40);
-                rowButton->setStyleSheet(
-                    u"QToolButton { border: none; text-align: left; padding: 4px 8px; color: %1; }"_qs.arg(
-                        cssColor(scheme.onSurface)));
+                followTheme(rowButton, [this, rowButton, icon = action.icon] {
+                    rowButton->setIcon(kitIcon(icon, m_style.accentFor(this), 20));
+                    rowButton->setStyleSheet(
+                        u"QToolButton { border: none; text-align: left; padding: 4px 8px; color: %1; }"_qs.arg(
+                            cssColor(kitScheme(this).onSurface)));
+                });
                 if (UserPreferences *unread = action.unreadBadge) {
                     // The chat total, as the app bar's message button shows it.
                     auto *badge = new CountBadge(rowButton);
@@ -457,7 +474,6 @@ QWidget *BaseScaffold::buildWide()
 QWidget *BaseScaffold::buildNarrow()
 {
     const AppColorScheme &scheme = kitScheme(parentWidget());
-    const QColor accent = m_style.accentFor(parentWidget());
     auto *mobile = new QWidget;
     mobile->setObjectName(u"baseScaffoldMobile"_qs);
     auto *column = new QVBoxLayout(mobile);
@@ -480,13 +496,17 @@ QWidget *BaseScaffold::buildNarrow()
     barRow->setContentsMargins(8, 8, 8, 8);
     barRow->setSpacing(4);
     for (int i = 0; i < m_destinations.size(); ++i) {
-        auto *entry = new NavEntry(m_destinations[i], true, accent, m_bar);
+        auto *entry = new NavEntry(m_destinations[i], true, m_style.role, m_bar);
         entry->setObjectName(u"baseScaffoldBarEntry_%1"_qs.arg(i));
         connect(entry, &QToolButton::clicked, this, [this, i] { selectDestination(i); });
         barRow->addWidget(entry);
         m_barEntries.append(entry);
     }
     auto *safeArea = new BottomSafeArea(m_bar, scheme.surface, withOpacity(scheme.onSurface, 0.102));
+    followTheme(safeArea, [this, safeArea] {
+        const AppColorScheme &now = kitScheme(this);
+        safeArea->setColours(now.surface, withOpacity(now.onSurface, 0.102));
+    });
     m_barBox = new QWidget;
     m_barBox->setObjectName(u"bottomNavVisible"_qs);
     auto *boxLayout = new QVBoxLayout(m_barBox);

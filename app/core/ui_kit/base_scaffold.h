@@ -75,6 +75,7 @@ class BottomSafeArea : public QWidget
 
 public:
     BottomSafeArea(QWidget *child, QColor background, QColor topBorder, QWidget *parent = nullptr);
+    void setColours(QColor background, QColor topBorder);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,6 @@
 #include "core/ui_kit/kit_widgets.h"
 
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 
@@ -83,11 +84,13 @@ void IconLabel::setIcon(const QString &name, QColor colour)
     setPixmap(kitIconPixmap(name, colour, m_size, qMax<qreal>(1.0, devicePixelRatioF())));
 }
 
-static QPushButton *makeButton(const QString &label, QWidget *context, const QString &icon, int kind)
+namespace {
+
+constexpr const char *kKitSheetProperty = "porluKitSheet";
+
+// The kit button's sheet and icon in the colours of `scheme`.
+void styleKitButton(QPushButton *button, const AppColorScheme &scheme, const QString &icon, int kind)
 {
-    const AppColorScheme &scheme = kitScheme(context);
-    auto *button = new QPushButton(label);
-    button->setCursor(Qt::PointingHandCursor);
     QColor fg;
     QString css;
     if (kind == 0) {
@@ -109,12 +112,29 @@ static QPushButton *makeButton(const QString &label, QWidget *context, const QSt
               " padding: 8px 12px; font-weight: 600; } QPushButton:disabled { color: %2; }"_qs.arg(
                   cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.38)));
     }
+    // A caller that rewrote the sheet keeps its own; it is built again for a new theme.
+    const QVariant kitSheet = button->property(kKitSheetProperty);
+    if (kitSheet.isValid() && kitSheet.toString() != button->styleSheet())
+        return;
+    button->setProperty(kKitSheetProperty, css);
     button->setStyleSheet(css);
-    if (!icon.isEmpty()) {
+    if (!icon.isEmpty())
         button->setIcon(kitIcon(icon, fg, 18));
+}
+
+} // namespace
+
+static QPushButton *makeButton(const QString &label, QWidget *context, const QString &icon, int kind)
+{
+    auto *button = new QPushButton(label);
+    button->setCursor(Qt::PointingHandCursor);
+    styleKitButton(button, kitScheme(context), icon, kind);
+    if (!icon.isEmpty()) {
         button->setIconSize(QSize(18, 18));
         button->setProperty("iconName", icon);
     }
+    // The button follows a new theme itself, in the theme of the page it is on by then.
+    onThemeSwitch(button, [button, icon, kind] { styleKitButton(button, kitScheme(button), icon, kind); });
     return button;
 }
 
@@ -206,6 +226,19 @@ IconDisc::IconDisc(const QString &icon, int discSize, int iconSize, QColor discC
     , m_iconColour(iconColour)
 {
     setFixedSize(discSize, discSize);
+}
+
+void IconDisc::setColours(QColor discColour, QColor iconColour)
+{
+    m_disc = discColour;
+    m_iconColour = iconColour;
+    update();
+}
+
+void IconDisc::setIconName(const QString &icon)
+{
+    m_icon = icon;
+    update();
 }
 
 void IconDisc::setCornerRadius(int radius)

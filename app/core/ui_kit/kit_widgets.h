@@ -75,6 +75,8 @@ public:
     QString iconName() const { return m_icon; }
     // A rounded square of this corner radius in place of the circle.
     void setCornerRadius(int radius);
+    void setColours(QColor discColour, QColor iconColour);
+    void setIconName(const QString &icon);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,8 +1,15 @@
 #include "core/ui_kit/lazy_page.h"
 
+#include "core/theme/theme_follow.h"
+
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace porlu::core {
+
+namespace {
+constexpr int kStaleDropMs = 250;
+}
 
 LazyPage::LazyPage(Builder builder, QWidget *parent)
     : QWidget(parent)
@@ -27,7 +34,6 @@ QWidget *LazyPage::ensureBuilt()
         return m_content;
     m_built = true;
     QWidget *content = m_builder ? m_builder() : nullptr;
-    m_builder = nullptr;
     if (!content)
         return nullptr;
     m_content = content;
@@ -37,9 +43,38 @@ QWidget *LazyPage::ensureBuilt()
     return content;
 }
 
+void LazyPage::dropContent()
+{
+    delete m_content.data();
+    m_built = false;
+    m_stale = false;
+}
+
+void LazyPage::releaseForTheme()
+{
+    if (!m_content || followsTheme(m_content))
+        return;
+    if (isVisible()) {
+        dropContent();
+        return;
+    }
+    m_stale = true;
+    leaveOutOfTheme(m_content);
+    // Deleted once the switch has been painted, not within it; built again when next shown.
+    QTimer::singleShot(kStaleDropMs, m_content.data(), &QObject::deleteLater);
+}
+
+void LazyPage::restoreTheme()
+{
+    if (!m_built && isVisible())
+        ensureBuilt();
+}
+
 void LazyPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_stale)
+        dropContent();
     ensureBuilt();
 }
 

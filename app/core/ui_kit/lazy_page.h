@@ -22,6 +22,11 @@ public:
     QWidget *content() const { return m_content; }
     // Builds the content now if it is not built yet.
     QWidget *ensureBuilt();
+    // Before a new theme: content that does not show it in place (followsTheme) is built again, at once when the
+    // page is in view (restoreTheme), else when it is next shown. Hidden content is deleted a moment after the
+    // switch, so the switch does not pay for deleting it.
+    void releaseForTheme();
+    void restoreTheme();
 
     QSize minimumSizeHint() const override { return {0, 0}; }
     QSize sizeHint() const override;
@@ -34,8 +39,11 @@ protected:
 
 private:
     Builder m_builder;
+    void dropContent();
+
     QPointer<QWidget> m_content;
     bool m_built = false;
+    bool m_stale = false;
 };
 
 } // namespace porlu::core

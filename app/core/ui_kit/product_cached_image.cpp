@@ -5,12 +5,14 @@
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/image_cache/oracle_image_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/skeleton_loading.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -296,18 +298,21 @@ void ProductThumbnailImage::paintEvent(QPaintEvent *)
 
 QWidget *AvatarImageWidget::personFallback(QWidget *context, int size, qreal iconShare, const QString &icon)
 {
-    const bool dark = kitIsDark(context);
     auto *box = new QWidget;
     box->setObjectName(u"avatarFallback"_qs);
     box->setAutoFillBackground(true);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgb(dark ? 0x2A2A2A : 0xF5F5F5));
-    box->setPalette(palette);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new IconLabel(icon, qMax(1, qRound(size * iconShare)), QColor::fromRgb(dark ? 0x757575 : 0x9E9E9E), box), 0,
-        Qt::AlignCenter);
+    auto *person = new IconLabel(icon, qMax(1, qRound(size * iconShare)), QColor(), box);
+    layout->addWidget(person, 0, Qt::AlignCenter);
+    // Its own window colour is the old theme's until this runs: the theme is read above it.
+    followTheme(box, [box, person, context = QPointer<QWidget>(context)] {
+        const bool dark = kitIsDark(box->parentWidget() ? box->parentWidget() : context.data());
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, QColor::fromRgb(dark ? 0x2A2A2A : 0xF5F5F5));
+        box->setPalette(palette);
+        person->setIcon(person->iconName(), QColor::fromRgb(dark ? 0x757575 : 0x9E9E9E));
+    });
     return box;
 }
 

@@ -11,6 +11,8 @@
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/kit_style.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/lazy_page.h"
 #include "features/features.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -190,6 +193,48 @@ private Q_SLOTS:
         QCOMPARE(home()->scaffold()->objectName(), u"userHomeScaffold_3"_qs);
         QCOMPARE(home()->scaffold()->selectedIndex(), 3);
         QVERIFY(qobject_cast<ProfilePage *>(shownTab(home()->scaffold())));
+    }
+
+    // A new theme alone keeps the shell and the profile tab, which show it in place; the orders tab, which does not,
+    // is built again when next shown. A new language builds the shell again.
+    void aThemeSwitchKeepsTheShellAndTheTabsThatFollowIt()
+    {
+        const auto restore = qScopeGuard([] { applyAppTheme(AppTheme::lightTheme()); });
+        applyAppTheme(AppTheme::lightTheme());
+        QVERIFY(start(porlu::test::userInfoJson(42, u"USER"_qs)));
+        QVERIFY(open(UnifiedTabType::profile));
+        BaseScaffold *frame = home()->scaffold();
+        frame->selectDestination(1);
+        QTRY_VERIFY(frame->findChild<porlu::features::orders::OrdersTabPage *>());
+        frame->selectDestination(3);
+        const QPointer<QWidget> shell = home();
+        const QPointer<BaseScaffold> kept = frame;
+        const QPointer<ProfilePage> profile = qobject_cast<ProfilePage *>(shownTab(frame));
+        const QPointer<QWidget> orders = frame->findChild<porlu::features::orders::OrdersTabPage *>();
+        QVERIFY(profile && orders);
+
+        const AppThemeData dark = AppTheme::darkTheme();
+        m_view->releasePages(true);
+        applyAppTheme(dark);
+        m_view->restorePages();
+        QCoreApplication::processEvents();
+        QVERIFY(shell && kept && profile);
+        QCOMPARE(home()->scaffold(), kept.data());
+        QCOMPARE(qobject_cast<ProfilePage *>(shownTab(kept)), profile.data());
+        QVERIFY(profile->isVisible());
+        QCOMPARE(profile->palette().color(QPalette::Window), ThemeHelper::getSurfaceColor(dark));
+        QCOMPARE(kept->palette().color(QPalette::Window), dark.colorScheme.surface);
+        // The hidden orders tab is built again when shown, not during the switch.
+        QVERIFY(orders);
+        kept->selectDestination(1);
+        QTRY_VERIFY(!orders);
+        QTRY_VERIFY(kept->findChild<porlu::features::orders::OrdersTabPage *>());
+
+        m_view->releasePages(false);
+        applyAppTheme(AppTheme::lightTheme());
+        m_view->restorePages();
+        QTRY_VERIFY(!kept);
+        QVERIFY(home() && home()->scaffold());
     }
 
     // Back from an order's detail returns to the orders tab the buyer left, on the status they were looking at.

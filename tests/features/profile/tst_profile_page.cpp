@@ -10,6 +10,7 @@
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/kit_style.h"
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
 #include "features/profile/presentation/pages/profile/profile_header_section.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -96,26 +98,33 @@ class ProfilePageTest : public QObject
         actions.onClearAllSettings = [this] { ++m_clearAllCalls; };
         actions.logCountText = [] { return u"3 lines"_qs; };
         m_window = std::make_unique<QWidget>();
-        m_window->resize(width, 900);
-        auto *layout = new QVBoxLayout(m_window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_page = new ProfilePage(shellRole,
-                                 ProfilePageServices{
-                                     .preferences = locator().get<UserPreferences>(),
-                                     .store = *m_harness.store,
-                                     .auth = locator().get<IAuthService>(),
-                                     .avatars = locator().get<AvatarProvider>(),
-                                     .profile = *m_profile,
-                                     .displaySettings = *m_display,
-                                     .language = locator().get<LanguageProvider>(),
-                                     .router = router(),
-                                 },
-                                 actions, m_window.get());
-        layout->addWidget(m_page);
-        m_window->show();
+        m_page = pageIn(m_window.get(), shellRole, width, std::move(actions));
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             return false;
         return QTest::qWaitFor([this] { return m_profile->status() != ProfileDataProvider::Status::Loading; });
+    }
+
+    // A page of the started services, shown in `window`.
+    ProfilePage *pageIn(QWidget *window, Home shellRole, int width, ProfilePageActions actions = {})
+    {
+        window->resize(width, 900);
+        auto *layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new ProfilePage(shellRole,
+                                     ProfilePageServices{
+                                         .preferences = locator().get<UserPreferences>(),
+                                         .store = *m_harness.store,
+                                         .auth = locator().get<IAuthService>(),
+                                         .avatars = locator().get<AvatarProvider>(),
+                                         .profile = *m_profile,
+                                         .displaySettings = *m_display,
+                                         .language = locator().get<LanguageProvider>(),
+                                         .router = router(),
+                                     },
+                                     std::move(actions), window);
+        layout->addWidget(page);
+        window->show();
+        return page;
     }
 
     // The row, scrolled into view.
@@ -502,6 +511,91 @@ private Q_SLOTS:
         QTRY_VERIFY(PwaLogUploadService::instance().getLogsAsString().contains(expected));
         QVERIFY(!PwaLogUploadService::instance().getLogsAsString().contains(u"secret123"_qs));
         QCOMPARE(avatarAddressForLog(u"https://s.test/a.png?sig=1#x"_qs), u"https://s.test/a.png"_qs);
+    }
+
+    // A new theme or push setting shows in its row in place: the rows are not built again.
+    void displayChangesShowInTheirRows()
+    {
+        QVERIFY(start(Home::BUYER));
+        QTRY_VERIFY(m_page->header()->section());
+        const QPointer<SecurityListTile> row = m_page->findChild<SecurityListTile *>(u"themeSettingTile"_qs);
+        const QPointer<ProfileSwitchListTile> push =
+            m_page->findChild<ProfileSwitchListTile *>(u"pushNotificationTile"_qs);
+        QVERIFY(row && push);
+        QVERIFY(runTask(m_display->setTheme(true, false)).ok());
+        QCoreApplication::processEvents();
+        QVERIFY(row);
+        QCOMPARE(m_page->findChild<SecurityListTile *>(u"themeSettingTile"_qs), row.data());
+        QCOMPARE(row->subtitle(), profilePageL().darkThemeDisplay());
+        QCOMPARE(row->findChild<IconDisc *>(u"tileIcon"_qs)->iconName(), kIconDarkMode.toString());
+        QVERIFY(runTask(m_display->setTheme(false, true)).ok());
+        QCOMPARE(row->subtitle(), profilePageL().systemThemeDisplay());
+        QCOMPARE(row->findChild<IconDisc *>(u"tileIcon"_qs)->iconName(), kIconBrightnessAuto.toString());
+        const bool before = push->switchControl()->isChecked();
+        QVERIFY(runTask(m_display->setNotifications(!before)).ok());
+        QCoreApplication::processEvents();
+        QVERIFY(push);
+        QCOMPARE(push->switchControl()->isChecked(), !before);
+    }
+
+    // Kept across a theme switch, the page (the same widget, the same rows) looks exactly as a page built in the
+    // new theme: every colour it took when built follows the theme in place.
+    void aThemeSwitchShowsInPlace_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("shell");
+        QTest::addColumn<int>("width");
+        QTest::newRow("buyer to dark, narrow") << true << int(Home::BUYER) << 400;
+        QTest::newRow("buyer to light, wide") << false << int(Home::BUYER) << 1200;
+        QTest::newRow("seller to dark, wide") << true << int(Home::SELLER) << 1200;
+        QTest::newRow("rider to light, narrow") << false << int(Home::DELIVERYER) << 400;
+    }
+
+    void aThemeSwitchShowsInPlace()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, shell);
+        QFETCH(int, width);
+        const auto restore = qScopeGuard([] { applyAppTheme(AppTheme::lightTheme()); });
+        const Home role(static_cast<Home::Value>(shell));
+        applyAppTheme(dark ? AppTheme::lightTheme() : AppTheme::darkTheme());
+        QVERIFY(start(role, porlu::test::userInfoJson(42, u"USER"_qs, u"BUYER"_qs), width));
+        QTRY_VERIFY(m_page->header()->section());
+        QVERIFY(porlu::test::waitForAnimations(m_page));
+        QVERIFY(followsTheme(m_page));
+        const QPointer<QWidget> row = m_page->findChild<SecurityListTile *>(u"themeSettingTile"_qs);
+        const QPointer<QWidget> header = m_page->header()->section();
+        QVERIFY(row && header);
+
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        applyAppTheme(theme);
+        QCoreApplication::processEvents();
+        QVERIFY(row && header);
+        QCOMPARE(m_page->findChild<SecurityListTile *>(u"themeSettingTile"_qs), row.data());
+        const QImage switched = m_window->grab().toImage();
+
+        QWidget fresh;
+        ProfilePage *built = pageIn(&fresh, role, width);
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QTRY_VERIFY(built->header()->section());
+        QVERIFY(porlu::test::waitForAnimations(built));
+        const QImage expected = fresh.grab().toImage();
+        QCOMPARE(switched.size(), expected.size());
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                if (switched.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+        QVERIFY2(differing == 0, qPrintable(u"%1 pixels differ, the first at (%2, %3): %4 instead of %5"_qs.arg(differing)
+                                                .arg(first.x())
+                                                .arg(first.y())
+                                                .arg(QColor(switched.pixel(first)).name(),
+                                                     QColor(expected.pixel(first)).name())));
+        // The page's surface is the new theme's.
+        QCOMPARE(m_page->palette().color(QPalette::Window), ThemeHelper::getSurfaceColor(theme));
     }
 
     void rendersToPng_data()

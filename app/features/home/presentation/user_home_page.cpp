@@ -81,8 +81,22 @@ void UserHomePage::releaseAppearance()
 
 void UserHomePage::restoreAppearance()
 {
-    if (!m_scaffold)
+    if (!m_scaffold) {
         buildFrame();
+        return;
+    }
+    for (LazyPage *tab : m_scaffold->findChildren<LazyPage *>())
+        tab->restoreTheme();
+}
+
+bool UserHomePage::keepForTheme()
+{
+    // The shell shows a new theme in place; of its tabs, those that do not are built again.
+    if (!m_scaffold)
+        return false;
+    for (LazyPage *tab : m_scaffold->findChildren<LazyPage *>())
+        tab->releaseForTheme();
+    return true;
 }
 
 void UserHomePage::showEvent(QShowEvent *event)

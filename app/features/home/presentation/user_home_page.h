@@ -51,6 +51,7 @@ public:
     // A new theme or language: the shell is dropped and built again on the tab in view.
     void releaseAppearance() override;
     void restoreAppearance() override;
+    bool keepForTheme() override;
 
     // Stores "admin" or "user" under "role" from the account's role; any failure is ignored.
     QCoro::Task<> updateRolePreference();

@@ -19,8 +19,10 @@
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_list_padding.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -30,6 +32,8 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace porlu::features::profile {
 
@@ -80,9 +84,14 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
 {
     setObjectName(u"testProfilePage"_qs);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::getSurfaceColor(this));
-    setPalette(palette);
+    // Every colour of the page follows a new theme in place, so a shell keeps the page across a switch.
+    setFollowsTheme(this);
+    followTheme(this, [this] {
+        QPalette palette = this->palette();
+        // Read above the page: its own window colour is the old theme's until this runs.
+        palette.setColor(QPalette::Window, ThemeHelper::getSurfaceColor(kitTheme(parentWidget())));
+        setPalette(palette);
+    });
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
@@ -132,7 +141,7 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
 
     connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildSettings);
     connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildRoleParts);
-    connect(&services.displaySettings, &DisplaySettingsNotifier::changed, this, &ProfilePage::rebuildSettings);
+    connect(&services.displaySettings, &DisplaySettingsNotifier::changed, this, &ProfilePage::showDisplaySettings);
     rebuildSettings();
 }
 
@@ -220,7 +229,6 @@ void ProfilePage::rebuildSettings()
         return;
     }
     m_settingsStale = false;
-    const auto &l = l10n::catalogue();
     const DisplaySettingsState &display = m_services.displaySettings.state();
     ProfileSettingsInputs in;
     in.isUpdatingHomePage = m_isUpdatingHomePage;
@@ -229,16 +237,7 @@ void ProfilePage::rebuildSettings()
     in.onShowHomePageDialog = [this] { showHomePageDialog(); };
     in.notificationsEnabled = display.enableNotifications;
     in.onNotificationsChanged = m_actions.onNotificationsChanged;
-    if (display.isSystemTheme) {
-        in.themeIcon = kIconBrightnessAuto.toString();
-        in.themeSubtitle = l.systemThemeDisplay();
-    } else if (display.isDarkMode) {
-        in.themeIcon = kIconDarkMode.toString();
-        in.themeSubtitle = l.darkThemeDisplay();
-    } else {
-        in.themeIcon = kIconLightMode.toString();
-        in.themeSubtitle = l.lightThemeDisplay();
-    }
+    std::tie(in.themeIcon, in.themeSubtitle) = themeRow(display);
     in.onShowThemeDialog = [this] { showThemeDialog(); };
     in.onShowLanguageDialog = m_actions.onShowLanguageDialog;
     in.isClearingCache = m_isClearingCache;
@@ -257,6 +256,28 @@ void ProfilePage::rebuildSettings()
     m_settingsPlace->addWidget(m_settings);
     m_settings->show();
     retire(old);
+}
+
+std::pair<QString, QString> ProfilePage::themeRow(const DisplaySettingsState &display)
+{
+    const auto &l = l10n::catalogue();
+    if (display.isSystemTheme)
+        return {kIconBrightnessAuto.toString(), l.systemThemeDisplay()};
+    if (display.isDarkMode)
+        return {kIconDarkMode.toString(), l.darkThemeDisplay()};
+    return {kIconLightMode.toString(), l.lightThemeDisplay()};
+}
+
+void ProfilePage::showDisplaySettings()
+{
+    auto *list = qobject_cast<ProfileAccountSettingsList *>(m_settings.data());
+    if (!list || m_settingsBatches > 0) {
+        rebuildSettings();
+        return;
+    }
+    const DisplaySettingsState &display = m_services.displaySettings.state();
+    const auto [icon, subtitle] = themeRow(display);
+    list->showDisplay(icon, subtitle, display.enableNotifications);
 }
 
 ProfileData ProfilePage::loadedOrEmpty() const

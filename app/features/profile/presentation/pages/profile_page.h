@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,8 @@ class UserPreferences;
 } // namespace porlu::core
 
 namespace porlu::features::profile {
+
+struct DisplaySettingsState;
 
 class DisplaySettingsNotifier;
 class ProfileDataProvider;
@@ -154,6 +157,9 @@ public:
 
 private:
     void rebuildSettings();
+    // New display settings: shown in their rows in place, the list built again only when there is none yet.
+    void showDisplaySettings();
+    static std::pair<QString, QString> themeRow(const DisplaySettingsState &display);
     void rebuildRoleParts();
     ProfileData loadedOrEmpty() const;
     std::optional<api::UserInfoDefaultHomePageEnum> defaultHomePage() const;

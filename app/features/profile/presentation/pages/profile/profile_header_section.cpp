@@ -6,6 +6,8 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_follow.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -144,8 +146,8 @@ ProfileHeaderSection::ProfileHeaderSection(const QString &username, const QStrin
         picture->move(3, 3);
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    auto *badge =
-        new IconDisc(u"camera_alt"_qs, 26, 14, ThemeHelper::themeOf(parent).colorScheme.primary, Qt::white, avatar);
+    auto *badge = new IconDisc(u"camera_alt"_qs, 26, 14, QColor(), Qt::white, avatar);
+    followTheme(badge, [badge] { badge->setColours(kitScheme(badge).primary, Qt::white); });
     badge->setObjectName(u"avatarEditIcon"_qs);
     badge->move(AutoUpdateAvatarWidget::kSize + 6 - 26, AutoUpdateAvatarWidget::kSize + 6 - 26);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -274,7 +276,7 @@ void ProfileAccountHeader::rebuild()
         boxLayout->setContentsMargins(0, 48, 0, 48);
         auto *spinner = new ProgressSpinner(36, 4, box);
         spinner->setObjectName(u"profileLoadingIndicator"_qs);
-        spinner->setColor(ThemeHelper::themeOf(this).colorScheme.primary);
+        followTheme(spinner, [spinner] { spinner->setColor(kitScheme(spinner).primary); });
         boxLayout->addWidget(spinner, 0, Qt::AlignCenter);
         m_content = box;
         break;

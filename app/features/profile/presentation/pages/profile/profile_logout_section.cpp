@@ -1,6 +1,8 @@
 #include "features/profile/presentation/pages/profile/profile_logout_section.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_follow.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -20,9 +22,6 @@ ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()>
     : QWidget(parent)
 {
     const auto &l = l10n::catalogue();
-    const QColor error = ThemeHelper::themeOf(this).colorScheme.error;
-    QColor background = error;
-    background.setAlphaF(0.1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 24, 0, 0);
     m_button = new QPushButton(this);
@@ -30,8 +29,6 @@ ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()>
     m_button->setAccessibleName(l.logout());
     m_button->setFixedHeight(48);
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_button->setStyleSheet(
-        u"QPushButton{background:%1;border:none;border-radius:8px;}"_qs.arg(background.name(QColor::HexArgb)));
     m_button->setCursor(Qt::PointingHandCursor);
     auto *inner = new QHBoxLayout(m_button);
     inner->setContentsMargins(0, 0, 0, 0);
@@ -44,7 +41,12 @@ ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()>
     font.setPixelSize(16);
     font.setWeight(QFont::DemiBold);
     text->setFont(font);
-    setTextColour(text, error);
+    followTheme(this, [this, text] {
+        const QColor error = kitScheme(this).error;
+        m_button->setStyleSheet(u"QPushButton{background:%1;border:none;border-radius:8px;}"_qs.arg(
+            withOpacity(error, 0.1).name(QColor::HexArgb)));
+        setTextColour(text, error);
+    });
     inner->addWidget(text);
     layout->addWidget(m_button);
     m_button->setEnabled(!isLoading && onLogout);

@@ -2,6 +2,8 @@
 
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_follow.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
@@ -84,6 +86,7 @@ RoleCard::RoleCard(const QString &icon, const QString &title, const QString &sub
             tap();
     });
     setState(title, subtitle, isSelected, isDisabled, std::move(onTap));
+    onThemeSwitch(this, [this] { applyLook(); });
 }
 
 void RoleCard::setState(const QString &title, const QString &subtitle, bool isSelected, bool isDisabled,
@@ -91,7 +94,19 @@ void RoleCard::setState(const QString &title, const QString &subtitle, bool isSe
 {
     m_look = isDisabled ? Look::disabled : isSelected ? Look::selected : Look::plain;
     m_onTap = std::move(onTap);
-    const AppThemeData theme = ThemeHelper::themeOf(this);
+    setChecked(isSelected);
+    setEnabled(static_cast<bool>(m_onTap));
+    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+    applyLook();
+}
+
+void RoleCard::applyLook()
+{
+    const AppThemeData &theme = kitTheme(this);
     const AppColorScheme &scheme = theme.colorScheme;
     QColor foreground = scheme.onSurface;
     QColor subtitleColour = scheme.onSurfaceVariant;
@@ -117,11 +132,6 @@ void RoleCard::setState(const QString &title, const QString &subtitle, bool isSe
     case Look::plain: m_background = ThemeHelper::getSurfaceColor(theme); break;
     }
 
-    setChecked(isSelected);
-    setEnabled(static_cast<bool>(m_onTap));
-    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setAccessibleName(title);
-    setAccessibleDescription(subtitle);
     QColor tint = iconColour;
     tint.setAlphaF(0.12 * iconColour.alphaF());
     m_iconBox->setColours(tint, QColor());
@@ -130,9 +140,7 @@ void RoleCard::setState(const QString &title, const QString &subtitle, bool isSe
     m_mark->setVisible(!mark.isEmpty());
     if (!mark.isEmpty())
         m_mark->setIcon(mark, m_look == Look::selected ? scheme.primary : iconColour);
-    m_title->setText(title);
     setTextColour(m_title, foreground);
-    m_subtitle->setText(subtitle);
     setTextColour(m_subtitle, subtitleColour);
     update();
 }
@@ -182,6 +190,7 @@ ProfileRoleSwitchSection::ProfileRoleSwitchSection(ProfileRoleSwitchInputs in, Q
     column->setSpacing(12);
     m_title = cardText(QString(), 14, QFont::Medium, QColor(), this);
     m_title->setObjectName(u"roleSwitchTitle"_qs);
+    followTheme(m_title, [this] { setTextColour(m_title, withOpacity(kitScheme(this).onSurface, 0.7)); });
     column->addWidget(m_title);
     m_container = new QWidget(this);
     m_container->setObjectName(u"roleCardsContainer"_qs);
@@ -226,11 +235,7 @@ ProfileRoleSwitchSection::ProfileRoleSwitchSection(ProfileRoleSwitchInputs in, Q
 void ProfileRoleSwitchSection::setInputs(ProfileRoleSwitchInputs in)
 {
     const auto &l = l10n::catalogue();
-    const AppThemeData theme = ThemeHelper::themeOf(this);
-    QColor titleColour = theme.colorScheme.onSurface;
-    titleColour.setAlphaF(0.7);
     m_title->setText(l.switchRole());
-    setTextColour(m_title, titleColour);
 
     const RoleState buyer = in.getRoleState(u"user"_qs);
     const RoleState seller = in.getRoleState(u"seller"_qs);

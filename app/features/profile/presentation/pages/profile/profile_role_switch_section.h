@@ -54,6 +54,9 @@ protected:
     void nextCheckState() override {}
 
 private:
+    // The colours of the look in the theme in view.
+    void applyLook();
+
     Look m_look = Look::plain;
     std::function<void()> m_onTap;
     QColor m_background;

@@ -239,6 +239,17 @@ ProfileAccountSettingsList::ProfileAccountSettingsList(ProfileSettingsInputs inp
     layout->addWidget(new ProfileSettingsSection(std::move(inputs), router, language, this));
 }
 
+void ProfileAccountSettingsList::showDisplay(const QString &themeIcon, const QString &themeSubtitle,
+                                             bool notificationsEnabled)
+{
+    if (auto *theme = findChild<SecurityListTile *>(u"themeSettingTile"_qs)) {
+        theme->setIcon(themeIcon);
+        theme->setSubtitle(themeSubtitle);
+    }
+    if (auto *push = findChild<ProfileSwitchListTile *>(u"pushNotificationTile"_qs))
+        push->setValue(notificationsEnabled);
+}
+
 } // namespace porlu::features::profile
 
 #include "moc_profile_settings_section.cpp"

@@ -64,6 +64,9 @@ class ProfileAccountSettingsList : public QWidget
 public:
     ProfileAccountSettingsList(ProfileSettingsInputs inputs, core::AppRouter &router, core::LanguageProvider &language,
                                QWidget *parent = nullptr);
+
+    // New display settings, shown in their rows in place: a theme switch builds no list again.
+    void showDisplay(const QString &themeIcon, const QString &themeSubtitle, bool notificationsEnabled);
 };
 
 } // namespace porlu::features::profile

@@ -2,6 +2,8 @@
 
 #include "core/providers/language_provider.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/theme_follow.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace porlu::features::profile {
@@ -22,7 +25,6 @@ SecurityListTile::SecurityListTile(const QString &icon, const QString &title, co
     : QWidget(parent)
     , m_onTap(std::move(onTap))
 {
-    const AppThemeData theme = ThemeHelper::themeOf(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -30,9 +32,7 @@ SecurityListTile::SecurityListTile(const QString &icon, const QString &title, co
     auto *row = new QHBoxLayout(m_row);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
-    QColor tint = theme.colorScheme.primary;
-    tint.setAlphaF(0.1);
-    auto *iconBox = new IconDisc(icon, 32, 20, tint, theme.colorScheme.primary, m_row);
+    auto *iconBox = new IconDisc(icon, 32, 20, QColor(), QColor(), m_row);
     iconBox->setObjectName(u"tileIcon"_qs);
     iconBox->setCornerRadius(8);
     row->addWidget(iconBox);
@@ -50,16 +50,22 @@ SecurityListTile::SecurityListTile(const QString &icon, const QString &title, co
     QFont subtitleFont = m_subtitle->font();
     subtitleFont.setPixelSize(12);
     m_subtitle->setFont(subtitleFont);
-    QColor muted = theme.colorScheme.onSurface;
-    muted.setAlphaF(0.5);
-    QPalette subtitlePalette = m_subtitle->palette();
-    subtitlePalette.setColor(QPalette::WindowText, muted);
-    m_subtitle->setPalette(subtitlePalette);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
-    m_trailing = trailing ? trailing : new IconLabel(u"chevron_right"_qs, 20, muted, m_row);
+    IconLabel *chevron = trailing ? nullptr : new IconLabel(u"chevron_right"_qs, 20, QColor(), m_row);
+    m_trailing = trailing ? trailing : chevron;
     m_trailing->setParent(m_row);
+    followTheme(this, [this, iconBox, chevron] {
+        const AppColorScheme &scheme = kitScheme(this);
+        iconBox->setColours(withOpacity(scheme.primary, 0.1), scheme.primary);
+        const QColor muted = withOpacity(scheme.onSurface, 0.5);
+        QPalette subtitlePalette = m_subtitle->palette();
+        subtitlePalette.setColor(QPalette::WindowText, muted);
+        m_subtitle->setPalette(subtitlePalette);
+        if (chevron)
+            chevron->setIcon(chevron->iconName(), muted);
+    });
     row->addWidget(m_trailing);
     outer->addWidget(m_row);
     if (showDivider) {
@@ -96,6 +102,12 @@ void SecurityListTile::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);
     setAccessibleDescription(subtitle);
+}
+
+void SecurityListTile::setIcon(const QString &icon)
+{
+    if (auto *disc = m_row->findChild<IconDisc *>(u"tileIcon"_qs, Qt::FindDirectChildrenOnly))
+        disc->setIconName(icon);
 }
 
 void SecurityListTile::tapped()
@@ -150,6 +162,13 @@ ProfileSwitchListTile::ProfileSwitchListTile(const QString &icon, const QString 
     });
 }
 
+void ProfileSwitchListTile::setValue(bool value)
+{
+    m_value = value;
+    const QSignalBlocker quiet(m_switch);
+    m_switch->setChecked(value);
+}
+
 void ProfileSwitchListTile::tapped()
 {
     if (m_onChanged)
@@ -160,14 +179,14 @@ MenuSection::MenuSection(const QString &title, const QString &icon, const QList<
     : QWidget(parent)
     , m_title(title)
 {
-    const AppThemeData theme = ThemeHelper::themeOf(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(4, 0, 0, 0);
     header->setSpacing(8);
-    header->addWidget(new IconLabel(icon, 20, theme.colorScheme.primary, this));
+    auto *iconLabel = new IconLabel(icon, 20, QColor(), this);
+    header->addWidget(iconLabel);
     auto *label = core::makeTextLabel(title, this);
     label->setObjectName(u"menuSectionTitle"_qs);
     label->setTextFormat(Qt::PlainText);
@@ -177,7 +196,12 @@ MenuSection::MenuSection(const QString &title, const QString &icon, const QList<
     label->setFont(font);
     header->addWidget(label, 1);
     layout->addLayout(header);
-    auto *card = new RoundedPanel(ThemeHelper::getSurfaceColor(theme), theme.colorScheme.outlineVariant, 12, this);
+    auto *card = new RoundedPanel(QColor(), QColor(), 12, this);
+    followTheme(this, [this, iconLabel, card] {
+        const AppThemeData &theme = kitTheme(this);
+        iconLabel->setIcon(iconLabel->iconName(), theme.colorScheme.primary);
+        card->setColours(ThemeHelper::getSurfaceColor(theme), theme.colorScheme.outlineVariant);
+    });
     card->setObjectName(u"menuSectionCard"_qs);
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 4, 0, 4);

@@ -29,6 +29,7 @@ public:
     QString title() const;
     QString subtitle() const;
     void setSubtitle(const QString &subtitle);
+    void setIcon(const QString &icon);
     bool isTappable() const { return static_cast<bool>(m_onTap); }
     QWidget *trailing() const { return m_trailing; }
     bool hasDivider() const { return m_divider != nullptr; }
@@ -68,6 +69,8 @@ public:
                           std::function<void(bool)> onChanged, QWidget *parent = nullptr);
 
     QCheckBox *switchControl() const { return m_switch; }
+    // The value shown, set from outside without calling back.
+    void setValue(bool value);
 
 protected:
     void tapped() override;
