@@ -2,9 +2,7 @@
 
 #include "features/admin/demand_pool/admin_demand_pool_page.h"
 #include "features/admin/framework/admin_page_state.h"
-#include "features/admin/orders/customer_issue_management_page.h"
-#include "features/admin/orders/dispute_management_page.h"
-#include "features/admin/orders/order_management_page.h"
+#include "features/admin/orders/orders_registration.h"
 
 #include "features/admin/catalogue/catalogue_registration.h"
 #include "features/admin/catalogue/storefront_registration.h"
@@ -93,43 +91,6 @@ namespace porlu::features::admin {
 
 using namespace core;
 
-namespace {
-
-// Orders, disputes and customer issues: console tabs on the console's shared list state, and pages of their
-// own routes, each with a list state of its own.
-void registerOrdersTabs(ServiceLocator &locator, PageRegistry &pages, AdminTabRegistry &tabs)
-{
-    if (!locator.isRegistered<CustomerIssueRepository>()) {
-        locator.registerLazySingleton<CustomerIssueRepository>(
-            [&locator] { return CustomerIssueRepository::create(locator.get<api::DefaultApi>()); });
-    }
-    tabs.registerTab(AdminNavType::orders, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
-        return new OrderManagementPage(AdminOrdersServices{locator.get<api::AdminOrdersApi>()}, parent);
-    });
-    tabs.registerTab(AdminNavType::disputes, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
-        return new DisputeManagementPage(AdminDisputesServices{locator.get<api::AdminDisputesApi>()}, parent);
-    });
-    tabs.registerTab(AdminNavType::customerIssues, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
-        return new CustomerIssueManagementPage(AdminCustomerIssuesServices{locator.get<CustomerIssueRepository>()},
-                                               parent);
-    });
-    AdminRoutes::registerPage<OrderManagementRoute>(pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
-        return new OrderManagementPage(AdminOrdersServices{locator.get<api::AdminOrdersApi>()}, parent,
-                                       std::make_shared<AdminPageState>());
-    });
-    AdminRoutes::registerPage<DisputeManagementRoute>(pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
-        return new DisputeManagementPage(AdminDisputesServices{locator.get<api::AdminDisputesApi>()}, parent,
-                                         std::make_shared<AdminPageState>());
-    });
-    AdminRoutes::registerPage<CustomerIssueManagementRoute>(
-        pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
-            return new CustomerIssueManagementPage(AdminCustomerIssuesServices{locator.get<CustomerIssueRepository>()},
-                                                   parent, std::make_shared<AdminPageState>());
-        });
-}
-
-} // namespace
-
 void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
 {
     if (!locator.isRegistered<AdminTabRegistry>())
@@ -153,7 +114,15 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     }
 
     // Each admin topic adds its tabs here, one call each: register<Topic>Tabs(locator, pages, tabs).
-    registerOrdersTabs(locator, pages, tabs);
+    if (!locator.isRegistered<CustomerIssueRepository>()) {
+        locator.registerLazySingleton<CustomerIssueRepository>(
+            [&locator] { return CustomerIssueRepository::create(locator.get<api::DefaultApi>()); });
+    }
+    registerOrdersTabs(
+        {.orders = [&locator] { return AdminOrdersServices{locator.get<api::AdminOrdersApi>()}; },
+         .disputes = [&locator] { return AdminDisputesServices{locator.get<api::AdminDisputesApi>()}; },
+         .customerIssues = [&locator] { return AdminCustomerIssuesServices{locator.get<CustomerIssueRepository>()}; }},
+        pages, tabs);
     registerDashboardTabs(tabs, [&locator]() -> api::AdminTrafficApi & { return locator.get<api::AdminTrafficApi>(); });
 
     // Money flows: balance changes, withdrawals, deposits.
