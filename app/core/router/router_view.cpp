@@ -284,7 +284,7 @@ void RouterView::deleteNextRetired()
         QPointer<QWidget> page = m_retired.takeFirst();
         if (!page)
             continue;
-        page->deleteLater();
+        delete page.data();
         break;
     }
     if (!m_retired.isEmpty())
@@ -309,6 +309,12 @@ void RouterView::sync()
     if (signingIn) {
         ++m_account;
         dropKeptPages();
+    } else {
+        // Pages that left in an earlier change go before any page is built here: they may still hold what they
+        // share with the next one (a profile they watch stays loaded while they live), which after a sign-out
+        // belongs to the last account.
+        for (const QPointer<QWidget> &page : std::exchange(m_retired, {}))
+            delete page.data();
     }
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (!live.contains(it.key())) {
