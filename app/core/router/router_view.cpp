@@ -169,8 +169,9 @@ void RouterView::releasePages()
     m_holding = true;
     // Deleted now: kept or on their way out, they would take the new look for nothing, and a kept page would come
     // back in the old one.
-    const QList<QPointer<QWidget>> gone = std::exchange(m_retired, {}) + std::exchange(m_kept, {}).values();
-    for (const QPointer<QWidget> &page : gone)
+    for (const Retired &gone : std::exchange(m_retired, {}))
+        delete gone.page.data();
+    for (const QPointer<QWidget> &page : std::exchange(m_kept, {}))
         delete page.data();
     m_releasedScroll.clear();
     if (QWidget *shown = currentPage()) {
@@ -261,19 +262,19 @@ QWidget *RouterView::takeKept(int stackIndex)
     return page;
 }
 
-void RouterView::dropKeptPages()
+void RouterView::dropKeptPages(quint64 account)
 {
     for (const QPointer<QWidget> &page : std::exchange(m_kept, {}))
-        retire(page);
+        retire(page, account);
 }
 
-void RouterView::retire(QWidget *page)
+void RouterView::retire(QWidget *page, quint64 account)
 {
     if (!page)
         return;
     removeWidget(page);
     page->hide();
-    m_retired.append(page);
+    m_retired.append({page, account});
     if (m_retired.size() == 1)
         QTimer::singleShot(0, this, &RouterView::deleteNextRetired);
 }
@@ -281,7 +282,7 @@ void RouterView::retire(QWidget *page)
 void RouterView::deleteNextRetired()
 {
     while (!m_retired.isEmpty()) {
-        QPointer<QWidget> page = m_retired.takeFirst();
+        QPointer<QWidget> page = m_retired.takeFirst().page;
         if (!page)
             continue;
         delete page.data();
@@ -307,19 +308,24 @@ void RouterView::sync()
     // A new account may sign in from here: what the pages of the last one kept goes, and the pages still on the
     // stack are not kept when they leave.
     if (signingIn) {
-        ++m_account;
-        dropKeptPages();
+        dropKeptPages(m_account++);
     } else {
-        // Pages that left in an earlier change go before any page is built here: they may still hold what they
-        // share with the next one (a profile they watch stays loaded while they live), which after a sign-out
-        // belongs to the last account.
-        for (const QPointer<QWidget> &page : std::exchange(m_retired, {}))
+        // The last account's pages that are still on their way out go before any page is built for the next one:
+        // they may hold what they share with it (a profile they watch stays loaded while they live).
+        for (auto it = m_retired.begin(); it != m_retired.end();) {
+            if (it->account == m_account) {
+                ++it;
+                continue;
+            }
+            const QPointer<QWidget> page = it->page;
+            it = m_retired.erase(it);
             delete page.data();
+        }
     }
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (!live.contains(it.key())) {
             if (!keep(it.key(), it.value(), names))
-                retire(it.value());
+                retire(it.value(), m_pageAccounts.value(it.key(), m_account));
             m_released.remove(it.key());
             m_routeNames.remove(it.key());
             m_pageAccounts.remove(it.key());

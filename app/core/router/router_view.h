@@ -62,10 +62,11 @@ private:
     bool keep(quint64 entryId, QWidget *page, const QSet<QString> &stackNames);
     // The kept page of the top entry's route, reopened with the entry's arguments; null when there is none.
     QWidget *takeKept(int stackIndex);
-    // Lets go of the kept pages: the sign-in page is on the stack, so the next account must not see them.
-    void dropKeptPages();
-    // Hides a page that left and deletes it a turn later; several are deleted one per turn.
-    void retire(QWidget *page);
+    // Lets go of the kept pages (of `account`): the sign-in page is on the stack, so the next account must not see
+    // them.
+    void dropKeptPages(quint64 account);
+    // Hides a page of `account` that left and deletes it a turn later; several are deleted one per turn.
+    void retire(QWidget *page, quint64 account);
     void deleteNextRetired();
 
     AppRouter &m_router;
@@ -81,7 +82,11 @@ private:
     QHash<quint64, quint64> m_pageAccounts;
     QHash<QString, QPointer<QWidget>> m_kept;
     quint64 m_account = 0;
-    QList<QPointer<QWidget>> m_retired;
+    struct Retired {
+        QPointer<QWidget> page;
+        quint64 account = 0;
+    };
+    QList<Retired> m_retired;
 };
 
 } // namespace porlu::core
