@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -171,6 +172,46 @@ private Q_SLOTS:
         QVERIFY(!list.hasDeferredRows());
         QCOMPARE(factory->built.mid(10), (QList<int>{10, 11, 12, 13, 14}));
         QVERIFY(!list.liveRow(15));
+    }
+
+    // With a sight budget the first row in sight is built at once and the others as later passes reach them, top
+    // first; scrolling down builds the rows that come into view, and every row shows in the end.
+    void rowsInSightComeOverLaterPasses()
+    {
+        auto factory = std::make_shared<RowFactory>();
+        LazyListView list;
+        list.resize(300, 400);
+        list.setOverscan(0);
+        list.setSightBuildBudget(1);
+        list.setRowHeightHint([](int) { return 40; });
+        list.setRowBuilder([factory](int row) {
+            // Every row costs more than the whole budget.
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.nsecsElapsed() < 2'000'000) {
+            }
+            return (*factory)(row);
+        });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setRowCount(30);
+        QVERIFY(list.liveRow(0));
+        QVERIFY(!list.liveRow(9));
+        QVERIFY(list.hasDeferredRows());
+        QTRY_VERIFY(list.liveRow(9));
+        QTRY_VERIFY(!list.hasDeferredRows());
+        QCOMPARE(factory->built, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QVERIFY(!list.liveRow(10));
+        QSet<int> seen(factory->built.cbegin(), factory->built.cend());
+        while (list.scrollOffset() < list.maxScrollOffset()) {
+            list.setScrollOffset(list.scrollOffset() + 200);
+            QTRY_VERIFY(!list.hasDeferredRows());
+            for (int row = 0; row < list.rowCount(); ++row) {
+                if (list.liveRow(row))
+                    seen.insert(row);
+            }
+        }
+        QCOMPARE(seen.size(), 30);
     }
 
     // The row shows the facts in order, each whole, and leaves out the first that would not fit and all

@@ -3,8 +3,10 @@
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/appearance_follower.h"
+#include "core/router/kept_page.h"
 #include "core/router/not_found_page.h"
 #include "core/router/page_registry.h"
+#include "core/router/routes.h"
 #include "core/theme/theme_follow.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
@@ -166,6 +168,12 @@ void RouterView::finishDeferred(quint64 entryId)
 void RouterView::releasePages(bool themeOnly)
 {
     m_holding = true;
+    // Deleted now: kept or on their way out, they would take the new look for nothing, and a kept page would come
+    // back in the old one.
+    for (const Retired &gone : std::exchange(m_retired, {}))
+        delete gone.page.data();
+    for (const QPointer<QWidget> &page : std::exchange(m_kept, {}))
+        delete page.data();
     m_releasedScroll.clear();
     QWidget *shown = currentPage();
     if (shown && !(themeOnly && followsTheme(shown))) {
@@ -230,21 +238,104 @@ void RouterView::restorePages()
     });
 }
 
+QWidget *RouterView::keptPage(const QString &routeName) const
+{
+    return m_kept.value(routeName);
+}
+
+bool RouterView::keep(quint64 entryId, QWidget *page, const QSet<QString> &names)
+{
+    // A route that stays on the stack (a new home over the old one) gets a page of its own, as before.
+    const QString name = m_routeNames.value(entryId);
+    if (!page || name.isEmpty() || names.contains(name) || !dynamic_cast<KeptPage *>(page)
+        || m_pageAccounts.value(entryId) != m_account || m_kept.value(name))
+        return false;
+    m_kept.insert(name, page);
+    return true;
+}
+
+QWidget *RouterView::takeKept(int stackIndex)
+{
+    const AppRouter::StackEntry &entry = m_router.stack().at(stackIndex);
+    if (entry.page)
+        return nullptr;
+    QPointer<QWidget> page = m_kept.take(entry.data.name());
+    auto *kept = dynamic_cast<KeptPage *>(page.data());
+    if (!kept)
+        return nullptr;
+    const RouteEntry *tableEntry = entryForRoute(entry.data.name());
+    const PageInfo *info = tableEntry ? tableEntry->page : nullptr;
+    kept->reopen(entry.data, info && info->argsFor ? info->argsFor(entry.data) : nullptr);
+    return page;
+}
+
+void RouterView::dropKeptPages(quint64 account)
+{
+    for (const QPointer<QWidget> &page : std::exchange(m_kept, {}))
+        retire(page, account);
+}
+
+void RouterView::retire(QWidget *page, quint64 account)
+{
+    if (!page)
+        return;
+    removeWidget(page);
+    page->hide();
+    m_retired.append({page, account});
+    if (m_retired.size() == 1)
+        QTimer::singleShot(0, this, &RouterView::deleteNextRetired);
+}
+
+void RouterView::deleteNextRetired()
+{
+    while (!m_retired.isEmpty()) {
+        QPointer<QWidget> page = m_retired.takeFirst().page;
+        if (!page)
+            continue;
+        delete page.data();
+        break;
+    }
+    if (!m_retired.isEmpty())
+        QTimer::singleShot(0, this, &RouterView::deleteNextRetired);
+}
+
 void RouterView::sync()
 {
     if (m_holding)
         return;
     const auto &stack = m_router.stack();
     QSet<quint64> live;
-    for (const AppRouter::StackEntry &entry : stack)
+    QSet<QString> names;
+    for (const AppRouter::StackEntry &entry : stack) {
         live.insert(entry.id);
+        if (!entry.page)
+            names.insert(entry.data.name());
+    }
+    const bool signingIn = names.contains(LoginRoute::name.toString());
+    // A new account may sign in from here: what the pages of the last one kept goes, and the pages still on the
+    // stack are not kept when they leave.
+    if (signingIn) {
+        dropKeptPages(m_account++);
+    } else {
+        // The last account's pages that are still on their way out go before any page is built for the next one:
+        // they may hold what they share with it (a profile they watch stays loaded while they live).
+        for (auto it = m_retired.begin(); it != m_retired.end();) {
+            if (it->account == m_account) {
+                ++it;
+                continue;
+            }
+            const QPointer<QWidget> page = it->page;
+            it = m_retired.erase(it);
+            delete page.data();
+        }
+    }
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (!live.contains(it.key())) {
-            if (it.value()) {
-                removeWidget(it.value());
-                it.value()->deleteLater();
-            }
+            if (!keep(it.key(), it.value(), names))
+                retire(it.value(), m_pageAccounts.value(it.key(), m_account));
             m_released.remove(it.key());
+            m_routeNames.remove(it.key());
+            m_pageAccounts.remove(it.key());
             it = m_pages.erase(it);
         } else {
             ++it;
@@ -254,18 +345,26 @@ void RouterView::sync()
         return;
     // Only the top page is built; the ones below it wait until they are shown.
     const int topIndex = int(stack.size()) - 1;
-    const quint64 topId = stack.at(topIndex).id;
+    const AppRouter::StackEntry &top = stack.at(topIndex);
+    const quint64 topId = top.id;
     if (!m_pages.value(topId)) {
-        QWidget *page = buildPage(topIndex);
+        QWidget *page = takeKept(topIndex);
+        if (!page) {
+            page = buildPage(topIndex);
+            addWidget(page);
+        }
         m_pages.insert(topId, page);
-        addWidget(page);
+        if (!top.page) {
+            m_routeNames.insert(topId, top.data.name());
+            m_pageAccounts.insert(topId, m_account);
+        }
     } else if (m_released.remove(topId)) {
         if (auto *follower = dynamic_cast<AppearanceFollower *>(m_pages.value(topId).data()))
             follower->restoreAppearance();
     }
-    if (QWidget *top = currentPage()) {
-        setCurrentWidget(top);
-        Q_EMIT pageShown(top);
+    if (QWidget *shown = currentPage()) {
+        setCurrentWidget(shown);
+        Q_EMIT pageShown(shown);
     }
 }
 

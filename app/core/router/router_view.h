@@ -12,7 +12,10 @@ namespace porlu::core {
 class AppRouter;
 
 // Shows the router's stack: one page per stack entry, built when the entry first comes to the top,
-// destroyed when it goes, the top one visible. Pages loaded on first use show a placeholder the first
+// destroyed when it goes (a turn of the event loop later, so that building the next page and tearing down the
+// old one are two short stretches, not one long one), the top one visible. A page that is a KeptPage (a role's
+// shell) is kept hidden when it goes instead and shown again when its route comes back, until the sign-in page
+// is on the stack. Pages loaded on first use show a placeholder the first
 // time in a run. However tall a page's minimum, it is clipped to the view and never grows the window.
 class RouterView : public QStackedWidget
 {
@@ -34,6 +37,9 @@ public:
     void releasePages(bool themeOnly = false);
     void restorePages();
 
+    // The page kept for this route, hidden; null when there is none.
+    QWidget *keptPage(const QString &routeName) const;
+
     // The back gesture (Escape, Alt+Left, the mouse's back button): the top page is asked and goes when it
     // agrees; false when there is no page below it.
     bool goBack();
@@ -53,6 +59,16 @@ private:
     void sync();
     QWidget *buildPage(int stackIndex);
     void finishDeferred(quint64 entryId);
+    // Keeps the page of a route that left the stack when it is a kept page of this account; false otherwise.
+    bool keep(quint64 entryId, QWidget *page, const QSet<QString> &stackNames);
+    // The kept page of the top entry's route, reopened with the entry's arguments; null when there is none.
+    QWidget *takeKept(int stackIndex);
+    // Lets go of the kept pages (of `account`): the sign-in page is on the stack, so the next account must not see
+    // them.
+    void dropKeptPages(quint64 account);
+    // Hides a page of `account` that left and deletes it a turn later; several are deleted one per turn.
+    void retire(QWidget *page, quint64 account);
+    void deleteNextRetired();
 
     AppRouter &m_router;
     QHash<quint64, QPointer<QWidget>> m_pages;
@@ -61,6 +77,17 @@ private:
     // Where the shown page's named scroll areas stood when the pages were released for a new appearance.
     QHash<QString, int> m_releasedScroll;
     bool m_holding = false;
+    // The route names of the pages built from the route table, by stack entry, and the account they were built
+    // for (a number that grows each time the sign-in page is on the stack).
+    QHash<quint64, QString> m_routeNames;
+    QHash<quint64, quint64> m_pageAccounts;
+    QHash<QString, QPointer<QWidget>> m_kept;
+    quint64 m_account = 0;
+    struct Retired {
+        QPointer<QWidget> page;
+        quint64 account = 0;
+    };
+    QList<Retired> m_retired;
 };
 
 } // namespace porlu::core

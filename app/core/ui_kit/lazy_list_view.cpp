@@ -303,13 +303,19 @@ void LazyListView::layoutRows()
     }
     std::stable_sort(missing.begin(), missing.end(), [&distance](int a, int b) { return distance(a) < distance(b); });
     bool deferred = false;
+    bool builtInSight = false;
     for (int row : missing) {
-        // Only rows after the sight wait: a row before it, built late, would move what shows.
-        const bool after = m_offsets[static_cast<std::size_t>(row)] >= viewBottom;
-        if (m_overscanBudgetMs > 0 && after && m_passClock.elapsed() >= m_overscanBudgetMs) {
+        // Only rows in and after the sight wait: a row before it, built late, would move what shows.
+        const int top = m_offsets[static_cast<std::size_t>(row)];
+        const bool after = top >= viewBottom;
+        const bool inSight = !after && top >= viewTop;
+        const qint64 spent = m_passClock.elapsed();
+        if ((m_overscanBudgetMs > 0 && after && spent >= m_overscanBudgetMs)
+            || (m_sightBudgetMs > 0 && (inSight || after) && builtInSight && spent >= m_sightBudgetMs)) {
             deferred = true;
             continue;
         }
+        builtInSight = builtInSight || inSight;
         QWidget *widget = m_builder(row);
         if (!widget)
             widget = new QWidget;

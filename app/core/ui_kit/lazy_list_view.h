@@ -50,6 +50,11 @@ public:
     // the rest in the passes after it, so that a long batch of new rows never holds up a frame; the rows in
     // sight and before it are always built at once. 0 (the default): every row at once.
     void setOverscanBuildBudget(int milliseconds) { m_overscanBudgetMs = milliseconds; }
+    // Likewise for the rows in sight below the first one built: once a pass has spent this long, they come in the
+    // passes after it, top first, so that a screenful of costly rows (a first page of results) shows a row at a
+    // time instead of holding up the frame. Rows before the sight are always built at once. 0 (the default): the
+    // rows in sight all at once.
+    void setSightBuildBudget(int milliseconds) { m_sightBudgetMs = milliseconds; }
     // Rows in the overscan waiting for a later pass.
     bool hasDeferredRows() const { return m_deferredPending; }
 
@@ -92,6 +97,7 @@ private:
     bool m_reversed = false;
     int m_overscan = 400;
     int m_overscanBudgetMs = 0;
+    int m_sightBudgetMs = 0;
     bool m_deferredPending = false;
     QElapsedTimer m_passClock; // since the running relayout began
     int m_estimate = 48;

@@ -26,6 +26,7 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/features.h"
 #include "features/home/presentation/user_home_page.h"
+#include "features/seller/presentation/seller_home_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/profile/presentation/pages/profile/profile_actions.h"
 #include "features/profile/presentation/pages/profile/profile_logout_section.h"
@@ -236,6 +237,48 @@ class ProfileRoleSwitchingTest : public QObject
 
     qsizetype profileReads() const { return porlu::test::requestsTo(m_server, "/auth/me").size(); }
 
+    // Switches through the profile tab of the shell in view, confirmed, and waits for the other shell.
+    // The profile tab of the shell in view, opened.
+    ProfilePage *openShellProfile()
+    {
+        QWidget *shell = m_view->currentPage();
+        auto *scaffold = shell ? shell->findChild<BaseScaffold *>() : nullptr;
+        if (!scaffold)
+            return nullptr;
+        const bool seller = qobject_cast<porlu::features::seller::SellerHomePage *>(shell) != nullptr;
+        scaffold->selectDestination(seller ? porlu::features::seller::SellerHomePage::indexForTab(UnifiedTabType::profile)
+                                           : porlu::features::home::UserHomePage::indexForTab(UnifiedTabType::profile));
+        if (!QTest::qWaitFor([&] { return (m_page = shell->findChild<ProfilePage *>()) && m_page->isVisible(); })
+            || !settle())
+            return nullptr;
+        return m_page;
+    }
+
+    QWidget *switchShellTo(const QString &role, const QString &routeName)
+    {
+        QWidget *shell = m_view->currentPage();
+        if (!openShellProfile())
+            return nullptr;
+        startDetached(m_page->switchRole(role), u"test switch"_qs);
+        if (!answer("switchRoleDialog", "confirmButton"))
+            return nullptr;
+        if (!QTest::qWaitFor([&] {
+                return router().stackNames() == QStringList{routeName} && m_view->currentPage()
+                       && m_view->currentPage() != shell && m_view->currentPage()->isVisible();
+            }))
+            return nullptr;
+        return m_view->currentPage();
+    }
+
+    // Every text the view holds, shown or kept out of sight.
+    QStringList viewTexts() const
+    {
+        QStringList texts;
+        for (const QLabel *label : m_view->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -419,6 +462,68 @@ private Q_SLOTS:
         if (m_page) {
             QVERIFY(!m_page->isSwitchingRole() && !m_page->isLoading());
             QCOMPARE(toastText(), profileRoleSwitchingL().roleSwitchSuccess());
+        }
+    }
+
+    // Switching to the seller's workspace and back shows the same shells with the same tab pages, nothing built
+    // again; each comes back on the tab its route names, as a new one would.
+    void theShellsSurviveSwitchingBackAndForth()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        const QPointer<QWidget> buyer = m_view->currentPage();
+        QVERIFY(qobject_cast<porlu::features::home::UserHomePage *>(buyer));
+        const QPointer<QWidget> seller = switchShellTo(u"seller"_qs, u"SellerHomeRoute"_qs);
+        QVERIFY(qobject_cast<porlu::features::seller::SellerHomePage *>(seller));
+        QVERIFY(buyer && !buyer->isVisible());
+        QCOMPARE(m_view->keptPage(UserHomeRoute::name.toString()), buyer.data());
+        const QPointer<ProfilePage> buyerProfile = buyer->findChild<ProfilePage *>();
+        QVERIFY(buyerProfile);
+
+        QCOMPARE(switchShellTo(u"user"_qs, u"UserHomeRoute"_qs), buyer.data());
+        QVERIFY(seller && !seller->isVisible());
+        QCOMPARE(m_view->keptPage(SellerHomeRoute::name.toString()), seller.data());
+        QCOMPARE(buyer->findChild<ProfilePage *>(), buyerProfile.data());
+        auto *buyerScaffold = buyer->findChild<BaseScaffold *>();
+        QTRY_COMPARE(buyerScaffold->selectedIndex(),
+                     porlu::features::home::UserHomePage::indexForTab(UnifiedTabType::product));
+
+        QCOMPARE(switchShellTo(u"seller"_qs, u"SellerHomeRoute"_qs), seller.data());
+        QCOMPARE(seller->findChild<BaseScaffold *>()->selectedIndex(),
+                 porlu::features::seller::SellerHomePage::indexForTab(UnifiedTabType::sellerHome));
+        QCOMPARE(m_view->keptPage(UserHomeRoute::name.toString()), buyer.data());
+    }
+
+    // The kept shells belong to the account: after a sign-out they are gone, and the next account sees nothing of
+    // the first one's, in either role.
+    void theNextAccountSeesNothingOfTheKeptShells()
+    {
+        QVERIFY(start(account(u"Alice's Attic"_qs, std::nullopt, false, false, 42, u"alice"_qs)));
+        const QPointer<QWidget> buyer = m_view->currentPage();
+        const QPointer<QWidget> seller = switchShellTo(u"seller"_qs, u"SellerHomeRoute"_qs);
+        QVERIFY(seller);
+        QVERIFY(buyer);
+        QVERIFY(viewTexts().contains(u"alice"_qs));
+        QVERIFY(openShellProfile());
+        QTRY_VERIFY(m_page->findChild<QPushButton *>(u"logoutButton"_qs));
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "confirmButton"));
+        QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
+        QVERIFY(!m_view->keptPage(UserHomeRoute::name.toString()));
+        QVERIFY(!m_view->keptPage(SellerHomeRoute::name.toString()));
+        QTRY_VERIFY(!buyer && !seller);
+
+        m_server.onJson("GET", "/auth/me", account(u"Bob's Barn"_qs, std::nullopt, false, false, 43, u"bob"_qs));
+        QVERIFY(runTask(locator().get<UserPreferences>().setToken(porlu::test::makeJwt(43))).ok());
+        QVERIFY(runTask(locator().get<UserPreferences>().setUserId(43)).ok());
+        QVERIFY(settle());
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
+        QTRY_VERIFY((m_page = homeProfile()));
+        QTRY_COMPARE(shownUsername(), u"bob"_qs);
+        QVERIFY(switchShellTo(u"seller"_qs, u"SellerHomeRoute"_qs));
+        QTRY_VERIFY(viewTexts().contains(u"bob"_qs));
+        for (const QString &text : viewTexts()) {
+            QVERIFY2(!text.contains(u"alice"_qs, Qt::CaseInsensitive), qPrintable(text));
+            QVERIFY2(!text.contains(u"Attic"_qs), qPrintable(text));
         }
     }
 
@@ -816,7 +921,8 @@ private Q_SLOTS:
         startDetached(m_page->switchRole(u"seller"_qs), u"test switch"_qs);
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
-        QTRY_VERIFY(!orders);
+        // The buyer's shell is kept for a switch back, out of sight.
+        QTRY_VERIFY(orders && !orders->isVisible());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         m_server.clearRequests();
         int shipped = 0;

@@ -4,6 +4,7 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/navigation/unified_navigation_config.h"
+#include "core/router/routes.h"
 #include "core/services/key_value_store.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/lazy_page.h"
@@ -97,6 +98,17 @@ bool UserHomePage::keepForTheme()
     for (LazyPage *tab : m_scaffold->findChildren<LazyPage *>())
         tab->releaseForTheme();
     return true;
+}
+
+void UserHomePage::reopen(const RouteData &, const std::shared_ptr<const RouteArgs> &args)
+{
+    const auto *home = dynamic_cast<const UserHomeRouteArgs *>(args.get());
+    m_selectedIndex = indexForTab(home ? home->initialTab : std::nullopt);
+    m_shown = false;
+    if (!m_scaffold)
+        buildFrame();
+    else if (m_scaffold->selectedIndex() != m_selectedIndex)
+        m_scaffold->selectDestination(m_selectedIndex);
 }
 
 void UserHomePage::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/navigation/unified_tab_type.h"
 #include "core/router/appearance_follower.h"
+#include "core/router/kept_page.h"
 
 #include <QCoroTask>
 
@@ -28,10 +29,11 @@ struct UserHomePageServices {
 
 // The buyer's home on "/home": the product feed, the orders, the wallet and the profile in the buyer's
 // navigation. Each tab is built the first time it shows. When first shown it records under the preference "role" whether the account is an
-// administrator.
+// administrator. The router view keeps it across a switch to another role and back, with its tabs.
 class UserHomePage
     : public QWidget
     , public core::AppearanceFollower
+    , public core::KeptPage
 {
     Q_OBJECT
 
@@ -52,6 +54,8 @@ public:
     void releaseAppearance() override;
     void restoreAppearance() override;
     bool keepForTheme() override;
+    // Back from another role: the route's tab, and the role recorded again on the next show.
+    void reopen(const core::RouteData &route, const std::shared_ptr<const core::RouteArgs> &args) override;
 
     // Stores "admin" or "user" under "role" from the account's role; any failure is ignored.
     QCoro::Task<> updateRolePreference();

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace porlu::features::orders {
 
 using namespace core;
@@ -98,7 +100,14 @@ OrdersTabPage::OrdersTabPage(AppRouter &router, OrdersTabPageServices services, 
     if (m_services.events) {
         for (const QString &type : orderEventTypes()) {
             m_subscriptions.push_back(m_services.events->getEventStream(type).listen(
-                [this](const api::Json &) { reloadAllTabs(); }, {}, this));
+                [this](const api::Json &) {
+                    // Out of sight, the lists are asked for again when they next show.
+                    if (isVisible())
+                        reloadAllTabs();
+                    else
+                        m_reloadWhenShown = m_shownOnce;
+                },
+                {}, this));
         }
     }
 }
@@ -122,6 +131,8 @@ void OrdersTabPage::selectTab(int index)
 void OrdersTabPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (std::exchange(m_reloadWhenShown, false))
+        reloadAllTabs();
     if (m_shownOnce)
         return;
     m_shownOnce = true;

@@ -41,7 +41,8 @@ struct OrdersTabPageServices {
 
 // The buyer's own orders in six status tabs (all, pending shipment, pending receipt, completed,
 // return/refund, cancelled), opening on the second. Each tab pages through the buyer order search; a
-// tab change, a pull, a retry, a finished rating and every live order event reload from the first page.
+// tab change, a pull, a retry, a finished rating and every live order event reload from the first page (an
+// event while the page is out of sight does when it next shows).
 class OrdersTabPage : public QWidget
 {
     Q_OBJECT
@@ -81,6 +82,8 @@ private:
     std::array<OrdersTabContent *, OrdersTabViewModel::kTabCount> m_contents{};
     std::vector<core::EventSubscription> m_subscriptions;
     bool m_shownOnce = false;
+    // An order changed while the page was out of sight (another tab, or the shell kept for another role).
+    bool m_reloadWhenShown = false;
     core::CoroutineScope m_actions;
 };
 

@@ -227,6 +227,22 @@ void SellerHomePage::selectionChanged(int index)
     }
 }
 
+void SellerHomePage::reopen(const RouteData &route, const std::shared_ptr<const RouteArgs> &)
+{
+    const SellerShellTarget target = SellerShellTarget::of(route);
+    const int index = indexForTab(target.tab);
+    if (!m_scaffold || target.messages || m_showMessages || index >= m_holders.size()) {
+        m_selectedIndex = index;
+        m_showMessages = target.messages;
+        buildFrame();
+        return;
+    }
+    if (m_scaffold->selectedIndex() != index)
+        m_scaffold->selectDestination(index);
+    else
+        m_holders[index]->rebuild();
+}
+
 void SellerHomePage::releaseAppearance()
 {
     if (!m_scaffold)

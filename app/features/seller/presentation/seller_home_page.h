@@ -2,6 +2,7 @@
 
 #include "core/navigation/unified_tab_type.h"
 #include "core/router/appearance_follower.h"
+#include "core/router/kept_page.h"
 #include "core/router/page_route_info.h"
 
 #include <QList>
@@ -49,6 +50,7 @@ struct SellerHomePageServices {
 class SellerHomePage
     : public QWidget
     , public core::AppearanceFollower
+    , public core::KeptPage
 {
     Q_OBJECT
 
@@ -72,6 +74,8 @@ public:
 
     void releaseAppearance() override;
     void restoreAppearance() override;
+    // Back from another role: the route's target, its tab's page built again as on every visit.
+    void reopen(const core::RouteData &route, const std::shared_ptr<const core::RouteArgs> &args) override;
 
 private:
     QList<core::BaseScaffoldSecondaryAction> toolShortcuts() const;

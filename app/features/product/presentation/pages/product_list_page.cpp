@@ -118,6 +118,8 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
     m_list->setPadding(QMargins(0, ProductListSliverAppBar::kToolbarHeight, 0, 0));
     m_list->setOverscan(kNarrowOverscan);
     m_list->setOverscanBuildBudget(kOverscanBuildMs);
+    // A first page of cards fills the sight a row per pass once the budget is spent, so the frame is not held up.
+    m_list->setSightBuildBudget(kOverscanBuildMs);
     m_list->setRowBuilder([this](int row) { return buildRow(row); });
     m_list->setRowHeightHint([this](int row) { return rowHeightHint(row); });
     m_list->viewport()->installEventFilter(this);

@@ -31,6 +31,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -219,6 +220,14 @@ ProfilePage::SettingsBatch::~SettingsBatch()
 {
     if (!m_page || --m_page->m_settingsBatches > 0 || !m_page->m_settingsStale)
         return;
+    if (!m_page->isVisible()) {
+        // Left behind (a role switch went elsewhere): built a turn later, apart from what the switch shows.
+        QTimer::singleShot(0, m_page.data(), [page = m_page] {
+            if (page && page->m_settingsStale && page->m_settingsBatches == 0)
+                page->rebuildSettings();
+        });
+        return;
+    }
     m_page->rebuildSettings();
 }
 

@@ -109,8 +109,9 @@ public:
     // Builds the settings list again, so its computed texts (the log count) read afresh.
     void refreshSettings() { rebuildSettings(); }
 
-    // While a batch lives, changes to the settings build the list once, when the last batch ends: the list is
-    // the page's costliest part and opening the page sets several of its inputs in a row.
+    // While a batch lives, changes to the settings build the list once, when the last batch ends (a turn later
+    // when the page is out of sight by then): the list is the page's costliest part and opening the page sets
+    // several of its inputs in a row.
     class SettingsBatch
     {
     public:

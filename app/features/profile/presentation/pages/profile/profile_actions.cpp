@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <stdexcept>
 
 namespace porlu::features::profile {
@@ -168,6 +169,11 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
         co_return;
     }
 
+    // The account changes several times on the way; the page is left behind at the end, so its settings list is
+    // not built again on each change.
+    std::optional<ProfilePage::SettingsBatch> batch;
+    if (page)
+        batch.emplace(*page);
     services.auth.clearProfileCache();
     const auto cleared = co_await attempt(services.preferences.clearUserInfo());
     if (!cleared)

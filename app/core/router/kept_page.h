@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/router/page_route_info.h"
+
+#include <memory>
+
+namespace porlu::core {
+
+// A page the router view keeps when its route leaves the stack and shows again when the route comes back,
+// instead of building it anew: a role's shell, so that switching roles back and forth costs a page swap. What
+// it holds belongs to the account: the view lets go of every kept page as soon as the sign-in page is on the
+// stack, and never shows one to the next account.
+class KeptPage
+{
+public:
+    virtual ~KeptPage() = default;
+    // The route came back with these arguments (null for a route without them): the page shows what a new page
+    // of the route would show first.
+    virtual void reopen(const RouteData &data, const std::shared_ptr<const RouteArgs> &args) = 0;
+};
+
+} // namespace porlu::core
