@@ -11,7 +11,8 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 # As many compiles at once as the cores allow and the memory holds, so that a machine with many cores and little
 # memory does not lose a compile to the out-of-memory killer. A library's compile (a batch of sixteen sources) takes
 # up to PORLU_LIBRARY_COMPILE_MB (2 GB with every sanitizer check; the run and test commands say 1.5 GB); a test
-# program's takes PORLU_TEST_COMPILE_MB (the test command says 1 GB), so the tests fill the cores the libraries leave.
+# program's takes PORLU_TEST_COMPILE_MB (the test command says 1 GB), so the tests fill the cores the libraries leave;
+# a batch of test sources, PORLU_TEST_BATCH_COMPILE_MB (2.5 GB).
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
 fitting() {
   local count=$(nproc)
@@ -26,5 +27,8 @@ library_mb=${PORLU_LIBRARY_COMPILE_MB:-2048}
 library_jobs=$(fitting "$library_mb")
 jobs=$(fitting "${PORLU_TEST_COMPILE_MB:-$library_mb}")
 [ "$library_jobs" -le "$jobs" ] || library_jobs=$jobs
-cmake -S "$here" -B "$build" -G Ninja "$@" "-DPORLU_LIBRARY_COMPILE_JOBS=$library_jobs" >/dev/null
+test_batch_jobs=$(fitting "${PORLU_TEST_BATCH_COMPILE_MB:-2560}")
+[ "$test_batch_jobs" -le "$jobs" ] || test_batch_jobs=$jobs
+cmake -S "$here" -B "$build" -G Ninja "$@" "-DPORLU_LIBRARY_COMPILE_JOBS=$library_jobs" \
+  "-DPORLU_TEST_BATCH_COMPILE_JOBS=$test_batch_jobs" >/dev/null
 cmake --build "$build" --parallel "$jobs"
