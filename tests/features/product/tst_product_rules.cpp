@@ -43,7 +43,7 @@ std::exception_ptr failureOf(int kind, int code, const QString &text)
 }
 
 // A member of a JSON object as it went over the wire; "absent" when missing.
-QString wire(const Json &object, const char *key)
+QString ruleWireField(const Json &object, const char *key)
 {
     if (!object.is_object() || !object.contains(key))
         return u"absent"_qs;
@@ -311,9 +311,9 @@ private Q_SLOTS:
         QCOMPARE(request.method, QByteArray("POST"));
         QVERIFY(request.header("Authorization").startsWith("Bearer "));
         const Json body = porlu::api::tryParseJson(request.body).value_or(Json());
-        QCOMPARE(wire(body, "productId"), u"14030"_qs);
-        QCOMPARE(wire(body, "quantity"), u"1"_qs);
-        QCOMPARE(wire(body, "sku"), u"\""_qs + sku + u"\""_qs);
+        QCOMPARE(ruleWireField(body, "productId"), u"14030"_qs);
+        QCOMPARE(ruleWireField(body, "quantity"), u"1"_qs);
+        QCOMPARE(ruleWireField(body, "sku"), u"\""_qs + sku + u"\""_qs);
         // Raised at once by one; the refreshed account record then brings the server's count.
         QCOMPARE(preferences().cartItemCount(), 3);
         QVERIFY(m_server.waitForRequests(2));
