@@ -40,16 +40,17 @@ target_compile_definitions(porlu_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_FOREACH QT_NO_KEYWORDS)
 
 # A clean build spends most of its time parsing the same Qt, QCoro and JSON headers for every source. In
-# batches of sixteen (one generated source including sixteen of a library's) each batch parses them once and
+# batches of thirty-two (one generated source including thirty-two of a library's) each batch parses them once and
 # generates the inline code its sources share once, which takes the libraries' compile time to well under half
-# (sixteen took about a sixth less than eight, for about a tenth more memory a compile). A batch is rebuilt when any of its sources
+# (sixteen took about a sixth less than eight, thirty-two about a quarter less than sixteen, for about half as much
+# memory again a compile). A batch is rebuilt when any of its sources
 # changes, so a tree where one file is edited again and again may turn it off. Sources of a batch share
 # one translation unit: helpers in unnamed namespaces need names of their own across the library.
 # The batch files name their sources by a path relative to themselves (CMake's own unity files use
 # absolute paths), so two checkouts with their build folder at the same place in the tree write the same
 # batches and share their compiler-cache entries.
-option(PORLU_UNITY_BUILD "Compile each library's sources in batches of sixteen" ON)
-set(PORLU_BATCH_SIZE 16)
+option(PORLU_UNITY_BUILD "Compile each library's sources in batches of thirty-two" ON)
+set(PORLU_BATCH_SIZE 32)
 function(porlu_batch_sources)
   if(NOT PORLU_UNITY_BUILD)
     return()

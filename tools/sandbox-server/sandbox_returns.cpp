@@ -23,7 +23,7 @@ QString orderIdSegment(const HttpRequest &request, qsizetype index)
     return index < segments.size() ? QUrl::fromPercentEncoding(segments[index]) : QString();
 }
 
-Json *ownOrder(Json &orders, qint64 buyerId, const QString &orderId)
+Json *ownReturnOrder(Json &orders, qint64 buyerId, const QString &orderId)
 {
     for (Json &order : orders) {
         if (integerOf(order, "buyerId") == buyerId && textOf(order, "id") == orderId)
@@ -62,7 +62,7 @@ HttpReply SandboxMarketplace::requestOrderReturn(const HttpRequest &request)
     const std::optional<TokenClaims> claims = bearer(request);
     if (!claims || !sessionLive(*claims))
         return unauthorized();
-    Json *order = ownOrder(m_orders, claims->userId, orderIdSegment(request, 1));
+    Json *order = ownReturnOrder(m_orders, claims->userId, orderIdSegment(request, 1));
     if (!order)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
     const std::optional<Json> body = objectBody(request);
@@ -104,7 +104,7 @@ HttpReply SandboxMarketplace::updateOrderReturnShipping(const HttpRequest &reque
     const std::optional<TokenClaims> claims = bearer(request);
     if (!claims || !sessionLive(*claims))
         return unauthorized();
-    Json *order = ownOrder(m_orders, claims->userId, orderIdSegment(request, 1));
+    Json *order = ownReturnOrder(m_orders, claims->userId, orderIdSegment(request, 1));
     if (!order)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
     const std::optional<Json> body = objectBody(request);
@@ -140,7 +140,7 @@ HttpReply SandboxMarketplace::createBuyerDispute(const HttpRequest &request)
     const std::optional<Json> body = objectBody(request);
     if (!body)
         return badBody();
-    Json *order = ownOrder(m_orders, claims->userId, textOf(*body, "orderId"));
+    Json *order = ownReturnOrder(m_orders, claims->userId, textOf(*body, "orderId"));
     if (!order)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
     const QString description = textOf(*body, "description").trimmed();

@@ -18,7 +18,7 @@ namespace porlu::core {
 
 namespace {
 
-QCoro::Task<> sleepMs(int ms)
+QCoro::Task<> waitMs(int ms)
 {
     QTimer timer;
     timer.setSingleShot(true);
@@ -70,7 +70,7 @@ QCoro::Task<> SseManager::establish(QString token, QString userId)
     streams->updateToken(token);
     streams->updateUserId(userId);
     const int first = AuthTimings::current().sseFirstCheckMs;
-    co_await sleepMs(first);
+    co_await waitMs(first);
     // The stream is looked up again after every wait: the session may have ended meanwhile.
     if (!self || !(streams = m_session.streamsNow()))
         co_return;
@@ -100,7 +100,7 @@ QCoro::Task<> SseManager::establish(QString token, QString userId)
     }
     m_log.warning(u"⚠️ SSE連接建立失敗，嘗試手動重連"_qs);
     co_await streams->reconnect();
-    co_await sleepMs(AuthTimings::current().sseSecondCheckMs);
+    co_await waitMs(AuthTimings::current().sseSecondCheckMs);
     if (!self || !(streams = m_session.streamsNow()))
         co_return;
     if (streams->isConnected()) {

@@ -44,7 +44,7 @@ using Home = api::UserInfoDefaultHomePageEnum;
 
 namespace {
 
-Logger &logger()
+Logger &profilePageLogger()
 {
     static Logger &instance = LoggerConfig::getLogger(u"ProfilePage"_qs);
     return instance;
@@ -505,12 +505,12 @@ QCoro::Task<> ProfilePage::updateAvatarUrl(QString url)
     if (hasRecord) {
         const auto account = co_await m_tasks.guard(attempt(m_services.auth.getProfile(false)));
         if (!account) {
-            logger().warning(u"更新用戶資訊失敗: "_qs + account.describeForLog());
+            profilePageLogger().warning(u"更新用戶資訊失敗: "_qs + account.describeForLog());
         } else if (*account) {
             const auto stored =
                 co_await m_tasks.guard(attempt(m_services.preferences.setUserInfo((*account)->toJson())));
             if (!stored)
-                logger().warning(u"更新用戶資訊失敗: "_qs + stored.describeForLog());
+                profilePageLogger().warning(u"更新用戶資訊失敗: "_qs + stored.describeForLog());
         }
     }
     co_await m_tasks.guard(m_services.profile.updateAvatar(url));

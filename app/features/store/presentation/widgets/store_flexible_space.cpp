@@ -20,7 +20,7 @@ namespace porlu::features::store {
 
 namespace {
 
-constexpr int kAvatarSize = 60;
+constexpr int kFlexibleSpaceAvatarSize = 60;
 
 // Black at 30 %, 10 % and transparent from top to bottom, so white text stays legible on any cover.
 class CoverGradient final : public QWidget
@@ -51,7 +51,7 @@ public:
     explicit AvatarDisc(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedSize(kAvatarSize, kAvatarSize);
+        setFixedSize(kFlexibleSpaceAvatarSize, kFlexibleSpaceAvatarSize);
     }
 
 protected:
@@ -174,15 +174,15 @@ QWidget *StoreFlexibleSpace::buildAvatar()
     if (m_store.logoUrl && !m_store.logoUrl->isEmpty()) {
         core::CachedNetworkImage::Options options;
         options.url = m_store.logoUrl;
-        options.width = kAvatarSize;
-        options.height = kAvatarSize;
+        options.width = kFlexibleSpaceAvatarSize;
+        options.height = kFlexibleSpaceAvatarSize;
         options.circular = true;
         auto *placeholder =
-            new core::AppImageLoadingPlaceholder(kAvatarSize, kAvatarSize, kAvatarSize / 2.0, u"store"_qs, 24);
+            new core::AppImageLoadingPlaceholder(kFlexibleSpaceAvatarSize, kFlexibleSpaceAvatarSize, kFlexibleSpaceAvatarSize / 2.0, u"store"_qs, 24);
         m_logo = new core::CachedNetworkImage(options, placeholder,
                                               centredIcon(u"store"_qs, 30, scheme.onPrimary, nullptr), disc);
         m_logo->setObjectName(u"storeLogoImage"_qs);
-        m_logo->setFixedSize(kAvatarSize, kAvatarSize);
+        m_logo->setFixedSize(kFlexibleSpaceAvatarSize, kFlexibleSpaceAvatarSize);
         layout->addWidget(m_logo);
     } else {
         auto *icon = new core::IconLabel(u"store"_qs, 30, scheme.onPrimary, disc);

@@ -33,7 +33,7 @@ std::optional<QString> trimmedOf(const std::optional<QString> &text)
     return text->trimmed();
 }
 
-bool hasText(const std::optional<QString> &text)
+bool infoCardHasText(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
 }
@@ -102,7 +102,7 @@ ReceiverInfoCard::ReceiverInfoCard(std::optional<api::DeliveryDetail> deliveryDe
     const std::optional<QString> postalCode = field(&api::DeliveryDetail::shippingPostalCode);
     const std::optional<QString> verifyCode = field(&api::DeliveryDetail::verifyCode);
     const bool hasContent =
-        pickupServiceType || hasText(name) || hasText(phone) || hasText(address) || hasText(postalCode);
+        pickupServiceType || infoCardHasText(name) || infoCardHasText(phone) || infoCardHasText(address) || infoCardHasText(postalCode);
 
     auto [content, column] = cardBody();
     column->addWidget(orderSectionTitle(this, u"local_shipping_outlined"_qs, l10n.deliveryInformation()));
@@ -110,7 +110,7 @@ ReceiverInfoCard::ReceiverInfoCard(std::optional<api::DeliveryDetail> deliveryDe
     if (hasContent) {
         OrderPanelBox *panel = OrderPanelBox::framedPanel(this);
         const auto addRow = [this, panel](const QString &label, const std::optional<QString> &value) {
-            if (hasText(value))
+            if (infoCardHasText(value))
                 panel->column()->addWidget(OrderDetailCommon::buildInfoRow(this, label, *value));
         };
         if (pickupServiceType)
@@ -264,7 +264,7 @@ SellerReturnAddressCard::SellerReturnAddressCard(std::optional<api::OrderReturnR
         if (returnRecord->returnAddress)
             column->addWidget(OrderDetailCommon::buildInfoRow(this, l10n.address(), *returnRecord->returnAddress));
     }
-    if (returnRecord && hasText(returnRecord->sellerReply)) {
+    if (returnRecord && infoCardHasText(returnRecord->sellerReply)) {
         column->addSpacing(16);
         column->addWidget(orderDivider(kitScheme(this).outlineVariant, content));
         column->addSpacing(16);
