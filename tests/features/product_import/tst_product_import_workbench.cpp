@@ -221,6 +221,17 @@ class ProductImportWorkbenchTest : public QObject
         return sizes;
     }
 
+    // Other requests (a refresh after the import) may land after the batch, so the batch is found by its path.
+    Json lastSentBatch() const
+    {
+        const auto requests = m_server->requests();
+        for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
+            if (it->path == kProductImportWorkbenchBatchPath && it->method == "POST")
+                return porlu::api::parseJson(it->body);
+        }
+        return Json::array();
+    }
+
     void clickAction(int row, PcProductTable::Action action)
     {
         QTableView *view = m_page->table()->view();
@@ -325,7 +336,7 @@ private Q_SLOTS:
         m_server->releaseHeldReplies();
         QTRY_VERIFY(m_page->importResult().has_value());
         QCOMPARE(sentBatches(), (QList<int>{50, 50, 20}));
-        const Json lastBatch = porlu::api::parseJson(m_server->requests().last().body);
+        const Json lastBatch = lastSentBatch();
         QCOMPARE(QString::fromStdString(lastBatch[0]["title"].get<std::string>()), u"kirkland snack mix 101"_qs);
         QCOMPARE(QString::fromStdString(lastBatch[19]["title"].get<std::string>()), u"kirkland snack mix 120"_qs);
         QCOMPARE(m_page->importResult()->successCount, 120);
@@ -829,7 +840,7 @@ private Q_SLOTS:
         productImportWorkbenchChild<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs)->click();
         QTRY_VERIFY(m_page->importResult().has_value());
         QCOMPARE(sentBatches(), (QList<int>{2}));
-        const Json sent = porlu::api::parseJson(m_server->requests().last().body);
+        const Json sent = lastSentBatch();
         QCOMPARE(QString::fromStdString(sent[1]["title"].get<std::string>()), u"kirkland snack mix 3"_qs);
         const ProductImportResult &result = *m_page->importResult();
         QCOMPARE(result.totalCount, 3);
