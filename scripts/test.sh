@@ -15,4 +15,12 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+# A test spends about half its time waiting (for a server's answer, a timer, the next event): twice as many at once
+# as there are cores keep the cores busy, as many as the memory holds at a gigabyte each.
+tests=$((2 * $(nproc)))
+available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
+if [ -n "$available_kb" ] && [ $((available_kb / 1048576)) -lt "$tests" ]; then
+  tests=$((available_kb / 1048576))
+  [ "$tests" -ge "$(nproc)" ] || tests=$(nproc)
+fi
+ctest --output-on-failure --parallel "$tests" --timeout 300
