@@ -50,6 +50,13 @@ bool placeMediaModuleStandIn(const QTemporaryDir &dir, MediaModuleStandIn standI
     return false;
 }
 
+// Whether the module is mapped into this process.
+bool mediaModuleMapped()
+{
+    QFile maps(u"/proc/self/maps"_qs);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(RtcMediaModuleLoader::fileName().toUtf8());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(MediaModuleStandIn)
@@ -69,6 +76,20 @@ private Q_SLOTS:
         QCOMPARE(folders.size(), 2);
         QCOMPARE(folders.at(0), programDir);
         QCOMPARE(folders.at(1), QDir::cleanPath(programDir + u"/../libexec/porlu-market"_qs));
+    }
+
+    void aPreloadMapsTheModuleOffTheEventLoopAndMakesNothingYet()
+    {
+        RtcMediaModuleLoader loader(RtcMediaModuleLoader::programFolders());
+        QVERIFY(!mediaModuleMapped());
+        QVERIFY(runTask(loader.preload()).ok());
+        QVERIFY(mediaModuleMapped());
+        QVERIFY(!loader.wasTried());
+        QVERIFY(!loader.isLoaded());
+        // A second preload finds it done; module() then only makes the plugin's object.
+        QVERIFY(runTask(loader.preload()).ok());
+        QVERIFY2(loader.module(), qPrintable(loader.failure()));
+        QVERIFY(loader.wasTried());
     }
 
     void theBuiltModuleLoadsAndIsTheMediaEngine()

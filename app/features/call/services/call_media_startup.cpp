@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QThreadPool>
 
 #include <exception>
 
@@ -58,6 +59,36 @@ IRtcMediaModule *RtcMediaModuleLoader::module()
     return nullptr;
 }
 
+QCoro::Task<> RtcMediaModuleLoader::preload()
+{
+    if (m_tried)
+        co_return;
+    if (!m_preloading) {
+        core::Completer<bool> done;
+        m_preloading = done;
+        QStringList paths;
+        for (const QString &folder : std::as_const(m_folders))
+            paths << QDir(folder).filePath(fileName());
+        QThreadPool::globalInstance()->start([paths, done]() mutable {
+            // The first file that names the module's interface; module() checks it all again.
+            for (const QString &path : std::as_const(paths)) {
+                if (!QFileInfo(path).isFile())
+                    continue;
+                QPluginLoader plugin(path);
+                if (plugin.metaData().value(QStringLiteral("IID")).toString() != QLatin1String(PORLU_RTC_MEDIA_MODULE_IID))
+                    continue;
+                // Stays loaded when this loader goes.
+                if (plugin.load())
+                    break;
+            }
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [done]() mutable { done.complete(true); }, Qt::QueuedConnection);
+        });
+    }
+    const core::Completer<bool> pending = *m_preloading;
+    co_await pending.value();
+}
+
 IRtcMediaModule *RtcMediaModuleLoader::tryLoad(const QString &path, QString &why)
 {
     auto plugin = std::make_unique<QPluginLoader>(path);
@@ -88,7 +119,7 @@ ModuleCallMediaStartup::ModuleCallMediaStartup(RtcMediaModuleLoader &loader)
 
 bool ModuleCallMediaStartup::isReady() const
 {
-    if (!m_asked)
+    if (!m_asked || !m_loader.wasTried())
         return false;
     IRtcMediaModule *module = m_loader.isLoaded() ? m_loader.module() : nullptr;
     return !module || module->hasStarted();
@@ -98,6 +129,10 @@ QCoro::Task<> ModuleCallMediaStartup::ready()
 {
     const bool first = !m_asked;
     m_asked = true;
+    const std::weak_ptr<bool> alive = m_alive;
+    co_await m_loader.preload();
+    if (alive.expired())
+        co_return;
     IRtcMediaModule *module = m_loader.module();
     if (!module) {
         if (first)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/completer.h"
 #include "core/services/call/call_manager.h"
 #include "core/services/sse/live_event_hooks.h"
 #include "features/call/services/rtc_media_module.h"
@@ -39,6 +40,11 @@ public:
 
     // The module, loaded on the first call; null when none could be (the reason is in failure()).
     IRtcMediaModule *module();
+    // Maps the module and its libraries (GStreamer's among them) on a worker thread, so that module() then only
+    // makes the plugin's object; completes on the event loop's thread. Callers at once share one such load.
+    QCoro::Task<> preload();
+    // Whether module() has been asked (and so has loaded the module or given up).
+    bool wasTried() const { return m_tried; }
     // Whether module() has loaded one (it is never unloaded: its engines' code lives in it).
     bool isLoaded() const { return m_module != nullptr; }
     // The file it came from, empty before.
@@ -51,6 +57,7 @@ private:
 
     QStringList m_folders;
     bool m_tried = false;
+    std::optional<core::Completer<bool>> m_preloading;
     IRtcMediaModule *m_module = nullptr;
     std::unique_ptr<QPluginLoader> m_plugin;
     QString m_loadedFrom;
@@ -71,6 +78,8 @@ private:
     RtcMediaModuleLoader &m_loader;
     core::Logger &m_log;
     bool m_asked = false;
+    // Lets a start still loading the module find out that this one has gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // How the live events reach the call engine. Building the engine while its media engine is still starting
