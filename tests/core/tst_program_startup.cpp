@@ -16,6 +16,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_services.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/call/services/call_media_startup.h"
 #include "features/cart/domain/services/guest_cart_service.h"
 #include "features/cart/domain/services/guest_cart_transfer.h"
 #include "program/on_first_use.h"
@@ -24,6 +25,7 @@
 
 #include "localizations_scope.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -33,12 +35,27 @@
 
 using namespace porlu::core;
 using porlu::features::auth::LoginPage;
+using porlu::features::call::RtcMediaModuleLoader;
 using porlu::features::cart::GuestCartService;
 using porlu::features::cart::GuestCartTransfer;
 using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
+
+namespace {
+
+// Whether the calls' media module, or GStreamer, is loaded in this process.
+bool programStartupMediaMapped()
+{
+    QFile maps(u"/proc/self/maps"_qs);
+    if (!maps.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray mapped = maps.readAll();
+    return mapped.contains(RtcMediaModuleLoader::fileName().toUtf8()) || mapped.contains("libgstreamer-1.0");
+}
+
+} // namespace
 
 class ProgramStartupTest : public QObject
 {
@@ -94,9 +111,11 @@ private Q_SLOTS:
         startup.setBackgroundDelayMs(std::numeric_limits<int>::max());
         bool framed = false;
         bool mediaAtFirstFrame = true;
+        bool mediaModuleAtFirstFrame = true;
         connect(&startup, &AppStartup::firstFrame, this, [&] {
             framed = true;
             mediaAtFirstFrame = locator.isCreated<ICallMediaStartup>();
+            mediaModuleAtFirstFrame = programStartupMediaMapped();
         });
         QVERIFY(runTask(startup.run([] { return porlu::test::memoryStores(); })).ok());
         QVERIFY(startup.appWidget());
@@ -107,9 +126,15 @@ private Q_SLOTS:
         QVERIFY(!locator.isCreated<DeviceIdService>());
         QVERIFY(!locator.isCreated<GuestCartService>());
         QVERIFY(!locator.isCreated<GuestCartTransfer>());
-        // The calls' media engine starts once the frame is on screen.
+        // The calls' media engine starts once the frame is on screen: its module, and GStreamer with it, is
+        // loaded then, not by the program's start.
         QVERIFY(!mediaAtFirstFrame);
+        QVERIFY(!mediaModuleAtFirstFrame);
         QTRY_VERIFY(locator.isCreated<ICallMediaStartup>());
+        QTRY_VERIFY(locator.isCreated<RtcMediaModuleLoader>());
+        const RtcMediaModuleLoader &mediaModule = locator.get<RtcMediaModuleLoader>();
+        QVERIFY2(mediaModule.isLoaded(), qPrintable(mediaModule.failure()));
+        QVERIFY(programStartupMediaMapped());
 
         // Following the window's life does not build the stream it would pause or close.
         AppWidget &window = *startup.appWidget();

@@ -12,6 +12,7 @@
 #include "features/call/presentation/incoming_call_overlay.h"
 #include "features/call/presentation/widgets/call_avatar.h"
 #include "features/call/presentation/widgets/call_page_parts.h"
+#include "features/call/services/call_media_startup.h"
 #include "features/call/services/gst_rtc_engine.h"
 #include "features/call/services/rtc_engine.h"
 #include "features/call/services/webrtc_service.h"
@@ -41,6 +42,8 @@
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -197,7 +200,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(locator.isCreated<IWebRTCService>(), 10000);
         auto *engine = dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
         QVERIFY(engine);
-        QVERIFY(dynamic_cast<porlu::features::call::GstRtcEngine *>(&locator.get<IRtcEngine>()));
+        // The program's own engine, from the media module beside the program.
+        QVERIFY(locator.isCreated<IRtcEngine>());
+        const auto &mediaModule = locator.get<porlu::features::call::RtcMediaModuleLoader>();
+        QVERIFY2(mediaModule.isLoaded(), qPrintable(mediaModule.failure()));
+        QCOMPARE(mediaModule.loadedFrom(), QDir(QCoreApplication::applicationDirPath())
+                                               .filePath(porlu::features::call::RtcMediaModuleLoader::fileName()));
         QTRY_COMPARE_WITH_TIMEOUT(engine->currentUserId().value_or(QString()), u"1001"_qs, 10000);
         QStringList states;
         QObject listening; // ends the connection before `states` goes, when a check fails too

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tree into a fresh prefix and checks it as a desktop sees it: where the files land, the
 # desktop entry and the metainfo through their validators, the handler of the sign-in links through xdg-mime,
-# and the installed program and runner running from the prefix alone.
+# and the installed program, its runner and its media module from the prefix alone.
 #   check_install.sh BUILD_DIR PREFIX
 set -euo pipefail
 build=$1
@@ -14,6 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected=(
   bin/porlu-market
   libexec/porlu-market/porlu-template-runner
+  libexec/porlu-market/porlu-call-media.so
   share/applications/porlu-market.desktop
   share/metainfo/com.porlumarket.PorluMarket.metainfo.xml
   share/icons/hicolor/scalable/apps/porlu-market.svg
@@ -69,4 +70,10 @@ version=$(XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS
 answer=$(printf '6 * 7' | "$prefix/bin/../libexec/porlu-market/porlu-template-runner" --deadline-ms 5000 \
   --memory-bytes 33554432 --stack-bytes 262144)
 [[ "$answer" == $'value\n42' ]] || fail "the installed runner answered '$answer'"
+# The calls' media module sits where the program looks for it beside its own folder, and every library it
+# needs is found.
+module="$prefix/bin/../libexec/porlu-market/porlu-call-media.so"
+! ldd "$module" | grep -q 'not found' || fail "the media module lacks libraries: $(ldd "$module" | grep 'not found')"
+ldd "$module" | grep -q 'libgstreamer-1.0' || fail "the media module does not load GStreamer"
+! ldd "$prefix/bin/porlu-market" | grep -q 'libgstreamer-1.0' || fail "the program itself loads GStreamer"
 echo "check_install: installed into $prefix and checked"

@@ -32,6 +32,7 @@ files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 expected=(
   ./usr/bin/porlu-market
   ./usr/libexec/porlu-market/porlu-template-runner
+  ./usr/libexec/porlu-market/porlu-call-media.so
   ./usr/share/applications/porlu-market.desktop
   ./usr/share/metainfo/com.porlumarket.PorluMarket.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/porlu-market.svg

@@ -5,7 +5,6 @@
 #include "features/call/presentation/webrtc_manager.h"
 
 #include "features/call/services/call_media_startup.h"
-#include "features/call/services/gst_rtc_engine.h"
 #include "features/call/services/rtc_engine.h"
 #include "features/call/services/webrtc_media.h"
 #include "features/call/services/webrtc_service.h"
@@ -96,18 +95,27 @@ void installCallOverlay(ServiceLocator &locator, WebRTCService &service)
 
 void registerCall(ServiceLocator &locator, PageRegistry &)
 {
-    // GStreamer's engine unless one is registered already (tests bring their own). Without webrtcbin its
-    // factory throws and the program carries on without calls.
+    // GStreamer's engine unless one is registered already (tests bring their own). It lives in a module of its
+    // own, loaded on first use; without it, or without webrtcbin, the engine's factory throws and the program
+    // carries on without calls.
     if (!locator.isRegistered<IRtcEngine>()) {
+        if (!locator.isRegistered<RtcMediaModuleLoader>())
+            locator.registerLazySingleton<RtcMediaModuleLoader>(
+                []() { return std::make_unique<RtcMediaModuleLoader>(RtcMediaModuleLoader::programFolders()); });
         // GStreamer's plugin registry can take seconds to load: it starts on a worker thread when the media
         // start-up is first asked (the program asks right after its first frame), long before a call needs it.
-        locator.registerLazySingleton<ICallMediaStartup>([]() { return std::make_unique<GstCallMediaStartup>(); });
-        locator.registerLazySingleton<IRtcEngine>([]() -> std::unique_ptr<IRtcEngine> {
-            return std::make_unique<GstRtcEngine>(
-                GstRtcEngine::Options{.audioSource = config::CallSettings::audioSource(),
-                                      .audioSink = config::CallSettings::audioSink(),
-                                      .loopbackOnly = config::CallSettings::loopbackOnly(),
-                                      .voiceProcessing = true});
+        locator.registerLazySingleton<ICallMediaStartup>([&locator]() {
+            return std::make_unique<ModuleCallMediaStartup>(locator.get<RtcMediaModuleLoader>());
+        });
+        locator.registerLazySingleton<IRtcEngine>([&locator]() -> std::unique_ptr<IRtcEngine> {
+            RtcMediaModuleLoader &loader = locator.get<RtcMediaModuleLoader>();
+            IRtcMediaModule *module = loader.module();
+            if (!module)
+                throw std::runtime_error("The media engine's module could not be loaded: " + loader.failure().toStdString());
+            return module->createEngine(RtcEngineOptions{.audioSource = config::CallSettings::audioSource(),
+                                                         .audioSink = config::CallSettings::audioSink(),
+                                                         .loopbackOnly = config::CallSettings::loopbackOnly(),
+                                                         .voiceProcessing = true});
         });
     }
     if (!locator.isRegistered<WebRTCPermissionManager>())

@@ -13,10 +13,12 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/logger_config.h"
+#include "features/call/services/call_media_startup.h"
 #include "features/chat/domain/chat_caller_directory.h"
 #include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/widgets/chat/chat_call_entry.h"
 
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace porlu::core;
@@ -272,6 +274,38 @@ private Q_SLOTS:
         QVERIFY(m_manager.initializes.isEmpty());
         startup.started.complete(true);
         QTRY_COMPARE(m_manager.initializes, QStringList{u"42"_qs});
+    }
+
+    void aCallWithoutTheMediaModuleSaysItCouldNotStart()
+    {
+        // The areas' own wiring, with a media module folder holding none.
+        m_h.stop();
+        QTemporaryDir emptyFolder;
+        QVERIFY(emptyFolder.isValid());
+        m_h.beforeFeatures = [this, &emptyFolder] {
+            m_h.locator().registerLazySingleton<porlu::features::call::RtcMediaModuleLoader>([&emptyFolder] {
+                return std::make_unique<porlu::features::call::RtcMediaModuleLoader>(QStringList{emptyFolder.path()});
+            });
+        };
+        const bool started = m_h.start();
+        m_h.beforeFeatures = {};
+        QVERIFY(started);
+        m_h.server.onJson("POST", kEntryMessagesPath, porlu::test::chatSessionJson(100, kEntryCurrentUser));
+        m_h.server.onJson("PUT", "/chat/sessions/42_100/read", "");
+        RouteData data;
+        data.route = ChatRoute(u"42_100"_qs);
+        data.path = u"/chat/42_100"_qs;
+        m_page.reset(PageRegistry::instance().build(ChatRoute::page(), data, m_h.locator().get<AppRouter>(), nullptr));
+        auto *page = qobject_cast<ChatPageWrapper *>(m_page.get());
+        QVERIFY(page);
+        page->resize(700, 700);
+        page->show();
+        QTRY_VERIFY(!page->view()->isLoading());
+        QTest::mouseClick(callButton(page), Qt::LeftButton);
+        QTRY_COMPARE(noticeOn(page), porlu::l10n::catalogue().voiceCallStartFailed());
+        QCOMPARE(noticeColour(page), toastLook(ToastKind::error).background);
+        QVERIFY(!m_h.locator().get<porlu::features::call::RtcMediaModuleLoader>().isLoaded());
+        QVERIFY(!m_h.locator().isCreated<IWebRTCManager>());
     }
 
     void theCallerIsLookedUpInTheFirstHundredSessions()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/call/services/rtc_engine.h"
+#include "features/call/services/rtc_media_module.h"
 
 #include <QString>
 
@@ -19,14 +20,7 @@ namespace porlu::features::call {
 class GstRtcEngine final : public IRtcEngine
 {
 public:
-    struct Options {
-        QString audioSource = QStringLiteral("autoaudiosrc"); // a GStreamer description
-        QString audioSink = QStringLiteral("autoaudiosink");
-        // Gather candidates on 127.0.0.1 only.
-        bool loopbackOnly = false;
-        // Echo cancellation, noise suppression and gain control on the microphone.
-        bool voiceProcessing = true;
-    };
+    using Options = RtcEngineOptions;
 
     // Throws when GStreamer cannot start or lacks an element calls need (webrtcbin above all). Waits for the
     // start begun by startInBackground, or starts GStreamer itself.

@@ -1,0 +1,28 @@
+# cmake -DNM=<nm> -DPROGRAM=<program> -DMODULE=<module> -P check_module_imports.cmake: every name of the program's
+# own code (porlu::...) that a module loaded by the static program leaves undefined must be in the program's
+# dynamic symbol table, or loading the module would fail at run time.
+execute_process(COMMAND "${NM}" -D --undefined-only --format=posix "${MODULE}" OUTPUT_VARIABLE wanted RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot read the symbols of ${MODULE}")
+endif()
+execute_process(COMMAND "${NM}" -D --defined-only --format=posix "${PROGRAM}" OUTPUT_VARIABLE offered RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot read the symbols of ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "[^\n]+" wanted_lines "${wanted}")
+set(missing "")
+foreach(line IN LISTS wanted_lines)
+  string(REGEX MATCH "^[^ ]+" name "${line}")
+  # The program's own names: its namespace, and the vtables, type infos and thunks of its classes.
+  if(NOT name MATCHES "^_Z(T[VIS]|Th|Tv)?N?5porlu")
+    continue()
+  endif()
+  string(FIND "${offered}" "${name} " at)
+  if(at EQUAL -1)
+    list(APPEND missing "${name}")
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing "\n  " missing_text)
+  message(FATAL_ERROR "${MODULE} needs names the program does not export (add them to app/porlu-market.exports):\n  ${missing_text}")
+endif()
