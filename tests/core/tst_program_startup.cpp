@@ -133,6 +133,8 @@ private Q_SLOTS:
         QTRY_VERIFY(locator.isCreated<ICallMediaStartup>());
         QTRY_VERIFY(locator.isCreated<RtcMediaModuleLoader>());
         const RtcMediaModuleLoader &mediaModule = locator.get<RtcMediaModuleLoader>();
+        // Mapped on a worker thread first: on a busy machine that takes a while.
+        QTRY_VERIFY_WITH_TIMEOUT(mediaModule.wasTried(), 30000);
         QVERIFY2(mediaModule.isLoaded(), qPrintable(mediaModule.failure()));
         QVERIFY(programStartupMediaMapped());
 

@@ -30,12 +30,14 @@
 #include "localizations_scope.h"
 #include "porlu/config/app_settings.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -112,6 +114,8 @@ private Q_SLOTS:
                  "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
         m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
         QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
+        // Map tiles kept by an earlier run whose sandbox had the same port would be shown without a request.
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/map-tiles"_qs).removeRecursively();
         porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         porlu::test::useProgramTestTimings();

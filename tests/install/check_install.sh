@@ -73,7 +73,9 @@ answer=$(printf '6 * 7' | "$prefix/bin/../libexec/porlu-market/porlu-template-ru
 # The calls' media module sits where the program looks for it beside its own folder, and every library it
 # needs is found.
 module="$prefix/bin/../libexec/porlu-market/porlu-call-media.so"
-! ldd "$module" | grep -q 'not found' || fail "the media module lacks libraries: $(ldd "$module" | grep 'not found')"
-ldd "$module" | grep -q 'libgstreamer-1.0' || fail "the media module does not load GStreamer"
-! ldd "$prefix/bin/porlu-market" | grep -q 'libgstreamer-1.0' || fail "the program itself loads GStreamer"
+# Read whole first: under pipefail, grep -q leaving early would fail ldd on a broken pipe.
+needs=$(ldd "$module")
+! grep -q 'not found' <<<"$needs" || fail "the media module lacks libraries: $(grep 'not found' <<<"$needs")"
+grep -q 'libgstreamer-1.0' <<<"$needs" || fail "the media module does not load GStreamer"
+! grep -q 'libgstreamer-1.0' <<<"$(ldd "$prefix/bin/porlu-market")" || fail "the program itself loads GStreamer"
 echo "check_install: installed into $prefix and checked"
