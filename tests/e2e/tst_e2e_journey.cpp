@@ -2028,8 +2028,12 @@ private Q_SLOTS:
         QVERIFY(chip->text().contains(order.id));
         const QString question = chip->text();
         const qsizetype sent = m_sandbox.output().count(u"POST /api/chat/messages -> 200"_qs);
+        const QPointer<QPushButton> pressed(chip);
         click(chip);
-        porlu::test::clickWhenReady(chip); // the second press of a double click, with no pause between
+        // The second press of a double click, with no pause between: not once the first send is over, which on
+        // a busy machine can come before the new chat gives way to the conversation.
+        if (pressed)
+            QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
         const auto shownQuestion = [&] {
             const auto &messages = newChat->view()->messages();
             return std::count_if(messages.begin(), messages.end(),
