@@ -76,7 +76,8 @@ void retire(QWidget *widget)
 
 } // namespace
 
-ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePageActions actions, QWidget *parent)
+ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePageActions actions, QWidget *parent,
+                         FirstSettings firstSettings)
     : QWidget(parent)
     , m_shellRole(shellRole)
     , m_services(services)
@@ -143,7 +144,10 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
     connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildSettings);
     connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildRoleParts);
     connect(&services.displaySettings, &DisplaySettingsNotifier::changed, this, &ProfilePage::showDisplaySettings);
-    rebuildSettings();
+    if (firstSettings == FirstSettings::now)
+        rebuildSettings();
+    else
+        m_settingsStale = true;
 }
 
 ProfilePage::~ProfilePage()
@@ -220,7 +224,8 @@ ProfilePage::SettingsBatch::~SettingsBatch()
 {
     if (!m_page || --m_page->m_settingsBatches > 0 || !m_page->m_settingsStale)
         return;
-    if (!m_page->isVisible()) {
+    // A page just made shows its list from the start, seen or not.
+    if (m_page->m_settings && !m_page->isVisible()) {
         // Left behind (a role switch went elsewhere): built a turn later, apart from what the switch shows.
         QTimer::singleShot(0, m_page.data(), [page = m_page] {
             if (page && page->m_settingsStale && page->m_settingsBatches == 0)
