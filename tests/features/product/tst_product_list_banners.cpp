@@ -607,6 +607,40 @@ private Q_SLOTS:
         QCOMPARE(recommendationQueries(), (QList<QByteArray>{"scene=HOME&limit=12"}));
     }
 
+    // The home row arrives after the products show: it is inserted above them, and the product rows already
+    // built stay as they are (same widgets), not built again.
+    void theHomeRowArrivingKeepsTheProductRows()
+    {
+        porlu::http::HttpReply held;
+        held.body = recommendationsOf({50, 51});
+        held.held = true;
+        m_server.on("GET", "/products/recommendations", held);
+        m_server.onJson("POST", "/products/search", pageOf({1, 2, 3, 4, 5, 6}));
+        ProductListPage *page = openFeed(600);
+        QVERIFY(page);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        LazyListView *list = page->listView();
+        QTRY_VERIFY(!list->findChildren<UIProductCard *>().isEmpty() && !list->hasDeferredRows());
+        QList<QPointer<UIProductCard>> cards;
+        for (UIProductCard *card : list->findChildren<UIProductCard *>())
+            cards.append(card);
+        const int rowsBefore = list->rowCount();
+        const int builtBefore = list->builtRowTotal();
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs));
+        QTRY_VERIFY(!list->hasDeferredRows());
+        QCOMPARE(list->rowCount(), rowsBefore + 1);
+        for (const QPointer<UIProductCard> &card : std::as_const(cards))
+            QVERIFY(card);
+        // Only the new row was built.
+        QCOMPARE(list->builtRowTotal(), builtBefore + 1);
+        // In its place: right above the first product row.
+        auto *section = live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs);
+        const UIProductCard *first = cards.first();
+        QVERIFY(section->mapTo(list->viewport(), QPoint(0, 0)).y()
+                < first->mapTo(list->viewport(), QPoint(0, 0)).y());
+    }
+
     void homeRowGoneForGoodOnceFiltered()
     {
         m_server.onJson("GET", "/products/recommendations", recommendationsOf({60}));
