@@ -53,6 +53,7 @@ Logger &logger()
 // The settings section keeps this inset itself; the role cards, the role's shortcuts and the logout button take
 // it here, so that every section lines up with the one inset instead of running against the edges.
 constexpr int kProfileSectionInset = 20;
+constexpr int kLeftBehindSettingsDelayMs = 400;
 
 QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column, int inset = kProfileSectionInset)
 {
@@ -226,14 +227,23 @@ ProfilePage::SettingsBatch::~SettingsBatch()
         return;
     // A page just made shows its list from the start, seen or not.
     if (m_page->m_settings && !m_page->isVisible()) {
-        // Left behind (a role switch went elsewhere): built a turn later, apart from what the switch shows.
-        QTimer::singleShot(0, m_page.data(), [page = m_page] {
+        // Left behind (a role switch went elsewhere): built a while later, apart from what the switch shows (a
+        // turn later would often share a frame with the new shell's first answers), or when shown before that.
+        QTimer::singleShot(kLeftBehindSettingsDelayMs, m_page.data(), [page = m_page] {
             if (page && page->m_settingsStale && page->m_settingsBatches == 0)
                 page->rebuildSettings();
         });
         return;
     }
     m_page->rebuildSettings();
+}
+
+void ProfilePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shown again before the list of a page left behind was built: built now, so it never shows old values.
+    if (m_settingsStale && m_settingsBatches == 0)
+        rebuildSettings();
 }
 
 void ProfilePage::rebuildSettings()

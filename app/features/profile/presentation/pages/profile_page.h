@@ -164,6 +164,9 @@ public:
     void showClearCacheDialog();
     void showClearAllSettingsDialog();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void rebuildSettings();
     // New display settings: shown in their rows in place, the list built again only when there is none yet.
