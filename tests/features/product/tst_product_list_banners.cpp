@@ -759,9 +759,11 @@ private Q_SLOTS:
         QWidget frame;
         frame.setFixedSize(ProductListActivityBannerSection::kVisualWidth,
                            ProductListActivityBannerSection::kVisualHeight);
-        auto *placeholder = new QWidget;
-        placeholder->setObjectName(u"bannerPicturePlaceholder"_qs);
-        auto *slot = new ProductListAssetPicture(path, width, u"bannerPicture"_qs, placeholder, &frame);
+        QWidget *placeholder = nullptr;
+        auto *slot = new ProductListAssetPicture(
+            path, width, u"bannerPicture"_qs,
+            [&placeholder](QWidget *parent) { return placeholder = new QWidget(parent); }, &frame);
+        QVERIFY(placeholder);
         slot->setGeometry(frame.rect());
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -786,8 +788,15 @@ private Q_SLOTS:
         QVERIFY(slot->picture()->isVisible());
         QCOMPARE(slot->picture()->size(), frame.size());
         // The same picture again: shown at once, no worker asked.
-        auto *again = new QWidget;
-        auto *second = new ProductListAssetPicture(path, width, u"bannerPictureAgain"_qs, again, &frame);
+        int madeAgain = 0;
+        auto *second = new ProductListAssetPicture(
+            path, width, u"bannerPictureAgain"_qs,
+            [&madeAgain](QWidget *parent) {
+                ++madeAgain;
+                return new QWidget(parent);
+            },
+            &frame);
+        QCOMPARE(madeAgain, 0);
         QVERIFY(second->picture());
         QVERIFY(!second->placeholder());
         QVERIFY(!second->findChild<QFutureWatcherBase *>());

@@ -156,14 +156,14 @@ QWidget *buildGameVisual(const ProductListCarouselEntry &entry, QWidget *parent)
     QWidget *shown = nullptr;
     constexpr int kPictureWidth = ProductListActivityBannerSection::kPictureDecodeWidth;
     if (entry.type == ProductListCarouselEntryType::appInstall) {
-        shown = new ProductListAssetPicture(kAppInstallAsset.toString(), kPictureWidth,
-                                            QStringLiteral("productAppInstallIcon"), new DrawnInstallVisual(accent),
-                                            frame);
+        shown = new ProductListAssetPicture(
+            kAppInstallAsset.toString(), kPictureWidth, QStringLiteral("productAppInstallIcon"),
+            [accent](QWidget *slot) { return new DrawnInstallVisual(accent, slot); }, frame);
     } else if (entry.type == ProductListCarouselEntryType::gameEntry
                || entry.type == ProductListCarouselEntryType::activityEntry) {
-        shown = new ProductListAssetPicture(assetForActivityEntry(entry), kPictureWidth,
-                                            QStringLiteral("productActivityBannerIcon_") + entry.id,
-                                            new FallbackVisual(entry), frame);
+        shown = new ProductListAssetPicture(
+            assetForActivityEntry(entry), kPictureWidth, QStringLiteral("productActivityBannerIcon_") + entry.id,
+            [&entry](QWidget *slot) { return new FallbackVisual(entry, slot); }, frame);
     } else if (entry.imageUrl && isWebAddress(*entry.imageUrl)) {
         // Only web addresses are asked for: a "file:" or other address never makes the program read it.
         CachedNetworkImage::Options options;

@@ -86,7 +86,8 @@ private:
 } // namespace
 
 ProductListAssetPicture::ProductListAssetPicture(const QString &path, int decodeWidth, QString pictureKey,
-                                                 QWidget *placeholder, QWidget *parent)
+                                                 const std::function<QWidget *(QWidget *parent)> &makePlaceholder,
+                                                 QWidget *parent)
     : QWidget(parent)
     , m_pictureKey(std::move(pictureKey))
 {
@@ -94,12 +95,10 @@ ProductListAssetPicture::ProductListAssetPicture(const QString &path, int decode
     m_stack->setContentsMargins(0, 0, 0, 0);
     const QString key = assetPictureKey(path, decodeWidth);
     if (const auto known = decodedAssetPictures().constFind(key); known != decodedAssetPictures().cend()) {
-        delete placeholder;
         showPicture(*known);
         return;
     }
-    m_placeholder = placeholder;
-    m_placeholder->setParent(this);
+    m_placeholder = makePlaceholder(this);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_stack->addWidget(m_placeholder);
     // A child: gone with this widget, and with it the answer of a decode still running.
