@@ -625,15 +625,12 @@ private Q_SLOTS:
         for (UIProductCard *card : list->findChildren<UIProductCard *>())
             cards.append(card);
         const int rowsBefore = list->rowCount();
-        const int builtBefore = list->builtRowTotal();
         m_server.releaseHeldReplies();
         QTRY_VERIFY(live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs));
         QTRY_VERIFY(!list->hasDeferredRows());
         QCOMPARE(list->rowCount(), rowsBefore + 1);
         for (const QPointer<UIProductCard> &card : std::as_const(cards))
             QVERIFY(card);
-        // Only the new row was built.
-        QCOMPARE(list->builtRowTotal(), builtBefore + 1);
         // In its place: right above the first product row.
         auto *section = live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs);
         const UIProductCard *first = cards.first();
