@@ -23,6 +23,7 @@
 #include "core/utils/logger_config.h"
 #include "features/features.h"
 #include "features/product/presentation/pages/product_list/product_list_activity_banner_section.h"
+#include "features/product/presentation/pages/product_list/product_list_asset_picture.h"
 #include "features/product/presentation/pages/product_list/product_list_carousel_entry.h"
 #include "features/product/presentation/pages/product_list/product_list_shortcuts_section.h"
 #include "features/product/presentation/pages/product_list_page.h"
@@ -36,6 +37,11 @@
 #include "test_paths.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFutureWatcherBase>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -601,6 +607,37 @@ private Q_SLOTS:
         QCOMPARE(recommendationQueries(), (QList<QByteArray>{"scene=HOME&limit=12"}));
     }
 
+    // The home row arrives after the products show: it is inserted above them, and the product rows already
+    // built stay as they are (same widgets), not built again.
+    void theHomeRowArrivingKeepsTheProductRows()
+    {
+        porlu::http::HttpReply held;
+        held.body = recommendationsOf({50, 51});
+        held.held = true;
+        m_server.on("GET", "/products/recommendations", held);
+        m_server.onJson("POST", "/products/search", pageOf({1, 2, 3, 4, 5, 6}));
+        ProductListPage *page = openFeed(600);
+        QVERIFY(page);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        LazyListView *list = page->listView();
+        QTRY_VERIFY(!list->findChildren<UIProductCard *>().isEmpty() && !list->hasDeferredRows());
+        QList<QPointer<UIProductCard>> cards;
+        for (UIProductCard *card : list->findChildren<UIProductCard *>())
+            cards.append(card);
+        const int rowsBefore = list->rowCount();
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs));
+        QTRY_VERIFY(!list->hasDeferredRows());
+        QCOMPARE(list->rowCount(), rowsBefore + 1);
+        for (const QPointer<UIProductCard> &card : std::as_const(cards))
+            QVERIFY(card);
+        // In its place: right above the first product row.
+        auto *section = live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs);
+        const UIProductCard *first = cards.first();
+        QVERIFY(section->mapTo(list->viewport(), QPoint(0, 0)).y()
+                < first->mapTo(list->viewport(), QPoint(0, 0)).y());
+    }
+
     void homeRowGoneForGoodOnceFiltered()
     {
         m_server.onJson("GET", "/products/recommendations", recommendationsOf({60}));
@@ -684,6 +721,116 @@ private Q_SLOTS:
         QCOMPARE(section.rail()->height(), row);
         QCOMPARE(section.cards().first()->width(), card);
         QVERIFY(!section.subtitleLabel()); // a blank subtitle leaves the heading alone
+    }
+
+    // ---- pictures ----
+
+    // The banner pictures come from a worker: the placeholder holds the place at the same size until the picture
+    // arrives, and stays for good when there is none to decode. A picture decoded before shows at once.
+    void bannerPicturesArriveFromAWorker_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("install picture") << kAppInstallAsset.toString() << true;
+        QTest::newRow("game picture")
+            << assetForActivityEntry(entry(u"lantern_reel"_qs, ProductListCarouselEntryType::gameEntry,
+                                           ProductListCarouselActionType::internalPath, u"/games/lantern_reel"_qs))
+            << true;
+        QTest::newRow("broken file") << u"broken"_qs << false;
+        QTest::newRow("missing file") << u":/assets/icons/no_such_picture.png"_qs << false;
+    }
+    void bannerPicturesArriveFromAWorker()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, decodes);
+        QTemporaryDir dir;
+        if (path == u"broken") {
+            path = dir.filePath(u"broken.png"_qs);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(64, 'x'));
+        }
+        // A width of its own, so no earlier row or test has decoded this picture yet.
+        static int width = 150;
+        ++width;
+        QWidget frame;
+        frame.setFixedSize(ProductListActivityBannerSection::kVisualWidth,
+                           ProductListActivityBannerSection::kVisualHeight);
+        QWidget *placeholder = nullptr;
+        auto *slot = new ProductListAssetPicture(
+            path, width, u"bannerPicture"_qs,
+            [&placeholder](QWidget *parent) { return placeholder = new QWidget(parent); }, &frame);
+        QVERIFY(placeholder);
+        slot->setGeometry(frame.rect());
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QPointer<QWidget> waiting(placeholder);
+        QCOMPARE(slot->placeholder(), placeholder);
+        QVERIFY(placeholder->isVisible());
+        QCOMPARE(placeholder->size(), frame.size());
+        QVERIFY(!slot->picture());
+        // The answer has come once the watcher is gone.
+        QTRY_VERIFY(!slot->findChild<QFutureWatcherBase *>());
+        if (!decodes) {
+            QVERIFY(waiting);
+            QVERIFY(placeholder->isVisible());
+            QCOMPARE(placeholder->size(), frame.size());
+            QVERIFY(!slot->picture());
+            QVERIFY(!frame.grab().isNull());
+            return;
+        }
+        QVERIFY(!waiting);
+        QVERIFY(slot->picture());
+        QCOMPARE(slot->picture()->objectName(), u"bannerPicture"_qs);
+        QVERIFY(slot->picture()->isVisible());
+        QCOMPARE(slot->picture()->size(), frame.size());
+        // The same picture again: shown at once, no worker asked.
+        int madeAgain = 0;
+        auto *second = new ProductListAssetPicture(
+            path, width, u"bannerPictureAgain"_qs,
+            [&madeAgain](QWidget *parent) {
+                ++madeAgain;
+                return new QWidget(parent);
+            },
+            &frame);
+        QCOMPARE(madeAgain, 0);
+        QVERIFY(second->picture());
+        QVERIFY(!second->placeholder());
+        QVERIFY(!second->findChild<QFutureWatcherBase *>());
+    }
+
+    // A section torn down while its pictures are still decoding takes their answers with it.
+    void aSectionGoneBeforeItsPicturesIsSafe()
+    {
+        QList<ProductListCarouselEntry> all{
+            entry(u"install"_qs, ProductListCarouselEntryType::appInstall, ProductListCarouselActionType::pwaInstall,
+                  {}),
+            entry(u"tg"_qs, ProductListCarouselEntryType::activityEntry, ProductListCarouselActionType::externalUrl,
+                  u"https://t.me/porlu"_qs, u"Telegram 社群"_qs),
+        };
+        for (int round = 0; round < 3; ++round) {
+            auto *section =
+                new ProductListActivityBannerSection(all, {}, ProductListActivityBannerLayout::desktopOnly);
+            section->resize(1600, section->heightForWidth(1600));
+            section->show();
+            delete section;
+        }
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        // And one that stays shows them, each in its fixed frame.
+        ProductListActivityBannerSection section(all, {}, ProductListActivityBannerLayout::desktopOnly);
+        section.resize(1600, section.heightForWidth(1600));
+        section.show();
+        QTRY_VERIFY(section.findChild<QWidget *>(u"productAppInstallIcon"_qs));
+        QTRY_VERIFY(section.findChild<QWidget *>(u"productActivityBannerIcon_tg"_qs));
+        QVERIFY(!section.findChild<QWidget *>(u"productAppInstallDrawing"_qs));
+        QVERIFY(!section.findChild<QWidget *>(u"productActivityBannerFallback_tg"_qs));
+        for (const QString &id : {u"install"_qs, u"tg"_qs}) {
+            auto *visual = section.findChild<QWidget *>(u"productActivityBannerVisual_"_qs + id);
+            QVERIFY(visual);
+            QCOMPARE(visual->size(), QSize(ProductListActivityBannerSection::kVisualWidth,
+                                           ProductListActivityBannerSection::kVisualHeight));
+        }
     }
 
     // ---- renders ----

@@ -197,6 +197,37 @@ private Q_SLOTS:
         QVERIFY2(seen.isEmpty(), qPrintable(u"moved through %1"_qs.arg(seen.size())));
     }
 
+    // A page left behind by a batch (a role switch went elsewhere) builds its list a while later, apart from what
+    // the switch shows; shown again before that, it builds it at once, so it never shows the old values.
+    void aPageLeftBehindShowsItsNewSettings_data()
+    {
+        QTest::addColumn<bool>("shownAgain");
+        QTest::newRow("shown again at once") << true;
+        QTest::newRow("left out of sight") << false;
+    }
+    void aPageLeftBehindShowsItsNewSettings()
+    {
+        QFETCH(bool, shownAgain);
+        QVERIFY(start(Home::BUYER));
+        QTRY_VERIFY(m_page->header()->section());
+        QVERIFY(m_page->findChild<SecurityListTile *>(u"versionInfoTile"_qs));
+        m_page->hide();
+        {
+            const ProfilePage::SettingsBatch batch(*m_page);
+            m_page->setAppVersion(u"v9.9.9"_qs);
+        }
+        const auto versionShown = [this] {
+            auto *row = m_page->findChild<SecurityListTile *>(u"versionInfoTile"_qs);
+            return row ? row->subtitle() : QString();
+        };
+        if (shownAgain) {
+            m_page->show();
+            QCOMPARE(versionShown(), u"v9.9.9"_qs);
+            QCOMPARE(m_page->findChildren<ProfileAccountSettingsList *>().size(), 1);
+        }
+        QTRY_COMPARE(versionShown(), u"v9.9.9"_qs);
+    }
+
     void badgeFollowsTheShell_data()
     {
         QTest::addColumn<int>("shell");

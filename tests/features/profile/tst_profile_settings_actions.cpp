@@ -15,6 +15,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/logger_config.h"
 #include "features/profile/presentation/pages/profile/profile_settings_actions.h"
+#include "features/profile/presentation/pages/profile/profile_settings_section.h"
 #include "features/profile/presentation/pages/profile_page.h"
 #include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
 #include "features/profile/presentation/pages/profile_widgets/version_dialogs.h"
@@ -65,6 +66,24 @@ bool writeFile(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
 }
 
+// Counts the settings lists placed on a page: each build places a new one.
+class ProfileSettingsListBuilds : public QObject
+{
+public:
+    ProfileSettingsListBuilds() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ProfileSettingsListBuilds() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded
+            && qobject_cast<ProfileAccountSettingsList *>(static_cast<QChildEvent *>(event)->child()))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class ProfileSettingsActionsTest : public QObject
@@ -80,6 +99,7 @@ class ProfileSettingsActionsTest : public QObject
     std::unique_ptr<QTemporaryDir> m_base;
     std::unique_ptr<QWidget> m_window;
     QPointer<ProfilePage> m_page;
+    std::function<void(ProfileDataProvider &)> m_onProfileMade;
 
     ServiceLocator &locator() { return ServiceLocator::instance(); }
     QString base(const QString &path) const { return m_base->filePath(path); }
@@ -106,6 +126,8 @@ class ProfileSettingsActionsTest : public QObject
             return false;
         m_profile = std::make_unique<ProfileDataProvider>(
             locator().get<IAuthService>(), locator().get<UserPreferences>(), *m_harness.store, QString());
+        if (m_onProfileMade)
+            m_onProfileMade(*m_profile);
         m_display = std::make_unique<DisplaySettingsNotifier>(locator().get<UserPreferences>(), *m_harness.store);
         if (!runTask(m_display->load()).ok())
             return false;
@@ -197,6 +219,35 @@ private Q_SLOTS:
         porlu::config::ServiceSettings::resetOverrides();
         AppVersionService::instance().reset();
         AppVersionService::instance().setPackageInfoReader({});
+    }
+
+    // Opening the page sets the list's inputs (actions, version) in one batch: the list is built once, with all
+    // of them, and again only when the account changes.
+    void theSettingsListIsBuiltOnceWhenThePageIsMade()
+    {
+        ProfileSettingsListBuilds builds;
+        int accountChanges = 0;
+        // Changes while the page is being made fall in its batch; those after it each build the list again.
+        m_onProfileMade = [this, &accountChanges](ProfileDataProvider &profile) {
+            QObject::connect(&profile, &ProfileDataProvider::changed, [this, &accountChanges] {
+                if (m_page)
+                    ++accountChanges;
+            });
+        };
+        QVERIFY(start());
+        m_onProfileMade = {};
+        QCoreApplication::processEvents();
+        QCOMPARE(builds.count, 1 + accountChanges);
+        const auto lists = m_page->findChildren<ProfileAccountSettingsList *>();
+        QCOMPARE(lists.size(), 1);
+        // Built with every input: the actions' texts and the current version.
+        auto *logs = m_page->findChild<SecurityListTile *>(u"copyLogsTile"_qs);
+        QVERIFY(logs);
+        QVERIFY(!logs->subtitle().isEmpty());
+        QCOMPARE(logs->subtitle(), actions()->callbacks().logCountText());
+        auto *version = m_page->findChild<SecurityListTile *>(u"versionInfoTile"_qs);
+        QVERIFY(version);
+        QCOMPARE(version->subtitle(), m_page->appVersion());
     }
 
     void homePageChoiceIsSavedAtTheServer()

@@ -299,15 +299,40 @@ void ProductListPage::rebuildRows()
         rows.push_back({RowKind::searchEmptyRecommendations, QString(), 0, 0, m_productsGeneration});
 
     // Only the rows whose signature changed are built again: the overview's count changes with every page,
-    // the product rows above the new ones stay.
+    // the product rows above the new ones stay. Rows that arrive between others (the recommendations above the
+    // products) are inserted instead when that builds fewer rows, so the rows after them keep their widgets.
+    const std::size_t oldCount = m_rowSignatures.size();
     std::vector<int> changed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i >= m_rowSignatures.size() || !(rows[i] == m_rowSignatures[i]))
+        if (i >= oldCount || !(rows[i] == m_rowSignatures[i]))
             changed.push_back(static_cast<int>(i));
+    }
+    int inserted = 0;
+    int insertAt = 0;
+    if (oldCount > 0 && rows.size() > oldCount) {
+        std::size_t same = 0; // alike at the start
+        while (same < oldCount && rows[same] == m_rowSignatures[same])
+            ++same;
+        std::size_t sameAtEnd = 0; // alike at the end, after those
+        while (same + sameAtEnd < oldCount
+               && rows[rows.size() - 1 - sameAtEnd] == m_rowSignatures[oldCount - 1 - sameAtEnd])
+            ++sameAtEnd;
+        // Inserted after the old rows between the two alike runs, which are built again in their places.
+        const std::size_t between = oldCount - sameAtEnd - same;
+        const std::size_t added = rows.size() - oldCount;
+        if (between + added < changed.size()) {
+            inserted = static_cast<int>(added);
+            insertAt = static_cast<int>(same + between);
+            changed.clear();
+            for (std::size_t i = same; i < same + between; ++i)
+                changed.push_back(static_cast<int>(i));
+        }
     }
     m_rowSignatures = std::move(rows);
     const bool nested = m_rebuilding;
     m_rebuilding = true;
+    if (inserted > 0)
+        m_list->insertRows(insertAt, inserted);
     m_list->resetChangedRows(static_cast<int>(m_rowSignatures.size()), changed);
     m_rebuilding = nested;
     placeAppBar();

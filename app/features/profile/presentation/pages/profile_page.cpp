@@ -53,6 +53,7 @@ Logger &profilePageLogger()
 // The settings section keeps this inset itself; the role cards, the role's shortcuts and the logout button take
 // it here, so that every section lines up with the one inset instead of running against the edges.
 constexpr int kProfileSectionInset = 20;
+constexpr int kLeftBehindSettingsDelayMs = 400;
 
 QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column, int inset = kProfileSectionInset)
 {
@@ -76,7 +77,8 @@ void retire(QWidget *widget)
 
 } // namespace
 
-ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePageActions actions, QWidget *parent)
+ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePageActions actions, QWidget *parent,
+                         FirstSettings firstSettings)
     : QWidget(parent)
     , m_shellRole(shellRole)
     , m_services(services)
@@ -143,7 +145,10 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
     connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildSettings);
     connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildRoleParts);
     connect(&services.displaySettings, &DisplaySettingsNotifier::changed, this, &ProfilePage::showDisplaySettings);
-    rebuildSettings();
+    if (firstSettings == FirstSettings::now)
+        rebuildSettings();
+    else
+        m_settingsStale = true;
 }
 
 ProfilePage::~ProfilePage()
@@ -220,15 +225,25 @@ ProfilePage::SettingsBatch::~SettingsBatch()
 {
     if (!m_page || --m_page->m_settingsBatches > 0 || !m_page->m_settingsStale)
         return;
-    if (!m_page->isVisible()) {
-        // Left behind (a role switch went elsewhere): built a turn later, apart from what the switch shows.
-        QTimer::singleShot(0, m_page.data(), [page = m_page] {
+    // A page just made shows its list from the start, seen or not.
+    if (m_page->m_settings && !m_page->isVisible()) {
+        // Left behind (a role switch went elsewhere): built a while later, apart from what the switch shows (a
+        // turn later would often share a frame with the new shell's first answers), or when shown before that.
+        QTimer::singleShot(kLeftBehindSettingsDelayMs, m_page.data(), [page = m_page] {
             if (page && page->m_settingsStale && page->m_settingsBatches == 0)
                 page->rebuildSettings();
         });
         return;
     }
     m_page->rebuildSettings();
+}
+
+void ProfilePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shown again before the list of a page left behind was built: built now, so it never shows old values.
+    if (m_settingsStale && m_settingsBatches == 0)
+        rebuildSettings();
 }
 
 void ProfilePage::rebuildSettings()

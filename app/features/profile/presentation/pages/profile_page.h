@@ -88,8 +88,16 @@ class ProfilePage : public QWidget
     Q_OBJECT
 
 public:
+    // When the settings list is first built: at once, or when the batch its maker opens right after ends (the
+    // maker sets more of the list's inputs first, so the costly list is built once).
+    enum class FirstSettings {
+        now,
+        inMakersBatch,
+    };
+
     ProfilePage(api::UserInfoDefaultHomePageEnum shellRole, ProfilePageServices services,
-                ProfilePageActions actions = {}, QWidget *parent = nullptr);
+                ProfilePageActions actions = {}, QWidget *parent = nullptr,
+                FirstSettings firstSettings = FirstSettings::now);
     ~ProfilePage() override;
 
     api::UserInfoDefaultHomePageEnum effectiveRole() const { return m_shellRole; }
@@ -110,8 +118,8 @@ public:
     void refreshSettings() { rebuildSettings(); }
 
     // While a batch lives, changes to the settings build the list once, when the last batch ends (a turn later
-    // when the page is out of sight by then): the list is the page's costliest part and opening the page sets
-    // several of its inputs in a row.
+    // when the page is out of sight by then, unless the list was never built): the list is the page's costliest
+    // part and opening the page sets several of its inputs in a row.
     class SettingsBatch
     {
     public:
@@ -155,6 +163,9 @@ public:
     void showHomePageDialog();
     void showClearCacheDialog();
     void showClearAllSettingsDialog();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void rebuildSettings();

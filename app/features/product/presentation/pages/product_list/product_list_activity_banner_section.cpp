@@ -1,5 +1,7 @@
 #include "features/product/presentation/pages/product_list/product_list_activity_banner_section.h"
 
+#include "features/product/presentation/pages/product_list/product_list_asset_picture.h"
+
 #include "core/ui_kit/carousel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -10,7 +12,6 @@
 #include "localizations_scope.h"
 
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,18 +54,6 @@ void paintActivityBannerBackdrop(QPainter &painter, const QRectF &rect, const QC
         painter.drawPath(curve);
     }
     painter.restore();
-}
-
-// The picture of a resource decoded at the picture width.
-QImage decodedAsset(const QString &path)
-{
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > 0)
-        reader.setScaledSize(
-            QSize(ProductListActivityBannerSection::kPictureDecodeWidth,
-                  size.height() * ProductListActivityBannerSection::kPictureDecodeWidth / size.width()));
-    return reader.read();
 }
 
 bool isWebAddress(const QString &address)
@@ -153,38 +142,6 @@ private:
     QColor m_accent;
 };
 
-// A picture that covers its box with rounded corners.
-class PictureBox : public QWidget
-{
-public:
-    PictureBox(QImage image, QString key, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_image(std::move(image))
-    {
-        setObjectName(key);
-    }
-    const QImage &image() const { return m_image; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
-        painter.setClipPath(box);
-        // Cover: scaled to fill, centred, the overflow cut.
-        const QSizeF target = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF place((width() - target.width()) / 2, (height() - target.height()) / 2, target.width(),
-                           target.height());
-        painter.drawImage(place, m_image);
-    }
-
-private:
-    QImage m_image;
-};
-
 // The 104 by 66 picture of a banner, or its fall-back drawing.
 QWidget *buildGameVisual(const ProductListCarouselEntry &entry, QWidget *parent)
 {
@@ -197,15 +154,16 @@ QWidget *buildGameVisual(const ProductListCarouselEntry &entry, QWidget *parent)
     stack->setContentsMargins(0, 0, 0, 0);
     const QColor accent = QColor::fromRgba(entry.accentColor);
     QWidget *shown = nullptr;
+    constexpr int kPictureWidth = ProductListActivityBannerSection::kPictureDecodeWidth;
     if (entry.type == ProductListCarouselEntryType::appInstall) {
-        const QImage image = decodedAsset(kAppInstallAsset.toString());
-        shown = image.isNull() ? static_cast<QWidget *>(new DrawnInstallVisual(accent, frame))
-                               : new PictureBox(image, QStringLiteral("productAppInstallIcon"), frame);
+        shown = new ProductListAssetPicture(
+            kAppInstallAsset.toString(), kPictureWidth, QStringLiteral("productAppInstallIcon"),
+            [accent](QWidget *slot) { return new DrawnInstallVisual(accent, slot); }, frame);
     } else if (entry.type == ProductListCarouselEntryType::gameEntry
                || entry.type == ProductListCarouselEntryType::activityEntry) {
-        const QImage image = decodedAsset(assetForActivityEntry(entry));
-        if (!image.isNull())
-            shown = new PictureBox(image, QStringLiteral("productActivityBannerIcon_") + entry.id, frame);
+        shown = new ProductListAssetPicture(
+            assetForActivityEntry(entry), kPictureWidth, QStringLiteral("productActivityBannerIcon_") + entry.id,
+            [&entry](QWidget *slot) { return new FallbackVisual(entry, slot); }, frame);
     } else if (entry.imageUrl && isWebAddress(*entry.imageUrl)) {
         // Only web addresses are asked for: a "file:" or other address never makes the program read it.
         CachedNetworkImage::Options options;

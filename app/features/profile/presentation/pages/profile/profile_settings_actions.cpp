@@ -350,7 +350,7 @@ QCoro::Task<> ProfileSettingsActions::checkVersionSteps(bool isManualCheck)
 ProfilePage *createProfilePage(Home shellRole, ProfilePageServices pageServices,
                                ProfileSettingsServices settingsServices, QWidget *parent)
 {
-    auto *page = new ProfilePage(shellRole, pageServices, {}, parent);
+    auto *page = new ProfilePage(shellRole, pageServices, {}, parent, ProfilePage::FirstSettings::inMakersBatch);
     const ProfilePage::SettingsBatch batch(*page);
     page->setRoleServices(
         ProfileRoleServices{.auth = settingsServices.auth, .secureStore = settingsServices.secureStore});
