@@ -763,12 +763,14 @@ private Q_SLOTS:
         QVERIFY(placeholder);
         slot->setGeometry(frame.rect());
         frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // Checked before the event loop runs: the worker's answer comes through it, and on a busy machine it may
+        // come while the window is being exposed.
         QPointer<QWidget> waiting(placeholder);
         QCOMPARE(slot->placeholder(), placeholder);
         QVERIFY(placeholder->isVisible());
         QCOMPARE(placeholder->size(), frame.size());
         QVERIFY(!slot->picture());
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
         // The answer has come once the watcher is gone.
         QTRY_VERIFY(!slot->findChild<QFutureWatcherBase *>());
         if (!decodes) {
