@@ -12,6 +12,11 @@ if(PORLU_ASAN)
   target_compile_options(porlu_warnings INTERFACE
     $<IF:$<BOOL:$<TARGET_PROPERTY:PORLU_WITHOUT_UBSAN>>,-fsanitize=address,-fsanitize=address$<COMMA>undefined>
     -fno-omit-frame-pointer)
+  # Each checked load and store calls into the runtime instead of carrying its own inline check: the same
+  # checks, and a sanitized compile about a tenth shorter (most of it is generating the checks' code).
+  target_compile_options(porlu_warnings INTERFACE
+    $<$<COMPILE_LANG_AND_ID:CXX,GNU>:--param=asan-instrumentation-with-call-threshold=0>
+    $<$<COMPILE_LANG_AND_ID:C,GNU>:--param=asan-instrumentation-with-call-threshold=0>)
   if(NOT PORLU_UBSAN_POINTER_CHECKS)
     target_compile_options(porlu_warnings INTERFACE -fno-sanitize=null,alignment)
   endif()
@@ -25,6 +30,20 @@ if(PORLU_WERROR)
     $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror>
     $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
 endif()
+
+# porlu_runs(<program> <target or file>...): <program> runs or loads these at run time (a helper program, a
+# module, a server). Its link waits for them, its compiles do not: a target-level dependency would hold every
+# compile of the program, and its moc, until the others are linked.
+function(porlu_runs program)
+  foreach(item ${ARGN})
+    if(TARGET ${item})
+      set(item "$<TARGET_FILE:${item}>")
+    elseif(NOT IS_ABSOLUTE "${item}")
+      message(FATAL_ERROR "porlu_runs(${program}): ${item} is neither a target defined before it nor a file path")
+    endif()
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS "${item}")
+  endforeach()
+endfunction()
 
 # porlu_apply_warnings(<target>...): the tree's warning set (and the sanitizers when on) for targets that
 # do not take the program's Qt defines through porlu_options (build-time tools, tests).

@@ -23,4 +23,11 @@ if [ -n "$available_kb" ] && [ $((available_kb / 1048576)) -lt "$tests" ]; then
   tests=$((available_kb / 1048576))
   [ "$tests" -ge "$(nproc)" ] || tests=$(nproc)
 fi
+# CTest starts first the tests that took longest in the build tree's last run; a new tree starts from the times
+# of a recent run (tests/test_costs.txt), or a long test defined late would start last and end the run alone.
+costs="$build/Testing/Temporary/CTestCostData.txt"
+if [ ! -f "$costs" ]; then
+  mkdir -p "$(dirname "$costs")"
+  cp "$here/tests/test_costs.txt" "$costs"
+fi
 ctest --output-on-failure --parallel "$tests" --timeout 300

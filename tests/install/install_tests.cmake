@@ -10,7 +10,7 @@ add_test(NAME package COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/install/check_pa
 set_tests_properties(package PROPERTIES TIMEOUT 300)
 
 porlu_add_test(tst_desktop_sign_in SOURCES install/tst_desktop_sign_in.cpp LIBS porlu_program RUNS_OWN_TESTS)
-add_dependencies(tst_desktop_sign_in porlu-sandbox-server porlu-market)
+porlu_runs(tst_desktop_sign_in porlu-sandbox-server porlu-market)
 add_test(NAME tst_desktop_sign_in COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
   $<TARGET_FILE:tst_desktop_sign_in>)
 # No session bus: under Xvfb libdbus would start one itself (dbus-launch through X11), forking a sanitized
