@@ -16,11 +16,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
 # A test spends about half its time waiting (for a server's answer, a timer, the next event): twice as many at once
-# as there are cores keep the cores busy, as many as the memory holds at a gigabyte each.
+# as there are cores keep the cores busy, as many as the memory holds at three quarters of a gigabyte each (thirty
+# at once took 17 GB at their peak).
 tests=$((2 * $(nproc)))
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
-if [ -n "$available_kb" ] && [ $((available_kb / 1048576)) -lt "$tests" ]; then
-  tests=$((available_kb / 1048576))
+if [ -n "$available_kb" ] && [ $((available_kb / 786432)) -lt "$tests" ]; then
+  tests=$((available_kb / 786432))
   [ "$tests" -ge "$(nproc)" ] || tests=$(nproc)
 fi
 # CTest starts first the tests that took longest in the build tree's last run; a new tree starts from the times

@@ -227,9 +227,11 @@ private Q_SLOTS:
     {
         ProfileSettingsListBuilds builds;
         int accountChanges = 0;
+        // The count lives on this function's stack: the connection ends with it, not with the provider.
+        QObject counting;
         // Changes while the page is being made fall in its batch; those after it each build the list again.
-        m_onProfileMade = [this, &accountChanges](ProfileDataProvider &profile) {
-            QObject::connect(&profile, &ProfileDataProvider::changed, [this, &accountChanges] {
+        m_onProfileMade = [this, &accountChanges, &counting](ProfileDataProvider &profile) {
+            QObject::connect(&profile, &ProfileDataProvider::changed, &counting, [this, &accountChanges] {
                 if (m_page)
                     ++accountChanges;
             });
