@@ -15,10 +15,10 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
-# A test spends about half its time waiting (for a server's answer, a timer, the next event): twice as many at once
-# as there are cores keep the cores busy, as many as the memory holds at three quarters of a gigabyte each (thirty
-# at once took 17 GB at their peak).
-tests=$((2 * $(nproc)))
+# A test spends much of its time waiting (for a server's answer, a timer, the next event): three at once for each
+# core keep the cores busy (on two cores the suite took 727 s at six, 792 s at four), as many as the memory holds at
+# three quarters of a gigabyte each (thirty at once took 17 GB at their peak).
+tests=$((3 * $(nproc)))
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
 if [ -n "$available_kb" ] && [ $((available_kb / 786432)) -lt "$tests" ]; then
   tests=$((available_kb / 786432))
