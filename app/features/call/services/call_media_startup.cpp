@@ -15,6 +15,17 @@
 
 namespace porlu::features::call {
 
+namespace {
+
+// The interface id a plugin file names, read from the file before any of its code runs; empty for a file that
+// is no Qt plugin.
+QString pluginInterfaceId(const QPluginLoader &plugin)
+{
+    return plugin.metaData().value(QStringLiteral("IID")).toString();
+}
+
+} // namespace
+
 QString RtcMediaModuleLoader::fileName()
 {
     return QStringLiteral("porlu-call-media.so");
@@ -75,7 +86,7 @@ QCoro::Task<> RtcMediaModuleLoader::preload()
                 if (!QFileInfo(path).isFile())
                     continue;
                 QPluginLoader plugin(path);
-                if (plugin.metaData().value(QStringLiteral("IID")).toString() != QLatin1String(PORLU_RTC_MEDIA_MODULE_IID))
+                if (pluginInterfaceId(plugin) != QLatin1String(PORLU_RTC_MEDIA_MODULE_IID))
                     continue;
                 // Stays loaded when this loader goes.
                 if (plugin.load())
@@ -92,8 +103,7 @@ QCoro::Task<> RtcMediaModuleLoader::preload()
 IRtcMediaModule *RtcMediaModuleLoader::tryLoad(const QString &path, QString &why)
 {
     auto plugin = std::make_unique<QPluginLoader>(path);
-    // Its interface id is read from the file before any of its code runs.
-    const QString iid = plugin->metaData().value(QStringLiteral("IID")).toString();
+    const QString iid = pluginInterfaceId(*plugin);
     if (iid.isEmpty()) {
         why = u"not a Qt plugin"_qs;
         return nullptr;
