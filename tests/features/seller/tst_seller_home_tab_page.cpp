@@ -74,11 +74,15 @@ private Q_SLOTS:
     void bothReadsAreInFlightTogether()
     {
         QVERIFY(m_h.start(1200));
-        // The profile is read from the server, not a cache, and both answers wait.
+        // The profile is read from the server, not a cache, and both answers wait. The chat list beneath reads
+        // the profile too and its read waits with them: released before the dashboard's came, the dashboard's
+        // would wait for good.
         m_h.server.on("GET", "/auth/me", sellerReply(sellerProfileJson(), 200, true));
         m_h.server.on("GET", "/orders/seller/stats", sellerReply(sellerStatsJson(1, 0, 1), 200, true));
         QVERIFY(m_h.openPath(u"/seller"_qs));
-        QVERIFY(m_h.server.waitForHeldReplies(2));
+        QVERIFY(m_h.server.waitForHeldReplies(3));
+        QCOMPARE(requestsTo(m_h.server, "/auth/me").size(), 2);
+        QCOMPARE(requestsTo(m_h.server, "/orders/seller/stats").size(), 1);
         QTRY_VERIFY(m_h.dashboard());
         QVERIFY(m_h.dashboard()->isLoading());
         QCOMPARE(sellerHomeTabPageLabelText(m_h.dashboard(), u"sellerFulfillmentQueueUpdating"_qs),
