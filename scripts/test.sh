@@ -24,6 +24,8 @@ if [ -n "$available_kb" ] && [ $((available_kb / 786432)) -lt "$tests" ]; then
   tests=$((available_kb / 786432))
   [ "$tests" -ge "$(nproc)" ] || tests=$(nproc)
 fi
+# A test's waits are limits for a machine running it alone: stretched by the tests each core runs at once.
+export PORLU_TEST_PATIENCE="${PORLU_TEST_PATIENCE:-$(((tests + $(nproc) - 1) / $(nproc)))}"
 # CTest starts first the tests that took longest in the build tree's last run; a new tree starts from the times
 # of a recent run (tests/test_costs.txt), or a long test defined late would start last and end the run alone.
 costs="$build/Testing/Temporary/CTestCostData.txt"

@@ -27,7 +27,7 @@ bool eventBusDrain(GlobalEventBus &bus)
     bool arrived = false;
     auto marker = bus.getEventStream(u"DRAIN_MARKER"_qs).listen([&arrived](const Json &) { arrived = true; });
     bus.emitEvent(u"DRAIN_MARKER"_qs, Json::object(), u"test"_qs);
-    return QTest::qWaitFor([&arrived] { return arrived; }, 5000);
+    return porlu::test::waitFor([&arrived] { return arrived; }, 5000);
 }
 } // namespace
 

@@ -58,8 +58,7 @@ QCoro::Task<std::optional<porlu::api::UserInfo>> readProfileThroughTheWrapper(po
 
 QCoro::Task<> callThroughTheWrapper(porlu::api::AuthApi *api)
 {
-    co_await ApiWrapper::wrap<std::optional<porlu::api::UserInfo>>(
-        [api] { return readProfileThroughTheWrapper(api); });
+    co_await ApiWrapper::wrap<std::optional<porlu::api::UserInfo>>([api] { return readProfileThroughTheWrapper(api); });
 }
 
 } // namespace
@@ -93,7 +92,8 @@ class ForgottenSessionTest : public QObject
     bool signInAs(qint64 userId, bool withStream = true)
     {
         answerAsASessionOf(userId);
-        if (!QTest::qWaitFor([this] { return qobject_cast<LoginPage *>(m_program.currentPage()) != nullptr; }, 5000)) {
+        if (!porlu::test::waitFor([this] { return qobject_cast<LoginPage *>(m_program.currentPage()) != nullptr; },
+                                  5000)) {
             qWarning("the sign-in page is not shown");
             return false;
         }
@@ -103,13 +103,13 @@ class ForgottenSessionTest : public QObject
             qWarning("the sign-in form did not sign in");
             return false;
         }
-        if (!QTest::qWaitFor([] { return currentPath() == u"/home"_qs; }, 5000)) {
+        if (!porlu::test::waitFor([] { return currentPath() == u"/home"_qs; }, 5000)) {
             qWarning("no home page after the sign-in: %s", qPrintable(currentPath()));
             return false;
         }
         if (!withStream)
             return true;
-        return QTest::qWaitFor(
+        return porlu::test::waitFor(
             [this, userId] {
                 return !requestsTo(m_server, streamPath(userId)).isEmpty() && !m_server.openStreams().isEmpty()
                        && ServiceLocator::instance().get<SseInitializationCoordinator>().isInitialized()

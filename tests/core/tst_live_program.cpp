@@ -69,10 +69,10 @@ class LiveProgramTest : public QObject
 
         if (!porlu::test::signInThroughLoginPage(m_program.currentPage(), u"alice"_qs, u"s3cret"_qs))
             return false;
-        if (!QTest::qWaitFor([] { return currentPath() == u"/home"_qs; }, 5000))
+        if (!porlu::test::waitFor([] { return currentPath() == u"/home"_qs; }, 5000))
             return false;
         // The background start after sign-in runs to its end: stream, unread subscriptions, services.
-        return QTest::qWaitFor(
+        return porlu::test::waitFor(
             [this, userId] {
                 return !requestsTo(m_server, streamPath(userId)).isEmpty() && !m_server.openStreams().isEmpty()
                        && ServiceLocator::instance().get<SseInitializationCoordinator>().isInitialized()

@@ -79,11 +79,11 @@ class RootWindowTest : public QObject
     QWidget *openPage(AppWidget *window, const QString &which)
     {
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!QTest::qWaitFor([&] { return router.currentRouteName() == u"UserHomeRoute"_qs; }, 5000))
+        if (!porlu::test::waitFor([&] { return router.currentRouteName() == u"UserHomeRoute"_qs; }, 5000))
             return nullptr;
         if (which == u"profile"_qs) {
             QWidget *entry = nullptr;
-            if (!QTest::qWaitFor(
+            if (!porlu::test::waitFor(
                     [&] {
                         entry = window->findChild<QWidget *>(u"baseScaffoldRailEntry_3"_qs);
                         return entry && entry->isVisible();
@@ -93,7 +93,7 @@ class RootWindowTest : public QObject
             QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
         } else {
             startDetached(discard(router.push(UserProductDetailRoute(5001))), u"open the product"_qs);
-            if (!QTest::qWaitFor([&] { return router.currentRouteName() == u"UserProductDetailRoute"_qs; }, 5000))
+            if (!porlu::test::waitFor([&] { return router.currentRouteName() == u"UserProductDetailRoute"_qs; }, 5000))
                 return nullptr;
         }
         return openPageShown(window, which) ? window->findChild<QWidget *>(marker(which)) : nullptr;
@@ -103,7 +103,7 @@ class RootWindowTest : public QObject
     bool openPageShown(AppWidget *window, const QString &which)
     {
         QWidget *found = nullptr;
-        if (!QTest::qWaitFor(
+        if (!porlu::test::waitFor(
                 [&] {
                     found = window->findChild<QWidget *>(marker(which));
                     return found && found->isVisible();

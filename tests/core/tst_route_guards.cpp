@@ -147,7 +147,7 @@ class RouteGuardsTest : public QObject
     // Until the guard's 100 ms flag is down; a loaded machine may fire timers late.
     void settleGuard()
     {
-        if (m_guard && !QTest::qWaitFor([this] { return !m_guard->isNavigating(); }, 3000))
+        if (m_guard && !porlu::test::waitFor([this] { return !m_guard->isNavigating(); }, 3000))
             QTest::qFail("the guard's navigating flag never went down", __FILE__, __LINE__);
     }
 

@@ -64,7 +64,7 @@ bool drain(GlobalEventBus &bus)
     bool arrived = false;
     auto marker = bus.getEventStream(u"DRAIN_MARKER"_qs).listen([&arrived](const Json &) { arrived = true; });
     bus.emitEvent(u"DRAIN_MARKER"_qs, Json::object(), u"test"_qs);
-    return QTest::qWaitFor([&arrived] { return arrived; }, 5000);
+    return porlu::test::waitFor([&arrived] { return arrived; }, 5000);
 }
 
 // The chat service's typing delays that are still running.
@@ -86,7 +86,7 @@ bool signOut(ServiceLocator &locator)
     if (!runTask(services.dispose()).ok())
         return false;
     locator.get<ISessionStreams>().disconnect();
-    return QTest::qWaitFor([&locator] { return !locator.get<SseService>().isConnected(); });
+    return porlu::test::waitFor([&locator] { return !locator.get<SseService>().isConnected(); });
 }
 } // namespace
 

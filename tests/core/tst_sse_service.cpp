@@ -75,7 +75,7 @@ private:
     {
         const auto before = m_emitted.size();
         m_server->pushToStream(streamId(), "event: FLUSH_SENTINEL\ndata: {}\n\n");
-        const bool seen = QTest::qWaitFor(
+        const bool seen = porlu::test::waitFor(
             [&] { return m_emitted.size() > before && m_emitted.back().type == QStringLiteral("FLUSH_SENTINEL"); },
             3000);
         if (seen)

@@ -78,7 +78,7 @@ class EndToEndDemandJourneyTest : public QObject
     qint64 printedNumber(const QString &pattern, qsizetype from = 0) const
     {
         QRegularExpressionMatch match;
-        if (!QTest::qWaitFor(
+        if (!porlu::test::waitFor(
                 [&] { return (match = QRegularExpression(pattern).match(m_sandbox.output(), from)).hasMatch(); },
                 10000))
             return 0;

@@ -1042,7 +1042,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(profile->findChild<QLabel *>(u"usernameText"_qs)->text(), u"buyer"_qs, 10000);
         const auto sellerCard = [profile] { return profile->findChild<RoleCard *>(u"sellerRoleCard"_qs); };
         // Clicked once the profile's layout has given the card its height, as a user sees it.
-        QTRY_VERIFY(sellerCard() && sellerCard()->isVisible() && sellerCard()->isEnabled() && sellerCard()->height() > 0);
+        QTRY_VERIFY(sellerCard() && sellerCard()->isVisible() && sellerCard()->isEnabled()
+                    && sellerCard()->height() > 0);
         QCOMPARE(sellerCard()->subtitle(), porlu::test::catalog().needCreateStore());
         QTest::mouseClick(sellerCard(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller/application"_qs, 10000);
@@ -4020,13 +4021,14 @@ private Q_SLOTS:
         };
         const auto openList = [&]() -> ChatSessionListPage * {
             QWidget *chatButton = nullptr;
-            if (!QTest::qWaitFor([&] { return (chatButton = visible(u"productListChatButton"_qs)) != nullptr; }, 10000))
+            if (!porlu::test::waitFor([&] { return (chatButton = visible(u"productListChatButton"_qs)) != nullptr; },
+                                      10000))
                 return nullptr;
             if (!m_program.letTheGuardRest())
                 return nullptr;
             click(chatButton);
             ChatSessionListPage *list = nullptr;
-            const bool loaded = QTest::qWaitFor(
+            const bool loaded = porlu::test::waitFor(
                 [&] {
                     return (list = shown<ChatSessionListPage>())
                            && list->state().status() == ChatSessionListStatus::loaded;

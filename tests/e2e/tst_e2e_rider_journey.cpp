@@ -247,11 +247,12 @@ private Q_SLOTS:
             return false;
         click(report);
         DeliveryStatusUpdateDialog *dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = detail->findChild<DeliveryStatusUpdateDialog *>()) != nullptr; }))
+        if (!porlu::test::waitFor(
+                [&] { return (dialog = detail->findChild<DeliveryStatusUpdateDialog *>()) != nullptr; }))
             return false;
         QTest::keyClicks(dialog->verifyCodeField()->lineEdit(), code);
         click(dialog->confirmButton());
-        return QTest::qWaitFor(
+        return porlu::test::waitFor(
             [&] { return toastText(detail) == porlu::l10n::catalogue().deliveryOrderStatusUpdated(); }, 10000);
     }
 

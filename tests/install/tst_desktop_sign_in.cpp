@@ -263,7 +263,7 @@ class DesktopSignInTest : public QObject
     bool installedChannelAnswers() const
     {
         const QString name = m_home.filePath(u"runtime/porlu-deep-link"_qs);
-        return QTest::qWaitFor(
+        return porlu::test::waitFor(
             [&] {
                 QLocalSocket probe;
                 probe.connectToServer(name);
@@ -328,11 +328,11 @@ class DesktopSignInTest : public QObject
             return std::nullopt;
         std::optional<QPoint> spot;
         QPointer<QPushButton> google;
-        if (QTest::qWaitFor([&] { return qobject_cast<features::auth::LoginPage *>(page()) != nullptr; }, 10000)
+        if (porlu::test::waitFor([&] { return qobject_cast<features::auth::LoginPage *>(page()) != nullptr; }, 10000)
             && (google = page()->findChild<QPushButton *>(u"googleLoginButtonControl"_qs))
-            && QTest::qWaitFor([&] { return google && google->isVisible() && google->isEnabled(); }, 10000)) {
+            && porlu::test::waitFor([&] { return google && google->isVisible() && google->isEnabled(); }, 10000)) {
             m_program.window->resize(size);
-            if (QTest::qWaitFor([&] { return m_program.window->size() == size; }, 10000) && google) {
+            if (porlu::test::waitFor([&] { return m_program.window->size() == size; }, 10000) && google) {
                 QCoreApplication::sendPostedEvents();
                 spot = google->mapTo(m_program.window, google->rect().center());
             }
@@ -497,7 +497,7 @@ private Q_SLOTS:
         bool began = false;
         for (int attempt = 0; attempt < 3 && !began; ++attempt) {
             QVERIFY2(clickOnDesktopDisplay(frame->topLeft() + *spot), "no X test extension to click with");
-            began = QTest::qWaitFor([&] { return m_sandbox.output().count(started) > startsBefore; }, 20000);
+            began = porlu::test::waitFor([&] { return m_sandbox.output().count(started) > startsBefore; }, 20000);
         }
         QVERIFY2(began, qPrintable(u"the click on Google started no sign-in\n"_qs + diagnosis()));
         QTRY_VERIFY2_WITH_TIMEOUT(browserLog().contains(u"browser done"_qs), qPrintable(diagnosis()), 60000);

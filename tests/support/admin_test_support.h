@@ -5,6 +5,7 @@
 
 #include "auth_test_support.h"
 #include "test_paths.h"
+#include "test_patience.h"
 
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/features.h"
@@ -98,7 +99,7 @@ public:
     {
         open(core::AdminShellRoute());
         const auto shell = [this] { return qobject_cast<features::admin::AdminShellPage *>(currentPage()); };
-        if (!QTest::qWaitFor([&shell] { return shell() && shell()->tabPage(); }))
+        if (!porlu::test::waitFor([&shell] { return shell() && shell()->tabPage(); }))
             return nullptr;
         return shell();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "test_patience.h"
 #include <QAbstractAnimation>
 #include <QObject>
 #include <QTest>
@@ -19,7 +20,7 @@ inline bool animationsSettled(const QObject *root)
 
 [[nodiscard]] inline bool waitForAnimations(const QObject *root, int timeoutMs = 5000)
 {
-    return QTest::qWaitFor([root] { return animationsSettled(root); }, timeoutMs);
+    return porlu::test::waitFor([root] { return animationsSettled(root); }, timeoutMs);
 }
 
 } // namespace porlu::test

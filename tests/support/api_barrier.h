@@ -5,6 +5,7 @@
 // replies that client received, for checks of what a page did with an answer it got late.
 
 #include "request_barrier.h"
+#include "test_patience.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -63,7 +64,7 @@ public:
 
     [[nodiscard]] bool waitFor(const QByteArray &path, int count = 1, int timeoutMs = 5000)
     {
-        return QTest::qWaitFor([&] { return this->count(path) >= count; }, timeoutMs);
+        return porlu::test::waitFor([&] { return this->count(path) >= count; }, timeoutMs);
     }
     qsizetype count(const QByteArray &path) const { return m_paths.count(QString::fromUtf8(path)); }
 

@@ -3,6 +3,7 @@
 // its first argument names and hands the rest to QtTest (function names, -functions, -datatags...).
 #pragma once
 
+#include "test_patience.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -15,14 +16,14 @@
 // The batch defines PORLU_TEST_ID (the source's name) before it includes each source. Both QtTest main macros
 // expand to QTEST_MAIN_WRAPPER; this one keeps QtTest's body.
 #undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...) \
-    static int PORLU_TEST_CAT(porlu_run_, PORLU_TEST_ID)(int argc, char *argv[]) \
-    { \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
-        __VA_ARGS__ \
-        TestObject tc; \
-        QTEST_SET_MAIN_SOURCE_PATH \
-        return QTest::qExec(&tc, argc, argv); \
-    } \
-    [[maybe_unused]] static const bool PORLU_TEST_CAT(porlu_registered_, PORLU_TEST_ID) = \
+#define QTEST_MAIN_WRAPPER(TestObject, ...)                                                                            \
+    static int PORLU_TEST_CAT(porlu_run_, PORLU_TEST_ID)(int argc, char *argv[])                                       \
+    {                                                                                                                  \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
+        __VA_ARGS__                                                                                                    \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }                                                                                                                  \
+    [[maybe_unused]] static const bool PORLU_TEST_CAT(porlu_registered_, PORLU_TEST_ID) =                              \
         porlu::testing::registerTest(PORLU_TEST_STRING(PORLU_TEST_ID), &PORLU_TEST_CAT(porlu_run_, PORLU_TEST_ID));

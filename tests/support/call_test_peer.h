@@ -5,6 +5,7 @@
 
 #include "features/call/services/gst_rtc_engine.h"
 #include "features/call/services/webrtc_service.h"
+#include "test_patience.h"
 
 #include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
@@ -70,7 +71,7 @@ public:
 
     ~CallTestPeer()
     {
-        if (!QTest::qWaitFor([this] { return service->tasksInFlight() == 0; }, 10000))
+        if (!porlu::test::waitFor([this] { return service->tasksInFlight() == 0; }, 10000))
             qWarning("The peer's call engine still has %d tasks running", service->tasksInFlight());
         if (m_sse)
             (void)runTask(m_sse->disconnect());

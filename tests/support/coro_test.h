@@ -6,6 +6,7 @@
 // throws, and g++ 12 frees the frame of a capturing lambda coroutine twice. Write test
 // coroutines as free functions (templates) that take their parameters by value.
 
+#include "test_patience.h"
 #include <QCoroTask>
 
 #include <QEventLoop>
@@ -116,7 +117,7 @@ TaskOutcome<T> runTask(QCoro::Task<T> task, int timeoutMs = 5000)
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, &loop, &QEventLoop::quit);
-        watchdog.start(timeoutMs);
+        watchdog.start(patience(timeoutMs));
         loop.exec();
     }
     state->loop = nullptr;

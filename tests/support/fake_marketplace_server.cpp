@@ -1,5 +1,7 @@
 #include "fake_marketplace_server.h"
 
+#include "test_patience.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -222,7 +224,7 @@ bool FakeMarketplaceServer::waitUntil(const std::function<bool()> &done, int tim
     connect(this, &FakeMarketplaceServer::streamOpened, &loop, check);
     connect(this, &FakeMarketplaceServer::streamClosed, &loop, check);
     connect(&m_http, &http::HttpServer::replyHeld, &loop, check);
-    watchdog.start(timeoutMs);
+    watchdog.start(patience(timeoutMs));
     loop.exec();
     return done();
 }

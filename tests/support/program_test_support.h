@@ -6,6 +6,7 @@
 #include "auth_test_support.h"
 #include "image_picker_twin.h"
 #include "product_file_picker_twin.h"
+#include "test_patience.h"
 
 #include "core/router/router_view.h"
 #include "core/ui_kit/app_text_field.h"
@@ -28,7 +29,7 @@ namespace porlu::test {
 inline void clickWhenReady(QWidget *widget)
 {
     QPointer<QWidget> target(widget);
-    if (!QTest::qWaitFor(
+    if (!porlu::test::waitFor(
             [&] { return !target || (target->isVisible() && !target->rect().isEmpty() && target->isEnabled()); }, 5000))
         qWarning("clicking a widget that was never shown enabled with a size");
     if (!target) {
@@ -53,7 +54,7 @@ inline core::LocatorStores memoryStores()
     if (!qobject_cast<features::auth::LoginPage *>(page))
         return false;
     QTest::mouseClick(child<QPushButton>(page, "switchToUsernamePasswordLoginButton"), Qt::LeftButton);
-    if (!QTest::qWaitFor([page] { return child<QWidget>(page, "usernamePasswordLoginForm")->isVisible(); }))
+    if (!porlu::test::waitFor([page] { return child<QWidget>(page, "usernamePasswordLoginForm")->isVisible(); }))
         return false;
     QLineEdit *name = child<core::AppTextField>(page, "usernameField")->lineEdit();
     QLineEdit *secret = child<core::AppTextField>(page, "passwordField")->lineEdit();
@@ -98,7 +99,7 @@ public:
         if (!window)
             return false;
         window->resize(1200, 900);
-        return QTest::qWaitFor([&] { return backgroundDone; }, 5000) && startup->backgroundStarted();
+        return porlu::test::waitFor([&] { return backgroundDone; }, 5000) && startup->backgroundStarted();
     }
 
     // Before a navigation that follows the last one closely: the guard would refuse it.

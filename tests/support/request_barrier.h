@@ -6,6 +6,7 @@
 // what the server recorded before the marker is what the action sent.
 
 #include "fake_marketplace_server.h"
+#include "test_patience.h"
 
 #include <QByteArray>
 #include <QList>
@@ -38,7 +39,7 @@ public:
         const QByteArray marker = "/test-barrier/" + QByteArray::number(++markers);
         m_send(QString::fromLatin1(marker));
         qsizetype at = -1;
-        const bool recorded = QTest::qWaitFor(
+        const bool recorded = porlu::test::waitFor(
             [&] {
                 const QList<RecordedRequest> requests = m_server.requests();
                 const auto found = std::find_if(requests.begin(), requests.end(),

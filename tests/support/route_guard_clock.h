@@ -11,6 +11,7 @@
 #include "core/router/app_router.h"
 #include "core/router/route_guard.h"
 #include "core/services/user_preferences.h"
+#include "test_patience.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -49,7 +50,7 @@ public:
     [[nodiscard]] bool letTheGuardRest()
     {
         advance(core::RouteGuard::kMinIntervalMs);
-        return QTest::qWaitFor([this] { return !m_guard || !m_guard->isNavigating(); });
+        return porlu::test::waitFor([this] { return !m_guard || !m_guard->isNavigating(); });
     }
 
     // Past the window in which a route that comes back two navigations later is a loop.

@@ -5,6 +5,7 @@
 
 #include "porlu/api/json.h"
 #include "porlu/api/json_parse.h"
+#include "test_patience.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -46,7 +47,7 @@ public:
             return false;
         static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);
         QRegularExpressionMatch match;
-        if (!QTest::qWaitFor([&] { return (match = listening.match(output())).hasMatch(); }, 15000))
+        if (!porlu::test::waitFor([&] { return (match = listening.match(output())).hasMatch(); }, 15000))
             return false;
         m_port = static_cast<quint16>(match.captured(1).toUInt());
         return true;
@@ -74,7 +75,7 @@ public:
     // so a line may arrive a little after the client has seen the answer.
     bool printed(const QString &text, int timeoutMs = 10000) const
     {
-        return QTest::qWaitFor([&] { return output().contains(text); }, timeoutMs);
+        return porlu::test::waitFor([&] { return output().contains(text); }, timeoutMs);
     }
 
 private:

@@ -79,7 +79,7 @@ class SandboxCallsTest : public QObject
         CallStream *raw = stream.get();
         connect(stream->reply, &QNetworkReply::readyRead, stream->reply,
                 [raw] { raw->received += raw->reply->readAll(); });
-        if (!QTest::qWaitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
+        if (!porlu::test::waitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
             return nullptr;
         return stream;
     }
@@ -109,7 +109,7 @@ class SandboxCallsTest : public QObject
     {
         const std::size_t before = stream.events("HEARTBEAT").size();
         m_session.marketplace().sendHeartbeatNow();
-        if (!QTest::qWaitFor([&] { return stream.events("HEARTBEAT").size() > before; }))
+        if (!porlu::test::waitFor([&] { return stream.events("HEARTBEAT").size() > before; }))
             return Json();
         return stream.events("HEARTBEAT").back();
     }

@@ -83,7 +83,7 @@ class SandboxDeliveryTest : public QObject
         request.setTransferTimeout(0);
         m_stream = m_nam.get(request);
         connect(m_stream, &QNetworkReply::readyRead, this, [this] { m_received += m_stream->readAll(); });
-        return QTest::qWaitFor([this] { return m_received.contains("event: USER_LOGIN\n"); });
+        return porlu::test::waitFor([this] { return m_received.contains("event: USER_LOGIN\n"); });
     }
 
 private Q_SLOTS:

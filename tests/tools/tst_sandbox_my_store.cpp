@@ -248,7 +248,7 @@ private Q_SLOTS:
         QPointer<QNetworkReply> stream = network.get(request);
         QByteArray received;
         connect(stream, &QNetworkReply::readyRead, this, [&] { received += stream->readAll(); });
-        QVERIFY(QTest::qWaitFor([&] { return received.contains("event: USER_LOGIN\n"); }));
+        QVERIFY(porlu::test::waitFor([&] { return received.contains("event: USER_LOGIN\n"); }));
         QCOMPARE(m_session.call("POST", kUpdate, body, seller).status, 200);
         QTRY_VERIFY(received.contains("event: " + event + "\n"));
         QCOMPARE(received.count("event: STORE_"), 1);

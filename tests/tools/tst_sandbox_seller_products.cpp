@@ -122,7 +122,7 @@ class SandboxSellerProductsTest : public QObject
         stream->reply = m_nam.get(request);
         SandboxSellerProductsEventStream *raw = stream.get();
         connect(stream->reply, &QNetworkReply::readyRead, this, [raw] { raw->received += raw->reply->readAll(); });
-        if (!QTest::qWaitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
+        if (!porlu::test::waitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
             return nullptr;
         return stream;
     }

@@ -82,7 +82,7 @@ class SandboxStrictnessTest : public QObject
         connect(&socket, &QTcpSocket::readyRead, &socket, [&] { received += socket.readAll(); });
         connect(&socket, &QTcpSocket::connected, &socket, [&] { socket.write(sent); });
         socket.connectToHost(origin.host(), static_cast<quint16>(origin.port()));
-        if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000))
+        if (!porlu::test::waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000))
             return "the connection stayed open: " + received;
         return received + socket.readAll();
     }
@@ -126,8 +126,7 @@ private Q_SLOTS:
             const Json result = porlu::api::tryParseJson(signedIn.body).value_or(Json());
             const QString access = sandboxStrictnessTextOf(result, "token");
             const QString refresh = sandboxStrictnessTextOf(result, "refreshToken");
-            const SandboxAnswer renewed =
-                m_session.call("POST", u"/api/auth/refresh-token"_qs, {}, refresh);
+            const SandboxAnswer renewed = m_session.call("POST", u"/api/auth/refresh-token"_qs, {}, refresh);
             QCOMPARE(renewed.status, 200);
             const QString renewedAccess = sandboxStrictnessTextOf(renewed.json(), "token");
             for (const QString &token :
@@ -165,9 +164,9 @@ private Q_SLOTS:
                 QString code = lastEmailCode(email);
                 if (!right)
                     code = code == u"000000" ? u"111111"_qs : u"000000"_qs;
-                return post(u"/api/auth/email-login/verify"_qs,
-                            "{\"email\":\"" + email.toLatin1() + "\",\"verificationCode\":\"" + code.toLatin1()
-                                + "\"}");
+                return post(u"/api/auth/email-login/verify"_qs, "{\"email\":\"" + email.toLatin1()
+                                                                    + "\",\"verificationCode\":\"" + code.toLatin1()
+                                                                    + "\"}");
             }
             const QByteArray name = road == u"email" ? email.toLatin1() : QByteArray("Seller");
             return post(u"/api/auth/login"_qs,
@@ -237,8 +236,7 @@ private Q_SLOTS:
         QTest::newRow("fetch call") << list + u"<p onclick=\"fetch ('/api')\">x</p>"_qs << true << true;
         QTest::newRow("XMLHttpRequest") << list + u"<p>new XMLHttpRequest</p>"_qs << true << true;
         QTest::newRow("own checkout") << list + u"<p onclick=\"checkout()\">x</p>"_qs << true << true;
-        QTest::newRow("outside payment") << list + u"<a href=\"https://www.paypal.com/pay\">Pay</a>"_qs << true
-                                         << true;
+        QTest::newRow("outside payment") << list + u"<a href=\"https://www.paypal.com/pay\">Pay</a>"_qs << true << true;
         QTest::newRow("action without type") << list + u"<porlu-action>Go</porlu-action>"_qs << true << true;
         QTest::newRow("action of an unknown type")
             << list + u"<porlu-action type=\"buy-now\">Go</porlu-action>"_qs << true << true;
@@ -255,9 +253,9 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(bool, refused);
         QFETCH(bool, clientRefuses);
-        QCOMPARE(!porlu::features::store::StorefrontHomeTemplatePolicy::validate(html, porlu::l10n::catalogue())
-                      .isValid(),
-                 clientRefuses);
+        QCOMPARE(
+            !porlu::features::store::StorefrontHomeTemplatePolicy::validate(html, porlu::l10n::catalogue()).isValid(),
+            clientRefuses);
         const QString seller = m_session.signIn("seller");
         Json body = Json::object();
         body["html"] = html.toStdString();

@@ -73,7 +73,7 @@ class SandboxWalletTest : public QObject
         stream->reply = m_nam.get(request);
         Stream *raw = stream.get();
         connect(stream->reply, &QNetworkReply::readyRead, this, [raw] { raw->received += raw->reply->readAll(); });
-        if (!QTest::qWaitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
+        if (!porlu::test::waitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
             return nullptr;
         return stream;
     }
@@ -235,7 +235,8 @@ private Q_SLOTS:
         const porlu::api::UserInfo before = me();
         const qint64 rowsBefore = list(1, 10)->totalElements.value_or(-1);
         const QString cancellerToken = m_session.signIn(canceller);
-        const QByteArray body = sandboxWalletWire(Json{{"orderId", orderId.toStdString()}, {"reason", "Changed my mind"}});
+        const QByteArray body =
+            sandboxWalletWire(Json{{"orderId", orderId.toStdString()}, {"reason", "Changed my mind"}});
         QCOMPARE(m_session.call("POST", u"/api/orders/cancel"_qs, body, cancellerToken).status, 200);
         const porlu::api::UserInfo after = me();
         QCOMPARE(after.balance->toDouble(), std::round((before.balance->toDouble() + amount) * 100) / 100);

@@ -203,10 +203,10 @@ class AddAddressPageTest : public QObject
         if (!dialog || !QTest::qWaitForWindowExposed(dialog))
             return false;
         dialog->startSearch();
-        if (!QTest::qWaitFor([dialog] { return dialog->resultCards().size() == 1; }))
+        if (!porlu::test::waitFor([dialog] { return dialog->resultCards().size() == 1; }))
             return false;
         QTest::mouseClick(dialog->resultCards().first(), Qt::LeftButton);
-        return QTest::qWaitFor([page] { return !page->storeSearchDialog(); });
+        return porlu::test::waitFor([page] { return !page->storeSearchDialog(); });
     }
 
     void fillHome(AddAddressPage *page, const QString &postalCode, const QString &street)

@@ -123,7 +123,7 @@ class BettingPagesTest : public QObject
         m_page.reset(page);
         page->resize(width, 900);
         page->show();
-        if (!QTest::qWaitForWindowExposed(page) || !QTest::qWaitFor([page] { return !page->loading; }))
+        if (!QTest::qWaitForWindowExposed(page) || !porlu::test::waitFor([page] { return !page->loading; }))
             return nullptr;
         return page;
     }
@@ -158,7 +158,7 @@ class BettingPagesTest : public QObject
     {
         click(find<QPushButton>(u"bettingBetButton_"_qs + QString::number(option)));
         auto *page = qobject_cast<BettingMarketDetailPage *>(m_page.get());
-        if (!QTest::qWaitFor([page] { return page->betDialog() && page->betDialog()->isVisible(); }))
+        if (!porlu::test::waitFor([page] { return page->betDialog() && page->betDialog()->isVisible(); }))
             return nullptr;
         PlaceBetDialog *dialog = page->betDialog();
         QTest::keyClicks(dialog->amountField()->lineEdit(), amount);

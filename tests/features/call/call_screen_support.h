@@ -5,6 +5,7 @@
 // waits.
 
 #include "call_test_support.h"
+#include "test_patience.h"
 
 #include "features/call/presentation/webrtc_manager.h"
 
@@ -66,7 +67,7 @@ public:
     ~CallManagerRig()
     {
         // A closed page's reset posts its hang-up before the server goes.
-        if (!QTest::qWaitFor([this] { return manager->resetsRunning() == 0; }, 5000))
+        if (!porlu::test::waitFor([this] { return manager->resetsRunning() == 0; }, 5000))
             qWarning("The call manager still resets");
     }
 

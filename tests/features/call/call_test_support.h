@@ -5,6 +5,7 @@
 // delivers them.
 
 #include "features/call/services/webrtc_service.h"
+#include "test_patience.h"
 
 #include "core/services/sse/global_event_bus.h"
 #include "core/ui_kit/kit_clock.h"
@@ -63,7 +64,7 @@ public:
     ~CallEngineRig()
     {
         // What the engine posted has its answer before the client goes.
-        if (!QTest::qWaitFor([this] { return service->tasksInFlight() == 0; }, 5000))
+        if (!porlu::test::waitFor([this] { return service->tasksInFlight() == 0; }, 5000))
             qWarning("The call engine still has %d tasks running", service->tasksInFlight());
     }
 

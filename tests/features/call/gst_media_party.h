@@ -5,6 +5,7 @@
 
 #include "features/call/services/gst_rtc_engine.h"
 #include "features/call/services/webrtc_service.h"
+#include "test_patience.h"
 
 #include "core/services/sse/global_event_bus.h"
 #include "core/ui_kit/kit_clock.h"
@@ -80,7 +81,7 @@ public:
 
     ~MediaParty()
     {
-        if (!QTest::qWaitFor([this] { return service->tasksInFlight() == 0; }, 10000))
+        if (!porlu::test::waitFor([this] { return service->tasksInFlight() == 0; }, 10000))
             qWarning("The call engine still has %d tasks running", service->tasksInFlight());
     }
 

@@ -104,7 +104,7 @@ struct CallPageStage {
     CallPage *open(const QString &name = u"Seller Sam"_qs, std::optional<QString> avatar = std::nullopt)
     {
         drivers.push_back(pushCall(core::CallPartner{.avatar = avatar, .userId = u"42"_qs, .name = name}));
-        if (!QTest::qWaitFor([this] { return page && view.currentPage() == page; }, 5000))
+        if (!porlu::test::waitFor([this] { return page && view.currentPage() == page; }, 5000))
             return nullptr;
         return page;
     }
@@ -149,7 +149,7 @@ bool pageCallIsConnected(CallManagerRig &rig)
     if (!pagePlacesCall(rig))
         return false;
     pageCallIsAnswered(rig);
-    return QTest::qWaitFor([&rig] { return rig.manager->isCallConnected(); }, 5000);
+    return porlu::test::waitFor([&rig] { return rig.manager->isCallConnected(); }, 5000);
 }
 
 // The body of the last post the engine made to `path`.
@@ -248,8 +248,8 @@ struct OverlayStage {
     IncomingCallCard *ring(const char *json)
     {
         controller.show(Json::parse(json));
-        if (!QTest::qWaitFor([this] { return controller.currentCard() && controller.currentCard()->isVisible(); },
-                             5000))
+        if (!porlu::test::waitFor([this] { return controller.currentCard() && controller.currentCard()->isVisible(); },
+                                  5000))
             return nullptr;
         return controller.currentCard();
     }

@@ -104,7 +104,7 @@ class CartPageTest : public QObject
         m_server.clearRequests();
         startDetached(pushPath(&router(), u"/cart"_qs), u"test push"_qs);
         CartPage *cart = nullptr;
-        const bool loaded = QTest::qWaitFor([&] {
+        const bool loaded = porlu::test::waitFor([&] {
             cart = page();
             return cart && cart->finishedLoads() > 0 && !cart->isLoadRunning();
         });

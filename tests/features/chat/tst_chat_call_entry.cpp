@@ -120,7 +120,7 @@ class ChatCallEntryTest : public QObject
         m_page.reset(page);
         page->resize(700, 700);
         page->show();
-        if (!QTest::qWaitForWindowExposed(page) || !QTest::qWaitFor([page] { return !page->view()->isLoading(); }))
+        if (!QTest::qWaitForWindowExposed(page) || !porlu::test::waitFor([page] { return !page->view()->isLoading(); }))
             return nullptr;
         return page;
     }

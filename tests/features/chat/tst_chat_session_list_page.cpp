@@ -129,7 +129,7 @@ class ChatSessionListPageTest : public QObject
 
     bool loaded() const
     {
-        return QTest::qWaitFor([this] { return m_page->state().status() == ChatSessionListStatus::loaded; });
+        return porlu::test::waitFor([this] { return m_page->state().status() == ChatSessionListStatus::loaded; });
     }
 
     ChatSessionItem *row(const QString &id) const

@@ -136,7 +136,7 @@ class ChatViewTest : public QObject
     }
     static bool opened(ChatPageWrapper *page)
     {
-        return page && QTest::qWaitFor([page] { return !page->view()->isLoading(); });
+        return page && porlu::test::waitFor([page] { return !page->view()->isLoading(); });
     }
 
 private Q_SLOTS:

@@ -169,7 +169,7 @@ class ChatViewSendingTest : public QObject
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return nullptr;
         ChatView *view = m_page->view();
-        return QTest::qWaitFor([view] { return !view->isLoading(); }) ? view : nullptr;
+        return porlu::test::waitFor([view] { return !view->isLoading(); }) ? view : nullptr;
     }
 
     static void typeAndSend(ChatView *view, const QString &text)

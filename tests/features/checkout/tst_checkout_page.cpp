@@ -123,7 +123,7 @@ class CheckoutPageTest : public QObject
         QList<Json> items(lines.begin(), lines.end());
         startDetached(porlu::test::pushRouteAndForget(&router(), CheckoutRoute(items)), u"test push"_qs);
         CheckoutPage *checkout = nullptr;
-        const bool opened = QTest::qWaitFor([&] {
+        const bool opened = porlu::test::waitFor([&] {
             checkout = page();
             return checkout && (!waitForPlan || (checkout->appliedPlanCount() > 0 && checkout->digitalLookupsDone()));
         });
@@ -392,7 +392,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QVERIFY(setUp());
         cannedRoad(false);
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan",
+                         checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
         m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(checkPlan));
         m_server.onJson("POST", "/orders/checkout-preview", itemPreview);
         m_server.onJson("POST", "/orders/cart-checkout/preview", cartPreview);
@@ -445,14 +446,16 @@ private Q_SLOTS:
                                    << goodPlan << false
                                    << QStringList{catalog().checkoutProductNoDeliveryMethodSelected(u"Product 1"_qs)};
         QTest::newRow("an option needing an address")
-            << QList<Json>{checkoutLine(1, {{"shippingOptions",
-                                     {{"familyMart", Json::array({{{"shippingFee", 1},
-                                                                   {"needsAddress", true},
-                                                                   {"message", "Add a FamilyMart store first"}}})}}}})}
+            << QList<Json>{checkoutLine(
+                   1, {{"shippingOptions",
+                        {{"familyMart", Json::array({{{"shippingFee", 1},
+                                                      {"needsAddress", true},
+                                                      {"message", "Add a FamilyMart store first"}}})}}}})}
             << physical << 200 << goodPlan << false << QStringList{u"Product 1 Add a FamilyMart store first"_qs};
         QTest::newRow("digital agreements and a field of blanks")
-            << QList<Json>{checkoutLine(1)} << wire(product(501, true, R"([{"key":"mail","label":"E-mail","required":true}])"))
-            << 200 << goodPlan << false
+            << QList<Json>{checkoutLine(1)}
+            << wire(product(501, true, R"([{"key":"mail","label":"E-mail","required":true}])")) << 200 << goodPlan
+            << false
             << QStringList{catalog().checkoutAgreeDataResidencyRequired(),
                            catalog().checkoutAgreeNoRefundAfterProofRequired(),
                            catalog().checkoutDigitalProductRequiresField(u"Product 1"_qs, u"E-mail"_qs)};
@@ -548,13 +551,15 @@ private Q_SLOTS:
         QFETCH(bool, leaves);
         QVERIFY(setUp());
         cannedRoad(false);
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan",
+                         checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
         m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(checkPlan));
         m_server.on("POST", "/orders/checkout-preview", checkoutPageReply(itemPreview, previewStatus));
         m_server.onJson("POST", "/orders/cart-checkout/submit", submit);
         for (const int status : orderStatuses)
-            m_server.enqueue("POST", "/orders",
-                             checkoutPageReply(status == 200 ? QByteArray() : QByteArray(R"({"message":"Sold out"})"), status));
+            m_server.enqueue(
+                "POST", "/orders",
+                checkoutPageReply(status == 200 ? QByteArray() : QByteArray(R"({"message":"Sold out"})"), status));
         CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2)});
         QVERIFY(checkout);
         QPointer<CheckoutPage> guard(checkout);
@@ -686,7 +691,8 @@ private Q_SLOTS:
         cannedRoad(false);
         m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1})}, 5)));
         // The first change's answer comes late, after the second's.
-        m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1})}, 1), 200, true));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan",
+                         checkoutPageReply(plan({planGroup(u"G1"_qs, {1})}, 1), 200, true));
         m_server.enqueue("POST", "/orders/cart-checkout/plan", checkoutPageReply(plan({planGroup(u"G1"_qs, {1})}, 2)));
         CheckoutPage *checkout = open({checkoutLine(1)});
         QVERIFY(checkout);

@@ -122,7 +122,7 @@ class TgGroupAdminPageTest : public QObject
     }
     bool loaded() const
     {
-        return QTest::qWaitFor([this] { return !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return !m_page->isLoading(); });
     }
     template<class T = QWidget>
     T *child(const QString &name) const

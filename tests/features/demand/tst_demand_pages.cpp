@@ -179,10 +179,10 @@ class DemandPagesTest : public QObject
         if (!page)
             return nullptr;
         QWidget *card = nullptr;
-        if (!QTest::qWaitFor([&] { return (card = demandPagesNamed(page, u"demandCard_1"_qs)) != nullptr; }))
+        if (!porlu::test::waitFor([&] { return (card = demandPagesNamed(page, u"demandCard_1"_qs)) != nullptr; }))
             return nullptr;
         tap(card);
-        if (!QTest::qWaitFor([page] { return page->detailSheet() != nullptr; }))
+        if (!porlu::test::waitFor([page] { return page->detailSheet() != nullptr; }))
             return nullptr;
         return page;
     }

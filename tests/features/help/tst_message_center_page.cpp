@@ -108,7 +108,7 @@ class MessageCenterPageTest : public QObject
     // The page shows the outcome of its latest load, and every request it made has been answered.
     bool settled()
     {
-        return QTest::qWaitFor([this] { return m_page && !m_page->isLoading(); })
+        return porlu::test::waitFor([this] { return m_page && !m_page->isLoading(); })
                && porlu::test::crossApiBarrier(m_server);
     }
 

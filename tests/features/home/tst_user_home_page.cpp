@@ -98,7 +98,7 @@ class UserHomePageTest : public QObject
 
     bool open(std::optional<UnifiedTabType> tab)
     {
-        return runTask(router().replaceAll(homeWith(tab))).ok() && QTest::qWaitFor([this] { return home(); });
+        return runTask(router().replaceAll(homeWith(tab))).ok() && porlu::test::waitFor([this] { return home(); });
     }
 
 private Q_SLOTS:

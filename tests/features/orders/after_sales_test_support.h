@@ -5,6 +5,7 @@
 
 #include "auth_test_support.h"
 #include "image_picker_twin.h"
+#include "test_patience.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -190,7 +191,7 @@ struct AfterSalesPagesHarness {
             return nullptr;
         core::startDetached(pushRoute(&router(), std::move(route), result), u"test push"_qs);
         Page *page = nullptr;
-        if (!QTest::qWaitFor([&] {
+        if (!porlu::test::waitFor([&] {
                 page = qobject_cast<Page *>(view->currentPage());
                 return page && page->isVisible();
             }))

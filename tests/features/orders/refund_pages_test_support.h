@@ -5,6 +5,7 @@
 
 #include "auth_test_support.h"
 #include "orders_test_support.h"
+#include "test_patience.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -179,7 +180,7 @@ public:
             return nullptr;
         core::startDetached(pushRoute(&router(), std::move(route)), QStringLiteral("test push"));
         Page *page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = shown<Page>()) && page->isVisible(); }))
+        if (!porlu::test::waitFor([&] { return (page = shown<Page>()) && page->isVisible(); }))
             return nullptr;
         return page;
     }

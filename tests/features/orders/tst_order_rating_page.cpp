@@ -58,7 +58,7 @@ class OrderRatingPageTest : public QObject
         m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1").status("DELIVERY_COMPLETED"))));
         m_h.server.on("GET", kProduct, cannedReply(orderRatingPageProduct()));
         OrderRatingPage *page = openPage();
-        if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }))
+        if (!page || !porlu::test::waitFor([page] { return !page->isLoading(); }))
             return nullptr;
         return page;
     }

@@ -126,7 +126,7 @@ class OrdersTabPageTest : public QObject
 
     bool waitIdle(int tab)
     {
-        return QTest::qWaitFor([&] { return m_page && !m_page->viewModel().tab(tab).isLoading; });
+        return porlu::test::waitFor([&] { return m_page && !m_page->viewModel().tab(tab).isLoading; });
     }
 
     QString toastText() const
@@ -505,7 +505,7 @@ private Q_SLOTS:
             GlobalEventBus::instance().on(u"ORDER_SHIPPED"_qs).listen([&shipped](const Json &) { ++shipped; });
         m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
         // The event reached the program, and whatever it asked for reached the server.
-        QVERIFY(QTest::qWaitFor([&shipped] { return shipped > 0; }));
+        QVERIFY(porlu::test::waitFor([&shipped] { return shipped > 0; }));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(searches().size(), 0);
     }

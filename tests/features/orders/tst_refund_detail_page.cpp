@@ -74,7 +74,7 @@ class RefundDetailPageTest : public QObject
     {
         m_h.server.on("GET", kRefundDetailPageDetail, cannedReply(body));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs), width);
-        if (!page || !QTest::qWaitFor([page] { return page->shown() == LoadState::content; }))
+        if (!page || !porlu::test::waitFor([page] { return page->shown() == LoadState::content; }))
             return nullptr;
         return page;
     }
@@ -132,8 +132,8 @@ private Q_SLOTS:
         QTest::newRow("requested") << QByteArray("RETURN_REQUESTED") << u"-"_qs << QStringList{m, m, u, u, u, u}
                                    << refundDetailPageL10n().orderRefundRequested() << QString() << false;
         QTest::newRow("rejected with a reply")
-            << QByteArray("RETURN_REJECTED") << u"Item was used"_qs << QStringList{m, r} << refundDetailPageL10n().orderReturnRejected()
-            << QString() << true;
+            << QByteArray("RETURN_REJECTED") << u"Item was used"_qs << QStringList{m, r}
+            << refundDetailPageL10n().orderReturnRejected() << QString() << true;
         QTest::newRow("rejected, empty reply") << QByteArray("RETURN_REJECTED") << QString() << QStringList{m, r}
                                                << refundDetailPageL10n().orderReturnRejected() << QString() << false;
         QTest::newRow("rejected, no reply") << QByteArray("RETURN_REJECTED") << u"-"_qs << QStringList{m, r}
@@ -141,8 +141,8 @@ private Q_SLOTS:
         QTest::newRow("approved") << QByteArray("RETURN_APPROVED") << u"-"_qs << QStringList{u, u, m, u, u, u}
                                   << refundDetailPageL10n().orderReturnApproved() << u"logistics"_qs << false;
         QTest::newRow("shipped back") << QByteArray("RETURN_SHIPPED_BY_BUYER") << u"-"_qs
-                                      << QStringList{u, u, u, m, u, u} << refundDetailPageL10n().returnInProgress() << u"waiting"_qs
-                                      << false;
+                                      << QStringList{u, u, u, m, u, u} << refundDetailPageL10n().returnInProgress()
+                                      << u"waiting"_qs << false;
         QTest::newRow("shipping delayed")
             << QByteArray("RETURN_SHIPPING_DELAYED") << u"-"_qs << QStringList{u, u, u, m, u, u}
             << refundDetailPageL10n().returnInProgress() << QString() << false;
@@ -153,8 +153,8 @@ private Q_SLOTS:
         QTest::newRow("dispute") << QByteArray("DISPUTE_RESPONDED") << u"-"_qs << QStringList{u, u, u, u, u, u}
                                  << refundDetailPageL10n().disputeInProgress() << QString() << false;
         QTest::newRow("partial offer") << QByteArray("REFUND_NO_RETURN_PARTIAL_OFFERED") << u"-"_qs
-                                       << QStringList{u, u, u, u, u, u} << refundDetailPageL10n().refundOfferInProgress() << QString()
-                                       << false;
+                                       << QStringList{u, u, u, u, u, u}
+                                       << refundDetailPageL10n().refundOfferInProgress() << QString() << false;
         QTest::newRow("outside the table") << QByteArray("PENDING_SHIPMENT") << u"-"_qs << QStringList{u, u, u, u, u, u}
                                            << refundDetailPageL10n().statusPendingConfirmation() << QString() << false;
     }
@@ -272,7 +272,8 @@ private Q_SLOTS:
         QCOMPARE(rowValue(page, refundDetailPageL10n().orderTotalAmount()), total);
         QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), total);
         if (status == "REFUNDED")
-            QCOMPARE(rowValue(page->findChild<QWidget *>(u"refundAmountHighlightRow"_qs), refundDetailPageL10n().refundAmount()),
+            QCOMPARE(rowValue(page->findChild<QWidget *>(u"refundAmountHighlightRow"_qs),
+                              refundDetailPageL10n().refundAmount()),
                      refund);
         else
             QCOMPARE(page->findChild<QLabel *>(u"refundEstimatedAmount"_qs)->text(),
@@ -327,7 +328,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(stepLooks(page), QStringList(6, u"unmarked"_qs));
-        QCOMPARE(rowValue(page, refundDetailPageL10n().orderStatus()), refundDetailPageL10n().statusPendingConfirmation());
+        QCOMPARE(rowValue(page, refundDetailPageL10n().orderStatus()),
+                 refundDetailPageL10n().statusPendingConfirmation());
         QVERIFY(!rowValue(page, u"Product ID"_qs));
         QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), u"$0 USDT"_qs);
         QCOMPARE(page->findChild<QLabel *>(u"refundReasonFallback"_qs)->text(),
@@ -352,9 +354,10 @@ private Q_SLOTS:
             queryResultOf(OrderWire("O1").status("RETURN_APPROVED").with("productId", 77), {{"returnRecord", record}}));
         QVERIFY(page);
         QCOMPARE(rowValue(page, u"Product ID"_qs), u"77"_qs);
-        QCOMPARE(rowValue(page, refundDetailPageL10n().refundReason()),
-                 ReturnReasonHelper::getLocalizedReturnReasonText(
-                     refundDetailPageL10n(), OrderReturnRecordReasonEnum(OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED)));
+        QCOMPARE(
+            rowValue(page, refundDetailPageL10n().refundReason()),
+            ReturnReasonHelper::getLocalizedReturnReasonText(
+                refundDetailPageL10n(), OrderReturnRecordReasonEnum(OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED)));
         QCOMPARE(rowValue(page, refundDetailPageL10n().applicationTime()), u"2026/01/20 10:00"_qs);
         QCOMPARE(rowValue(page, refundDetailPageL10n().lastUpdated()), u"2026/01/20 10:00"_qs);
         QCOMPARE(rowValue(page, refundDetailPageL10n().sellerRatingReplyContentLabel()), u"Please send it back"_qs);

@@ -86,7 +86,7 @@ class SellerRefundReviewPageTest : public QObject
     {
         m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(body));
         SellerRefundReviewPage *page = m_h.open<SellerRefundReviewPage>(SellerRefundReviewRoute(u"O1"_qs));
-        if (!page || !QTest::qWaitFor([page] { return page->shown() == LoadState::content; }))
+        if (!page || !porlu::test::waitFor([page] { return page->shown() == LoadState::content; }))
             return nullptr;
         m_h.server.clearRequests();
         return page;
@@ -96,7 +96,7 @@ class SellerRefundReviewPageTest : public QObject
     {
         page->approveButton()->click();
         ApproveRefundDialog *dialog = nullptr;
-        const bool opened = QTest::qWaitFor([&dialog] {
+        const bool opened = porlu::test::waitFor([&dialog] {
             return (dialog = porlu::test::openDialog<ApproveRefundDialog>(u"approveRefundDialog"_qs)) != nullptr;
         });
         return opened ? dialog : nullptr;
@@ -160,7 +160,8 @@ private Q_SLOTS:
 
     void aFailedFetchShowsTheErrorPanel()
     {
-        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(R"({"message":"Seller orders are offline"})", 500));
+        m_h.server.on("POST", kSellerRefundReviewPageDetail,
+                      cannedReply(R"({"message":"Seller orders are offline"})", 500));
         SellerRefundReviewPage *page = m_h.open<SellerRefundReviewPage>(SellerRefundReviewRoute(u"O1"_qs));
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::error);

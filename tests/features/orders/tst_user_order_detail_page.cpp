@@ -184,7 +184,7 @@ class UserOrderDetailPageTest : public QObject
         if (!QTest::qWaitForWindowExposed(m_view.get()))
             return nullptr;
         startDetached(pushDetail(&router(), id), u"test push"_qs);
-        if (!QTest::qWaitFor([this] { return page() && page()->isVisible(); }))
+        if (!porlu::test::waitFor([this] { return page() && page()->isVisible(); }))
             return nullptr;
         return page();
     }
@@ -194,7 +194,7 @@ class UserOrderDetailPageTest : public QObject
     {
         m_server.onJson("GET", kUserOrderDetailPageDetail, result);
         UserOrderDetailPage *opened = openPage(width);
-        if (!opened || !QTest::qWaitFor([opened] { return opened->shown() == LoadState::content; }))
+        if (!opened || !porlu::test::waitFor([opened] { return opened->shown() == LoadState::content; }))
             return nullptr;
         m_server.clearRequests();
         return opened;
@@ -284,8 +284,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty body") << 200 << QByteArray() << int(LoadState::error) << userOrderDetailPageL10n().orderNotExist();
-        QTest::newRow("204") << 204 << QByteArray() << int(LoadState::error) << userOrderDetailPageL10n().orderNotExist();
+        QTest::newRow("empty body") << 200 << QByteArray() << int(LoadState::error)
+                                    << userOrderDetailPageL10n().orderNotExist();
+        QTest::newRow("204") << 204 << QByteArray() << int(LoadState::error)
+                             << userOrderDetailPageL10n().orderNotExist();
         QTest::newRow("result without order")
             << 200 << QByteArray(R"({"availableActions":[]})") << int(LoadState::notFound) << QString();
         QTest::newRow("server failure") << 500 << QByteArray(R"({"details":"Order store offline"})")
@@ -596,9 +598,11 @@ private Q_SLOTS:
                  userOrderDetailPageL10n().partialRefundAmountValue(u"$12.50 USDT"_qs));
         const auto expiry = porlu::api::WireDateTime::parse(u"2026-02-06T12:00:00Z"_qs);
         QCOMPARE(offer->findChild<QLabel *>(u"partialRefundExpiresAt"_qs)->text(),
-                 userOrderDetailPageL10n().refundOfferExpiresAt(DateTimeFormatter::format(expiry, DateTimeFormatType::dateTime)));
+                 userOrderDetailPageL10n().refundOfferExpiresAt(
+                     DateTimeFormatter::format(expiry, DateTimeFormatType::dateTime)));
         // Five days left at the test's clock.
-        QCOMPARE(offer->findChild<CountdownTimerWidget *>()->text(), userOrderDetailPageL10n().partialRefundOfferExpiresIn(5, 0, 0));
+        QCOMPARE(offer->findChild<CountdownTimerWidget *>()->text(),
+                 userOrderDetailPageL10n().partialRefundOfferExpiresIn(5, 0, 0));
         offer->findChild<QPushButton *>(accept ? u"partialRefundAcceptButton"_qs : u"partialRefundRejectButton"_qs)
             ->click();
         QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
@@ -616,7 +620,8 @@ private Q_SLOTS:
         if (toast.isEmpty()) {
             // The order number in the server's text is no status: the generic text with the failure.
             QVERIFY(shown->message().contains(u"14030"_qs));
-            for (const QString &specific : {userOrderDetailPageL10n().refundOfferBadRequest(), userOrderDetailPageL10n().refundOfferPermissionDenied(),
+            for (const QString &specific : {userOrderDetailPageL10n().refundOfferBadRequest(),
+                                            userOrderDetailPageL10n().refundOfferPermissionDenied(),
                                             userOrderDetailPageL10n().refundOfferOrderNotFound()})
                 QVERIFY(shown->message() != specific);
         } else {

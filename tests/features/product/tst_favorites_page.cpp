@@ -82,7 +82,7 @@ class FavoritesPageTest : public QObject
         if (!m_pages.auth.guardClock.letTheGuardRest())
             return false;
         m_pages.open(u"/favorites"_qs);
-        return QTest::qWaitFor([this] {
+        return porlu::test::waitFor([this] {
             m_page = shownPage();
             return m_page && !m_page->isLoading() && m_page->isVisible();
         });

@@ -177,7 +177,7 @@ class ProductBoardSectionTest : public QObject
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             return nullptr;
-        if (!QTest::qWaitFor([this] { return m_page->finishedLoads() == 1 && m_page->boardSection(); }))
+        if (!porlu::test::waitFor([this] { return m_page->finishedLoads() == 1 && m_page->boardSection(); }))
             return nullptr;
         return m_page->boardSection();
     }
@@ -187,7 +187,7 @@ class ProductBoardSectionTest : public QObject
     {
         m_server.on("GET", kPosts, productBoardSectionReply(pageJson(1, count)));
         ProductBoardSection *board = openBoard(signedIn);
-        if (!board || !QTest::qWaitFor([board, count] { return board->postCards().size() == count; }))
+        if (!board || !porlu::test::waitFor([board, count] { return board->postCards().size() == count; }))
             return nullptr;
         return board;
     }
@@ -196,7 +196,7 @@ class ProductBoardSectionTest : public QObject
     static bool click(QAbstractButton *button)
     {
         QPointer<QAbstractButton> target(button);
-        if (!QTest::qWaitFor([target] { return !target || target->height() > 0; }) || !target)
+        if (!porlu::test::waitFor([target] { return !target || target->height() > 0; }) || !target)
             return false;
         QTest::mouseClick(target, Qt::LeftButton);
         return true;
@@ -205,7 +205,7 @@ class ProductBoardSectionTest : public QObject
     QDialog *waitForReportDialog(ProductBoardSection *board)
     {
         QDialog *dialog = nullptr;
-        const bool open = QTest::qWaitFor([&] {
+        const bool open = porlu::test::waitFor([&] {
             dialog = board->findChild<QDialog *>(u"boardReportDialog"_qs);
             return dialog && dialog->isVisible();
         });

@@ -176,7 +176,7 @@ class ProductPurchaseConfirmPageTest : public QObject
                 return nullptr;
         }
         startDetached(pushPurchase(&router(), product, std::move(sku), quantity), u"test push"_qs);
-        if (!QTest::qWaitFor([this] { return page() && page()->isVisible(); }))
+        if (!porlu::test::waitFor([this] { return page() && page()->isVisible(); }))
             return nullptr;
         return page();
     }
@@ -185,14 +185,14 @@ class ProductPurchaseConfirmPageTest : public QObject
     ProductPurchaseConfirmPage *openSettled(const Json &product, QMap<QString, QString> sku = {}, qint64 quantity = 1)
     {
         ProductPurchaseConfirmPage *opened = open(product, std::move(sku), quantity);
-        if (!opened || !QTest::qWaitFor([opened] {
+        if (!opened || !porlu::test::waitFor([opened] {
                 return opened->body() != Body::loading && !opened->isPreviewLoading() && !opened->isLoading();
             }))
             return nullptr;
         // The selector's first choice after its frame, where it makes one.
         QTest::qWait(0);
         QCoreApplication::processEvents();
-        if (!QTest::qWaitFor([opened] { return !opened->isPreviewLoading(); }))
+        if (!porlu::test::waitFor([opened] { return !opened->isPreviewLoading(); }))
             return nullptr;
         return opened;
     }

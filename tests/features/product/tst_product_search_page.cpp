@@ -140,7 +140,8 @@ class ProductSearchPageTest : public QObject
         if (currentPath() != u"/search"_qs)
             return nullptr;
         auto *page = qobject_cast<ProductSearchPage *>(m_view->currentPage());
-        if (!page || !QTest::qWaitFor([&] { return requestsTo(m_server, "/products/hot-keywords").size() > asked; }))
+        if (!page
+            || !porlu::test::waitFor([&] { return requestsTo(m_server, "/products/hot-keywords").size() > asked; }))
             return nullptr;
         return page;
     }

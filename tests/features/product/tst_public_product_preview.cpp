@@ -100,7 +100,7 @@ class PublicProductPreviewTest : public QObject
 
     bool waitForPage()
     {
-        return QTest::qWaitFor([this] {
+        return porlu::test::waitFor([this] {
             m_page = m_pages.page<PublicProductPreviewPage>();
             return m_page && !m_page->isLoading() && m_page->isVisible();
         });

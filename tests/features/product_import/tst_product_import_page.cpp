@@ -3,8 +3,8 @@
 // batch, the picker cancelled, deletion, clearing, the source currency, an edit that reaches its batch; and the
 // AI-assistant setup page: the copied instructions, the connector address, the manual import by width and a
 // copy that outlives its page. Renders of both at 600 wide.
-#include "features/product_import/presentation/ai_product_import_setup_page.h"
 #include "features/product_import/domain/pc_helpers.h"
+#include "features/product_import/presentation/ai_product_import_setup_page.h"
 #include "features/product_import/presentation/import_result_card.h"
 #include "features/product_import/presentation/narrow/mobile_import_panels.h"
 #include "features/product_import/presentation/narrow/mobile_preview_section.h"
@@ -190,7 +190,7 @@ class ProductImportPageTest : public QObject
     {
         m_picker.answerPath(writeNarrowFile(name, content));
         m_page->fileSelector()->selectButton()->click();
-        return QTest::qWaitFor([this] { return !m_page->isLoading() && m_page->products(); }, 10000);
+        return porlu::test::waitFor([this] { return !m_page->isLoading() && m_page->products(); }, 10000);
     }
 
     QString hostPicture(int i) const { return m_host->baseUrl() + u"/pictures/%1.png"_qs.arg(i); }
@@ -352,8 +352,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("basePrice");
         QTest::addColumn<int>("fault");
         QTest::newRow("value as text") << uR"({"value":"12.5"})"_qs << int(SourcePriceFault::valueNotNumber);
-        QTest::newRow("currencyIso as number") << uR"({"value":12.5,"currencyIso":5})"_qs
-                                               << int(SourcePriceFault::currencyNotText);
+        QTest::newRow("currencyIso as number")
+            << uR"({"value":12.5,"currencyIso":5})"_qs << int(SourcePriceFault::currencyNotText);
     }
 
     // The narrow page as the workbench: the middle entry alone is left out and fails with the catalogue's
@@ -369,8 +369,8 @@ private Q_SLOTS:
         QVERIFY(loadNarrowFile(file));
         QCOMPARE(m_page->products()->size(), 2);
         QCOMPARE(m_page->products()->at(1).title, u"trail shoe 3"_qs);
-        QCOMPARE(m_page->originalPrices(), (OriginalPrices{{0, OriginalPriceInfo{1299, u"TWD"_qs}},
-                                                           {1, OriginalPriceInfo{1299, u"TWD"_qs}}}));
+        QCOMPARE(m_page->originalPrices(),
+                 (OriginalPrices{{0, OriginalPriceInfo{1299, u"TWD"_qs}}, {1, OriginalPriceInfo{1299, u"TWD"_qs}}}));
         const QList<FailedProduct> leftOut{FailedProduct{u"trail shoe 2"_qs, reason}};
         QCOMPARE(m_page->leftOutEntries(), leftOut);
         QCOMPARE(toastText(), catalogueTexts().productImportEntriesLeftOut(1));

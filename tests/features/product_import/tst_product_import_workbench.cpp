@@ -198,7 +198,7 @@ class ProductImportWorkbenchTest : public QObject
     {
         m_picker.answerPath(path);
         productImportWorkbenchChild<QPushButton>(m_page.get(), u"pcToolbarSelectFileButton"_qs)->click();
-        return QTest::qWaitFor([this] { return !m_page->isLoading() && m_page->products().has_value(); }, 10000);
+        return porlu::test::waitFor([this] { return !m_page->isLoading() && m_page->products().has_value(); }, 10000);
     }
 
     QString toastText() const
@@ -791,8 +791,8 @@ private Q_SLOTS:
         QTest::newRow("basePrice as text") << uR"("12")"_qs << int(SourcePriceFault::basePriceNotObject);
         QTest::newRow("basePrice as array") << uR"([12.5,"TWD"])"_qs << int(SourcePriceFault::basePriceNotObject);
         QTest::newRow("basePrice as number") << u"12"_qs << int(SourcePriceFault::basePriceNotObject);
-        QTest::newRow("currencyIso as number") << uR"({"value":12.5,"currencyIso":5})"_qs
-                                               << int(SourcePriceFault::currencyNotText);
+        QTest::newRow("currencyIso as number")
+            << uR"({"value":12.5,"currencyIso":5})"_qs << int(SourcePriceFault::currencyNotText);
     }
 
     // Three entries, the middle one's price of the wrong type: the other two load and import with their
@@ -816,7 +816,9 @@ private Q_SLOTS:
                                             {2, OriginalPriceInfo{850, u"JPY"_qs}}};
         QCOMPARE(desktop, expectedPrices);
         QCOMPARE(desktopFaults, (SourcePriceFaults{{1, expectedFault}}));
-        const QList<ProductCreateParam> three{productImportWorkbenchProduct(1, u"TWD"_qs), productImportWorkbenchProduct(1, u"TWD"_qs), productImportWorkbenchProduct(1, u"TWD"_qs)};
+        const QList<ProductCreateParam> three{productImportWorkbenchProduct(1, u"TWD"_qs),
+                                              productImportWorkbenchProduct(1, u"TWD"_qs),
+                                              productImportWorkbenchProduct(1, u"TWD"_qs)};
         SourcePriceFaults narrowFaults;
         QCOMPARE(parseCostcoOriginalPrices(QString::fromStdString(file.dump()), three, {}, &narrowFaults),
                  expectedPrices);
@@ -830,8 +832,8 @@ private Q_SLOTS:
         QCOMPARE(cell(1, PcProductTableModel::priceColumn), u"850.00 JPY"_qs);
         QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(2, 2));
         // The prices follow their products past the entry left out.
-        QCOMPARE(m_page->originalPrices(), (OriginalPrices{{0, OriginalPriceInfo{1299, u"TWD"_qs}},
-                                                           {1, OriginalPriceInfo{850, u"JPY"_qs}}}));
+        QCOMPARE(m_page->originalPrices(),
+                 (OriginalPrices{{0, OriginalPriceInfo{1299, u"TWD"_qs}}, {1, OriginalPriceInfo{850, u"JPY"_qs}}}));
         const QList<FailedProduct> leftOut{FailedProduct{u"kirkland snack mix 2"_qs, reason}};
         QCOMPARE(m_page->leftOutEntries(), leftOut);
         QCOMPARE(toastText(), productImportWorkbenchTexts().productImportEntriesLeftOut(1));
@@ -850,14 +852,17 @@ private Q_SLOTS:
         QCOMPARE(toastText(), productImportWorkbenchTexts().productImportPartialResult(2, 1));
         auto *card = productImportWorkbenchChild<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
         QVERIFY(card && !card->isSuccess());
-        QCOMPARE(productImportWorkbenchChild<QLabel>(card, u"importResultFailedTitle"_qs)->text(), u"kirkland snack mix 2"_qs);
+        QCOMPARE(productImportWorkbenchChild<QLabel>(card, u"importResultFailedTitle"_qs)->text(),
+                 u"kirkland snack mix 2"_qs);
         QCOMPARE(productImportWorkbenchChild<QLabel>(card, u"importResultFailedError"_qs)->text(), reason);
 
         // A file of that entry alone has nothing to import: the load fails with the same reason.
-        m_picker.answerPath(productImportWorkbenchWriteFile(*m_dir, u"bad.json"_qs, Json{{"products", Json::array({bad})}}));
+        m_picker.answerPath(
+            productImportWorkbenchWriteFile(*m_dir, u"bad.json"_qs, Json{{"products", Json::array({bad})}}));
         m_page->selectFile();
-        QTRY_COMPARE(toastText(), productImportWorkbenchTexts().productImportFileParseFailed(
-                                      productImportWorkbenchTexts().templateExecutorNothingConvertedFirstError(reason)));
+        QTRY_COMPARE(toastText(),
+                     productImportWorkbenchTexts().productImportFileParseFailed(
+                         productImportWorkbenchTexts().templateExecutorNothingConvertedFirstError(reason)));
         QVERIFY(!m_page->isLoading());
         QVERIFY(!m_page->products());
         QVERIFY(m_page->leftOutEntries().isEmpty());
@@ -888,8 +893,8 @@ private Q_SLOTS:
                                                            {1, OriginalPriceInfo{30, u"TWD"_qs}},
                                                            {2, OriginalPriceInfo{50, u"TWD"_qs}}}));
         QCOMPARE(m_page->leftOutEntries(),
-                 (QList<FailedProduct>{
-                     FailedProduct{u"d"_qs, sourcePriceFaultWords(SourcePriceFault::valueNotNumber, productImportWorkbenchTexts())}}));
+                 (QList<FailedProduct>{FailedProduct{u"d"_qs, sourcePriceFaultWords(SourcePriceFault::valueNotNumber,
+                                                                                    productImportWorkbenchTexts())}}));
     }
 
     void parsesTemplateConfigLines()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "auth_test_support.h"
+#include "test_patience.h"
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
@@ -83,7 +84,7 @@ protected:
     Page *open(core::PageRouteInfo route)
     {
         core::startDetached(push(&router(), std::move(route)), QStringLiteral("test push"));
-        if (!QTest::qWaitFor([this] { return qobject_cast<Page *>(m_view->currentPage()) != nullptr; }, 5000))
+        if (!porlu::test::waitFor([this] { return qobject_cast<Page *>(m_view->currentPage()) != nullptr; }, 5000))
             return nullptr;
         // The route guard refuses a second navigation that follows this closely.
         if (!m_harness.guardClock.letTheGuardRest())

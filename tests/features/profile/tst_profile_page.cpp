@@ -101,7 +101,7 @@ class ProfilePageTest : public QObject
         m_page = pageIn(m_window.get(), shellRole, width, std::move(actions));
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             return false;
-        return QTest::qWaitFor([this] { return m_profile->status() != ProfileDataProvider::Status::Loading; });
+        return porlu::test::waitFor([this] { return m_profile->status() != ProfileDataProvider::Status::Loading; });
     }
 
     // A page of the started services, shown in `window`.
@@ -620,11 +620,11 @@ private Q_SLOTS:
                     first = QPoint(x, y);
             }
         }
-        QVERIFY2(differing == 0, qPrintable(u"%1 pixels differ, the first at (%2, %3): %4 instead of %5"_qs.arg(differing)
-                                                .arg(first.x())
-                                                .arg(first.y())
-                                                .arg(QColor(switched.pixel(first)).name(),
-                                                     QColor(expected.pixel(first)).name())));
+        QVERIFY2(differing == 0,
+                 qPrintable(u"%1 pixels differ, the first at (%2, %3): %4 instead of %5"_qs.arg(differing)
+                                .arg(first.x())
+                                .arg(first.y())
+                                .arg(QColor(switched.pixel(first)).name(), QColor(expected.pixel(first)).name())));
         // The page's surface is the new theme's.
         QCOMPARE(m_page->palette().color(QPalette::Window), ThemeHelper::getSurfaceColor(theme));
     }

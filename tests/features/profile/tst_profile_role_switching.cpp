@@ -26,7 +26,6 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/features.h"
 #include "features/home/presentation/user_home_page.h"
-#include "features/seller/presentation/seller_home_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/profile/presentation/pages/profile/profile_actions.h"
 #include "features/profile/presentation/pages/profile/profile_logout_section.h"
@@ -37,6 +36,7 @@
 #include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
 #include "features/profile/presentation/state/display_settings.h"
 #include "features/profile/presentation/state/profile_data.h"
+#include "features/seller/presentation/seller_home_page.h"
 
 #include "porlu/config/app_settings.h"
 #include "test_paths.h"
@@ -164,7 +164,7 @@ class ProfileRoleSwitchingTest : public QObject
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             return nullptr;
         ProfileDataProvider &profile = locator().get<ProfileDataProvider>();
-        if (!QTest::qWaitFor([&profile] { return profile.status() != ProfileDataProvider::Status::Loading; }))
+        if (!porlu::test::waitFor([&profile] { return profile.status() != ProfileDataProvider::Status::Loading; }))
             return nullptr;
         QCoreApplication::processEvents();
         return m_page;
@@ -197,7 +197,7 @@ class ProfileRoleSwitchingTest : public QObject
     bool answer(const char *dialogName, const char *button)
     {
         QDialog *open = nullptr;
-        if (!QTest::qWaitFor([&] { return (open = dialog(dialogName)) != nullptr; }))
+        if (!porlu::test::waitFor([&] { return (open = dialog(dialogName)) != nullptr; }))
             return false;
         QTest::mouseClick(open->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
         return true;
@@ -246,9 +246,10 @@ class ProfileRoleSwitchingTest : public QObject
         if (!scaffold)
             return nullptr;
         const bool seller = qobject_cast<porlu::features::seller::SellerHomePage *>(shell) != nullptr;
-        scaffold->selectDestination(seller ? porlu::features::seller::SellerHomePage::indexForTab(UnifiedTabType::profile)
-                                           : porlu::features::home::UserHomePage::indexForTab(UnifiedTabType::profile));
-        if (!QTest::qWaitFor([&] { return (m_page = shell->findChild<ProfilePage *>()) && m_page->isVisible(); })
+        scaffold->selectDestination(seller
+                                        ? porlu::features::seller::SellerHomePage::indexForTab(UnifiedTabType::profile)
+                                        : porlu::features::home::UserHomePage::indexForTab(UnifiedTabType::profile));
+        if (!porlu::test::waitFor([&] { return (m_page = shell->findChild<ProfilePage *>()) && m_page->isVisible(); })
             || !settle())
             return nullptr;
         return m_page;
@@ -262,7 +263,7 @@ class ProfileRoleSwitchingTest : public QObject
         startDetached(m_page->switchRole(role), u"test switch"_qs);
         if (!answer("switchRoleDialog", "confirmButton"))
             return nullptr;
-        if (!QTest::qWaitFor([&] {
+        if (!porlu::test::waitFor([&] {
                 return router().stackNames() == QStringList{routeName} && m_view->currentPage()
                        && m_view->currentPage() != shell && m_view->currentPage()->isVisible();
             }))
@@ -313,14 +314,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("delivery");
         const QStringList currentBuyer{u"selected"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs};
         const QStringList buyerSwitch{u"plain"_qs, profileRoleSwitchingL().browseProducts(), u"switch"_qs};
-        const QStringList sellerApply{u"plain"_qs, profileRoleSwitchingL().needCreateStore(), u"SellerApplicationRoute"_qs};
-        const QStringList riderApply{u"plain"_qs, profileRoleSwitchingL().needRegisterDelivery(), u"DeliveryRegisterRoute"_qs};
+        const QStringList sellerApply{u"plain"_qs, profileRoleSwitchingL().needCreateStore(),
+                                      u"SellerApplicationRoute"_qs};
+        const QStringList riderApply{u"plain"_qs, profileRoleSwitchingL().needRegisterDelivery(),
+                                     u"DeliveryRegisterRoute"_qs};
         const QStringList closed{u"disabled"_qs, profileRoleSwitchingL().maintenanceStatus(), u"none"_qs};
         QTest::newRow("buyer without roles")
             << u"BUYER"_qs << false << false << false << false << currentBuyer << sellerApply << riderApply;
         QTest::newRow("buyer with both") << u"BUYER"_qs << true << true << false << false << currentBuyer
-                                         << QStringList{u"plain"_qs, profileRoleSwitchingL().startSelling(), u"switch"_qs}
-                                         << QStringList{u"plain"_qs, profileRoleSwitchingL().startDelivery(), u"switch"_qs};
+                                         << QStringList{u"plain"_qs, profileRoleSwitchingL().startSelling(),
+                                                        u"switch"_qs}
+                                         << QStringList{u"plain"_qs, profileRoleSwitchingL().startDelivery(),
+                                                        u"switch"_qs};
         QTest::newRow("store in seller maintenance")
             << u"BUYER"_qs << true << false << true << false << currentBuyer << closed << riderApply;
         QTest::newRow("no store in seller maintenance")
@@ -331,12 +336,14 @@ private Q_SLOTS:
             << u"BUYER"_qs << true << true << false << true << currentBuyer
             << QStringList{u"plain"_qs, profileRoleSwitchingL().startSelling(), u"switch"_qs} << closed;
         QTest::newRow("seller shell") << u"SELLER"_qs << true << false << false << false << buyerSwitch
-                                      << QStringList{u"selected"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs} << riderApply;
+                                      << QStringList{u"selected"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs}
+                                      << riderApply;
         QTest::newRow("seller shell in maintenance")
             << u"SELLER"_qs << true << false << true << false << buyerSwitch
             << QStringList{u"disabled"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs} << riderApply;
         QTest::newRow("rider shell") << u"DELIVERYER"_qs << false << true << false << false << buyerSwitch
-                                     << sellerApply << QStringList{u"selected"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs};
+                                     << sellerApply
+                                     << QStringList{u"selected"_qs, profileRoleSwitchingL().currentRole(), u"none"_qs};
     }
 
     void roleTable()
@@ -930,7 +937,7 @@ private Q_SLOTS:
             locator().get<GlobalEventBus>().on(u"ORDER_SHIPPED"_qs).listen([&shipped](const Json &) { ++shipped; });
         m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
         // The event reached the program, and whatever it asked for reached the server.
-        QVERIFY(QTest::qWaitFor([&shipped] { return shipped > 0; }));
+        QVERIFY(porlu::test::waitFor([&shipped] { return shipped > 0; }));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(porlu::test::requestsTo(m_server, "/orders/buyer/search").isEmpty());
         events.disconnect();

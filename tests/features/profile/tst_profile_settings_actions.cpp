@@ -160,8 +160,8 @@ class ProfileSettingsActionsTest : public QObject
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             return false;
-        return QTest::qWaitFor([this] { return m_profile->status() != ProfileDataProvider::Status::Loading; })
-               && QTest::qWaitFor([this] { return !actions()->isCheckingVersion(); });
+        return porlu::test::waitFor([this] { return m_profile->status() != ProfileDataProvider::Status::Loading; })
+               && porlu::test::waitFor([this] { return !actions()->isCheckingVersion(); });
     }
 
     ProfileSettingsActions *actions() const { return m_page->findChild<ProfileSettingsActions *>(); }
@@ -282,8 +282,10 @@ private Q_SLOTS:
         QCOMPARE(m_harness.store->getString(u"default_home_page"_qs), std::optional<QString>(u"SELLER"_qs));
         QCOMPARE(m_profile->value()->defaultHomePage,
                  std::optional<ProfileSettingsActionsHome>(ProfileSettingsActionsHome::SELLER));
-        QCOMPARE(m_page->findChild<SecurityListTile *>(u"defaultHomePageTile"_qs)->subtitle(), profileSettingsActionsL().homePageSeller());
-        QCOMPARE(toastText(), profileSettingsActionsL().defaultHomePageUpdated(profileSettingsActionsL().homePageSeller()));
+        QCOMPARE(m_page->findChild<SecurityListTile *>(u"defaultHomePageTile"_qs)->subtitle(),
+                 profileSettingsActionsL().homePageSeller());
+        QCOMPARE(toastText(),
+                 profileSettingsActionsL().defaultHomePageUpdated(profileSettingsActionsL().homePageSeller()));
     }
 
     void homePageFailuresAreToasted_data()
@@ -292,10 +294,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("updateStatus");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("updateSent");
-        QTest::newRow("no account") << QByteArray("null") << 200 << profileSettingsActionsL().profileSettingFailed(profileSettingsActionsL().operationFailed())
+        QTest::newRow("no account") << QByteArray("null") << 200
+                                    << profileSettingsActionsL().profileSettingFailed(
+                                           profileSettingsActionsL().operationFailed())
                                     << false;
-        QTest::newRow("refused with details") << porlu::test::userInfoJson(42, u"USER"_qs, u"BUYER"_qs) << 400
-                                              << profileSettingsActionsL().profileSettingFailed(u"Name is taken"_qs) << true;
+        QTest::newRow("refused with details")
+            << porlu::test::userInfoJson(42, u"USER"_qs, u"BUYER"_qs) << 400
+            << profileSettingsActionsL().profileSettingFailed(u"Name is taken"_qs) << true;
     }
 
     void homePageFailuresAreToasted()
@@ -340,9 +345,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("system") << u"systemOption"_qs << profileSettingsActionsL().switchedToSystemTheme() << profileSettingsActionsL().systemThemeDisplay();
-        QTest::newRow("dark") << u"darkOption"_qs << profileSettingsActionsL().switchedToDarkTheme() << profileSettingsActionsL().darkThemeDisplay();
-        QTest::newRow("light") << u"lightOption"_qs << profileSettingsActionsL().switchedToLightTheme() << profileSettingsActionsL().lightThemeDisplay();
+        QTest::newRow("system") << u"systemOption"_qs << profileSettingsActionsL().switchedToSystemTheme()
+                                << profileSettingsActionsL().systemThemeDisplay();
+        QTest::newRow("dark") << u"darkOption"_qs << profileSettingsActionsL().switchedToDarkTheme()
+                              << profileSettingsActionsL().darkThemeDisplay();
+        QTest::newRow("light") << u"lightOption"_qs << profileSettingsActionsL().switchedToLightTheme()
+                               << profileSettingsActionsL().lightThemeDisplay();
     }
 
     void themeChoicesToastAndShow()

@@ -85,7 +85,7 @@ class MyPromoCodePageTest : public QObject
 
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return m_page && !m_page->loading; });
+        return porlu::test::waitFor([this] { return m_page && !m_page->loading; });
     }
 
     AsyncPageBody::Mode mode() const { return m_page->asyncBody()->mode(); }
@@ -108,7 +108,7 @@ class MyPromoCodePageTest : public QObject
             return nullptr;
         QTest::mouseClick(trigger, Qt::LeftButton);
         Dialog *dialog = nullptr;
-        return QTest::qWaitFor([&] { return (dialog = m_page->findChild<Dialog *>()) && dialog->isVisible(); })
+        return porlu::test::waitFor([&] { return (dialog = m_page->findChild<Dialog *>()) && dialog->isVisible(); })
                    ? dialog
                    : nullptr;
     }

@@ -35,7 +35,7 @@ class DeliveryHomeTabTest : public QObject
         m_tab->show();
         if (!QTest::qWaitForWindowExposed(m_tab.get()))
             return nullptr;
-        return QTest::qWaitFor([this] { return !m_tab->isLoading(); }) ? m_tab.get() : nullptr;
+        return porlu::test::waitFor([this] { return !m_tab->isLoading(); }) ? m_tab.get() : nullptr;
     }
 
     QWidget *content() const { return m_tab->findChild<QScrollArea *>(u"deliveryHomeScroll"_qs)->widget(); }

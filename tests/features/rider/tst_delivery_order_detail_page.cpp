@@ -91,7 +91,7 @@ class DeliveryOrderDetailPageTest : public QObject
 
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return m_page && !m_page->isLoading() && m_page->currentLocation(); });
+        return porlu::test::waitFor([this] { return m_page && !m_page->isLoading() && m_page->currentLocation(); });
     }
 
     template<class W = QWidget>
@@ -112,7 +112,8 @@ class DeliveryOrderDetailPageTest : public QObject
             return nullptr;
         QTest::mouseClick(report, Qt::LeftButton);
         DeliveryStatusUpdateDialog *dialog = nullptr;
-        return QTest::qWaitFor([&] { return (dialog = m_page->findChild<DeliveryStatusUpdateDialog *>()) != nullptr; })
+        return porlu::test::waitFor(
+                   [&] { return (dialog = m_page->findChild<DeliveryStatusUpdateDialog *>()) != nullptr; })
                    ? dialog
                    : nullptr;
     }

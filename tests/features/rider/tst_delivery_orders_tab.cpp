@@ -51,7 +51,7 @@ class DeliveryOrdersTabTest : public QObject
 
     bool settled() const
     {
-        return QTest::qWaitFor(
+        return porlu::test::waitFor(
             [this] { return m_tab && m_tab->listState().status() != DeliveryOrderListStatus::loading; });
     }
 

@@ -31,7 +31,7 @@ class DeliveryPageTest : public QObject
         m_view->show();
         if (!QTest::qWaitForWindowExposed(m_view.get()))
             return false;
-        return runTask(m_h.router().replacePath(path)).ok() && QTest::qWaitFor([this] { return shell(); })
+        return runTask(m_h.router().replacePath(path)).ok() && porlu::test::waitFor([this] { return shell(); })
                && m_h.auth.guardClock.passTheLoopWindow();
     }
 

@@ -46,7 +46,7 @@ class HistoryOrdersPageTest : public QObject
 
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return m_page && !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return m_page && !m_page->isLoading(); });
     }
 
     QString cardText(const QString &orderId, const QString &label) const

@@ -132,7 +132,7 @@ private Q_SLOTS:
         const auto [older, newer] = answersOf(tab);
         std::unique_ptr<QWidget> widget(makeRiderTab(tab, m_h.services()));
         widget->show();
-        QVERIFY(QTest::qWaitFor([&] { return settledTab(tab, widget.get()); }));
+        QVERIFY(porlu::test::waitFor([&] { return settledTab(tab, widget.get()); }));
         m_h.server.on("GET", pathOf(tab), riderReply(older, 200, true));
         m_h.server.enqueue("GET", pathOf(tab), riderReply(newer));
         startDetached(reloadRiderTab(widget.get()), u"test reload"_qs);

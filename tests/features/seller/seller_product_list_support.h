@@ -3,6 +3,7 @@
 // The seller's product list against the fake server: products in the wire format, their search pages, and the
 // page built over the program's services signed in as the seller.
 #include "seller_tools_test_support.h"
+#include "test_patience.h"
 
 #include "features/seller/presentation/products/seller_product_management_page.h"
 
@@ -110,15 +111,15 @@ public:
 
     bool idle() const
     {
-        return QTest::qWaitFor(
+        return porlu::test::waitFor(
             [this] { return page && !page->controller().isLoading() && !page->controller().isLoadingMore(); });
     }
 
     // Opened, its first page asked for and answered, and the list drawn.
     bool openSettled(int width = 1200, core::SseService *events = nullptr)
     {
-        return open(width, events) && QTest::qWaitFor([this] { return searches().size() == 1; }) && idle()
-               && QTest::qWaitFor([this] { return page->shown().state() != core::LoadState::loading; });
+        return open(width, events) && porlu::test::waitFor([this] { return searches().size() == 1; }) && idle()
+               && porlu::test::waitFor([this] { return page->shown().state() != core::LoadState::loading; });
     }
 };
 

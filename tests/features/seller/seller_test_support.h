@@ -3,6 +3,7 @@
 // The seller workspace opened through the router against the fake server, signed in as a seller, with
 // stand-in pages for the tabs whose pages come from other areas.
 #include "auth_test_support.h"
+#include "test_patience.h"
 
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
@@ -115,7 +116,7 @@ public:
         stack.append(core::ChatSessionListRoute());
         if (!runTask(router().replaceAll(stack)).ok() || !rest())
             return false;
-        return runTask(router().replacePath(path)).ok() && QTest::qWaitFor([this] { return shell(); }) && rest();
+        return runTask(router().replacePath(path)).ok() && porlu::test::waitFor([this] { return shell(); }) && rest();
     }
 
     // The session guard drops a navigation that follows another too closely: its clock moves past that.

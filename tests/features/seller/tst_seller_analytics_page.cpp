@@ -74,7 +74,8 @@ class SellerAnalyticsPageTest : public QObject
 
     bool showsContent() const
     {
-        return QTest::qWaitFor([this] { return m_page && m_page->shown() == SellerAnalyticsPage::Shown::content; });
+        return porlu::test::waitFor(
+            [this] { return m_page && m_page->shown() == SellerAnalyticsPage::Shown::content; });
     }
 
 private Q_SLOTS:

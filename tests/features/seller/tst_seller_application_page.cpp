@@ -84,7 +84,8 @@ class SellerApplicationPageTest : public QObject
         openRoute(m_h.router(), SellerApplicationRoute(), u"test"_qs);
         SellerApplicationPage *page = nullptr;
         // The guard drops a navigation too close behind another; a person filling in the form takes longer.
-        return QTest::qWaitFor([&] { return (page = shownApplication()) != nullptr; }) && m_h.rest() ? page : nullptr;
+        return porlu::test::waitFor([&] { return (page = shownApplication()) != nullptr; }) && m_h.rest() ? page
+                                                                                                          : nullptr;
     }
 
     SellerApplicationPage *shownApplication() const

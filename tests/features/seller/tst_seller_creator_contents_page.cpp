@@ -98,7 +98,7 @@ class SellerCreatorContentsPageTest : public QObject
 
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return m_page && !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return m_page && !m_page->isLoading(); });
     }
 
     QList<porlu::test::RecordedRequest> sent(const QByteArray &method, const QByteArray &path) const
@@ -124,7 +124,8 @@ class SellerCreatorContentsPageTest : public QObject
     CreatorContentEditorDialog *openedEditor()
     {
         CreatorContentEditorDialog *dialog = nullptr;
-        return QTest::qWaitFor([&] { return (dialog = m_page->editor()) && dialog->isVisible(); }) ? dialog : nullptr;
+        return porlu::test::waitFor([&] { return (dialog = m_page->editor()) && dialog->isVisible(); }) ? dialog
+                                                                                                        : nullptr;
     }
 
     CreatorContentEditorDialog *editorFor(const QString &key)

@@ -46,7 +46,7 @@ class SellerHomeTabPageTest : public QObject
     {
         if (!m_h.start(width, profile, stats) || !m_h.openPath(u"/seller"_qs))
             return nullptr;
-        if (!QTest::qWaitFor([this] { return m_h.dashboard() && !m_h.dashboard()->isLoading(); }))
+        if (!porlu::test::waitFor([this] { return m_h.dashboard() && !m_h.dashboard()->isLoading(); }))
             return nullptr;
         return m_h.dashboard();
     }
@@ -241,8 +241,9 @@ private Q_SLOTS:
         UnreadMessageSyncService sync;
         QVERIFY(runTask(sync.initialize(unread, m_h.locator().get<UserPreferences>())).ok());
         const auto chatBadge = [this, &l]() -> int {
-            auto *badge = m_h.shell() ? m_h.shell()->findChild<CountBadge *>(u"secondaryActionBadge_"_qs + l.sellerChat())
-                                      : nullptr;
+            auto *badge = m_h.shell()
+                              ? m_h.shell()->findChild<CountBadge *>(u"secondaryActionBadge_"_qs + l.sellerChat())
+                              : nullptr;
             return badge ? badge->count() : -1;
         };
         QCOMPARE(page->values().unread(), qint64(1));
@@ -262,8 +263,8 @@ private Q_SLOTS:
                           R"("updatedAt":"2026-01-01T00:00:00"},{"id":"42_8","userId":42,"partnerId":8,)"
                           R"("userUnreadCount":1,"partnerUnreadCount":0,"pinned":false,)"
                           R"("createdAt":"2026-01-01T00:00:00","updatedAt":"2026-01-01T00:00:00"}],"last":true})");
-        unread.handleNewMessage(Json{{"sessionId", "42_8"}, {"receiverId", kSellerId}, {"senderId", 8},
-                                     {"messageId", 501}});
+        unread.handleNewMessage(
+            Json{{"sessionId", "42_8"}, {"receiverId", kSellerId}, {"senderId", 8}, {"messageId", 501}});
         QTRY_COMPARE(page->values().unread(), qint64(1));
         QTRY_VERIFY(taskTitles(page).contains(l.sellerDashboardUnreadMessagesTitle()));
         QCOMPARE(chatBadge(), 1);

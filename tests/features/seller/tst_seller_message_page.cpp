@@ -78,7 +78,7 @@ class SellerMessagePageTest : public QObject
 
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return m_page && !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return m_page && !m_page->isLoading(); });
     }
 
     QStringList cardIds(int tab) const
@@ -355,7 +355,7 @@ private Q_SLOTS:
                 ++seen;
             });
         m_h.pushEvent(type);
-        QVERIFY(QTest::qWaitFor([&seen] { return seen > 0; }));
+        QVERIFY(porlu::test::waitFor([&seen] { return seen > 0; }));
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(m_h.requests(kList).size(), 3);
     }

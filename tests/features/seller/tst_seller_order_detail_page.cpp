@@ -171,7 +171,7 @@ class SellerOrderDetailPageTest : public QObject
     {
         m_h.server.on("POST", kSellerOrderDetailPageDetail, answer(detail));
         SellerOrderDetailPage *page = openPage(u"SO-1"_qs, withEvents, width);
-        if (!page || !QTest::qWaitFor([page] { return page->shown() == LoadState::content; }))
+        if (!page || !porlu::test::waitFor([page] { return page->shown() == LoadState::content; }))
             return nullptr;
         m_h.server.clearRequests();
         m_toasts.shown.clear();
@@ -188,7 +188,7 @@ class SellerOrderDetailPageTest : public QObject
     {
         Dialog *found = nullptr;
         // None when it never opens; the caller's check fails then.
-        static_cast<void>(QTest::qWaitFor([&] {
+        static_cast<void>(porlu::test::waitFor([&] {
             for (Dialog *dialog : m_page->findChildren<Dialog *>()) {
                 if (dialog->isVisible())
                     found = dialog;
@@ -201,7 +201,7 @@ class SellerOrderDetailPageTest : public QObject
     // Waits until the page has loaded again that many times and shows what it loaded.
     [[nodiscard]] bool reloaded(int times = 1)
     {
-        return QTest::qWaitFor([this, times] { return loads().size() >= times && !m_page->isLoading(); })
+        return porlu::test::waitFor([this, times] { return loads().size() >= times && !m_page->isLoading(); })
                && loads().size() == times;
     }
 
@@ -217,7 +217,7 @@ class SellerOrderDetailPageTest : public QObject
                 return true;
             m_page->resize(m_page->width() + width - before, m_page->height());
             static_cast<void>(
-                QTest::qWaitFor([this, before] { return m_page->contentColumn()->width() != before; }, 1000));
+                porlu::test::waitFor([this, before] { return m_page->contentColumn()->width() != before; }, 1000));
         }
         return m_page->contentColumn()->width() == width;
     }
@@ -800,7 +800,8 @@ private Q_SLOTS:
         sellerOrderDetailPageTypeInto(dialog->replyField(), u"Hello"_qs);
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QVERIFY(reloaded(1));
-        QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().sellerOrderDisputeResponseSubmitFailed()});
+        QTRY_COMPARE(m_toasts.shown,
+                     QStringList{sellerOrderDetailPageTexts().sellerOrderDisputeResponseSubmitFailed()});
         QVERIFY(crossBarrier());
         for (const porlu::test::RecordedRequest &request : m_h.server.requests())
             QVERIFY2(!request.path.startsWith("/disputes"), request.path.constData());

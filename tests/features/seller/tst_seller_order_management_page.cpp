@@ -115,12 +115,12 @@ class SellerOrderManagementPageTest : public QObject
     // The first load of "Needs action" has been asked for and answered.
     bool openSettled(SseService *events = nullptr)
     {
-        return openPage(events) && QTest::qWaitFor([this] { return searches().size() == 1; }) && idle(1);
+        return openPage(events) && porlu::test::waitFor([this] { return searches().size() == 1; }) && idle(1);
     }
 
     bool idle(int tab) const
     {
-        return QTest::qWaitFor([this, tab] { return m_page && !m_page->tabState(tab).isLoading; });
+        return porlu::test::waitFor([this, tab] { return m_page && !m_page->tabState(tab).isLoading; });
     }
 
     bool nothingMoreSent() { return porlu::test::crossApiBarrier(m_h.server); }
@@ -479,7 +479,7 @@ private Q_SLOTS:
         const EventSubscription counter =
             GlobalEventBus::instance().on(QString::fromLatin1(type)).listen([&seen](const Json &) { ++seen; });
         m_h.pushEvent(type, R"({"orderId":"S1"})");
-        QVERIFY(QTest::qWaitFor([&seen] { return seen > 0; }));
+        QVERIFY(porlu::test::waitFor([&seen] { return seen > 0; }));
         QVERIFY(nothingMoreSent());
         QCOMPARE(searches().size(), 0);
     }

@@ -153,7 +153,7 @@ class SellerProductPageTest : public QObject
 
     bool loaded() const
     {
-        return QTest::qWaitFor([this] { return m_page && !m_page->isLoading() && m_page->product(); });
+        return porlu::test::waitFor([this] { return m_page && !m_page->isLoading() && m_page->product(); });
     }
 
     QPushButton *submit() const { return m_page->submitBar()->button(); }

@@ -120,7 +120,7 @@ class SellerRatingPageTest : public QObject
 
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return m_page && !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return m_page && !m_page->isLoading(); });
     }
 
     QString figure(const QString &name) const
@@ -167,7 +167,7 @@ class SellerRatingPageTest : public QObject
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
         SellerReplyDialog *dialog = nullptr;
-        return QTest::qWaitFor([&] { return (dialog = m_page->findChild<SellerReplyDialog *>()) != nullptr; })
+        return porlu::test::waitFor([&] { return (dialog = m_page->findChild<SellerReplyDialog *>()) != nullptr; })
                    ? dialog
                    : nullptr;
     }

@@ -63,14 +63,14 @@ class SlotGamePageTest : public QObject
         if (!path.isEmpty())
             startDetached(pushSlotPath(path), u"SlotGamePageTest.push"_qs);
         SlotGamePage *page = nullptr;
-        if (!QTest::qWaitFor([&] { return (page = m_view->findChild<SlotGamePage *>()) && page->isVisible(); }))
+        if (!porlu::test::waitFor([&] { return (page = m_view->findChild<SlotGamePage *>()) && page->isVisible(); }))
             return nullptr;
         return page;
     }
     QCoro::Task<> pushSlotPath(QString path) { co_await router().pushPath(path); }
     static bool settled(SlotGamePage *page)
     {
-        return QTest::qWaitFor([page] { return page->balance().has_value() && !page->isOddsTableLoading(); });
+        return porlu::test::waitFor([page] { return page->balance().has_value() && !page->isOddsTableLoading(); });
     }
 
 private Q_SLOTS:

@@ -73,7 +73,7 @@ class PublicStorePreviewTest : public QObject
         if (!m_pages.setUp(m_server, signedInUser, size))
             return false;
         m_pages.open(u"/preview/store/1002"_qs);
-        return QTest::qWaitFor([this] {
+        return porlu::test::waitFor([this] {
             m_page = m_pages.page<PublicStorePreviewPage>();
             return m_page && !m_page->isLoading() && !m_page->isProductLoading();
         });

@@ -69,7 +69,7 @@ class PublicStorefrontHomeTest : public QObject
         if (!m_pages.setUp(m_server, signedInUser, size))
             return false;
         m_pages.open(u"/storefront/home/1002"_qs);
-        return QTest::qWaitFor([this] {
+        return porlu::test::waitFor([this] {
             m_page = shownPage();
             return m_page && !m_page->isLoading() && m_page->isVisible();
         });
@@ -180,7 +180,7 @@ private Q_SLOTS:
                  catalog().storefrontHomeNotPublishedTitle());
         // Whatever the failure, the same text; the server's own message is not shown.
         QCOMPARE(publicStorefrontHomeMessageOf(view), failure ? catalog().publishedStorefrontHomeNotFound()
-                                          : catalog().storefrontHomeNotPublishedDescription());
+                                                              : catalog().storefrontHomeNotPublishedDescription());
         QCOMPARE(m_page->reloadButton()->text(), catalog().reload());
         QVERIFY(!m_page->renderer());
     }

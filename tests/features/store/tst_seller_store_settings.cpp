@@ -232,7 +232,7 @@ class SellerStoreSettingsTest : public QObject
 
     bool loaded(SellerStoreSettingsPage *page)
     {
-        return QTest::qWaitFor([page] { return page->load().state() == core::LoadState::content; }, 5000);
+        return porlu::test::waitFor([page] { return page->load().state() == core::LoadState::content; }, 5000);
     }
 
     QPushButton *row(SellerStoreSettingsPage *page, const QString &key)

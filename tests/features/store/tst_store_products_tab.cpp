@@ -78,7 +78,7 @@ class StoreProductsTabTest : public QObject
         if (!m_pages.setUp(m_server, signedInUser))
             return false;
         m_pages.open(u"/store/1002"_qs);
-        return QTest::qWaitFor([this] {
+        return porlu::test::waitFor([this] {
             m_page = m_pages.page<UserStorePage>();
             return m_page && m_page->productsTab() && !m_page->viewModel().isProductLoading()
                    && m_page->viewModel().shownPage();

@@ -179,7 +179,7 @@ class StorefrontHomeEditorTest : public QObject
             return nullptr;
         m_pages.open(u"/seller/storefront-home/edit"_qs);
         SellerStorefrontHomeEditPage *page = nullptr;
-        const bool ready = QTest::qWaitFor([&] {
+        const bool ready = porlu::test::waitFor([&] {
             page = shownEditor();
             return page && !page->isLoading() && page->isVisible();
         });

@@ -101,7 +101,7 @@ class StorefrontHomeStatusTest : public QObject
             return nullptr;
         m_pages.open(u"/seller/storefront-home"_qs);
         SellerStorefrontHomePage *page = nullptr;
-        const bool ready = QTest::qWaitFor([&] {
+        const bool ready = porlu::test::waitFor([&] {
             page = shown<SellerStorefrontHomePage>();
             return page && !page->isLoading() && page->isVisible();
         });
@@ -114,7 +114,7 @@ class StorefrontHomeStatusTest : public QObject
             return nullptr;
         m_pages.open(u"/seller/storefront-home/preview"_qs);
         SellerStorefrontHomePreviewPage *page = nullptr;
-        const bool ready = QTest::qWaitFor([&] {
+        const bool ready = porlu::test::waitFor([&] {
             page = shown<SellerStorefrontHomePreviewPage>();
             return page && !page->isLoading() && page->isVisible();
         });

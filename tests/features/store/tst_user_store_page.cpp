@@ -78,7 +78,7 @@ class UserStorePageTest : public QObject
     {
         m_pages.open(path);
         UserStorePage *page = nullptr;
-        const bool loaded = QTest::qWaitFor([&] {
+        const bool loaded = porlu::test::waitFor([&] {
             page = m_pages.page<UserStorePage>();
             return page && page->scrollArea() && !page->viewModel().isProductLoading();
         });

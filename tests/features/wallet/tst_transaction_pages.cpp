@@ -121,7 +121,7 @@ class TransactionPagesTest : public QObject
         page->show();
         if (!QTest::qWaitForWindowExposed(page))
             return nullptr;
-        if (settle && !QTest::qWaitFor([page] { return !page->isLoading(); }))
+        if (settle && !porlu::test::waitFor([page] { return !page->isLoading(); }))
             return nullptr;
         return page;
     }
@@ -132,7 +132,7 @@ class TransactionPagesTest : public QObject
         m_page.reset(page);
         page->resize(900, 900);
         page->show();
-        if (!QTest::qWaitForWindowExposed(page) || !QTest::qWaitFor([page] { return !page->isLoading(); }))
+        if (!QTest::qWaitForWindowExposed(page) || !porlu::test::waitFor([page] { return !page->isLoading(); }))
             return nullptr;
         return page;
     }

@@ -150,7 +150,7 @@ class WalletFundsPagesTest : public QObject
         auto *page = new DepositPage(
             WalletRepository::create(locator().get<porlu::api::AuthApi>(), locator().get<porlu::api::DefaultApi>()),
             m_clock, closer());
-        if (!show(page) || !QTest::qWaitFor([page] { return !page->isLoading(); }))
+        if (!show(page) || !porlu::test::waitFor([page] { return !page->isLoading(); }))
             return nullptr;
         return page;
     }
@@ -159,7 +159,7 @@ class WalletFundsPagesTest : public QObject
     {
         auto *page = new WithdrawPage(locator().get<porlu::api::DefaultApi>(), locator().get<porlu::api::AuthApi>(),
                                       locator().get<AppRouter>(), closer());
-        if (!show(page) || !QTest::qWaitFor([page] { return !page->isLoading(); }))
+        if (!show(page) || !porlu::test::waitFor([page] { return !page->isLoading(); }))
             return nullptr;
         return page;
     }
@@ -170,7 +170,7 @@ class WalletFundsPagesTest : public QObject
             new StakeFormPage(StakeServices{locator().get<porlu::api::StakingApi>(), locator().get<IAuthService>(),
                                             locator().tryGet<IProfileRefresher>()},
                               m_clock, closer());
-        if (!show(page) || !QTest::qWaitFor([page] { return !page->isLoading(); }))
+        if (!show(page) || !porlu::test::waitFor([page] { return !page->isLoading(); }))
             return nullptr;
         return page;
     }
@@ -213,7 +213,7 @@ class WalletFundsPagesTest : public QObject
     QDialog *dialog(const QString &name) const
     {
         QDialog *found = nullptr;
-        const bool open = QTest::qWaitFor([&] {
+        const bool open = porlu::test::waitFor([&] {
             found = m_page ? m_page->findChild<QDialog *>(name) : nullptr;
             return found && found->isVisible();
         });

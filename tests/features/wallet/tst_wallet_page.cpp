@@ -169,7 +169,7 @@ class WalletPageTest : public QObject
 
     bool showsRows(int rows)
     {
-        return QTest::qWaitFor([&] {
+        return porlu::test::waitFor([&] {
             auto *list = find(m_page.get(), u"walletTransactionList"_qs);
             return list && list->findChildren<FrontstageCard *>().size() == rows;
         });
@@ -431,7 +431,8 @@ private Q_SLOTS:
         QVERIFY(openPage(1200, m_stream.sse.get()));
         QVERIFY(showsRows(2));
         m_server.clearRequests();
-        m_server.onJson("GET", kWalletPageMe, R"({"id":7,"username":"buyer","role":"USER","totalAssets":99,"balance":9})");
+        m_server.onJson("GET", kWalletPageMe,
+                        R"({"id":7,"username":"buyer","role":"USER","totalAssets":99,"balance":9})");
         m_server.pushToAllStreams(porlu::http::eventFrame(type, R"({"amount":1})"));
         QTRY_COMPARE(count(kWalletPageMe), 1);
         QTRY_COMPARE(count(kWalletPageList), 1);
@@ -449,7 +450,7 @@ private Q_SLOTS:
                 ++heard;
             });
         m_server.pushToAllStreams(porlu::http::eventFrame(type, R"({"amount":1})"));
-        QVERIFY(QTest::qWaitFor([&heard] { return heard > 0; }));
+        QVERIFY(porlu::test::waitFor([&heard] { return heard > 0; }));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(count(kWalletPageMe), 0);
         QCOMPARE(count(kWalletPageList), 0);
@@ -465,7 +466,8 @@ private Q_SLOTS:
         QVERIFY(openSeller(1200, m_stream.sse.get()));
         QTRY_VERIFY(find(m_seller.get(), u"sellerWalletTotalBalance"_qs));
         m_server.clearRequests();
-        m_server.onJson("GET", kWalletPageMe, R"({"id":7,"username":"buyer","role":"USER","totalAssets":77,"balance":7})");
+        m_server.onJson("GET", kWalletPageMe,
+                        R"({"id":7,"username":"buyer","role":"USER","totalAssets":77,"balance":7})");
         QByteArray flood;
         for (int i = 0; i < 300; ++i) {
             const QString type = WalletPage::walletEventTypes().at(i % WalletPage::walletEventTypes().size());
@@ -475,8 +477,10 @@ private Q_SLOTS:
         QTRY_COMPARE(text(m_page.get(), u"walletTotalAmount"_qs), u"77.00"_qs);
         QTRY_VERIFY(!m_page->isRefreshing());
         QVERIFY(porlu::test::crossApiBarrier(m_server));
-        QVERIFY2(count(kWalletPageMe) >= 1 && count(kWalletPageMe) <= 2, qPrintable(QString::number(count(kWalletPageMe))));
-        QVERIFY2(count(kWalletPageList) >= 1 && count(kWalletPageList) <= 2, qPrintable(QString::number(count(kWalletPageList))));
+        QVERIFY2(count(kWalletPageMe) >= 1 && count(kWalletPageMe) <= 2,
+                 qPrintable(QString::number(count(kWalletPageMe))));
+        QVERIFY2(count(kWalletPageList) >= 1 && count(kWalletPageList) <= 2,
+                 qPrintable(QString::number(count(kWalletPageList))));
     }
 
     // The ten latest rows of a page whose content is no list: the failure's note, not "no records".
@@ -496,7 +500,8 @@ private Q_SLOTS:
         auto *refresh = find<QToolButton>(m_page.get(), u"walletRefreshBalanceButton"_qs);
         QVERIFY(refresh->isEnabled());
         QCOMPARE(refresh->toolTip(), u"Refresh Balance"_qs);
-        m_server.on("GET", kWalletPageMe, walletPageReply(R"({"id":7,"role":"USER","totalAssets":130,"balance":25})", 200, true));
+        m_server.on("GET", kWalletPageMe,
+                    walletPageReply(R"({"id":7,"role":"USER","totalAssets":130,"balance":25})", 200, true));
         QTest::mouseClick(refresh, Qt::LeftButton);
         // Well within the five minutes of the profile cache, the record is asked of the server.
         QVERIFY(m_server.waitForHeldReplies(1));

@@ -96,14 +96,14 @@ class AdminActivityBannersTest : public QObject
         m_page = std::make_unique<ActivityBannerManagementPage>(m_h.locator().get<api::AdminMarketplaceUiApi>());
         m_page->resize(width, 800);
         m_page->show();
-        if (!QTest::qWaitFor([this] { return m_page->carousel() && !m_page->isLoading(); }))
+        if (!porlu::test::waitFor([this] { return m_page->carousel() && !m_page->isLoading(); }))
             return nullptr;
         return m_page.get();
     }
 
     ActivityBannerItemDialog *waitForDialog()
     {
-        if (!QTest::qWaitFor([this] { return m_page->openDialog() && m_page->openDialog()->isVisible(); }))
+        if (!porlu::test::waitFor([this] { return m_page->openDialog() && m_page->openDialog()->isVisible(); }))
             return nullptr;
         return qobject_cast<ActivityBannerItemDialog *>(m_page->openDialog());
     }

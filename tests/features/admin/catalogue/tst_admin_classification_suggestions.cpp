@@ -90,7 +90,7 @@ class AdminClassificationSuggestionsTest : public QObject
             std::make_unique<AdminClassificationSuggestionsPage>(m_h.locator().get<api::AdminProductTaxonomyApi>());
         m_page->resize(width, 800);
         m_page->show();
-        if (!QTest::qWaitFor([this] { return !m_page->isLoading(); }))
+        if (!porlu::test::waitFor([this] { return !m_page->isLoading(); }))
             return nullptr;
         return m_page.get();
     }
@@ -101,7 +101,7 @@ class AdminClassificationSuggestionsTest : public QObject
         if (!clicked || !clicked->isEnabled())
             return nullptr;
         clicked->click();
-        if (!QTest::qWaitFor([this] { return m_page->actionDialog() && m_page->actionDialog()->isVisible(); }))
+        if (!porlu::test::waitFor([this] { return m_page->actionDialog() && m_page->actionDialog()->isVisible(); }))
             return nullptr;
         return m_page->actionDialog();
     }

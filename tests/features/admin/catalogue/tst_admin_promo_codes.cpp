@@ -84,14 +84,14 @@ class AdminPromoCodesTest : public QObject
         m_page = std::make_unique<AdminPromoCodesPage>(*m_repository);
         m_page->resize(width, 800);
         m_page->show();
-        if (!QTest::qWaitFor([this] { return !m_page->isLoading(); }))
+        if (!porlu::test::waitFor([this] { return !m_page->isLoading(); }))
             return nullptr;
         return m_page.get();
     }
 
     QDialog *waitForDialog()
     {
-        if (!QTest::qWaitFor([this] { return m_page->openDialog() && m_page->openDialog()->isVisible(); }))
+        if (!porlu::test::waitFor([this] { return m_page->openDialog() && m_page->openDialog()->isVisible(); }))
             return nullptr;
         return m_page->openDialog();
     }

@@ -89,7 +89,7 @@ class AdminStorefrontHomeReviewTest : public QObject
         m_page = std::make_unique<AdminStorefrontHomeReviewPage>(*m_repository);
         m_page->resize(width, 800);
         m_page->show();
-        if (!QTest::qWaitFor([this] { return !m_page->isLoading(); }))
+        if (!porlu::test::waitFor([this] { return !m_page->isLoading(); }))
             return nullptr;
         return m_page.get();
     }

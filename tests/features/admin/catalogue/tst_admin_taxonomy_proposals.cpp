@@ -82,7 +82,7 @@ class AdminTaxonomyProposalsTest : public QObject
         m_page = std::make_unique<AdminTaxonomyProposalPage>(m_h.locator().get<api::AdminProductTaxonomyApi>());
         m_page->resize(width, 800);
         m_page->show();
-        if (!QTest::qWaitFor([this] { return !m_page->isLoading(); }))
+        if (!porlu::test::waitFor([this] { return !m_page->isLoading(); }))
             return nullptr;
         return m_page.get();
     }
@@ -93,7 +93,7 @@ class AdminTaxonomyProposalsTest : public QObject
         if (!clicked || !clicked->isEnabled())
             return nullptr;
         clicked->click();
-        if (!QTest::qWaitFor([this] { return m_page->openDialog() && m_page->openDialog()->isVisible(); }))
+        if (!porlu::test::waitFor([this] { return m_page->openDialog() && m_page->openDialog()->isVisible(); }))
             return nullptr;
         return m_page->openDialog();
     }

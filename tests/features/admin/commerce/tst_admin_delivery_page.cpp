@@ -6,9 +6,9 @@
 
 #include "features/admin/commerce/delivery_management_page.h"
 #include "features/admin/commerce/rider_administration.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_stat_card.h"
 
@@ -114,7 +114,7 @@ class AdminDeliveryPageTest : public QObject
     Dialog *waitForDialog() const
     {
         Dialog *found = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)porlu::test::waitFor([&] {
             found = m_page->findChild<Dialog *>();
             return found && found->isVisible();
         });
@@ -123,7 +123,7 @@ class AdminDeliveryPageTest : public QObject
     bool clickTool(const QString &name) const
     {
         QToolButton *button = nullptr;
-        if (!QTest::qWaitFor([&] { return (button = m_page->findChild<QToolButton *>(name)) != nullptr; }))
+        if (!porlu::test::waitFor([&] { return (button = m_page->findChild<QToolButton *>(name)) != nullptr; }))
             return false;
         button->click();
         return true;
@@ -141,7 +141,7 @@ class AdminDeliveryPageTest : public QObject
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return false;
-        return QTest::qWaitFor([this] { return searches() == 1 && !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return searches() == 1 && !m_page->isLoading(); });
     }
     void search()
     {

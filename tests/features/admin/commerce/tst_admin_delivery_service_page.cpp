@@ -5,8 +5,8 @@
 
 #include "features/admin/commerce/delivery_service_management_page.h"
 #include "features/admin/commerce/rider_administration.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_stat_card.h"
 
@@ -94,12 +94,12 @@ class AdminDeliveryServicePageTest : public QObject
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return false;
-        return QTest::qWaitFor([this] { return searches() >= 1 && !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return searches() >= 1 && !m_page->isLoading(); });
     }
     QToolButton *tool(const QString &name) const
     {
         QToolButton *button = nullptr;
-        (void)QTest::qWaitFor([&] { return (button = m_page->findChild<QToolButton *>(name)) != nullptr; });
+        (void)porlu::test::waitFor([&] { return (button = m_page->findChild<QToolButton *>(name)) != nullptr; });
         return button;
     }
 
@@ -154,7 +154,8 @@ private Q_SLOTS:
         const int before = searches();
         m_page->findChild<QPushButton *>(u"errandQuerySearch"_qs)->click();
         QTRY_COMPARE(searches(), before + 1);
-        const QJsonObject body = QJsonDocument::fromJson(requestsTo("POST", kAdminDeliveryServicePageSearchPath).last().body).object();
+        const QJsonObject body =
+            QJsonDocument::fromJson(requestsTo("POST", kAdminDeliveryServicePageSearchPath).last().body).object();
         QCOMPARE(adminDeliveryServicePageCarries(body, "enabled"), !enabled.isUndefined());
         if (!enabled.isUndefined())
             QCOMPARE(body.value("enabled"), enabled);

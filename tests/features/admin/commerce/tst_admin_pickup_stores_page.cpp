@@ -97,7 +97,10 @@ class AdminPickupStoresPageTest : public QObject
         return found;
     }
     int searches() const { return int(requestsTo(kAdminPickupStoresPageSearchPath).size()); }
-    QJsonObject lastSearch() const { return QJsonDocument::fromJson(requestsTo(kAdminPickupStoresPageSearchPath).last().body).object(); }
+    QJsonObject lastSearch() const
+    {
+        return QJsonDocument::fromJson(requestsTo(kAdminPickupStoresPageSearchPath).last().body).object();
+    }
 
     bool openPage(int width = 1280, const QByteArray &reply = adminPickupStoresPagePageJson(seededPickups(), 23))
     {
@@ -112,7 +115,7 @@ class AdminPickupStoresPageTest : public QObject
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return false;
-        return QTest::qWaitFor([this] { return searches() == 1 && !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return searches() == 1 && !m_page->isLoading(); });
     }
     template<class Widget = QWidget>
     Widget *shown(const QString &name) const
@@ -126,7 +129,7 @@ class AdminPickupStoresPageTest : public QObject
     bool typeInto(const QString &field, const QString &text)
     {
         TextInputField *input = nullptr;
-        if (!QTest::qWaitFor([&] { return (input = shown<TextInputField>(field)) != nullptr; }))
+        if (!porlu::test::waitFor([&] { return (input = shown<TextInputField>(field)) != nullptr; }))
             return false;
         input->lineEdit()->setFocus();
         input->lineEdit()->selectAll();
@@ -260,7 +263,8 @@ private Q_SLOTS:
         const QJsonValue sentType = body.value("storeType");
         QCOMPARE(sentType.isNull() ? QJsonValue(QJsonValue::Undefined) : sentType, storeType);
         const auto same = [&body](const char *key, const QString &value) {
-            return value.isEmpty() ? !adminPickupStoresPageCarries(body, key) : body.value(QLatin1String(key)).toString() == value;
+            return value.isEmpty() ? !adminPickupStoresPageCarries(body, key)
+                                   : body.value(QLatin1String(key)).toString() == value;
         };
         QVERIFY(same("storeCode", code));
         QVERIFY(same("keyword", keyword));

@@ -5,12 +5,12 @@
 #include "api_barrier.h"
 #include "wire_fixtures.h"
 
+#include "features/admin/commerce/admin_product_form.h"
 #include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/commerce/ai_draft_dialog.h"
-#include "features/admin/commerce/admin_product_form.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/framework/admin_stat_card.h"
@@ -132,7 +132,7 @@ class AdminProductsPageTest : public QObject
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return false;
-        return QTest::qWaitFor(
+        return porlu::test::waitFor(
             [this, shown] { return m_page->products().size() == shown && !m_page->pageState().isLoading(); });
     }
     QueryFormBar *queryBar() const { return m_page->findChild<QueryFormBar *>(u"adminProductQueryBar"_qs); }
@@ -147,7 +147,7 @@ class AdminProductsPageTest : public QObject
     Dialog *dialogNamed(const QString &name) const
     {
         Dialog *found = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)porlu::test::waitFor([&] {
             found = m_page->findChild<Dialog *>(name);
             return found && found->isVisible();
         });
@@ -157,7 +157,7 @@ class AdminProductsPageTest : public QObject
     bool clickTool(const QString &name) const
     {
         QToolButton *button = nullptr;
-        if (!QTest::qWaitFor([&] { return (button = m_page->findChild<QToolButton *>(name)) != nullptr; }))
+        if (!porlu::test::waitFor([&] { return (button = m_page->findChild<QToolButton *>(name)) != nullptr; }))
             return false;
         button->click();
         return true;
@@ -167,7 +167,7 @@ class AdminProductsPageTest : public QObject
         if (!clickTool(u"adminProductEditButton_%1"_qs.arg(id)))
             return nullptr;
         FormDialog *form = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)porlu::test::waitFor([&] {
             form = m_page->findChild<FormDialog *>();
             return form && form->isVisible();
         });

@@ -95,7 +95,7 @@ class AdminReportsPageTest : public QObject
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return false;
-        return QTest::qWaitFor([this] {
+        return porlu::test::waitFor([this] {
             return !m_page->isStatsLoading() && !m_page->isTabLoading(0) && m_page->reportsOfTab(0).size() == 2;
         });
     }
@@ -113,7 +113,7 @@ class AdminReportsPageTest : public QObject
     T *waitFor(const QString &name) const
     {
         T *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = m_page->findChild<T *>(name)) && found->isVisible(); });
+        (void)porlu::test::waitFor([&] { return (found = m_page->findChild<T *>(name)) && found->isVisible(); });
         return found;
     }
 

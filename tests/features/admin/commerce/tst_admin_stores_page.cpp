@@ -4,9 +4,9 @@
 #include "admin_test_support.h"
 
 #include "features/admin/commerce/store_management_page.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/framework/admin_stat_card.h"
@@ -107,7 +107,7 @@ class AdminStoresPageTest : public QObject
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return false;
-        return QTest::qWaitFor([this] { return searches() == 1 && !m_page->pageState().isLoading(); });
+        return porlu::test::waitFor([this] { return searches() == 1 && !m_page->pageState().isLoading(); });
     }
     void search()
     {
@@ -127,7 +127,7 @@ class AdminStoresPageTest : public QObject
     bool clickTool(const QString &name) const
     {
         QToolButton *button = nullptr;
-        if (!QTest::qWaitFor([&] { return (button = m_page->findChild<QToolButton *>(name)) != nullptr; }))
+        if (!porlu::test::waitFor([&] { return (button = m_page->findChild<QToolButton *>(name)) != nullptr; }))
             return false;
         button->click();
         return true;
@@ -136,7 +136,7 @@ class AdminStoresPageTest : public QObject
     Dialog *waitForDialog() const
     {
         Dialog *found = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)porlu::test::waitFor([&] {
             found = m_page->findChild<Dialog *>();
             return found && found->isVisible();
         });

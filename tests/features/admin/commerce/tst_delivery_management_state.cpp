@@ -6,9 +6,9 @@
 #include "fake_marketplace_server.h"
 
 #include "features/admin/commerce/delivery_management_state.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 
 #include "core/ui_kit/app_text_field.h"
 
@@ -94,7 +94,7 @@ class DeliveryManagementStateTest : public QObject
     Dialog *waitForRiderDialog() const
     {
         Dialog *found = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)porlu::test::waitFor([&] {
             found = m_context->findChild<Dialog *>();
             return found && found->isVisible();
         });

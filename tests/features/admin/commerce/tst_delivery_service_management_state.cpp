@@ -6,9 +6,9 @@
 #include "fake_marketplace_server.h"
 
 #include "features/admin/commerce/delivery_service_management_state.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 
 #include "core/ui_kit/app_text_field.h"
 
@@ -98,7 +98,7 @@ class DeliveryServiceManagementStateTest : public QObject
     Dialog *waitForErrandDialog() const
     {
         Dialog *found = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)porlu::test::waitFor([&] {
             found = m_context->findChild<Dialog *>();
             return found && found->isVisible();
         });

@@ -78,7 +78,7 @@ class CommunityPartnerManagementPageTest : public QObject
     }
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return !m_page->isLoading() && !m_page->isSaving(); });
+        return porlu::test::waitFor([this] { return !m_page->isLoading() && !m_page->isSaving(); });
     }
     template<class T = QWidget>
     T *child(const QString &name) const
@@ -93,7 +93,7 @@ class CommunityPartnerManagementPageTest : public QObject
     PartnerFormDialog *dialog() const
     {
         PartnerFormDialog *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = m_page->openDialog()) && found->isVisible(); });
+        (void)porlu::test::waitFor([&] { return (found = m_page->openDialog()) && found->isVisible(); });
         return found;
     }
     static void type(PartnerFormDialog *form, const QString &key, const QString &text)

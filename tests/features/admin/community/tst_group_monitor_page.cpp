@@ -151,7 +151,7 @@ class GroupMonitorPageTest : public QObject
     }
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return listRequests() > 0 && !m_page->isBusy(); });
+        return porlu::test::waitFor([this] { return listRequests() > 0 && !m_page->isBusy(); });
     }
     template<class T = QWidget>
     T *child(const QString &name) const

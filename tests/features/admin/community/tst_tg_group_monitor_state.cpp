@@ -142,7 +142,7 @@ class TGGroupMonitorStateTest : public QObject
     }
     bool detailSettled() const
     {
-        return QTest::qWaitFor([this] { return !m_state->isLoadingDetail(); });
+        return porlu::test::waitFor([this] { return !m_state->isLoadingDetail(); });
     }
 
 private Q_SLOTS:

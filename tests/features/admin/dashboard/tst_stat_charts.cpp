@@ -332,7 +332,7 @@ private Q_SLOTS:
         QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(view->viewport(), &rest);
         // A hide would take effect after Qt's 300 ms hide delay: the tooltip is still up well after it.
-        QVERIFY(!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 800));
+        QVERIFY(!porlu::test::waitFor([] { return !QToolTip::isVisible(); }, 800));
         QVERIFY(QToolTip::text().contains(u"2026-02-02"_qs));
     }
 

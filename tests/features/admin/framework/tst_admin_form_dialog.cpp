@@ -113,7 +113,7 @@ template<class D>
 D *openDialog(QWidget *context)
 {
     D *dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = context->findChild<D *>()) && dialog->isVisible(); }))
+    if (!porlu::test::waitFor([&] { return (dialog = context->findChild<D *>()) && dialog->isVisible(); }))
         return nullptr;
     return dialog;
 }

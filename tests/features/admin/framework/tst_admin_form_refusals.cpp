@@ -11,8 +11,8 @@
 #include "features/admin/commerce/admin_reports_page.h"
 #include "features/admin/commerce/store_management_page.h"
 #include "features/admin/finance/admin_cold_wallet_page.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/games/betting_markets_management_page.h"
 #include "features/admin/members/user_management_page.h"
 #include "features/admin/orders/customer_issue_management_page.h"
@@ -222,7 +222,7 @@ class AdminFormRefusalsTest : public QObject
             opened.said = [page] { return page ? adminFormRefusalsToastText(page) : QString(); };
         }
         click(button);
-        if (!QTest::qWaitFor([] { return shownDialog() != nullptr; }))
+        if (!porlu::test::waitFor([] { return shownDialog() != nullptr; }))
             return opened;
         opened.dialog = shownDialog();
         if (form == u"promo review"_qs)
@@ -295,7 +295,7 @@ class AdminFormRefusalsTest : public QObject
             const bool editing = form == u"user edit"_qs;
             click(editing ? u"member_edit_7"_qs : u"memberCreateButton"_qs);
             FormDialog *dialog = nullptr;
-            if (!QTest::qWaitFor([&] { return (dialog = shownForm()) != nullptr; }))
+            if (!porlu::test::waitFor([&] { return (dialog = shownForm()) != nullptr; }))
                 return typed;
             typed = {{u"username"_qs, u"seller5"_qs}, {u"email"_qs, u"five@example.com"_qs}, {u"phone"_qs, u"0955"_qs}};
             if (!editing) {
@@ -309,7 +309,7 @@ class AdminFormRefusalsTest : public QObject
             const bool editing = form == u"store edit"_qs;
             click(editing ? u"storeEdit_3"_qs : u"storeCreateButton"_qs);
             FormDialog *dialog = nullptr;
-            if (!QTest::qWaitFor([&] { return (dialog = shownForm()) != nullptr; }))
+            if (!porlu::test::waitFor([&] { return (dialog = shownForm()) != nullptr; }))
                 return typed;
             typed = {{u"name"_qs, u"Durian"_qs},         {u"description"_qs, u"Spiky"_qs},
                      {u"address"_qs, u"No. 2 Road"_qs},  {u"phone"_qs, u"0933"_qs},
@@ -321,7 +321,7 @@ class AdminFormRefusalsTest : public QObject
                                          std::make_shared<AdminPageState>()));
             click(u"coldWalletCreate"_qs);
             FormDialog *dialog = nullptr;
-            if (!QTest::qWaitFor([&] { return (dialog = shownForm()) != nullptr; }))
+            if (!porlu::test::waitFor([&] { return (dialog = shownForm()) != nullptr; }))
                 return typed;
             choose(dialog, u"protocolEnum"_qs, u"TRC20"_qs);
             typed = {{u"address"_qs, u"TQn9Y2khEsLJW1ChVWFMSMeRDow5KcbLSE"_qs}};

@@ -123,7 +123,7 @@ class SlotBetRecordsPageTest : public QObject
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return false;
-        return QTest::qWaitFor([this] { return searches().size() == 1 && !m_page->isLoading(); });
+        return porlu::test::waitFor([this] { return searches().size() == 1 && !m_page->isLoading(); });
     }
     void clickAndWait(QPushButton *button, int searchesAfter)
     {

@@ -90,7 +90,7 @@ class SlotBetRecordsStateTest : public QObject
     // Waits for a load started unawaited.
     bool settled(int searchesAfter)
     {
-        return QTest::qWaitFor([&] { return searches().size() == searchesAfter && !m_state->isLoading(); });
+        return porlu::test::waitFor([&] { return searches().size() == searchesAfter && !m_state->isLoading(); });
     }
 
 private Q_SLOTS:

@@ -4,8 +4,8 @@
 #include "admin_test_support.h"
 #include "api_barrier.h"
 
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_pager.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
@@ -82,7 +82,7 @@ class AdminAppVersionsPageTest : public QObject
     QToolButton *rowButton(const QString &name) const
     {
         QToolButton *button = nullptr;
-        const bool found = QTest::qWaitFor([&] {
+        const bool found = porlu::test::waitFor([&] {
             button = m_page->findChild<QToolButton *>(name);
             return button && button->isVisible() && button->isEnabled();
         });

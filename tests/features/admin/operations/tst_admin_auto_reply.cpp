@@ -92,13 +92,14 @@ class AdminAutoReplyTest : public QObject
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !m_page->isLoading(); }) && porlu::test::crossApiBarrier(m_h.server);
+        return porlu::test::waitFor([this] { return !m_page->isLoading(); })
+               && porlu::test::crossApiBarrier(m_h.server);
     }
     template<class T = QWidget>
     T *shown(const QString &name) const
     {
         T *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = m_page->findChild<T *>(name)) && found->isVisible(); });
+        (void)porlu::test::waitFor([&] { return (found = m_page->findChild<T *>(name)) && found->isVisible(); });
         return found;
     }
     static void click(QWidget *widget)
@@ -109,14 +110,14 @@ class AdminAutoReplyTest : public QObject
     AdminConfirmDialog *confirmDialog() const
     {
         AdminConfirmDialog *found = nullptr;
-        (void)QTest::qWaitFor(
+        (void)porlu::test::waitFor(
             [&] { return (found = m_page->findChild<AdminConfirmDialog *>()) && found->isVisible(); });
         return found;
     }
     AutoReplyConfigDialog *ruleDialog() const
     {
         AutoReplyConfigDialog *found = nullptr;
-        (void)QTest::qWaitFor([&] {
+        (void)porlu::test::waitFor([&] {
             return (found = qobject_cast<AutoReplyConfigDialog *>(m_page->openDialog())) && found->isVisible();
         });
         return found;

@@ -5,8 +5,8 @@
 #include "admin_test_support.h"
 #include "api_barrier.h"
 
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/operations/file_dialogs.h"
 #include "features/admin/operations/file_filter_bar.h"
 #include "features/admin/operations/file_management_page.h"
@@ -183,7 +183,7 @@ class AdminFilesPageTest : public QObject
     QToolButton *rowButton(const QString &name, int row = 0) const
     {
         QToolButton *button = nullptr;
-        const bool found = QTest::qWaitFor([&] {
+        const bool found = porlu::test::waitFor([&] {
             const QList<QToolButton *> buttons = m_page->findChildren<QToolButton *>(name);
             button = row < buttons.size() ? buttons[row] : nullptr;
             return button && button->isVisible() && button->isEnabled();
@@ -246,7 +246,8 @@ private Q_SLOTS:
         if (operation == u"delete"_qs)
             adminFilesPageClick(rowButton(u"fileDelete"_qs));
         else
-            adminFilesPageClick(child<QPushButton>(operation == u"upload"_qs ? u"fileUploadButton"_qs : u"fileCleanupButton"_qs));
+            adminFilesPageClick(
+                child<QPushButton>(operation == u"upload"_qs ? u"fileUploadButton"_qs : u"fileCleanupButton"_qs));
         if (valid) {
             QTRY_VERIFY(operation == u"delete"_qs ? shownDialog<AdminConfirmDialog>() != nullptr
                                                   : shownDialog(dialogName) != nullptr);
@@ -852,12 +853,13 @@ private Q_SLOTS:
         adminFilesPageClick(child<QPushButton>(u"fileCleanupButton"_qs));
         QDialog *modes = nullptr;
         QTRY_VERIFY((modes = shownDialog(u"fileSyncModeDialog"_qs)));
-        adminFilesPageClick(modes->findChild<QPushButton *>(mode == u"preview"_qs ? u"fileSyncPreview"_qs : u"fileSyncExecute"_qs));
+        adminFilesPageClick(
+            modes->findChild<QPushButton *>(mode == u"preview"_qs ? u"fileSyncPreview"_qs : u"fileSyncExecute"_qs));
         if (mode != u"preview"_qs) {
             QDialog *confirm = nullptr;
             QTRY_VERIFY((confirm = shownDialog(u"fileSyncConfirmDialog"_qs)));
             adminFilesPageClick(confirm->findChild<QPushButton *>(mode == u"cancel"_qs ? u"fileSyncConfirmCancel"_qs
-                                                                         : u"fileSyncConfirmButton"_qs));
+                                                                                       : u"fileSyncConfirmButton"_qs));
         }
         if (mode == u"cancel"_qs) {
             QTRY_VERIFY(!shownDialog(u"fileSyncConfirmDialog"_qs));

@@ -80,7 +80,7 @@ class AdminKnowledgeTest : public QObject
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] { return !m_page->isKnowledgeLoading() && !m_page->isPendingLoading(); })
+        return porlu::test::waitFor([this] { return !m_page->isKnowledgeLoading() && !m_page->isPendingLoading(); })
                && porlu::test::crossApiBarrier(m_h.server);
     }
     template<class T = QWidget>
@@ -93,7 +93,7 @@ class AdminKnowledgeTest : public QObject
     T *shown(const QString &name) const
     {
         T *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = child<T>(name)) && found->isVisible(); });
+        (void)porlu::test::waitFor([&] { return (found = child<T>(name)) && found->isVisible(); });
         return found;
     }
     // What a person's pick in the drop-down does.
@@ -110,7 +110,7 @@ class AdminKnowledgeTest : public QObject
     AdminConfirmDialog *confirmDialog() const
     {
         AdminConfirmDialog *found = nullptr;
-        (void)QTest::qWaitFor(
+        (void)porlu::test::waitFor(
             [&] { return (found = m_page->findChild<AdminConfirmDialog *>()) && found->isVisible(); });
         return found;
     }
@@ -118,7 +118,8 @@ class AdminKnowledgeTest : public QObject
     D *openedDialog() const
     {
         D *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = qobject_cast<D *>(m_page->openDialog())) && found->isVisible(); });
+        (void)porlu::test::waitFor(
+            [&] { return (found = qobject_cast<D *>(m_page->openDialog())) && found->isVisible(); });
         return found;
     }
     QString toastText() const
@@ -506,7 +507,7 @@ private Q_SLOTS:
         QComboBox *combo = m_page->statusField()->comboBox();
         if (index == 0) {
             choose(combo, 1);
-            (void)QTest::qWaitFor([&] { return requestsTo("GET", "/admin/knowledge/pending").size() == 2; });
+            (void)porlu::test::waitFor([&] { return requestsTo("GET", "/admin/knowledge/pending").size() == 2; });
             QVERIFY(settled());
         }
         m_h.server.clearRequests();

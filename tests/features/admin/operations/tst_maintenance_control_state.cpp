@@ -64,7 +64,7 @@ class MaintenanceControlStateTest : public QObject
     bool load() { return runTask(m_state->load()).ok(); }
     bool settled()
     {
-        return QTest::qWaitFor(
+        return porlu::test::waitFor(
             [this] { return m_client->networkAccessManager()->findChildren<QNetworkReply *>().isEmpty(); });
     }
 

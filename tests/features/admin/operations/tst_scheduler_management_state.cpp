@@ -73,7 +73,7 @@ class SchedulerManagementStateTest : public QObject
     }
     bool settled()
     {
-        return QTest::qWaitFor([this] {
+        return porlu::test::waitFor([this] {
             return !m_pageState->isLoading()
                    && m_client->networkAccessManager()->findChildren<QNetworkReply *>().isEmpty();
         });

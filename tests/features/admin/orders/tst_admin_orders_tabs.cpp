@@ -4,8 +4,8 @@
 #include "admin_test_support.h"
 #include "wire_fixtures.h"
 
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_data_table.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_pager.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_stat_card.h"
@@ -140,7 +140,7 @@ template<class Page>
 Page *waitForPage(AdminHarness &h)
 {
     Page *page = nullptr;
-    (void)QTest::qWaitFor([&] {
+    (void)porlu::test::waitFor([&] {
         page = qobject_cast<Page *>(h.currentPage());
         return page != nullptr;
     });
