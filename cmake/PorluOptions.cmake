@@ -5,13 +5,16 @@ target_compile_options(porlu_warnings INTERFACE
   $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual>
   $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<COMPILE_LANGUAGE:CXX>>:-Wold-style-cast>
   # Designated initializers leave members at their defaults on purpose.
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wno-missing-field-initializers>)
 if(PORLU_ASAN)
   # A target with PORLU_WITHOUT_UBSAN set (a test program's own code) compiles without UBSan's checks; what
   # it links keeps them, and the runtime comes with the link either way.
   target_compile_options(porlu_warnings INTERFACE
     $<IF:$<BOOL:$<TARGET_PROPERTY:PORLU_WITHOUT_UBSAN>>,-fsanitize=address,-fsanitize=address$<COMMA>undefined>
-    -fno-omit-frame-pointer)
+    -fno-omit-frame-pointer
+    # clang 14 cannot emit the function-type check for coroutines ("Cannot represent a difference across
+    # sections"); GCC has no such check.
+    $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)
   # Each checked load and store calls into the runtime instead of carrying its own inline check: the same
   # checks, and a sanitized compile about a tenth shorter (most of it is generating the checks' code).
   target_compile_options(porlu_warnings INTERFACE

@@ -1394,7 +1394,7 @@ void TestOrdersApi::listsWithBadItems()
              std::optional<QString>(QStringLiteral("withdraw")));
     // Status lists drop the texts that are not exactly a status.
     const auto search = *OrderSearchParam::fromJson(parse(R"({"status":["SHIPPED","shipped","LOST"]})"));
-    QCOMPARE(search.status, QList<OrderSearchParamStatusEnum>({OrderSearchParamStatusEnum::SHIPPED}));
+    QCOMPARE(search.status, QList<OrderSearchParamStatusEnum>{OrderSearchParamStatusEnum::SHIPPED});
     QVERIFY(UserOrderSearchParam::fromJson(parse(R"({"status":"SHIPPED"})"))->status.isEmpty());
     // Sets keep the first of each text, and an item of another type fails the record.
     const auto dispute = *Dispute::fromJson(parse(kDispute));
@@ -1606,7 +1606,7 @@ void TestOrdersApi::searchStatusConversion()
     QVERIFY(orders::searchStatuses<DisputeSearchParamStatusEnum>(tab).isEmpty());
     QCOMPARE(orders::searchStatuses<DisputeSearchParamStatusEnum>(
                  {OrderStatusEnum::SHIPPED, OrderStatusEnum::unknown_default_open_api}),
-             QList<DisputeSearchParamStatusEnum>({DisputeSearchParamStatusEnum::unknown_default_open_api}));
+             QList<DisputeSearchParamStatusEnum>{DisputeSearchParamStatusEnum::unknown_default_open_api});
 }
 
 void TestOrdersApi::orderDetailHelpers()

@@ -52,7 +52,6 @@ using porlu::features::address::AddAddressPageServices;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::FakePositionSource;
-using ServiceType = porlu::api::UserAddressServiceTypeEnum;
 
 namespace {
 

@@ -393,7 +393,7 @@ void AdminReportsPage::dismissReport(const ProductReport &report)
 
 QCoro::Task<> AdminReportsPage::runResolve(ProductReport report)
 {
-    using Action = api::ProductReportResolveParamActionTakenEnum;
+    using ResolveAction = api::ProductReportResolveParamActionTakenEnum;
     const auto &l = l10n::catalogue();
     auto *dialog = new QDialog(this);
     dialog->setObjectName(u"adminReportResolveDialog"_qs);
@@ -409,12 +409,12 @@ QCoro::Task<> AdminReportsPage::runResolve(ProductReport report)
     fields->addWidget(core::makePlainLabel(l.adminReportsActionTaken(), core::UIText::bodySmall(content), content));
     auto *action = new QComboBox(content);
     action->setObjectName(u"adminReportActionBox"_qs);
-    const QList<std::pair<Action, QString>> actions{
-        {Action::NONE, l.adminReportsActionNone()},
-        {Action::WARNED_SELLER, l.adminReportsActionWarnedSeller()},
-        {Action::PRODUCT_HIDDEN, l.adminReportsActionProductHidden()},
-        {Action::PRODUCT_REMOVED, l.adminReportsActionProductRemoved()},
-        {Action::SELLER_SUSPENDED, l.adminReportsActionSellerSuspended()},
+    const QList<std::pair<ResolveAction, QString>> actions{
+        {ResolveAction::NONE, l.adminReportsActionNone()},
+        {ResolveAction::WARNED_SELLER, l.adminReportsActionWarnedSeller()},
+        {ResolveAction::PRODUCT_HIDDEN, l.adminReportsActionProductHidden()},
+        {ResolveAction::PRODUCT_REMOVED, l.adminReportsActionProductRemoved()},
+        {ResolveAction::SELLER_SUSPENDED, l.adminReportsActionSellerSuspended()},
     };
     for (const auto &[value, label] : actions)
         action->addItem(label, value.wireText());
@@ -443,7 +443,7 @@ QCoro::Task<> AdminReportsPage::runResolve(ProductReport report)
     const auto id = report.id;
     auto *submitter = new AdminFormSubmitter(dialog, confirm, {cancel}, [this, id, action, note]() -> QCoro::Task<> {
         api::ProductReportResolveParam chosen;
-        chosen.actionTaken = Action::fromWireText(action->currentData().toString()).value_or(Action::PRODUCT_REMOVED);
+        chosen.actionTaken = ResolveAction::fromWireText(action->currentData().toString()).value_or(ResolveAction::PRODUCT_REMOVED);
         const QString text = note->toPlainText().trimmed();
         if (!text.isEmpty())
             chosen.adminNote = text;

@@ -125,7 +125,11 @@ QCoro::Task<bool> SchedulerManagementState::run(JobTypeInfo job)
         co_return false;
     }
     Q_EMIT runEnded(u"任務「"_qs + label + u"」執行成功"_qs, true);
-    co_await load();
+    // A run that ends later reloads the list as well and drops this reload: the run itself has still succeeded.
+    try {
+        co_await load();
+    } catch (const core::Cancelled &) {
+    }
     co_return true;
 }
 

@@ -561,12 +561,11 @@ void SellerProductManagementPage::buildContent()
         list = new LazyListView;
         list->setObjectName(u"sellerProductRowList"_qs);
         list->setPadding(frontstageListPadding(this, 16, 8));
-        list->setRowBuilder([this, count](int row) -> QWidget * {
+        list->setRowBuilder([this](int row) -> QWidget * {
             if (row >= static_cast<int>(m_shownProducts.size()))
                 return buildEnd();
             return productListShell(buildItem(row));
         });
-        (void)count;
     }
     connect(list, &LazyListView::scrolled, this, &SellerProductManagementPage::onListScrolled);
     auto *refresh = new RefreshIndicator(list, [this] { return pullRefresh(); });
