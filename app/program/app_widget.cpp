@@ -102,6 +102,10 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
     auto *banner = new UpdateAvailableBanner(this);
     banner->raise();
 
+    connect(m_routerView, &RouterView::teardownFinished, this, [this] {
+        if (m_appearancePending)
+            applyPendingAppearance();
+    });
     connect(&m_preferences, &UserPreferences::changed, this, &AppWidget::rebuild);
     if (m_language)
         connect(m_language, &LanguageProvider::changed, this, &AppWidget::rebuild);
@@ -195,6 +199,10 @@ void AppWidget::rebuild()
 
 void AppWidget::applyPendingAppearance()
 {
+    // The last account's pages are still being torn down after a sign-out: the new look waits for them to be gone
+    // rather than restyle them for nothing.
+    if (m_routerView->isTearingDown())
+        return;
     m_appearancePending = false;
     const bool dark = wantsDark();
     const QLocale locale = wantedLocale();

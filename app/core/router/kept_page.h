@@ -17,6 +17,9 @@ public:
     // The route came back with these arguments (null for a route without them): the page shows what a new page
     // of the route would show first.
     virtual void reopen(const RouteData &data, const std::shared_ptr<const RouteArgs> &args) = 0;
+    // Once the page has left for good: lets go of one costly part (a built tab), so that the view tears a shell down
+    // over several short turns rather than one long one; false when only the frame is left.
+    virtual bool dropPart() { return false; }
 };
 
 } // namespace porlu::core

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace porlu::core {
@@ -168,10 +169,13 @@ void RouterView::finishDeferred(quint64 entryId)
 void RouterView::releasePages(bool themeOnly)
 {
     m_holding = true;
+    const bool tearingDown = isTearingDown();
     // Deleted now: kept or on their way out, they would take the new look for nothing, and a kept page would come
     // back in the old one.
     for (const Retired &gone : std::exchange(m_retired, {}))
         delete gone.page.data();
+    if (tearingDown)
+        finishTeardown();
     for (const QPointer<QWidget> &page : std::exchange(m_kept, {}))
         delete page.data();
     m_releasedScroll.clear();
@@ -282,21 +286,67 @@ void RouterView::retire(QWidget *page, quint64 account)
     removeWidget(page);
     page->hide();
     m_retired.append({page, account});
+    // Two turns on: the window is painted without the page first, then the page goes.
     if (m_retired.size() == 1)
-        QTimer::singleShot(0, this, &RouterView::deleteNextRetired);
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &RouterView::deleteNextRetired); });
 }
 
 void RouterView::deleteNextRetired()
 {
+    const bool tearingDown = isTearingDown();
     while (!m_retired.isEmpty()) {
-        QPointer<QWidget> page = m_retired.takeFirst().page;
-        if (!page)
+        QPointer<QWidget> page = m_retired.first().page;
+        if (!page) {
+            m_retired.removeFirst();
             continue;
+        }
+        // A shell goes a built tab a turn, then its frame.
+        if (auto *kept = dynamic_cast<KeptPage *>(page.data()); kept && kept->dropPart())
+            break;
+        m_retired.removeFirst();
         delete page.data();
         break;
     }
     if (!m_retired.isEmpty())
         QTimer::singleShot(0, this, &RouterView::deleteNextRetired);
+    // The new look and the sign-in page that waited come each on a turn of its own.
+    if (tearingDown && !isTearingDown())
+        QTimer::singleShot(0, this, &RouterView::finishTeardown);
+}
+
+void RouterView::finishTeardown()
+{
+    Q_EMIT teardownFinished();
+    if (m_buildAfterTeardown)
+        QTimer::singleShot(0, this, &RouterView::buildAfterTeardown);
+}
+
+bool RouterView::isTearingDown() const
+{
+    return std::any_of(m_retired.begin(), m_retired.end(),
+                       [this](const Retired &gone) { return gone.page && gone.account != m_account; });
+}
+
+void RouterView::buildAfterTeardown()
+{
+    if (!m_buildAfterTeardown)
+        return;
+    m_buildAfterTeardown = false;
+    // Built on this turn, laid out and shown on the next.
+    m_showNextTurn = true;
+    sync();
+    m_showNextTurn = false;
+}
+
+void RouterView::showTop()
+{
+    QWidget *shown = currentPage();
+    if (!shown || currentWidget() == shown)
+        return;
+    if (indexOf(shown) < 0)
+        addWidget(shown);
+    setCurrentWidget(shown);
+    Q_EMIT pageShown(shown);
 }
 
 void RouterView::sync()
@@ -319,6 +369,7 @@ void RouterView::sync()
     } else {
         // The last account's pages that are still on their way out go before any page is built for the next one:
         // they may hold what they share with it (a profile they watch stays loaded while they live).
+        const bool tearingDown = isTearingDown();
         for (auto it = m_retired.begin(); it != m_retired.end();) {
             if (it->account == m_account) {
                 ++it;
@@ -328,6 +379,9 @@ void RouterView::sync()
             it = m_retired.erase(it);
             delete page.data();
         }
+        m_buildAfterTeardown = false;
+        if (tearingDown)
+            Q_EMIT teardownFinished();
     }
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (!live.contains(it.key())) {
@@ -348,21 +402,36 @@ void RouterView::sync()
     const AppRouter::StackEntry &top = stack.at(topIndex);
     const quint64 topId = top.id;
     if (!m_pages.value(topId)) {
-        QWidget *page = takeKept(topIndex);
-        if (!page) {
-            page = buildPage(topIndex);
-            addWidget(page);
+        // After a sign-out the sign-in page waits until the last account's pages are gone, a part a turn: the look
+        // the sign-out brings back then applies to a window holding nothing, and the page is built in it.
+        if (m_buildAfterTeardown || (signingIn && isTearingDown())) {
+            m_buildAfterTeardown = true;
+            return;
         }
+        m_buildAfterTeardown = false;
+        QWidget *page = takeKept(topIndex);
+        const bool built = !page;
+        if (built)
+            page = buildPage(topIndex);
+        if (built && !m_showNextTurn)
+            addWidget(page);
         m_pages.insert(topId, page);
         if (!top.page) {
             m_routeNames.insert(topId, top.data.name());
             m_pageAccounts.insert(topId, m_account);
+        }
+        // Built after a teardown: laid out and shown on the next turn, so that neither makes a long stretch.
+        if (built && m_showNextTurn) {
+            QTimer::singleShot(0, this, &RouterView::showTop);
+            return;
         }
     } else if (m_released.remove(topId)) {
         if (auto *follower = dynamic_cast<AppearanceFollower *>(m_pages.value(topId).data()))
             follower->restoreAppearance();
     }
     if (QWidget *shown = currentPage()) {
+        if (indexOf(shown) < 0)
+            addWidget(shown);
         setCurrentWidget(shown);
         Q_EMIT pageShown(shown);
     }

@@ -13,10 +13,11 @@ class AppRouter;
 
 // Shows the router's stack: one page per stack entry, built when the entry first comes to the top,
 // destroyed when it goes (a turn of the event loop later, so that building the next page and tearing down the
-// old one are two short stretches, not one long one), the top one visible. A page that is a KeptPage (a role's
-// shell) is kept hidden when it goes instead and shown again when its route comes back, until the sign-in page
-// is on the stack. Pages loaded on first use show a placeholder the first
-// time in a run. However tall a page's minimum, it is clipped to the view and never grows the window.
+// old one are two short stretches, not one long one; a shell a tab a turn), the top one visible. A page that is a
+// KeptPage (a role's shell) is kept hidden when it goes instead and shown again when its route comes back, until
+// the sign-in page is on the stack; the sign-in page is built once the last account's pages are gone. Pages loaded
+// on first use show a placeholder the first time in a run. However tall a page's minimum, it is clipped to the view
+// and never grows the window.
 class RouterView : public QStackedWidget
 {
     Q_OBJECT
@@ -40,6 +41,10 @@ public:
     // The page kept for this route, hidden; null when there is none.
     QWidget *keptPage(const QString &routeName) const;
 
+    // The last account's pages are still being torn down (a new look waits for them: it would restyle them for
+    // nothing).
+    bool isTearingDown() const;
+
     // The back gesture (Escape, Alt+Left, the mouse's back button): the top page is asked and goes when it
     // agrees; false when there is no page below it.
     bool goBack();
@@ -48,6 +53,8 @@ public:
 
 Q_SIGNALS:
     void pageShown(QWidget *page);
+    // The last account's pages are gone; a sign-in page that waited for them is built on the next turn.
+    void teardownFinished();
 
 protected:
     // The back keys no widget of the page took.
@@ -66,9 +73,13 @@ private:
     // Lets go of the kept pages (of `account`): the sign-in page is on the stack, so the next account must not see
     // them.
     void dropKeptPages(quint64 account);
-    // Hides a page of `account` that left and deletes it a turn later; several are deleted one per turn.
+    // Hides a page of `account` that left and deletes it once the window has been painted without it; several go
+    // one a turn, a shell a built tab a turn (KeptPage::dropPart).
     void retire(QWidget *page, quint64 account);
     void deleteNextRetired();
+    void finishTeardown();
+    void buildAfterTeardown();
+    void showTop();
 
     AppRouter &m_router;
     QHash<quint64, QPointer<QWidget>> m_pages;
@@ -88,6 +99,8 @@ private:
         quint64 account = 0;
     };
     QList<Retired> m_retired;
+    bool m_buildAfterTeardown = false;
+    bool m_showNextTurn = false;
 };
 
 } // namespace porlu::core

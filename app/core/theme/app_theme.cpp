@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCache>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHash>
@@ -353,24 +355,57 @@ QString materialIconPath(const QString &name)
     return u":/icons/material/"_qs + name + u".svg"_qs;
 }
 
+namespace {
+
+// The symbols by name, each parsed from its SVG once a run: a page built again (the sign-in page after every
+// sign-out) takes the icons its last build drew. They go with the application, before the plug-in that draws them.
+QHash<QString, QIcon> &parsedMaterialIcons()
+{
+    static QHash<QString, QIcon> *icons = [] {
+        qAddPostRoutine([] { parsedMaterialIcons().clear(); });
+        return new QHash<QString, QIcon>;
+    }();
+    return *icons;
+}
+
+} // namespace
+
 QIcon materialIcon(const QString &name)
 {
+    QHash<QString, QIcon> &parsed = parsedMaterialIcons();
+    const auto found = parsed.constFind(name);
+    if (found != parsed.constEnd())
+        return *found;
     // A build without the icon resources shows no icon rather than warning on every paint.
     const QString path = materialIconPath(name);
-    return QFile::exists(path) ? QIcon(path) : QIcon();
+    const QIcon icon = QFile::exists(path) ? QIcon(path) : QIcon();
+    parsed.insert(name, icon);
+    return icon;
 }
 
 void setMaterialIcon(QToolButton *button, const QString &name)
 {
     QIcon icon = materialIcon(name);
     if (!icon.isNull()) {
-        // The symbols are drawn black; they take the button's text colour so they read on either theme.
-        QPixmap tinted = icon.pixmap(button->iconSize(), 2.0);
-        QPainter painter(&tinted);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(tinted.rect(), button->palette().color(QPalette::ButtonText));
-        painter.end();
-        icon = QIcon(tinted);
+        // The symbols are drawn black; they take the button's text colour so they read on either theme. Each
+        // colour and size is tinted once.
+        static QCache<QString, QPixmap> tintedIcons(128);
+        const QColor colour = button->palette().color(QPalette::ButtonText);
+        const QString key = u"%1 %2 %3x%4"_qs.arg(name)
+                                .arg(colour.rgba())
+                                .arg(button->iconSize().width())
+                                .arg(button->iconSize().height());
+        if (const QPixmap *kept = tintedIcons.object(key)) {
+            icon = QIcon(*kept);
+        } else {
+            QPixmap tinted = icon.pixmap(button->iconSize(), 2.0);
+            QPainter painter(&tinted);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(tinted.rect(), colour);
+            painter.end();
+            tintedIcons.insert(key, new QPixmap(tinted));
+            icon = QIcon(tinted);
+        }
     }
     button->setIcon(icon);
     button->setProperty("iconName", name);

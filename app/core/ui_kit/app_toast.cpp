@@ -29,32 +29,32 @@ KitClock *g_clock = nullptr;
 constexpr int kExitMs = 150;
 constexpr int kMargin = 16;
 
-bool insideToast(const QWidget *widget, const QWidget *window)
+// Where the window's own controls stand now: what a toast must not cover.
+void collectControls(QWidget *parent, QWidget *window, QList<QRect> &rects)
 {
-    for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
-        if (qobject_cast<const AppToastWidget *>(up))
-            return true;
+    for (QObject *child : parent->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        // What is under a hidden widget is hidden too: the pages kept out of sight (a shell of thousands of widgets
+        // under the cart) are not walked. Nor are other windows and the toasts.
+        if (!widget || !widget->isVisible() || widget->isWindow() || qobject_cast<AppToastWidget *>(widget))
+            continue;
+        if ((qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
+             || qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
+             || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget))
+            && widget->isEnabled()) {
+            // Only the part that shows: a control scrolled out of its area is no obstacle.
+            const QRect shown = widget->visibleRegion().boundingRect();
+            if (!shown.isEmpty())
+                rects.append(shown.translated(widget->mapTo(window, QPoint(0, 0))));
+        }
+        collectControls(widget, window, rects);
     }
-    return false;
 }
 
-// Where the window's own controls stand now: what a toast must not cover.
 QList<QRect> controlsOf(QWidget *window)
 {
     QList<QRect> rects;
-    for (QWidget *widget : window->findChildren<QWidget *>()) {
-        if (!(qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
-              || qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
-              || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)))
-            continue;
-        if (!widget->isVisible() || !widget->isEnabled() || widget->window() != window || insideToast(widget, window))
-            continue;
-        // Only the part that shows: a control scrolled out of its area is no obstacle.
-        const QRect shown = widget->visibleRegion().boundingRect();
-        if (shown.isEmpty())
-            continue;
-        rects.append(shown.translated(widget->mapTo(window, QPoint(0, 0))));
-    }
+    collectControls(window, window, rects);
     return rects;
 }
 

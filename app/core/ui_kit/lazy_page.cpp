@@ -50,6 +50,14 @@ void LazyPage::dropContent()
     m_stale = false;
 }
 
+bool LazyPage::dropBuilt()
+{
+    if (!m_content)
+        return false;
+    dropContent();
+    return true;
+}
+
 void LazyPage::releaseForTheme()
 {
     if (!m_content || followsTheme(m_content))

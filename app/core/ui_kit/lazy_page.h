@@ -27,6 +27,8 @@ public:
     // switch, so the switch does not pay for deleting it.
     void releaseForTheme();
     void restoreTheme();
+    // Deletes the built content now (built again when next shown); false when none was built.
+    bool dropBuilt();
 
     QSize minimumSizeHint() const override { return {0, 0}; }
     QSize sizeHint() const override;

@@ -195,6 +195,11 @@ private Q_SLOTS:
         CartPage *cart = openCart();
         QVERIFY(cart);
         QCOMPARE(int(cart->load().state()), body);
+        // Loading until the first answer, whatever it says: no empty cart shows before the cart was read.
+        QList<int> shown;
+        for (const LoadState state : cart->load().history())
+            shown << int(state);
+        QCOMPARE(shown, (QList<int>{int(LoadState::loading), body}));
         QVERIFY(cart->findChild<QWidget *>(u"testCartPage"_qs) || cart->objectName() == u"testCartPage"_qs);
         QStringList keys;
         for (CartGroupRow *row : cart->groupRows())

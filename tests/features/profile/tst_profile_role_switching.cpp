@@ -534,6 +534,30 @@ private Q_SLOTS:
         }
     }
 
+    // A sign-out takes the last account's shell down a part a turn, its built tabs before its frame, and builds the
+    // sign-in page only once the shell is gone.
+    void theSignInPageWaitsForTheLastShell()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        const QPointer<QWidget> buyer = m_view->currentPage();
+        QVERIFY(buyer);
+        QVERIFY(openShellProfile());
+        QStringList order;
+        QObject watch;
+        connect(m_page, &QObject::destroyed, &watch, [&order] { order << u"profile tab"_qs; });
+        connect(buyer, &QObject::destroyed, &watch, [&order] { order << u"shell"_qs; });
+        connect(m_view.get(), &RouterView::pageShown, &watch, [&order](QWidget *page) {
+            if (page->objectName() == u"testLoginPage"_qs)
+                order << u"sign-in page"_qs;
+        });
+        QTRY_VERIFY(m_page->findChild<QPushButton *>(u"logoutButton"_qs));
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "confirmButton"));
+        QTRY_COMPARE(order, (QStringList{u"profile tab"_qs, u"shell"_qs, u"sign-in page"_qs}));
+        QVERIFY(m_view->currentPage() && m_view->currentPage()->isVisible());
+        QCOMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
+    }
+
     void cancellingChangesNothing()
     {
         QVERIFY(start(account(u"Shop"_qs, std::nullopt)));

@@ -40,6 +40,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -135,6 +136,37 @@ QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, c
     layout->addWidget(*button);
     return view;
 }
+
+// Holds the layouts of a page not shown yet while many of its parts are shown and hidden at once: Qt lays the whole
+// page out again at every part shown, where once, when the page shows, is enough.
+class LoginLayoutHold
+{
+public:
+    explicit LoginLayoutHold(QWidget *page)
+    {
+        for (QWidget *widget : page->findChildren<QWidget *>()) {
+            QLayout *layout = widget->layout();
+            if (layout && layout->isEnabled()) {
+                layout->setEnabled(false);
+                m_held.append(layout);
+            }
+        }
+    }
+    ~LoginLayoutHold()
+    {
+        for (const QPointer<QLayout> &layout : std::as_const(m_held)) {
+            if (!layout)
+                continue;
+            layout->setEnabled(true);
+            layout->invalidate();
+        }
+    }
+    LoginLayoutHold(const LoginLayoutHold &) = delete;
+    LoginLayoutHold &operator=(const LoginLayoutHold &) = delete;
+
+private:
+    QList<QPointer<QLayout>> m_held;
+};
 
 QCoro::Task<> waitMs(int ms)
 {
@@ -513,6 +545,9 @@ void LoginPage::applyContentWidth()
 
 void LoginPage::render()
 {
+    std::optional<LoginLayoutHold> held;
+    if (!isVisible())
+        held.emplace(this);
     const LoginFormState &s = m_form.state();
     const l10n::AppLocalizations &l = l10n::catalogue();
     applyContentWidth();

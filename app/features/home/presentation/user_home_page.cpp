@@ -12,6 +12,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace porlu::features::home {
 
 using namespace core;
@@ -109,6 +111,14 @@ void UserHomePage::reopen(const RouteData &, const std::shared_ptr<const RouteAr
         buildFrame();
     else if (m_scaffold->selectedIndex() != m_selectedIndex)
         m_scaffold->selectDestination(m_selectedIndex);
+}
+
+bool UserHomePage::dropPart()
+{
+    if (!m_scaffold)
+        return false;
+    const QList<LazyPage *> tabs = m_scaffold->findChildren<LazyPage *>();
+    return std::any_of(tabs.begin(), tabs.end(), [](LazyPage *tab) { return tab->dropBuilt(); });
 }
 
 void UserHomePage::showEvent(QShowEvent *event)

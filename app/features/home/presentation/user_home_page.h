@@ -56,6 +56,7 @@ public:
     bool keepForTheme() override;
     // Back from another role: the route's tab, and the role recorded again on the next show.
     void reopen(const core::RouteData &route, const std::shared_ptr<const core::RouteArgs> &args) override;
+    bool dropPart() override;
 
     // Stores "admin" or "user" under "role" from the account's role; any failure is ignored.
     QCoro::Task<> updateRolePreference();

@@ -9,6 +9,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace porlu::features::seller {
 
 using namespace core;
@@ -37,6 +39,14 @@ public:
     {
         if (!m_keepAlive)
             drop();
+    }
+    // Deletes the built content now; false when none was built.
+    bool dropNow()
+    {
+        if (!m_content)
+            return false;
+        delete m_content.data();
+        return true;
     }
     // What it builds changed: the next show builds the new content, or now when it is in view.
     void rebuild()
@@ -241,6 +251,13 @@ void SellerHomePage::reopen(const RouteData &route, const std::shared_ptr<const 
         m_scaffold->selectDestination(index);
     else
         m_holders[index]->rebuild();
+}
+
+bool SellerHomePage::dropPart()
+{
+    if (!m_scaffold)
+        return false;
+    return std::any_of(m_holders.begin(), m_holders.end(), [](SellerTabHolder *holder) { return holder->dropNow(); });
 }
 
 void SellerHomePage::releaseAppearance()

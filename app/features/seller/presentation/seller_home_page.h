@@ -76,6 +76,7 @@ public:
     void restoreAppearance() override;
     // Back from another role: the route's target, its tab's page built again as on every visit.
     void reopen(const core::RouteData &route, const std::shared_ptr<const core::RouteArgs> &args) override;
+    bool dropPart() override;
 
 private:
     QList<core::BaseScaffoldSecondaryAction> toolShortcuts() const;

@@ -329,6 +329,7 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
     if (failure) {
         m_loadError = core::ErrorDisplayHelper::getErrorMessage(failure, l.cartLoadFailed());
         m_loading = false;
+        m_firstLoadEnded = true;
         render();
         co_return true;
     }
@@ -339,6 +340,7 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
     m_groups = std::move(found.groups);
     m_hasMore = false;
     m_loading = false;
+    m_firstLoadEnded = true;
     m_lines.restart();
     render();
     co_return false;
@@ -787,7 +789,8 @@ void CartPage::render()
     m_selectionButton->setAccessibleName(selectionLabel);
 
     LoadState shown = LoadState::content;
-    if (m_loading && !hasItems)
+    // Loading until the first load ends: the page never shows an empty cart it has not read yet.
+    if ((m_loading || !m_firstLoadEnded) && !hasItems)
         shown = LoadState::loading;
     else if (m_loadError && !hasItems)
         shown = LoadState::error;
@@ -971,8 +974,8 @@ void CartPage::renderList()
         auto *row = new CartGroupRow(
             std::move(content), cards, [this, copy] { toggleGroupSelection(copy); },
             [this, items = group.items] { checkoutItems(items); }, column);
+        // Shown with the list, not one by one.
         m_rowsLayout->insertWidget(index++, row);
-        row->show();
         m_rows.append(row);
     }
     for (CartGroupRow *row : oldRows) {
@@ -987,7 +990,6 @@ void CartPage::renderList()
     }
     m_footer = buildFooter();
     m_footerHolder->addWidget(m_footer);
-    m_footer->show();
     column->show();
     if (focused && focused->isVisible())
         focused->setFocus(Qt::OtherFocusReason);

@@ -158,6 +158,7 @@ private:
     bool m_removing = false;
     bool m_guest = false;
     bool m_firstLoadStarted = false;
+    bool m_firstLoadEnded = false;
     std::optional<core::Completer<bool>> m_runningLoad;
     // Restarted by every list a load puts in place, so a failed change never puts back an older list. A change
     // runs to its end when the page closes, so it asks isCurrent() instead of awaiting through the scope.

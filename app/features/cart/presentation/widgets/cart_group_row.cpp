@@ -77,10 +77,9 @@ CartGroupRow::CartGroupRow(CartGroupRowContent content, const QList<CartItemCard
         column->addWidget(m_warning);
     }
 
-    for (CartItemCard *card : cards) {
+    // The cards show with the row: a card shown into a row not shown yet would lay itself out for nothing.
+    for (CartItemCard *card : cards)
         column->addWidget(card);
-        card->show();
-    }
 
     auto *footer = new QHBoxLayout;
     auto *sums = new QVBoxLayout;
