@@ -212,6 +212,8 @@ class EndToEndAdminJourneyTest : public QObject
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
         click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        // The sign-in page shows a turn after the route has changed.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
@@ -961,6 +963,7 @@ private Q_SLOTS:
         QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
         click(confirm->findChild<QPushButton *>(u"confirmButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
