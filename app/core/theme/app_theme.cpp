@@ -357,22 +357,31 @@ QString materialIconPath(const QString &name)
 
 namespace {
 
-// The symbols by name, each parsed from its SVG once a run: a page built again (the sign-in page after every
-// sign-out) takes the icons its last build drew. They go with the application, before the plug-in that draws them.
-QHash<QString, QIcon> &parsedMaterialIcons()
+// The symbols by name, each parsed from its SVG once a run, and their tinted pixmaps by name, colour and size: a
+// page built again (the sign-in page after every sign-out) takes the icons its last build drew. Both go with the
+// application, before the plug-in that draws them and the GUI the pixmaps belong to.
+struct MaterialIconCache {
+    QHash<QString, QIcon> parsed;
+    QCache<QString, QPixmap> tinted{128};
+};
+
+MaterialIconCache &materialIconCache()
 {
-    static QHash<QString, QIcon> *icons = [] {
-        qAddPostRoutine([] { parsedMaterialIcons().clear(); });
-        return new QHash<QString, QIcon>;
+    static MaterialIconCache *cache = [] {
+        qAddPostRoutine([] {
+            materialIconCache().parsed.clear();
+            materialIconCache().tinted.clear();
+        });
+        return new MaterialIconCache;
     }();
-    return *icons;
+    return *cache;
 }
 
 } // namespace
 
 QIcon materialIcon(const QString &name)
 {
-    QHash<QString, QIcon> &parsed = parsedMaterialIcons();
+    QHash<QString, QIcon> &parsed = materialIconCache().parsed;
     const auto found = parsed.constFind(name);
     if (found != parsed.constEnd())
         return *found;
@@ -389,7 +398,7 @@ void setMaterialIcon(QToolButton *button, const QString &name)
     if (!icon.isNull()) {
         // The symbols are drawn black; they take the button's text colour so they read on either theme. Each
         // colour and size is tinted once.
-        static QCache<QString, QPixmap> tintedIcons(128);
+        QCache<QString, QPixmap> &tintedIcons = materialIconCache().tinted;
         const QColor colour = button->palette().color(QPalette::ButtonText);
         const QString key = u"%1 %2 %3x%4"_qs.arg(name)
                                 .arg(colour.rgba())
