@@ -68,6 +68,9 @@ struct KitPage {
     QLineEdit *failing = nullptr;
     QPlainTextEdit *area = nullptr;
     QFrame *divider = nullptr;
+    // Frame lines, one marked as a divider and one not: both the theme's divider.
+    QFrame *lineDivider = nullptr;
+    QFrame *plainLine = nullptr;
     QLabel *small = nullptr;
 };
 
@@ -103,6 +106,14 @@ KitPage buildPage()
     k.divider = new QFrame(k.page.get());
     k.divider->setProperty("variant", u"divider"_qs);
     layout->addWidget(k.divider);
+    k.lineDivider = new QFrame(k.page.get());
+    k.lineDivider->setProperty("variant", u"divider"_qs);
+    k.lineDivider->setFrameShape(QFrame::HLine);
+    k.lineDivider->setFixedHeight(1);
+    layout->addWidget(k.lineDivider);
+    k.plainLine = new QFrame(k.page.get());
+    k.plainLine->setFrameShape(QFrame::HLine);
+    layout->addWidget(k.plainLine);
     k.small = new QLabel(u"WWWW MMMM"_qs, k.page.get());
     k.small->setProperty("textStyle", u"bodySmall"_qs);
     layout->addWidget(k.small);
@@ -145,6 +156,10 @@ QList<KitStyleSample> kitStyleSamples(const KitPage &k, const AppThemeData &them
         {u"text area padding"_qs, on(k.area, inside(k.area)), theme.field.fill},
         {u"text area inside"_qs, on(k.area, QPoint(k.area->width() / 2, k.area->height() / 2)), theme.field.fill},
         {u"divider"_qs, on(k.divider, QPoint(k.divider->width() / 2, 0)), theme.dividerColor},
+        {u"divider drawn as a line"_qs, on(k.lineDivider, QPoint(k.lineDivider->width() / 2, 0)), theme.dividerColor},
+        {u"frame line"_qs, on(k.plainLine, QPoint(k.plainLine->width() / 2, k.plainLine->height() / 2)),
+         theme.dividerColor},
+        {u"beside a frame line"_qs, on(k.plainLine, QPoint(k.plainLine->width() / 2, 0)), page},
     };
 }
 
@@ -172,6 +187,7 @@ void verifyPage(const KitPage &k, const AppThemeData &theme)
                      kitStyleDescribe(actual), kitStyleDescribe(s.expected))));
     }
     QCOMPARE(k.divider->height(), qRound(theme.dividerThickness));
+    QCOMPARE(k.lineDivider->height(), qRound(theme.dividerThickness));
     const TextStyleSpec &small = theme.textStyle(TextStyle::bodySmall);
     QCOMPARE(k.small->font().pixelSize(), qRound(small.size));
     const QRect label(k.small->mapTo(k.page.get(), QPoint(0, 0)), k.small->size());

@@ -90,6 +90,14 @@ bool isDivider(const QWidget *widget)
     return qobject_cast<const QFrame *>(widget) && widget->property("variant").toString() == u"divider";
 }
 
+void paintDividerLine(QPainter *painter, const QRect &area, bool horizontal, const QColor &colour, qreal thickness)
+{
+    const int width = qMax(1, qRound(thickness));
+    const QRect line = horizontal ? QRect(area.left(), area.center().y() - (width - 1) / 2, area.width(), width)
+                                  : QRect(area.center().x() - (width - 1) / 2, area.top(), width, area.height());
+    painter->fillRect(line, colour);
+}
+
 bool isPage(const QWidget *widget)
 {
     return qobject_cast<const QMainWindow *>(widget)
@@ -298,6 +306,16 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption *option, Q
     if (element == CE_ShapedFrame && isKitTextArea(widget)) {
         paintField(painter, option->rect, option, widget);
         return;
+    }
+    // A frame line is a divider: Fusion would draw it in the text colour. One with a sheet of its own keeps
+    // the colours the sheet gives it.
+    if (element == CE_ShapedFrame && !(widget && !widget->styleSheet().isEmpty())) {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        if (frame && (frame->frameShape == QFrame::HLine || frame->frameShape == QFrame::VLine)) {
+            paintDividerLine(painter, option->rect, frame->frameShape == QFrame::HLine,
+                             option->palette.color(QPalette::Midlight), kitTheme(widget).dividerThickness);
+            return;
+        }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
