@@ -88,19 +88,50 @@ bool kitIconExists(const QString &name)
     return QFile::exists(iconPath(name));
 }
 
+namespace {
+
+// Lists build the same few icons for every row: each tinted size is kept. The SVG is drawn once per size,
+// whatever the colour: a new theme tints every icon in view anew, and only the tint is new. Both go with the
+// application, before the GUI their pixmaps belong to.
+struct KitIconCache {
+    QCache<QString, QPixmap> tinted{512};
+    QCache<QString, QPixmap> shapes{256};
+};
+
+KitIconCache &kitIconCache()
+{
+    static KitIconCache *cache = [] {
+        qAddPostRoutine([] {
+            kitIconCache().tinted.clear();
+            kitIconCache().shapes.clear();
+        });
+        return new KitIconCache;
+    }();
+    return *cache;
+}
+
+} // namespace
+
 QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
 {
     const int px = qMax(1, qRound(size * devicePixelRatio));
-    // Lists build the same few icons for every row: each tinted size is drawn from its SVG once.
-    static QCache<QString, QPixmap> drawn(512);
+    QCache<QString, QPixmap> &drawn = kitIconCache().tinted;
     const QString key = u"%1 %2 %3 @%4"_qs.arg(name).arg(colour.rgba()).arg(px).arg(devicePixelRatio);
     if (const QPixmap *kept = drawn.object(key))
         return *kept;
-    // A label made before its icon is chosen asks for no name: there is no file to load.
-    QPixmap pixmap = name.isEmpty() ? QPixmap() : QIcon(iconPath(name)).pixmap(QSize(px, px));
-    if (pixmap.isNull()) {
-        pixmap = QPixmap(px, px);
-        pixmap.fill(Qt::transparent);
+    QCache<QString, QPixmap> &shapes = kitIconCache().shapes;
+    const QString shapeKey = u"%1 %2"_qs.arg(name).arg(px);
+    QPixmap pixmap;
+    if (const QPixmap *shape = shapes.object(shapeKey)) {
+        pixmap = shape->copy();
+    } else {
+        // A label made before its icon is chosen asks for no name: there is no file to load.
+        pixmap = name.isEmpty() ? QPixmap() : QIcon(iconPath(name)).pixmap(QSize(px, px));
+        if (pixmap.isNull()) {
+            pixmap = QPixmap(px, px);
+            pixmap.fill(Qt::transparent);
+        }
+        shapes.insert(shapeKey, new QPixmap(pixmap.copy()));
     }
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
