@@ -272,9 +272,13 @@ void ProfilePage::retranslate()
         retire(old);
     }
     rebuildRoleParts();
-    // The settings list, the page's largest part, a turn later: the new texts come in two short stretches, not one
-    // long one.
-    QTimer::singleShot(0, this, [this] { rebuildSettings(); });
+    // The settings list, the page's largest part, keeps its rows (a list still to be built takes the new texts
+    // when it is).
+    if (auto *list = qobject_cast<ProfileAccountSettingsList *>(m_settings.data())) {
+        list->retranslate();
+        const auto [icon, subtitle] = themeRow(m_services.displaySettings.state());
+        list->showDisplay(icon, subtitle, m_services.displaySettings.state().enableNotifications);
+    }
 }
 
 void ProfilePage::rebuildSettings()
