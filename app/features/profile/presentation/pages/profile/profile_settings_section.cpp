@@ -3,6 +3,7 @@
 #include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
 
 #include "core/async/detached_task.h"
+#include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
@@ -156,8 +157,8 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
                         this),
         "messageNotificationSection", text(&L::messageNotifications)));
 
-    // Display and notifications. The theme row's subtitle comes from the page (showDisplay), the language row's
-    // from the language itself.
+    // Display and notifications. The theme row's subtitle comes from the page (showDisplay). The language row names
+    // the language chosen when it is chosen, in the texts of the one before: named again in the new texts.
     layout->addWidget(worded(
         new MenuSection(
             {}, u"palette"_qs,
@@ -167,7 +168,8 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
                        "themeSettingTile", text(&L::theme)),
                 worded(new LanguageListTile(language, u"language"_qs, {},
                                             [this] { call(m_inputs.onShowLanguageDialog); }),
-                       "languageSettingTile", text(&L::language)),
+                       "languageSettingTile", text(&L::language),
+                       [&language] { return LanguageProvider::getLocalizedLanguageName(language.currentCode()); }),
                 worded(new ProfileSwitchListTile(u"notifications"_qs, {}, {}, in.notificationsEnabled,
                                                  [this](bool value) {
                                                      if (m_inputs.onNotificationsChanged)
