@@ -209,9 +209,15 @@ void AppWidget::applyPendingAppearance()
     if (dark == m_darkApplied && locale == m_appliedLocale)
         return;
     // The open pages took their texts and many of their colours when they were built: the page in view is
-    // built again, the ones below it when they are shown. A new theme alone keeps the pages that show it in place.
-    m_routerView->releasePages(locale == m_appliedLocale);
+    // built again, the ones below it when they are shown. The pages that show the new theme or language in place
+    // are kept; told of a new language, they take their texts again.
+    const bool newLanguage = locale != m_appliedLocale;
+    m_routerView->releasePages(!newLanguage);
     applyAppearance(dark, locale);
+    if (newLanguage) {
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(this, &changed);
+    }
     m_routerView->restorePages();
 }
 

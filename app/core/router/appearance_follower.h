@@ -14,6 +14,8 @@ public:
     // A new theme alone: true when the page shows it in place and needs no releaseAppearance (restoreAppearance
     // still follows); false to be released as for a new language.
     virtual bool keepForTheme() { return false; }
+    // The same for a new language: true when the page takes the new texts in place (on QEvent::LanguageChange).
+    virtual bool keepForLanguage() { return false; }
 };
 
 } // namespace porlu::core

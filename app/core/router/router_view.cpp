@@ -179,8 +179,12 @@ void RouterView::releasePages(bool themeOnly)
     for (const QPointer<QWidget> &page : std::exchange(m_kept, {}))
         delete page.data();
     m_releasedScroll.clear();
+    // A page that shows the new look in place keeps everything it holds, its scroll positions among them.
+    const auto showsInPlace = [themeOnly](const QWidget *page) {
+        return followsTheme(page) && (themeOnly || followsLanguage(page));
+    };
     QWidget *shown = currentPage();
-    if (shown && !(themeOnly && followsTheme(shown))) {
+    if (shown && !showsInPlace(shown)) {
         for (QAbstractScrollArea *area : scrollAreasOf(shown)) {
             if (!area->objectName().isEmpty() && area->isVisible() && area->verticalScrollBar()->value() > 0)
                 m_releasedScroll.insert(area->objectName(), area->verticalScrollBar()->value());
@@ -188,12 +192,12 @@ void RouterView::releasePages(bool themeOnly)
     }
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         QWidget *page = it.value();
-        if (themeOnly && followsTheme(page)) {
+        if (showsInPlace(page)) {
             ++it;
             continue;
         }
         if (auto *follower = dynamic_cast<AppearanceFollower *>(page)) {
-            if (!themeOnly || !follower->keepForTheme())
+            if (!(themeOnly ? follower->keepForTheme() : follower->keepForLanguage()))
                 follower->releaseAppearance();
             m_released.insert(it.key());
             ++it;

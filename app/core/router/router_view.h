@@ -33,7 +33,7 @@ public:
 
     // Around a new theme or language: release drops every page (a page that follows the change itself
     // only lets go of its costly parts), so the new look applies to few widgets; restore builds the top
-    // page again, the others when they come to the top. For a new theme alone, the pages that show it in place
+    // page again, the others when they come to the top. The pages that show the new theme or language in place
     // are kept as they are.
     void releasePages(bool themeOnly = false);
     void restorePages();

@@ -9,6 +9,7 @@ namespace porlu::core {
 namespace {
 
 constexpr const char *kFollowsThemeProperty = "porluFollowsTheme";
+constexpr const char *kFollowsLanguageProperty = "porluFollowsLanguage";
 constexpr const char *kLeftOutProperty = "porluLeftOutOfTheme";
 
 class ThemeBinding : public QObject
@@ -72,6 +73,17 @@ void setFollowsTheme(QWidget *page)
 bool followsTheme(const QWidget *page)
 {
     return page && page->property(kFollowsThemeProperty).toBool();
+}
+
+void setFollowsLanguage(QWidget *page)
+{
+    if (page)
+        page->setProperty(kFollowsLanguageProperty, true);
+}
+
+bool followsLanguage(const QWidget *page)
+{
+    return page && page->property(kFollowsLanguageProperty).toBool();
 }
 
 void leaveOutOfTheme(QWidget *widget)

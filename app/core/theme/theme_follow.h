@@ -22,6 +22,12 @@ void showThemeInPlace();
 void setFollowsTheme(QWidget *page);
 bool followsTheme(const QWidget *page);
 
+// A page that shows a new language in place (it takes its texts again on QEvent::LanguageChange, which the root
+// view sends after the switch) and a new theme (setFollowsTheme) says so here; a shell keeps such a page across a
+// switch of either or both.
+void setFollowsLanguage(QWidget *page);
+bool followsLanguage(const QWidget *page);
+
 // A hidden widget that will be built again before it shows: the theme pass leaves it out.
 void leaveOutOfTheme(QWidget *widget);
 

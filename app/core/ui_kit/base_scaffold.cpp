@@ -64,6 +64,14 @@ public:
         setChecked(selected);
         restyle();
     }
+    // The same entry in a new language.
+    void setLabel(const QString &label)
+    {
+        m_destination.label = label;
+        setText(label);
+        setAccessibleName(label);
+        updateGeometry();
+    }
 
 private:
     QSize sizeHint() const override
@@ -202,7 +210,7 @@ public:
         description->setWordWrap(true);
         column->addWidget(description);
         row->addLayout(column, 1);
-        setAccessibleName(style.title + QChar(0xFF0C) + style.description);
+        setAccessibleName(accessibleNameOf(style));
         followTheme(this, [this, style, icon, title, description] {
             const QColor accent = style.accentFor(this);
             m_soft = style.softSurfaceFor(this);
@@ -212,6 +220,20 @@ public:
             setTextColour(description, kitScheme(this).onSurfaceVariant);
             update();
         });
+    }
+
+    static QString accessibleNameOf(const FrontstageRoleVisualStyle &style)
+    {
+        return style.title + QChar(0xFF0C) + style.description;
+    }
+    // The same header in a new language.
+    void setTexts(const FrontstageRoleVisualStyle &style)
+    {
+        if (auto *title = findChild<QLabel *>(u"baseScaffoldRoleTitle"_qs))
+            title->setText(style.title);
+        if (auto *description = findChild<QLabel *>(u"baseScaffoldRoleDescription"_qs))
+            description->setText(style.description);
+        setAccessibleName(accessibleNameOf(style));
     }
 
 protected:
@@ -603,6 +625,24 @@ void BaseScaffold::selectDestination(int index)
     if (!m_pages.isEmpty() && view->count() > 0)
         view->setCurrentIndex(qMin(m_selectedIndex, view->count() - 1));
     Q_EMIT selectionChanged(m_selectedIndex);
+}
+
+void BaseScaffold::retranslate(const QList<NavigationDestination> &destinations,
+                               const FrontstageRoleVisualStyle &roleStyle)
+{
+    for (int i = 0; i < qMin(destinations.size(), m_destinations.size()); ++i) {
+        m_destinations[i].label = destinations[i].label;
+        for (const QList<QWidget *> *entries : {&m_railEntries, &m_barEntries}) {
+            if (i < entries->size())
+                static_cast<NavEntry *>(entries->at(i))->setLabel(destinations[i].label);
+        }
+    }
+    m_style.title = roleStyle.title;
+    m_style.description = roleStyle.description;
+    if (auto *header = dynamic_cast<RoleSidebarHeader *>(findChild<QWidget *>(u"baseScaffoldRoleHeader"_qs)))
+        header->setTexts(m_style);
+    if (auto *flowCaption = findChild<QLabel *>(u"baseScaffoldMainFlowCaption"_qs))
+        flowCaption->setText(l10n::catalogue().mainFlow());
 }
 
 void BaseScaffold::setCurrentIndex(int currentIndex)

@@ -101,6 +101,10 @@ public:
                  FrontstageRoleVisualStyle roleStyle, QList<BaseScaffoldSecondaryAction> secondaryActions = {},
                  QWidget *parent = nullptr);
 
+    // The shell's texts in a new language, in place: the entries' labels and the role's header. The secondary
+    // actions keep theirs (their names carry them): a shell with any is built again instead.
+    void retranslate(const QList<NavigationDestination> &destinations, const FrontstageRoleVisualStyle &roleStyle);
+    bool hasSecondaryActions() const { return !m_actions.isEmpty(); }
     // A new configuration from the shell (its rebuild): only a changed currentIndex moves the selection.
     void setCurrentIndex(int currentIndex);
     int selectedIndex() const { return m_selectedIndex; }

@@ -60,7 +60,17 @@ bool LazyPage::dropBuilt()
 
 void LazyPage::releaseForTheme()
 {
-    if (!m_content || followsTheme(m_content))
+    releaseUnlessKept(followsTheme(m_content));
+}
+
+void LazyPage::releaseForLanguage()
+{
+    releaseUnlessKept(followsLanguage(m_content) && followsTheme(m_content));
+}
+
+void LazyPage::releaseUnlessKept(bool kept)
+{
+    if (!m_content || kept)
         return;
     if (isVisible()) {
         dropContent();

@@ -27,6 +27,8 @@ public:
     // switch, so the switch does not pay for deleting it.
     void releaseForTheme();
     void restoreTheme();
+    // The same before a new language, for content that does not take it in place (followsLanguage).
+    void releaseForLanguage();
     // Deletes the built content now (built again when next shown); false when none was built.
     bool dropBuilt();
 
@@ -42,6 +44,7 @@ protected:
 private:
     Builder m_builder;
     void dropContent();
+    void releaseUnlessKept(bool kept);
 
     QPointer<QWidget> m_content;
     bool m_built = false;

@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -196,7 +197,7 @@ private Q_SLOTS:
     }
 
     // A new theme alone keeps the shell and the profile tab, which show it in place; the orders tab, which does not,
-    // is built again when next shown. A new language builds the shell again.
+    // is built again when next shown. A new language keeps them as well, in its texts.
     void aThemeSwitchKeepsTheShellAndTheTabsThatFollowIt()
     {
         const auto restore = qScopeGuard([] { applyAppTheme(AppTheme::lightTheme()); });
@@ -230,11 +231,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!orders);
         QTRY_VERIFY(kept->findChild<porlu::features::orders::OrdersTabPage *>());
 
+        // A new language keeps them too: the shell's entries and the profile tab's rows take the new texts in place.
+        kept->selectDestination(3);
+        QTRY_VERIFY(profile && profile->isVisible());
+        const QString entryBefore = porlu::test::child<QAbstractButton>(kept, "baseScaffoldRailEntry_3")->text();
+        const QString rowBefore = kept->findChild<QWidget *>(u"editProfileTile"_qs)->accessibleName();
+        const auto english = qScopeGuard([locale = QLocale()] {
+            QLocale::setDefault(locale);
+            porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        });
         m_view->releasePages(false);
-        applyAppTheme(AppTheme::lightTheme());
+        QLocale::setDefault(QLocale(u"zh_TW"_qs));
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"zh_TW"_qs);
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(m_view.get(), &changed);
         m_view->restorePages();
-        QTRY_VERIFY(!kept);
-        QVERIFY(home() && home()->scaffold());
+        QCoreApplication::processEvents();
+        QVERIFY(shell && kept && profile);
+        QCOMPARE(home()->scaffold(), kept.data());
+        QCOMPARE(qobject_cast<ProfilePage *>(shownTab(kept)), profile.data());
+        const QString entry = porlu::test::child<QAbstractButton>(kept, "baseScaffoldRailEntry_3")->text();
+        QCOMPARE(entry, UnifiedNavigationConfig::createUserNavigation(3, {}).destinations().at(3).label);
+        QVERIFY(entry != entryBefore);
+        const QString row = profile->findChild<QWidget *>(u"editProfileTile"_qs)->accessibleName();
+        QCOMPARE(row, porlu::l10n::catalogue().editProfile());
+        QVERIFY(row != rowBefore);
     }
 
     // Back from an order's detail returns to the orders tab the buyer left, on the status they were looking at.

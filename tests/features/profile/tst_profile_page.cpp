@@ -26,6 +26,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
+#include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -195,6 +198,54 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(bar->value(), before);
         QVERIFY2(seen.isEmpty(), qPrintable(u"moved through %1"_qs.arg(seen.size())));
+    }
+
+    // A new language reaches the settings list in place: every row and heading is the same widget as before and
+    // reads as on a page built in that language.
+    void aNewLanguageRetitlesTheSettingsInPlace()
+    {
+        QVERIFY(start(Home::BUYER));
+        QTRY_VERIFY(m_page->header()->section());
+        const auto texts = [](QWidget *page) {
+            QMap<QString, QString> seen;
+            for (auto *row : page->findChildren<SecurityListTile *>())
+                seen.insert(row->objectName(), row->title() + u'|' + row->subtitle() + u'|' + row->accessibleName());
+            for (auto *section : page->findChildren<MenuSection *>())
+                seen.insert(section->objectName(), section->title());
+            seen.insert(u"heading"_qs, labelNamed(page, "accountSecurityTitle")->text());
+            seen.insert(u"clear"_qs, page->findChild<QPushButton *>(u"clearLogsButton"_qs)->text());
+            return seen;
+        };
+        const QMap<QString, QString> english = texts(m_page);
+        QList<QPointer<QWidget>> rows;
+        for (QWidget *row : m_page->findChildren<SecurityListTile *>())
+            rows.append(row);
+        QVERIFY(rows.size() > 15);
+
+        const auto restore = qScopeGuard([locale = QLocale()] {
+            QLocale::setDefault(locale);
+            porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        });
+        QLocale::setDefault(QLocale(u"zh_TW"_qs));
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"zh_TW"_qs);
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(m_window.get(), &changed);
+        const QMap<QString, QString> switched = texts(m_page);
+        for (const QPointer<QWidget> &row : rows)
+            QVERIFY(row);
+
+        QWidget fresh;
+        ProfilePageActions actions;
+        actions.logCountText = [] { return u"3 lines"_qs; };
+        ProfilePage *freshPage = pageIn(&fresh, Home::BUYER, 1000, std::move(actions));
+        QTRY_VERIFY(freshPage->header()->section());
+        const QMap<QString, QString> built = texts(freshPage);
+        QCOMPARE(switched.keys(), built.keys());
+        QCOMPARE(switched.keys(), english.keys());
+        for (const QString &key : built.keys())
+            QCOMPARE(key + u": "_qs + switched.value(key), key + u": "_qs + built.value(key));
+        QVERIFY(switched.value(u"editProfileTile"_qs) != english.value(u"editProfileTile"_qs));
+        QVERIFY(switched.value(u"myAccountSection"_qs) != english.value(u"myAccountSection"_qs));
     }
 
     // A page left behind by a batch (a role switch went elsewhere) builds its list a while later, apart from what

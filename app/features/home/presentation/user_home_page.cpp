@@ -102,6 +102,24 @@ bool UserHomePage::keepForTheme()
     return true;
 }
 
+bool UserHomePage::keepForLanguage()
+{
+    if (!m_scaffold || m_scaffold->hasSecondaryActions())
+        return false;
+    for (LazyPage *tab : m_scaffold->findChildren<LazyPage *>())
+        tab->releaseForLanguage();
+    return true;
+}
+
+void UserHomePage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !m_scaffold)
+        return;
+    m_scaffold->retranslate(UnifiedNavigationConfig::createUserNavigation(m_selectedIndex, {}).destinations(),
+                            FrontstageRoleVisualStyle::localized(this, FrontstageRole::buyer));
+}
+
 void UserHomePage::reopen(const RouteData &, const std::shared_ptr<const RouteArgs> &args)
 {
     const auto *home = dynamic_cast<const UserHomeRouteArgs *>(args.get());

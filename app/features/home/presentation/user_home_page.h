@@ -54,6 +54,8 @@ public:
     void releaseAppearance() override;
     void restoreAppearance() override;
     bool keepForTheme() override;
+    // A new language: the shell takes its texts in place; of its tabs, those that do not are built again.
+    bool keepForLanguage() override;
     // Back from another role: the route's tab, and the role recorded again on the next show.
     void reopen(const core::RouteData &route, const std::shared_ptr<const core::RouteArgs> &args) override;
     bool dropPart() override;
@@ -63,6 +65,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildFrame();

@@ -29,6 +29,7 @@
 #include "localizations_scope.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLocale>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QTimer>
@@ -89,6 +90,9 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
     setAutoFillBackground(true);
     // Every colour of the page follows a new theme in place, so a shell keeps the page across a switch.
     setFollowsTheme(this);
+    // Its texts too, on QEvent::LanguageChange.
+    setFollowsLanguage(this);
+    m_textsLocale = QLocale().name();
     followTheme(this, [this] {
         QPalette palette = this->palette();
         // Read above the page: its own window colour is the old theme's until this runs.
@@ -244,6 +248,37 @@ void ProfilePage::showEvent(QShowEvent *event)
     // Shown again before the list of a page left behind was built: built now, so it never shows old values.
     if (m_settingsStale && m_settingsBatches == 0)
         rebuildSettings();
+}
+
+void ProfilePage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void ProfilePage::retranslate()
+{
+    // The toolkit's translator sends the event again after the root view's: the texts are taken once a locale.
+    const QString locale = QLocale().name();
+    if (locale == m_textsLocale)
+        return;
+    m_textsLocale = locale;
+    m_header->retranslate(getHomePageDisplayName(m_shellRole));
+    if (m_roleContext) {
+        QPointer<QWidget> old = m_roleContext.data();
+        m_roleContext = new ProfileRoleContextPanel(m_shellRole, m_services.router);
+        m_roleContextPlace->addWidget(m_roleContext);
+        retire(old);
+    }
+    rebuildRoleParts();
+    // The settings list, the page's largest part, keeps its rows (a list still to be built takes the new texts
+    // when it is).
+    if (auto *list = qobject_cast<ProfileAccountSettingsList *>(m_settings.data())) {
+        list->retranslate();
+        const auto [icon, subtitle] = themeRow(m_services.displaySettings.state());
+        list->showDisplay(icon, subtitle, m_services.displaySettings.state().enableNotifications);
+    }
 }
 
 void ProfilePage::rebuildSettings()

@@ -166,6 +166,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A new language: the page takes its texts again in place, keeping its scroll position and what it shows.
+    void changeEvent(QEvent *event) override;
 
 private:
     void rebuildSettings();
@@ -173,6 +175,7 @@ private:
     void showDisplaySettings();
     static std::pair<QString, QString> themeRow(const DisplaySettingsState &display);
     void rebuildRoleParts();
+    void retranslate();
     ProfileData loadedOrEmpty() const;
     std::optional<api::UserInfoDefaultHomePageEnum> defaultHomePage() const;
     QCoro::Task<> setTheme(bool isSystemTheme, bool isDarkMode);
@@ -192,6 +195,8 @@ private:
     QPointer<QWidget> m_roleContext;
     QPointer<QWidget> m_logout;
     QString m_appVersion = QStringLiteral("v1.0.0");
+    // The locale the page's texts are in.
+    QString m_textsLocale;
     QScrollArea *m_scroll = nullptr;
     ProfileAccountHeader *m_header = nullptr;
     QVBoxLayout *m_roleSwitchPlace = nullptr;

@@ -192,6 +192,14 @@ ProfileHeaderSection::ProfileHeaderSection(const QString &username, const QStrin
     layout->addWidget(stats, 0, Qt::AlignHCenter);
 }
 
+void ProfileHeaderSection::retranslate(const QString &roleLabel, const QString &memberLevel)
+{
+    if (auto *role = findChild<QLabel *>(u"activeRoleLabel"_qs))
+        role->setText(roleLabel);
+    if (auto *level = findChild<QLabel *>(u"memberLevelText"_qs))
+        level->setText(memberLevel);
+}
+
 void ProfileHeaderSection::paintEvent(QPaintEvent *)
 {
     const AppThemeData theme = ThemeHelper::themeOf(this);
@@ -264,6 +272,21 @@ ProfileAccountHeader::~ProfileAccountHeader()
     m_profile.unwatch(this);
 }
 
+QString ProfileAccountHeader::memberLevelText(const ProfileData &profile)
+{
+    return profile.memberLevel == u"General Member" ? l10n::catalogue().generalMember() : profile.memberLevel;
+}
+
+void ProfileAccountHeader::retranslate(QString roleLabel)
+{
+    m_roleLabel = std::move(roleLabel);
+    if (m_section && m_profile.status() == ProfileDataProvider::Status::Data && m_profile.value()) {
+        m_section->retranslate(m_roleLabel, memberLevelText(*m_profile.value()));
+        return;
+    }
+    rebuild();
+}
+
 void ProfileAccountHeader::rebuild()
 {
     delete m_content;
@@ -287,8 +310,7 @@ void ProfileAccountHeader::rebuild()
         break;
     case ProfileDataProvider::Status::Data: {
         const ProfileData &profile = *m_profile.value();
-        const QString level = profile.memberLevel == u"General Member" ? l.generalMember() : profile.memberLevel;
-        m_content = new ProfileHeaderSection(profile.username, profile.userId, level, profile.creditScore,
+        m_content = new ProfileHeaderSection(profile.username, profile.userId, memberLevelText(profile), profile.creditScore,
                                              profile.avatarUrl, m_roleLabel, m_roleIcon, m_links, this);
         break;
     }

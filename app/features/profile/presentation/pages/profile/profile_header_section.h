@@ -19,6 +19,7 @@ class AvatarProvider;
 namespace porlu::features::profile {
 
 class ProfileDataProvider;
+struct ProfileData;
 
 // The app-wide avatar holder as the state the avatar widget follows.
 class AvatarProviderState final : public core::IAvatarState
@@ -56,6 +57,8 @@ public:
                          const QString &roleIcon, ProfileHeaderLinks links, QWidget *parent = nullptr);
 
     // Opens the avatar edit page and applies the address it hands back.
+    // The role's name and the member level in a new language, in place.
+    void retranslate(const QString &roleLabel, const QString &memberLevel);
     QCoro::Task<> changeAvatar();
 
 protected:
@@ -78,9 +81,12 @@ public:
     ~ProfileAccountHeader() override;
 
     ProfileHeaderSection *section() const { return m_section; }
+    // The header in a new language: the loaded account's in place, the placeholder's built again.
+    void retranslate(QString roleLabel);
 
 private:
     void rebuild();
+    static QString memberLevelText(const ProfileData &profile);
 
     ProfileDataProvider &m_profile;
     QString m_roleLabel;

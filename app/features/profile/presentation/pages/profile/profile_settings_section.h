@@ -7,11 +7,16 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace porlu::core {
 class AppRouter;
 class LanguageProvider;
 } // namespace porlu::core
+
+namespace porlu::l10n {
+class AppLocalizations;
+} // namespace porlu::l10n
 
 namespace porlu::features::profile {
 
@@ -48,12 +53,21 @@ public:
     ProfileSettingsSection(ProfileSettingsInputs inputs, core::AppRouter &router, core::LanguageProvider &language,
                            QWidget *parent = nullptr);
 
+    // Every heading and row reads its texts from the catalogue again: a new language keeps the rows.
+    void retranslate();
+
 private:
+    using Text = std::function<QString()>;
+    static Text text(QString (l10n::AppLocalizations::*key)() const);
+    // Names a heading or row and gives it its texts, now and in each new language.
+    template<class Widget>
+    Widget *worded(Widget *widget, const char *name, Text title, Text subtitle = {});
     template<class Route>
     std::function<void()> pushes();
 
     ProfileSettingsInputs m_inputs;
     core::AppRouter &m_router;
+    std::vector<std::function<void()>> m_texts;
 };
 
 // The settings list the profile page places; it builds the section from the same values.
@@ -65,6 +79,8 @@ public:
     ProfileAccountSettingsList(ProfileSettingsInputs inputs, core::AppRouter &router, core::LanguageProvider &language,
                                QWidget *parent = nullptr);
 
+    // The list's texts in a new language, in place (the theme row's subtitle comes with showDisplay).
+    void retranslate();
     // New display settings, shown in their rows in place: a theme switch builds no list again.
     void showDisplay(const QString &themeIcon, const QString &themeSubtitle, bool notificationsEnabled);
 };

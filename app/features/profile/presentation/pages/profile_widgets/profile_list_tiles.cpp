@@ -98,6 +98,12 @@ QString SecurityListTile::subtitle() const
     return m_subtitle->text();
 }
 
+void SecurityListTile::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
 void SecurityListTile::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);
@@ -162,6 +168,12 @@ ProfileSwitchListTile::ProfileSwitchListTile(const QString &icon, const QString 
     });
 }
 
+void ProfileSwitchListTile::setTitle(const QString &title)
+{
+    SecurityListTile::setTitle(title);
+    m_switch->setAccessibleName(title);
+}
+
 void ProfileSwitchListTile::setValue(bool value)
 {
     m_value = value;
@@ -188,6 +200,7 @@ MenuSection::MenuSection(const QString &title, const QString &icon, const QList<
     auto *iconLabel = new IconLabel(icon, 20, QColor(), this);
     header->addWidget(iconLabel);
     auto *label = core::makeTextLabel(title, this);
+    m_titleLabel = label;
     label->setObjectName(u"menuSectionTitle"_qs);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
@@ -209,6 +222,12 @@ MenuSection::MenuSection(const QString &title, const QString &icon, const QList<
     for (QWidget *child : children)
         rows->addWidget(child);
     layout->addWidget(card);
+}
+
+void MenuSection::setTitle(const QString &title)
+{
+    m_title = title;
+    m_titleLabel->setText(title);
 }
 
 } // namespace porlu::features::profile

@@ -28,6 +28,8 @@ public:
 
     QString title() const;
     QString subtitle() const;
+    // The row's texts in a new language, in place.
+    virtual void setTitle(const QString &title);
     void setSubtitle(const QString &subtitle);
     void setIcon(const QString &icon);
     bool isTappable() const { return static_cast<bool>(m_onTap); }
@@ -69,6 +71,7 @@ public:
                           std::function<void(bool)> onChanged, QWidget *parent = nullptr);
 
     QCheckBox *switchControl() const { return m_switch; }
+    void setTitle(const QString &title) override;
     // The value shown, set from outside without calling back.
     void setValue(bool value);
 
@@ -89,9 +92,11 @@ class MenuSection : public QWidget
 public:
     MenuSection(const QString &title, const QString &icon, const QList<QWidget *> &children, QWidget *parent = nullptr);
     QString title() const { return m_title; }
+    void setTitle(const QString &title);
 
 private:
     QString m_title;
+    QLabel *m_titleLabel = nullptr;
 };
 
 } // namespace porlu::features::profile
