@@ -2,6 +2,7 @@
 // yet take the height the list is told, rows after the sight wait for a build budget) and the product
 // card's trust row, which shows only whole facts.
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/turn_clock.h"
 #include "core/ui_kit/product_card.h"
 
 #include "localizations_scope.h"
@@ -212,6 +213,34 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(seen.size(), 30);
+    }
+
+    // The sight budget is the pass's, not one layout's: what the pass spent before the list (another answer, another
+    // list) counts, so that even cheap rows beyond the first wait for the passes after it.
+    void rowsInSightWaitForWhatThePassSpentBefore()
+    {
+        auto factory = std::make_shared<RowFactory>();
+        LazyListView list;
+        list.resize(300, 400);
+        list.setOverscan(0);
+        list.setSightBuildBudget(1);
+        list.setRowHeightHint([](int) { return 40; });
+        list.setRowBuilder([factory](int row) { return (*factory)(row); });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        // The pass is under way and spends more than the budget before the list builds.
+        porlu::core::turn_clock::elapsedMs();
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.nsecsElapsed() < 2'000'000) {
+        }
+        list.setRowCount(30);
+        QVERIFY(list.liveRow(0));
+        QVERIFY(!list.liveRow(1));
+        QVERIFY(list.hasDeferredRows());
+        QTRY_VERIFY(list.liveRow(9));
+        QTRY_VERIFY(!list.hasDeferredRows());
+        QCOMPARE(factory->built, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
 
     // The row shows the facts in order, each whole, and leaves out the first that would not fit and all

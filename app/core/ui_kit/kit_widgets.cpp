@@ -281,6 +281,9 @@ QStringList ElidedLabel::linesFor(int width) const
     QStringList lines;
     if (width <= 0)
         return lines;
+    // The layout asks for the height at the width the label then paints at: the lines of the last width are kept.
+    if (width == m_linesWidth && font() == m_linesFont)
+        return m_lines;
     const QFontMetrics metrics(font());
     QTextLayout layout(m_text, font());
     // A word wider than the label breaks inside itself rather than running past the label's edge unseen.
@@ -301,6 +304,9 @@ QStringList ElidedLabel::linesFor(int width) const
         lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
+    m_linesWidth = width;
+    m_linesFont = font();
+    m_lines = lines;
     return lines;
 }
 

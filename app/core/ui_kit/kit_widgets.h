@@ -144,6 +144,9 @@ protected:
 private:
     QString m_text;
     int m_maxLines;
+    mutable int m_linesWidth = -1;
+    mutable QFont m_linesFont;
+    mutable QStringList m_lines;
 };
 
 // A tool button that draws itself: a rounded box of one fill and an optional one-pixel border, a tint of the

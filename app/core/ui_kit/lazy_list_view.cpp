@@ -1,5 +1,7 @@
 #include "core/ui_kit/lazy_list_view.h"
 
+#include "core/ui_kit/turn_clock.h"
+
 #include <QElapsedTimer>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -227,7 +229,8 @@ void LazyListView::relayout()
     if (m_layingOut)
         return;
     m_layingOut = true;
-    m_passClock.start();
+    m_builtInSight = false;
+    m_builtAny = false;
     // Measuring rows changes the offsets; a few passes settle them.
     for (int pass = 0; pass < 4; ++pass) {
         const bool atEndBefore = m_reversed && verticalScrollBar()->value() == verticalScrollBar()->maximum();
@@ -303,19 +306,25 @@ void LazyListView::layoutRows()
     }
     std::stable_sort(missing.begin(), missing.end(), [&distance](int a, int b) { return distance(a) < distance(b); });
     bool deferred = false;
-    bool builtInSight = false;
     for (int row : missing) {
-        // Only rows in and after the sight wait: a row before it, built late, would move what shows.
+        // Only rows in and after the sight wait: a row before it, built late, would move what shows. The budget is
+        // the pass's, not this layout's: the pass may have built rows in other layouts, or other things, already.
+        // Each layout still builds its first row in sight, and the pass the rows waited for its first row, so the
+        // rows keep coming.
         const int top = m_offsets[static_cast<std::size_t>(row)];
         const bool after = top >= viewBottom;
         const bool inSight = !after && top >= viewTop;
-        const qint64 spent = m_passClock.elapsed();
-        if ((m_overscanBudgetMs > 0 && after && spent >= m_overscanBudgetMs)
-            || (m_sightBudgetMs > 0 && (inSight || after) && builtInSight && spent >= m_sightBudgetMs)) {
-            deferred = true;
-            continue;
+        const bool owed = (inSight && !m_builtInSight) || (m_deferredPass && !m_builtAny);
+        if (!owed && (inSight || after) && (m_overscanBudgetMs > 0 || m_sightBudgetMs > 0)) {
+            const qint64 spent = turn_clock::elapsedMs();
+            if ((m_overscanBudgetMs > 0 && after && spent >= m_overscanBudgetMs)
+                || (m_sightBudgetMs > 0 && spent >= m_sightBudgetMs)) {
+                deferred = true;
+                continue;
+            }
         }
-        builtInSight = builtInSight || inSight;
+        m_builtInSight = m_builtInSight || inSight;
+        m_builtAny = true;
         QWidget *widget = m_builder(row);
         if (!widget)
             widget = new QWidget;
@@ -363,7 +372,9 @@ void LazyListView::scheduleDeferredRows()
     m_deferredPending = true;
     QTimer::singleShot(0, this, [this] {
         m_deferredPending = false;
+        m_deferredPass = true;
         relayout();
+        m_deferredPass = false;
     });
 }
 

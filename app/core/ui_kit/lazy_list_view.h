@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QElapsedTimer>
 #include <QMargins>
 
 #include <functional>
@@ -99,7 +98,9 @@ private:
     int m_overscanBudgetMs = 0;
     int m_sightBudgetMs = 0;
     bool m_deferredPending = false;
-    QElapsedTimer m_passClock; // since the running relayout began
+    bool m_deferredPass = false; // the relayout running is the one the deferred rows waited for
+    bool m_builtInSight = false; // by the relayout running
+    bool m_builtAny = false;
     int m_estimate = 48;
     int m_builtTotal = 0;
     bool m_layingOut = false;

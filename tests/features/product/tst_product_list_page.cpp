@@ -1256,9 +1256,10 @@ private Q_SLOTS:
         QVERIFY(button && button->isEnabled());
         QCOMPARE(button->objectName(), controller->buttonKeyFor(product).name());
         QCOMPARE(controller->buttonKeyFor(product).view(), button);
-        // A product without stock keeps a button that only warns.
-        UIProductCard *soldOut = liveWidget<UIProductCard>(page, u"productItem_5"_qs);
-        QVERIFY(soldOut && !soldOut->data().canQuickAdd);
+        // A product without stock keeps a button that only warns. Its row may come a pass after the first.
+        UIProductCard *soldOut = nullptr;
+        QTRY_VERIFY((soldOut = liveWidget<UIProductCard>(page, u"productItem_5"_qs)));
+        QVERIFY(!soldOut->data().canQuickAdd);
 
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(runTask(ServiceLocator::instance().get<IGuestCartService>().getItemCount()).value,
