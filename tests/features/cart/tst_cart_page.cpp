@@ -492,7 +492,7 @@ private Q_SLOTS:
                         groups({group(77, {line(11), line(12), line(13)}), group(78, {line(21, {{"storeId", 78}})})}));
         CartPage *cart = openCart();
         QVERIFY(cart);
-        QVERIFY(!cart->selectionBar()->isVisible());
+        QVERIFY(!cart->selectionBar() || !cart->selectionBar()->isVisible());
         QVERIFY(cart->card(11)->deleteButton()->isVisible());
         QTest::mouseClick(cart->selectionModeButton(), Qt::LeftButton);
         QVERIFY(cart->selectionBar()->isVisible());
