@@ -114,7 +114,8 @@ class CartPageTest : public QObject
             const QList<CartItemCard *> cards = cart->findChildren<CartItemCard *>();
             return cart->load().state() != LoadState::content
                    || (cart->itemsList()->isVisible()
-                       && std::all_of(cards.begin(), cards.end(), [](CartItemCard *card) { return card->height() > 0; }));
+                       && std::all_of(cards.begin(), cards.end(),
+                                      [](CartItemCard *card) { return card->height() > 0; }));
         });
         return loaded ? cart : nullptr;
     }
