@@ -164,6 +164,23 @@ private Q_SLOTS:
         QCOMPARE(label->linesFor(label->width()), QStringList{text});
     }
 
+    // The lines a label keeps for a width follow its font: a larger one breaks the same text into more lines.
+    void elidedLabelFollowsItsFont()
+    {
+        ElidedLabel label(u"Thai milk tea with pearls and cream"_qs, 3);
+        QFont font = label.font();
+        font.setPixelSize(10);
+        label.setFont(font);
+        const QStringList small = label.linesFor(120);
+        const QSize smallHint = label.sizeHint();
+        QCOMPARE(label.linesFor(120), small);
+        font.setPixelSize(24);
+        label.setFont(font);
+        QVERIFY(label.linesFor(120).size() > small.size());
+        QVERIFY(label.sizeHint().height() > smallHint.height());
+        QVERIFY(label.heightForWidth(120) > QFontMetrics(font).lineSpacing());
+    }
+
     // On the card, every fact whose label fits its 92-wide box shows the label uncut.
     void trustFactLabelsAreNotCut()
     {

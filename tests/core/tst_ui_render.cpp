@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -325,6 +326,46 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         m_out = QDir(QCoreApplication::applicationDirPath()).filePath(u"ui_kit_renders"_qs);
         QDir().mkpath(m_out);
+    }
+
+    // A frame whose fill hides its shadow's middle draws only the shadow's rim, and looks as one drawn over the
+    // whole shadow does.
+    void anOpaqueFrameOverItsShadow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<int>("borderWidth");
+        QTest::newRow("a wide card") << QSize(600, 140) << 12 << 0;
+        QTest::newRow("a tall card with a border") << QSize(180, 420) << 16 << 1;
+        QTest::newRow("a small square") << QSize(40, 40) << 8 << 0;
+    }
+    void anOpaqueFrameOverItsShadow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, radius);
+        QFETCH(int, borderWidth);
+        const QColor fill(250, 248, 245);
+        const QColor border(200, 190, 180);
+        const QColor shadow(0, 0, 0, 40);
+        const QRectF frame(QPointF(20.5, 16), QSizeF(size));
+        const auto canvas = [&] {
+            QImage image(size + QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(230, 236, 240));
+            return image;
+        };
+        QImage rim = canvas();
+        {
+            QPainter painter(&rim);
+            paintRoundedFrame(painter, frame, radius, fill, border, borderWidth, shadow, 2, 12);
+        }
+        QImage whole = canvas();
+        {
+            QPainter painter(&whole);
+            // The whole shadow under a fill that lets everything through, then the frame alone.
+            paintRoundedFrame(painter, frame, radius, Qt::transparent, QColor(), 0, shadow, 2, 12);
+            paintRoundedFrame(painter, frame, radius, fill, border, borderWidth, QColor(), 0, 0);
+        }
+        QCOMPARE(rim, whole);
     }
 
     void renderEveryComponent_data()

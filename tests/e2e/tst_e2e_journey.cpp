@@ -913,7 +913,10 @@ private Q_SLOTS:
         QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/cart"_qs), u"journey cart"_qs);
         CartPage *cart = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content, 10000);
+        // The lines show a turn after the answer, and take their heights on the next.
+        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content
+                                     && cart->itemsList()->isVisible(),
+                                 10000);
         QVERIFY2(m_sandbox.printed(u"GET /api/cart/grouped-by-seller -> 200"_qs), qPrintable(m_sandbox.tail()));
         QCOMPARE(cart->groups().size(), 2);
         qint64 kept = 0;
@@ -921,6 +924,7 @@ private Q_SLOTS:
         for (const porlu::api::CartItemResponse &item : cart->items())
             (item.productId == qint64(5001) ? kept : dropped) = item.id.value_or(0);
         QVERIFY(kept > 0 && dropped > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(cart->card(kept)->height() > 0 && cart->card(dropped)->height() > 0, 10000);
 
         QTest::mouseClick(cart->card(kept)->increaseButton(), Qt::LeftButton);
         QVERIFY2(m_sandbox.printed(u"PUT /api/cart/%1 -> 200"_qs.arg(kept)), qPrintable(m_sandbox.tail()));
@@ -2149,7 +2153,9 @@ private Q_SLOTS:
         QVERIFY(m_program.letTheGuardRest());
         click(cartButton->button());
         CartPage *cart = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content
+                                     && cart->itemsList()->isVisible(),
+                                 10000);
         qint64 lineId = 0;
         for (const porlu::api::CartItemResponse &item : cart->items()) {
             if (item.productId == chosen.id)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QWidget>
 #include <QtMath>
 #include <qdrawutil.h>
@@ -200,7 +201,21 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
             painter.drawPixmap(target.topLeft(), *pixmap);
         } else {
             const int edge = qCeil(corner);
+            // An opaque fill hides the shadow's middle: only its rim is drawn (a pixel inside the frame's edge,
+            // where the fill's smoothed edge lets it through).
+            const bool opaque = fill.isValid() && fill.alpha() == 255;
+            if (opaque) {
+                const QRect frame = rect.toAlignedRect();
+                const int r = qCeil(radius);
+                QRegion rim(target.toAlignedRect());
+                rim -= QRegion(frame.adjusted(1, r + 1, -1, -r - 1));
+                rim -= QRegion(frame.adjusted(r + 1, 1, -r - 1, -1));
+                painter.save();
+                painter.setClipRegion(rim, Qt::IntersectClip);
+            }
             qDrawBorderPixmap(&painter, target.toAlignedRect(), QMargins(edge, edge, edge, edge), *pixmap);
+            if (opaque)
+                painter.restore();
         }
     }
     const qreal inset = borderWidth / 2;

@@ -281,9 +281,10 @@ QStringList ElidedLabel::linesFor(int width) const
     QStringList lines;
     if (width <= 0)
         return lines;
-    // The layout asks for the height at the width the label then paints at: the lines of the last width are kept.
-    if (width == m_linesWidth && font() == m_linesFont)
-        return m_lines;
+    for (const auto &[cachedWidth, cachedLines] : m_linesByWidth) {
+        if (cachedWidth == width)
+            return cachedLines;
+    }
     const QFontMetrics metrics(font());
     QTextLayout layout(m_text, font());
     // A word wider than the label breaks inside itself rather than running past the label's edge unseen.
@@ -304,9 +305,9 @@ QStringList ElidedLabel::linesFor(int width) const
         lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
-    m_linesWidth = width;
-    m_linesFont = font();
-    m_lines = lines;
+    if (m_linesByWidth.size() >= 4)
+        m_linesByWidth.removeLast();
+    m_linesByWidth.prepend({width, lines});
     return lines;
 }
 
@@ -322,6 +323,10 @@ bool ElidedLabel::isElided() const
 
 bool ElidedLabel::event(QEvent *event)
 {
+    if (event->type() == QEvent::FontChange) {
+        m_linesByWidth.clear();
+        m_textWidth = -1;
+    }
     if (event->type() == QEvent::ToolTip) {
         if (!toolTip().isEmpty())
             return QWidget::event(event);
@@ -342,8 +347,10 @@ int ElidedLabel::heightForWidth(int width) const
 QSize ElidedLabel::sizeHint() const
 {
     // Rounded up: a width cut to the whole pixel below the text's own would elide a text that fits.
-    const int width = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text));
-    return QSize(qMin(width, 400), heightForWidth(qMin(width, 400)));
+    if (m_textWidth < 0)
+        m_textWidth = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text));
+    const int width = qMin(m_textWidth, 400);
+    return QSize(width, heightForWidth(width));
 }
 
 QSize ElidedLabel::minimumSizeHint() const

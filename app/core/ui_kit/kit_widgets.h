@@ -144,9 +144,10 @@ protected:
 private:
     QString m_text;
     int m_maxLines;
-    mutable int m_linesWidth = -1;
-    mutable QFont m_linesFont;
-    mutable QStringList m_lines;
+    // A layout asks for the same few widths over and over, and each answer shapes the whole text: the last
+    // widths' lines and the text's own width are kept until the font changes.
+    mutable QList<std::pair<int, QStringList>> m_linesByWidth;
+    mutable int m_textWidth = -1;
 };
 
 // A tool button that draws itself: a rounded box of one fill and an optional one-pixel border, a tint of the

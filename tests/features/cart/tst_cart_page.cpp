@@ -46,6 +46,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace porlu::core;
 using namespace porlu::features::cart;
 using porlu::api::Json;
@@ -106,7 +108,14 @@ class CartPageTest : public QObject
         CartPage *cart = nullptr;
         const bool loaded = porlu::test::waitFor([&] {
             cart = page();
-            return cart && cart->finishedLoads() > 0 && !cart->isLoadRunning();
+            if (!cart || cart->finishedLoads() == 0 || cart->isLoadRunning())
+                return false;
+            // The lines show, and take their heights, on the turns after the answer that brought them.
+            const QList<CartItemCard *> cards = cart->findChildren<CartItemCard *>();
+            return cart->load().state() != LoadState::content
+                   || (cart->itemsList()->isVisible()
+                       && std::all_of(cards.begin(), cards.end(),
+                                      [](CartItemCard *card) { return card->height() > 0; }));
         });
         return loaded ? cart : nullptr;
     }
@@ -234,6 +243,33 @@ private Q_SLOTS:
             QVERIFY(button(cart, u"cartEmptyGoShoppingButton"_qs));
             QVERIFY(cart->selectionModeButton()->isHidden());
         }
+    }
+
+    // A quick answer replaces the bare frame; a slow one shows the skeleton meanwhile, and never an empty cart.
+    void aSlowAnswerShowsTheSkeleton()
+    {
+        QVERIFY(signIn());
+        m_server.on("GET", "/cart/grouped-by-seller", reply(groups({group(77, {line(11)})}), 200, true));
+        m_server.clearRequests();
+        startDetached(pushPath(&router(), u"/cart"_qs), u"test push"_qs);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        CartPage *cart = page();
+        QVERIFY(cart);
+        QCOMPARE(int(cart->load().state()), int(LoadState::loading));
+        QVERIFY(!cart->findChild<QWidget *>(u"cartEmptyStatePanel"_qs));
+        QVERIFY(!cart->findChild<QWidget *>(u"cartErrorStatePanel"_qs));
+        QWidget *skeleton = nullptr;
+        QTRY_VERIFY((skeleton = cart->findChild<QWidget *>(u"cartLoadingPlaceholder"_qs)) && skeleton->isVisible());
+        QCOMPARE(int(cart->load().state()), int(LoadState::loading));
+        QVERIFY(!cart->findChild<QWidget *>(u"cartEmptyStatePanel"_qs));
+
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(cart->card(11) && cart->card(11)->isVisible());
+        QTRY_VERIFY(!cart->findChild<QWidget *>(u"cartLoadingPlaceholder"_qs));
+        QList<int> shown;
+        for (const LoadState state : cart->load().history())
+            shown << int(state);
+        QCOMPARE(shown, (QList<int>{int(LoadState::loading), int(LoadState::content)}));
     }
 
     void retryLoadsAgain()
@@ -492,7 +528,7 @@ private Q_SLOTS:
                         groups({group(77, {line(11), line(12), line(13)}), group(78, {line(21, {{"storeId", 78}})})}));
         CartPage *cart = openCart();
         QVERIFY(cart);
-        QVERIFY(!cart->selectionBar()->isVisible());
+        QVERIFY(!cart->selectionBar() || !cart->selectionBar()->isVisible());
         QVERIFY(cart->card(11)->deleteButton()->isVisible());
         QTest::mouseClick(cart->selectionModeButton(), Qt::LeftButton);
         QVERIFY(cart->selectionBar()->isVisible());

@@ -215,11 +215,10 @@ CartPage::CartPage(core::AppRouter &router, CartPageServices services, QWidget *
     m_layout->addWidget(core::AppBarBase::build(
         this, core::AppBarOptions{.titles = l.cart(), .leading = m_back, .actions = {m_selectionButton}}));
 
-    m_bar =
-        new CartSelectionBar([this] { toggleSelectAll(); },
-                             [this] { m_actions.launch(handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
-                             [this] { checkoutSelectedItems(); }, this);
-    m_layout->addWidget(m_bar);
+    m_skeletonDelay = new QTimer(this);
+    m_skeletonDelay->setSingleShot(true);
+    m_skeletonDelay->setInterval(kSkeletonDelayMs);
+    connect(m_skeletonDelay, &QTimer::timeout, this, &CartPage::showSkeleton);
 
     if (m_services.foreground)
         connect(m_services.foreground, &core::AppForegroundNotifier::returnedToForeground, this,
@@ -806,12 +805,27 @@ void CartPage::render()
 
 void CartPage::showBody(LoadState shown)
 {
-    if (m_body) {
+    m_skeletonDelay->stop();
+    const auto retire = [](QWidget *body) {
         // Out of the tree at once; deleted once the handler that got here returns.
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
+        body->hide();
+        body->setParent(nullptr);
+        body->deleteLater();
+    };
+    // What the user sees now: the body a pending one replaces, else the current one; a pending body never shown
+    // goes at once.
+    QWidget *seen = m_leaving ? m_leaving.data() : m_body;
+    if (m_leaving && m_body)
+        retire(m_body);
+    m_leaving = nullptr;
+    m_body = nullptr;
+    // The lines are built on this turn and shown on the next, with the old body in place until then: building
+    // them and laying them out are two short stretches rather than one long one.
+    const bool revealLater = shown == LoadState::content && seen && isVisible();
+    if (seen && revealLater)
+        m_leaving = seen;
+    else if (seen)
+        retire(seen);
     m_refresh = nullptr;
     m_list = nullptr;
     m_rowsHost = nullptr;
@@ -822,7 +836,12 @@ void CartPage::showBody(LoadState shown)
     m_cards.clear();
     m_builtBody = shown;
     switch (shown) {
-    case LoadState::loading: m_body = new CartLoadingPlaceholder; break;
+    case LoadState::loading:
+        // The bare frame first; the skeleton only once the answer is slow.
+        m_body = new QWidget;
+        m_body->setObjectName(u"cartLoadingFrame"_qs);
+        m_skeletonDelay->start();
+        break;
     case LoadState::error:
     case LoadState::notFound:
         m_shownError = m_loadError.value_or(QString());
@@ -831,6 +850,36 @@ void CartPage::showBody(LoadState shown)
     case LoadState::empty: m_body = buildEmptyPanel(); break;
     case LoadState::content: m_body = buildList(); break;
     }
+    if (revealLater) {
+        m_body->hide();
+        m_layout->insertWidget(1, m_body, 1);
+        QTimer::singleShot(0, this, &CartPage::revealBody);
+        return;
+    }
+    m_layout->insertWidget(1, m_body, 1);
+    m_body->show();
+}
+
+void CartPage::revealBody()
+{
+    if (!m_leaving || !m_body)
+        return;
+    m_leaving->hide();
+    m_leaving->setParent(nullptr);
+    m_leaving->deleteLater();
+    m_leaving = nullptr;
+    m_body->show();
+}
+
+void CartPage::showSkeleton()
+{
+    if (m_builtBody != LoadState::loading || !m_body)
+        return;
+    auto *skeleton = new CartLoadingPlaceholder;
+    m_body->hide();
+    m_body->setParent(nullptr);
+    m_body->deleteLater();
+    m_body = skeleton;
     m_layout->insertWidget(1, m_body, 1);
     m_body->show();
 }
@@ -909,7 +958,10 @@ void CartPage::renderList()
     // fifty layouts of everything above them; hidden, the list is laid out once when it shows again.
     QPointer<QWidget> focused =
         column->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
-    column->hide();
+    // Showing lays a widget out even under a hidden parent: a list not shown yet is left alone.
+    const bool shownNow = column->isVisible();
+    if (shownNow)
+        column->hide();
     const QList<CartGroupRow *> oldRows = m_rows;
     QHash<qint64, CartItemCard *> previous = std::move(m_cards);
     m_cards.clear();
@@ -990,7 +1042,8 @@ void CartPage::renderList()
     }
     m_footer = buildFooter();
     m_footerHolder->addWidget(m_footer);
-    column->show();
+    if (shownNow)
+        column->show();
     if (focused && focused->isVisible())
         focused->setFocus(Qt::OtherFocusReason);
 }
@@ -1031,7 +1084,16 @@ QWidget *CartPage::buildFooter()
 void CartPage::renderSelectionBar()
 {
     const bool shown = m_selectionMode && !m_items.isEmpty();
-    m_bar->setVisible(shown);
+    if (shown && !m_bar) {
+        // Built when first needed: most visits never open selection mode.
+        m_bar = new CartSelectionBar(
+            [this] { toggleSelectAll(); },
+            [this] { m_actions.launch(handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
+            [this] { checkoutSelectedItems(); }, this);
+        m_layout->addWidget(m_bar);
+    }
+    if (m_bar)
+        m_bar->setVisible(shown);
     if (!shown)
         return;
     const auto &l = l10n::catalogue();

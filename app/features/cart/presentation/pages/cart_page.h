@@ -19,6 +19,7 @@
 #include <optional>
 
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -90,6 +91,7 @@ public:
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
     QList<CartGroupRow *> groupRows() const { return m_rows; }
     CartItemCard *card(qint64 itemId) const { return m_cards.value(itemId); }
+    // Null until selection mode first opens.
     CartSelectionBar *selectionBar() const { return m_bar; }
     QWidget *listFooter() const { return m_footer; }
 
@@ -117,6 +119,9 @@ public:
     // "cartSellerGroup_" and "checkoutSellerGroup_" end with this.
     static QString groupKey(const api::CartGroupBySeller &group);
 
+    // How long a load runs before its skeleton shows: a quicker answer replaces the bare frame directly.
+    static constexpr int kSkeletonDelayMs = 180;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -136,6 +141,8 @@ private:
 
     void render();
     void showBody(core::LoadState shown);
+    void showSkeleton();
+    void revealBody();
     QWidget *buildErrorPanel();
     QWidget *buildEmptyPanel();
     QWidget *buildList();
@@ -174,6 +181,9 @@ private:
     std::optional<core::LoadState> m_builtBody; // none before the first render
     QString m_shownError;
     QWidget *m_body = nullptr;
+    // The body the new one replaces, shown until the new one shows a turn later.
+    QPointer<QWidget> m_leaving;
+    QTimer *m_skeletonDelay = nullptr;
     core::RefreshIndicator *m_refresh = nullptr;
     QScrollArea *m_list = nullptr;
     // Holds the store rows and the footer; hidden while they are rebuilt so the list is laid out once.

@@ -63,12 +63,10 @@ QToolButton *quantityButton(const QString &icon, const QString &tooltip, const Q
 QWidget *imagePlaceholder(QWidget *parent)
 {
     const core::AppColorScheme &scheme = core::kitScheme(parent);
-    auto *box = new QWidget(parent);
+    // Painted, not styled: a style sheet of its own made each card's two placeholders cost more than the card.
+    auto *box = new core::RoundedPanel(scheme.surfaceContainerHighest, QColor(), 8, parent);
     box->setObjectName(u"cartItemImagePlaceholder"_qs);
     box->setFixedSize(kImageSize, kImageSize);
-    box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(u"QWidget#cartItemImagePlaceholder { background: %1; border-radius: 8px; }"_qs.arg(
-        core::cssColor(scheme.surfaceContainerHighest)));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new core::IconLabel(u"image"_qs, 28, scheme.onSurfaceVariant, box), 0, Qt::AlignCenter);
