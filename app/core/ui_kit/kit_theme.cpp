@@ -79,14 +79,9 @@ QString cssColor(const QColor &colour)
     return u"rgba(%1, %2, %3, %4)"_qs.arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
 }
 
-static QString iconPath(const QString &name)
-{
-    return u":/icons/material/"_qs + name + u".svg"_qs;
-}
-
 bool kitIconExists(const QString &name)
 {
-    return QFile::exists(iconPath(name));
+    return QFile::exists(materialIconPath(name));
 }
 
 namespace {
@@ -126,8 +121,9 @@ QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal
     if (const QPixmap *shape = shapes.object(shapeKey)) {
         pixmap = shape->copy();
     } else {
-        // A label made before its icon is chosen asks for no name: there is no file to load.
-        pixmap = name.isEmpty() ? QPixmap() : QIcon(iconPath(name)).pixmap(QSize(px, px));
+        // A label made before its icon is chosen asks for no name: there is no file to load. The symbol is parsed
+        // once a run, whatever the size.
+        pixmap = name.isEmpty() ? QPixmap() : materialIcon(name).pixmap(QSize(px, px));
         if (pixmap.isNull()) {
             pixmap = QPixmap(px, px);
             pixmap.fill(Qt::transparent);
