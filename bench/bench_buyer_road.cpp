@@ -5,8 +5,10 @@
 // work without waiting for events (a stall) and its busy time in all. The sandbox works in its own process,
 // so the time spent waiting for it is not counted. Beside each action, in the same run and by the same meter, a
 // bare Qt window does the least the action needs: it builds, lays out and paints as many labels as the program's
-// window showed after the action, or, for the theme switch, restyles as many. The budget is the ratio of the two
-// stalls.
+// window showed after the action, or, for the theme switch, restyles as many. An action that puts another page in
+// place of the one shown (the sign-in, opening the cart, the sign-out, the role switch) does that in a bare stacked
+// widget: the new page's labels go in over a page of as many labels as the window showed before, which the switch
+// hides. The budget is the ratio of the two stalls.
 // `bench_buyer_road [runs]` (default 3) prints the median of each.
 #include "bench_mode.h"
 #include "stall_meter.h"
@@ -48,6 +50,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextStream>
@@ -76,7 +79,9 @@ constexpr double kBudgetRatio = 2.0;
 // The least work of an action, as a bare window does it.
 enum class BareWork {
     build,
-    restyle
+    restyle,
+    // A new page made current over the page shown before.
+    replace
 };
 
 const QStringList kActions{u"sign-in"_qs,         u"add to cart"_qs, u"open cart"_qs, u"theme switch"_qs,
@@ -86,13 +91,17 @@ struct Measure {
     double longestMs = 0;
     double busyMs = 0;
     bool ok = false;
-    // The widgets the window showed once the result did.
+    // The widgets the window showed once the result did, and before the action.
     int widgets = 0;
+    int widgetsBefore = 0;
 };
 
 BareWork bareWorkOf(const QString &action)
 {
-    return action == u"theme switch"_qs ? BareWork::restyle : BareWork::build;
+    if (action == u"theme switch"_qs)
+        return BareWork::restyle;
+    static const QStringList replacing{u"sign-in"_qs, u"open cart"_qs, u"sign-out"_qs, u"role switch"_qs};
+    return replacing.contains(action) ? BareWork::replace : BareWork::build;
 }
 
 int shownWidgets(QWidget *root)
@@ -132,28 +141,45 @@ private:
     int m_paints = 0;
 };
 
+QWidget *labelPage(int count, QList<QLabel *> &labels)
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    labels.clear();
+    for (int i = 0; i < count; ++i) {
+        auto *label = new QLabel(u"Item %1"_qs.arg(i));
+        grid->addWidget(label, i / 8, i % 8);
+        labels.append(label);
+    }
+    return page;
+}
+
 // A bare window of `count` labels doing `work`, measured from the start of the work until the last label has been
-// painted and the window is quiet, as an action of the road is.
-Measure bareAction(UiStallMeter &meter, BareWork work, int count)
+// painted and the window is quiet, as an action of the road is. A replacing work's window first shows a page of
+// `countBefore` labels.
+Measure bareAction(UiStallMeter &meter, BareWork work, int count, int countBefore)
 {
     count = qMax(1, count);
     std::unique_ptr<QWidget> window;
     QList<QLabel *> labels;
     const auto build = [&] {
-        window = std::make_unique<QWidget>();
-        auto *grid = new QGridLayout(window.get());
-        for (int i = 0; i < count; ++i) {
-            auto *label = new QLabel(u"Item %1"_qs.arg(i));
-            grid->addWidget(label, i / 8, i % 8);
-            labels.append(label);
-        }
+        window.reset(labelPage(count, labels));
         window->resize(1280, 900);
         window->show();
     };
     PaintCount painted;
     Measure m;
-    if (work != BareWork::build) {
+    QStackedWidget *stack = nullptr;
+    if (work == BareWork::replace) {
+        stack = new QStackedWidget;
+        window.reset(stack);
+        stack->addWidget(labelPage(qMax(1, countBefore), labels));
+        stack->resize(1280, 900);
+        stack->show();
+    } else if (work != BareWork::build) {
         build();
+    }
+    if (work != BareWork::build) {
         painted.watch(labels.last());
         if (!runUntil(
                 meter, [&] { return painted.paints() > 0; }, 20000, kQuietMs))
@@ -169,6 +195,13 @@ Measure bareAction(UiStallMeter &meter, BareWork work, int count)
         painted.watch(labels.last());
         window->setStyleSheet(u"QWidget { background: #202124; color: #e8eaed; }"_qs);
         break;
+    case BareWork::replace: {
+        QWidget *next = labelPage(count, labels);
+        stack->addWidget(next);
+        stack->setCurrentWidget(next);
+        painted.watch(labels.last());
+        break;
+    }
     }
     m.ok = runUntil(
         meter, [&] { return painted.paints() > 0; }, 20000, kQuietMs);
@@ -341,6 +374,7 @@ private:
     Measure measure(const std::function<void()> &act, const std::function<bool()> &shownResult)
     {
         Measure m;
+        m.widgetsBefore = shownWidgets(m_window);
         m_meter.start();
         act();
         m.ok = runUntil(m_meter, shownResult, 20000, kQuietMs);
@@ -613,7 +647,7 @@ int main(int argc, char **argv)
         // The bare window after the program's is gone, each action's work with the widgets it showed.
         for (const QString &action : kActions) {
             const Measure m = walked.value(action);
-            const Measure bare = m.ok ? bareAction(meter, bareWorkOf(action), m.widgets) : Measure();
+            const Measure bare = m.ok ? bareAction(meter, bareWorkOf(action), m.widgets, m.widgetsBefore) : Measure();
             if (!m.ok || !bare.ok) {
                 ++failed[action];
                 continue;
