@@ -3,6 +3,7 @@
 // its first argument names and hands the rest to QtTest (function names, -functions, -datatags...).
 #pragma once
 
+#include "outside_hosts.h"
 #include "test_patience.h"
 #include "test_registry.h"
 
@@ -21,6 +22,7 @@
     {                                                                                                                  \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
         __VA_ARGS__                                                                                                    \
+        porlu::test::keepToLoopback();                                                                                 \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \
