@@ -2,8 +2,8 @@
 // yet take the height the list is told, rows after the sight wait for a build budget) and the product
 // card's trust row, which shows only whole facts.
 #include "core/ui_kit/lazy_list_view.h"
-#include "core/ui_kit/turn_clock.h"
 #include "core/ui_kit/product_card.h"
+#include "core/ui_kit/turn_clock.h"
 
 #include "localizations_scope.h"
 
@@ -34,6 +34,15 @@ struct RowFactory {
         return label;
     }
 };
+
+// Keeps the thread at work for 2 ms, past the 1 ms budgets below, however fast the machine.
+void workPastTheBudget()
+{
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.nsecsElapsed() < 2'000'000) {
+    }
+}
 
 } // namespace
 
@@ -155,10 +164,7 @@ private Q_SLOTS:
         list.setRowHeightHint([](int) { return 40; });
         list.setRowBuilder([factory](int row) {
             // Every row costs more than the whole budget.
-            QElapsedTimer spent;
-            spent.start();
-            while (spent.nsecsElapsed() < 2'000'000) {
-            }
+            workPastTheBudget();
             return (*factory)(row);
         });
         list.show();
@@ -187,10 +193,7 @@ private Q_SLOTS:
         list.setRowHeightHint([](int) { return 40; });
         list.setRowBuilder([factory](int row) {
             // Every row costs more than the whole budget.
-            QElapsedTimer spent;
-            spent.start();
-            while (spent.nsecsElapsed() < 2'000'000) {
-            }
+            workPastTheBudget();
             return (*factory)(row);
         });
         list.show();
@@ -230,10 +233,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         // The pass is under way and spends more than the budget before the list builds.
         porlu::core::turn_clock::elapsedMs();
-        QElapsedTimer spent;
-        spent.start();
-        while (spent.nsecsElapsed() < 2'000'000) {
-        }
+        workPastTheBudget();
         list.setRowCount(30);
         QVERIFY(list.liveRow(0));
         QVERIFY(!list.liveRow(1));

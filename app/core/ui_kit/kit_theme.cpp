@@ -119,7 +119,8 @@ QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal
     const QString shapeKey = u"%1 %2"_qs.arg(name).arg(px);
     QPixmap pixmap;
     if (const QPixmap *shape = shapes.object(shapeKey)) {
-        pixmap = shape->copy();
+        // Shared until the tint below paints it, which detaches it from the kept shape.
+        pixmap = *shape;
     } else {
         // A label made before its icon is chosen asks for no name: there is no file to load. The symbol is parsed
         // once a run, whatever the size.
@@ -128,7 +129,7 @@ QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal
             pixmap = QPixmap(px, px);
             pixmap.fill(Qt::transparent);
         }
-        shapes.insert(shapeKey, new QPixmap(pixmap.copy()));
+        shapes.insert(shapeKey, new QPixmap(pixmap));
     }
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

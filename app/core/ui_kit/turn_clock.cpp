@@ -70,5 +70,4 @@ qint64 elapsedMs()
     return clock ? clock->elapsedMs() : 0;
 }
 
-
 } // namespace porlu::core::turn_clock

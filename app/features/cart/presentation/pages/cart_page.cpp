@@ -55,6 +55,14 @@ namespace {
 
 constexpr int kMaxListWidth = 920;
 
+// Out of the tree at once; deleted once the handler that got here returns.
+void retire(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
 core::Logger &cartLog()
 {
     static core::Logger &logger = core::LoggerConfig::getLogger(u"CartPage"_qs);
@@ -806,12 +814,6 @@ void CartPage::render()
 void CartPage::showBody(LoadState shown)
 {
     m_skeletonDelay->stop();
-    const auto retire = [](QWidget *body) {
-        // Out of the tree at once; deleted once the handler that got here returns.
-        body->hide();
-        body->setParent(nullptr);
-        body->deleteLater();
-    };
     // What the user sees now: the body a pending one replaces, else the current one; a pending body never shown
     // goes at once.
     QWidget *seen = m_leaving ? m_leaving.data() : m_body;
@@ -864,9 +866,7 @@ void CartPage::revealBody()
 {
     if (!m_leaving || !m_body)
         return;
-    m_leaving->hide();
-    m_leaving->setParent(nullptr);
-    m_leaving->deleteLater();
+    retire(m_leaving);
     m_leaving = nullptr;
     m_body->show();
 }
@@ -876,9 +876,7 @@ void CartPage::showSkeleton()
     if (m_builtBody != LoadState::loading || !m_body)
         return;
     auto *skeleton = new CartLoadingPlaceholder;
-    m_body->hide();
-    m_body->setParent(nullptr);
-    m_body->deleteLater();
+    retire(m_body);
     m_body = skeleton;
     m_layout->insertWidget(1, m_body, 1);
     m_body->show();
@@ -1030,16 +1028,10 @@ void CartPage::renderList()
         m_rowsLayout->insertWidget(index++, row);
         m_rows.append(row);
     }
-    for (CartGroupRow *row : oldRows) {
-        row->hide();
-        row->setParent(nullptr);
-        row->deleteLater();
-    }
-    if (m_footer) {
-        m_footer->hide();
-        m_footer->setParent(nullptr);
-        m_footer->deleteLater();
-    }
+    for (CartGroupRow *row : oldRows)
+        retire(row);
+    if (m_footer)
+        retire(m_footer);
     m_footer = buildFooter();
     m_footerHolder->addWidget(m_footer);
     if (shownNow)

@@ -7,8 +7,8 @@
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_follow.h"
-#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
@@ -310,8 +310,9 @@ void ProfileAccountHeader::rebuild()
         break;
     case ProfileDataProvider::Status::Data: {
         const ProfileData &profile = *m_profile.value();
-        m_content = new ProfileHeaderSection(profile.username, profile.userId, memberLevelText(profile), profile.creditScore,
-                                             profile.avatarUrl, m_roleLabel, m_roleIcon, m_links, this);
+        m_content =
+            new ProfileHeaderSection(profile.username, profile.userId, memberLevelText(profile), profile.creditScore,
+                                     profile.avatarUrl, m_roleLabel, m_roleIcon, m_links, this);
         break;
     }
     }

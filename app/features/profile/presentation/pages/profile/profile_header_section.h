@@ -56,9 +56,9 @@ public:
                          double creditScore, const QString &avatarUrl, const QString &roleLabel,
                          const QString &roleIcon, ProfileHeaderLinks links, QWidget *parent = nullptr);
 
-    // Opens the avatar edit page and applies the address it hands back.
     // The role's name and the member level in a new language, in place.
     void retranslate(const QString &roleLabel, const QString &memberLevel);
+    // Opens the avatar edit page and applies the address it hands back.
     QCoro::Task<> changeAvatar();
 
 protected:

@@ -60,14 +60,19 @@ Widget *ProfileSettingsSection::worded(Widget *widget, const char *name, Text ti
     widget->setObjectName(QString::fromLatin1(name));
     auto apply = [widget, title = std::move(title), subtitle = std::move(subtitle)] {
         widget->setTitle(title());
-        if constexpr (requires(Widget *w) { w->setSubtitle(QString()); }) {
+        if constexpr (requires(Widget * w) { w->setSubtitle(QString()); }) {
             if (subtitle)
                 widget->setSubtitle(subtitle());
         }
     };
+    keepText(std::move(apply));
+    return widget;
+}
+
+void ProfileSettingsSection::keepText(std::function<void()> apply)
+{
     apply();
     m_texts.push_back(std::move(apply));
-    return widget;
 }
 
 void ProfileSettingsSection::retranslate()
@@ -96,8 +101,7 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
     headingFont.setPixelSize(18);
     headingFont.setBold(true);
     heading->setFont(headingFont);
-    m_texts.push_back([heading] { heading->setText(l10n::catalogue().accountSecurity()); });
-    m_texts.back()();
+    keepText([heading] { heading->setText(l10n::catalogue().accountSecurity()); });
     layout->addWidget(heading);
 
     // My account.
@@ -115,47 +119,46 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
             return l10n::catalogue().loadingProfile();
         return m_inputs.homePageDisplayName ? m_inputs.homePageDisplayName(m_inputs.defaultHomePage) : QString();
     };
-    layout->addWidget(worded(
-        new MenuSection({}, u"person"_qs,
-                        {
-                            worded(new SecurityListTile(u"phone"_qs, {}, {}, pushes<EditProfileRoute>(), true),
-                                   "editProfileTile", text(&L::editProfile), text(&L::editProfileDesc)),
-                            worded(homeTile, "defaultHomePageTile", text(&L::defaultHomeType), homeSubtitle),
-                            worded(new SecurityListTile(u"verified_user"_qs, {}, {}, pushes<SecuritySettingsRoute>(),
-                                                        true),
-                                   "securitySettingsTile", text(&L::accountSecurity),
-                                   text(&L::accountSecurityDescription)),
-                            worded(new SecurityListTile(u"home"_qs, {}, {}, pushes<MyAddressesRoute>(), true),
-                                   "myAddressesTile", text(&L::manageAddress), text(&L::manageShippingAddress)),
-                            worded(new SecurityListTile(u"card_giftcard"_qs, {}, {}, pushes<MyPromoCodeRoute>(), false),
-                                   "myPromoCodeTile", text(&L::myPromoCode), text(&L::myPromoCodeSettingsSubtitle)),
-                        },
-                        this),
-        "myAccountSection", text(&L::myAccount)));
+    layout->addWidget(
+        worded(new MenuSection(
+                   {}, u"person"_qs,
+                   {
+                       worded(new SecurityListTile(u"phone"_qs, {}, {}, pushes<EditProfileRoute>(), true),
+                              "editProfileTile", text(&L::editProfile), text(&L::editProfileDesc)),
+                       worded(homeTile, "defaultHomePageTile", text(&L::defaultHomeType), homeSubtitle),
+                       worded(new SecurityListTile(u"verified_user"_qs, {}, {}, pushes<SecuritySettingsRoute>(), true),
+                              "securitySettingsTile", text(&L::accountSecurity), text(&L::accountSecurityDescription)),
+                       worded(new SecurityListTile(u"home"_qs, {}, {}, pushes<MyAddressesRoute>(), true),
+                              "myAddressesTile", text(&L::manageAddress), text(&L::manageShippingAddress)),
+                       worded(new SecurityListTile(u"card_giftcard"_qs, {}, {}, pushes<MyPromoCodeRoute>(), false),
+                              "myPromoCodeTile", text(&L::myPromoCode), text(&L::myPromoCodeSettingsSubtitle)),
+                   },
+                   this),
+               "myAccountSection", text(&L::myAccount)));
 
     // Activities and games.
-    layout->addWidget(worded(
-        new MenuSection({}, u"casino"_qs,
-                        {
-                            worded(new SecurityListTile(u"casino"_qs, {}, {}, pushes<BettingMarketsRoute>(), true),
-                                   "bettingMarketsTile", text(&L::predictionMarket),
-                                   text(&L::predictionMarketSubtitle)),
-                            worded(new SecurityListTile(u"receipt"_qs, {}, {}, pushes<MyBetsRoute>(), false),
-                                   "myBetsTile", text(&L::myBets), text(&L::myBetsSubtitle)),
-                        },
-                        this),
-        "activityGamesSection", text(&L::activityAndGames)));
+    layout->addWidget(
+        worded(new MenuSection(
+                   {}, u"casino"_qs,
+                   {
+                       worded(new SecurityListTile(u"casino"_qs, {}, {}, pushes<BettingMarketsRoute>(), true),
+                              "bettingMarketsTile", text(&L::predictionMarket), text(&L::predictionMarketSubtitle)),
+                       worded(new SecurityListTile(u"receipt"_qs, {}, {}, pushes<MyBetsRoute>(), false), "myBetsTile",
+                              text(&L::myBets), text(&L::myBetsSubtitle)),
+                   },
+                   this),
+               "activityGamesSection", text(&L::activityAndGames)));
 
     // Messages.
-    layout->addWidget(worded(
-        new MenuSection({}, u"notifications"_qs,
-                        {
-                            worded(new SecurityListTile(u"notifications"_qs, {}, {}, pushes<MessageCenterRoute>(),
-                                                        false),
-                                   "messageCenterTile", text(&L::messageCenter), text(&L::messageCenterDesc)),
-                        },
-                        this),
-        "messageNotificationSection", text(&L::messageNotifications)));
+    layout->addWidget(
+        worded(new MenuSection(
+                   {}, u"notifications"_qs,
+                   {
+                       worded(new SecurityListTile(u"notifications"_qs, {}, {}, pushes<MessageCenterRoute>(), false),
+                              "messageCenterTile", text(&L::messageCenter), text(&L::messageCenterDesc)),
+                   },
+                   this),
+               "messageNotificationSection", text(&L::messageNotifications)));
 
     // Display and notifications. The theme row's subtitle comes from the page (showDisplay). The language row names
     // the language chosen when it is chosen, in the texts of the one before: named again in the new texts.
@@ -166,10 +169,10 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
                 worded(new SecurityListTile(
                            in.themeIcon, {}, in.themeSubtitle, [this] { call(m_inputs.onShowThemeDialog); }, true),
                        "themeSettingTile", text(&L::theme)),
-                worded(new LanguageListTile(language, u"language"_qs, {},
-                                            [this] { call(m_inputs.onShowLanguageDialog); }),
-                       "languageSettingTile", text(&L::language),
-                       [&language] { return LanguageProvider::getLocalizedLanguageName(language.currentCode()); }),
+                worded(
+                    new LanguageListTile(language, u"language"_qs, {}, [this] { call(m_inputs.onShowLanguageDialog); }),
+                    "languageSettingTile", text(&L::language),
+                    [&language] { return LanguageProvider::getLocalizedLanguageName(language.currentCode()); }),
                 worded(new ProfileSwitchListTile(u"notifications"_qs, {}, {}, in.notificationsEnabled,
                                                  [this](bool value) {
                                                      if (m_inputs.onNotificationsChanged)
@@ -189,8 +192,7 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
     QPushButton *clearLogs = makeTextButton({}, this, u"delete_sweep"_qs);
     clearLogs->setObjectName(u"clearLogsButton"_qs);
     clearLogs->setIconSize(QSize(18, 18));
-    m_texts.push_back([clearLogs] { clearLogs->setText(l10n::catalogue().clear()); });
-    m_texts.back()();
+    keepText([clearLogs] { clearLogs->setText(l10n::catalogue().clear()); });
     connect(clearLogs, &QPushButton::clicked, this, [this] { call(m_inputs.onClearLogs); });
     layout->addWidget(worded(
         new MenuSection(
@@ -229,33 +231,33 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
         "privacySecuritySection", text(&L::privacyAndSecurity)));
 
     // Help.
-    layout->addWidget(worded(
-        new MenuSection({}, u"support_agent"_qs,
-                        {
-                            worded(new SecurityListTile(u"help"_qs, {}, {}, pushes<HelpCenterRoute>(), false),
-                                   "helpCenterTile", text(&L::serviceSupport), text(&L::serviceSupportDesc)),
-                        },
-                        this),
-        "helpSupportSection", text(&L::helpAndSupport)));
+    layout->addWidget(
+        worded(new MenuSection({}, u"support_agent"_qs,
+                               {
+                                   worded(new SecurityListTile(u"help"_qs, {}, {}, pushes<HelpCenterRoute>(), false),
+                                          "helpCenterTile", text(&L::serviceSupport), text(&L::serviceSupportDesc)),
+                               },
+                               this),
+               "helpSupportSection", text(&L::helpAndSupport)));
 
     // About.
-    layout->addWidget(worded(
-        new MenuSection(
-            {}, u"info"_qs,
-            {
-                worded(new SecurityListTile(
-                           u"info"_qs, {}, in.appVersion, [this] { call(m_inputs.onShowVersionDialog); }, true),
-                       "versionInfoTile", text(&L::versionInfo)),
-                worded(new SecurityListTile(u"business"_qs, {}, {}, pushes<AboutUsRoute>(), true), "aboutUsTile",
-                       text(&L::aboutUs), text(&L::aboutUsDesc)),
-                worded(new SecurityListTile(u"download"_qs, {}, {}, pushes<AppDownloadRoute>(), true),
-                       "appDownloadTile", text(&L::appDownload), text(&L::downloadMobileAndDesktopApps)),
-                worded(new SecurityListTile(
-                           u"system_update"_qs, {}, {}, [this] { call(m_inputs.onCheckForUpdates); }, false),
-                       "checkUpdateTile", text(&L::checkForUpdates), text(&L::checkAppUpdates)),
-            },
-            this),
-        "aboutSection", text(&L::about)));
+    layout->addWidget(
+        worded(new MenuSection(
+                   {}, u"info"_qs,
+                   {
+                       worded(new SecurityListTile(
+                                  u"info"_qs, {}, in.appVersion, [this] { call(m_inputs.onShowVersionDialog); }, true),
+                              "versionInfoTile", text(&L::versionInfo)),
+                       worded(new SecurityListTile(u"business"_qs, {}, {}, pushes<AboutUsRoute>(), true), "aboutUsTile",
+                              text(&L::aboutUs), text(&L::aboutUsDesc)),
+                       worded(new SecurityListTile(u"download"_qs, {}, {}, pushes<AppDownloadRoute>(), true),
+                              "appDownloadTile", text(&L::appDownload), text(&L::downloadMobileAndDesktopApps)),
+                       worded(new SecurityListTile(
+                                  u"system_update"_qs, {}, {}, [this] { call(m_inputs.onCheckForUpdates); }, false),
+                              "checkUpdateTile", text(&L::checkForUpdates), text(&L::checkAppUpdates)),
+                   },
+                   this),
+               "aboutSection", text(&L::about)));
 }
 
 ProfileAccountSettingsList::ProfileAccountSettingsList(ProfileSettingsInputs inputs, AppRouter &router,

@@ -62,6 +62,8 @@ private:
     // Names a heading or row and gives it its texts, now and in each new language.
     template<class Widget>
     Widget *worded(Widget *widget, const char *name, Text title, Text subtitle = {});
+    // Sets a text now and again in each new language.
+    void keepText(std::function<void()> apply);
     template<class Route>
     std::function<void()> pushes();
 
