@@ -8,6 +8,11 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace porlu::test {
 
 namespace {
@@ -75,10 +80,21 @@ QUrl FakeMarketplaceServer::url(const QString &pathAndQuery) const
 
 quint16 FakeMarketplaceServer::unusedPort()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
+    // Bound for the rest of the process and never listened on: a connection to it is refused, and no server of
+    // this test or of another running beside it can take the port meanwhile, as one could a port probed and let go.
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
         return 0;
-    return probe.serverPort(); // closed again when probe goes
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+        || ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(socket);
+        return 0;
+    }
+    return ntohs(address.sin_port);
 }
 
 void FakeMarketplaceServer::on(QByteArray method, QByteArray path, CannedReply reply)

@@ -39,6 +39,7 @@ public:
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:<port>", or the address it was made with
     QUrl url(const QString &pathAndQuery) const;
+    // A loopback port that refuses connections for the rest of the process.
     static quint16 unusedPort();
 
     // A route given with '?' matches that exact target first; otherwise the path alone is compared.
