@@ -10,6 +10,7 @@
 
 #include "coro_test.h"
 #include "gst_media_party.h"
+#include "gst_thread_drain.h"
 
 #include <gst/gst.h>
 #include <gst/sdp/sdp.h>
@@ -254,6 +255,7 @@ int main(int argc, char **argv)
         if (engine.back() < 0 || bare.back() < 0) {
             std::fprintf(stderr, "run %d did not connect (engine %.1f ms, bare %.1f ms)\n", run, engine.back(),
                          bare.back());
+            test::drainGStreamerThreads();
             return 1;
         }
     }
@@ -263,5 +265,7 @@ int main(int argc, char **argv)
     std::printf(
         "startCall to connected, median of %d: %.1f ms; bare webrtcbin pair: %.1f ms; %.2fx (budget 1.5x: %s)\n", kRuns,
         ours, theirs, ratio, ratio <= 1.5 ? "within" : "over");
+    // No parked streaming thread is left for the leak check at exit to misread.
+    test::drainGStreamerThreads();
     return 0;
 }
