@@ -3,8 +3,10 @@
 // machine). The yardstick is the bare window showing one line of mixed-script text, as the sign-in page
 // does: the first frame at most 1.2x its own, the program's private dirty pages (what it has written
 // itself: heap, caches, relocated data; not the shared code and fonts read from disk) at most 1.5x. The
-// resident size, which also counts the mapped libraries, is printed beside it. Given a second build of the
-// program, it runs that one in the same rotation, so two builds compare side by side.
+// resident size, which also counts the mapped libraries, is printed beside it. A second yardstick is the
+// bare window showing the sign-in page's texts, symbols and controls in plain Qt widgets: what Qt itself
+// takes for that page, so the ratio to it is what the program adds. Given a second build of the program,
+// it runs that one in the same rotation, so two builds compare side by side.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -98,13 +100,14 @@ int main(int argc, char *argv[])
             writeBack(path);
     }
 
-    std::vector<double> programMs, bareMs, textMs, programRss, bareRss, textRss, otherMs, otherRss;
+    std::vector<double> programMs, bareMs, textMs, pageMs, programRss, bareRss, textRss, otherMs, otherRss;
     std::vector<double> programDirty, bareDirty, textDirty, otherDirty;
     for (int i = 0; i < runs; ++i) {
-        Sample program, bare, text, second;
+        Sample program, bare, text, page, second;
         if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program)
             || (!other.isEmpty() && !runOnce(other, {QStringLiteral("--exit-after-first-frame")}, env, second))
-            || !runOnce(args.at(2), {}, env, bare) || !runOnce(args.at(2), {QStringLiteral("--text")}, env, text)) {
+            || !runOnce(args.at(2), {}, env, bare) || !runOnce(args.at(2), {QStringLiteral("--text")}, env, text)
+            || !runOnce(args.at(2), {QStringLiteral("--sign-in")}, env, page)) {
             QTextStream(stderr) << "a run did not report its first frame\n";
             return 1;
         }
@@ -113,6 +116,7 @@ int main(int argc, char *argv[])
         programMs.push_back(program.ms);
         bareMs.push_back(bare.ms);
         textMs.push_back(text.ms);
+        pageMs.push_back(page.ms);
         programRss.push_back(double(program.rssKiB));
         bareRss.push_back(double(bare.rssKiB));
         textRss.push_back(double(text.rssKiB));
@@ -139,6 +143,9 @@ int main(int argc, char *argv[])
     if (pDirty >= 0 && tDirty > 0)
         out << ", private dirty memory " << pDirty / tDirty << "x (budget 1.5x)";
     out << "\n";
+    const double sMs = median(pageMs);
+    out << "bare sign-in page (the same texts, symbols and controls in plain Qt widgets): first frame " << sMs
+        << " ms, " << sMs / tMs << "x the bare window with text; the program against it: " << pMs / sMs << "x\n";
     if (!other.isEmpty()) {
         const double oMs = median(otherMs), oRss = median(otherRss);
         out << "other build: first frame " << oMs << " ms (ratio to the bare window " << oMs / bMs
