@@ -158,11 +158,17 @@ private Q_SLOTS:
         QVERIFY(notification.isShownCard());
         clock.advance(1);
         QVERIFY(!notification.isShownCard()); // hidden after the short time
+        // A hidden card is not laid out as the stack changes; it is placed for the stack it shows on.
+        stack.resize(500, 400);
+        QCOMPARE(notification.width(), 600 - 32);
         clock.advance(59);
         QCOMPARE(reader.reads, 1);
         clock.advance(1);
         QTRY_COMPARE(reader.reads, 2);
         QTRY_VERIFY(notification.isShownCard()); // back at the next check
+        QCOMPARE(notification.geometry(), QRect(16, 50, 500 - 32, notification.height()));
+        stack.resize(700, 400);
+        QCOMPARE(notification.width(), 700 - 32);
         QTest::mouseClick(notification.findChild<QToolButton *>(u"autoUpdateClose"_qs), Qt::LeftButton);
         QVERIFY(!notification.isShownCard());
     }

@@ -161,7 +161,8 @@ void AutoUpdateNotification::place()
 
 bool AutoUpdateNotification::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    // A hidden card is placed when it shows: laying out its texts meanwhile would load their fonts for nothing.
+    if (watched == parentWidget() && event->type() == QEvent::Resize && m_shown)
         place();
     return QWidget::eventFilter(watched, event);
 }
