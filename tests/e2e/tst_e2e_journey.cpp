@@ -3773,8 +3773,12 @@ private Q_SLOTS:
         home->scaffold()->selectDestination(3);
         ProfilePage *profile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+        // The settings list may come after the page shows: the tile is clicked once it is there.
+        QWidget *marketsTile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((marketsTile = named(profile, u"bettingMarketsTile"_qs)) && marketsTile->isVisible(),
+                                 10000);
         QVERIFY(m_program.letTheGuardRest());
-        click(named(profile, u"bettingMarketsTile"_qs));
+        click(marketsTile);
         QWidget *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(shown<betting::BettingMarketsPage>()
                                      && (card = named(shown<betting::BettingMarketsPage>(), u"bettingMarketCard_7"_qs))

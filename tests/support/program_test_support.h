@@ -28,6 +28,10 @@ namespace porlu::test {
 // with no turn of the event loop in between that could rebuild it.
 inline void clickWhenReady(QWidget *widget)
 {
+    if (!widget) {
+        qWarning("no widget to click: it was not found");
+        return;
+    }
     QPointer<QWidget> target(widget);
     if (!porlu::test::waitFor(
             [&] { return !target || (target->isVisible() && !target->rect().isEmpty() && target->isEnabled()); }, 5000))
