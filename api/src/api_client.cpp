@@ -51,6 +51,19 @@ const char *kindName(TransportException::Kind kind)
     return "Exception";
 }
 
+// Failures that come before the connection is made: nothing of the request reached the server.
+bool neverSent(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError: return true;
+    default: return false;
+    }
+}
+
 TransportException::Kind classify(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -138,10 +151,11 @@ bool sameItem(const std::any &a, const std::any &b)
 
 } // namespace
 
-TransportException::TransportException(Kind kind, const QString &detail, bool timedOut)
+TransportException::TransportException(Kind kind, const QString &detail, bool timedOut, bool sentNothing)
     : std::runtime_error((QLatin1String(kindName(kind)) + QStringLiteral(": ") + detail).toStdString())
     , m_kind(kind)
     , m_timedOut(timedOut)
+    , m_neverSent(sentNothing)
 {}
 
 RedirectRefused::RedirectRefused(int status, const QString &target)
@@ -161,6 +175,21 @@ bool isRedirectRefusal(const std::exception_ptr &failure)
         return true;
     } catch (const ApiException &e) {
         return e.hasInner() && isRedirectRefusal(e.innerException());
+    } catch (...) {
+        return false;
+    }
+}
+
+bool requestNeverSent(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TransportException &e) {
+        return e.neverSent();
+    } catch (const ApiException &e) {
+        return e.hasInner() && requestNeverSent(e.innerException());
     } catch (...) {
         return false;
     }
@@ -317,7 +346,8 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
         const QString detail = reply->errorString();
         const bool timedOut =
             reply->error() == QNetworkReply::TimeoutError || reply->error() == QNetworkReply::ProxyTimeoutError;
-        const auto inner = std::make_exception_ptr(TransportException(kind, detail, timedOut));
+        const auto inner =
+            std::make_exception_ptr(TransportException(kind, detail, timedOut, neverSent(reply->error())));
         throw ApiException::withInner(400, QLatin1String(kindPrefix(kind)) + method + QLatin1Char(' ') + path, inner,
                                       captureStackTrace());
     }

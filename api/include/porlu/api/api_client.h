@@ -102,14 +102,18 @@ public:
         Io,
         HttpClient
     };
-    TransportException(Kind kind, const QString &detail, bool timedOut = false);
+    TransportException(Kind kind, const QString &detail, bool timedOut = false, bool neverSent = false);
     Kind kind() const { return m_kind; }
     // The server did not answer in time (as opposed to refusing the connection or being unknown).
     bool timedOut() const { return m_timedOut; }
+    // No byte of the request left: the connection was never made (refused, host or proxy unknown). Any other
+    // failure may have reached the server, which may have carried the request out.
+    bool neverSent() const { return m_neverSent; }
 
 private:
     Kind m_kind;
     bool m_timedOut;
+    bool m_neverSent;
 };
 
 // The server answered with a redirect to another origin (scheme, host and port). It is not followed: the
@@ -128,5 +132,8 @@ private:
 
 // True when the failure, or an ApiException's inner failure, is a refused redirect.
 bool isRedirectRefusal(const std::exception_ptr &failure);
+
+// True when the failure is a transport failure (or an ApiException holding one) that sent nothing.
+bool requestNeverSent(const std::exception_ptr &failure);
 
 } // namespace porlu::api
