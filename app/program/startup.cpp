@@ -20,6 +20,7 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "program/app_widget.h"
+#include "program/desktop_identity.h"
 #include "program/locator_setup.h"
 #include "program/on_first_use.h"
 
@@ -158,6 +159,7 @@ QCoro::Task<> AppStartup::bringUp(std::function<LocatorStores()> stores)
         m_hooks.registerPages(m_locator);
     // Before any page exists, so every combo box, spin box and slider of the program follows it.
     WheelFocusGuard::install();
+    applyDesktopIdentity();
     m_appWidget = new AppWidget(appWidgetServices(m_locator));
     followEventStreamOnceBuilt(*m_appWidget, m_locator);
     if (m_hooks.onWindow)

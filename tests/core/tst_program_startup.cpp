@@ -4,6 +4,7 @@
 // first frame only what the sign-in page uses is built; the other areas' services wait for their first use.
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
+#include "test_paths.h"
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
@@ -25,7 +26,10 @@
 
 #include "localizations_scope.h"
 
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +66,29 @@ class ProgramStartupTest : public QObject
     Q_OBJECT
 
     porlu::test::FakeMarketplaceServer m_server;
+
+    // The window carries the installed entry's name and icon: a taskbar shows the program's icon, and a
+    // compositor matches the window to the entry that the package installs and the AppStream text launches.
+    static void checkTheWindowNamesItsDesktopEntry(const QWidget &window)
+    {
+        const QString name = QGuiApplication::desktopFileName();
+        QCOMPARE(name, u"porlu-market"_qs);
+        const QIcon icon = window.windowIcon();
+        QVERIFY(!icon.isNull());
+        for (const int size : {16, 32, 48}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+            QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+        }
+        const QDir packaging(porlu::test::folderFromEnvironment("PORLU_PACKAGING_DIR"));
+        QFile entry(packaging.filePath(name + u".desktop"_qs));
+        QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
+        QVERIFY(entry.readAll().split('\n').contains("Icon=" + name.toUtf8()));
+        QFile metainfo(packaging.filePath(u"com.porlumarket.PorluMarket.metainfo.xml"_qs));
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        QVERIFY(
+            metainfo.readAll().contains("<launchable type=\"desktop-id\">" + name.toUtf8() + ".desktop</launchable>"));
+        QVERIFY(QFile::exists(packaging.filePath(u"icons/hicolor/scalable/apps/"_qs + name + u".svg"_qs)));
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -121,6 +148,7 @@ private Q_SLOTS:
         QVERIFY(startup.appWidget());
         QTRY_VERIFY(framed);
         QVERIFY(qobject_cast<LoginPage *>(startup.appWidget()->routerView()->currentPage()));
+        checkTheWindowNamesItsDesktopEntry(*startup.appWidget());
         QVERIFY(locator.isCreated<IAuthService>());
         QVERIFY(!locator.isCreated<SseService>());
         QVERIFY(!locator.isCreated<DeviceIdService>());
