@@ -203,7 +203,11 @@ std::string className(const std::string &locale)
 
 std::string tableName(const std::string &locale)
 {
-    return "k" + className(locale).substr(16) + "Texts";
+    // Appended, not "k" + string: GCC 12 reads the inlined insert at the front as an overlapping copy.
+    std::string name = "k";
+    name += className(locale).substr(16);
+    name += "Texts";
+    return name;
 }
 
 void writeIfChanged(const fs::path &path, const std::string &text)
