@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <optional>
+
 using porlu::api::Json;
 using porlu::test::SandboxAnswer;
 using porlu::test::SandboxSession;
@@ -88,13 +90,14 @@ bool calledIn(const QString &sources, const QString &operationId)
     return call.match(sources).hasMatch();
 }
 
-// The README's list of operations the sandbox does not answer: the lines "- `METHOD /path`" after its heading.
-QSet<QString> readmeUnanswered()
+// The sandbox README's list of operations the sandbox does not answer: the lines "- `METHOD /path`" after its
+// heading; nothing when the heading is missing.
+std::optional<QSet<QString>> readmeUnanswered()
 {
     static const QRegularExpression entry(u"^\\s*- `((?:GET|POST|PUT|DELETE|PATCH) /\\S+)`"_qs);
     QSet<QString> named;
     bool inList = false;
-    for (const QString &line : readText(treeRoot().filePath(u"README.md"_qs)).split(u'\n')) {
+    for (const QString &line : readText(treeRoot().filePath(u"tools/sandbox-server/README.md"_qs)).split(u'\n')) {
         if (line.contains(u"operations of the API description that the sandbox does not answer"_qs)) {
             inList = true;
             continue;
@@ -107,6 +110,8 @@ QSet<QString> readmeUnanswered()
         else if (!line.trimmed().isEmpty() && !line.startsWith(u"  "_qs))
             break;
     }
+    if (!inList)
+        return std::nullopt;
     return named;
 }
 
@@ -180,7 +185,9 @@ private Q_SLOTS:
         QSet<QString> unanswered;
         for (const Operation &operation : std::as_const(m_unanswered))
             unanswered.insert(operation.text());
-        const QSet<QString> named = readmeUnanswered();
+        const std::optional<QSet<QString>> listed = readmeUnanswered();
+        QVERIFY2(listed, "the sandbox's README lists the operations it does not answer");
+        const QSet<QString> named = *listed;
         const QSet<QString> notInReadme = unanswered - named;
         const QSet<QString> inReadmeOnly = named - unanswered;
         QStringList unnamed(notInReadme.begin(), notInReadme.end());
