@@ -15,6 +15,7 @@
 #include "core/services/sse/sse_service.h"
 #include "core/services/version_check_service.h"
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/modal_backdrop.h"
 #include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/wheel_focus_guard.h"
 #include "core/utils/error_display_helper.h"
@@ -159,6 +160,7 @@ QCoro::Task<> AppStartup::bringUp(std::function<LocatorStores()> stores)
         m_hooks.registerPages(m_locator);
     // Before any page exists, so every combo box, spin box and slider of the program follows it.
     WheelFocusGuard::install();
+    ModalBackdrop::install();
     applyDesktopIdentity();
     m_appWidget = new AppWidget(appWidgetServices(m_locator));
     followEventStreamOnceBuilt(*m_appWidget, m_locator);

@@ -81,11 +81,15 @@ QString write(const Rounded &r)
     std::string digits = r.cents;
     if (digits.size() < 3)
         digits.insert(0, 3 - digits.size(), '0');
-    digits.insert(digits.size() - 2, ".");
+    // Appended piece by piece: GCC 12 misreads an insert into the middle as a copy of no bounds.
+    std::string text;
     // A value that rounds to zero shows no minus.
     if (r.negative && r.cents != "0")
-        digits.insert(0, "-");
-    return QString::fromStdString(digits);
+        text += '-';
+    text.append(digits, 0, digits.size() - 2);
+    text += '.';
+    text.append(digits, digits.size() - 2, 2);
+    return QString::fromStdString(text);
 }
 
 Rounded roundToCents(const api::Number &number)

@@ -398,7 +398,9 @@ QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manag
         Logger *log = &m_log;
         m_subscription = manager.stateStream().listen(
             [prefs, log](const Json &state) {
-                if (state.value("event", std::string()) != "totalUnreadCountChanged")
+                const auto event = state.find("event");
+                if (event == state.end() || !event->is_string()
+                    || event->get_ref<const std::string &>() != "totalUnreadCountChanged")
                     return;
                 const auto it = state.find("totalUnreadCount");
                 const int total = (it == state.end() || !it->is_number_integer()) ? 0 : it->get<int>();
