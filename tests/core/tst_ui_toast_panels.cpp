@@ -175,6 +175,91 @@ private Q_SLOTS:
         }
     }
 
+    // Windows whose every place across the whole width covers something: a console's header and sidebar beside
+    // a table full of buttons, an app bar whose title is no control, a dialog's title over its fields. The toast
+    // finds a free place, narrower where it must, and covers none of the bars, titles or controls.
+    void toastKeepsClearOfShellsBarsAndDialogs_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("admin shell") << u"shell"_qs;
+        QTest::newRow("app bar") << u"appBar"_qs;
+        QTest::newRow("dialog") << u"dialog"_qs;
+    }
+
+    void toastKeepsClearOfShellsBarsAndDialogs()
+    {
+        QFETCH(QString, shape);
+        std::unique_ptr<QWidget> window;
+        QList<QWidget *> keepClear;
+        if (shape == u"dialog"_qs) {
+            window = std::make_unique<QDialog>();
+            window->resize(480, 360);
+            auto *title = new QLabel(u"Edit auto reply"_qs, window.get());
+            title->setObjectName(u"autoReplyDialogTitle"_qs);
+            title->setGeometry(16, 16, 448, 40);
+            keepClear << title;
+            for (int row = 0; row < 3; ++row) {
+                auto *field = new QLineEdit(window.get());
+                field->setGeometry(16, 72 + row * 56, 448, 40);
+                keepClear << field;
+            }
+            auto *save = new QPushButton(u"Save"_qs, window.get());
+            save->setGeometry(360, 300, 104, 40);
+            keepClear << save;
+        } else if (shape == u"appBar"_qs) {
+            window = std::make_unique<QWidget>();
+            window->resize(800, 500);
+            auto *bar = new QWidget(window.get());
+            bar->setGeometry(0, 0, 800, 56);
+            keepClearOfToasts(bar);
+            new QLabel(u"Store settings"_qs, bar);
+            keepClear << bar;
+            // The page's form below: fields down the left half, a save button at the bottom right.
+            for (int row = 0; row < 6; ++row) {
+                auto *field = new QLineEdit(window.get());
+                field->setGeometry(16, 72 + row * 60, 380, 44);
+                keepClear << field;
+            }
+            auto *save = new QPushButton(u"Save"_qs, window.get());
+            save->setGeometry(0, 444, 800, 56);
+            keepClear << save;
+        } else {
+            window = std::make_unique<QWidget>();
+            window->resize(1000, 700);
+            auto *header = new QWidget(window.get());
+            header->setGeometry(0, 0, 1000, 48);
+            keepClearOfToasts(header);
+            (new QPushButton(u"Logout"_qs, header))->setGeometry(900, 8, 90, 32);
+            keepClear << header;
+            // The sidebar's entries from top to bottom, and a table's rows of action buttons at their ends.
+            for (int entry = 0; entry < 12; ++entry) {
+                auto *item = new QPushButton(u"Tab"_qs, window.get());
+                item->setGeometry(0, 48 + entry * 54, 64, 50);
+                keepClear << item;
+            }
+            for (int row = 0; row < 12; ++row) {
+                auto *action = new QPushButton(u"Edit"_qs, window.get());
+                action->setGeometry(880, 60 + row * 52, 100, 40);
+                keepClear << action;
+            }
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        AppToast::success(window.get(), u"Saved"_qs);
+        AppToastWidget *toast = AppToast::current(window.get());
+        QVERIFY(toast);
+        const QRect place = toast->geometry();
+        QVERIFY(window->rect().contains(place));
+        for (QWidget *obstacle : std::as_const(keepClear)) {
+            const QRect at(obstacle->mapTo(window.get(), QPoint(0, 0)), obstacle->size());
+            QVERIFY2(!place.intersects(at), qPrintable(u"toast %1,%2 %3x%4 over %5"_qs.arg(place.x())
+                                                           .arg(place.y())
+                                                           .arg(place.width())
+                                                           .arg(place.height())
+                                                           .arg(obstacle->objectName())));
+        }
+    }
+
     void newestReplacesWithoutQueue()
     {
         QWidget window;

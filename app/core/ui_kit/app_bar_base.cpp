@@ -1,5 +1,6 @@
 #include "core/ui_kit/app_bar_base.h"
 
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
@@ -25,6 +26,7 @@ QWidget *AppBarBase::build(QWidget *context, AppBarOptions options)
 
     auto *bar = new QWidget(context);
     bar->setObjectName(u"appBar"_qs);
+    keepClearOfToasts(bar);
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Window, ThemeHelper::getSurfaceColor(theme));

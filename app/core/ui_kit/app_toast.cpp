@@ -28,9 +28,12 @@ namespace {
 KitClock *g_clock = nullptr;
 constexpr int kExitMs = 150;
 constexpr int kMargin = 16;
+constexpr char kKeepClearProperty[] = "toastKeepsClear";
+// Narrower toasts tried where no place across the whole width is free.
+constexpr int kNarrowWidths[] = {480, 360};
 
 // Where the window's own controls stand now: what a toast must not cover.
-void collectControls(QWidget *parent, QWidget *window, QList<QRect> &rects)
+void collectControls(QWidget *parent, QWidget *window, bool overDialog, QList<QRect> &rects)
 {
     for (QObject *child : parent->children()) {
         auto *widget = qobject_cast<QWidget *>(child);
@@ -38,6 +41,13 @@ void collectControls(QWidget *parent, QWidget *window, QList<QRect> &rects)
         // under the cart) are not walked. Nor are other windows and the toasts.
         if (!widget || !widget->isVisible() || widget->isWindow() || qobject_cast<AppToastWidget *>(widget))
             continue;
+        if (widget->property(kKeepClearProperty).toBool()
+            || (overDialog && qobject_cast<QLabel *>(widget)
+                && widget->objectName().contains(u"title"_qs, Qt::CaseInsensitive))) {
+            // A bar a toast keeps clear of as a whole; over a dialog, its title.
+            rects.append(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+            continue;
+        }
         if ((qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
              || qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
              || qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget))
@@ -47,14 +57,14 @@ void collectControls(QWidget *parent, QWidget *window, QList<QRect> &rects)
             if (!shown.isEmpty())
                 rects.append(shown.translated(widget->mapTo(window, QPoint(0, 0))));
         }
-        collectControls(widget, window, rects);
+        collectControls(widget, window, overDialog, rects);
     }
 }
 
 QList<QRect> controlsOf(QWidget *window)
 {
     QList<QRect> rects;
-    collectControls(window, window, rects);
+    collectControls(window, window, qobject_cast<QDialog *>(window) != nullptr, rects);
     return rects;
 }
 
@@ -78,6 +88,12 @@ bool movesControls(QObject *watched, const QWidget *toast)
 }
 
 } // namespace
+
+void keepClearOfToasts(QWidget *bar)
+{
+    if (bar)
+        bar->setProperty(kKeepClearProperty, true);
+}
 
 QString toastKindText(ToastKind kind)
 {
@@ -177,28 +193,46 @@ void AppToastWidget::reposition()
     QWidget *window = parentWidget();
     if (!window)
         return;
-    const int width = qMax(0, window->width() - 2 * kMargin);
-    const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
-    const int lowest = window->height() - kMargin - height;
-    // The places a toast may take: the bottom, and just above or just below each control, so it can stand clear
-    // of a bottom bar (above it) or of an app bar (under it). A page prefers the lowest free place, a dialog,
-    // whose buttons are at its bottom, the highest.
     const QList<QRect> controls = controlsOf(window);
-    QList<int> places{lowest, kMargin};
-    for (const QRect &control : controls) {
-        places << control.top() - kMargin / 2 - height << control.bottom() + 1 + kMargin / 2;
-    }
     const bool overDialog = qobject_cast<QDialog *>(window) != nullptr;
-    std::sort(places.begin(), places.end(), [overDialog](int a, int b) { return overDialog ? a < b : a > b; });
-    // Where every place would cover a control, the top edge; the click still goes through to the control.
-    int chosen = kMargin;
-    for (const int y : std::as_const(places)) {
-        if (y >= kMargin && y <= lowest && !coversAny(QRect(kMargin, y, width, height), controls)) {
-            chosen = y;
-            break;
+    const int fullWidth = qMax(0, window->width() - 2 * kMargin);
+    const auto heightFor = [this](int width) {
+        return layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    };
+    // The whole width first; where every place across it covers a control, narrower toasts, centred or at
+    // either side, so a page full of controls (a console's header and sidebar, a form) still has a free place.
+    QList<int> widths{fullWidth};
+    for (const int narrow : kNarrowWidths) {
+        if (narrow < widths.last())
+            widths << narrow;
+    }
+    for (const int width : std::as_const(widths)) {
+        const int height = heightFor(width);
+        const int lowest = window->height() - kMargin - height;
+        // The places a toast may take: the bottom, and just above or just below each control, so it can stand
+        // clear of a bottom bar (above it) or of an app bar (under it). A page prefers the lowest free place, a
+        // dialog, whose buttons are at its bottom, the highest.
+        QList<int> places{lowest, kMargin};
+        for (const QRect &control : controls)
+            places << control.top() - kMargin / 2 - height << control.bottom() + 1 + kMargin / 2;
+        std::sort(places.begin(), places.end(), [overDialog](int a, int b) { return overDialog ? a < b : a > b; });
+        QList<int> lefts{kMargin};
+        if (width < fullWidth)
+            lefts = {(window->width() - width) / 2, window->width() - kMargin - width, kMargin};
+        for (const int y : std::as_const(places)) {
+            if (y < kMargin || y > lowest)
+                continue;
+            for (const int x : std::as_const(lefts)) {
+                const QRect place(x, y, width, height);
+                if (!coversAny(place, controls)) {
+                    setGeometry(place);
+                    return;
+                }
+            }
         }
     }
-    setGeometry(kMargin, chosen, width, height);
+    // Where every place would cover a control, the top edge; the click still goes through to the control.
+    setGeometry(kMargin, kMargin, fullWidth, heightFor(fullWidth));
 }
 
 void AppToastWidget::repositionSoon()

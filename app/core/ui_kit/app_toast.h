@@ -38,6 +38,10 @@ struct ToastLook {
 };
 ToastLook toastLook(ToastKind kind);
 
+// Marks a bar a toast must not cover as a whole, labels and empty stretches included (an app bar, a shell's
+// header), beside the controls every toast keeps clear of anyway.
+void keepClearOfToasts(QWidget *bar);
+
 // One floating toast over the window of the context that asked for it. It stands where it covers none of the
 // window's controls (a bar of buttons, a message field, the app bar's buttons), moves when they move, and a toast
 // without an action lets every click through to what is under it.

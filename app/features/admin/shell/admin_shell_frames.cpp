@@ -4,6 +4,7 @@
 #include "features/admin/shell/admin_shell_page.h"
 
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 
@@ -245,6 +246,7 @@ AdminHeaderBar::AdminHeaderBar(AdminShellPage &shell, QWidget *parent)
     , m_shell(shell)
 {
     setObjectName(u"adminHeaderBar"_qs);
+    keepClearOfToasts(this);
     const AppColorScheme &scheme = kitScheme(&shell);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
