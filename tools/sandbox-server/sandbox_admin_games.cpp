@@ -559,9 +559,10 @@ HttpReply SandboxMarketplace::adminBatchUpdateTgPaytable(const HttpRequest &requ
     for (const Json &entry : *entries) {
         const std::optional<qint64> dice = entry.is_object() ? integerOf(entry, "diceValue") : std::nullopt;
         const auto multiplier = entry.is_object() ? entry.find("multiplier") : entry.end();
-        const std::optional<qint64> status = entry.is_object() ? integerOf(entry, "status") : std::nullopt;
+        // An entry without a status keeps the rule open (1).
+        const qint64 status = (entry.is_object() ? integerOf(entry, "status") : std::nullopt).value_or(1);
         if (!dice || multiplier == entry.end() || !multiplier->is_number() || multiplier->get<double>() < 0
-            || (status && *status != 0 && *status != 1))
+            || (status != 0 && status != 1))
             return errorReply(
                 400, "BAD_REQUEST",
                 QStringLiteral("each entry needs a diceValue, a multiplier of 0 or more and status 0 or 1"));
@@ -575,7 +576,7 @@ HttpReply SandboxMarketplace::adminBatchUpdateTgPaytable(const HttpRequest &requ
         rule["diceValue"] = *dice;
         rule["multiplier"] = *multiplier;
         rule["description"] = entry.value("description", Json());
-        rule["status"] = status.value_or(1);
+        rule["status"] = status;
         updated.push_back(rule);
     }
     rules = updated;

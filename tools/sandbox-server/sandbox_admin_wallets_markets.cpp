@@ -284,8 +284,8 @@ HttpReply SandboxMarketplace::adminSearchMarkets(const HttpRequest &request)
         return errorReply(400, "BAD_REQUEST", QStringLiteral("Unknown market status %1").arg(status));
     const QString category = textOf(*body, "category");
     const auto featured = body->find("featured");
-    const std::optional<bool> wantFeatured =
-        featured != body->end() && featured->is_boolean() ? std::optional<bool>(featured->get<bool>()) : std::nullopt;
+    const bool byFeatured = featured != body->end() && featured->is_boolean();
+    const bool wantFeatured = byFeatured && featured->get<bool>();
     Json matches = Json::array();
     for (const Json &market : m_markets) {
         const bool isFeatured =
@@ -293,7 +293,7 @@ HttpReply SandboxMarketplace::adminSearchMarkets(const HttpRequest &request)
         if ((!keyword.isEmpty() && !textOf(market, "title").contains(keyword, Qt::CaseInsensitive))
             || (!status.isEmpty() && textOf(market, "status") != status)
             || (!category.isEmpty() && textOf(market, "category").compare(category, Qt::CaseInsensitive) != 0)
-            || (wantFeatured && isFeatured != *wantFeatured))
+            || (byFeatured && isFeatured != wantFeatured))
             continue;
         matches.push_back(market);
     }
@@ -440,19 +440,20 @@ bool SandboxMarketplace::loadAdminStakingSeed(const Json &seed, QString *error)
     for (const Json &entry : seed) {
         const QString kind = entry.is_object() ? textOf(entry, "kind") : QString();
         const Json record = entry.is_object() && entry.contains("record") ? entry["record"] : Json();
-        const std::optional<qint64> user = record.is_object() ? integerOf(record, "userId") : std::nullopt;
+        // 0: no user (no account has that id).
+        const qint64 user = (record.is_object() ? integerOf(record, "userId") : std::nullopt).value_or(0);
         if (kind == u"config" && record.is_object()) {
             m_stakingConfig = record;
-        } else if (kind == u"order" && user && account(*user) && !textOf(record, "id").isEmpty()) {
+        } else if (kind == u"order" && user != 0 && account(user) && !textOf(record, "id").isEmpty()) {
             // A running stake holds its amount as staked, as one a member places does.
             if (textOf(record, "status") == u"STAKING") {
-                Json &owner = m_accounts.find(*user)->second.user;
+                Json &owner = m_accounts.find(user)->second.user;
                 const double amount = numberOf(record, "amount");
                 owner["stackingBalance"] = roundCents(numberOf(owner, "stackingBalance") + amount);
                 owner["totalAssets"] = roundCents(numberOf(owner, "totalAssets") + amount);
             }
             m_stakings.push_back(record);
-        } else if (kind == u"payout" && user && account(*user) && integerOf(record, "transactionId")) {
+        } else if (kind == u"payout" && user != 0 && account(user) && integerOf(record, "transactionId")) {
             m_interestRecords.push_back(record);
         } else {
             *error = QStringLiteral("admin_staking.json: an entry that is no terms, order or payout of a known user");
