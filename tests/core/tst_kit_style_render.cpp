@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -247,8 +248,9 @@ KitFollowers buildFollowers(bool wide)
         destination.label = u"Tab %1"_qs.arg(i);
         destinations.append(destination);
     }
-    k.scaffold = new BaseScaffold(pages, destinations, 1,
-                                  FrontstageRoleVisualStyle::localized(nullptr, FrontstageRole::buyer), {}, k.window.get());
+    k.scaffold =
+        new BaseScaffold(pages, destinations, 1, FrontstageRoleVisualStyle::localized(nullptr, FrontstageRole::buyer),
+                         {}, k.window.get());
     column->addWidget(k.scaffold, 1);
     k.window->resize(wide ? 1000 : 500, 600);
     return k;
@@ -291,6 +293,29 @@ QString kitStyleDifference(const QImage &a, const QImage &b)
 class TestKitStyleRender : public QObject
 {
     Q_OBJECT
+
+    // The pixel where the button with `icon` differs most from the same button without one: the icon's ink.
+    static QColor iconInkOf(QPushButton &button, const QIcon &icon)
+    {
+        button.setIcon(QIcon());
+        const QImage bare = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        button.setIcon(icon);
+        const QImage withIcon = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QColor ink;
+        int most = -1;
+        for (int y = 0; y < bare.height(); ++y) {
+            for (int x = 0; x < bare.width(); ++x) {
+                const QColor a = bare.pixelColor(x, y);
+                const QColor b = withIcon.pixelColor(x, y);
+                const int d = qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+                if (d > most) {
+                    most = d;
+                    ink = b;
+                }
+            }
+        }
+        return ink;
+    }
 
 private Q_SLOTS:
     void cleanup() { applyAppTheme(AppTheme::lightTheme()); }
@@ -414,6 +439,40 @@ private Q_SLOTS:
         QVERIFY(kitStyleNear(rendered(&dialog).pixelColor(centre), other.cardColor));
     }
 
+    // A one-colour symbol set on a kit button takes the button's ink in either theme (a black symbol would vanish
+    // on a dark page); a picture of several colours keeps them.
+    void aButtonsSymbolTakesItsInk_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aButtonsSymbolTakesItsInk()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        QWidget page;
+        page.setProperty("class", u"page"_qs);
+        auto *row = new QHBoxLayout(&page);
+        auto *button = new QPushButton(&page);
+        button->setProperty("variant", u"outlined"_qs);
+        button->setIconSize(QSize(24, 24));
+        button->setFixedSize(96, 48);
+        row->addWidget(button);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QColor ink = iconInkOf(*button, materialIcon(u"login"_qs));
+        QVERIFY2(qAbs(ink.red() - theme.outlinedButton.foreground.red()) <= 8
+                     && qAbs(ink.green() - theme.outlinedButton.foreground.green()) <= 8
+                     && qAbs(ink.blue() - theme.outlinedButton.foreground.blue()) <= 8,
+                 qPrintable(ink.name() + u" for "_qs + theme.outlinedButton.foreground.name()));
+        QPixmap logo(24, 24);
+        logo.fill(Qt::red);
+        {
+            QPainter painter(&logo);
+            painter.fillRect(0, 12, 24, 12, QColor(Qt::blue));
+        }
+        const QColor kept = iconInkOf(*button, QIcon(logo));
+        QVERIFY2(kept == QColor(Qt::red) || kept == QColor(Qt::blue), qPrintable(kept.name()));
+    }
+
     // Built in one theme and kept across a switch, the kit's buttons, a bound icon disc and the role shell look
     // exactly as the same pieces built in the new theme, and show its colours.
     void keptPiecesShowTheNewThemeAsIfBuiltInIt_data()
@@ -452,8 +511,8 @@ private Q_SLOTS:
         const auto at = [&](QWidget *w, QPoint p) { return switched.pixelColor(w->mapTo(kept.window.get(), p)); };
         const AppColorScheme &scheme = theme.colorScheme;
         QVERIFY(kitStyleNear(at(kept.filled, QPoint(4, kept.filled->height() / 2)), scheme.primary));
-        QVERIFY(kitStyleNear(at(kept.disc, QPoint(16, 2)), blendOver(theme.scaffoldBackground,
-                                                                      withOpacity(scheme.primary, 0.1))));
+        QVERIFY(kitStyleNear(at(kept.disc, QPoint(16, 2)),
+                             blendOver(theme.scaffoldBackground, withOpacity(scheme.primary, 0.1))));
         QVERIFY(kitStyleNear(at(kept.outlined, QPoint(kept.outlined->width() / 2, 0)),
                              blendOver(theme.scaffoldBackground, scheme.outline)));
         const QRect textButton(kept.text->mapTo(kept.window.get(), QPoint(0, 0)), kept.text->size());

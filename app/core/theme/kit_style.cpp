@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -162,6 +164,56 @@ void paintField(QPainter *painter, const QRect &rect, const QStyleOption *option
     paintRoundedFrame(*painter, QRectF(rect), field.radius, fill, border, width);
 }
 
+// Whether the picture is a one-colour symbol: every pixel it covers has the same colour.
+bool oneColour(const QImage &image)
+{
+    std::optional<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) < 32)
+                continue;
+            // Unpremultiplied, so an antialiased edge reads as the colour it fades.
+            const QColor c = QColor::fromRgba(line[x]);
+            const QRgb rgb = qRgb(c.red() / 16, c.green() / 16, c.blue() / 16);
+            if (seen && *seen != rgb)
+                return false;
+            seen = rgb;
+        }
+    }
+    return true;
+}
+
+// The icon in `ink` where it is a one-colour symbol, else as it is. Kept per icon, size and ink: a button paints
+// often and the same few symbols all over.
+QIcon inkedSymbol(const QIcon &icon, const QSize &size, const QColor &ink, qreal ratio)
+{
+    const QString key = u"kitInked:%1:%2x%3:%4:%5"_qs.arg(icon.cacheKey())
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(ink.rgba())
+                            .arg(ratio);
+    static QSet<QString> severalColours;
+    if (severalColours.contains(key))
+        return icon;
+    QPixmap tinted;
+    if (QPixmapCache::find(key, &tinted))
+        return QIcon(tinted);
+    QImage image = icon.pixmap(size, ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull() || !oneColour(image)) {
+        severalColours.insert(key);
+        return icon;
+    }
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(image.rect(), ink);
+    painter.end();
+    tinted = QPixmap::fromImage(image);
+    tinted.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, tinted);
+    return QIcon(tinted);
+}
+
 void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionButton &button, QPainter *painter,
                  const QWidget *widget)
 {
@@ -193,6 +245,10 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
         const QColor ink = enabled ? spec.foreground : faded(body, 0.38);
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             label.palette.setColor(group, QPalette::ButtonText, ink);
+        // A symbol drawn in one colour takes the label's ink, so it reads on the button in either theme; a
+        // picture of several colours (a logo) stays as drawn.
+        if (!label.icon.isNull())
+            label.icon = inkedSymbol(label.icon, label.iconSize, ink, widget ? widget->devicePixelRatioF() : 1.0);
     }
     style.drawControl(QStyle::CE_PushButtonLabel, &label, painter, widget);
 }
