@@ -275,11 +275,21 @@ private Q_SLOTS:
             << QMap<QString, QString>{{u"subscriptionDurationDays"_qs, u"45"_qs},
                                       {u"pickupLongitude"_qs, u"121.5"_qs},
                                       {u"pickupLatitude"_qs, u"25.0"_qs},
-                                      {u"price"_qs, u"12.5"_qs},
+                                      {u"price"_qs, u"13"_qs}, // a yen has no decimals
                                       {u"tags"_qs, u"Used"_qs},
-                                      {u"freeShippingThreshold"_qs, u"800.0"_qs}}
+                                      {u"freeShippingThreshold"_qs, u"800"_qs}}
             << 7 << u"JPY"_qs << true
             << u"HOME_DELIVERY off 100, SEVEN_ELEVEN on 45, FAMILY_MART off 60, HILIFE off 60, OK_MART on 52.5"_qs;
+        QTest::newRow("an imported price with the converter's digits")
+            << porlu::test::ProductWire(5003)
+                   .with({{"category", "BOOKS"},
+                          {"currency", "USDT"},
+                          {"price", 41.903225806451616},
+                          {"freeShippingThreshold", 386.4}})
+                   .json()
+            << QMap<QString, QString>{{u"price"_qs, u"41.90"_qs}, {u"freeShippingThreshold"_qs, u"386.40"_qs}} << 7
+            << u"USDT"_qs << true
+            << u"HOME_DELIVERY off 100, SEVEN_ELEVEN off 60, FAMILY_MART off 60, HILIFE off 60, OK_MART off 60"_qs;
     }
     void existingProduct()
     {
