@@ -92,7 +92,9 @@ QString WithdrawManagementPage::statusText(WithdrawStatusEnum status)
     case WithdrawStatusEnum::PROCESSING: return l.withdrawStatusProcessing();
     case WithdrawStatusEnum::COMPLETED: return l.completedOrdersCount();
     case WithdrawStatusEnum::CANCELLED: return l.cancelledStatus();
-    case WithdrawStatusEnum::FAILED_: return l.depositStatusFailed();
+    // The administrator's reject ends a withdrawal as FAILED: it reads as the card that counts it.
+    case WithdrawStatusEnum::FAILED_:
+    case WithdrawStatusEnum::REJECTED: return l.rejected();
     default: return u"Unknown"_qs;
     }
 }
@@ -103,7 +105,8 @@ QColor WithdrawManagementPage::statusColor(WithdrawStatusEnum status)
     case WithdrawStatusEnum::PENDING: return MoneyFlowColors::orange();
     case WithdrawStatusEnum::PROCESSING: return MoneyFlowColors::blue();
     case WithdrawStatusEnum::COMPLETED: return MoneyFlowColors::green();
-    case WithdrawStatusEnum::FAILED_: return MoneyFlowColors::darkRed();
+    case WithdrawStatusEnum::FAILED_:
+    case WithdrawStatusEnum::REJECTED: return MoneyFlowColors::darkRed();
     default: return MoneyFlowColors::grey();
     }
 }
@@ -140,7 +143,7 @@ qint64 WithdrawManagementPage::statValue(const QString &key)
             total += moneyFlowWholeUnits(row.amount);
             pending += row.status == WithdrawStatusEnum::PENDING;
             completed += row.status == WithdrawStatusEnum::COMPLETED;
-            failed += row.status == WithdrawStatusEnum::FAILED_;
+            failed += row.status == WithdrawStatusEnum::FAILED_ || row.status == WithdrawStatusEnum::REJECTED;
         }
         return QHash<QString, qint64>{{kWithdrawTotalKey, total},
                                       {kWithdrawPendingKey, pending},

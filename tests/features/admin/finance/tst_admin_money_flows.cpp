@@ -647,7 +647,12 @@ private Q_SLOTS:
         QCOMPARE(page->statValue(u"totalAmount"_qs), 10 + 20 + 7 + 3 - 1);
         QCOMPARE(page->statValue(u"pendingCount"_qs), 1);
         QCOMPARE(page->statValue(u"completedCount"_qs), 1);
-        QCOMPARE(page->statValue(u"rejectedCount"_qs), 1);
+        // The rejected card counts what its rows call rejected: the reject action's FAILED and a REJECTED one.
+        QCOMPARE(page->statValue(u"rejectedCount"_qs), 2);
+        for (const auto &row : page->rows()) {
+            const bool rejected = row.id == u"S2" || row.id == u"S4";
+            QCOMPARE(WithdrawManagementPage::statusText(row.status) == l10n::catalogue().rejected(), rejected);
+        }
         QCOMPARE(adminMoneyFlowsChild<AdminStatCard>(page, u"withdrawStat_totalAmount"_qs)->value(), u"39"_qs);
         const int computed = page->statComputations();
         now = now.addSecs(59);
