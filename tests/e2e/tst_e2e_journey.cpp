@@ -2463,7 +2463,7 @@ private Q_SLOTS:
         QWidget *task = dashboard->findChild<QWidget *>(u"sellerQueueItem_0"_qs);
         QVERIFY(task);
         QCOMPARE(task->findChild<QLabel *>(u"sellerQueueItemStatus"_qs)->text(),
-                 QString::number(pending) + u' ' + porlu::test::catalog().sellerDashboardNeedsAction());
+                 QString::number(pending) + u' ' + porlu::test::catalog().sellerDashboardToShip());
         // Created, open and today's count are fine; the waiting shipments need attention.
         QCOMPARE(dashboard->findChild<QLabel *>(u"sellerStoreReadinessScore"_qs)->text(), u"3/4"_qs);
 
