@@ -65,7 +65,7 @@ QString withdrawFieldText(const QString &field, const Withdraw &row)
 
 QString withdrawAmountLine(const Withdraw &row)
 {
-    return moneyFlowAmountText(row.amount) + u" "_qs + row.currency;
+    return moneyFlowMoneyWithCode(row.amount, row.currency);
 }
 
 } // namespace
@@ -214,7 +214,7 @@ QList<AdminCell> WithdrawManagementPage::buildDataRowCells(const Withdraw &row)
 {
     return {AdminCell::plain(row.id),
             AdminCell::plain(QString::number(row.userId)),
-            AdminCell::plain(moneyFlowAmountText(row.amount)),
+            AdminCell::plain(moneyFlowMoneyText(row.amount, row.currency)),
             AdminCell::plain(row.currency),
             AdminCell::chip(statusText(row.status), statusColor(row.status)),
             AdminCell::plain(row.protocolEnum.wireText()),
@@ -259,7 +259,7 @@ QWidget *WithdrawManagementPage::buildCard(const Withdraw &row, QWidget *parent)
         .statusColor = statusColor(row.status),
         .title = u"提款ID: "_qs + row.id,
         .subtitle = u"用戶ID: "_qs + QString::number(row.userId),
-        .lines = {{u"金額: "_qs, withdrawAmountLine(row)}, {u"手續費: "_qs, moneyFlowAmountText(row.fee)}},
+        .lines = {{u"金額: "_qs, withdrawAmountLine(row)}, {u"手續費: "_qs, moneyFlowMoneyText(row.fee, row.currency)}},
         .chipAfterLine = 1,
         .chipText = u"狀態: "_qs + statusText(row.status),
     };
@@ -332,7 +332,7 @@ void WithdrawManagementPage::showDetail(const Withdraw &row)
     QList<MoneyFlowLine> lines{{u"提款ID: "_qs, row.id},
                                {u"用戶ID: "_qs, QString::number(row.userId)},
                                {u"金額: "_qs, withdrawAmountLine(row)},
-                               {u"手續費: "_qs, moneyFlowAmountText(row.fee)},
+                               {u"手續費: "_qs, moneyFlowMoneyText(row.fee, row.currency)},
                                {u"狀態: "_qs, statusText(row.status)},
                                {u"協議: "_qs, row.protocolEnum.wireText()},
                                {u"提款地址: "_qs, row.toAddress}};

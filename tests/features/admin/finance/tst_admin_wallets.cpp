@@ -220,7 +220,16 @@ private Q_SLOTS:
         QVERIFY(trx);
         QTRY_COMPARE(trx->value(), u"0.30 TRX"_qs);
         // A balance reads the same however the server wrote it; the server's words are plain text.
-        QCOMPARE(AdminColdWalletPage::balanceText(page->rows().first().usdtBalance, u"USDT"), u"100 USDT"_qs);
+        QCOMPARE(AdminColdWalletPage::balanceText(page->rows().first().usdtBalance, u"USDT"), u"100.00 USDT"_qs);
+        // The card's sum is of the rows as they read, in their form: "0.30 TRX" beside "0.10 TRX" and "0.20 TRX",
+        // not beside "0.1 TRX" and "0.2 TRX".
+        double shownTrx = 0;
+        for (const auto &row : page->rows()) {
+            const QString shown = AdminColdWalletPage::balanceText(row.trxBalance, u"TRX");
+            QVERIFY2(QRegularExpression(u"^\\d+\\.\\d\\d TRX$"_qs).match(shown).hasMatch(), qPrintable(shown));
+            shownTrx += shown.section(u' ', 0, 0).toDouble();
+        }
+        QCOMPARE(trx->value(), QString::number(shownTrx, 'f', 2) + u" TRX"_qs);
         QCOMPARE(AdminColdWalletPage::statusText(page->rows().at(2).status), l10n::catalogue().unknown());
         // The row's buttons are made when the table lays its cells out.
         QTRY_VERIFY(adminWalletsChild<QToolButton>(page, u"coldWalletRelease_1"_qs));
@@ -231,7 +240,7 @@ private Q_SLOTS:
         const QStringList lines = dialogNamed<MoneyFlowDetailDialog>(u"coldWalletDetailDialog"_qs)->lineTexts();
         QVERIFY2(lines.contains(l10n::catalogue().adminColdWalletAddress() + u": <b>TAddr1</b>"_qs),
                  qPrintable(lines.join(u" | "_qs)));
-        QVERIFY(lines.contains(l10n::catalogue().adminColdWalletTrxBalance() + u": 0.1 TRX"_qs));
+        QVERIFY(lines.contains(l10n::catalogue().adminColdWalletTrxBalance() + u": 0.10 TRX"_qs));
     }
 
     void anEmptyPageHasZeroStatistics()

@@ -21,25 +21,25 @@ TransactionLook transactionLook(const api::Transaction &transaction)
 
 QString transactionKindIcon(api::TransactionTypeEnum type)
 {
-    using Kind = api::TransactionTypeEnum;
+    using Look = api::TransactionTypeEnum;
     switch (type.value()) {
-    case Kind::DEPOSIT:
-    case Kind::RECEIVE: return u"arrow_downward"_qs;
-    case Kind::WITHDRAW: return u"arrow_upward"_qs;
-    case Kind::PAYMENT: return u"payment"_qs;
-    case Kind::REFUND:
-    case Kind::BET_REFUND: return u"replay"_qs;
-    case Kind::STAKING: return u"lock"_qs;
-    case Kind::UNSTAKING: return u"lock_open"_qs;
-    case Kind::INTEREST:
-    case Kind::PARTNER_COMMISSION: return u"percent"_qs;
-    case Kind::MARKET_CREATION: return u"add_business"_qs;
-    case Kind::BET:
-    case Kind::BET_WIN:
-    case Kind::SLOT_BET:
-    case Kind::SLOT_WIN: return u"casino"_qs;
-    case Kind::MANUAL_ADJUST: return u"tune"_qs;
-    case Kind::unknown_default_open_api: break;
+    case Look::DEPOSIT:
+    case Look::RECEIVE: return u"arrow_downward"_qs;
+    case Look::WITHDRAW: return u"arrow_upward"_qs;
+    case Look::PAYMENT: return u"payment"_qs;
+    case Look::REFUND:
+    case Look::BET_REFUND: return u"replay"_qs;
+    case Look::STAKING: return u"lock"_qs;
+    case Look::UNSTAKING: return u"lock_open"_qs;
+    case Look::INTEREST:
+    case Look::PARTNER_COMMISSION: return u"percent"_qs;
+    case Look::MARKET_CREATION: return u"add_business"_qs;
+    case Look::BET:
+    case Look::BET_WIN:
+    case Look::SLOT_BET:
+    case Look::SLOT_WIN: return u"casino"_qs;
+    case Look::MANUAL_ADJUST: return u"tune"_qs;
+    case Look::unknown_default_open_api: break;
     }
     return u"receipt_long"_qs;
 }
