@@ -267,9 +267,8 @@ FrontstageCard *makeDemandCard(const api::DemandDetailResponse &demand, std::fun
     column->addWidget(demandElided(demand.description.value_or(l.demandWaitingSellerOffer()), 2, context,
                                    TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     const QString status = demand.buyerFacingStatus ? demand.buyerFacingStatus->wireText() : wireTextOf(demand.status);
-    QList<QWidget *> chips{
-        demandChip(statusLabel(status), context),
-        demandChip(l.demandOfferCount(demandCardOfferCount(demand, offers)), context)};
+    QList<QWidget *> chips{demandChip(statusLabel(status), context),
+                           demandChip(l.demandOfferCount(demandCardOfferCount(demand, offers)), context)};
     if (demand.expiresAt)
         chips.append(demandChip(l.wishPoolDeadline(date(*demand.expiresAt)), context));
     column->addWidget(demandRow(chips));

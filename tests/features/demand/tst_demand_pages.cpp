@@ -726,9 +726,10 @@ private Q_SLOTS:
     // only those released to the buyer: "Offers 2" beside three listed before.
     void theDeskCardCountsTheOffersItsDetailLists()
     {
-        const QByteArray offers = R"("offerCount":3,"visibleOfferCount":2,"offers":[)" + kOffer7
-                                  + R"(,{"id":8,"candidateProductTitle":"Kettle","priceAmount":30,"status":"VISIBLE_TO_BUYER"})"
-                                  + R"(,{"id":9,"candidateProductTitle":"Filter","priceAmount":5,"status":"PENDING_REVIEW"}])";
+        const QByteArray offers =
+            R"("offerCount":3,"visibleOfferCount":2,"offers":[)" + kOffer7
+            + R"(,{"id":8,"candidateProductTitle":"Kettle","priceAmount":30,"status":"VISIBLE_TO_BUYER"})"
+            + R"(,{"id":9,"candidateProductTitle":"Filter","priceAmount":5,"status":"PENDING_REVIEW"}])";
         m_server.onJson("POST", "/admin/demands/search", demandPagesPageOf({demandJson(2, offers)}));
         m_server.onJson("GET", "/admin/demands/2", demandJson(2, offers));
         m_server.onJson("GET", "/admin/demands/2/missing-requirements", "[]");
@@ -747,8 +748,10 @@ private Q_SLOTS:
         // The buyer's own card still counts what the buyer sees.
         const auto listed = porlu::api::DemandDetailResponse::fromJson(porlu::api::parseJson(demandJson(2, offers)));
         QVERIFY(listed);
-        QCOMPARE(porlu::core::demandCardOfferCount(*listed, porlu::core::DemandCardOffers::visibleToBuyer), 2);
-        QCOMPARE(porlu::core::demandCardOfferCount(*listed, porlu::core::DemandCardOffers::all), 3);
+        QCOMPARE(
+            porlu::core::demand::demandCardOfferCount(*listed, porlu::core::demand::DemandCardOffers::visibleToBuyer),
+            2);
+        QCOMPARE(porlu::core::demand::demandCardOfferCount(*listed, porlu::core::demand::DemandCardOffers::all), 3);
     }
 
     void theDeskSendsItsChanges()

@@ -524,7 +524,8 @@ private Q_SLOTS:
         QCOMPARE(wireText(rig.last().json()["pickupLatitude"]), wireText(Json(25.017029)));
         QCOMPARE(wireText(rig.last().json()["pickupLongitude"]), wireText(Json(121.502496)));
         // The checks the host runs when saving.
-        QCOMPARE(validatePickupStartTime(sellerProductFormTexts(), form->isPlatformShipping(), section->startTimeField()->text()),
+        QCOMPARE(validatePickupStartTime(sellerProductFormTexts(), form->isPlatformShipping(),
+                                         section->startTimeField()->text()),
                  std::optional<QString>(sellerProductFormTexts().sellerProductFormStartTimeRequired()));
         QVERIFY(!section->startTimeField()->validate());
         QCOMPARE(section->startTimeField()->errorText(),
@@ -556,8 +557,8 @@ private Q_SLOTS:
         QCOMPARE(form->currentImageCount(), count);
         ImageSection *section = form->imageSection();
         QCOMPARE(section->count(), count);
-        QCOMPARE(section->rulesSummary()->text(),
-                 sellerProductFormTexts().productImagesRulesSummaryWithCount(sellerProductFormTexts().productImagesRulesSummary(), count, 5));
+        QCOMPARE(section->rulesSummary()->text(), sellerProductFormTexts().productImagesRulesSummaryWithCount(
+                                                      sellerProductFormTexts().productImagesRulesSummary(), count, 5));
         QCOMPARE(section->addImagePlaceholder()->isVisible(), count == 0);
         QCOMPARE(section->addMoreButton()->isVisible(), count > 0);
         QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]), sent);
@@ -622,7 +623,8 @@ private Q_SLOTS:
         const int side = static_cast<int>(std::ceil(ProductImageTile::kSize * tile->devicePixelRatioF()));
         QCOMPARE(tile->decodedImage().height(), side);
         QVERIFY(tile->decodedImage().width() < 200);
-        QCOMPARE(tile->findChild<QLabel *>(u"sellerProductNewImageBadge"_qs)->text(), sellerProductFormTexts().newImageBadge());
+        QCOMPARE(tile->findChild<QLabel *>(u"sellerProductNewImageBadge"_qs)->text(),
+                 sellerProductFormTexts().newImageBadge());
         QCOMPARE(tile->removeButton()->toolTip(), sellerProductFormTexts().removeImage());
         QCOMPARE(tile->removeButton()->accessibleName(), sellerProductFormTexts().removeProductImage());
     }
@@ -679,7 +681,8 @@ private Q_SLOTS:
         QTest::mouseClick(form->imageSection()->addMoreButton(), Qt::LeftButton);
         QTRY_COMPARE(form->imageSection()->count(), 4);
         QCOMPARE(form->imageSection()->rulesSummary()->text(),
-                 sellerProductFormTexts().productImagesRulesSummaryWithCount(sellerProductFormTexts().productImagesRulesSummary(), 4, 5));
+                 sellerProductFormTexts().productImagesRulesSummaryWithCount(
+                     sellerProductFormTexts().productImagesRulesSummary(), 4, 5));
         auto *tile = rig.find<ProductImageTile>(u"sellerProductNewImage_1"_qs);
         QVERIFY(tile);
         QCOMPARE(tile->source(), picked[1]);
@@ -905,7 +908,8 @@ private Q_SLOTS:
         ProductFormRig rig;
         rig.open();
         QCOMPARE(rig.find<QWidget>(u"sellerProductImagesSection"_qs)->accessibleName(),
-                 sellerProductFormTexts().productImagesSectionTitle() + u"，"_qs + sellerProductFormTexts().productImagesSectionDescription());
+                 sellerProductFormTexts().productImagesSectionTitle() + u"，"_qs
+                     + sellerProductFormTexts().productImagesSectionDescription());
     }
 };
 

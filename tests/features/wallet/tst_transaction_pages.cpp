@@ -501,8 +501,8 @@ private Q_SLOTS:
                                       << u"tertiary"_qs << u"arrow_downward"_qs;
         QTest::newRow("BET_WIN 12.5") << QByteArray("BET_WIN") << QByteArray("12.5") << u"+12.50 USDT"_qs
                                       << u"tertiary"_qs << u"casino"_qs;
-        QTest::newRow("WITHDRAW -20") << QByteArray("WITHDRAW") << QByteArray("-20") << u"-20.00 USDT"_qs
-                                      << u"error"_qs << u"arrow_upward"_qs;
+        QTest::newRow("WITHDRAW -20") << QByteArray("WITHDRAW") << QByteArray("-20") << u"-20.00 USDT"_qs << u"error"_qs
+                                      << u"arrow_upward"_qs;
         QTest::newRow("REFUND 5") << QByteArray("REFUND") << QByteArray("5") << u"+5.00 USDT"_qs << u"tertiary"_qs
                                   << u"replay"_qs;
     }

@@ -187,12 +187,14 @@ QWidget *MyBetsPage::buildCard(const api::BetResponse &bet)
     column->addWidget(option);
     auto *pairs = new QWidget;
     auto *flow = new FlowLayout(pairs, 12, 4, false);
-    flow->addWidget(myBetsPair(l.bettingBetAmount(), core::PurchaseMoneyFormatter::amount(bet.betAmount), u"myBetAmount"_qs, this));
+    flow->addWidget(
+        myBetsPair(l.bettingBetAmount(), core::PurchaseMoneyFormatter::amount(bet.betAmount), u"myBetAmount"_qs, this));
     if (bet.oddsAtBet)
         flow->addWidget(myBetsPair(l.bettingOddsAtBet(), formatOdds(bet.oddsAtBet), u"myBetOdds"_qs, this));
     const auto state = bet.status.value();
     if (state == api::BetResponseStatusEnum::ACTIVE && bet.potentialPayout)
-        flow->addWidget(myBetsPair(l.bettingPotentialPayout(), core::PurchaseMoneyFormatter::amount(*bet.potentialPayout),
+        flow->addWidget(myBetsPair(l.bettingPotentialPayout(),
+                                   core::PurchaseMoneyFormatter::amount(*bet.potentialPayout),
                                    u"myBetPotentialPayout"_qs, this, QColor::fromRgba(kBettingOrange)));
     if (state == api::BetResponseStatusEnum::WON && bet.actualPayout)
         flow->addWidget(myBetsPair(l.bettingActualPayout(), core::PurchaseMoneyFormatter::amount(*bet.actualPayout),

@@ -47,7 +47,8 @@ namespace {
 
 QString reviewDollars(const api::Number &amount, const std::optional<api::Order> &order)
 {
-    return u"$"_qs + PurchaseMoneyFormatter::value(amount, order ? std::optional<QString>(order->currency) : std::nullopt);
+    return u"$"_qs
+           + PurchaseMoneyFormatter::value(amount, order ? std::optional<QString>(order->currency) : std::nullopt);
 }
 
 QString dollars(const std::optional<api::Order> &order)

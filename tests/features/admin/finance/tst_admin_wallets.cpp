@@ -9,9 +9,9 @@
 #include "features/admin/finance/admin_exchange_rate_range_page.h"
 #include "features/admin/finance/admin_interest_records_page.h"
 #include "features/admin/finance/money_flow_detail_dialog.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_stat_card.h"
 
 #include "core/data/repositories/admin_exchange_rate_range_repository.h"
@@ -288,9 +288,11 @@ private Q_SLOTS:
         const QByteArray path = release ? "/cold-wallet/1/release" : "/cold-wallet/1";
         m_h.server.onJson(method, path, envelope(success, release ? walletJson(1, "AVAILABLE", "0", "0") : "\"ok\""));
         AdminColdWalletPage *page = open();
-        QTRY_VERIFY(adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
+        QTRY_VERIFY(
+            adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
         const int loads = requestCount("GET", "/cold-wallet");
-        adminWalletsClick(adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
+        adminWalletsClick(
+            adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
         answerConfirmation(confirm);
         if (!confirm) {
             QTRY_VERIFY(!dialogNamed<AdminConfirmDialog>(u"adminConfirmDialog"_qs));

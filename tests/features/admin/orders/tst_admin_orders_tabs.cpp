@@ -773,8 +773,8 @@ private Q_SLOTS:
         // A judged partial refund says how much went back, and the order number reads as the title does even
         // where the dispute's own id differs from its order's.
         QTest::newRow("a partial refund judged, the order under its own number")
-            << test::wire({{"dispute", completed},
-                           {"order", OrderWire("SO20320").amount(18.5).with({{"refundAmount", 5}})}})
+            << test::wire(
+                   {{"dispute", completed}, {"order", OrderWire("SO20320").amount(18.5).with({{"refundAmount", 5}})}})
             << false
             << QStringList{u"訂單編號=SO20320"_qs, u"爭議結果=PARTIAL_REFUND"_qs, u"退款金額=5.00 USDT"_qs,
                            u"管理員備註=Half back"_qs, u"訂單總額=18.50 USDT"_qs}

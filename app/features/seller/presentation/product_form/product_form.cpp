@@ -164,10 +164,9 @@ void ProductForm::loadExistingProduct()
     c.estimatedDeliveryDaysController().setText(p.estimatedDeliveryDays
                                                     ? QString::number(*p.estimatedDeliveryDays)
                                                     : saved(u"defaultEstimatedDeliveryDays"_qs, u"3"_qs));
-    c.freeShippingThresholdController().setText(p.freeShippingThreshold
-                                                    ? PurchaseMoneyFormatter::value(*p.freeShippingThreshold,
-                                                                                    priceCurrency)
-                                                    : saved(u"defaultFreeShippingThreshold"_qs, u"1000"_qs));
+    c.freeShippingThresholdController().setText(
+        p.freeShippingThreshold ? PurchaseMoneyFormatter::value(*p.freeShippingThreshold, priceCurrency)
+                                : saved(u"defaultFreeShippingThreshold"_qs, u"1000"_qs));
     c.stockAlertThresholdController().setText(p.stockAlertThreshold
                                                   ? QString::number(*p.stockAlertThreshold)
                                                   : saved(u"defaultStockAlertThreshold"_qs, u"10"_qs));

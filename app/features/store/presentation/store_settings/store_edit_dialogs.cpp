@@ -5,8 +5,8 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
-#include "core/widgets/simple_map_address_picker.h"
 #include "core/utils/purchase_money_formatter.h"
+#include "core/widgets/simple_map_address_picker.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"

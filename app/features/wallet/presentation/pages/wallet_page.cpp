@@ -183,14 +183,12 @@ QWidget *WalletRecentTransactions::buildRow(const api::Transaction &transaction)
     QLabel *title = makePlainLabel(look.name, themeTextStyle(this, TextStyle::bodyLarge, 500, scheme.onSurface));
     title->setObjectName(u"walletTransactionTitle"_qs);
     texts->addWidget(title);
-    QLabel *time =
-        makePlainLabel(look.time,
-                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, withOpacity(scheme.onSurface, 0.38)));
+    QLabel *time = makePlainLabel(
+        look.time, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, withOpacity(scheme.onSurface, 0.38)));
     time->setObjectName(u"walletTransactionTime"_qs);
     texts->addWidget(time);
     row->addLayout(texts, 1);
-    QLabel *amount =
-        makePlainLabel(look.amount, themeTextStyle(this, TextStyle::bodyLarge, 600, colour));
+    QLabel *amount = makePlainLabel(look.amount, themeTextStyle(this, TextStyle::bodyLarge, 600, colour));
     amount->setObjectName(u"walletTransactionAmount"_qs);
     row->addWidget(amount, 0, Qt::AlignVCenter);
 

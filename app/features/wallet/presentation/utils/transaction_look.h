@@ -17,11 +17,11 @@ namespace porlu::features::wallet {
 // detail): one table per kind for its name and icon, the amount's own sign for its sign and colour, and one
 // time layout, so the same payment reads the same wherever it is.
 struct TransactionLook {
-    QString name;          // the kind's one name
-    QString icon;          // the kind's icon
-    QString amount;        // "+12.50 USDT", "-5.00 USDT", "0.00 USDT": the currency's decimals, zero unsigned
-    TransactionTone tone;  // colour by the sign of the amount
-    QString time;          // "yyyy-MM-dd HH:mm:ss" in local time, the empty text without one
+    QString name;         // the kind's one name
+    QString icon;         // the kind's icon
+    QString amount;       // "+12.50 USDT", "-5.00 USDT", "0.00 USDT": the currency's decimals, zero unsigned
+    TransactionTone tone; // colour by the sign of the amount
+    QString time;         // "yyyy-MM-dd HH:mm:ss" in local time, the empty text without one
 };
 TransactionLook transactionLook(const api::Transaction &transaction);
 

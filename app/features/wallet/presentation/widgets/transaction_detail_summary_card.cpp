@@ -86,9 +86,8 @@ TransactionDetailSummaryCard::TransactionDetailSummaryCard(const api::Transactio
     QLabel *kind = makePlainLabel(typeLabel, themeTextStyle(this, TextStyle::titleMedium, 600, scheme.onSurface));
     kind->setObjectName(u"transactionDetailType"_qs);
     titles->addWidget(kind);
-    QLabel *time = makePlainLabel(
-        transaction.createdAt ? look.time : l.transactionUnknownTime(),
-        themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
+    QLabel *time = makePlainLabel(transaction.createdAt ? look.time : l.transactionUnknownTime(),
+                                  themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     time->setObjectName(u"transactionDetailTime"_qs);
     titles->addWidget(time);
     top->addLayout(titles, 1);
