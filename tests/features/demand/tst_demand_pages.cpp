@@ -658,7 +658,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->offerDialog());
         OfferRequestDialog *dialog = page->offerDialog();
         QCOMPARE(dialog->field(0)->text(), u"Old press"_qs);
-        QCOMPARE(dialog->field(1)->text(), u"12"_qs);
+        QCOMPARE(dialog->field(1)->text(), u"12.00"_qs); // the price with the currency's decimals
         QCOMPARE(dialog->field(3)->text(), u"1 year"_qs);
         dialog->submit();
         QTRY_COMPARE(m_server.heldReplies(), 1);
