@@ -2573,7 +2573,7 @@ private Q_SLOTS:
         };
         QCOMPARE(statOf(u"totalOrders"_qs), QString::number(orders));
         QCOMPARE(statOf(u"totalSales"_qs),
-                 porlu::api::doubleTextForm(record["salesStats"]["totalSales"].get<double>()) + u" USDT"_qs);
+                 PurchaseMoneyFormatter::amount(porlu::api::Number(record["salesStats"]["totalSales"].get<double>())));
         QCOMPARE(statOf(u"totalProducts"_qs), QString::number(record["productStats"]["totalProducts"].get<qint64>()));
         // The products that sold, by name in the sandbox's order, rather than "No product data".
         const Json &ranked = record["topProducts"];
@@ -3326,8 +3326,8 @@ private Q_SLOTS:
         QMap<QString, QString> before = shownValues();
         QCOMPARE(before.value(u"name"_qs), u"木木選物 Mumu Select"_qs);
         QCOMPARE(before.value(u"phone"_qs), u"+886 2 2700 1002"_qs);
-        QCOMPARE(before.value(u"shippingFee"_qs), u"60.0 USDT"_qs);
-        QCOMPARE(before.value(u"freeShippingThreshold"_qs), u"35.0 USDT"_qs);
+        QCOMPARE(before.value(u"shippingFee"_qs), u"60.00 USDT"_qs);
+        QCOMPARE(before.value(u"freeShippingThreshold"_qs), u"35.00 USDT"_qs);
         const auto switchOf = [&page] {
             auto *toggle = page->findChild<QAbstractButton *>(u"storeSettingsStatusSwitch"_qs);
             return toggle && toggle->isVisible() ? toggle : nullptr;
