@@ -273,6 +273,69 @@ private Q_SLOTS:
         QCOMPARE(PurchaseMoneyFormatter::amount(number, currency), amount);
         QCOMPARE(PurchaseMoneyFormatter::signedAmount(number, currency), signedAmount);
     }
+
+    // Each currency's own decimals, in its own code: the figure a price field, a list and a detail all show.
+    void moneyInItsOwnCurrency_data()
+    {
+        QTest::addColumn<Number>("number");
+        QTest::addColumn<std::optional<QString>>("currency");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("ownAmount");
+        QTest::addColumn<QString>("signedOwnAmount");
+        const auto code = [](const char *text) { return std::optional<QString>(QString::fromLatin1(text)); };
+        QTest::newRow("an imported price") << Number(41.903225806451616) << code("USDT") << 2 << "41.90"
+                                           << "41.90 USDT"
+                                           << "+41.90 USDT";
+        QTest::newRow("one decimal written") << Number(386.4) << code("usdt") << 2 << "386.40"
+                                             << "386.40 USDT"
+                                             << "+386.40 USDT";
+        QTest::newRow("a whole amount") << Number(60) << std::optional<QString>() << 2 << "60.00"
+                                        << "60.00 USDT"
+                                        << "+60.00 USDT";
+        QTest::newRow("TRX") << Number(152.4) << code("TRX") << 2 << "152.40"
+                             << "152.40 TRX"
+                             << "+152.40 TRX";
+        QTest::newRow("TWD keeps its code") << Number(120) << code(" twd ") << 2 << "120.00"
+                                            << "120.00 TWD"
+                                            << "+120.00 TWD";
+        QTest::newRow("JPY has no decimals") << Number(1499.5) << code("JPY") << 0 << "1500"
+                                             << "1500 JPY"
+                                             << "+1500 JPY";
+        QTest::newRow("KRW negative") << Number(-2500.4) << code("krw") << 0 << "-2500"
+                                      << "-2500 KRW"
+                                      << "-2500 KRW";
+        QTest::newRow("zero has no sign") << Number(0) << code("USDT") << 2 << "0.00"
+                                          << "0.00 USDT"
+                                          << "0.00 USDT";
+        QTest::newRow("rounds to zero, no sign") << Number(-0.004) << code("USD") << 2 << "0.00"
+                                                 << "0.00 USD"
+                                                 << "0.00 USD";
+        QTest::newRow("ties away from zero") << Number(-2.675) << code("EUR") << 2 << "-2.68"
+                                             << "-2.68 EUR"
+                                             << "-2.68 EUR";
+        QTest::newRow("large") << Number(qint64(123456789012345)) << code("HKD") << 2 << "123456789012345.00"
+                               << "123456789012345.00 HKD"
+                               << "+123456789012345.00 HKD";
+        QTest::newRow("an unknown code has two") << Number(0.125) << code("XYZ") << 2 << "0.13"
+                                                 << "0.13 XYZ"
+                                                 << "+0.13 XYZ";
+    }
+    void moneyInItsOwnCurrency()
+    {
+        QFETCH(Number, number);
+        QFETCH(std::optional<QString>, currency);
+        QFETCH(int, decimals);
+        QFETCH(QString, value);
+        QFETCH(QString, ownAmount);
+        QFETCH(QString, signedOwnAmount);
+        QCOMPARE(PurchaseMoneyFormatter::decimalsOf(currency), decimals);
+        QCOMPARE(PurchaseMoneyFormatter::value(number, currency), value);
+        QCOMPARE(PurchaseMoneyFormatter::ownAmount(number, currency), ownAmount);
+        const porlu::core::DecimalAmount exact = porlu::core::DecimalAmount::from(number);
+        QCOMPARE(PurchaseMoneyFormatter::value(exact, currency), value);
+        QCOMPARE(PurchaseMoneyFormatter::signedOwnAmount(exact, currency), signedOwnAmount);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormatters)

@@ -1552,7 +1552,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((withdraw = shown<WithdrawPage>()) && settled(withdraw)
                                      && named(withdraw, u"pendingWithdrawCard"_qs),
                                  10000);
-        QCOMPARE(qobject_cast<QLabel *>(named(withdraw, u"withdrawRecordAmount"_qs))->text(), u"$5"_qs);
+        QCOMPARE(qobject_cast<QLabel *>(named(withdraw, u"withdrawRecordAmount"_qs))->text(), u"$5.00"_qs);
         QVERIFY(m_sandbox.printed(u"GET /api/withdraws/ongoing -> 200"_qs));
         click(named(withdraw, u"walletBackButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(shown<WalletPage>() && !shown<WithdrawPage>(), 10000);
@@ -2463,7 +2463,7 @@ private Q_SLOTS:
         QWidget *task = dashboard->findChild<QWidget *>(u"sellerQueueItem_0"_qs);
         QVERIFY(task);
         QCOMPARE(task->findChild<QLabel *>(u"sellerQueueItemStatus"_qs)->text(),
-                 QString::number(pending) + u' ' + porlu::test::catalog().sellerDashboardNeedsAction());
+                 QString::number(pending) + u' ' + porlu::test::catalog().sellerDashboardToShip());
         // Created, open and today's count are fine; the waiting shipments need attention.
         QCOMPARE(dashboard->findChild<QLabel *>(u"sellerStoreReadinessScore"_qs)->text(), u"3/4"_qs);
 
@@ -2573,7 +2573,7 @@ private Q_SLOTS:
         };
         QCOMPARE(statOf(u"totalOrders"_qs), QString::number(orders));
         QCOMPARE(statOf(u"totalSales"_qs),
-                 porlu::api::doubleTextForm(record["salesStats"]["totalSales"].get<double>()) + u" USDT"_qs);
+                 PurchaseMoneyFormatter::amount(porlu::api::Number(record["salesStats"]["totalSales"].get<double>())));
         QCOMPARE(statOf(u"totalProducts"_qs), QString::number(record["productStats"]["totalProducts"].get<qint64>()));
         // The products that sold, by name in the sandbox's order, rather than "No product data".
         const Json &ranked = record["topProducts"];
@@ -3326,8 +3326,8 @@ private Q_SLOTS:
         QMap<QString, QString> before = shownValues();
         QCOMPARE(before.value(u"name"_qs), u"木木選物 Mumu Select"_qs);
         QCOMPARE(before.value(u"phone"_qs), u"+886 2 2700 1002"_qs);
-        QCOMPARE(before.value(u"shippingFee"_qs), u"60.0 USDT"_qs);
-        QCOMPARE(before.value(u"freeShippingThreshold"_qs), u"35.0 USDT"_qs);
+        QCOMPARE(before.value(u"shippingFee"_qs), u"60.00 USDT"_qs);
+        QCOMPARE(before.value(u"freeShippingThreshold"_qs), u"35.00 USDT"_qs);
         const auto switchOf = [&page] {
             auto *toggle = page->findChild<QAbstractButton *>(u"storeSettingsStatusSwitch"_qs);
             return toggle && toggle->isVisible() ? toggle : nullptr;

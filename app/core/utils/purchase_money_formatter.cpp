@@ -10,7 +10,8 @@ namespace {
 
 struct Rounded {
     bool negative = false;
-    std::string cents; // decimal digits of |value| * 100, rounded; no leading zeros ("0" for zero)
+    std::string cents; // decimal digits of |value| * 10^decimals, rounded; no leading zeros ("0" for zero)
+    int decimals = 2;
 };
 
 // Adds one to a string of decimal digits.
@@ -26,13 +27,14 @@ void increment(std::string &digits)
     digits.insert(digits.begin(), '1');
 }
 
-// Rounds d0.d1d2... × 10^exponent to cents, ties away from zero.
-Rounded roundDigits(bool negative, const std::string &digits, long exponent)
+// Rounds d0.d1d2... × 10^exponent to the decimals, ties away from zero.
+Rounded roundDigits(bool negative, const std::string &digits, long exponent, int decimals)
 {
     Rounded out;
     out.negative = negative;
-    // cents keep exponent + 3 leading digits.
-    const long keep = exponent + 3;
+    out.decimals = decimals;
+    // The rounded value keeps exponent + 1 + decimals leading digits.
+    const long keep = exponent + 1 + decimals;
     std::string cents;
     if (keep <= 0) {
         cents = (keep == 0 && digits.front() >= '5') ? "1" : "0";
@@ -50,7 +52,7 @@ Rounded roundDigits(bool negative, const std::string &digits, long exponent)
 
 // Rounds the shortest decimal text that reads back as the double; that text is what the amount was
 // written as, so its decimal digits decide the rounding.
-Rounded roundToCents(double value)
+Rounded roundToCents(double value, int decimals)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
@@ -66,43 +68,52 @@ Rounded roundToCents(double value)
     for (char c : text.substr(0, e))
         if (c != '.')
             digits += c;
-    return roundDigits(negative, digits, exponent);
+    return roundDigits(negative, digits, exponent, decimals);
 }
 
-Rounded roundToCents(const DecimalAmount &amount)
+Rounded roundToCents(const DecimalAmount &amount, int decimals)
 {
     // digits × 10^-scale is d0.d1... × 10^(digits - 1 - scale).
     const std::string &digits = amount.digits();
-    return roundDigits(amount.isNegative(), digits, long(digits.size()) - 1 - amount.scale());
+    return roundDigits(amount.isNegative(), digits, long(digits.size()) - 1 - amount.scale(), decimals);
 }
 
 QString write(const Rounded &r)
 {
     std::string digits = r.cents;
-    if (digits.size() < 3)
-        digits.insert(0, 3 - digits.size(), '0');
+    const size_t decimals = size_t(r.decimals);
+    if (digits.size() < decimals + 1)
+        digits.insert(0, decimals + 1 - digits.size(), '0');
     // Appended piece by piece: GCC 12 misreads an insert into the middle as a copy of no bounds.
     std::string text;
     // A value that rounds to zero shows no minus.
     if (r.negative && r.cents != "0")
         text += '-';
-    text.append(digits, 0, digits.size() - 2);
-    text += '.';
-    text.append(digits, digits.size() - 2, 2);
+    text.append(digits, 0, digits.size() - decimals);
+    if (decimals > 0) {
+        text += '.';
+        text.append(digits, digits.size() - decimals, decimals);
+    }
     return QString::fromStdString(text);
 }
 
-Rounded roundToCents(const api::Number &number)
+Rounded roundToCents(const api::Number &number, int decimals = 2)
 {
     if (!number.isInteger())
-        return roundToCents(number.toDouble());
+        return roundToCents(number.toDouble(), decimals);
     const qint64 v = number.toInt();
     // Magnitude as unsigned, so the most negative integer does not overflow.
     const quint64 magnitude = v < 0 ? quint64(-(v + 1)) + 1 : quint64(v);
     Rounded out;
     out.negative = v < 0;
-    out.cents = magnitude == 0 ? "0" : std::to_string(magnitude) + "00";
+    out.decimals = decimals;
+    out.cents = magnitude == 0 ? "0" : std::to_string(magnitude) + std::string(size_t(decimals), '0');
     return out;
+}
+
+bool roundsPositive(const Rounded &r)
+{
+    return !r.negative && r.cents != "0";
 }
 
 std::optional<QString> nonFinite(const api::Number &number)
@@ -119,16 +130,61 @@ std::optional<QString> nonFinite(const api::Number &number)
 
 } // namespace
 
+int PurchaseMoneyFormatter::decimalsOf(const std::optional<QString> &currency)
+{
+    const QString code = currency.value_or(QString()).trimmed().toUpper();
+    // The currencies without minor units; every other one, the tokens and an unknown code show cents.
+    if (code == u"JPY" || code == u"KRW")
+        return 0;
+    return 2;
+}
+
 QString PurchaseMoneyFormatter::value(const api::Number &number)
+{
+    return value(number, std::nullopt);
+}
+
+QString PurchaseMoneyFormatter::value(const api::Number &number, const std::optional<QString> &currency)
 {
     if (auto text = nonFinite(number))
         return *text;
-    return write(roundToCents(number));
+    return write(roundToCents(number, decimalsOf(currency)));
+}
+
+QString PurchaseMoneyFormatter::value(const DecimalAmount &amount, const std::optional<QString> &currency)
+{
+    if (!amount.isFinite())
+        return amount.toString();
+    return write(roundToCents(amount, decimalsOf(currency)));
 }
 
 QString PurchaseMoneyFormatter::amount(const api::Number &number, const std::optional<QString> &currency)
 {
-    return value(number) + u' ' + normalizedCurrency(currency);
+    const QString code = normalizedCurrency(currency);
+    return value(number, code) + u' ' + code;
+}
+
+QString PurchaseMoneyFormatter::ownAmount(const api::Number &number, const std::optional<QString> &currency)
+{
+    const QString code = ownCurrency(currency);
+    return value(number, code) + u' ' + code;
+}
+
+QString PurchaseMoneyFormatter::ownAmount(const DecimalAmount &amount, const std::optional<QString> &currency)
+{
+    const QString code = ownCurrency(currency);
+    return value(amount, code) + u' ' + code;
+}
+
+QString PurchaseMoneyFormatter::signedOwnAmount(const DecimalAmount &amount, const std::optional<QString> &currency)
+{
+    // The shown value decides the sign; the minus comes with the value itself.
+    bool positive = false;
+    if (!amount.isFinite())
+        positive = amount.isPositive();
+    else
+        positive = roundsPositive(roundToCents(amount, decimalsOf(ownCurrency(currency))));
+    return (positive ? QStringLiteral("+") : QString()) + ownAmount(amount, currency);
 }
 
 QString PurchaseMoneyFormatter::signedAmount(const api::Number &number, const std::optional<QString> &currency)
@@ -137,21 +193,20 @@ QString PurchaseMoneyFormatter::signedAmount(const api::Number &number, const st
     bool positive = false;
     if (nonFinite(number))
         positive = number.toDouble() > 0;
-    else if (const Rounded r = roundToCents(number); !r.negative && r.cents != "0")
-        positive = true;
+    else
+        positive = roundsPositive(roundToCents(number, decimalsOf(normalizedCurrency(currency))));
     return (positive ? QStringLiteral("+") : QString()) + amount(number, currency);
 }
 
 QString PurchaseMoneyFormatter::value(const DecimalAmount &amount)
 {
-    if (!amount.isFinite())
-        return amount.toString();
-    return write(roundToCents(amount));
+    return value(amount, std::nullopt);
 }
 
 QString PurchaseMoneyFormatter::amount(const DecimalAmount &amount, const std::optional<QString> &currency)
 {
-    return value(amount) + u' ' + normalizedCurrency(currency);
+    const QString code = normalizedCurrency(currency);
+    return value(amount, code) + u' ' + code;
 }
 
 bool PurchaseMoneyFormatter::isUsdt(const std::optional<QString> &currency)

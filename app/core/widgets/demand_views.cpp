@@ -238,8 +238,18 @@ QPushButton *makeDemandChoiceChip(const QString &label, QWidget *context)
     return chip;
 }
 
+qint64 demandCardOfferCount(const api::DemandDetailResponse &demand, DemandCardOffers offers)
+{
+    if (offers == DemandCardOffers::all) {
+        if (!demand.offers.isEmpty())
+            return demand.offers.size();
+        return demand.offerCount.value_or(demand.visibleOfferCount.value_or(0));
+    }
+    return demand.visibleOfferCount.value_or(demand.offerCount.value_or(0));
+}
+
 FrontstageCard *makeDemandCard(const api::DemandDetailResponse &demand, std::function<void()> onTap, QWidget *trailing,
-                               QWidget *context)
+                               QWidget *context, DemandCardOffers offers)
 {
     const auto &l = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(context);
@@ -257,9 +267,8 @@ FrontstageCard *makeDemandCard(const api::DemandDetailResponse &demand, std::fun
     column->addWidget(demandElided(demand.description.value_or(l.demandWaitingSellerOffer()), 2, context,
                                    TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     const QString status = demand.buyerFacingStatus ? demand.buyerFacingStatus->wireText() : wireTextOf(demand.status);
-    QList<QWidget *> chips{
-        demandChip(statusLabel(status), context),
-        demandChip(l.demandOfferCount(demand.visibleOfferCount.value_or(demand.offerCount.value_or(0))), context)};
+    QList<QWidget *> chips{demandChip(statusLabel(status), context),
+                           demandChip(l.demandOfferCount(demandCardOfferCount(demand, offers)), context)};
     if (demand.expiresAt)
         chips.append(demandChip(l.wishPoolDeadline(date(*demand.expiresAt)), context));
     column->addWidget(demandRow(chips));

@@ -96,9 +96,19 @@ QPushButton *makeDemandChoiceChip(const QString &label, QWidget *context);
 QLabel *demandText(const QString &text, QWidget *context, int textStyle, std::optional<int> weight = std::nullopt,
                    QColor colour = QColor());
 
+// Which offers a demand card counts: those released to the buyer, or every offer, as an administrator's
+// detail lists them.
+enum class DemandCardOffers {
+    visibleToBuyer,
+    all,
+};
+// The offers counted on the card: every offer listed with it (else the server's count of all of them), or the
+// released ones.
+qint64 demandCardOfferCount(const api::DemandDetailResponse &demand, DemandCardOffers offers);
+
 // The summary card of a demand; `trailing` (optional) sits at the end of its row.
 FrontstageCard *makeDemandCard(const api::DemandDetailResponse &demand, std::function<void()> onTap, QWidget *trailing,
-                               QWidget *context);
+                               QWidget *context, DemandCardOffers offers = DemandCardOffers::visibleToBuyer);
 // The card of an offer with its action at the bottom right and, when given, a label above the title.
 FrontstageCard *makeOfferCard(const api::DemandOfferResponse &offer, QWidget *action,
                               const std::optional<QString> &label, QWidget *context);

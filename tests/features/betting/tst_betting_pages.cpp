@@ -407,14 +407,14 @@ private Q_SLOTS:
         QCOMPARE(text(active, u"myBetMarketTitle"_qs), u"Market #7"_qs);
         QCOMPARE(text(active, u"myBetOption"_qs), u"Option: #3"_qs);
         QCOMPARE(text(active, u"myBetStatus"_qs), u"Active"_qs);
-        QCOMPARE(text(active, u"myBetAmount"_qs), u"12.5 USDT"_qs);
+        QCOMPARE(text(active, u"myBetAmount"_qs), u"12.50 USDT"_qs);
         QCOMPARE(text(active, u"myBetOdds"_qs), u"1.80"_qs);
-        QCOMPARE(text(active, u"myBetPotentialPayout"_qs), u"22.5 USDT"_qs);
+        QCOMPARE(text(active, u"myBetPotentialPayout"_qs), u"22.50 USDT"_qs);
         QCOMPARE(active->findChild<QLabel *>(u"myBetPotentialPayout"_qs)->palette().color(QPalette::WindowText),
                  QColor::fromRgba(kBettingOrange));
         auto *won = find(u"myBetCard_2"_qs);
         QCOMPARE(text(won, u"myBetMarketTitle"_qs), u"Final score"_qs);
-        QCOMPARE(text(won, u"myBetActualPayout"_qs), u"30 USDT"_qs);
+        QCOMPARE(text(won, u"myBetActualPayout"_qs), u"30.00 USDT"_qs);
         QVERIFY(!won->findChild<QLabel *>(u"myBetPotentialPayout"_qs));
         QCOMPARE(text(won, u"myBetReturnRate"_qs), u"140.0%"_qs);
         QCOMPARE(text(won, u"myBetTime"_qs), u"Bet time: 2026/01/20 08:30"_qs);

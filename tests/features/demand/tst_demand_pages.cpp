@@ -658,7 +658,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->offerDialog());
         OfferRequestDialog *dialog = page->offerDialog();
         QCOMPARE(dialog->field(0)->text(), u"Old press"_qs);
-        QCOMPARE(dialog->field(1)->text(), u"12"_qs);
+        QCOMPARE(dialog->field(1)->text(), u"12.00"_qs); // the price with the currency's decimals
         QCOMPARE(dialog->field(3)->text(), u"1 year"_qs);
         dialog->submit();
         QTRY_COMPARE(m_server.heldReplies(), 1);
@@ -720,6 +720,38 @@ private Q_SLOTS:
         }
         tap(demandPagesNamed(page, u"adminDemandBackToList"_qs));
         QTRY_VERIFY(demandPagesNamed(page, u"demandCard_2"_qs));
+    }
+
+    // The administrator's card counts the offers its detail lists (every one, hidden and under review too), not
+    // only those released to the buyer: "Offers 2" beside three listed before.
+    void theDeskCardCountsTheOffersItsDetailLists()
+    {
+        const QByteArray offers =
+            R"("offerCount":3,"visibleOfferCount":2,"offers":[)" + kOffer7
+            + R"(,{"id":8,"candidateProductTitle":"Kettle","priceAmount":30,"status":"VISIBLE_TO_BUYER"})"
+            + R"(,{"id":9,"candidateProductTitle":"Filter","priceAmount":5,"status":"PENDING_REVIEW"}])";
+        m_server.onJson("POST", "/admin/demands/search", demandPagesPageOf({demandJson(2, offers)}));
+        m_server.onJson("GET", "/admin/demands/2", demandJson(2, offers));
+        m_server.onJson("GET", "/admin/demands/2/missing-requirements", "[]");
+        AdminDemandPoolPage *page = openAdmin(1100);
+        QVERIFY(page);
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = demandPagesNamed(page, u"demandCard_2"_qs)));
+        QStringList chips;
+        for (const QWidget *chip : card->findChildren<QWidget *>(u"demandChip"_qs))
+            for (const QLabel *label : chip->findChildren<QLabel *>())
+                chips << label->text();
+        QVERIFY2(chips.contains(porlu::l10n::catalogue().demandOfferCount(3)), qPrintable(chips.join(u'|')));
+        tap(card);
+        QTRY_VERIFY(page->selected());
+        QCOMPARE(page->selected()->offers.size(), 3);
+        // The buyer's own card still counts what the buyer sees.
+        const auto listed = porlu::api::DemandDetailResponse::fromJson(porlu::api::parseJson(demandJson(2, offers)));
+        QVERIFY(listed);
+        QCOMPARE(
+            porlu::core::demand::demandCardOfferCount(*listed, porlu::core::demand::DemandCardOffers::visibleToBuyer),
+            2);
+        QCOMPARE(porlu::core::demand::demandCardOfferCount(*listed, porlu::core::demand::DemandCardOffers::all), 3);
     }
 
     void theDeskSendsItsChanges()

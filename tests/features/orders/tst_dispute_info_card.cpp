@@ -11,6 +11,7 @@
 #include "features/orders/presentation/widgets/order_detail_common.h"
 
 #include "fake_marketplace_server.h"
+#include "wire_fixtures.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -150,6 +151,43 @@ private Q_SLOTS:
         QCOMPARE(card->findChildren<QWidget *>(u"disputeNoImages"_qs).size(), noImagesBox ? 1 : 0);
         QVERIFY(!card->findChild<QWidget *>(u"disputeSellerImages"_qs));
         QCOMPARE(card->isSellerView(), sellerView);
+    }
+
+    // A judged partial refund shows what went back beside the note, in the order's currency; none is
+    // shown before a refund or for a rejected dispute.
+    void aJudgedRefundShowsItsAmount_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<Json>("refunded");
+        QTest::addColumn<QString>("shown"); // empty: no row
+        QTest::newRow("partial") << u"PARTIAL_REFUND"_qs << Json(5) << u"Refund amount=5.00 USDT"_qs;
+        QTest::newRow("full") << u"FULL_REFUND"_qs << Json(18.5) << u"Refund amount=18.50 USDT"_qs;
+        QTest::newRow("no refund yet") << u"PARTIAL_REFUND"_qs << Json() << QString();
+        QTest::newRow("rejected") << u"REJECTED"_qs << Json(0) << QString();
+    }
+    void aJudgedRefundShowsItsAmount()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(Json, refunded);
+        QFETCH(QString, shown);
+        porlu::test::OrderWire order("SO20320");
+        order.amount(18.5).with("refundAmount", refunded);
+        const std::optional<porlu::api::Order> record = porlu::api::Order::fromJson(order.json());
+        QVERIFY(record);
+        QWidget host;
+        auto *card = new DisputeInfoCard(
+            recordOf<Dispute>(disputeWire({{"adminComment", "Half of the beans were missing"},
+                                           {"outcome", outcome.toStdString()},
+                                           {"status", "COMPLETED"}})),
+            false,
+            [&host](const QString &label, const QString &text) {
+                return OrderDetailCommon::buildInfoRow(&host, label, text);
+            },
+            &host, disputeRefundText(record));
+        QWidget *row = card->findChild<QWidget *>(u"disputeRefundAmount"_qs);
+        QCOMPARE(bool(row), !shown.isEmpty());
+        if (row)
+            QVERIFY(disputeInfoCardRowsOf(card).contains(shown));
     }
 
     void statusBadge_data()

@@ -50,12 +50,15 @@ Json addresses()
                         {{"addressId", 7002}, {"recipientName", "Depot"}, {"fullAddress", "No. 2, Xinyi Rd"}}});
 }
 
-QByteArray reviewResult(const Json &addressOptions = addresses(), double amount = 12.5)
+QByteArray reviewResult(const Json &addressOptions = addresses(), double amount = 12.5, const Json &refunded = Json())
 {
     // Three units over two lines.
     const Json items = Json::array({{{"productTitle", "Oolong tea"}, {"quantity", 2}, {"lineAmountUsdt", 10}},
                                     {{"productTitle", "Tea cup"}, {"quantity", 1}, {"lineAmountUsdt", 2.5}}});
-    return queryResultOf(OrderWire("O1").status("RETURN_REQUESTED").amount(amount).lines(items),
+    OrderWire order = OrderWire("O1").status("RETURN_REQUESTED").amount(amount).lines(items);
+    if (!refunded.is_null())
+        order.with("refundAmount", refunded);
+    return queryResultOf(order,
                          {{"returnRecord", returnRecordWire({{"description", "Cracked lid"},
                                                              {"returnShippingOptions", addressOptions},
                                                              {"imageUrls", Json::array({"not a web address"})}})}});
@@ -124,11 +127,11 @@ private Q_SLOTS:
         // The product by its name, then its id.
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().product()), u"Oolong tea · 2 Items"_qs);
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productId()), u"5001"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"$12.5"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productAmount()), u"$12.5"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$12.5"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().shippingFee()), u"$0"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().platformFee()), u"$0"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"$12.50"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productAmount()), u"$12.50"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$12.50"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().shippingFee()), u"$0.00"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().platformFee()), u"$0.00"_qs);
         // The order's units, not a fixed one.
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().quantity()), u"3"_qs);
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().detailedDescription()), u"Cracked lid"_qs);
@@ -146,14 +149,23 @@ private Q_SLOTS:
         }
     }
 
+    // After a partial refund the review says what was refunded, not the order's amount ("$18.5" before).
+    void aPartialRefundShowsWhatWasRefunded()
+    {
+        SellerRefundReviewPage *page = openLoaded(reviewResult(addresses(), 18.5, 5));
+        QVERIFY(page);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productAmount()), u"$18.50"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$5.00"_qs);
+    }
+
     void anEmptyAnswerShowsTheFallbacks()
     {
         SellerRefundReviewPage *page = openLoaded(QByteArray());
         QVERIFY(page);
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productId()), u"-"_qs);
         QVERIFY(!rowValue(page, sellerRefundReviewPageL10n().product()));
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"$0"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$0"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"$0.00"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$0.00"_qs);
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().applicationTime()), QString());
         QVERIFY(!rowValue(page, sellerRefundReviewPageL10n().applicationReason()));
     }

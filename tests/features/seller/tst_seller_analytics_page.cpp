@@ -193,9 +193,9 @@ private Q_SLOTS:
         SellerAnalyticsContent *content = m_page->content();
         QVERIFY(content);
         QWidget *sales = content->widget(0);
-        QCOMPARE(statValue(sales, u"totalSales"_qs), u"1234.5 USDT"_qs);
+        QCOMPARE(statValue(sales, u"totalSales"_qs), u"1234.50 USDT"_qs);
         QCOMPARE(statValue(sales, u"totalOrders"_qs), u"12"_qs);
-        QCOMPARE(statValue(sales, u"averageOrderValue"_qs), u"102.875 USDT"_qs);
+        QCOMPARE(statValue(sales, u"averageOrderValue"_qs), u"102.88 USDT"_qs);
         QCOMPARE(porlu::test::shownText(sales->findChild<QWidget *>(u"sellerAnalyticsStat_totalSales"_qs),
                                         u"sellerAnalyticsStatLabel"_qs),
                  l.sellerAnalyticsTotalSales());
@@ -247,7 +247,7 @@ private Q_SLOTS:
         if (!names.isEmpty())
             QCOMPARE(porlu::test::shownText(sales->findChild<QWidget *>(u"sellerAnalyticsTopProduct_0"_qs),
                                             u"sellerAnalyticsTopProductFigures"_qs),
-                     porlu::test::catalog().sellerAnalyticsProductSalesRevenue(u"4"_qs, u"74"_qs));
+                     porlu::test::catalog().sellerAnalyticsProductSalesRevenue(u"4"_qs, u"74.00"_qs));
     }
 
     void zerosReadAsZeros()
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QVERIFY(showsContent());
         QWidget *sales = m_page->content()->widget(0);
-        QCOMPARE(statValue(sales, u"totalSales"_qs), u"0.0 USDT"_qs);
+        QCOMPARE(statValue(sales, u"totalSales"_qs), u"0.00 USDT"_qs);
         QCOMPARE(statValue(sales, u"totalOrders"_qs), u"0"_qs);
         QCOMPARE(statValue(m_page->content()->widget(1), u"averageRating"_qs), u"0.0"_qs);
     }
@@ -281,9 +281,10 @@ private Q_SLOTS:
                  l.sellerAnalyticsChartTemporarilyDisabled());
         QVERIFY(!sales->findChild<QWidget *>(u"sellerAnalyticsNoSalesTrend"_qs));
         const QStringList names = {l.sellerAnalyticsProductNameUnavailable(), u"Oolong tea"_qs, u"Kettle"_qs};
-        const QStringList figures = {l.sellerAnalyticsProductSalesRevenue(u"0"_qs, u"0"_qs),
-                                     l.sellerAnalyticsProductSalesRevenue(u"5"_qs, u"12.5"_qs),
-                                     l.sellerAnalyticsProductSalesRevenue(u"0"_qs, u"30"_qs)};
+        // Revenues read as every amount does, with the currency's two decimals ("Revenue: 27.2 USDT" before).
+        const QStringList figures = {l.sellerAnalyticsProductSalesRevenue(u"0"_qs, u"0.00"_qs),
+                                     l.sellerAnalyticsProductSalesRevenue(u"5"_qs, u"12.50"_qs),
+                                     l.sellerAnalyticsProductSalesRevenue(u"0"_qs, u"30.00"_qs)};
         for (int page : {0, 1}) {
             for (int i = 0; i < 3; ++i) {
                 QWidget *entry = content.widget(page)->findChild<QWidget *>(u"sellerAnalyticsTopProduct_%1"_qs.arg(i));
@@ -402,7 +403,7 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QVERIFY(showsContent());
         QCOMPARE(m_h.requests(kAnalytics).size(), 2);
-        QCOMPARE(statValue(m_page->content()->widget(0), u"totalSales"_qs), u"9.5 USDT"_qs);
+        QCOMPARE(statValue(m_page->content()->widget(0), u"totalSales"_qs), u"9.50 USDT"_qs);
         QCOMPARE(statValue(m_page->content()->widget(0), u"totalOrders"_qs), u"1"_qs);
     }
 

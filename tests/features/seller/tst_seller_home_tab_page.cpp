@@ -113,7 +113,8 @@ private Q_SLOTS:
             << sellerStatsJson(3, 2, 4) << sellerProfileJson("\"Mumu\"", 2)
             << QStringList{l.sellerDashboardPendingShipmentTitle(), l.sellerDashboardAfterSalesTitle(),
                            l.sellerDashboardUnreadMessagesTitle(), l.deliveryInProgressTab()}
-            << QStringList{u"3 "_qs + l.sellerDashboardNeedsAction(), u"! "_qs + l.sellerDashboardNeedsReview(),
+            // Three to ship, not "3 Needs action" beside a needs-action tab that holds returns and disputes too.
+            << QStringList{u"3 "_qs + l.sellerDashboardToShip(), u"! "_qs + l.sellerDashboardNeedsReview(),
                            u"2 "_qs + l.sellerDashboardAwaitingReply(), u"2 "_qs + l.sellerDashboardTracking()}
             << QStringList{l.sellerDashboardStoreCreated(), l.sellerDashboardOpenForBusiness(),
                            l.sellerDashboardNeedsAttention(), u"0"_qs}

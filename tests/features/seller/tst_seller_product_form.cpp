@@ -275,11 +275,21 @@ private Q_SLOTS:
             << QMap<QString, QString>{{u"subscriptionDurationDays"_qs, u"45"_qs},
                                       {u"pickupLongitude"_qs, u"121.5"_qs},
                                       {u"pickupLatitude"_qs, u"25.0"_qs},
-                                      {u"price"_qs, u"12.5"_qs},
+                                      {u"price"_qs, u"13"_qs}, // a yen has no decimals
                                       {u"tags"_qs, u"Used"_qs},
-                                      {u"freeShippingThreshold"_qs, u"800.0"_qs}}
+                                      {u"freeShippingThreshold"_qs, u"800"_qs}}
             << 7 << u"JPY"_qs << true
             << u"HOME_DELIVERY off 100, SEVEN_ELEVEN on 45, FAMILY_MART off 60, HILIFE off 60, OK_MART on 52.5"_qs;
+        QTest::newRow("an imported price with the converter's digits")
+            << porlu::test::ProductWire(5003)
+                   .with({{"category", "BOOKS"},
+                          {"currency", "USDT"},
+                          {"price", 41.903225806451616},
+                          {"freeShippingThreshold", 386.4}})
+                   .json()
+            << QMap<QString, QString>{{u"price"_qs, u"41.90"_qs}, {u"freeShippingThreshold"_qs, u"386.40"_qs}} << 7
+            << u"USDT"_qs << true
+            << u"HOME_DELIVERY off 100, SEVEN_ELEVEN off 60, FAMILY_MART off 60, HILIFE off 60, OK_MART off 60"_qs;
     }
     void existingProduct()
     {
@@ -514,7 +524,8 @@ private Q_SLOTS:
         QCOMPARE(wireText(rig.last().json()["pickupLatitude"]), wireText(Json(25.017029)));
         QCOMPARE(wireText(rig.last().json()["pickupLongitude"]), wireText(Json(121.502496)));
         // The checks the host runs when saving.
-        QCOMPARE(validatePickupStartTime(sellerProductFormTexts(), form->isPlatformShipping(), section->startTimeField()->text()),
+        QCOMPARE(validatePickupStartTime(sellerProductFormTexts(), form->isPlatformShipping(),
+                                         section->startTimeField()->text()),
                  std::optional<QString>(sellerProductFormTexts().sellerProductFormStartTimeRequired()));
         QVERIFY(!section->startTimeField()->validate());
         QCOMPARE(section->startTimeField()->errorText(),
@@ -546,8 +557,8 @@ private Q_SLOTS:
         QCOMPARE(form->currentImageCount(), count);
         ImageSection *section = form->imageSection();
         QCOMPARE(section->count(), count);
-        QCOMPARE(section->rulesSummary()->text(),
-                 sellerProductFormTexts().productImagesRulesSummaryWithCount(sellerProductFormTexts().productImagesRulesSummary(), count, 5));
+        QCOMPARE(section->rulesSummary()->text(), sellerProductFormTexts().productImagesRulesSummaryWithCount(
+                                                      sellerProductFormTexts().productImagesRulesSummary(), count, 5));
         QCOMPARE(section->addImagePlaceholder()->isVisible(), count == 0);
         QCOMPARE(section->addMoreButton()->isVisible(), count > 0);
         QCOMPARE(sellerProductFormTextsOf(rig.last().json()["imageUrls"]), sent);
@@ -612,7 +623,8 @@ private Q_SLOTS:
         const int side = static_cast<int>(std::ceil(ProductImageTile::kSize * tile->devicePixelRatioF()));
         QCOMPARE(tile->decodedImage().height(), side);
         QVERIFY(tile->decodedImage().width() < 200);
-        QCOMPARE(tile->findChild<QLabel *>(u"sellerProductNewImageBadge"_qs)->text(), sellerProductFormTexts().newImageBadge());
+        QCOMPARE(tile->findChild<QLabel *>(u"sellerProductNewImageBadge"_qs)->text(),
+                 sellerProductFormTexts().newImageBadge());
         QCOMPARE(tile->removeButton()->toolTip(), sellerProductFormTexts().removeImage());
         QCOMPARE(tile->removeButton()->accessibleName(), sellerProductFormTexts().removeProductImage());
     }
@@ -669,7 +681,8 @@ private Q_SLOTS:
         QTest::mouseClick(form->imageSection()->addMoreButton(), Qt::LeftButton);
         QTRY_COMPARE(form->imageSection()->count(), 4);
         QCOMPARE(form->imageSection()->rulesSummary()->text(),
-                 sellerProductFormTexts().productImagesRulesSummaryWithCount(sellerProductFormTexts().productImagesRulesSummary(), 4, 5));
+                 sellerProductFormTexts().productImagesRulesSummaryWithCount(
+                     sellerProductFormTexts().productImagesRulesSummary(), 4, 5));
         auto *tile = rig.find<ProductImageTile>(u"sellerProductNewImage_1"_qs);
         QVERIFY(tile);
         QCOMPARE(tile->source(), picked[1]);
@@ -895,7 +908,8 @@ private Q_SLOTS:
         ProductFormRig rig;
         rig.open();
         QCOMPARE(rig.find<QWidget>(u"sellerProductImagesSection"_qs)->accessibleName(),
-                 sellerProductFormTexts().productImagesSectionTitle() + u"，"_qs + sellerProductFormTexts().productImagesSectionDescription());
+                 sellerProductFormTexts().productImagesSectionTitle() + u"，"_qs
+                     + sellerProductFormTexts().productImagesSectionDescription());
     }
 };
 

@@ -408,7 +408,7 @@ private Q_SLOTS:
         QTest::mouseClick(row(page, u"shippingFee"_qs), Qt::LeftButton);
         auto *fee = qobject_cast<StoreFieldDialog *>(page->openDialog());
         QVERIFY(fee);
-        QCOMPARE(fee->field()->text(), u"60.0"_qs);
+        QCOMPARE(fee->field()->text(), u"60.00"_qs);
         fee->reject();
         QTRY_VERIFY(!page->openDialog());
         QTest::mouseClick(row(page, u"address"_qs), Qt::LeftButton);
@@ -427,8 +427,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("fee"); // JSON, "null" for none
         QTest::addColumn<QString>("shown");
         QTest::newRow("no fee") << QByteArray("null") << u"Not Set"_qs;
-        QTest::newRow("60") << QByteArray("60") << u"60.0 USDT"_qs;
-        QTest::newRow("12.5") << QByteArray("12.5") << u"12.5 USDT"_qs;
+        QTest::newRow("60") << QByteArray("60") << u"60.00 USDT"_qs;
+        QTest::newRow("12.5") << QByteArray("12.5") << u"12.50 USDT"_qs;
     }
     void rowValues()
     {

@@ -7,6 +7,7 @@
 #include "features/wallet/presentation/pages/transactions/transaction_detail_page.h"
 #include "features/wallet/presentation/pages/transactions/transaction_history_page.h"
 #include "features/wallet/presentation/utils/transaction_labels.h"
+#include "features/wallet/presentation/utils/transaction_look.h"
 #include "features/wallet/presentation/utils/wallet_figures.h"
 #include "features/wallet/presentation/widgets/transaction_date_range_dialog.h"
 #include "features/wallet/presentation/widgets/transaction_detail_summary_card.h"
@@ -491,14 +492,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("arrow");
+        // The icon is the kind's, the colour and the sign the amount's.
         QTest::newRow("zero") << QByteArray("PAYMENT") << QByteArray("0") << u"0.00 USDT"_qs << u"muted"_qs
-                              << u"arrow_downward"_qs;
+                              << u"payment"_qs;
         QTest::newRow("-5") << QByteArray("PAYMENT") << QByteArray("-5") << u"-5.00 USDT"_qs << u"error"_qs
-                            << u"arrow_downward"_qs;
+                            << u"payment"_qs;
         QTest::newRow("RECEIVE 12.5") << QByteArray("RECEIVE") << QByteArray("12.5") << u"+12.50 USDT"_qs
-                                      << u"tertiary"_qs << u"arrow_upward"_qs;
-        QTest::newRow("BET_WIN 12.5") << QByteArray("BET_WIN") << QByteArray("12.5") << u"+12.50 USDT"_qs
                                       << u"tertiary"_qs << u"arrow_downward"_qs;
+        QTest::newRow("BET_WIN 12.5") << QByteArray("BET_WIN") << QByteArray("12.5") << u"+12.50 USDT"_qs
+                                      << u"tertiary"_qs << u"casino"_qs;
+        QTest::newRow("WITHDRAW -20") << QByteArray("WITHDRAW") << QByteArray("-20") << u"-20.00 USDT"_qs << u"error"_qs
+                                      << u"arrow_upward"_qs;
+        QTest::newRow("REFUND 5") << QByteArray("REFUND") << QByteArray("5") << u"+5.00 USDT"_qs << u"tertiary"_qs
+                                  << u"replay"_qs;
     }
 
     void rowsShowSignsColoursAndArrows()
@@ -544,7 +550,7 @@ private Q_SLOTS:
         QWidget *row = nullptr;
         QTRY_VERIFY((row = find(u"transactionRow_9"_qs)));
         QCOMPARE(text(row, u"transactionRowDescription"_qs), shown);
-        QCOMPARE(text(row, u"transactionRowTime"_qs), u"2026/01/20 08:30"_qs);
+        QCOMPARE(text(row, u"transactionRowTime"_qs), u"2026-01-20 08:30:00"_qs);
     }
 
     // One name per kind wherever an entry shows: the history's row and chip, the detail page and the wallet's
@@ -573,21 +579,31 @@ private Q_SLOTS:
                  kind != Kind::PARTNER_COMMISSION && kind != Kind::unknown_default_open_api);
         porlu::api::Transaction record;
         record.type = kind;
-        QCOMPARE(transactionTitle(record), name);
+        QCOMPARE(transactionLook(record).name, name);
         // A kind outside the vocabulary never reaches a page: its record does not read.
         if (kind == Kind::unknown_default_open_api)
             return;
 
+        // The same name, icon, amount and time on the history's row and the detail (the wallet's recent rows
+        // build from the same look).
         m_server.onJson("POST", kTransactionPagesList, pageWire({txWire(9, wire, "1")}, true));
         QVERIFY(openHistory());
         QWidget *row = nullptr;
         QTRY_VERIFY((row = find(u"transactionRow_9"_qs)));
         QCOMPARE(text(row, u"transactionRowLabel"_qs), name);
+        const QString icon = row->findChild<IconDisc *>(u"transactionRowIcon"_qs)->iconName();
+        QCOMPARE(icon, transactionKindIcon(kind));
+        const QString amount = text(row, u"transactionRowAmount"_qs);
+        const QString time = text(row, u"transactionRowTime"_qs);
+        QCOMPARE(amount, u"+1.00 USDT"_qs);
         m_server.onJson("GET", "/transactions/9", txWire(9, wire, "1"));
         QVERIFY(openDetail(u"9"_qs));
         auto *card = find(u"transactionDetailSummaryCard"_qs);
         QVERIFY(card);
         QCOMPARE(text(card, u"transactionDetailType"_qs), name);
+        QCOMPARE(card->findChild<IconDisc *>(u"transactionDetailIcon"_qs)->iconName(), icon);
+        QCOMPARE(text(card, u"transactionDetailAmount"_qs), amount);
+        QCOMPARE(text(card, u"transactionDetailTime"_qs), time);
     }
 
     void aPartnerCommissionRowReadsItsName()
@@ -661,9 +677,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("tone");
         QTest::addColumn<QString>("arrow");
-        QTest::newRow("zero") << QByteArray("0") << u"0.00 USDT"_qs << u"primary"_qs << u"arrow_upward"_qs;
+        // The kind's icon whatever the amount; the amount's sign for its colour, as in the history.
+        QTest::newRow("zero") << QByteArray("0") << u"0.00 USDT"_qs << u"muted"_qs << u"arrow_downward"_qs;
         QTest::newRow("12.5") << QByteArray("12.5") << u"+12.50 USDT"_qs << u"tertiary"_qs << u"arrow_downward"_qs;
-        QTest::newRow("-5") << QByteArray("-5") << u"-5.00 USDT"_qs << u"error"_qs << u"arrow_upward"_qs;
+        QTest::newRow("-5") << QByteArray("-5") << u"-5.00 USDT"_qs << u"error"_qs << u"arrow_downward"_qs;
     }
 
     void detailTones()
@@ -681,7 +698,9 @@ private Q_SLOTS:
         QCOMPARE(text(card, u"transactionDetailType"_qs), u"Receipt"_qs);
         QCOMPARE(text(card, u"transactionDetailTime"_qs), u"2026-01-20 08:30:00"_qs);
         const AppColorScheme &scheme = kitScheme(page);
-        const QColor expected = tone == u"primary" ? scheme.primary : tone == u"error" ? scheme.error : scheme.tertiary;
+        const QColor expected = tone == u"muted"   ? withOpacity(scheme.onSurface, 0.5)
+                                : tone == u"error" ? scheme.error
+                                                   : scheme.tertiary;
         QCOMPARE(card->findChild<QLabel *>(u"transactionDetailAmount"_qs)->palette().color(QPalette::WindowText),
                  expected);
         QCOMPARE(card->findChild<IconDisc *>(u"transactionDetailIcon"_qs)->iconName(), arrow);

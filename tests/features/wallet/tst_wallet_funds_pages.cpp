@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(body["protocolEnum"].get<std::string>(), std::string("TRC20"));
         QCOMPARE(count(kPending), reads + 1);
         QCOMPARE(toast(), porlu::l10n::catalogue().depositCreateSuccess());
-        QCOMPARE(text(u"depositRecordAmount"_qs), u"$100.5"_qs);
+        QCOMPARE(text(u"depositRecordAmount"_qs), u"$100.50"_qs);
         QCOMPARE(text(u"depositReceiveAddress"_qs).isEmpty(), true); // an elided label paints its text
         QVERIFY(find(u"depositQrCode"_qs));
         save(u"deposit_pending"_qs);
@@ -735,7 +735,7 @@ private Q_SLOTS:
         QVERIFY(find(u"pendingWithdrawCard"_qs));
         QVERIFY(!find(u"withdrawSubmitButton"_qs));
         QTEST(text(u"withdrawRecordStatus"_qs), "shown");
-        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"$5"_qs);
+        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"$5.00"_qs);
         QCOMPARE(static_cast<bool>(find(u"withdrawCancelButton"_qs)), cancellable);
     }
 
@@ -838,7 +838,7 @@ private Q_SLOTS:
         QCOMPARE(toast(), porlu::l10n::catalogue().stakeCreateSuccess());
         QVERIFY(count(kWalletFundsPagesMe) > reads);
         QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$0.00 USDT"_qs);
-        QCOMPARE(text(u"stakeRecordAmount"_qs), u"$100"_qs);
+        QCOMPARE(text(u"stakeRecordAmount"_qs), u"$100.00"_qs);
     }
 
     void aStakeFoundAtTheRecheckIsNotApplied()
@@ -968,7 +968,7 @@ private Q_SLOTS:
         QCOMPARE(text(u"stakeEarnedRewards"_qs), rewards);
         QCOMPARE(static_cast<bool>(find(u"stakeHighlightBox"_qs)), !expected.isEmpty());
         QCOMPARE(text(u"stakeExpectedReward"_qs), expected);
-        QCOMPARE(text(u"stakeRecordAmount"_qs), u"$100"_qs);
+        QCOMPARE(text(u"stakeRecordAmount"_qs), u"$100.00"_qs);
         QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$100.00 USDT"_qs);
         QVERIFY(!find(u"stakeCountdownBox"_qs)->isVisible()); // no end time
     }

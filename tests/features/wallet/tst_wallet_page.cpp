@@ -301,7 +301,7 @@ private Q_SLOTS:
                                                           transactionWire(12, "WITHDRAW", "-5"),
                                                           transactionWire(13, "INTEREST", "12.5")})
                                      << 200 << u"walletTransactionList"_qs
-                                     << QStringList{u"+0.00 USDT"_qs, u"-5.00 USDT"_qs, u"+12.50 USDT"_qs}
+                                     << QStringList{u"0.00 USDT"_qs, u"-5.00 USDT"_qs, u"+12.50 USDT"_qs}
                                      << QStringList{u"Deposit"_qs, u"Withdraw"_qs, u"Interest"_qs}
                                      << QStringList{u"neutral"_qs, u"error"_qs, u"tertiary"_qs} << QStringList{};
         QTest::newRow("kinds named as the history names them")

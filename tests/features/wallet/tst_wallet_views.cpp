@@ -3,6 +3,7 @@
 // (also into PNG files), the loading view, and the hand-off of authorization failures to the sign-out.
 #include "auth_test_support.h"
 
+#include "features/wallet/presentation/utils/transaction_look.h"
 #include "features/wallet/presentation/utils/wallet_auth_error_handler.h"
 #include "features/wallet/presentation/utils/wallet_figures.h"
 #include "features/wallet/presentation/widgets/tether_icon.h"
@@ -124,6 +125,8 @@ private Q_SLOTS:
         QCOMPARE((QStringList{shown.total, shown.available, shown.staked}), figures);
     }
 
+    // One look per transaction: a zero amount has no sign here as in the history ("+0.00" before), the kind
+    // gives the icon, the sign the tone, and the time has the one layout of every transaction screen.
     void transactionTexts_data()
     {
         QTest::addColumn<QByteArray>("wire");
@@ -132,26 +135,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("icon");
         const QByteArray head = R"({"id":1,"userId":7,"currency":"USDT","beforeAmount":0,"afterAmount":0,)";
-        QTest::newRow("zero") << head + R"("type":"DEPOSIT","amount":0})" << u"+0.00 USDT"_qs
+        QTest::newRow("zero") << head + R"("type":"DEPOSIT","amount":0})" << u"0.00 USDT"_qs
                               << int(TransactionTone::neutral) << u"Deposit"_qs << u"arrow_downward"_qs;
         QTest::newRow("debit") << head + R"("type":"PAYMENT","amount":-5})" << u"-5.00 USDT"_qs
                                << int(TransactionTone::debit) << u"Payment"_qs << u"payment"_qs;
         QTest::newRow("credit") << head + R"("type":"REFUND","amount":"12.5"})" << u"+12.50 USDT"_qs
                                 << int(TransactionTone::credit) << u"Refund"_qs << u"replay"_qs;
         QTest::newRow("a bet won") << head + R"("type":"BET_WIN","amount":3})" << u"+3.00 USDT"_qs
-                                   << int(TransactionTone::credit) << u"Bet Win"_qs << u"payment"_qs;
+                                   << int(TransactionTone::credit) << u"Bet Win"_qs << u"casino"_qs;
         QTest::newRow("received") << head + R"("type":"RECEIVE","amount":1})" << u"+1.00 USDT"_qs
-                                  << int(TransactionTone::credit) << u"Receipt"_qs << u"payment"_qs;
+                                  << int(TransactionTone::credit) << u"Receipt"_qs << u"arrow_downward"_qs;
+        QTest::newRow("withdrawn") << head + R"("type":"WITHDRAW","amount":-20.5})" << u"-20.50 USDT"_qs
+                                   << int(TransactionTone::debit) << u"Withdraw"_qs << u"arrow_upward"_qs;
     }
 
     void transactionTexts()
     {
         QFETCH(QByteArray, wire);
         const porlu::api::Transaction transaction = transactionFrom(wire);
-        QTEST(formatTransactionAmount(transaction), "amount");
-        QTEST(int(transactionTone(transaction)), "tone");
-        QTEST(transactionTitle(transaction), "title");
-        QTEST(transactionIconName(transaction), "icon");
+        const TransactionLook look = transactionLook(transaction);
+        QTEST(look.amount, "amount");
+        QTEST(int(look.tone), "tone");
+        QTEST(look.name, "title");
+        QTEST(look.icon, "icon");
+        QCOMPARE(look.time, QString());
     }
 
     void fullReminder_data()

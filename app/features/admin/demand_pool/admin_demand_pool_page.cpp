@@ -170,8 +170,9 @@ QWidget *AdminDemandPoolPage::buildList()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     for (const auto &demand : m_items)
+        // Every offer, as the detail beside it lists them, not only those the buyer sees.
         column->addWidget(makeDemandCard(
-            demand, [this, demand] { select(demand); }, nullptr, this));
+            demand, [this, demand] { select(demand); }, nullptr, this, DemandCardOffers::all));
     column->addStretch(1);
     return adminDemandScroll(u"adminDemandList"_qs, content);
 }

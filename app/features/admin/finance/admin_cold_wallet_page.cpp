@@ -111,7 +111,7 @@ QString AdminColdWalletPage::pageTitle() const
 
 QString AdminColdWalletPage::balanceText(const api::Number &value, QStringView unit)
 {
-    return moneyFlowAmountText(value) + u" "_qs + unit.toString();
+    return moneyFlowMoneyWithCode(value, unit.toString());
 }
 
 QStringList AdminColdWalletPage::statusList() const
@@ -285,8 +285,8 @@ QWidget *AdminColdWalletPage::buildCard(const ColdWallet &row, QWidget *parent)
         .title = l.adminColdWalletWalletTitle(row.id),
         .subtitle = row.address,
         .lines = {{l.adminColdWalletProtocolPrefix(protocolText(row.protocolEnum)), QString()},
-                  {l.adminColdWalletTrxBalancePrefix(moneyFlowAmountText(row.trxBalance)), QString()},
-                  {l.adminColdWalletUsdtBalancePrefix(moneyFlowAmountText(row.usdtBalance)), QString()},
+                  {l.adminColdWalletTrxBalancePrefix(moneyFlowMoneyText(row.trxBalance, u"TRX"_qs)), QString()},
+                  {l.adminColdWalletUsdtBalancePrefix(moneyFlowMoneyText(row.usdtBalance, u"USDT"_qs)), QString()},
                   {l.adminColdWalletStatusPrefix(), statusText(row.status)}},
     };
     QPushButton *change =

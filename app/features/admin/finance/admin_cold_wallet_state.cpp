@@ -1,11 +1,11 @@
 #include "features/admin/finance/admin_cold_wallet_state.h"
 
-#include "features/admin/framework/admin_number_text.h"
 #include "features/admin/framework/admin_page_state.h"
 
 #include "core/async/attempt.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "porlu/api/api/cold_wallet_api.h"
 
@@ -142,8 +142,9 @@ QStringList AdminColdWalletState::statisticTexts()
             usdt += core::DecimalAmount::from(row.usdtBalance);
             available += row.status == ColdWalletStatusEnum::AVAILABLE;
         }
-        m_stats = QStringList{AdminNumberText::fixed(trx, 2) + u" TRX"_qs,
-                              AdminNumberText::fixed(usdt, 2) + u" USDT"_qs, QString::number(available)};
+        // The sums of the rows shown, written as the rows are.
+        m_stats = QStringList{core::PurchaseMoneyFormatter::ownAmount(trx, u"TRX"_qs),
+                              core::PurchaseMoneyFormatter::ownAmount(usdt, u"USDT"_qs), QString::number(available)};
         m_statsAt = now;
     }
     return {QString::number(m_rows.size()), m_stats->at(0), m_stats->at(1), m_stats->at(2)};

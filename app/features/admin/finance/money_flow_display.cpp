@@ -5,6 +5,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,16 @@ QString moneyFlowAmountText(const api::Number &value)
 QString moneyFlowAmountText(const core::DecimalAmount &value)
 {
     return value.toString();
+}
+
+QString moneyFlowMoneyText(const api::Number &value, const QString &currency)
+{
+    return core::PurchaseMoneyFormatter::value(value, currency);
+}
+
+QString moneyFlowMoneyWithCode(const api::Number &value, const QString &currency)
+{
+    return core::PurchaseMoneyFormatter::ownAmount(value, currency);
 }
 
 qint64 moneyFlowWholeUnits(const api::Number &value)

@@ -26,10 +26,13 @@ namespace porlu::features::admin {
 // a hash that cannot name a transaction must never credit a balance or record a payout.
 std::optional<QString> chainTransactionHashOf(const QString &typed);
 
-// The text of an amount as the finance pages show it, one form however the server wrote it: its exact
-// shortest decimal text (100 and 100.00 both show as "100", 25.50 as "25.5").
+// The exact shortest decimal text of an amount (100 and 100.00 both "100", 25.50 "25.5"): what the lists sort
+// by, never what they show.
 QString moneyFlowAmountText(const api::Number &value);
 QString moneyFlowAmountText(const core::DecimalAmount &value);
+// An amount as every screen shows it, with its currency's decimals ("100.00", "25.50"); with the code after it.
+QString moneyFlowMoneyText(const api::Number &value, const QString &currency);
+QString moneyFlowMoneyWithCode(const api::Number &value, const QString &currency);
 
 // The part of an amount the totals count: its whole units, the fraction dropped (10.9 counts 10, -2.5 counts -2).
 qint64 moneyFlowWholeUnits(const api::Number &value);

@@ -63,7 +63,7 @@ QString rechargeFieldText(const QString &field, const Recharge &row)
 
 QString rechargeAmountLine(const Recharge &row)
 {
-    return moneyFlowAmountText(row.amount) + u" "_qs + row.currency;
+    return moneyFlowMoneyWithCode(row.amount, row.currency);
 }
 
 } // namespace
@@ -200,7 +200,7 @@ QList<AdminCell> RechargeManagementPage::buildDataRowCells(const Recharge &row)
 {
     return {AdminCell::plain(row.id),
             AdminCell::plain(QString::number(row.userId)),
-            AdminCell::plain(moneyFlowAmountText(row.amount)),
+            AdminCell::plain(moneyFlowMoneyText(row.amount, row.currency)),
             AdminCell::plain(row.currency),
             AdminCell::chip(statusText(row.status), statusColor(row.status)),
             AdminCell::plain(row.protocolEnum.wireText()),

@@ -16,6 +16,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "porlu/api/api/default_api.h"
 
@@ -46,7 +47,7 @@ const QString kTransactionCountKey = u"count"_qs;
 
 QString transactionCardValue(const api::Number &amount, const QString &currency)
 {
-    return moneyFlowAmountText(amount) + u" "_qs + currency;
+    return moneyFlowMoneyWithCode(amount, currency);
 }
 
 } // namespace
@@ -154,8 +155,8 @@ QStringList TransactionManagementPage::statTexts()
 {
     computeStats();
     return {QString::number(m_stats.count(kTransactionCountKey).value_or(0)),
-            AdminNumberText::fixed(m_totalAmount, 2) + u" USDT"_qs,
-            AdminNumberText::fixed(api::Number(m_averageAmount), 2) + u" USDT"_qs};
+            core::PurchaseMoneyFormatter::ownAmount(m_totalAmount, u"USDT"_qs),
+            core::PurchaseMoneyFormatter::ownAmount(api::Number(m_averageAmount), u"USDT"_qs)};
 }
 
 void TransactionManagementPage::refreshStatistics()
@@ -322,9 +323,9 @@ QList<AdminCell> TransactionManagementPage::buildDataRowCells(const Transaction 
     return {AdminCell::plain(QString::number(row.id)),
             AdminCell::plain(typeText(row.type)),
             AdminCell::plain(QString::number(row.userId)),
-            AdminCell::plain(moneyFlowAmountText(row.beforeAmount)),
-            AdminCell::plain(moneyFlowAmountText(row.amount)),
-            AdminCell::plain(moneyFlowAmountText(row.afterAmount)),
+            AdminCell::plain(moneyFlowMoneyText(row.beforeAmount, row.currency)),
+            AdminCell::plain(moneyFlowMoneyText(row.amount, row.currency)),
+            AdminCell::plain(moneyFlowMoneyText(row.afterAmount, row.currency)),
             AdminCell::plain(dateText(row.createdAt)),
             AdminCell::widget([this, row](QWidget *parent) { return buildActionButtons(row, parent); })};
 }
@@ -530,7 +531,7 @@ QCoro::Task<> TransactionManagementPage::applyAdjustment(BalanceAdjustment chose
         throw FormRefusal(nullptr, u"調帳失敗: API 返回空結果"_qs);
     // The toast shows the amount as the lists do; the remark above keeps the form the server stores.
     core::AppToast::success(this, u"調帳成功！用戶 "_qs + QString::number(chosen.userId) + u" 已"_qs + verb + u" "_qs
-                                      + moneyFlowAmountText(chosen.amount) + u" USDT"_qs);
+                                      + core::PurchaseMoneyFormatter::ownAmount(chosen.amount, u"USDT"_qs));
     co_await load(m_form);
 }
 

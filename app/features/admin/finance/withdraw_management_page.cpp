@@ -65,7 +65,7 @@ QString withdrawFieldText(const QString &field, const Withdraw &row)
 
 QString withdrawAmountLine(const Withdraw &row)
 {
-    return moneyFlowAmountText(row.amount) + u" "_qs + row.currency;
+    return moneyFlowMoneyWithCode(row.amount, row.currency);
 }
 
 } // namespace
@@ -92,7 +92,9 @@ QString WithdrawManagementPage::statusText(WithdrawStatusEnum status)
     case WithdrawStatusEnum::PROCESSING: return l.withdrawStatusProcessing();
     case WithdrawStatusEnum::COMPLETED: return l.completedOrdersCount();
     case WithdrawStatusEnum::CANCELLED: return l.cancelledStatus();
-    case WithdrawStatusEnum::FAILED_: return l.depositStatusFailed();
+    // The administrator's reject ends a withdrawal as FAILED: it reads as the card that counts it.
+    case WithdrawStatusEnum::FAILED_:
+    case WithdrawStatusEnum::REJECTED: return l.rejected();
     default: return u"Unknown"_qs;
     }
 }
@@ -103,7 +105,8 @@ QColor WithdrawManagementPage::statusColor(WithdrawStatusEnum status)
     case WithdrawStatusEnum::PENDING: return MoneyFlowColors::orange();
     case WithdrawStatusEnum::PROCESSING: return MoneyFlowColors::blue();
     case WithdrawStatusEnum::COMPLETED: return MoneyFlowColors::green();
-    case WithdrawStatusEnum::FAILED_: return MoneyFlowColors::darkRed();
+    case WithdrawStatusEnum::FAILED_:
+    case WithdrawStatusEnum::REJECTED: return MoneyFlowColors::darkRed();
     default: return MoneyFlowColors::grey();
     }
 }
@@ -140,7 +143,7 @@ qint64 WithdrawManagementPage::statValue(const QString &key)
             total += moneyFlowWholeUnits(row.amount);
             pending += row.status == WithdrawStatusEnum::PENDING;
             completed += row.status == WithdrawStatusEnum::COMPLETED;
-            failed += row.status == WithdrawStatusEnum::FAILED_;
+            failed += row.status == WithdrawStatusEnum::FAILED_ || row.status == WithdrawStatusEnum::REJECTED;
         }
         return QHash<QString, qint64>{{kWithdrawTotalKey, total},
                                       {kWithdrawPendingKey, pending},
@@ -211,7 +214,7 @@ QList<AdminCell> WithdrawManagementPage::buildDataRowCells(const Withdraw &row)
 {
     return {AdminCell::plain(row.id),
             AdminCell::plain(QString::number(row.userId)),
-            AdminCell::plain(moneyFlowAmountText(row.amount)),
+            AdminCell::plain(moneyFlowMoneyText(row.amount, row.currency)),
             AdminCell::plain(row.currency),
             AdminCell::chip(statusText(row.status), statusColor(row.status)),
             AdminCell::plain(row.protocolEnum.wireText()),
@@ -256,7 +259,7 @@ QWidget *WithdrawManagementPage::buildCard(const Withdraw &row, QWidget *parent)
         .statusColor = statusColor(row.status),
         .title = u"提款ID: "_qs + row.id,
         .subtitle = u"用戶ID: "_qs + QString::number(row.userId),
-        .lines = {{u"金額: "_qs, withdrawAmountLine(row)}, {u"手續費: "_qs, moneyFlowAmountText(row.fee)}},
+        .lines = {{u"金額: "_qs, withdrawAmountLine(row)}, {u"手續費: "_qs, moneyFlowMoneyText(row.fee, row.currency)}},
         .chipAfterLine = 1,
         .chipText = u"狀態: "_qs + statusText(row.status),
     };
@@ -329,7 +332,7 @@ void WithdrawManagementPage::showDetail(const Withdraw &row)
     QList<MoneyFlowLine> lines{{u"提款ID: "_qs, row.id},
                                {u"用戶ID: "_qs, QString::number(row.userId)},
                                {u"金額: "_qs, withdrawAmountLine(row)},
-                               {u"手續費: "_qs, moneyFlowAmountText(row.fee)},
+                               {u"手續費: "_qs, moneyFlowMoneyText(row.fee, row.currency)},
                                {u"狀態: "_qs, statusText(row.status)},
                                {u"協議: "_qs, row.protocolEnum.wireText()},
                                {u"提款地址: "_qs, row.toAddress}};

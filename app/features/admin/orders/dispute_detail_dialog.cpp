@@ -94,10 +94,14 @@ DisputeDetailDialog::DisputeDetailDialog(api::DisputeQueryResult detail, api::Di
     };
 
     section(u"爭議資訊"_qs);
-    addRow(u"訂單編號"_qs, dispute.id);
+    // The same order number as the title: a dispute's id need not be its order's.
+    addRow(u"訂單編號"_qs, orderId);
     addRow(u"爭議狀態"_qs, detail.dispute ? texts.statusText(detail.dispute->status) : l.transactionUnknown());
     if (detail.dispute && detail.dispute->outcome)
         addRow(u"爭議結果"_qs, texts.outcomeText(detail.dispute->outcome));
+    // What the judgement refunded, beside the note that explains it.
+    if (detail.order && detail.order->refundAmount)
+        addRow(u"退款金額"_qs, PurchaseMoneyFormatter::amount(*detail.order->refundAmount, detail.order->currency));
     addRow(u"創建時間"_qs, texts.dateText(dispute.createdAt));
     addRow(u"更新時間"_qs, texts.dateText(dispute.updatedAt));
     if (detail.dispute && detail.dispute->resolvedAt)

@@ -15,6 +15,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -186,15 +187,17 @@ QWidget *MyBetsPage::buildCard(const api::BetResponse &bet)
     column->addWidget(option);
     auto *pairs = new QWidget;
     auto *flow = new FlowLayout(pairs, 12, 4, false);
-    flow->addWidget(myBetsPair(l.bettingBetAmount(), bet.betAmount.toString() + u" USDT"_qs, u"myBetAmount"_qs, this));
+    flow->addWidget(
+        myBetsPair(l.bettingBetAmount(), core::PurchaseMoneyFormatter::amount(bet.betAmount), u"myBetAmount"_qs, this));
     if (bet.oddsAtBet)
         flow->addWidget(myBetsPair(l.bettingOddsAtBet(), formatOdds(bet.oddsAtBet), u"myBetOdds"_qs, this));
     const auto state = bet.status.value();
     if (state == api::BetResponseStatusEnum::ACTIVE && bet.potentialPayout)
-        flow->addWidget(myBetsPair(l.bettingPotentialPayout(), bet.potentialPayout->toString() + u" USDT"_qs,
+        flow->addWidget(myBetsPair(l.bettingPotentialPayout(),
+                                   core::PurchaseMoneyFormatter::amount(*bet.potentialPayout),
                                    u"myBetPotentialPayout"_qs, this, QColor::fromRgba(kBettingOrange)));
     if (state == api::BetResponseStatusEnum::WON && bet.actualPayout)
-        flow->addWidget(myBetsPair(l.bettingActualPayout(), bet.actualPayout->toString() + u" USDT"_qs,
+        flow->addWidget(myBetsPair(l.bettingActualPayout(), core::PurchaseMoneyFormatter::amount(*bet.actualPayout),
                                    u"myBetActualPayout"_qs, this, QColor::fromRgba(kBettingGreen)));
     if (bet.actualReturnRate)
         flow->addWidget(

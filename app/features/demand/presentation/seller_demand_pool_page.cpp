@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "core/widgets/demand_views.h"
 
 #include "porlu/api/api/seller_demand_pool_api.h"
@@ -57,7 +58,8 @@ OfferRequestDialog::OfferRequestDialog(const QString &title, const OfferDialogVa
     const QList<std::tuple<QString, QString, QString>> fields{
         {u"offerCandidateTitleField"_qs, l.demandSellerCandidateTitleLabel(),
          initial.candidateTitle.value_or(QString())},
-        {u"offerPriceField"_qs, l.demandSellerPriceLabel(), initial.price ? initial.price->toString() : QString()},
+        {u"offerPriceField"_qs, l.demandSellerPriceLabel(),
+         initial.price ? core::PurchaseMoneyFormatter::value(*initial.price) : QString()},
         {u"offerDeliveryTimeField"_qs, l.demandSellerDeliveryTimeLabel(), initial.deliveryTime.value_or(QString())},
         {u"offerWarrantyField"_qs, l.demandSellerWarrantyLabel(), initial.warranty.value_or(QString())},
         {u"offerNoteField"_qs, l.demandSellerNoteLabel(), initial.note.value_or(QString())}};

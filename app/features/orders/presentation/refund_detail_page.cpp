@@ -24,6 +24,7 @@
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "core/utils/return_reason_helper.h"
 
 #include "porlu/api/api/member_orders_api.h"
@@ -230,7 +231,7 @@ const api::OrderReturnRecord *RefundDetailPage::returnRecord() const
 
 QString RefundDetailPage::moneyText(const api::Number &amount)
 {
-    return u"$"_qs + amount.toString() + u" USDT"_qs;
+    return u"$"_qs + PurchaseMoneyFormatter::value(amount) + u" USDT"_qs;
 }
 
 QCoro::Task<> RefundDetailPage::fetchOrder()

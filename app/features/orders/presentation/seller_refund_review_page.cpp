@@ -24,6 +24,7 @@
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "core/utils/return_reason_helper.h"
 
 #include "porlu/api/api/member_orders_api.h"
@@ -44,9 +45,21 @@ using Option = api::ReturnProcessParamRefundOptionEnum;
 
 namespace {
 
+QString reviewDollars(const api::Number &amount, const std::optional<api::Order> &order)
+{
+    return u"$"_qs
+           + PurchaseMoneyFormatter::value(amount, order ? std::optional<QString>(order->currency) : std::nullopt);
+}
+
 QString dollars(const std::optional<api::Order> &order)
 {
-    return u"$"_qs + (order ? order->orderAmount.toString() : u"0"_qs);
+    return reviewDollars(order ? order->orderAmount : api::Number(0), order);
+}
+
+// What was refunded once a refund was made (a partial one is less than the order), else the order's amount.
+QString refundedDollars(const std::optional<api::Order> &order)
+{
+    return order && order->refundAmount ? reviewDollars(*order->refundAmount, order) : dollars(order);
 }
 
 struct ReviewCardColumn {
@@ -355,12 +368,13 @@ QWidget *SellerRefundReviewPage::refundCard()
         content.column->addWidget(OrderDetailCommon::buildInfoRow(this, label, value, total, kLabelWidth));
     };
     row(l10n.productAmount(), dollars(order));
-    row(l10n.shippingFee(), u"$0"_qs);
-    row(l10n.platformFee(), u"$0"_qs);
+    const QString none = reviewDollars(api::Number(0), order);
+    row(l10n.shippingFee(), none);
+    row(l10n.platformFee(), none);
     content.column->addSpacing(4);
     content.column->addWidget(orderDivider(kitTheme(this).dividerColor));
     content.column->addSpacing(12);
-    row(l10n.actualRefundAmount(), dollars(order), true);
+    row(l10n.actualRefundAmount(), refundedDollars(order), true);
     return card(content.content, u"refundReviewAmountCard"_qs);
 }
 

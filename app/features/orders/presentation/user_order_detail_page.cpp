@@ -342,9 +342,12 @@ QWidget *UserOrderDetailPage::buildDisputeAndAddressSection(const std::optional<
     if (statusIn(m_order, {Status::DISPUTE_OPENED, Status::DISPUTE_RESPONDED, Status::DISPUTE_RESOLVED})
         && m_result->dispute) {
         QPointer<UserOrderDetailPage> self(this);
-        add(new DisputeInfoCard(*m_result->dispute, false, [self](const QString &label, const QString &value) {
-            return OrderDetailCommon::buildInfoRow(self, label, value);
-        }));
+        add(new DisputeInfoCard(
+            *m_result->dispute, false,
+            [self](const QString &label, const QString &value) {
+                return OrderDetailCommon::buildInfoRow(self, label, value);
+            },
+            nullptr, disputeRefundText(m_order)));
     }
     if (statusIn(m_order, {Status::RETURN_APPROVED})) {
         add(new SellerReturnAddressCard(m_result->returnRecord));

@@ -227,8 +227,10 @@ QList<SellerQueueItem> SellerHomeTabPage::queueItems() const
     };
     QList<SellerQueueItem> items;
     if (m_values.pendingOrders >= 1)
+        // The count is of orders to ship only; "Needs action" names the orders tab, which holds returns and
+        // disputes too, so the chip says what it counts.
         items.append({u"local_shipping_outlined"_qs, m_values.pendingOrders, l.sellerDashboardPendingShipmentTitle(),
-                      l.sellerDashboardNeedsAction(), l.sellerDashboardPendingShipmentDetail(),
+                      l.sellerDashboardToShip(), l.sellerDashboardPendingShipmentDetail(),
                       QColor::fromRgba(kSellerNeedsSellerColour), l.sellerDashboardShipNowAction(), toOrders});
     items.append({u"assignment_return"_qs, std::nullopt, l.sellerDashboardAfterSalesTitle(),
                   l.sellerDashboardNeedsReview(), l.sellerDashboardAfterSalesDetail(),

@@ -11,8 +11,8 @@
 #include "features/admin/finance/recharge_management_page.h"
 #include "features/admin/finance/transaction_management_page.h"
 #include "features/admin/finance/withdraw_management_page.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_data_table.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_pager.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
@@ -469,10 +469,16 @@ private Q_SLOTS:
                                        : (narrow ? u"rechargeCardCancel_X1"_qs : u"rechargeCancel_X1"_qs);
         QCOMPARE(adminMoneyFlowsChild(page, complete) != nullptr, actions);
         QCOMPARE(adminMoneyFlowsChild(page, close) != nullptr, actions);
-        if (withdraw && (status == "PENDING_REVIEW" || status == "REJECTED"))
+        if (withdraw && status == "PENDING_REVIEW")
             QCOMPARE(
                 WithdrawManagementPage::statusText(*api::WithdrawStatusEnum::fromWireText(QString::fromLatin1(status))),
                 u"Unknown"_qs);
+        // A rejected withdrawal reads as the card that counts it, whether the server wrote it REJECTED or the
+        // reject action's FAILED.
+        if (withdraw && (status == "REJECTED" || status == "FAILED"))
+            QCOMPARE(
+                WithdrawManagementPage::statusText(*api::WithdrawStatusEnum::fromWireText(QString::fromLatin1(status))),
+                l10n::catalogue().rejected());
     }
 
     void completingAWithdrawalSendsTheHashAndReloads()
@@ -647,7 +653,12 @@ private Q_SLOTS:
         QCOMPARE(page->statValue(u"totalAmount"_qs), 10 + 20 + 7 + 3 - 1);
         QCOMPARE(page->statValue(u"pendingCount"_qs), 1);
         QCOMPARE(page->statValue(u"completedCount"_qs), 1);
-        QCOMPARE(page->statValue(u"rejectedCount"_qs), 1);
+        // The rejected card counts what its rows call rejected: the reject action's FAILED and a REJECTED one.
+        QCOMPARE(page->statValue(u"rejectedCount"_qs), 2);
+        for (const auto &row : page->rows()) {
+            const bool rejected = row.id == u"S2" || row.id == u"S4";
+            QCOMPARE(WithdrawManagementPage::statusText(row.status) == l10n::catalogue().rejected(), rejected);
+        }
         QCOMPARE(adminMoneyFlowsChild<AdminStatCard>(page, u"withdrawStat_totalAmount"_qs)->value(), u"39"_qs);
         const int computed = page->statComputations();
         now = now.addSecs(59);
@@ -681,24 +692,28 @@ private Q_SLOTS:
         QCOMPARE(changes->statTexts(), (QStringList{u"2"_qs, u"10.00 USDT"_qs, u"5.00 USDT"_qs}));
     }
 
-    // An amount reads the same however the server wrote it: a row made in this session (3250.0) beside an older
-    // one (3250).
+    // An amount reads the same however the server wrote it, a row made in this session (3250.0) beside an older
+    // one (3250), and with the currency's two decimals as everywhere else (3250.00, not 3250 beside 25.50).
     void everyAmountHasOneForm_data()
     {
         QTest::addColumn<QString>("wire");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("whole") << u"3250"_qs << u"3250"_qs;
-        QTest::newRow("whole with a point") << u"3250.0"_qs << u"3250"_qs;
-        QTest::newRow("two zeros") << u"100.00"_qs << u"100"_qs;
-        QTest::newRow("trailing zero") << u"25.50"_qs << u"25.5"_qs;
-        QTest::newRow("negative") << u"-275.35"_qs << u"-275.35"_qs;
-        QTest::newRow("small") << u"0.00012"_qs << u"0.00012"_qs;
+        QTest::addColumn<QString>("exact"); // what the list sorts by
+        QTest::addColumn<QString>("shown"); // the currency's decimals, as every screen shows an amount
+        QTest::newRow("whole") << u"3250"_qs << u"3250"_qs << u"3250.00"_qs;
+        QTest::newRow("whole with a point") << u"3250.0"_qs << u"3250"_qs << u"3250.00"_qs;
+        QTest::newRow("two zeros") << u"100.00"_qs << u"100"_qs << u"100.00"_qs;
+        QTest::newRow("trailing zero") << u"25.50"_qs << u"25.5"_qs << u"25.50"_qs;
+        QTest::newRow("negative") << u"-275.35"_qs << u"-275.35"_qs << u"-275.35"_qs;
+        QTest::newRow("small") << u"0.00012"_qs << u"0.00012"_qs << u"0.00"_qs;
+        QTest::newRow("rounds half away") << u"2.675"_qs << u"2.675"_qs << u"2.68"_qs;
     }
     void everyAmountHasOneForm()
     {
         QFETCH(QString, wire);
+        QFETCH(QString, exact);
         QFETCH(QString, shown);
-        QCOMPARE(moneyFlowAmountText(api::Number::parse(wire)), shown);
+        QCOMPARE(moneyFlowAmountText(api::Number::parse(wire)), exact);
+        QCOMPARE(moneyFlowMoneyText(api::Number::parse(wire), u"USDT"_qs), shown);
         m_h.server.clearReplies();
         m_h.server.onJson("POST", "/transactions/admin/search",
                           moneyPage({"{\"id\":1,\"userId\":42,\"currency\":\"USDT\",\"type\":\"MANUAL_ADJUST\","
@@ -919,7 +934,7 @@ private Q_SLOTS:
         QVERIFY(body.contains("add") && body["add"].is_null());
         QTRY_VERIFY(core::AppToast::current(page));
         // The remark keeps the stored form; the toast shows the amount as the lists do.
-        QCOMPARE(core::AppToast::current(page)->message(), u"調帳成功！用戶 42 已減少 10 USDT"_qs);
+        QCOMPARE(core::AppToast::current(page)->message(), u"調帳成功！用戶 42 已減少 10.00 USDT"_qs);
         QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 3);
         QCOMPARE(adminMoneyFlowsJsonText(lastBody("/transactions/admin/search"), "transactionType"),
                  u"MANUAL_ADJUST"_qs);

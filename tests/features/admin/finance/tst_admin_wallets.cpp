@@ -9,9 +9,9 @@
 #include "features/admin/finance/admin_exchange_rate_range_page.h"
 #include "features/admin/finance/admin_interest_records_page.h"
 #include "features/admin/finance/money_flow_detail_dialog.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_stat_card.h"
 
 #include "core/data/repositories/admin_exchange_rate_range_repository.h"
@@ -220,7 +220,16 @@ private Q_SLOTS:
         QVERIFY(trx);
         QTRY_COMPARE(trx->value(), u"0.30 TRX"_qs);
         // A balance reads the same however the server wrote it; the server's words are plain text.
-        QCOMPARE(AdminColdWalletPage::balanceText(page->rows().first().usdtBalance, u"USDT"), u"100 USDT"_qs);
+        QCOMPARE(AdminColdWalletPage::balanceText(page->rows().first().usdtBalance, u"USDT"), u"100.00 USDT"_qs);
+        // The card's sum is of the rows as they read, in their form: "0.30 TRX" beside "0.10 TRX" and "0.20 TRX",
+        // not beside "0.1 TRX" and "0.2 TRX".
+        double shownTrx = 0;
+        for (const auto &row : page->rows()) {
+            const QString shown = AdminColdWalletPage::balanceText(row.trxBalance, u"TRX");
+            QVERIFY2(QRegularExpression(u"^\\d+\\.\\d\\d TRX$"_qs).match(shown).hasMatch(), qPrintable(shown));
+            shownTrx += shown.section(u' ', 0, 0).toDouble();
+        }
+        QCOMPARE(trx->value(), QString::number(shownTrx, 'f', 2) + u" TRX"_qs);
         QCOMPARE(AdminColdWalletPage::statusText(page->rows().at(2).status), l10n::catalogue().unknown());
         // The row's buttons are made when the table lays its cells out.
         QTRY_VERIFY(adminWalletsChild<QToolButton>(page, u"coldWalletRelease_1"_qs));
@@ -231,7 +240,7 @@ private Q_SLOTS:
         const QStringList lines = dialogNamed<MoneyFlowDetailDialog>(u"coldWalletDetailDialog"_qs)->lineTexts();
         QVERIFY2(lines.contains(l10n::catalogue().adminColdWalletAddress() + u": <b>TAddr1</b>"_qs),
                  qPrintable(lines.join(u" | "_qs)));
-        QVERIFY(lines.contains(l10n::catalogue().adminColdWalletTrxBalance() + u": 0.1 TRX"_qs));
+        QVERIFY(lines.contains(l10n::catalogue().adminColdWalletTrxBalance() + u": 0.10 TRX"_qs));
     }
 
     void anEmptyPageHasZeroStatistics()
@@ -279,9 +288,11 @@ private Q_SLOTS:
         const QByteArray path = release ? "/cold-wallet/1/release" : "/cold-wallet/1";
         m_h.server.onJson(method, path, envelope(success, release ? walletJson(1, "AVAILABLE", "0", "0") : "\"ok\""));
         AdminColdWalletPage *page = open();
-        QTRY_VERIFY(adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
+        QTRY_VERIFY(
+            adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
         const int loads = requestCount("GET", "/cold-wallet");
-        adminWalletsClick(adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
+        adminWalletsClick(
+            adminWalletsChild<QToolButton>(page, release ? u"coldWalletRelease_1"_qs : u"coldWalletDelete_1"_qs));
         answerConfirmation(confirm);
         if (!confirm) {
             QTRY_VERIFY(!dialogNamed<AdminConfirmDialog>(u"adminConfirmDialog"_qs));

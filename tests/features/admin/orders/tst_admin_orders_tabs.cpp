@@ -770,6 +770,15 @@ private Q_SLOTS:
                                     u"管理員備註=Half back"_qs, u"退貨原因=DAMAGED_OR_DEFECTIVE"_qs,
                                     u"退貨說明=Cracked"_qs}
             << 1;
+        // A judged partial refund says how much went back, and the order number reads as the title does even
+        // where the dispute's own id differs from its order's.
+        QTest::newRow("a partial refund judged, the order under its own number")
+            << test::wire(
+                   {{"dispute", completed}, {"order", OrderWire("SO20320").amount(18.5).with({{"refundAmount", 5}})}})
+            << false
+            << QStringList{u"訂單編號=SO20320"_qs, u"爭議結果=PARTIAL_REFUND"_qs, u"退款金額=5.00 USDT"_qs,
+                           u"管理員備註=Half back"_qs, u"訂單總額=18.50 USDT"_qs}
+            << 1;
         QTest::newRow("no order") << test::wire(
             {{"dispute", test::withKeys(disputeJson("D1", "PENDING"), {{"buyerId", 41}})}})
                                   << true << QStringList{u"訂單資訊=無訂單資訊"_qs, u"買家ID=41"_qs, u"賣家名稱=-"_qs}
@@ -801,6 +810,7 @@ private Q_SLOTS:
             const QString label = row.section(u'=', 0, 0);
             QCOMPARE(label + u"="_qs + dialog->rowValue(label), row);
         }
+        QVERIFY(dialog->windowTitle().endsWith(dialog->rowValue(u"訂單編號"_qs)));
         QCOMPARE(bool(dialog->judgeButton()), judgeable);
         // Only web addresses load as evidence.
         QCOMPARE(dialog->findChildren<core::CachedNetworkImage *>().size(), images);

@@ -9,6 +9,7 @@
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -86,6 +87,13 @@ DisputeLook DisputeInfoCard::statusLook(DisputeStatusEnum status, const AppColor
     return {u"help"_qs, l10n.statusPendingConfirmation(), disputeMutedOf(scheme)};
 }
 
+std::optional<QString> disputeRefundText(const std::optional<api::Order> &order)
+{
+    if (!order || !order->refundAmount)
+        return std::nullopt;
+    return PurchaseMoneyFormatter::amount(*order->refundAmount, order->currency);
+}
+
 DisputeLook DisputeInfoCard::outcomeLook(DisputeOutcomeEnum outcome, const AppColorScheme &scheme)
 {
     const auto &l10n = l10n::catalogue();
@@ -101,7 +109,7 @@ DisputeLook DisputeInfoCard::outcomeLook(DisputeOutcomeEnum outcome, const AppCo
 }
 
 DisputeInfoCard::DisputeInfoCard(api::Dispute dispute, bool isSellerView, InfoRowBuilder infoRowBuilder,
-                                 QWidget *parent)
+                                 QWidget *parent, std::optional<QString> refunded)
     : FrontstageCard(nullptr, parent)
     , m_dispute(std::move(dispute))
     , m_isSellerView(isSellerView)
@@ -147,8 +155,23 @@ DisputeInfoCard::DisputeInfoCard(api::Dispute dispute, bool isSellerView, InfoRo
     if (m_dispute.adminComment && !m_dispute.adminComment->isEmpty())
         column->addWidget(section(u"disputePlatformNote"_qs, l10n.disputePlatformNote(),
                                   textBody(*m_dispute.adminComment, u"disputePlatformNoteText"_qs)));
-    if (m_dispute.outcome)
-        column->addWidget(section(u"disputeOutcome"_qs, l10n.disputeOutcomeSection(), outcomeBox(*m_dispute.outcome)));
+    if (m_dispute.outcome) {
+        auto *outcome = new QWidget;
+        auto *outcomeColumn = new QVBoxLayout(outcome);
+        outcomeColumn->setContentsMargins(0, 0, 0, 0);
+        outcomeColumn->setSpacing(8);
+        outcomeColumn->addWidget(outcomeBox(*m_dispute.outcome));
+        // The note says why; the amount says what was done.
+        if (refunded && *m_dispute.outcome != DisputeOutcomeEnum::REJECTED) {
+            auto *refund = new QWidget;
+            refund->setObjectName(u"disputeRefundAmount"_qs);
+            auto *refundColumn = new QVBoxLayout(refund);
+            refundColumn->setContentsMargins(0, 0, 0, 0);
+            refundColumn->addWidget(m_infoRowBuilder(l10n.refundAmount(), *refunded));
+            outcomeColumn->addWidget(refund);
+        }
+        column->addWidget(section(u"disputeOutcome"_qs, l10n.disputeOutcomeSection(), outcome));
+    }
 
     auto *times = new QWidget;
     auto *timesColumn = new QVBoxLayout(times);

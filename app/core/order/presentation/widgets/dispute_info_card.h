@@ -3,6 +3,7 @@
 #include "core/ui_kit/frontstage_card.h"
 
 #include "porlu/api/model/dispute.h"
+#include "porlu/api/model/order.h"
 
 #include <QColor>
 #include <QString>
@@ -26,8 +27,11 @@ struct DisputeLook {
     QColor colour;
 };
 
+// The amount an order's refund paid back, with its currency, for the card's outcome; none before a refund.
+std::optional<QString> disputeRefundText(const std::optional<api::Order> &order);
+
 // The order's dispute in one card: the buyer's report with evidence images, the seller's reply, the
-// platform's note, the outcome and the times, under the status badge. Stateless; the placing page hands
+// platform's note, the outcome with the amount refunded and the times, under the status badge. Stateless; the placing page hands
 // in its own row builder so the rows look like the page's.
 class DisputeInfoCard : public FrontstageCard
 {
@@ -38,7 +42,9 @@ public:
 
     static constexpr int kThumbnailSize = 80;
 
-    DisputeInfoCard(api::Dispute dispute, bool isSellerView, InfoRowBuilder infoRowBuilder, QWidget *parent = nullptr);
+    // `refunded`: what the judgement paid back ("5.00 USDT"), shown with the outcome; none without a refund.
+    DisputeInfoCard(api::Dispute dispute, bool isSellerView, InfoRowBuilder infoRowBuilder, QWidget *parent = nullptr,
+                    std::optional<QString> refunded = std::nullopt);
 
     static DisputeLook statusLook(api::DisputeStatusEnum status, const AppColorScheme &scheme);
     static DisputeLook outcomeLook(api::DisputeOutcomeEnum outcome, const AppColorScheme &scheme);

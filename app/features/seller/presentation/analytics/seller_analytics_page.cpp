@@ -16,6 +16,7 @@
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "localizations_scope.h"
 
 #include <QHBoxLayout>
@@ -134,6 +135,20 @@ QString topProductFigure(const api::Json &entry, const char *key)
     return found->is_number() ? analyticsNumberText(*found) : api::jsonTextForm(*found);
 }
 
+// The revenue as every amount is shown, with the currency's decimals; a text the server sent stays as it is.
+QString topProductRevenue(const api::Json &entry)
+{
+    const auto found = entry.find("revenue");
+    if (found == entry.end() || found->is_null())
+        return PurchaseMoneyFormatter::value(api::Number(0));
+    if (!found->is_number())
+        return api::jsonTextForm(*found);
+    const api::Number revenue = found->is_number_integer() && !found->is_number_unsigned()
+                                    ? api::Number(found->get<qint64>())
+                                    : api::Number(found->get<double>());
+    return PurchaseMoneyFormatter::value(revenue);
+}
+
 QWidget *topProductsList(const AnalyticsData &data, const QWidget *context)
 {
     const auto &l = l10n::catalogue();
@@ -159,7 +174,7 @@ QWidget *topProductsList(const AnalyticsData &data, const QWidget *context)
         title->setWordWrap(true);
         texts->addWidget(title);
         QLabel *figures = makePlainLabel(
-            l.sellerAnalyticsProductSalesRevenue(topProductFigure(entry, "sales"), topProductFigure(entry, "revenue")),
+            l.sellerAnalyticsProductSalesRevenue(topProductFigure(entry, "sales"), topProductRevenue(entry)),
             themeTextStyle(context, TextStyle::bodyMedium, std::nullopt, kitScheme(context).onSurfaceVariant));
         figures->setObjectName(u"sellerAnalyticsTopProductFigures"_qs);
         figures->setWordWrap(true);
@@ -175,7 +190,7 @@ QWidget *topProductsList(const AnalyticsData &data, const QWidget *context)
 
 QString analyticsUsdtText(double value)
 {
-    return analyticsRealText(value) + u" USDT"_qs;
+    return PurchaseMoneyFormatter::amount(api::Number(value));
 }
 
 QScrollArea *analyticsTabPage(const QString &objectName, const std::function<void(QVBoxLayout *)> &fill,

@@ -511,9 +511,10 @@ QWidget *SellerOrderDetailPage::buildDisputeInfoCard()
         return none;
     }
     QPointer<SellerOrderDetailPage> self(this);
-    return new DisputeInfoCard(*m_orderResult->dispute, true, [self](const QString &label, const QString &value) {
-        return buildInfoRow(self, label, value);
-    });
+    return new DisputeInfoCard(
+        *m_orderResult->dispute, true,
+        [self](const QString &label, const QString &value) { return buildInfoRow(self, label, value); }, nullptr,
+        disputeRefundText(m_order));
 }
 
 bool SellerOrderDetailPage::groupsSideBySide() const

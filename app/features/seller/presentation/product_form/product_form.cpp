@@ -18,6 +18,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/logger_config.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -38,11 +39,6 @@ using Company = api::OrderShippingCompanyEnum;
 
 constexpr double kHomeDeliveryFee = 100.0;
 constexpr double kStoreFee = 60.0;
-
-QString productFormNumberText(const api::Number &number)
-{
-    return number.toString();
-}
 
 QString productFormRealText(double value)
 {
@@ -145,7 +141,10 @@ void ProductForm::loadExistingProduct()
     };
     c.titleController().setText(p.title);
     c.descriptionController().setText(p.description);
-    c.priceController().setText(productFormNumberText(p.price));
+    // The price as its currency is written: an imported 41.903225806451616 USDT reads 41.90.
+    const std::optional<QString> priceCurrency =
+        p.currency ? std::optional<QString>(p.currency->wireText()) : std::nullopt;
+    c.priceController().setText(PurchaseMoneyFormatter::value(p.price, priceCurrency));
     c.stockController().setText(QString::number(p.stock));
     c.pickupAddressController().setText(p.pickupAddress.value_or(QString()));
     c.pickupTimeStartController().setText(p.pickupTimeStart.value_or(QString()));
@@ -165,9 +164,9 @@ void ProductForm::loadExistingProduct()
     c.estimatedDeliveryDaysController().setText(p.estimatedDeliveryDays
                                                     ? QString::number(*p.estimatedDeliveryDays)
                                                     : saved(u"defaultEstimatedDeliveryDays"_qs, u"3"_qs));
-    c.freeShippingThresholdController().setText(p.freeShippingThreshold
-                                                    ? productFormNumberText(*p.freeShippingThreshold)
-                                                    : saved(u"defaultFreeShippingThreshold"_qs, u"1000"_qs));
+    c.freeShippingThresholdController().setText(
+        p.freeShippingThreshold ? PurchaseMoneyFormatter::value(*p.freeShippingThreshold, priceCurrency)
+                                : saved(u"defaultFreeShippingThreshold"_qs, u"1000"_qs));
     c.stockAlertThresholdController().setText(p.stockAlertThreshold
                                                   ? QString::number(*p.stockAlertThreshold)
                                                   : saved(u"defaultStockAlertThreshold"_qs, u"10"_qs));

@@ -153,12 +153,11 @@ QString sellerProductPriceText(const api::Product &product)
 {
     // The seller's price as set, in its own currency: a THB price is never labelled USDT. A price without a
     // currency is a USDT price; one in a currency this client does not know shows the amount alone.
-    const QString amount = QString::number(product.price.toDouble(), 'f', 2);
     if (!product.currency)
-        return amount + u" USDT"_qs;
+        return PurchaseMoneyFormatter::ownAmount(product.price, std::nullopt);
     if (product.currency->value() == api::ProductCurrencyEnum::unknown_default_open_api)
-        return amount;
-    return amount + u' ' + PurchaseMoneyFormatter::ownCurrency(product.currency->wireText());
+        return PurchaseMoneyFormatter::value(product.price, std::nullopt);
+    return PurchaseMoneyFormatter::ownAmount(product.price, product.currency->wireText());
 }
 
 ProductCard::ProductCard(const api::Product &product, SellerProductItemActions actions, bool selectionMode,

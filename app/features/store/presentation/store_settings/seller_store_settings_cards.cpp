@@ -7,6 +7,7 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -56,7 +57,7 @@ QPushButton *storeRowButton(QWidget *parent)
 
 QString storeAmountDisplay(const std::optional<double> &amount)
 {
-    return amount ? storeDecimalText(*amount) + u" USDT"_qs : l10n::catalogue().notSetLabel();
+    return amount ? core::PurchaseMoneyFormatter::amount(api::Number(*amount)) : l10n::catalogue().notSetLabel();
 }
 
 StoreSwitch::StoreSwitch(QWidget *parent)

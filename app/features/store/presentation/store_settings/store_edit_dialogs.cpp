@@ -5,6 +5,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "core/widgets/simple_map_address_picker.h"
 
 #include "app_localizations.h"
@@ -57,6 +58,12 @@ QString storeTextOf(const std::optional<api::StoreResponseDTO> &store,
 QString storeAmountOf(const std::optional<double> &value)
 {
     return value ? storeDecimalText(*value) : QString();
+}
+
+// A USDT amount field holds the currency's decimals, as every amount is shown.
+QString storeMoneyOf(const std::optional<double> &value)
+{
+    return value ? core::PurchaseMoneyFormatter::value(api::Number(*value)) : QString();
 }
 
 QString storeCountOf(const std::optional<qint64> &value)
@@ -350,7 +357,7 @@ StoreFieldDialog *showEditFreeShippingThresholdDialog(QWidget *context,
                                 {u"storeFreeShippingThresholdDialog"_qs, l.editFreeShippingThreshold(),
                                  l.freeShippingThresholdUsdtLabel(), l.freeShippingThresholdInputHint(),
                                  KeyboardType::number, 1,
-                                 store ? storeAmountOf(store->freeShippingThreshold) : QString(),
+                                 store ? storeMoneyOf(store->freeShippingThreshold) : QString(),
                                  storeAmountCheck(&StoreDialogChanges::freeShippingThreshold, l.enterValidThreshold())},
                                 store, std::move(onSave));
 }
@@ -362,7 +369,7 @@ StoreFieldDialog *showEditShippingFeeDialog(QWidget *context, const std::optiona
     return openStoreFieldDialog(context,
                                 {u"storeShippingFeeDialog"_qs, l.editDefaultShippingFee(),
                                  l.defaultShippingFeeUsdtLabel(), l.defaultShippingFeeHint(), KeyboardType::number, 1,
-                                 store ? storeAmountOf(store->defaultShippingFee) : QString(),
+                                 store ? storeMoneyOf(store->defaultShippingFee) : QString(),
                                  storeAmountCheck(&StoreDialogChanges::defaultShippingFee, l.enterValidShippingFee())},
                                 store, std::move(onSave));
 }

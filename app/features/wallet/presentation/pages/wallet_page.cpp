@@ -1,5 +1,6 @@
 #include "features/wallet/presentation/pages/wallet_page.h"
 
+#include "features/wallet/presentation/utils/transaction_look.h"
 #include "features/wallet/presentation/utils/wallet_figures.h"
 #include "features/wallet/presentation/widgets/frontstage_wallet_panel.h"
 #include "features/wallet/presentation/widgets/total_assets_widget.h"
@@ -167,29 +168,27 @@ void WalletRecentTransactions::render()
 QWidget *WalletRecentTransactions::buildRow(const api::Transaction &transaction)
 {
     const AppColorScheme &scheme = kitScheme(this);
-    const QColor colour = WalletPage::transactionColor(transaction, this);
+    const TransactionLook look = transactionLook(transaction);
+    const QColor colour = transactionToneColour(look.tone, this);
     auto *inner = new QWidget;
     auto *row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *icon = new IconDisc(transactionIconName(transaction), 40, 22, withOpacity(colour, 0.1), colour);
+    auto *icon = new IconDisc(look.icon, 40, 22, withOpacity(colour, 0.1), colour);
     icon->setCornerRadius(10);
     icon->setObjectName(u"walletTransactionIcon"_qs);
     row->addWidget(icon, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *title = makePlainLabel(transactionTitle(transaction),
-                                   themeTextStyle(this, TextStyle::bodyLarge, 500, scheme.onSurface));
+    QLabel *title = makePlainLabel(look.name, themeTextStyle(this, TextStyle::bodyLarge, 500, scheme.onSurface));
     title->setObjectName(u"walletTransactionTitle"_qs);
     texts->addWidget(title);
-    QLabel *time =
-        makePlainLabel(formatTransactionTime(transaction.createdAt),
-                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, withOpacity(scheme.onSurface, 0.38)));
+    QLabel *time = makePlainLabel(
+        look.time, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, withOpacity(scheme.onSurface, 0.38)));
     time->setObjectName(u"walletTransactionTime"_qs);
     texts->addWidget(time);
     row->addLayout(texts, 1);
-    QLabel *amount =
-        makePlainLabel(formatTransactionAmount(transaction), themeTextStyle(this, TextStyle::bodyLarge, 600, colour));
+    QLabel *amount = makePlainLabel(look.amount, themeTextStyle(this, TextStyle::bodyLarge, 600, colour));
     amount->setObjectName(u"walletTransactionAmount"_qs);
     row->addWidget(amount, 0, Qt::AlignVCenter);
 
@@ -218,13 +217,7 @@ const QStringList &WalletPage::walletEventTypes()
 
 QColor WalletPage::transactionColor(const api::Transaction &transaction, const QWidget *context)
 {
-    const AppColorScheme &scheme = kitScheme(context);
-    switch (transactionTone(transaction)) {
-    case TransactionTone::credit: return scheme.tertiary;
-    case TransactionTone::debit: return scheme.error;
-    case TransactionTone::neutral: break;
-    }
-    return withOpacity(scheme.onSurface, 0.5);
+    return transactionToneColour(transactionTone(transaction), context);
 }
 
 WalletPage::WalletPage(AppRouter &router, WalletPageServices services, QWidget *parent)

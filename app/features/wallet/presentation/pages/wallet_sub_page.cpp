@@ -192,7 +192,8 @@ QString formatWalletDays(qint64 seconds)
 
 QString walletPlainAmount(const api::Number &amount)
 {
-    return u"$"_qs + amount.toString();
+    // With the currency's decimals, as every amount: "$100.50", never "$100.5" beside "$5.00".
+    return u"$"_qs + PurchaseMoneyFormatter::value(amount);
 }
 
 QString walletTwoDecimals(double amount)

@@ -88,7 +88,7 @@ QString formatWalletHours(qint64 seconds);
 // From one day on, the days first (the catalogue's text): 1 days 02:03:04; under a day 02:03:04.
 QString formatWalletDays(qint64 seconds);
 
-// "$" and the wire number in its own plain form ($100, $100.5).
+// "$" and the amount with the currency's decimals ($100.00, $100.50).
 QString walletPlainAmount(const api::Number &amount);
 // "$" and two decimals; none shows $0.00.
 QString walletMoney(const std::optional<double> &amount);

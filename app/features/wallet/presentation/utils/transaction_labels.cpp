@@ -60,19 +60,6 @@ QString transactionTypeLabel(api::TransactionTypeEnum type)
     return l.transactionUnknown();
 }
 
-bool transactionHistoryArrowUp(api::TransactionTypeEnum type)
-{
-    switch (type.value()) {
-    case Kind::DEPOSIT:
-    case Kind::RECEIVE:
-    case Kind::REFUND:
-    case Kind::UNSTAKING:
-    case Kind::INTEREST:
-    case Kind::PARTNER_COMMISSION: return true; // money the partner earns
-    default: return false;
-    }
-}
-
 int transactionPageSizeForWidth(int width)
 {
     if (width >= 1100)

@@ -20,8 +20,6 @@ std::optional<api::TransactionTypeEnum> transactionTypeFromRouteValue(const std:
 // The kind's one name, wherever an entry or a filter shows it: the wallet's recent rows, the history's rows
 // and chips, the detail page.
 QString transactionTypeLabel(api::TransactionTypeEnum type);
-// The history's arrow points up for deposits, receipts, refunds, unstaking and interest only.
-bool transactionHistoryArrowUp(api::TransactionTypeEnum type);
 
 // Rows asked per request for a window of that width.
 int transactionPageSizeForWidth(int width);

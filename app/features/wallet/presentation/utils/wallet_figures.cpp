@@ -1,8 +1,5 @@
 #include "features/wallet/presentation/utils/wallet_figures.h"
 
-#include "features/wallet/presentation/utils/transaction_labels.h"
-
-#include "core/utils/date_time_formatter.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/purchase_money_formatter.h"
 
@@ -49,36 +46,6 @@ TransactionTone transactionTone(const api::Transaction &transaction)
     if (amount.isNegative())
         return TransactionTone::debit;
     return TransactionTone::neutral;
-}
-
-QString formatTransactionAmount(const api::Transaction &transaction)
-{
-    const DecimalAmount amount = DecimalAmount::from(transaction.amount);
-    const QString sign = amount.isNegative() ? QString() : u"+"_qs;
-    return sign + PurchaseMoneyFormatter::value(amount) + u' ' + transaction.currency;
-}
-
-QString formatTransactionTime(const std::optional<api::WireDateTime> &createdAt)
-{
-    return core::DateTimeFormatter::format(createdAt, core::DateTimeFormatType::dateTimeFull);
-}
-
-QString transactionTitle(const api::Transaction &transaction)
-{
-    return transactionTypeLabel(transaction.type);
-}
-
-QString transactionIconName(const api::Transaction &transaction)
-{
-    switch (transaction.type.value()) {
-    case api::TransactionTypeEnum::DEPOSIT: return u"arrow_downward"_qs;
-    case api::TransactionTypeEnum::WITHDRAW: return u"arrow_upward"_qs;
-    case api::TransactionTypeEnum::STAKING: return u"lock"_qs;
-    case api::TransactionTypeEnum::UNSTAKING: return u"lock_open"_qs;
-    case api::TransactionTypeEnum::REFUND: return u"replay"_qs;
-    case api::TransactionTypeEnum::INTEREST: return u"percent"_qs;
-    default: return u"payment"_qs;
-    }
 }
 
 std::optional<QString> firstSafetyRouteHint(const std::optional<api::WalletSafetySummaryResponse> &summary)

@@ -38,13 +38,6 @@ enum class TransactionTone {
     neutral, // exactly zero
 };
 TransactionTone transactionTone(const api::Transaction &transaction);
-// "+" for zero or more (a negative amount keeps its own minus), two decimals, a blank and the currency.
-QString formatTransactionAmount(const api::Transaction &transaction);
-// The local "yyyy-MM-dd HH:mm:ss" time, the empty text without one.
-QString formatTransactionTime(const std::optional<api::WireDateTime> &createdAt);
-// The row's title in the current language (the kind's one name) and the Material icon of its kind.
-QString transactionTitle(const api::Transaction &transaction);
-QString transactionIconName(const api::Transaction &transaction);
 
 // The route hint of the summary's first recommended action (none without one).
 std::optional<QString> firstSafetyRouteHint(const std::optional<api::WalletSafetySummaryResponse> &summary);

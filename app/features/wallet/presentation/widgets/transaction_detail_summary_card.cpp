@@ -1,6 +1,7 @@
 #include "features/wallet/presentation/widgets/transaction_detail_summary_card.h"
 
 #include "features/wallet/presentation/utils/transaction_labels.h"
+#include "features/wallet/presentation/utils/transaction_look.h"
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -54,18 +55,7 @@ QWidget *detailSummaryRow(const QString &label, const QString &value, const QStr
 
 QColor TransactionDetailSummaryCard::toneColor(const api::Transaction &transaction, const QWidget *context)
 {
-    const AppColorScheme &scheme = kitScheme(context);
-    const double amount = transaction.amount.toDouble();
-    if (amount > 0)
-        return scheme.tertiary.isValid() ? scheme.tertiary : scheme.secondary;
-    if (amount < 0)
-        return scheme.error;
-    return scheme.primary;
-}
-
-bool TransactionDetailSummaryCard::isIncoming(const api::Transaction &transaction)
-{
-    return transaction.amount.toDouble() > 0;
+    return transactionToneColour(transactionTone(transaction), context);
 }
 
 TransactionDetailSummaryCard::TransactionDetailSummaryCard(const api::Transaction &transaction,
@@ -86,8 +76,8 @@ TransactionDetailSummaryCard::TransactionDetailSummaryCard(const api::Transactio
 
     auto *top = new QHBoxLayout;
     top->setSpacing(12);
-    auto *icon = new IconDisc(isIncoming(transaction) ? u"arrow_downward"_qs : u"arrow_upward"_qs, 48, 26,
-                              withOpacity(tone, 0.12), tone);
+    const TransactionLook look = transactionLook(transaction);
+    auto *icon = new IconDisc(look.icon, 48, 26, withOpacity(tone, 0.12), tone);
     icon->setCornerRadius(12);
     icon->setObjectName(u"transactionDetailIcon"_qs);
     top->addWidget(icon, 0, Qt::AlignTop);
@@ -96,15 +86,12 @@ TransactionDetailSummaryCard::TransactionDetailSummaryCard(const api::Transactio
     QLabel *kind = makePlainLabel(typeLabel, themeTextStyle(this, TextStyle::titleMedium, 600, scheme.onSurface));
     kind->setObjectName(u"transactionDetailType"_qs);
     titles->addWidget(kind);
-    QLabel *time = makePlainLabel(
-        transaction.createdAt ? DateTimeFormatter::format(transaction.createdAt, DateTimeFormatType::dateTimeFull)
-                              : l.transactionUnknownTime(),
-        themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
+    QLabel *time = makePlainLabel(transaction.createdAt ? look.time : l.transactionUnknownTime(),
+                                  themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     time->setObjectName(u"transactionDetailTime"_qs);
     titles->addWidget(time);
     top->addLayout(titles, 1);
-    QLabel *amount = makePlainLabel(PurchaseMoneyFormatter::signedAmount(transaction.amount, transaction.currency),
-                                    themeTextStyle(this, TextStyle::headlineSmall, 700, tone));
+    QLabel *amount = makePlainLabel(look.amount, themeTextStyle(this, TextStyle::headlineSmall, 700, tone));
     amount->setObjectName(u"transactionDetailAmount"_qs);
     top->addWidget(amount, 0, Qt::AlignVCenter);
     column->addLayout(top);

@@ -20,9 +20,8 @@ public:
     TransactionDetailSummaryCard(const api::Transaction &transaction, const QString &typeLabel,
                                  std::function<void()> onCopyId, QWidget *parent = nullptr);
 
-    // Above zero the tertiary colour (secondary without one), below zero the error colour, zero the primary.
+    // The colour of the amount's sign, as on every transaction screen.
     static QColor toneColor(const api::Transaction &transaction, const QWidget *context);
-    static bool isIncoming(const api::Transaction &transaction);
 };
 
 } // namespace porlu::features::wallet

@@ -1,6 +1,7 @@
 #include "features/wallet/presentation/pages/transactions/transaction_history_page.h"
 
 #include "features/wallet/presentation/utils/transaction_labels.h"
+#include "features/wallet/presentation/utils/transaction_look.h"
 #include "features/wallet/presentation/widgets/transaction_date_range_dialog.h"
 
 #include "core/async/attempt.h"
@@ -46,17 +47,6 @@ namespace {
 
 constexpr int kHistoryMaxWidth = 980;
 constexpr int kHistorySkeletonCards = 6;
-
-QColor historyAmountColour(const api::Transaction &transaction, const QWidget *context)
-{
-    const AppColorScheme &scheme = kitScheme(context);
-    const double amount = transaction.amount.toDouble();
-    if (amount > 0)
-        return scheme.tertiary.isValid() ? scheme.tertiary : scheme.secondary;
-    if (amount < 0)
-        return scheme.error;
-    return withOpacity(scheme.onSurface, 0.5);
-}
 
 QPushButton *historyChip(const QString &label, bool selected, const QString &objectName, const QWidget *context,
                          const QString &icon = QString())
@@ -551,13 +541,13 @@ QWidget *TransactionHistoryPage::buildRow(const api::Transaction &transaction)
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(this);
-    const QColor colour = historyAmountColour(transaction, this);
+    const TransactionLook look = transactionLook(transaction);
+    const QColor colour = transactionToneColour(look.tone, this);
     auto *inner = new QWidget;
     auto *row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    const bool up = transactionHistoryArrowUp(transaction.type);
-    auto *icon = new IconDisc(up ? u"arrow_upward"_qs : u"arrow_downward"_qs, 40, 22, withOpacity(colour, 0.1), colour);
+    auto *icon = new IconDisc(look.icon, 40, 22, withOpacity(colour, 0.1), colour);
     icon->setCornerRadius(10);
     icon->setObjectName(u"transactionRowIcon"_qs);
     row->addWidget(icon, 0, Qt::AlignTop);
@@ -565,14 +555,12 @@ QWidget *TransactionHistoryPage::buildRow(const api::Transaction &transaction)
     texts->setSpacing(4);
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
-    QLabel *label = makePlainLabel(transactionTypeLabel(transaction.type),
-                                   themeTextStyle(this, TextStyle::bodyLarge, 600, scheme.onSurface));
+    QLabel *label = makePlainLabel(look.name, themeTextStyle(this, TextStyle::bodyLarge, 600, scheme.onSurface));
     label->setObjectName(u"transactionRowLabel"_qs);
     label->setMinimumWidth(40);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(label, 1);
-    QLabel *amount = makePlainLabel(PurchaseMoneyFormatter::signedAmount(transaction.amount, transaction.currency),
-                                    themeTextStyle(this, TextStyle::bodyLarge, 700, colour));
+    QLabel *amount = makePlainLabel(look.amount, themeTextStyle(this, TextStyle::bodyLarge, 700, colour));
     amount->setObjectName(u"transactionRowAmount"_qs);
     first->addWidget(amount, 0, Qt::AlignRight);
     texts->addLayout(first);
@@ -584,9 +572,7 @@ QWidget *TransactionHistoryPage::buildRow(const api::Transaction &transaction)
     details->setObjectName(u"transactionRowDescription"_qs);
     details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     second->addWidget(details, 1);
-    const QString time = transaction.createdAt
-                             ? DateTimeFormatter::format(transaction.createdAt, DateTimeFormatType::dateTime)
-                             : l.transactionUnknownTime();
+    const QString time = transaction.createdAt ? look.time : l.transactionUnknownTime();
     QLabel *timeLabel =
         makePlainLabel(time, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     timeLabel->setObjectName(u"transactionRowTime"_qs);
