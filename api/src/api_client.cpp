@@ -349,9 +349,10 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
         request.setRawHeader("Content-Type", "text/plain; charset=utf-8");
 
     // A write goes out once per call: its body can be read once (see OneShotBody), and its length is declared so
-    // that Qt sends it from the body itself instead of from a copy it could rewind. HTTP/2 is off for it: Qt's
-    // HTTP/2 handler keeps requests of its own to send again and does not rewind the body through the same check,
-    // so only HTTP/1 shows the guarantee. Nor does it follow a redirect, which would send the body a second time.
+    // that Qt sends it from the body itself instead of from a copy it could rewind. HTTP/2 is off for it (Qt
+    // allows HTTP/2 over TLS by default): the guarantee rests on the HTTP/1 channel's rewind before a resend, a
+    // check Qt's HTTP/2 handler skips and leaves to its streams. Nor does a write follow a redirect, which would send
+    // the body a second time.
     // Each call carries a fresh key, so a server that remembers keys can answer a repeat with its first answer.
     std::unique_ptr<OneShotBody> oneShotBody;
     if (sendsBody) {

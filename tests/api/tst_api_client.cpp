@@ -77,6 +77,7 @@ private Q_SLOTS:
     void aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce_data();
     void aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce();
     void everyWriteCarriesAKeyOfItsOwn();
+    void aWriteFollowsNoRedirect();
     void aSilentServerTimesOut_data();
     void aSilentServerTimesOut();
     void unknownMethodIsRejected();
@@ -498,6 +499,21 @@ void TestApiClient::everyWriteCarriesAKeyOfItsOwn()
     QCOMPARE(second.size(), 36);
     QVERIFY(first != second);
     QVERIFY(!requests[2].hasHeader(kIdempotencyKeyHeader));
+}
+
+void TestApiClient::aWriteFollowsNoRedirect()
+{
+    // Following it would send the body again, to the address the server names.
+    m_server->on("POST", "/api/orders",
+                 CannedReply{.status = 307,
+                             .body = {},
+                             .headers = {{"Location", m_server->url(QStringLiteral("/api/v2/orders")).toEncoded()}}});
+    m_server->onJson("POST", "/api/v2/orders", "{}");
+    const auto out = runTask(call(*m_client, QStringLiteral("POST"), QStringLiteral("/orders"), Json::parse("{}")));
+    QVERIFY(!out.ok());
+    QVERIFY2(isRedirectRefusal(out.error), qPrintable(out.errorText()));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->lastRequest().path, QByteArray("/api/orders"));
 }
 
 void TestApiClient::aSilentServerTimesOut_data()
