@@ -8,15 +8,19 @@
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <chrono>
+#include <cstring>
 
 namespace porlu::api {
 
@@ -79,7 +83,8 @@ TransportException::Kind classify(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::UnknownProxyError: return TransportException::Kind::Socket;
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ContentReSendError: return TransportException::Kind::Socket;
     case QNetworkReply::SslHandshakeFailedError: return TransportException::Kind::Tls;
     case QNetworkReply::ProtocolUnknownError:
     case QNetworkReply::ProtocolInvalidOperationError:
@@ -91,6 +96,40 @@ TransportException::Kind classify(QNetworkReply::NetworkError error)
     default: return TransportException::Kind::Io;
     }
 }
+
+// A request body the network layer can read once. Qt's HTTP/1 channel sends a request again on a new connection
+// when its connection closes before the answer, after rewinding the body; this body refuses to rewind, so the
+// request fails (ContentReSendError) instead of going out twice. Sequential, so Qt cannot seek it either.
+class OneShotBody final : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_offset + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_offset >= m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_bytes.size() - m_offset);
+        if (count <= 0)
+            return -1;
+        std::memcpy(data, m_bytes.constData() + m_offset, size_t(count));
+        m_offset += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_offset = 0;
+};
 
 // A redirect that the manager did not follow.
 bool isRedirectStatus(int status)
@@ -256,7 +295,7 @@ QNetworkAccessManager *ApiClient::networkAccessManager()
 {
     if (!m_network) {
         m_network = std::make_unique<QNetworkAccessManager>();
-        // The client sets no timeouts of its own and never retries.
+        // The client keeps its own answer limits (invokeAPI) and never retries.
         m_network->setTransferTimeout(0);
         // The token and the body (a password, at sign-in) never follow a redirect to another server.
         m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
@@ -309,20 +348,55 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
     if (sendsBody && !hasHeaderIgnoringCase(headers, QLatin1String("Content-Type")))
         request.setRawHeader("Content-Type", "text/plain; charset=utf-8");
 
+    // A write goes out once per call: its body can be read once (see OneShotBody), and its length is declared so
+    // that Qt sends it from the body itself instead of from a copy it could rewind. HTTP/2 is off for it (Qt
+    // allows HTTP/2 over TLS by default): the guarantee rests on the HTTP/1 channel's rewind before a resend, a
+    // check Qt's HTTP/2 handler skips and leaves to its streams. Nor does a write follow a redirect, which would send
+    // the body a second time.
+    // Each call carries a fresh key, so a server that remembers keys can answer a repeat with its first answer.
+    std::unique_ptr<OneShotBody> oneShotBody;
+    if (sendsBody) {
+        if (!hasHeaderIgnoringCase(headers, QLatin1String(kIdempotencyKeyHeader)))
+            request.setRawHeader(kIdempotencyKeyHeader, QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bodyText.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        oneShotBody = std::make_unique<OneShotBody>(std::move(bodyText));
+    }
+
     QNetworkReply *reply = nullptr;
     if (method == u"POST")
-        reply = networkAccessManager()->post(request, bodyText);
+        reply = networkAccessManager()->post(request, oneShotBody.get());
     else if (method == u"PUT")
-        reply = networkAccessManager()->put(request, bodyText);
+        reply = networkAccessManager()->put(request, oneShotBody.get());
     else if (sendsBody)
-        reply = networkAccessManager()->sendCustomRequest(request, method.toLatin1(), bodyText);
+        reply = networkAccessManager()->sendCustomRequest(request, method.toLatin1(), oneShotBody.get());
     else if (method == u"GET")
         reply = networkAccessManager()->get(request);
     else
         reply = networkAccessManager()->head(request);
 
+    // The answer limit counts from the last byte that moved either way; at its end the request is given up.
+    const std::chrono::milliseconds limit = bodiless ? m_answerLimits.read : m_answerLimits.write;
+    QTimer silence;
+    silence.setSingleShot(true);
+    silence.setInterval(limit);
+    bool silent = false;
+    QObject::connect(&silence, &QTimer::timeout, reply, [reply, &silent] {
+        silent = true;
+        reply->abort();
+    });
+    const auto restartSilence = [&silence] { silence.start(); };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &silence, restartSilence);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &silence, restartSilence);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &silence, restartSilence);
+    if (limit.count() > 0)
+        silence.start();
+
     const QPointer<QNetworkReply> guard(reply);
     co_await reply;
+    silence.stop();
     if (!guard) {
         // The network manager went away with the reply (only at shutdown).
         const auto inner = std::make_exception_ptr(
@@ -341,9 +415,19 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
                                       QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
                                       inner, captureStackTrace());
     }
+    if (silent) {
+        const auto inner = std::make_exception_ptr(
+            TransportException(TransportException::Kind::Socket,
+                               QStringLiteral("no answer within %1 ms").arg(qint64(limit.count())), true));
+        throw ApiException::withInner(
+            400, QLatin1String(kindPrefix(TransportException::Kind::Socket)) + method + QLatin1Char(' ') + path, inner,
+            captureStackTrace());
+    }
     if (!status.isValid()) {
         const auto kind = classify(reply->error());
-        const QString detail = reply->errorString();
+        const QString detail = reply->error() == QNetworkReply::ContentReSendError
+                                   ? QStringLiteral("the connection closed before the answer; not sent again")
+                                   : reply->errorString();
         const bool timedOut =
             reply->error() == QNetworkReply::TimeoutError || reply->error() == QNetworkReply::ProxyTimeoutError;
         const auto inner =

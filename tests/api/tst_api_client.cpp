@@ -72,6 +72,14 @@ private Q_SLOTS:
     void malformedJsonBodyIsAFormatFailure();
     void refusedPortIsASocketFailure();
     void abruptCloseIsATransportFailure();
+    void requestNeverSentOnlyWhenNoConnectionWasMade_data();
+    void requestNeverSentOnlyWhenNoConnectionWasMade();
+    void aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce_data();
+    void aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce();
+    void everyWriteCarriesAKeyOfItsOwn();
+    void aWriteFollowsNoRedirect();
+    void aSilentServerTimesOut_data();
+    void aSilentServerTimesOut();
     void unknownMethodIsRejected();
     void redirectToAnotherOriginSendsNoCredentials_data();
     void redirectToAnotherOriginSendsNoCredentials();
@@ -387,6 +395,153 @@ void TestApiClient::abruptCloseIsATransportFailure()
     QVERIFY2(e, qPrintable(out.errorText()));
     QCOMPARE(e->code(), 400);
     QVERIFY(e->message().endsWith(QStringLiteral("GET /items/6")));
+}
+
+namespace {
+
+QCoro::Task<HttpResponse> call(ApiClient &client, QString method, QString path, std::optional<Json> body = {})
+{
+    return client.invokeAPI(std::move(path), std::move(method), {}, std::move(body), {}, {},
+                            QStringLiteral("application/json"));
+}
+
+// The transport failure inside a call's failure.
+std::optional<TransportException> transportOf(const ApiException *failure)
+{
+    if (!failure || !failure->hasInner())
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure->innerException());
+    } catch (const TransportException &e) {
+        return e;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TestApiClient::requestNeverSentOnlyWhenNoConnectionWasMade_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("refused");
+    for (const char *method : {"GET", "POST"}) {
+        QTest::addRow("%s to a refused port", method) << QString::fromLatin1(method) << true;
+        QTest::addRow("%s to a server that closes after reading it", method) << QString::fromLatin1(method) << false;
+    }
+}
+
+void TestApiClient::requestNeverSentOnlyWhenNoConnectionWasMade()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, refused);
+    m_server->on(method.toLatin1(), "/api/items/6", CannedReply{.closeAbruptly = true});
+    ApiClient refusing(QStringLiteral("http://127.0.0.1:%1/api").arg(FakeMarketplaceServer::unusedPort()));
+    ApiClient &client = refused ? refusing : *m_client;
+    std::optional<Json> body;
+    if (method == u"POST")
+        body = Json::parse(R"({"amount": 5})");
+    const auto out = runTask(call(client, method, QStringLiteral("/items/6"), body));
+    QVERIFY(!out.ok());
+    QCOMPARE(requestNeverSent(out.error), refused);
+    const auto transport = transportOf(out.errorAs<ApiException>());
+    QVERIFY2(transport, qPrintable(out.errorText()));
+    QCOMPARE(transport->neverSent(), refused);
+    QVERIFY(!transport->timedOut());
+    QCOMPARE(m_server->requests().isEmpty(), refused);
+}
+
+void TestApiClient::aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<bool>("keptAlive");
+    for (const char *method : {"POST", "PUT", "PATCH", "DELETE"}) {
+        QTest::addRow("%s on a new connection", method) << QString::fromLatin1(method) << false;
+        QTest::addRow("%s on a kept-alive connection", method) << QString::fromLatin1(method) << true;
+    }
+}
+
+void TestApiClient::aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, keptAlive);
+    m_server->onJson("GET", "/api/count", "1");
+    m_server->on(method.toLatin1(), "/api/orders", CannedReply{.closeAbruptly = true});
+    if (keptAlive)
+        QVERIFY(runTask(call(*m_client, QStringLiteral("GET"), QStringLiteral("/count"))).ok());
+    const auto out = runTask(call(*m_client, method, QStringLiteral("/orders"), Json::parse(R"({"productId": 5})")));
+    const auto transport = transportOf(out.errorAs<ApiException>());
+    QVERIFY2(transport, qPrintable(out.errorText()));
+    // The server may have taken it: an open outcome, never sent again.
+    QVERIFY(!transport->neverSent());
+    QVERIFY(!requestNeverSent(out.error));
+    m_server->forgetRequestsTo("/api/count");
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->lastRequest().body, QByteArray(R"({"productId":5})"));
+    if (keptAlive) {
+        // The client goes on working afterwards.
+        QVERIFY(runTask(call(*m_client, QStringLiteral("GET"), QStringLiteral("/count"))).ok());
+    }
+}
+
+void TestApiClient::everyWriteCarriesAKeyOfItsOwn()
+{
+    m_server->onJson("POST", "/api/orders", "{}");
+    m_server->onJson("GET", "/api/count", "1");
+    QVERIFY(runTask(call(*m_client, QStringLiteral("POST"), QStringLiteral("/orders"), Json::parse("{}"))).ok());
+    QVERIFY(runTask(call(*m_client, QStringLiteral("POST"), QStringLiteral("/orders"), Json::parse("{}"))).ok());
+    QVERIFY(runTask(call(*m_client, QStringLiteral("GET"), QStringLiteral("/count"))).ok());
+    const auto requests = m_server->requests();
+    QCOMPARE(requests.size(), 3);
+    const QByteArray first = requests[0].header(kIdempotencyKeyHeader);
+    const QByteArray second = requests[1].header(kIdempotencyKeyHeader);
+    QCOMPARE(first.size(), 36);
+    QCOMPARE(second.size(), 36);
+    QVERIFY(first != second);
+    QVERIFY(!requests[2].hasHeader(kIdempotencyKeyHeader));
+}
+
+void TestApiClient::aWriteFollowsNoRedirect()
+{
+    // Following it would send the body again, to the address the server names.
+    m_server->on("POST", "/api/orders",
+                 CannedReply{.status = 307,
+                             .body = {},
+                             .headers = {{"Location", m_server->url(QStringLiteral("/api/v2/orders")).toEncoded()}}});
+    m_server->onJson("POST", "/api/v2/orders", "{}");
+    const auto out = runTask(call(*m_client, QStringLiteral("POST"), QStringLiteral("/orders"), Json::parse("{}")));
+    QVERIFY(!out.ok());
+    QVERIFY2(isRedirectRefusal(out.error), qPrintable(out.errorText()));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->lastRequest().path, QByteArray("/api/orders"));
+}
+
+void TestApiClient::aSilentServerTimesOut_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("read") << QStringLiteral("GET");
+    QTest::newRow("write") << QStringLiteral("POST");
+}
+
+void TestApiClient::aSilentServerTimesOut()
+{
+    QFETCH(QString, method);
+    // The server took the connection and the request and never answers.
+    m_server->on(method.toLatin1(), "/api/orders", CannedReply{.held = true});
+    // The other kind of request keeps a limit far beyond the test's length: each kind has its own.
+    const bool read = method == u"GET";
+    m_client->setAnswerLimits({.read = std::chrono::milliseconds(read ? 300 : 600000),
+                               .write = std::chrono::milliseconds(read ? 600000 : 300)});
+    std::optional<Json> body;
+    if (!read)
+        body = Json::parse("{}");
+    const auto out = runTask(call(*m_client, method, QStringLiteral("/orders"), body));
+    const auto transport = transportOf(out.errorAs<ApiException>());
+    QVERIFY2(transport, qPrintable(out.errorText()));
+    QVERIFY(transport->timedOut());
+    QVERIFY(!transport->neverSent());
+    QCOMPARE(m_server->requests().size(), 1);
+    m_server->releaseHeldReplies();
 }
 
 void TestApiClient::redirectToAnotherOriginSendsNoCredentials_data()

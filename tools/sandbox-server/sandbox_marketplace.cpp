@@ -194,9 +194,19 @@ HttpReply SandboxMarketplace::handle(const HttpRequest &request)
         shownPath = invitationPrefix + "{token}" + (end < 0 ? QByteArray() : shownPath.mid(end));
     }
     const QString line = QString::fromLatin1(request.method + ' ' + shownPath);
+    // A request the client marked with a key it sent before is a repeat of one action: it gets the first answer.
+    const std::optional<TokenClaims> caller = bearer(request);
+    const qint64 callerId = caller ? caller->userId : 0;
+    if (auto first = m_repeatedRequests.answerFor(callerId, request, now())) {
+        Q_EMIT logLine(line + QStringLiteral(" -> %1 (a repeat: the first answer)").arg(first->status));
+        if (!m_options.exchangeLogPath.isEmpty())
+            recordExchange(request, *first);
+        return *std::move(first);
+    }
     HttpReply reply;
     try {
         reply = route(request, request.path);
+        m_repeatedRequests.remember(callerId, request, reply, now());
         Q_EMIT logLine(line + QStringLiteral(" -> %1").arg(reply.status));
     } catch (const std::exception &e) {
         Q_EMIT logLine(line + QStringLiteral(" -> 500 (%1)").arg(QString::fromUtf8(e.what())));

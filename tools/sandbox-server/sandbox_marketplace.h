@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sandbox_repeats.h"
 #include "sandbox_tokens.h"
 
 #include "porlu/api/json.h"
@@ -846,6 +847,7 @@ private:
 
     SandboxOptions m_options;
     TokenSigner m_signer;
+    RepeatedRequests m_repeatedRequests;
     http::HttpServer m_http;
     QTimer m_heartbeat;
     std::map<qint64, Account> m_accounts;

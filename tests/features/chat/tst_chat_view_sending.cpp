@@ -22,6 +22,7 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json.h"
 
 #include "test_paths.h"
@@ -35,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -341,6 +343,50 @@ private Q_SLOTS:
         QTRY_VERIFY(toast().startsWith(chatViewSendingL10n::catalogue().sendMessageFailed() + u": "_qs));
         QTRY_VERIFY(!view->isSending());
         QCOMPARE(view->inputBar()->text(), u"keep me"_qs);
+    }
+
+    // A send that gets no answer stops waiting and leaves the text unsent, with a notice that stays until the user
+    // sends it again (its retry, or the send button); nothing goes out again on its own.
+    void aSendWithNoAnswerIsLeftUnsent_data()
+    {
+        QTest::addColumn<bool>("byTheNotice");
+        QTest::newRow("sent again by the notice") << true;
+        QTest::newRow("sent again by the send button") << false;
+    }
+    void aSendWithNoAnswerIsLeftUnsent()
+    {
+        QFETCH(bool, byTheNotice);
+        ChatView *view = open();
+        QVERIFY(view);
+        porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
+        const porlu::api::AnswerLimits limits = client.answerLimits();
+        client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(200)});
+        const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
+        m_h.server.on("POST", kSendPath, sendingReply(R"({"sseStatus":"SENT"})", 200, true));
+        typeAndSend(view, u"are you there?"_qs);
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        QTRY_VERIFY(!view->isSending());
+        const auto &l = chatViewSendingL10n::catalogue();
+        QCOMPARE(toast(), l.sendMessageFailed() + u": "_qs + l.failureServerTimedOut());
+        QCOMPARE(view->inputBar()->text(), u"are you there?"_qs);
+        QCOMPARE(sends().size(), 1);
+        AppToastWidget *notice = AppToast::current(m_page.get());
+        QVERIFY(notice && notice->isPersistent());
+        auto *retry = notice->findChild<QPushButton *>(u"appToastAction"_qs);
+        QVERIFY(retry);
+        QCOMPARE(retry->text(), l.retry());
+
+        m_h.server.releaseHeldReplies();
+        m_h.server.onJson("POST", kSendPath, R"({"messageId":12,"sessionId":"42_100","sseStatus":"SENT"})");
+        if (byTheNotice)
+            QTest::mouseClick(retry, Qt::LeftButton);
+        else
+            QTest::mouseClick(view->inputBar()->sendButton(), Qt::LeftButton);
+        QTRY_COMPARE(sends().size(), 2);
+        QTRY_VERIFY(!view->isSending());
+        QCOMPARE(sentContent(sends().last()), u"are you there?"_qs);
+        QCOMPARE(view->inputBar()->text(), QString());
+        QTRY_COMPARE(toast(), QString());
     }
 
     // A refused send reads in words: the server's, else a plea to try later; never "ApiException 500: {...}".

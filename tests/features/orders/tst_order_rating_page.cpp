@@ -8,10 +8,12 @@
 #include "features/orders/presentation/order_rating_page.h"
 
 #include "app_localizations.h"
+#include "porlu/api/api_client.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace porlu::core;
@@ -233,6 +235,34 @@ private Q_SLOTS:
         QTRY_COMPARE(reviews().size(), 2);
         QTRY_VERIFY(!page->isSubmitting());
         QCOMPARE(box->text(), orderRatingPageL10n().reviewSubmissionFailed());
+    }
+
+    // A server that takes the review and never answers: after the answer limit the form says so and keeps what was
+    // typed; its button sends it again when pressed, and nothing went out again before that.
+    void aSilentServerLeavesTheReviewToSendAgain()
+    {
+        OrderRatingPage *page = openLoaded();
+        QVERIFY(page);
+        porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
+        const porlu::api::AnswerLimits limits = client.answerLimits();
+        client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(200)});
+        const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
+        m_h.server.on("POST", kCreate, cannedReply(kReview, 200, true));
+        page->commentField()->setText(u"Nice"_qs);
+        submit(page)->click();
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        auto *box = page->findChild<QLabel *>(u"orderRatingSubmitError"_qs);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->text(), orderRatingPageL10n().failureServerTimedOut());
+        QVERIFY(!page->isSubmitting());
+        QCOMPARE(page->commentField()->text(), u"Nice"_qs);
+        QCOMPARE(reviews().size(), 1);
+
+        m_h.server.releaseHeldReplies();
+        m_h.server.onJson("POST", kCreate, kReview);
+        submit(page)->click();
+        QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+        QCOMPARE(reviews().size(), 2);
     }
 
     void twoPressesDuringASubmissionSendOneRequest()

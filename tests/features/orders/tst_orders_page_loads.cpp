@@ -18,9 +18,16 @@
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/reviews_api.h"
+#include "porlu/api/api_client.h"
 
+#include "app_localizations.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -201,6 +208,53 @@ private Q_SLOTS:
     {
         setUncaughtErrorHandler({});
         m_h.cleanup();
+    }
+
+    // A server that takes the request and never answers: after the answer limit a list and a detail say so in
+    // words, with their retry, and the retry loads them.
+    void aSilentServerSaysSo_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("a list: the orders tab") << u"orders tab"_qs;
+        QTest::newRow("a detail: the user's order") << u"user order detail"_qs;
+    }
+
+    void aSilentServerSaysSo()
+    {
+        QFETCH(QString, page);
+        porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
+        const porlu::api::AnswerLimits limits = client.answerLimits();
+        client.setAnswerLimits({.read = std::chrono::milliseconds(200), .write = std::chrono::milliseconds(200)});
+        const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
+        const PageCase c = pageCase(page);
+        m_h.server.on(c.method, c.path, cannedReply(c.answer("LATE"), 200, true));
+        std::unique_ptr<QWidget> shown(c.make(m_h.router()));
+        shown->resize(900, 900);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        QTRY_COMPARE(c.shown(shown.get()), LoadState::error);
+        const auto &l = porlu::l10n::catalogue();
+        const auto saysSo = [&shown, &l] {
+            const auto labels = shown->findChildren<QLabel *>();
+            return std::any_of(labels.cbegin(), labels.cend(), [&l](const QLabel *label) {
+                return label->isVisible() && label->text().contains(l.failureServerTimedOut());
+            });
+        };
+        QTRY_VERIFY(saysSo());
+        QPushButton *retry = nullptr;
+        for (QPushButton *button : shown->findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == l.walletRetry())
+                retry = button;
+        }
+        QVERIFY(retry);
+
+        m_h.server.releaseHeldReplies();
+        m_h.server.on(c.method, c.path, cannedReply(c.answer("NEW")));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(c.shownMarker(shown.get()), u"NEW"_qs);
+        QCOMPARE(c.shown(shown.get()), LoadState::content);
+        QCOMPARE(m_reported, 0);
     }
 
     void loads_data()

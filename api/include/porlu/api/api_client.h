@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <any>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -36,7 +37,24 @@ QString decodeBodyBytes(const HttpResponse &response);
 // True when decodeBodyBytes reads the body as UTF-8.
 bool bodyIsUtf8(const HttpResponse &response);
 
+// How long a request may go without a byte moving either way before the client gives up on its answer: a read
+// (GET, HEAD) as long as a person waits for a page, a write a little longer.
+inline constexpr std::chrono::milliseconds kReadAnswerLimit{20000};
+inline constexpr std::chrono::milliseconds kWriteAnswerLimit{30000};
+struct AnswerLimits {
+    std::chrono::milliseconds read = kReadAnswerLimit;
+    std::chrono::milliseconds write = kWriteAnswerLimit;
+};
+
+// The header that names one request of one user action (a fresh random key for every request that is not a read):
+// a server that remembers it answers a repeat with its first answer.
+inline constexpr char kIdempotencyKeyHeader[] = "Idempotency-Key";
+
 // The one transport of the marketplace API; one shared instance serves every endpoint class.
+//
+// A request that is not a read (POST, PUT, PATCH, DELETE) goes out at most once per call: when its connection
+// closes before the answer, the network layer may not send it again on a new one (the call fails as a transport
+// failure that is not neverSent: the server may have carried it out).
 class ApiClient
 {
 public:
@@ -54,6 +72,10 @@ public:
     HeaderMap &defaultHeaderMap() { return m_defaultHeaderMap; }
     const HeaderMap &defaultHeaderMap() const { return m_defaultHeaderMap; }
     void addDefaultHeader(const QString &name, const QString &value) { m_defaultHeaderMap.insert(name, value); }
+
+    // For requests started from now on; a timed-out request raises a TransportException with timedOut().
+    void setAnswerLimits(AnswerLimits limits) { m_answerLimits = limits; }
+    const AnswerLimits &answerLimits() const { return m_answerLimits; }
 
     // One request; completes with the response for any status. Transport failures raise ApiException 400,
     // a malformed URL raises FormatException, programming errors pass through unchanged.
@@ -89,6 +111,7 @@ private:
 
     QString m_basePath;
     HeaderMap m_defaultHeaderMap;
+    AnswerLimits m_answerLimits;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 

@@ -105,9 +105,9 @@ void chatGreenNotice(QWidget *view, const QString &text, int ms)
 {
     core::AppToast::show(view, text, core::ToastKind::success, ms);
 }
-void chatPlainNotice(QWidget *view, const QString &text)
+void chatPlainNotice(QWidget *view, const QString &text, std::optional<core::ToastAction> action = std::nullopt)
 {
-    core::AppToast::info(view, text);
+    core::AppToast::info(view, text, std::move(action));
 }
 
 // The JSON part of an error's text: from its first "{" to the last "}" of that line.
@@ -173,7 +173,7 @@ ChatView::ChatView(ChatViewServices services, ChatViewOptions options, QWidget *
     m_column->addWidget(m_banner);
     m_input = new ChatMessageInputBar(
         ChatMessageInputBarHandlers{
-            .onSend = [this] { m_actions.launch(sendMessage(), u"ChatView.sendMessage"_qs); },
+            .onSend = [this] { startSending(); },
             .onPickImage = [this] { m_actions.launch(uploadImage(), u"ChatView.uploadImage"_qs); },
             .onStartCall =
                 [this] {
@@ -774,6 +774,11 @@ QCoro::Task<> ChatView::sendContent(qint64 receiver, QString content, bool image
     }
 }
 
+void ChatView::startSending()
+{
+    m_actions.launch(sendMessage(), u"ChatView.sendMessage"_qs);
+}
+
 QCoro::Task<> ChatView::sendMessage()
 {
     const auto &l = l10n::catalogue();
@@ -796,6 +801,8 @@ QCoro::Task<> ChatView::sendMessage()
     if (!co_await checkConnectionBeforeSend(false))
         co_return;
     setSending(true);
+    if (m_unsentNotice)
+        m_unsentNotice->dismiss();
     try {
         const std::optional<qint64> receiver = conversationReceiver();
         if (!receiver)
@@ -815,8 +822,16 @@ QCoro::Task<> ChatView::sendMessage()
         throw;
     } catch (...) {
         m_log.warning(u"Message not sent: "_qs + core::describeFailureForLog(std::current_exception()));
-        chatPlainNotice(this, l.sendMessageFailed() + u": "_qs
-                                  + core::describeFailure(std::current_exception(), l.pleaseTryAgainLater()));
+        // The text stays in the field, unsent, and the notice stays with a way to send it again: nothing is sent
+        // again unless the user asks (the server may have taken it when no answer came).
+        chatPlainNotice(this,
+                        l.sendMessageFailed() + u": "_qs
+                            + core::describeFailure(std::current_exception(), l.pleaseTryAgainLater()),
+                        core::ToastAction{l.retry(), [view = QPointer<ChatView>(this)] {
+                                              if (view)
+                                                  view->startSending();
+                                          }});
+        m_unsentNotice = core::AppToast::current(this);
     }
     setSending(false);
 }

@@ -14,6 +14,7 @@
 #include <QCoroTask>
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -29,6 +30,7 @@ class ChatApi;
 
 namespace porlu::core {
 class AppRouter;
+class AppToastWidget;
 class AvatarProvider;
 class ChatSseService;
 class ChatUnreadStateManager;
@@ -144,6 +146,8 @@ public:
     void handleMessageReadEvent(const api::Json &event);
     void handleTypingEvent(const api::Json &event, bool started);
 
+    // A send the user asked for: the send button, Return, or the retry of the notice of an unsent text.
+    void startSending();
     QCoro::Task<> sendMessage();
     QCoro::Task<> uploadImage();
     void startEditingMessage(const api::ChatMessage &message);
@@ -199,6 +203,7 @@ private:
     std::optional<api::ChatSession> m_session;
     std::optional<qint64> m_currentUserId; // of the session's current user, else the signed-in user's
     ChatMessageInputBarFlags m_flags;
+    QPointer<core::AppToastWidget> m_unsentNotice; // the notice of the text left unsent, while it shows
     std::optional<qint64> m_editingMessageId;
     std::optional<SmartSupportNotice> m_smartSupportNotice;
     bool m_readingArrived = false;

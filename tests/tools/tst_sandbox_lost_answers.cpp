@@ -1,0 +1,197 @@
+// Requests that move money or send, when the answer is lost: through a proxy that closes the connection after
+// forwarding each one, the server receives it once and the caller sees an open outcome; and the sandbox answers
+// a repeat of a request key with its first answer.
+#include "sandbox_repeats.h"
+#include "sandbox_test_support.h"
+
+#include "coro_test.h"
+#include "fault_proxy.h"
+
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
+
+#include <QTest>
+
+using porlu::api::ApiClient;
+using porlu::api::ApiException;
+using porlu::api::HeaderMap;
+using porlu::api::HttpResponse;
+using porlu::api::Json;
+using porlu::test::FaultProxy;
+using porlu::test::runTask;
+using porlu::test::SandboxSession;
+
+namespace {
+
+QCoro::Task<HttpResponse> post(ApiClient &client, QString path, std::optional<Json> body, HeaderMap headers = {})
+{
+    return client.invokeAPI(std::move(path), QStringLiteral("POST"), {}, std::move(body), std::move(headers), {},
+                            QStringLiteral("application/json"));
+}
+
+} // namespace
+
+class SandboxLostAnswersTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxSession m_session;
+    QString m_token;
+    QStringList m_log;
+
+    std::unique_ptr<ApiClient> clientOf(const QString &origin, const QString &token)
+    {
+        auto client = std::make_unique<ApiClient>(origin + u"/api"_qs);
+        client->addDefaultHeader(u"Authorization"_qs, u"Bearer "_qs + token);
+        return client;
+    }
+
+    // The requests the sandbox carried out or answered, by method and path.
+    int received(const QString &method, const QString &path) const
+    {
+        const QString start = method + u' ' + u"/api"_qs + path + u" -> "_qs;
+        return int(std::count_if(m_log.cbegin(), m_log.cend(), [&](const QString &l) { return l.startsWith(start); }));
+    }
+
+    int buyerOrderCount()
+    {
+        const Json found =
+            m_session.call("POST", u"/api/orders/buyer/search"_qs, R"({"page":0,"size":100})", m_token).json();
+        return found.contains("totalElements") ? found["totalElements"].get<int>() : -1;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        m_token = m_session.signIn("buyer");
+        QVERIFY(!m_token.isEmpty());
+        m_log.clear();
+        connect(&m_session.marketplace(), &porlu::sandbox::SandboxMarketplace::logLine, this,
+                [this](const QString &line) { m_log << line; });
+    }
+
+    void cleanup() { m_session.stop(); }
+
+    void aMoneyRequestWhoseConnectionClosesGoesOutOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body"); // empty: none
+        QTest::addColumn<bool>("fromTheCart");
+        QTest::newRow("order submit") << u"/orders/cart-checkout/submit"_qs
+                                      << QByteArray(R"({"addressId":7101,"items":[]})") << true;
+        QTest::newRow("buy now") << u"/orders"_qs
+                                 << QByteArray(R"({"productId":5001,"quantity":1,"selectedSku":"5001",)"
+                                               R"("addressId":7101,"remark":"one click"})")
+                                 << false;
+        QTest::newRow("withdrawal")
+            << u"/withdraws"_qs
+            << QByteArray(R"({"amount":5,"currency":"USDT","protocolEnum":"ERC20","toAddress":"0xabc"})") << false;
+        QTest::newRow("chat message") << u"/chat/messages"_qs
+                                      << QByteArray(R"({"receiverId":1002,"content":"hello","imageUrls":[]})") << false;
+        QTest::newRow("subscription") << u"/creator-subscriptions/products/5901/subscribe"_qs << QByteArray() << false;
+    }
+
+    void aMoneyRequestWhoseConnectionClosesGoesOutOnce()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, fromTheCart);
+        std::optional<Json> sent;
+        if (!body.isEmpty())
+            sent = Json::parse(body.toStdString());
+        if (fromTheCart) {
+            const auto line =
+                m_session.call("POST", u"/api/cart/add"_qs, R"({"productId":5001,"quantity":1})", m_token);
+            QCOMPARE(line.status, 200);
+            (*sent)["items"] =
+                Json::array({{{"cartItemId", line.json()["id"].get<qint64>()}, {"productId", 5001}, {"quantity", 1}}});
+        }
+        const int ordersBefore = buyerOrderCount();
+
+        FaultProxy proxy(u"127.0.0.1"_qs, m_session.marketplace().port());
+        QVERIFY(proxy.listen());
+        proxy.closeAfterForwarding({"POST"});
+        const auto client = clientOf(proxy.baseUrl(), m_token);
+        // A read first, so that the request goes out on a kept-alive connection.
+        QVERIFY(runTask(client->invokeAPI(u"/auth/me"_qs, u"GET"_qs, {}, std::nullopt, {}, {}, std::nullopt)).ok());
+
+        const auto out = runTask(post(*client, path, sent));
+        QVERIFY(!out.ok());
+        const auto *failure = out.errorAs<ApiException>();
+        QVERIFY2(failure && failure->hasInner(), qPrintable(out.errorText()));
+        // The server took it: the outcome is open, and nothing went out again.
+        QVERIFY(!porlu::api::requestNeverSent(out.error));
+        QCOMPARE(received(u"POST"_qs, path), 1);
+        QCOMPARE(proxy.closedConnections(), 1);
+        if (path.startsWith(u"/orders"_qs))
+            QCOMPARE(buyerOrderCount(), ordersBefore + 1);
+    }
+
+    void aRepeatedKeyGetsTheFirstAnswer()
+    {
+        const auto client = clientOf(m_session.origin(), m_token);
+        const std::optional<Json> order =
+            Json::parse(R"({"productId":5001,"quantity":1,"selectedSku":"5001","addressId":7101})");
+        HeaderMap key;
+        key.insert(QString::fromLatin1(porlu::api::kIdempotencyKeyHeader), u"one-click"_qs);
+        const int before = buyerOrderCount();
+
+        const auto first = runTask(post(*client, u"/orders"_qs, order, key));
+        QVERIFY2(first.ok(), qPrintable(first.errorText()));
+        QCOMPARE(first.value->statusCode, 200);
+        const auto again = runTask(post(*client, u"/orders"_qs, order, key));
+        QVERIFY2(again.ok(), qPrintable(again.errorText()));
+        QCOMPARE(again.value->statusCode, 200);
+        QCOMPARE(again.value->bodyBytes, first.value->bodyBytes);
+        QCOMPARE(buyerOrderCount(), before + 1);
+        QVERIFY(m_log.join(u'\n').contains(u"(a repeat: the first answer)"_qs));
+
+        // Another body under the key is refused; without the key the client's own fresh key makes a new order.
+        const auto reused =
+            runTask(post(*client, u"/orders"_qs, Json::parse(R"({"productId":5002,"quantity":1})"), key));
+        QVERIFY2(reused.ok(), qPrintable(reused.errorText()));
+        QCOMPARE(reused.value->statusCode, 422);
+        QVERIFY(runTask(post(*client, u"/orders"_qs, order)).ok());
+        QCOMPARE(buyerOrderCount(), before + 2);
+
+        // The same key from another account is that account's own.
+        const auto seller = clientOf(m_session.origin(), m_session.signIn("seller"));
+        const std::optional<Json> message = Json::parse(R"({"receiverId":1001,"content":"hi","imageUrls":[]})");
+        QVERIFY(runTask(post(*client, u"/chat/messages"_qs, Json::parse(R"({"receiverId":1002,"content":"hi"})"), key))
+                    .ok());
+        const auto fromSeller = runTask(post(*seller, u"/chat/messages"_qs, message, key));
+        QVERIFY2(fromSeller.ok(), qPrintable(fromSeller.errorText()));
+        QCOMPARE(fromSeller.value->statusCode, 200);
+        QCOMPARE(received(u"POST"_qs, u"/chat/messages"_qs), 2);
+        QVERIFY(!m_log.last().contains(u"repeat"_qs));
+    }
+
+    void keptAnswersAreBoundedAndExpire()
+    {
+        using porlu::sandbox::RepeatedRequests;
+        RepeatedRequests kept;
+        const auto request = [](int n) {
+            porlu::http::HttpRequest r;
+            r.method = "POST";
+            r.path = "/api/orders";
+            r.headers.append({porlu::api::kIdempotencyKeyHeader, QByteArray::number(n)});
+            return r;
+        };
+        porlu::http::HttpReply answer;
+        answer.body = "first";
+        kept.remember(7, request(0), answer, 1000);
+        QVERIFY(kept.answerFor(7, request(0), 1000 + RepeatedRequests::kLifetimeSecs - 1));
+        QVERIFY(!kept.answerFor(8, request(0), 1000));
+        QVERIFY(!kept.answerFor(7, request(0), 1000 + RepeatedRequests::kLifetimeSecs));
+        for (int n = 1; n <= int(RepeatedRequests::kMaxAnswers) + 1; ++n)
+            kept.remember(7, request(n), answer, 5000);
+        QCOMPARE(kept.size(), RepeatedRequests::kMaxAnswers);
+        QVERIFY(!kept.answerFor(7, request(1), 5000));
+        QCOMPARE(kept.answerFor(7, request(2), 5000)->body, QByteArray("first"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SandboxLostAnswersTest)
+#include "tst_sandbox_lost_answers.moc"
