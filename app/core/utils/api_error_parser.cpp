@@ -63,7 +63,8 @@ std::optional<ApiErrorResponse> parseText(const QString &text)
         return std::nullopt;
     }
 
-    ApiErrorResponse response{errorBodyMember(value, "code"), errorBodyMember(value, "message"), errorBodyMember(value, "details")};
+    ApiErrorResponse response{errorBodyMember(value, "code"), errorBodyMember(value, "message"),
+                              errorBodyMember(value, "details")};
     if (!response.details && log().isLoggable(LogLevel::Warning)) {
         QStringList keys;
         for (auto it = value.begin(); it != value.end(); ++it)

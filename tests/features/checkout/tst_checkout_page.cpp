@@ -641,14 +641,14 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         if (!unclear) {
             QTRY_COMPARE(toastText(), catalog().checkoutOrderCreateFailed(u"Sold out"_qs));
-            QVERIFY(!checkout->findChild<QDialog *>(u"checkoutOrderOutcomeUnclear"_qs));
+            QVERIFY(!checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
             QCOMPARE(requestsTo(m_server, "/auth/me").size(), accountReads);
             return;
         }
         QDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = checkout->findChild<QDialog *>(u"checkoutOrderOutcomeUnclear"_qs)));
+        QTRY_VERIFY((dialog = checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs)));
         QCOMPARE(dialog->windowTitle(), catalog().checkoutOrderNotConfirmedTitle());
-        QCOMPARE(dialog->findChild<QLabel *>(u"checkoutOrderOutcomeUnclearText"_qs)->text(),
+        QCOMPARE(dialog->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
                  catalog().checkoutOrderMayHaveBeenPlaced());
         QVERIFY(!checkout->isPlacingOrder());
         QTRY_VERIFY(requestsTo(m_server, "/auth/me").size() > accountReads);
@@ -661,11 +661,80 @@ private Q_SLOTS:
         QCOMPARE(reasons,
                  (QStringList{catalog().checkoutLineNoLongerInCart(), catalog().checkoutProductNoLongerOffered()}));
         QCOMPARE(CheckoutPage::collectCheckoutPlanBlockingMessages(checkout->checkoutPlan()), reasons);
-        auto *orders = dialog->findChild<QPushButton *>(u"checkoutOrderOutcomeUnclearViewOrders"_qs);
+        // The line the server bought has left the page; the one it no longer offers stays, said why.
+        QCOMPARE(checkout->items().size(), 1);
+        QCOMPARE(checkout->items().first().item.id, std::optional<qint64>(2));
+        auto *orders = dialog->findChild<QPushButton *>(u"outcomeUnclearCheck"_qs);
         QCOMPARE(orders->text(), catalog().checkoutViewMyOrders());
         QTest::mouseClick(orders, Qt::LeftButton);
         QTRY_VERIFY(onOrdersTab());
         QTRY_VERIFY(!checkout);
+    }
+
+    // After an outcome left open the page is the cart as the server has it: the lines it bought are gone, the
+    // total follows, and the pay button is there only for what is left. One order placed while another's answer
+    // was lost (an empty plan submits line by line) shows the dialog too, and the page stays.
+    void anUnclearSubmitLeavesThePageAsTheServerHasIt_data()
+    {
+        QTest::addColumn<QList<int>>("orderStatuses"); // empty: one cart checkout, answered 502
+        QTest::addColumn<QList<int>>("gone");          // the lines the plan read afterwards no longer finds
+        QTest::newRow("every line bought") << QList<int>() << QList<int>{1, 2};
+        QTest::newRow("one line bought") << QList<int>() << QList<int>{1};
+        QTest::newRow("one order placed, the other's answer lost") << QList<int>{200, 502} << QList<int>{1, 2};
+    }
+    void anUnclearSubmitLeavesThePageAsTheServerHasIt()
+    {
+        QFETCH(QList<int>, orderStatuses);
+        QFETCH(QList<int>, gone);
+        QVERIFY(setUp());
+        cannedRoad(false);
+        const bool perLine = !orderStatuses.isEmpty();
+        m_server.enqueue("POST", "/orders/cart-checkout/plan",
+                         checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan",
+                         checkoutPageReply(perLine ? QByteArray() : plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        if (perLine) {
+            m_server.enqueue("POST", "/orders", checkoutPageReply(QByteArray(), orderStatuses[0]));
+            m_server.enqueue("POST", "/orders", checkoutPageReply("<html>Bad gateway</html>", orderStatuses[1], true));
+        } else {
+            m_server.on("POST", "/orders/cart-checkout/submit",
+                        checkoutPageReply("<html>Bad gateway</html>", 502, true));
+        }
+        QPointer<CheckoutPage> checkout = open({checkoutLine(1), checkoutLine(2)});
+        QVERIFY(checkout);
+        const QString totalBefore = totalText(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        Json unmergeable = Json::array();
+        for (const int line : gone)
+            unmergeable.push_back(
+                {{"cartItemId", line}, {"productId", 500 + line}, {"reasonCode", "CART_ITEM_NOT_FOUND"}});
+        const QList<Json> left = gone.size() == 2 ? QList<Json>() : QList<Json>{planGroup(u"G1"_qs, {2})};
+        const qsizetype plansBefore = requestsTo(m_server, "/orders/cart-checkout/plan").size();
+        m_server.on("POST", "/orders/cart-checkout/plan",
+                    checkoutPageReply(plan(left, left.isEmpty() ? 0 : 6, unmergeable)));
+        m_server.releaseHeldReplies();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs)));
+        QCOMPARE(dialog->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
+                 catalog().checkoutOrderMayHaveBeenPlaced());
+        QTRY_COMPARE(requestsTo(m_server, "/orders/cart-checkout/plan").size(), plansBefore + 1);
+        QTRY_COMPARE(checkout->items().size(), qsizetype(2 - gone.size()));
+        QCOMPARE(page(), checkout.data());
+        if (left.isEmpty()) {
+            // Nothing is left to pay: the empty state, and no pay button.
+            QTRY_VERIFY(checkout->findChild<QWidget *>(u"checkoutEmptyStatePanel"_qs));
+            QVERIFY(!checkout->bottomBar());
+            QTRY_VERIFY(!confirmButton(checkout));
+        } else {
+            QTRY_VERIFY(!checkout->isLoadingPlan());
+            QVERIFY(totalText(checkout) != totalBefore);
+            QCOMPARE(confirmButton(checkout)->isEnabled(), checkout->collectCheckoutReadinessIssues().isEmpty());
+        }
+        QCOMPARE(requestsTo(m_server, perLine ? "/orders" : "/orders/cart-checkout/submit").size(), perLine ? 2 : 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"outcomeUnclearClose"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QCOMPARE(page(), checkout.data());
     }
 
     void aFailingGroupPreviewIsTold()

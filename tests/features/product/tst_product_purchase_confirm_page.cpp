@@ -793,7 +793,7 @@ private Q_SLOTS:
         QTest::newRow("the order refused with a message only")
             << 200 << QByteArray(R"({"canCheckout":true})") << 409 << QByteArray(R"({"message":"Duplicate order"})")
             << true << u"Duplicate order"_qs;
-        QTest::newRow("the order refused without a body") << 200 << QByteArray(R"({"canCheckout":true})") << 500
+        QTest::newRow("the order refused without a body") << 200 << QByteArray(R"({"canCheckout":true})") << 422
                                                           << QByteArray() << true << u"Order submission failed"_qs;
         QTest::newRow("the preview failing") << 500 << QByteArray(R"({"details":"Pricing offline"})") << 200
                                              << QByteArray() << false << u"Order submission failed"_qs;
@@ -827,6 +827,62 @@ private Q_SLOTS:
         QVERIFY(page());
         QCOMPARE(opened->body(), Body::content);
         QVERIFY(opened->confirmButton()->isEnabled());
+    }
+
+    // An order whose answer is lost may have been placed: the dialog says so and offers the orders, the product is
+    // read again from the server, and the button leads to the orders instead of placing the same order again.
+    void anOrderWhoseOutcomeIsOpen_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("a server error") << 500 << QByteArray(R"({"message":"Internal"})") << false;
+        QTest::newRow("a gateway's page") << 502 << QByteArray("<html>Bad gateway</html>") << false;
+        QTest::newRow("an answer without the order") << 200 << QByteArray() << false;
+        QTest::newRow("the connection dropped") << 200 << QByteArray() << true;
+    }
+    void anOrderWhoseOutcomeIsOpen()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, dropped);
+        PageRegistry::instance().registerPage<UserHomeRoute>(
+            [](const UserHomeRouteArgs &, AppRouter &, QWidget *parent) -> QWidget * {
+                auto *standIn = new ProductStandIn(u"home"_qs, parent);
+                standIn->setObjectName(u"homeStandIn"_qs);
+                return standIn;
+            });
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
+        QVERIFY(opened);
+        m_server.clearRequests();
+        porlu::test::CannedReply lost = productPurchaseConfirmPageReply(body, status);
+        lost.closeAbruptly = dropped;
+        m_server.on("POST", kOrders, lost);
+        m_server.onJson("GET", kProductPurchaseConfirmPageProduct,
+                        dump(productPurchaseConfirmPageProductJson(kTwoOptions, {{"stock", 3}})));
+        confirm();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = opened->findChild<QDialog *>(u"outcomeUnclearDialog"_qs)));
+        QCOMPARE(dialog->windowTitle(), purchaseConfirmL10n().checkoutOrderNotConfirmedTitle());
+        QCOMPARE(dialog->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
+                 purchaseConfirmL10n().checkoutOrderMayHaveBeenPlaced());
+        QVERIFY(toastText() != purchaseConfirmL10n().orderSubmittedSuccessfully());
+        QVERIFY(toastText() != purchaseConfirmL10n().orderSubmissionFailed());
+        QVERIFY(opened->outcomeUnclear());
+        // The product as the server has it now, and a button that places nothing.
+        QTRY_VERIFY(!requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
+        QTRY_VERIFY(!opened->isLoading() && !opened->isPreviewLoading() && opened->body() == Body::content);
+        QTRY_COMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().checkoutViewMyOrders());
+        const qsizetype placed = orders().size();
+        QVERIFY(placed >= 1);
+        QVERIFY(runTask(opened->confirmPurchase()).ok());
+        QCOMPARE(orders().size(), placed);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"outcomeUnclearClose"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!opened->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QVERIFY(opened->confirmButton()->isEnabled());
+        QTest::mouseClick(opened->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(m_view->findChild<QWidget *>(u"homeStandIn"_qs));
+        QCOMPARE(orders().size(), placed);
     }
 
     void theRemark_data()

@@ -397,8 +397,8 @@ QCoro::Task<bool> RechargeManagementPage::sendCancel(QString id, QString reason)
     const core::Outcome<std::optional<Recharge>> outcome =
         co_await m_actions.guard(core::attempt(m_api.cancelRecharge(id, remark)));
     if (!outcome)
-        throw FormRefusal(outcome.failure(),
-                          core::ErrorDisplayHelper::getErrorMessage(outcome.failure(), u"Failed to cancel recharge"_qs));
+        throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
+                                                 outcome.failure(), u"Failed to cancel recharge"_qs));
     core::ErrorDisplayHelper::showSuccessMessage(this, u"儲值已取消"_qs);
     m_load.launch(load(false), u"RechargeManagementPage.reload"_qs);
     co_return true;

@@ -6,8 +6,8 @@
 #include "features/wallet/presentation/widgets/wallet_page_skeleton.h"
 
 #include "core/async/attempt.h"
-#include "core/money/domain/money_request_outcome.h"
 #include "core/data/repositories/wallet_repository.h"
+#include "core/money/domain/money_request_outcome.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"

@@ -16,8 +16,8 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
-#include "core/utils/error_display_helper.h"
 #include "core/utils/decimal_amount.h"
+#include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/widgets/outcome_unclear_dialog.h"
 
@@ -134,8 +134,9 @@ QCoro::Task<> WithdrawPage::loadWalletBalance()
     if (user) {
         const std::optional<api::UserInfo> &record = *user;
         m_walletBalance = record && record->balance ? std::optional<double>(record->balance->toDouble()) : std::nullopt;
-        m_availableBalance =
-            record && record->balance ? std::optional<DecimalAmount>(DecimalAmount::from(*record->balance)) : std::nullopt;
+        m_availableBalance = record && record->balance
+                                 ? std::optional<DecimalAmount>(DecimalAmount::from(*record->balance))
+                                 : std::nullopt;
         m_safetySummary = record ? record->walletSafetySummary : std::nullopt;
         co_return;
     }
