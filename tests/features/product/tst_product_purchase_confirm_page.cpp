@@ -871,6 +871,8 @@ private Q_SLOTS:
         QVERIFY(opened->outcomeUnclear());
         // The product as the server has it now, and a button that places nothing.
         QTRY_VERIFY(!requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
+        // The reloaded product is previewed again, after the preview the order itself needed.
+        QTRY_COMPARE(previews().size(), 2);
         QTRY_VERIFY(!opened->isLoading() && !opened->isPreviewLoading() && opened->body() == Body::content);
         QTRY_COMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().checkoutViewMyOrders());
         const qsizetype placed = orders().size();
