@@ -23,6 +23,9 @@
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout_page.h"
 
+#include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/products_api.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json.h"
 #include "porlu/api/json_parse.h"
 
@@ -38,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -102,6 +106,10 @@ class CheckoutPageTest : public QObject
     std::unique_ptr<RouterView> m_view;
     AppToastErrorPresenter m_errorPresenter;
     QString m_renders;
+    // The page's own client, for the test that stops the server between two requests.
+    std::unique_ptr<porlu::api::ApiClient> m_ownClient;
+    std::unique_ptr<porlu::api::MemberOrdersApi> m_ownOrders;
+    std::unique_ptr<porlu::api::ProductsApi> m_ownProducts;
 
     AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
     CheckoutPage *page() const { return porlu::test::shownCheckoutPage(m_view.get()); }
@@ -734,6 +742,52 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(m_server, perLine ? "/orders" : "/orders/cart-checkout/submit").size(), perLine ? 2 : 1);
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"outcomeUnclearClose"_qs), Qt::LeftButton);
         QTRY_VERIFY(!checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QCOMPARE(page(), checkout.data());
+    }
+
+    // A submission that never left (the connection was refused) is a plain failure, safe to try again: no dialog,
+    // the lines and the pay button stay. The page talks through a client of its own whose every answer closes its
+    // connection, so once the server stops listening the submission finds no connection to reuse.
+    void aSubmissionNeverSentIsAPlainFailure()
+    {
+        QVERIFY(setUp());
+        cannedRoad(false);
+        auto relisten = qScopeGuard([this] {
+            if (!m_server.isListening())
+                m_server.listen();
+        });
+        // Kept by the test object: the page may outlive this function until cleanup.
+        m_ownClient = std::make_unique<porlu::api::ApiClient>(m_server.baseUrl());
+        m_ownOrders = std::make_unique<porlu::api::MemberOrdersApi>(*m_ownClient);
+        m_ownProducts = std::make_unique<porlu::api::ProductsApi>(*m_ownClient);
+        PageRegistry::instance().registerPage<CheckoutRoute>([this](const CheckoutRouteArgs &args, AppRouter &router,
+                                                                    QWidget *parent) -> QWidget * {
+            return new CheckoutPage(router, CheckoutPageServices{.orders = *m_ownOrders, .products = *m_ownProducts},
+                                    CheckoutPage::decodeRouteItems(args.items), parent);
+        });
+        const auto closing = [](QByteArray body, bool held = false) {
+            porlu::test::CannedReply reply = checkoutPageReply(std::move(body), 200, held);
+            reply.headers = {{"Connection", "close"}};
+            return reply;
+        };
+        m_server.on("GET", "/products/501", closing(wire(product(501))));
+        m_server.on("GET", "/products/502", closing(wire(product(502))));
+        m_server.on("POST", "/orders/cart-checkout/plan", closing(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.on("POST", "/orders/checkout-preview", closing(checkoutPagePreview(6)));
+        // The last request before the submission.
+        m_server.on("POST", "/orders/cart-checkout/preview", closing(groupPreview(), true));
+        QPointer<CheckoutPage> checkout = open({checkoutLine(1), checkoutLine(2)});
+        QVERIFY(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        m_server.stopListening();
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!checkout->isPlacingOrder());
+        QTRY_VERIFY(toastText().startsWith(catalog().checkoutOrderCreateFailed(QString())));
+        QVERIFY(!checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QVERIFY(requestsTo(m_server, "/orders/cart-checkout/submit").isEmpty());
+        QCOMPARE(checkout->items().size(), 2);
+        QVERIFY(confirmButton(checkout)->isEnabled());
         QCOMPARE(page(), checkout.data());
     }
 
