@@ -28,6 +28,7 @@
 
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json_parse.h"
 #include "porlu/config/app_settings.h"
 
@@ -35,10 +36,12 @@
 #include "localizations_scope.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -142,6 +145,10 @@ class ProductPurchaseConfirmPageTest : public QObject
     porlu::test::FakeMarketplaceServer m_server;
     porlu::test::AuthHarness m_auth;
     NoProfileAuth m_noProfile;
+    // The page's own client, for the test that stops the server between two requests.
+    std::unique_ptr<porlu::api::ApiClient> m_ownClient;
+    std::unique_ptr<porlu::api::MemberOrdersApi> m_ownOrders;
+    std::unique_ptr<porlu::api::ProductsApi> m_ownProducts;
     AppToastErrorPresenter m_presenter;
     std::unique_ptr<RouterView> m_view;
 
@@ -885,6 +892,53 @@ private Q_SLOTS:
         QTest::mouseClick(opened->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(m_view->findChild<QWidget *>(u"homeStandIn"_qs));
         QCOMPARE(orders().size(), placed);
+    }
+
+    // An order that never left (the connection was refused) is a plain failure, safe to try again: no dialog, and
+    // the button places the order again. The page talks through a client of its own whose every answer closes its
+    // connection, so once the server stops listening the order finds no connection to reuse.
+    void anOrderNeverSentIsAPlainFailure()
+    {
+        m_ownClient = std::make_unique<porlu::api::ApiClient>(m_server.baseUrl());
+        m_ownOrders = std::make_unique<porlu::api::MemberOrdersApi>(*m_ownClient);
+        m_ownProducts = std::make_unique<porlu::api::ProductsApi>(*m_ownClient);
+        PageRegistry::instance().registerPage<ProductPurchaseConfirmRoute>(
+            [this](const ProductPurchaseConfirmRouteArgs &given, AppRouter &router, QWidget *parent) -> QWidget * {
+                ServiceLocator &locator = ServiceLocator::instance();
+                return new ProductPurchaseConfirmPage(router, given.product, given.selectedSku, given.quantity,
+                                                      porlu::features::product::ProductPurchaseConfirmPageServices{
+                                                          .ordersApi = *m_ownOrders,
+                                                          .productsApi = *m_ownProducts,
+                                                          .auth = locator.get<IAuthService>(),
+                                                          .preferences = locator.get<IKeyValueStore>(),
+                                                      },
+                                                      parent);
+            });
+        auto relisten = qScopeGuard([this] {
+            if (!m_server.isListening())
+                m_server.listen();
+        });
+        porlu::test::CannedReply preview = productPurchaseConfirmPageReply(R"({"canCheckout":true})");
+        preview.headers = {{"Connection", "close"}};
+        m_server.on("POST", kPreview, preview);
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
+        QVERIFY(opened);
+        // The preview the order needs is the last answer before it.
+        preview.held = true;
+        m_server.on("POST", kPreview, preview);
+        confirm();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        m_server.stopListening();
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!opened->isLoading());
+        QTRY_VERIFY(!toastText().isEmpty());
+        QVERIFY(toastText() != purchaseConfirmL10n().orderSubmittedSuccessfully());
+        QVERIFY(!opened->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QVERIFY(!opened->outcomeUnclear());
+        QVERIFY(orders().isEmpty());
+        QVERIFY(opened->confirmButton()->isEnabled());
+        QVERIFY(opened->confirmButton()->text() != purchaseConfirmL10n().checkoutViewMyOrders());
+        QCOMPARE(page(), opened);
     }
 
     void theRemark_data()
