@@ -18,6 +18,7 @@
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/sse/live_event_hooks.h"
@@ -50,6 +51,16 @@ WalletPage *makeWalletPage(ServiceLocator &locator, AppRouter &router, QWidget *
 QCoro::Task<> walletGoHome(AppRouter &router)
 {
     co_await router.replacePath(u"/home"_qs);
+}
+
+// The transaction history, where the user checks an action whose outcome is open.
+std::function<void()> walletHistoryOpener(AppRouter &router)
+{
+    QPointer<AppRouter> target(&router);
+    return [target] {
+        if (target)
+            openRoute(*target, TransactionHistoryRoute(), u"Wallet.historyAfterUnclear"_qs);
+    };
 }
 
 } // namespace
@@ -89,13 +100,15 @@ void registerWallet(ServiceLocator &locator, PageRegistry &pages)
     pages.registerPage<DepositRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> back(&router);
         // Each opening has a repository of its own.
-        return new DepositPage(
+        auto *page = new DepositPage(
             WalletRepository::create(locator.get<api::AuthApi>(), locator.get<api::DefaultApi>()), KitClock::system(),
             [back] {
                 if (back)
                     back->pop();
             },
             parent);
+        page->setHistoryOpener(walletHistoryOpener(router));
+        return page;
     });
     pages.registerPage<WithdrawRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> back(&router);
@@ -109,7 +122,7 @@ void registerWallet(ServiceLocator &locator, PageRegistry &pages)
     });
     pages.registerPage<StakeFormRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> back(&router);
-        return new StakeFormPage(
+        auto *page = new StakeFormPage(
             StakeServices{locator.get<api::StakingApi>(), locator.get<IAuthService>(),
                           locator.tryGet<IProfileRefresher>()},
             KitClock::system(),
@@ -118,6 +131,8 @@ void registerWallet(ServiceLocator &locator, PageRegistry &pages)
                     back->pop();
             },
             parent);
+        page->setHistoryOpener(walletHistoryOpener(router));
+        return page;
     });
     pages.registerPage<TransactionHistoryRoute>(
         [&locator](const RouteData &data, AppRouter &router, QWidget *parent) -> QWidget * {

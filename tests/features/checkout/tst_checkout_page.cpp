@@ -23,6 +23,9 @@
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout_page.h"
 
+#include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/products_api.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json.h"
 #include "porlu/api/json_parse.h"
 
@@ -38,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -102,6 +106,10 @@ class CheckoutPageTest : public QObject
     std::unique_ptr<RouterView> m_view;
     AppToastErrorPresenter m_errorPresenter;
     QString m_renders;
+    // The page's own client, for the test that stops the server between two requests.
+    std::unique_ptr<porlu::api::ApiClient> m_ownClient;
+    std::unique_ptr<porlu::api::MemberOrdersApi> m_ownOrders;
+    std::unique_ptr<porlu::api::ProductsApi> m_ownProducts;
 
     AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
     CheckoutPage *page() const { return porlu::test::shownCheckoutPage(m_view.get()); }
@@ -641,14 +649,14 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         if (!unclear) {
             QTRY_COMPARE(toastText(), catalog().checkoutOrderCreateFailed(u"Sold out"_qs));
-            QVERIFY(!checkout->findChild<QDialog *>(u"checkoutOrderOutcomeUnclear"_qs));
+            QVERIFY(!checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
             QCOMPARE(requestsTo(m_server, "/auth/me").size(), accountReads);
             return;
         }
         QDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = checkout->findChild<QDialog *>(u"checkoutOrderOutcomeUnclear"_qs)));
+        QTRY_VERIFY((dialog = checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs)));
         QCOMPARE(dialog->windowTitle(), catalog().checkoutOrderNotConfirmedTitle());
-        QCOMPARE(dialog->findChild<QLabel *>(u"checkoutOrderOutcomeUnclearText"_qs)->text(),
+        QCOMPARE(dialog->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
                  catalog().checkoutOrderMayHaveBeenPlaced());
         QVERIFY(!checkout->isPlacingOrder());
         QTRY_VERIFY(requestsTo(m_server, "/auth/me").size() > accountReads);
@@ -661,11 +669,126 @@ private Q_SLOTS:
         QCOMPARE(reasons,
                  (QStringList{catalog().checkoutLineNoLongerInCart(), catalog().checkoutProductNoLongerOffered()}));
         QCOMPARE(CheckoutPage::collectCheckoutPlanBlockingMessages(checkout->checkoutPlan()), reasons);
-        auto *orders = dialog->findChild<QPushButton *>(u"checkoutOrderOutcomeUnclearViewOrders"_qs);
+        // The line the server bought has left the page; the one it no longer offers stays, said why.
+        QCOMPARE(checkout->items().size(), 1);
+        QCOMPARE(checkout->items().first().item.id, std::optional<qint64>(2));
+        auto *orders = dialog->findChild<QPushButton *>(u"outcomeUnclearCheck"_qs);
         QCOMPARE(orders->text(), catalog().checkoutViewMyOrders());
         QTest::mouseClick(orders, Qt::LeftButton);
         QTRY_VERIFY(onOrdersTab());
         QTRY_VERIFY(!checkout);
+    }
+
+    // After an outcome left open the page is the cart as the server has it: the lines it bought are gone, the
+    // total follows, and the pay button is there only for what is left. One order placed while another's answer
+    // was lost (an empty plan submits line by line) shows the dialog too, and the page stays.
+    void anUnclearSubmitLeavesThePageAsTheServerHasIt_data()
+    {
+        QTest::addColumn<QList<int>>("orderStatuses"); // empty: one cart checkout, answered 502
+        QTest::addColumn<QList<int>>("gone");          // the lines the plan read afterwards no longer finds
+        QTest::newRow("every line bought") << QList<int>() << QList<int>{1, 2};
+        QTest::newRow("one line bought") << QList<int>() << QList<int>{1};
+        QTest::newRow("one order placed, the other's answer lost") << QList<int>{200, 502} << QList<int>{1, 2};
+    }
+    void anUnclearSubmitLeavesThePageAsTheServerHasIt()
+    {
+        QFETCH(QList<int>, orderStatuses);
+        QFETCH(QList<int>, gone);
+        QVERIFY(setUp());
+        cannedRoad(false);
+        const bool perLine = !orderStatuses.isEmpty();
+        m_server.enqueue("POST", "/orders/cart-checkout/plan",
+                         checkoutPageReply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan",
+                         checkoutPageReply(perLine ? QByteArray() : plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        if (perLine) {
+            m_server.enqueue("POST", "/orders", checkoutPageReply(QByteArray(), orderStatuses[0]));
+            m_server.enqueue("POST", "/orders", checkoutPageReply("<html>Bad gateway</html>", orderStatuses[1], true));
+        } else {
+            m_server.on("POST", "/orders/cart-checkout/submit",
+                        checkoutPageReply("<html>Bad gateway</html>", 502, true));
+        }
+        QPointer<CheckoutPage> checkout = open({checkoutLine(1), checkoutLine(2)});
+        QVERIFY(checkout);
+        const QString totalBefore = totalText(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        Json unmergeable = Json::array();
+        for (const int line : gone)
+            unmergeable.push_back(
+                {{"cartItemId", line}, {"productId", 500 + line}, {"reasonCode", "CART_ITEM_NOT_FOUND"}});
+        const QList<Json> left = gone.size() == 2 ? QList<Json>() : QList<Json>{planGroup(u"G1"_qs, {2})};
+        const qsizetype plansBefore = requestsTo(m_server, "/orders/cart-checkout/plan").size();
+        m_server.on("POST", "/orders/cart-checkout/plan",
+                    checkoutPageReply(plan(left, left.isEmpty() ? 0 : 6, unmergeable)));
+        m_server.releaseHeldReplies();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs)));
+        QCOMPARE(dialog->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
+                 catalog().checkoutOrderMayHaveBeenPlaced());
+        QTRY_COMPARE(requestsTo(m_server, "/orders/cart-checkout/plan").size(), plansBefore + 1);
+        QTRY_COMPARE(checkout->items().size(), qsizetype(2 - gone.size()));
+        QCOMPARE(page(), checkout.data());
+        if (left.isEmpty()) {
+            // Nothing is left to pay: the empty state, and no pay button.
+            QTRY_VERIFY(checkout->findChild<QWidget *>(u"checkoutEmptyStatePanel"_qs));
+            QVERIFY(!checkout->bottomBar());
+            QTRY_VERIFY(!confirmButton(checkout));
+        } else {
+            QTRY_VERIFY(!checkout->isLoadingPlan());
+            QVERIFY(totalText(checkout) != totalBefore);
+            QCOMPARE(confirmButton(checkout)->isEnabled(), checkout->collectCheckoutReadinessIssues().isEmpty());
+        }
+        QCOMPARE(requestsTo(m_server, perLine ? "/orders" : "/orders/cart-checkout/submit").size(), perLine ? 2 : 1);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"outcomeUnclearClose"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QCOMPARE(page(), checkout.data());
+    }
+
+    // A submission that never left (the connection was refused) is a plain failure, safe to try again: no dialog,
+    // the lines and the pay button stay. The page talks through a client of its own whose every answer closes its
+    // connection, so once the server stops listening the submission finds no connection to reuse.
+    void aSubmissionNeverSentIsAPlainFailure()
+    {
+        QVERIFY(setUp());
+        cannedRoad(false);
+        auto relisten = qScopeGuard([this] {
+            if (!m_server.isListening())
+                m_server.listen();
+        });
+        // Kept by the test object: the page may outlive this function until cleanup.
+        m_ownClient = std::make_unique<porlu::api::ApiClient>(m_server.baseUrl());
+        m_ownOrders = std::make_unique<porlu::api::MemberOrdersApi>(*m_ownClient);
+        m_ownProducts = std::make_unique<porlu::api::ProductsApi>(*m_ownClient);
+        PageRegistry::instance().registerPage<CheckoutRoute>([this](const CheckoutRouteArgs &args, AppRouter &router,
+                                                                    QWidget *parent) -> QWidget * {
+            return new CheckoutPage(router, CheckoutPageServices{.orders = *m_ownOrders, .products = *m_ownProducts},
+                                    CheckoutPage::decodeRouteItems(args.items), parent);
+        });
+        const auto closing = [](QByteArray body, bool held = false) {
+            porlu::test::CannedReply reply = checkoutPageReply(std::move(body), 200, held);
+            reply.headers = {{"Connection", "close"}};
+            return reply;
+        };
+        m_server.on("GET", "/products/501", closing(wire(product(501))));
+        m_server.on("GET", "/products/502", closing(wire(product(502))));
+        m_server.on("POST", "/orders/cart-checkout/plan", closing(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.on("POST", "/orders/checkout-preview", closing(checkoutPagePreview(6)));
+        // The last request before the submission.
+        m_server.on("POST", "/orders/cart-checkout/preview", closing(groupPreview(), true));
+        QPointer<CheckoutPage> checkout = open({checkoutLine(1), checkoutLine(2)});
+        QVERIFY(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        m_server.stopListening();
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!checkout->isPlacingOrder());
+        QTRY_VERIFY(toastText().startsWith(catalog().checkoutOrderCreateFailed(QString())));
+        QVERIFY(!checkout->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QVERIFY(requestsTo(m_server, "/orders/cart-checkout/submit").isEmpty());
+        QCOMPARE(checkout->items().size(), 2);
+        QVERIFY(confirmButton(checkout)->isEnabled());
+        QCOMPARE(page(), checkout.data());
     }
 
     void aFailingGroupPreviewIsTold()

@@ -596,6 +596,53 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isSubscribing());
     }
 
+    // A subscription whose answer is lost may have been charged: the dialog says so and offers the history, and
+    // the button stays busy until the access is read again, then shows what the server says.
+    void aSubscriptionWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("the server took it") << true;
+        QTest::newRow("the server did not") << false;
+    }
+    void aSubscriptionWhoseAnswerIsLost()
+    {
+        QFETCH(bool, granted);
+        QVERIFY(start(true));
+        m_server.on("GET", path(6001),
+                    productPageActionsReply(productPageActionsProductJson(
+                        6001, {{"productType", "CREATOR_SUBSCRIPTION"}, {"viewerLoggedIn", true}})));
+        m_server.enqueue("GET", "/creator-subscriptions/products/6001/access",
+                         productPageActionsReply(Json{{"hasAccess", false}}));
+        m_server.enqueue("GET", "/creator-subscriptions/products/6001/access",
+                         productPageActionsReply(Json{{"hasAccess", granted}}, 200, true));
+        m_server.on("GET", "/creator-contents", productPageActionsReply(contentsPage()));
+        porlu::test::CannedReply lost;
+        lost.status = 502;
+        lost.body = "<html>Bad gateway</html>";
+        lost.contentType = "text/html";
+        m_server.on("POST", "/creator-subscriptions/products/6001/subscribe", lost);
+        UserProductDetailPage *page = openPage(6001, 1100);
+        QTRY_VERIFY(shown(page) && !page->isLoadingCreatorContents());
+        const qsizetype accessReads = requestsTo(m_server, "/creator-subscriptions/products/6001/access").size();
+        QTest::mouseClick(actionButton(page, u"desktopCreatorSubscribeButton"_qs), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = page->findChild<QDialog *>(u"outcomeUnclearDialog"_qs)));
+        QCOMPARE(dialog->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
+                 porlu::l10n::catalogue().outcomeUnclearWalletMessage());
+        QVERIFY(m_presenter.errors.isEmpty());
+        // Busy while the access is read again: no second payment can start.
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QVERIFY(page->isSubscribing());
+        QCOMPARE(requestsTo(m_server, "/creator-subscriptions/products/6001/access").size(), accessReads + 1);
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!page->isSubscribing());
+        QTRY_VERIFY(!page->isLoadingCreatorContents());
+        QCOMPARE(page->creatorAccess() && page->creatorAccess()->hasAccess == true, granted);
+        QCOMPARE(actionButton(page, u"desktopCreatorSubscribeButton"_qs)->label(),
+                 granted ? u"Renew"_qs : u"Subscribe"_qs);
+        QCOMPARE(requestsTo(m_server, "/creator-subscriptions/products/6001/subscribe").size(), 1);
+    }
+
     void anAnswerWithoutValidUntilGivesAccessAtOnce()
     {
         QVERIFY(start(true));

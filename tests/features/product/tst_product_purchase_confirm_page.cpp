@@ -28,6 +28,7 @@
 
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json_parse.h"
 #include "porlu/config/app_settings.h"
 
@@ -35,10 +36,12 @@
 #include "localizations_scope.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -142,6 +145,10 @@ class ProductPurchaseConfirmPageTest : public QObject
     porlu::test::FakeMarketplaceServer m_server;
     porlu::test::AuthHarness m_auth;
     NoProfileAuth m_noProfile;
+    // The page's own client, for the test that stops the server between two requests.
+    std::unique_ptr<porlu::api::ApiClient> m_ownClient;
+    std::unique_ptr<porlu::api::MemberOrdersApi> m_ownOrders;
+    std::unique_ptr<porlu::api::ProductsApi> m_ownProducts;
     AppToastErrorPresenter m_presenter;
     std::unique_ptr<RouterView> m_view;
 
@@ -793,7 +800,7 @@ private Q_SLOTS:
         QTest::newRow("the order refused with a message only")
             << 200 << QByteArray(R"({"canCheckout":true})") << 409 << QByteArray(R"({"message":"Duplicate order"})")
             << true << u"Duplicate order"_qs;
-        QTest::newRow("the order refused without a body") << 200 << QByteArray(R"({"canCheckout":true})") << 500
+        QTest::newRow("the order refused without a body") << 200 << QByteArray(R"({"canCheckout":true})") << 422
                                                           << QByteArray() << true << u"Order submission failed"_qs;
         QTest::newRow("the preview failing") << 500 << QByteArray(R"({"details":"Pricing offline"})") << 200
                                              << QByteArray() << false << u"Order submission failed"_qs;
@@ -827,6 +834,111 @@ private Q_SLOTS:
         QVERIFY(page());
         QCOMPARE(opened->body(), Body::content);
         QVERIFY(opened->confirmButton()->isEnabled());
+    }
+
+    // An order whose answer is lost may have been placed: the dialog says so and offers the orders, the product is
+    // read again from the server, and the button leads to the orders instead of placing the same order again.
+    void anOrderWhoseOutcomeIsOpen_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("a server error") << 500 << QByteArray(R"({"message":"Internal"})") << false;
+        QTest::newRow("a gateway's page") << 502 << QByteArray("<html>Bad gateway</html>") << false;
+        QTest::newRow("an answer without the order") << 200 << QByteArray() << false;
+        QTest::newRow("the connection dropped") << 200 << QByteArray() << true;
+    }
+    void anOrderWhoseOutcomeIsOpen()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, dropped);
+        PageRegistry::instance().registerPage<UserHomeRoute>(
+            [](const UserHomeRouteArgs &, AppRouter &, QWidget *parent) -> QWidget * {
+                auto *standIn = new ProductStandIn(u"home"_qs, parent);
+                standIn->setObjectName(u"homeStandIn"_qs);
+                return standIn;
+            });
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
+        QVERIFY(opened);
+        m_server.clearRequests();
+        porlu::test::CannedReply lost = productPurchaseConfirmPageReply(body, status);
+        lost.closeAbruptly = dropped;
+        m_server.on("POST", kOrders, lost);
+        m_server.onJson("GET", kProductPurchaseConfirmPageProduct,
+                        dump(productPurchaseConfirmPageProductJson(kTwoOptions, {{"stock", 3}})));
+        confirm();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = opened->findChild<QDialog *>(u"outcomeUnclearDialog"_qs)));
+        QCOMPARE(dialog->windowTitle(), purchaseConfirmL10n().checkoutOrderNotConfirmedTitle());
+        QCOMPARE(dialog->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
+                 purchaseConfirmL10n().checkoutOrderMayHaveBeenPlaced());
+        QVERIFY(toastText() != purchaseConfirmL10n().orderSubmittedSuccessfully());
+        QVERIFY(toastText() != purchaseConfirmL10n().orderSubmissionFailed());
+        QVERIFY(opened->outcomeUnclear());
+        // The product as the server has it now, and a button that places nothing.
+        QTRY_VERIFY(!requestsTo(m_server, kProductPurchaseConfirmPageProduct).isEmpty());
+        // The reloaded product is previewed again, after the preview the order itself needed.
+        QTRY_COMPARE(previews().size(), 2);
+        QTRY_VERIFY(!opened->isLoading() && !opened->isPreviewLoading() && opened->body() == Body::content);
+        QTRY_COMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().checkoutViewMyOrders());
+        const qsizetype placed = orders().size();
+        QVERIFY(placed >= 1);
+        QVERIFY(runTask(opened->confirmPurchase()).ok());
+        QCOMPARE(orders().size(), placed);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"outcomeUnclearClose"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!opened->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QVERIFY(opened->confirmButton()->isEnabled());
+        QTest::mouseClick(opened->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(m_view->findChild<QWidget *>(u"homeStandIn"_qs));
+        QCOMPARE(orders().size(), placed);
+    }
+
+    // An order that never left (the connection was refused) is a plain failure, safe to try again: no dialog, and
+    // the button places the order again. The page talks through a client of its own whose every answer closes its
+    // connection, so once the server stops listening the order finds no connection to reuse.
+    void anOrderNeverSentIsAPlainFailure()
+    {
+        m_ownClient = std::make_unique<porlu::api::ApiClient>(m_server.baseUrl());
+        m_ownOrders = std::make_unique<porlu::api::MemberOrdersApi>(*m_ownClient);
+        m_ownProducts = std::make_unique<porlu::api::ProductsApi>(*m_ownClient);
+        PageRegistry::instance().registerPage<ProductPurchaseConfirmRoute>(
+            [this](const ProductPurchaseConfirmRouteArgs &given, AppRouter &router, QWidget *parent) -> QWidget * {
+                ServiceLocator &locator = ServiceLocator::instance();
+                return new ProductPurchaseConfirmPage(router, given.product, given.selectedSku, given.quantity,
+                                                      porlu::features::product::ProductPurchaseConfirmPageServices{
+                                                          .ordersApi = *m_ownOrders,
+                                                          .productsApi = *m_ownProducts,
+                                                          .auth = locator.get<IAuthService>(),
+                                                          .preferences = locator.get<IKeyValueStore>(),
+                                                      },
+                                                      parent);
+            });
+        auto relisten = qScopeGuard([this] {
+            if (!m_server.isListening())
+                m_server.listen();
+        });
+        porlu::test::CannedReply preview = productPurchaseConfirmPageReply(R"({"canCheckout":true})");
+        preview.headers = {{"Connection", "close"}};
+        m_server.on("POST", kPreview, preview);
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
+        QVERIFY(opened);
+        // The preview the order needs is the last answer before it.
+        preview.held = true;
+        m_server.on("POST", kPreview, preview);
+        confirm();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        m_server.stopListening();
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!opened->isLoading());
+        QTRY_VERIFY(!toastText().isEmpty());
+        QVERIFY(toastText() != purchaseConfirmL10n().orderSubmittedSuccessfully());
+        QVERIFY(!opened->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QVERIFY(!opened->outcomeUnclear());
+        QVERIFY(orders().isEmpty());
+        QVERIFY(opened->confirmButton()->isEnabled());
+        QVERIFY(opened->confirmButton()->text() != purchaseConfirmL10n().checkoutViewMyOrders());
+        QCOMPARE(page(), opened);
     }
 
     void theRemark_data()

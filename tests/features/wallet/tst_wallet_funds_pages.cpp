@@ -27,6 +27,7 @@
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/staking_api.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json.h"
 #include "porlu/config/app_settings.h"
 
@@ -486,6 +487,67 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
     }
 
+    // A creation whose answer is lost, or an answer without a body after which no deposit is under way, leaves
+    // the deposit's fate open: the dialog says so, and the page shows the balance and the pending deposit as the
+    // server now has them. A server never reached (nothing sent) is a plain failure.
+    void aDepositWhoseOutcomeIsOpen_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("pendingAfter");
+        QTest::newRow("a gateway's page, then a deposit")
+            << 502 << QByteArray("<html>Bad gateway</html>") << false << true;
+        QTest::newRow("a server error, then none") << 500 << QByteArray(R"({"message":"Internal"})") << false << false;
+        QTest::newRow("the connection dropped") << 200 << QByteArray() << true << true;
+        QTest::newRow("an empty answer, then none") << 200 << QByteArray() << false << false;
+    }
+    void aDepositWhoseOutcomeIsOpen()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, dropped);
+        QFETCH(bool, pendingAfter);
+        auto *page = openDeposit();
+        QVERIFY(page);
+        CannedReply lost = walletFundsPagesReply(body, status);
+        lost.closeAbruptly = dropped;
+        m_server.on("POST", kRecharge, lost);
+        if (pendingAfter)
+            m_server.onJson("GET", kPending, rechargeWire(3600));
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":30})");
+        const int pendingReads = count(kPending);
+        const int accountReads = count(kWalletFundsPagesMe);
+        typeInto(u"depositAmountField"_qs, u"100"_qs);
+        click(u"depositCreateButton"_qs);
+        QDialog *unclear = dialog(u"outcomeUnclearDialog"_qs);
+        QVERIFY(unclear);
+        QCOMPARE(unclear->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
+                 porlu::l10n::catalogue().outcomeUnclearWalletMessage());
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(count(kPending) > pendingReads);
+        QVERIFY(count(kWalletFundsPagesMe) > accountReads);
+        QCOMPARE(text(u"depositBalanceAmount"_qs), u"$30.00"_qs);
+        QCOMPARE(static_cast<bool>(find(u"depositPendingCard"_qs)), pendingAfter);
+        QVERIFY(toast() != porlu::l10n::catalogue().depositCreateSuccess());
+    }
+
+    void aServerNeverReachedIsAPlainDepositFailure()
+    {
+        porlu::api::ApiClient client(u"http://127.0.0.1:%1"_qs.arg(porlu::test::FakeMarketplaceServer::unusedPort()));
+        porlu::api::DefaultApi unreachable(client);
+        auto *page = new DepositPage(WalletRepository::create(locator().get<porlu::api::AuthApi>(), unreachable),
+                                     m_clock, closer());
+        QVERIFY(show(page));
+        QTRY_VERIFY(!page->isLoading());
+        typeInto(u"depositAmountField"_qs, u"100"_qs);
+        click(u"depositCreateButton"_qs);
+        QTRY_VERIFY(!page->isCreating());
+        QTRY_COMPARE(toastKind(), std::optional<ToastKind>(ToastKind::error));
+        QVERIFY(!m_page->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QCOMPARE(find<AppTextField>(u"depositAmountField"_qs)->text(), u"100"_qs);
+    }
+
     void closingDuringACreationShowsNothingLater()
     {
         auto *page = openDeposit();
@@ -523,9 +585,11 @@ private Q_SLOTS:
         QFETCH(std::string, protocol);
         QFETCH(QString, address);
         QFETCH(QString, shown);
+        // Enough on the wallet for the quick amount: one above the balance is refused before the confirmation.
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":150.25})");
         auto *page = openWithdraw();
         QVERIFY(page);
-        QCOMPARE(text(u"withdrawBalanceLine"_qs), u"Available Balance：12.50 USDT"_qs);
+        QCOMPARE(text(u"withdrawBalanceLine"_qs), u"Available Balance：150.25 USDT"_qs);
         if (network != page->selectedNetwork()) {
             auto *card = find(u"withdrawNetwork_"_qs + network);
             QVERIFY(card);
@@ -570,26 +634,115 @@ private Q_SLOTS:
         QTEST(shortWithdrawAddress(address), "shown");
     }
 
-    // A server that cannot be reached gives no words to follow "Withdraw failed: ": the toast says it could not
-    // be reached, and what was typed stays.
-    void anUnreachableServerIsSaidSo()
+    // A server that cannot be reached (nothing was sent) gives no words to follow "Withdraw failed: ": the toast
+    // says it could not be reached, no dialog asks to check, and what was typed stays for another try.
+    void aServerNeverReachedIsSaidSo()
     {
-        QVERIFY(openWithdraw());
-        click(u"withdrawQuickAmount_100"_qs);
+        porlu::api::ApiClient client(u"http://127.0.0.1:%1"_qs.arg(porlu::test::FakeMarketplaceServer::unusedPort()));
+        porlu::api::DefaultApi unreachable(client);
+        auto *page =
+            new WithdrawPage(unreachable, locator().get<porlu::api::AuthApi>(), locator().get<AppRouter>(), closer());
+        QVERIFY(show(page));
+        QTRY_VERIFY(!page->isLoading());
+        QTest::keyClicks(find<QLineEdit>(u"withdrawAmountField"_qs), u"5"_qs);
+        typeInto(u"withdrawAddressField"_qs, u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs);
+        click(u"withdrawSubmitButton"_qs);
+        press(dialog(u"withdrawConfirmDialog"_qs), u"withdrawConfirmButton"_qs);
+        QTRY_COMPARE(toast(), porlu::l10n::catalogue().withdrawCreateFailedUnreachable());
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(!m_page->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QCOMPARE(m_closed, 0);
+        QCOMPARE(find<QLineEdit>(u"withdrawAmountField"_qs)->text(), u"5"_qs);
+        QCOMPARE(find<AppTextField>(u"withdrawAddressField"_qs)->lineEdit()->text(),
+                 u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs);
+        QVERIFY(find(u"withdrawSubmitButton"_qs)->isEnabled());
+    }
+
+    // After the request left, a lost answer leaves the withdrawal's fate open: the dialog says it may have gone
+    // through and offers the history, and the page shows what the server now has (here the withdrawal under way
+    // and the balance it took) instead of the same request ready to go again.
+    void aWithdrawalWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("a gateway's page") << 502 << false;
+        QTest::newRow("a server error") << 500 << false;
+        QTest::newRow("the connection dropped") << 200 << true;
+    }
+    void aWithdrawalWhoseAnswerIsLost()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, dropped);
+        auto *page = openWithdraw();
+        QVERIFY(page);
+        CannedReply lost = walletFundsPagesReply("<html>Bad gateway</html>", status);
+        lost.closeAbruptly = dropped;
+        m_server.on("POST", kWithdraws, lost);
+        QTest::keyClicks(find<QLineEdit>(u"withdrawAmountField"_qs), u"5"_qs);
         typeInto(u"withdrawAddressField"_qs, u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs);
         click(u"withdrawSubmitButton"_qs);
         QDialog *confirm = dialog(u"withdrawConfirmDialog"_qs);
         QVERIFY(confirm);
-        // The connection drops with no answer, as when the server is gone.
-        porlu::test::CannedReply dropped;
-        dropped.closeAbruptly = true;
-        m_server.on("POST", kWithdraws, dropped);
+        // The server took it: what it reads now.
+        m_server.onJson("GET", kOngoing, withdrawWire("PENDING"));
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":7.5})");
+        const int ongoingReads = count(kOngoing);
+        const int accountReads = count(kWalletFundsPagesMe);
         press(confirm, u"withdrawConfirmButton"_qs);
-        QTRY_COMPARE(toast(), porlu::l10n::catalogue().withdrawCreateFailedUnreachable());
+        QDialog *unclear = dialog(u"outcomeUnclearDialog"_qs);
+        QVERIFY(unclear);
+        const auto &l = porlu::l10n::catalogue();
+        QCOMPARE(unclear->findChild<QLabel *>(u"outcomeUnclearTitle"_qs)->text(), l.outcomeUnclearTitle());
+        QCOMPARE(unclear->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(), l.outcomeUnclearWalletMessage());
+        QCOMPARE(unclear->findChild<QPushButton *>(u"outcomeUnclearCheck"_qs)->text(), l.transactionHistoryTitle());
+        QTRY_VERIFY(find(u"pendingWithdrawCard"_qs));
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(count(kOngoing) > ongoingReads);
+        QVERIFY(count(kWalletFundsPagesMe) > accountReads);
+        QVERIFY(!find(u"withdrawSubmitButton"_qs));
+        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"$5"_qs);
         QCOMPARE(m_closed, 0);
-        QCOMPARE(find<QLineEdit>(u"withdrawAmountField"_qs)->text(), u"100"_qs);
-        QCOMPARE(find<AppTextField>(u"withdrawAddressField"_qs)->lineEdit()->text(),
-                 u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs);
+        QVERIFY(toast() != l.withdrawCreateSuccess());
+        press(unclear, u"outcomeUnclearClose"_qs);
+        QTRY_VERIFY(!m_page->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QVERIFY(find(u"pendingWithdrawCard"_qs));
+    }
+
+    // The balance the page shows is checked before the confirmation, which would only lead to a refusal; an amount
+    // the balance covers, or a balance the page does not know, goes on to the confirmation.
+    void anAmountAboveTheBalanceIsToldFirst_data()
+    {
+        QTest::addColumn<QByteArray>("account");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("asked");
+        const QByteArray known = R"({"id":7,"username":"buyer","role":"USER","balance":12.5})";
+        QTest::newRow("a cent above") << known << u"12.51"_qs << false;
+        QTest::newRow("far above") << known << u"100"_qs << false;
+        QTest::newRow("the whole balance") << known << u"12.50"_qs << true;
+        QTest::newRow("no balance known")
+            << QByteArray(R"({"id":7,"username":"buyer","role":"USER"})") << u"100"_qs << true;
+    }
+    void anAmountAboveTheBalanceIsToldFirst()
+    {
+        QFETCH(QByteArray, account);
+        QFETCH(QString, amount);
+        QFETCH(bool, asked);
+        m_server.onJson("GET", kWalletFundsPagesMe, account);
+        QVERIFY(openWithdraw());
+        QTest::keyClicks(find<QLineEdit>(u"withdrawAmountField"_qs), amount);
+        typeInto(u"withdrawAddressField"_qs, u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs);
+        click(u"withdrawSubmitButton"_qs);
+        if (asked) {
+            QDialog *confirm = dialog(u"withdrawConfirmDialog"_qs);
+            QVERIFY(confirm);
+            confirm->reject();
+        } else {
+            QCOMPARE(toast(), porlu::l10n::catalogue().withdrawAmountAboveBalance(u"12.50 USDT"_qs));
+            QCOMPARE(toastKind(), std::optional<ToastKind>(ToastKind::warning));
+            QVERIFY(!m_page->findChild<QDialog *>(u"withdrawConfirmDialog"_qs));
+            QCOMPARE(find<QLineEdit>(u"withdrawAmountField"_qs)->text(), amount);
+        }
+        QCOMPARE(count(kWithdraws), 0);
     }
 
     void aPointAloneFailsWithoutARequest()
@@ -887,6 +1040,51 @@ private Q_SLOTS:
         QTRY_COMPARE(toast(), u"Not now"_qs);
         // No reload after a refusal (the apply re-checks once).
         QCOMPARE(count(kActive), reads + (release ? 0 : 1));
+    }
+
+    // An application whose answer is lost may have started the stake: the dialog says so, and the page shows the
+    // balance and the stake as the server now has them; a failing check before it sent nothing and says so plainly.
+    void aStakeWhoseAnswerIsLost_data()
+    {
+        QTest::addColumn<QByteArray>("failing");
+        QTest::addColumn<bool>("unclear");
+        QTest::newRow("the application") << kWalletFundsPagesApply << true;
+        QTest::newRow("the check before it") << kActive << false;
+    }
+    void aStakeWhoseAnswerIsLost()
+    {
+        QFETCH(QByteArray, failing);
+        QFETCH(bool, unclear);
+        auto *page = openStake();
+        QVERIFY(page);
+        const QByteArray method = failing == kActive ? "GET" : "POST";
+        m_server.on(method, failing, walletFundsPagesReply("<html>Bad gateway</html>", 502));
+        typeInto(u"stakeAmountField"_qs, u"10"_qs);
+        if (unclear) {
+            // What the server has after it took the stake.
+            m_server.on("POST", kWalletFundsPagesApply, walletFundsPagesReply("<html>Bad gateway</html>", 502, true));
+        }
+        click(u"stakeCreateButton"_qs);
+        if (unclear) {
+            QVERIFY(m_server.waitForHeldReplies(1));
+            m_server.onJson("GET", kActive, "[" + stakingWire("ST9", 3600) + "]");
+            m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":2.5})");
+            m_server.releaseHeldReplies();
+            QDialog *shown = dialog(u"outcomeUnclearDialog"_qs);
+            QVERIFY(shown);
+            QCOMPARE(shown->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
+                     porlu::l10n::catalogue().outcomeUnclearWalletMessage());
+            QTRY_VERIFY(find(u"stakeCard"_qs));
+            QTRY_VERIFY(!page->isLoading());
+            QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$2.50 USDT"_qs);
+            QVERIFY(!find(u"stakeFormCard"_qs));
+            return;
+        }
+        QTRY_VERIFY(!page->isLoading());
+        QTRY_COMPARE(toastKind(), std::optional<ToastKind>(ToastKind::error));
+        QVERIFY(!m_page->findChild<QDialog *>(u"outcomeUnclearDialog"_qs));
+        QCOMPARE(count(kWalletFundsPagesApply), 0);
+        QVERIFY(find(u"stakeFormCard"_qs));
     }
 
     void aDismissedCancelSendsNothing()

@@ -45,6 +45,8 @@ MoneyFlowHashDialog::MoneyFlowHashDialog(MoneyFlowHashSettings settings)
         updateConfirm();
     });
     connect(m_field, &QLineEdit::returnPressed, this, &AdminDialogFrame::confirm);
+    if (settings.onConfirm)
+        setApply([this, send = std::move(settings.onConfirm)] { return send(m_hash); });
     m_field->setFocus();
     updateConfirm();
 }
@@ -57,9 +59,16 @@ bool MoneyFlowHashDialog::readyToConfirm() const
 QCoro::Task<bool> MoneyFlowHashDialog::runAction()
 {
     const std::optional<QString> hash = chainTransactionHashOf(m_field->text());
+    m_problem->setText(invalidHashMessage());
     m_problem->setVisible(!hash);
     m_hash = hash.value_or(QString());
     co_return hash.has_value();
+}
+
+void MoneyFlowHashDialog::showRefusal(const QString &reason)
+{
+    m_problem->setText(reason);
+    m_problem->setVisible(!reason.isEmpty());
 }
 
 QCoro::Task<std::optional<QString>> showMoneyFlowHashDialog(MoneyFlowHashSettings settings)

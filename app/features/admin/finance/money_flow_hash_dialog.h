@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -25,6 +26,9 @@ struct MoneyFlowHashSettings {
     QString cancelAccessible;
     QString confirmText;
     QString confirmAccessible;
+    // Sends the checked hash while the dialog stays open: its failure keeps the dialog and the typed hash, with
+    // the reason under the field; none: confirming closes at once.
+    std::function<QCoro::Task<>(QString hash)> onConfirm;
 };
 
 // The completion dialog: the order's lines and one hash field. Confirm (or Enter) with a text that is not a chain
@@ -46,6 +50,7 @@ public:
 protected:
     bool readyToConfirm() const override;
     QCoro::Task<bool> runAction() override;
+    void showRefusal(const QString &reason) override;
 
 private:
     QLineEdit *m_field;

@@ -3,6 +3,7 @@
 #include "features/admin/finance/money_flow_detail_dialog.h"
 #include "features/admin/finance/money_flow_display.h"
 #include "features/admin/finance/money_flow_hash_dialog.h"
+#include "features/admin/framework/admin_form_refusal.h"
 #include "features/admin/framework/admin_number_text.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
@@ -347,18 +348,21 @@ QCoro::Task<> RechargeManagementPage::complete(Recharge row)
         .cancelAccessible = u"取消完成儲值操作"_qs,
         .confirmText = u"確認"_qs,
         .confirmAccessible = u"確認完成儲值"_qs,
+        .onConfirm = [this, id = row.id](QString hash) { return sendComplete(id, std::move(hash)); },
     };
-    const std::optional<QString> hash = co_await m_actions.guard(showMoneyFlowHashDialog(std::move(settings)));
-    if (!hash || hash->isEmpty())
-        co_return;
+    // The dialog stays open until the server took the hash: a refusal keeps what was typed.
+    co_await m_actions.guard(showMoneyFlowHashDialog(std::move(settings)));
+}
+
+QCoro::Task<> RechargeManagementPage::sendComplete(QString id, QString hash)
+{
     // Set now; the reload it starts clears it when its answer is in, a failure when the ticket goes.
     const AdminListLoad::Ticket ticket = m_load.begin();
     const core::Outcome<std::optional<Recharge>> outcome =
-        co_await m_actions.guard(core::attempt(m_api.completeRecharge(row.id, *hash)));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to mark as completed"_qs);
-        co_return;
-    }
+        co_await m_actions.guard(core::attempt(m_api.completeRecharge(id, hash)));
+    if (!outcome)
+        throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
+                                                 outcome.failure(), u"Failed to mark as completed"_qs));
     core::ErrorDisplayHelper::showSuccessMessage(this, u"儲值已標記為完成"_qs);
     m_load.launch(load(false), u"RechargeManagementPage.reload"_qs);
 }
@@ -378,22 +382,26 @@ QCoro::Task<> RechargeManagementPage::cancel(Recharge row)
         .confirmText = u"確認"_qs,
         .cancelText = u"取消"_qs,
         .destructive = true,
+        .onConfirm = [this, id = row.id](QString reason) { return sendCancel(id, std::move(reason)); },
     };
-    const std::optional<QString> reason = co_await m_actions.guard(
+    // A reason of blanks cannot be confirmed; the dialog stays open until the server took the reason, so a
+    // refusal keeps what was typed.
+    co_await m_actions.guard(
         showMoneyFlowReasonDialog(std::move(settings), u"取消取消儲值操作"_qs, u"確認取消儲值"_qs));
-    // A reason of blanks cannot be confirmed: the dialog says so and stays open.
-    if (!reason || reason->trimmed().isEmpty())
-        co_return;
+}
+
+QCoro::Task<bool> RechargeManagementPage::sendCancel(QString id, QString reason)
+{
     const AdminListLoad::Ticket ticket = m_load.begin();
-    const std::optional<QString> remark = reason->trimmed();
+    const std::optional<QString> remark = reason.trimmed();
     const core::Outcome<std::optional<Recharge>> outcome =
-        co_await m_actions.guard(core::attempt(m_api.cancelRecharge(row.id, remark)));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to cancel recharge"_qs);
-        co_return;
-    }
+        co_await m_actions.guard(core::attempt(m_api.cancelRecharge(id, remark)));
+    if (!outcome)
+        throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
+                                                 outcome.failure(), u"Failed to cancel recharge"_qs));
     core::ErrorDisplayHelper::showSuccessMessage(this, u"儲值已取消"_qs);
     m_load.launch(load(false), u"RechargeManagementPage.reload"_qs);
+    co_return true;
 }
 
 } // namespace porlu::features::admin

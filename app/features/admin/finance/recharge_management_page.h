@@ -50,6 +50,8 @@ private:
     MoneyOrderQueryTexts queryTexts() const override;
     QCoro::Task<> load(bool withFilters) override;
     QCoro::Task<> complete(api::Recharge row);
+    QCoro::Task<> sendComplete(QString id, QString hash);
+    QCoro::Task<bool> sendCancel(QString id, QString reason);
     QCoro::Task<> cancel(api::Recharge row);
 };
 

@@ -3,6 +3,7 @@
 #include "features/admin/finance/money_flow_detail_dialog.h"
 #include "features/admin/finance/money_flow_display.h"
 #include "features/admin/finance/money_flow_hash_dialog.h"
+#include "features/admin/framework/admin_form_refusal.h"
 #include "features/admin/framework/admin_number_text.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
@@ -369,18 +370,21 @@ QCoro::Task<> WithdrawManagementPage::complete(Withdraw row)
         .cancelAccessible = u"取消完成提款操作"_qs,
         .confirmText = l.withdrawConfirm(),
         .confirmAccessible = u"確認完成提款"_qs,
+        .onConfirm = [this, id = row.id](QString hash) { return sendComplete(id, std::move(hash)); },
     };
-    const std::optional<QString> hash = co_await m_actions.guard(showMoneyFlowHashDialog(std::move(settings)));
-    if (!hash || hash->isEmpty())
-        co_return;
+    // The dialog stays open until the server took the hash: a refusal keeps what was typed.
+    co_await m_actions.guard(showMoneyFlowHashDialog(std::move(settings)));
+}
+
+QCoro::Task<> WithdrawManagementPage::sendComplete(QString id, QString hash)
+{
     // Set now; the reload it starts clears it when its answer is in, a failure when the ticket goes.
     const AdminListLoad::Ticket ticket = m_load.begin();
     const core::Outcome<std::optional<Withdraw>> outcome =
-        co_await m_actions.guard(core::attempt(m_api.completeWithdraw(row.id, *hash)));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to mark as completed"_qs);
-        co_return;
-    }
+        co_await m_actions.guard(core::attempt(m_api.completeWithdraw(id, hash)));
+    if (!outcome)
+        throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
+                                                 outcome.failure(), u"Failed to mark as completed"_qs));
     core::ErrorDisplayHelper::showSuccessMessage(this, u"提款已標記為完成"_qs);
     m_load.launch(load(false), u"WithdrawManagementPage.reload"_qs);
 }
@@ -401,25 +405,25 @@ QCoro::Task<> WithdrawManagementPage::reject(Withdraw row)
         .confirmText = l.confirmReject2(),
         .cancelText = l.cancel(),
         .destructive = true,
+        .onConfirm = [this, id = row.id](QString reason) { return sendReject(id, std::move(reason)); },
     };
-    const std::optional<QString> reason = co_await m_actions.guard(
+    // The dialog stays open until the server took the reason: a refusal keeps what was typed.
+    co_await m_actions.guard(
         showMoneyFlowReasonDialog(std::move(settings), u"取消拒絕提款操作"_qs, u"確認拒絕提款"_qs));
-    if (!reason)
-        co_return;
-    if (reason->trimmed().isEmpty()) {
-        core::ErrorDisplayHelper::showErrorMessage(this, u"請輸入拒絕原因"_qs);
-        co_return;
-    }
+}
+
+QCoro::Task<bool> WithdrawManagementPage::sendReject(QString id, QString reason)
+{
     const AdminListLoad::Ticket ticket = m_load.begin();
-    const QString remark = reason->trimmed();
+    const QString remark = reason.trimmed();
     const core::Outcome<std::optional<Withdraw>> outcome =
-        co_await m_actions.guard(core::attempt(m_api.failWithdraw(row.id, remark)));
-    if (!outcome) {
-        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to reject withdrawal"_qs);
-        co_return;
-    }
+        co_await m_actions.guard(core::attempt(m_api.failWithdraw(id, remark)));
+    if (!outcome)
+        throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
+                                                 outcome.failure(), u"Failed to reject withdrawal"_qs));
     core::ErrorDisplayHelper::showSuccessMessage(this, u"提款申請已拒絕"_qs);
     m_load.launch(load(false), u"WithdrawManagementPage.reload"_qs);
+    co_return true;
 }
 
 } // namespace porlu::features::admin

@@ -51,6 +51,8 @@ private:
     MoneyOrderQueryTexts queryTexts() const override;
     QCoro::Task<> load(bool withFilters) override;
     QCoro::Task<> complete(api::Withdraw row);
+    QCoro::Task<> sendComplete(QString id, QString hash);
+    QCoro::Task<bool> sendReject(QString id, QString reason);
     QCoro::Task<> reject(api::Withdraw row);
 };
 

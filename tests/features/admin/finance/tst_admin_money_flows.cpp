@@ -597,9 +597,77 @@ private Q_SLOTS:
         auto *dialog = dialogNamed<MoneyFlowHashDialog>(u"moneyFlowHashDialog"_qs);
         QTest::keyClicks(dialog->hashField(), QString::fromLatin1(kMoneyHash));
         adminMoneyFlowsClick(dialog->confirmButton());
-        QTRY_COMPARE(m_presenter.errors, QStringList{shown});
+        // Said in the dialog, which stays open with the hash typed.
+        QTRY_VERIFY(AppToast::current(dialog));
+        QCOMPARE(AppToast::current(dialog)->message(), shown);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->hashField()->text(), QString::fromLatin1(kMoneyHash));
         QVERIFY(m_presenter.successes.isEmpty());
         QCOMPARE(requestsTo("/withdraws/search").size(), 1);
+        QTRY_VERIFY(!m_state->isLoading());
+    }
+
+    // Each money-flow dialog stays open until the server took what was typed: a refusal keeps the 64-digit hash or
+    // the reason, says why in the dialog, and lets the same dialog send again; its success closes it and reloads.
+    void aRefusedMoneyFlowActionKeepsItsDialog_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("search");
+        QTest::addColumn<bool>("hash");
+        QTest::newRow("withdrawal completed") << u"withdrawComplete_WA1"_qs << QByteArray("/withdraws/WA1/complete")
+                                              << QByteArray("/withdraws/search") << true;
+        QTest::newRow("withdrawal rejected") << u"withdrawReject_WA1"_qs << QByteArray("/withdraws/WA1/fail")
+                                             << QByteArray("/withdraws/search") << false;
+        QTest::newRow("deposit completed") << u"rechargeComplete_RA1"_qs << QByteArray("/recharge/RA1/complete")
+                                           << QByteArray("/recharge/search") << true;
+        QTest::newRow("deposit cancelled") << u"rechargeCancel_RA1"_qs << QByteArray("/recharge/RA1/cancel")
+                                           << QByteArray("/recharge/search") << false;
+    }
+    void aRefusedMoneyFlowActionKeepsItsDialog()
+    {
+        QFETCH(QString, button);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, search);
+        QFETCH(bool, hash);
+        const bool withdraw = path.startsWith("/withdraws");
+        QWidget *page = withdraw ? static_cast<QWidget *>(openWithdraws()) : static_cast<QWidget *>(openRecharges());
+        QTRY_VERIFY(adminMoneyFlowsChild(page, button));
+        m_h.server.onJson("POST", path, R"({"message":"Bad","details":"Not in this state"})", 409);
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, button));
+        const QString typed = hash ? QString::fromLatin1(kMoneyHash) : u"The address is wrong"_qs;
+        const QString name = hash ? u"moneyFlowHashDialog"_qs : u"adminReasonDialog"_qs;
+        QTRY_VERIFY(dialogNamed(name));
+        auto *dialog = dialogNamed<AdminDialogFrame>(name);
+        QPointer<AdminDialogFrame> open(dialog);
+        const auto entered = [&] {
+            return hash ? static_cast<MoneyFlowHashDialog *>(dialog)->hashField()->text()
+                        : static_cast<AdminReasonDialog *>(dialog)->editor()->toPlainText();
+        };
+        if (hash)
+            QTest::keyClicks(static_cast<MoneyFlowHashDialog *>(dialog)->hashField(), typed);
+        else
+            static_cast<AdminReasonDialog *>(dialog)->editor()->setPlainText(typed);
+        adminMoneyFlowsClick(dialog->confirmButton());
+        QTRY_COMPARE(requestsTo(path).size(), 1);
+        QTRY_VERIFY(AppToast::current(dialog));
+        QCOMPARE(AppToast::current(dialog)->message(), u"Not in this state"_qs);
+        QVERIFY(open && dialog->isVisible());
+        QCOMPARE(entered(), typed);
+        QLabel *reason = hash ? static_cast<MoneyFlowHashDialog *>(dialog)->problemLabel()
+                              : static_cast<AdminReasonDialog *>(dialog)->refusalLabel();
+        QVERIFY(reason->isVisible());
+        QVERIFY(reason->text().contains(u"Not in this state"_qs));
+        QTRY_VERIFY(dialog->confirmButton()->isEnabled());
+        QVERIFY(m_presenter.successes.isEmpty());
+        QCOMPARE(requestsTo(search).size(), 1);
+        // The same dialog sends again, and the server takes it this time.
+        m_h.server.onJson("POST", path, withdraw ? withdrawJson("WA1", "COMPLETED") : rechargeJson("RA1", "COMPLETED"));
+        adminMoneyFlowsClick(dialog->confirmButton());
+        QTRY_COMPARE(requestsTo(path).size(), 2);
+        QTRY_VERIFY(!open || !open->isVisible());
+        QTRY_COMPARE(m_presenter.successes.size(), 1);
+        QTRY_COMPARE(requestsTo(search).size(), 2);
         QTRY_VERIFY(!m_state->isLoading());
     }
 

@@ -5,6 +5,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/cart/domain/cart_summary_helpers.h"
 #include "core/checkout/domain/checkout_error_message.h"
+#include "core/money/domain/money_request_outcome.h"
 #include "core/navigation/unified_tab_type.h"
 #include "core/product/domain/shipping_options_converter.h"
 #include "core/router/app_router.h"
@@ -20,7 +21,7 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
-#include "features/checkout/domain/checkout_submit_outcome.h"
+#include "core/widgets/outcome_unclear_dialog.h"
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout/checkout_order_summary.h"
 #include "features/checkout/presentation/pages/checkout/checkout_product_item.h"
@@ -946,7 +947,7 @@ QCoro::Task<> CheckoutPage::placeOrder()
                         co_return;
                     }
                     if (!submitted) {
-                        unclear = submitOutcomeUnclear(submitted.failure());
+                        unclear = core::moneyRequestUnclear(submitted.failure());
                         failures << core::checkoutErrorMessage(submitted.failure(), l.checkoutSubmitOrderFailed());
                     } else if (!*submitted || (*submitted)->success == false) {
                         // An answer without a body said nothing about the order it took.
@@ -983,7 +984,7 @@ QCoro::Task<> CheckoutPage::placeOrder()
                 if (placed) {
                     successes << title;
                 } else {
-                    unclear = unclear || submitOutcomeUnclear(placed.failure());
+                    unclear = unclear || core::moneyRequestUnclear(placed.failure());
                     failures << title + u": "_qs
                                     + core::checkoutErrorMessage(placed.failure(), l.checkoutSubmitOrderFailed());
                 }
@@ -995,10 +996,14 @@ QCoro::Task<> CheckoutPage::placeOrder()
         }
         if (!successes.isEmpty() || unclear)
             refreshCartBadge(auth);
-        if (unclear && successes.isEmpty()) {
-            // The cart and the plan as the server now has them: a line it bought is no longer offered again.
+        if (unclear) {
+            // Whatever else was created, one submission's fate is open: the buyer checks the orders before paying
+            // again, and the page shows the cart as the server now has it, without the lines it bought.
+            if (!successes.isEmpty())
+                core::AppToast::warning(
+                    this, l.checkoutPartialOrdersCreated(successes.size(), failures.size(), failures.join(u'\n')));
             setPlacing(false);
-            m_plan.launch(refreshCheckoutPlan(), u"CheckoutPage.planAfterUnclearSubmit"_qs);
+            m_plan.launch(reloadAfterUnclearSubmit(), u"CheckoutPage.planAfterUnclearSubmit"_qs);
             showOutcomeUnclearDialog();
             co_return;
         }
@@ -1028,36 +1033,55 @@ QCoro::Task<> CheckoutPage::placeOrder()
 
 void CheckoutPage::showOutcomeUnclearDialog()
 {
-    const auto &l = l10n::catalogue();
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(u"checkoutOrderOutcomeUnclear"_qs);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(l.checkoutOrderNotConfirmedTitle());
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(boldTitle(l.checkoutOrderNotConfirmedTitle(), dialog));
-    QLabel *text = core::makePlainLabel(l.checkoutOrderMayHaveBeenPlaced(), core::UIText::bodyMedium(dialog), dialog);
-    text->setObjectName(u"checkoutOrderOutcomeUnclearText"_qs);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *gotIt = core::makeTextButton(l.gotIt(), dialog);
-    gotIt->setObjectName(u"checkoutOrderOutcomeUnclearClose"_qs);
-    connect(gotIt, &QPushButton::clicked, dialog, &QDialog::accept);
-    buttons->addWidget(gotIt);
-    QPushButton *orders = core::makeFilledButton(l.checkoutViewMyOrders(), dialog, u"receipt_long"_qs);
-    orders->setObjectName(u"checkoutOrderOutcomeUnclearViewOrders"_qs);
     QPointer<core::AppRouter> router(&m_router);
-    connect(orders, &QPushButton::clicked, dialog, [dialog, router] {
-        dialog->accept();
+    core::showOutcomeUnclearDialog(this, core::orderOutcomeUnclearTexts(), [router] {
         QList<core::PageRouteInfo> home;
         home.append(core::UserHomeRoute(core::UnifiedTabType::orders));
         core::startDetached(replaceStack(router, std::move(home)), u"CheckoutPage.toOrdersAfterUnclearSubmit"_qs);
     });
-    buttons->addWidget(orders);
-    layout->addLayout(buttons);
-    dialog->resize(420, 200);
-    dialog->open();
+}
+
+QCoro::Task<> CheckoutPage::reloadAfterUnclearSubmit()
+{
+    co_await refreshCheckoutPlan();
+    dropLinesNoLongerInCart();
+}
+
+void CheckoutPage::dropLinesNoLongerInCart()
+{
+    if (!m_checkoutPlan)
+        return;
+    QSet<qint64> gone;
+    for (const api::UnmergeableItem &item : m_checkoutPlan->unmergeableItems) {
+        if (item.cartItemId && item.reasonCode.value_or(QString()).trimmed() == u"CART_ITEM_NOT_FOUND")
+            gone.insert(*item.cartItemId);
+    }
+    const qsizetype before = m_items.size();
+    m_items.removeIf([&gone](const CheckoutItem &line) { return line.item.id && gone.contains(*line.item.id); });
+    if (m_items.size() == before)
+        return;
+    QSet<qint64> productIds;
+    for (const CheckoutItem &line : std::as_const(m_items)) {
+        if (line.item.productId)
+            productIds.insert(*line.item.productId);
+    }
+    m_digitalOrder.removeIf([&productIds](qint64 id) { return !productIds.contains(id); });
+    for (auto it = m_digitalProducts.begin(); it != m_digitalProducts.end();)
+        it = productIds.contains(it.key()) ? std::next(it) : m_digitalProducts.erase(it);
+    if (!m_items.isEmpty()) {
+        updateShippingFee();
+        render();
+        return;
+    }
+    // Nothing of the checkout is left to pay: the page says so, with no pay button.
+    m_layout->removeWidget(m_body);
+    m_body->hide();
+    m_body->deleteLater();
+    m_bar->hide();
+    m_bar->deleteLater();
+    m_bar = nullptr;
+    m_body = buildEmptyState();
+    m_layout->addWidget(m_body, 1);
 }
 
 void CheckoutPage::showCheckoutPreviewBlockDialog(const QStringList &messages)

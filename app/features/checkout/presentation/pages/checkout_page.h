@@ -173,6 +173,9 @@ private:
     // After a submission the server may have carried out: says the order may have been placed and offers the
     // orders.
     void showOutcomeUnclearDialog();
+    // The plan as the server has it after such a submission, and the page without the lines it bought.
+    QCoro::Task<> reloadAfterUnclearSubmit();
+    void dropLinesNoLongerInCart();
     void startFirstPlan();
     void closePage();
     void setPlacing(bool placing);

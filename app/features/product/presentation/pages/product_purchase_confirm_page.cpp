@@ -5,9 +5,12 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/checkout/domain/checkout_error_message.h"
 #include "core/checkout/domain/checkout_preview_warning_filter.h"
+#include "core/money/domain/money_request_outcome.h"
+#include "core/navigation/unified_tab_type.h"
 #include "core/product/domain/product_price_helper.h"
 #include "core/product/domain/product_sku_helper.h"
 #include "core/router/app_router.h"
+#include "core/router/routes.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -19,9 +22,11 @@
 #include "core/utils/listing_price.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
+#include "core/widgets/outcome_unclear_dialog.h"
 #include "features/product/presentation/widgets/purchase_confirm_sections.h"
 
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/endpoint_support.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -94,6 +99,23 @@ QString processingLabel()
 {
     const auto &l = l10n::catalogue();
     return l.localeName().startsWith(u"zh"_qs) ? l.pushProcessing() : l.adminProcessing();
+}
+
+// Places the order; true when the server answered with the order it took. An answer without a body says
+// nothing of the order, which may have been placed all the same.
+QCoro::Task<bool> submitBuyNowOrder(api::MemberOrdersApi *orders, api::OrderSumbitParam param)
+{
+    const api::HttpResponse response = co_await orders->submitOrderWithHttpInfo(std::move(param));
+    api::endpoint::throwOnError(response);
+    co_return !api::endpoint::hasNoContent(response);
+}
+
+QCoro::Task<> openBuyerOrders(QPointer<core::AppRouter> router)
+{
+    QList<core::PageRouteInfo> home;
+    home.append(core::UserHomeRoute(core::UnifiedTabType::orders));
+    if (router)
+        co_await router->replaceAll(std::move(home));
 }
 
 } // namespace
@@ -409,7 +431,7 @@ api::OrderSumbitParam ProductPurchaseConfirmPage::buildOrderParam() const
 
 QCoro::Task<> ProductPurchaseConfirmPage::confirmPurchase()
 {
-    if (m_isLoading || m_isPreviewLoading || !validateCheckoutData())
+    if (m_outcomeUnclear || m_isLoading || m_isPreviewLoading || !validateCheckoutData())
         co_return;
     QPointer<ProductPurchaseConfirmPage> self(this);
     const auto &l = l10n::catalogue();
@@ -442,20 +464,48 @@ QCoro::Task<> ProductPurchaseConfirmPage::confirmPurchase()
         }
         co_return;
     }
-    auto submitted = co_await core::attempt(orders->submitOrder(param));
+    auto submitted = co_await core::attempt(submitBuyNowOrder(orders, param));
+    const bool unclear = submitted ? !*submitted : core::moneyRequestUnclear(submitted.failure());
     if (!submitted)
         log->severe(u"Order submission failed"_qs, submitted.describeForLog());
-    else // the server may have taken the product out of the cart: the badge re-reads the account's count
+    if (submitted || unclear) // the server may have taken the product out of the cart: the badge re-reads it
         core::startDetached(auth->refreshUserInfo(), u"ProductPurchaseConfirmPage.refreshCartBadge"_qs);
     if (!self)
         co_return;
     m_isLoading = false;
+    if (unclear) {
+        handlePurchaseUnclear();
+        co_return;
+    }
     if (!submitted) {
         handlePurchaseError(submitted.failure());
         renderContent();
         co_return;
     }
     handlePurchaseSuccess();
+}
+
+void ProductPurchaseConfirmPage::onConfirmPressed()
+{
+    if (m_outcomeUnclear) {
+        core::startDetached(openBuyerOrders(QPointer<core::AppRouter>(&m_router)),
+                            u"ProductPurchaseConfirmPage.toOrders"_qs);
+        return;
+    }
+    core::startDetached(confirmPurchase(), u"ProductPurchaseConfirmPage.confirm"_qs);
+}
+
+void ProductPurchaseConfirmPage::handlePurchaseUnclear()
+{
+    // The same order is not offered again: the button leads to the orders, where the buyer sees whether it was
+    // placed, and the product is read again as the server now has it.
+    m_outcomeUnclear = true;
+    renderContent();
+    QPointer<core::AppRouter> router(&m_router);
+    core::showOutcomeUnclearDialog(this, core::orderOutcomeUnclearTexts(), [router] {
+        core::startDetached(openBuyerOrders(router), u"ProductPurchaseConfirmPage.toOrdersAfterUnclear"_qs);
+    });
+    m_shipping.launch(initializeShippingOptions(true), u"ProductPurchaseConfirmPage.reloadAfterUnclear"_qs);
 }
 
 void ProductPurchaseConfirmPage::handlePurchaseSuccess()
@@ -586,6 +636,9 @@ void ProductPurchaseConfirmPage::renderButton()
     if (busy) {
         m_confirmButton->setIcon(QIcon());
         m_confirmButton->setText(processingLabel());
+    } else if (m_outcomeUnclear) {
+        m_confirmButton->setIcon(core::kitIcon(u"receipt_long"_qs, scheme.onPrimary, 20));
+        m_confirmButton->setText(l10n::catalogue().checkoutViewMyOrders());
     } else {
         m_confirmButton->setIcon(core::kitIcon(u"shopping_cart_checkout"_qs, scheme.onPrimary, 20));
         m_confirmButton->setText(l10n::catalogue().confirmPurchaseWithAmount(
@@ -742,8 +795,7 @@ QWidget *ProductPurchaseConfirmPage::buildBottomBar(QWidget *parent)
     m_buttonSpinner = spinner;
     inside->addWidget(spinner, 0, Qt::AlignVCenter);
     inside->addStretch(1);
-    connect(m_confirmButton, &QPushButton::clicked, this,
-            [this] { core::startDetached(confirmPurchase(), u"ProductPurchaseConfirmPage.confirm"_qs); });
+    connect(m_confirmButton, &QPushButton::clicked, this, &ProductPurchaseConfirmPage::onConfirmPressed);
     row->addWidget(m_confirmButton, 1);
     return bar;
 }

@@ -108,6 +108,8 @@ public:
     QCoro::Task<> refreshAddressesAndShipping();
     // The confirm button.
     QCoro::Task<> confirmPurchase();
+    // After an order whose outcome is open the button leads to the buyer's orders instead.
+    bool outcomeUnclear() const { return m_outcomeUnclear; }
 
 private:
     QCoro::Task<> initializePage();
@@ -124,6 +126,8 @@ private:
     bool validateCheckoutData();
     void handlePurchaseSuccess();
     void handlePurchaseError(const std::exception_ptr &error);
+    void handlePurchaseUnclear();
+    void onConfirmPressed();
     core::DecimalAmount subtotal() const;
     void retry();
     // A new option on screen: whatever preview is still running belongs to the option before.
@@ -154,6 +158,7 @@ private:
     std::optional<QString> m_errorMessage;
     bool m_isLoading = false;
     bool m_isPreviewLoading = false;
+    bool m_outcomeUnclear = false;
     std::optional<api::CheckoutPreflightResponse> m_checkoutPreview;
     std::optional<api::ShippingAddressOption> m_selectedShippingOption;
     core::DecimalAmount m_shippingFee;

@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/money/domain/money_request_outcome.h"
 #include "core/product/domain/product_price_helper.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
@@ -26,6 +27,7 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/locale_date_format.h"
 #include "core/utils/logger_config.h"
+#include "core/widgets/outcome_unclear_dialog.h"
 #include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/pages/product_detail/product_detail_sections.h"
 #include "features/product/presentation/utils/product_auth_prompt.h"
@@ -1154,6 +1156,10 @@ QCoro::Task<> UserProductDetailPage::loadCreatorSubscriptionExtras(api::Product 
         log().warning(u"Failed to load creator subscription extras: "_qs + page.describeForLog());
     }
     m_isLoadingCreatorContents = false;
+    if (m_subscribeAwaitsAccess) {
+        m_subscribeAwaitsAccess = false;
+        m_isSubscribing = false;
+    }
     updateCreatorViews();
     Q_EMIT creatorExtrasFinished();
 }
@@ -1185,6 +1191,17 @@ QCoro::Task<> UserProductDetailPage::handleCreatorSubscribe()
         AppToast::success(this, access.validUntil ? l.creatorSubscriptionOpenedUntil(formatDate(*access.validUntil))
                                                   : l.creatorSubscriptionOpened());
         m_creatorLoad.launch(loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
+    } else if (moneyRequestUnclear(answer.failure())) {
+        // The wallet may have been charged: the viewer checks the history, and the button waits for the access
+        // as the server now has it instead of standing ready to pay again.
+        QPointer<AppRouter> router(&m_router);
+        showOutcomeUnclearDialog(this, walletOutcomeUnclearTexts(), [router] {
+            if (router)
+                openRoute(*router, TransactionHistoryRoute(), u"UserProductDetailPage.historyAfterUnclear"_qs);
+        });
+        m_subscribeAwaitsAccess = true;
+        m_creatorLoad.launch(loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.accessAfterUnclear"_qs);
+        co_return;
     } else if (isInsufficientWallet(answer.describeForLog())) { // not shown: read for the refusal
         QPointer<AppRouter> router(&m_router);
         AppToast::warning(this, l.creatorSubscriptionInsufficientWallet(),

@@ -236,6 +236,8 @@ private:
     bool m_isLoadingCreatorContents = false;
     std::optional<QString> m_creatorContentError;
     bool m_isSubscribing = false;
+    // After a subscription whose outcome is open, the button stays busy until the access is read again.
+    bool m_subscribeAwaitsAccess = false;
     QPointer<core::BottomSheetOverlay> m_purchaseOverlayEntry;
     QPointer<ProductBottomActionBar> m_bottomBar;
     QPointer<DesktopProductActionPanel> m_desktopPanel;

@@ -7,6 +7,7 @@
 
 #include "core/async/attempt.h"
 #include "core/data/repositories/wallet_repository.h"
+#include "core/money/domain/money_request_outcome.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
@@ -18,6 +19,7 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/widgets/outcome_unclear_dialog.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -235,7 +237,10 @@ QCoro::Task<> DepositPage::depositWithAmount(double amount)
     param.currency = u"USDT"_qs;
     param.protocolEnum = api::CreateRechargeParamProtocolEnumEnum::TRC20;
     const auto created = co_await m_actions.guard(attempt(m_walletRepository->createRecharge(std::move(param))));
-    if (!created) {
+    if (!created && moneyRequestUnclear(created.failure())) {
+        depositLogger().severe(u"Error creating recharge, its outcome open: "_qs + created.describeForLog());
+        co_await reloadAfterUnclearCreate();
+    } else if (!created) {
         depositLogger().severe(u"Error creating recharge: "_qs + created.describeForLog());
         ErrorDisplayHelper::showError(this, created.failure(), l.depositCreateFailed(QString()));
     } else {
@@ -268,13 +273,29 @@ QCoro::Task<> DepositPage::depositWithAmount(double amount)
         } else {
             depositLogger().info(u"Recharge created successfully"_qs);
             co_await loadPendingRecharge();
-            AppToast::success(this, l.depositCreateSuccess());
-            m_amountText.clear();
-            m_suggestedAmounts.reset();
+            if (!response && !m_pendingRecharge) {
+                // An answer without a body, and no deposit under way after it: nothing says one was created.
+                co_await reloadAfterUnclearCreate();
+            } else {
+                AppToast::success(this, l.depositCreateSuccess());
+                m_amountText.clear();
+                m_suggestedAmounts.reset();
+            }
         }
     }
     m_isCreating = false;
     setLoading(false);
+}
+
+QCoro::Task<> DepositPage::reloadAfterUnclearCreate()
+{
+    // The deposit may have been created: the user checks the history, and the page shows the balance and the
+    // pending deposit as the server now has them.
+    showOutcomeUnclearDialog(this, walletOutcomeUnclearTexts(), m_openHistory);
+    QCoro::Task<> balance = loadBalance();
+    QCoro::Task<> pending = loadPendingRecharge();
+    co_await m_actions.guard(std::move(balance));
+    co_await m_actions.guard(std::move(pending));
 }
 
 QCoro::Task<> DepositPage::openSuggestedAmounts(QString message, QList<double> amounts)

@@ -44,6 +44,8 @@ public:
 
     // The "Create Deposit" button: checks the typed amount, then creates.
     void createDeposit();
+    // Where the dialog after a creation whose outcome is open sends the user to check; none: no such button.
+    void setHistoryOpener(std::function<void()> open) { m_openHistory = std::move(open); }
 
 protected:
     QWidget *buildPlaceholder() override;
@@ -56,6 +58,7 @@ private:
     QCoro::Task<> loadPendingRecharge();
     QCoro::Task<> depositWithAmount(double amount);
     QCoro::Task<> openSuggestedAmounts(QString message, QList<double> amounts);
+    QCoro::Task<> reloadAfterUnclearCreate();
     void retryWithAmount(double amount);
     QCoro::Task<> cancelRecharge();
     void startCountdown();
@@ -74,6 +77,7 @@ private:
     std::optional<api::Recharge> m_pendingRecharge;
     QString m_countdownText;
     std::optional<QList<double>> m_suggestedAmounts;
+    std::function<void()> m_openHistory;
     QPointer<core::AppTextField> m_amountField;
     QPointer<QLabel> m_countdownLabel;
     core::CoroutineScope m_load;

@@ -13,6 +13,7 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/widgets/outcome_unclear_dialog.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -166,6 +167,11 @@ QCoro::Task<> StakeFormPage::runStake(double amount)
         co_return;
     }
     stakePageLogger().warning(u"Stake failed: "_qs + staked.describeForLog());
+    if (staked.failureAs<StakeApplyUnclear>()) {
+        // The state shown is the server's already; the typed amount stays for a stake that did not go through.
+        showOutcomeUnclearDialog(this, walletOutcomeUnclearTexts(), m_openHistory);
+        co_return;
+    }
     if (staked.describeForLog().contains(u"alreadyHasPendingStaking"_qs)) // not shown: read for the code
         AppToast::warning(this, l.stakeCompleteCurrentFirst());
     else

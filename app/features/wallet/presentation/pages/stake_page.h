@@ -33,6 +33,8 @@ public:
     // The two buttons.
     void stakeAmount();
     void cancelStakingAsked();
+    // Where the dialog after a stake whose outcome is open sends the user to check; none: no such button.
+    void setHistoryOpener(std::function<void()> open) { m_openHistory = std::move(open); }
 
     static QString statusText(const api::StakingStatusEnum &status);
     static QColor statusColor(const api::StakingStatusEnum &status, const QWidget *context);
@@ -61,6 +63,7 @@ private:
     std::optional<api::Staking> m_countdownStake;
     QString m_amountText;
     QString m_countdownText;
+    std::function<void()> m_openHistory;
     QPointer<core::AppTextField> m_amountField;
     QPointer<QLabel> m_countdownLabel;
     QPointer<QWidget> m_countdownBox;

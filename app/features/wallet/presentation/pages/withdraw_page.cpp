@@ -5,6 +5,7 @@
 #include "features/wallet/presentation/widgets/wallet_safety_reminder.h"
 
 #include "core/async/attempt.h"
+#include "core/money/domain/money_request_outcome.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
@@ -15,8 +16,10 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/widgets/outcome_unclear_dialog.h"
 
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
@@ -60,19 +63,9 @@ QWidget *withdrawSkeletonCard(const QList<std::pair<qreal, qreal>> &bars, const 
     return card;
 }
 
-// The request's amount from the typed text: an unreadable text (".") fails like a refused request.
-double withdrawAmountOf(const QString &text)
-{
-    const std::optional<double> amount = parseWalletAmount(text);
-    if (!amount)
-        throw std::invalid_argument("not an amount");
-    return *amount;
-}
-
-QCoro::Task<> sendWithdraw(api::DefaultApi &api, QString amountText, QString network, QString address)
+QCoro::Task<> sendWithdraw(api::DefaultApi &api, double amount, QString network, QString address)
 {
     api::CreateWithdrawParam param;
-    const double amount = withdrawAmountOf(amountText);
     param.amount = amount == static_cast<double>(static_cast<qint64>(amount)) ? api::Number(static_cast<qint64>(amount))
                                                                               : api::Number(amount);
     param.currency = network.section(u'-', 0, 0);
@@ -141,6 +134,9 @@ QCoro::Task<> WithdrawPage::loadWalletBalance()
     if (user) {
         const std::optional<api::UserInfo> &record = *user;
         m_walletBalance = record && record->balance ? std::optional<double>(record->balance->toDouble()) : std::nullopt;
+        m_availableBalance = record && record->balance
+                                 ? std::optional<DecimalAmount>(DecimalAmount::from(*record->balance))
+                                 : std::nullopt;
         m_safetySummary = record ? record->walletSafetySummary : std::nullopt;
         co_return;
     }
@@ -180,6 +176,13 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
     if (checkWithdrawAddress(m_selectedNetwork, address)) {
         if (m_addressField)
             m_addressField->validate();
+        co_return;
+    }
+    // A withdrawal above the balance the page shows would only be refused after its confirmation: say so first.
+    const std::optional<DecimalAmount> asked = DecimalAmount::parse(amount);
+    if (asked && m_availableBalance && asked->compare(*m_availableBalance) > 0) {
+        AppToast::warning(this, l.withdrawAmountAboveBalance(walletTwoDecimals(m_availableBalance->toDouble()) + u' '
+                                                             + currencyLabel()));
         co_return;
     }
     const QString currency = m_selectedNetwork.section(u'-', 0, 0);
@@ -232,8 +235,14 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
                                              l.withdrawConfirmCreateSemantics(), scheme.error, true}));
     if (!yes)
         co_return;
+    // An unreadable amount (".") goes no further than here.
+    const std::optional<double> value = parseWalletAmount(amount);
+    if (!value) {
+        ErrorDisplayHelper::showErrorMessage(this, l.withdrawCreateFailedNoReason());
+        co_return;
+    }
     setLoading(true);
-    const auto sent = co_await m_actions.guard(attempt(sendWithdraw(m_api, amount, network, address)));
+    const auto sent = co_await m_actions.guard(attempt(sendWithdraw(m_api, *value, network, address)));
     if (sent) {
         AppToast::success(this, l.withdrawCreateSuccess());
         co_await loadPendingWithdraw();
@@ -242,15 +251,29 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
             m_close();
         co_return;
     }
-    // Without an answer there are no server words to follow the colon: say that it could not be reached.
-    const auto *refused = sent.failureAs<api::ApiException>();
-    const bool unanswered =
-        refused && refused->hasInner() && failureAs<api::TransportException>(refused->innerException());
-    // A refusal without words is no bare "Withdraw failed: " either.
-    const QString words = sent.describe(QString());
-    ErrorDisplayHelper::showErrorMessage(this, unanswered        ? l.withdrawCreateFailedUnreachable()
-                                               : words.isEmpty() ? l.withdrawCreateFailedNoReason()
-                                                                 : words);
+    switch (moneyRequestOutcome(sent.failure())) {
+    case MoneyRequestOutcome::unclear: {
+        // The withdrawal may have been recorded: the user checks the history, and the page shows the balance and
+        // the ongoing withdrawal as the server now has them, never the same request ready to go again.
+        QPointer<AppRouter> router(&m_router);
+        showOutcomeUnclearDialog(this, walletOutcomeUnclearTexts(), [router] {
+            if (router)
+                openRoute(*router, TransactionHistoryRoute(), u"WithdrawPage.historyAfterUnclear"_qs);
+        });
+        m_load.launch(loadData(), u"WithdrawPage.reloadAfterUnclear"_qs);
+        co_return;
+    }
+    case MoneyRequestOutcome::notSent:
+        // Nothing left: there are no server words to follow the colon, and trying again is safe.
+        ErrorDisplayHelper::showErrorMessage(this, l.withdrawCreateFailedUnreachable());
+        break;
+    case MoneyRequestOutcome::refused: {
+        // A refusal without words is no bare "Withdraw failed: " either.
+        const QString words = sent.describe(QString());
+        ErrorDisplayHelper::showErrorMessage(this, words.isEmpty() ? l.withdrawCreateFailedNoReason() : words);
+        break;
+    }
+    }
     setLoading(false);
 }
 

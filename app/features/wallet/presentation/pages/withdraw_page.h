@@ -4,6 +4,7 @@
 #include "features/wallet/presentation/pages/withdraw/withdraw_views.h"
 
 #include "core/async/coroutine_scope.h"
+#include "core/utils/decimal_amount.h"
 
 #include "porlu/api/model/wallet_safety_summary_response.h"
 #include "porlu/api/model/withdraw.h"
@@ -64,6 +65,7 @@ private:
     QPointer<core::AppTextField> m_addressField;
     QString m_selectedNetwork = QStringLiteral("USDT-TRC20");
     std::optional<double> m_walletBalance;
+    std::optional<core::DecimalAmount> m_availableBalance; // exact, for the check before the confirmation
     std::optional<api::WalletSafetySummaryResponse> m_safetySummary;
     std::optional<api::Withdraw> m_pendingWithdraw;
     core::CoroutineScope m_load;

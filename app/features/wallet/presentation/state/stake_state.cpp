@@ -4,6 +4,7 @@
 
 #include "core/async/attempt.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/money/domain/money_request_outcome.h"
 #include "core/services/sse/live_event_hooks.h"
 #include "core/utils/logger_config.h"
 
@@ -108,15 +109,27 @@ QCoro::Task<> StakeNotifier::loadPendingStaking()
 QCoro::Task<> StakeNotifier::stake(double amount)
 {
     setState(m_state.copyWith(true));
-    const auto applied = co_await m_scope.guard(attempt([](StakeNotifier *self, double value) -> QCoro::Task<> {
-        const std::optional<QList<api::Staking>> running = co_await self->m_services.stakingApi.getActiveStakings();
+    const auto checked = co_await m_scope.guard(attempt([](api::StakingApi *api) -> QCoro::Task<> {
+        const std::optional<QList<api::Staking>> running = co_await api->getActiveStakings();
         if (running && !running->isEmpty())
             throw std::runtime_error("alreadyHasPendingStaking");
+    }(&m_services.stakingApi)));
+    if (!checked) {
+        setState(m_state.copyWith(false));
+        checked.rethrowIfFailed();
+    }
+    const auto applied = co_await m_scope.guard(attempt([](api::StakingApi *api, double value) -> QCoro::Task<> {
         api::ApplyStakingParam param;
         param.amount = stakeWireAmount(value);
         // Only the status counts: an applied stake whose answer this client cannot read is still applied.
-        api::endpoint::throwOnError(co_await self->m_services.stakingApi.applyStakingWithHttpInfo(std::move(param)));
-    }(this, amount)));
+        api::endpoint::throwOnError(co_await api->applyStakingWithHttpInfo(std::move(param)));
+    }(&m_services.stakingApi, amount)));
+    if (!applied && moneyRequestUnclear(applied.failure())) {
+        // The stake may be running: the balance and the stake as the server now has them.
+        co_await reloadBoth(true);
+        setState(m_state.copyWith(false));
+        throw StakeApplyUnclear();
+    }
     if (!applied) {
         setState(m_state.copyWith(false));
         applied.rethrowIfFailed();

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <optional>
+#include <stdexcept>
 
 namespace porlu::api {
 class StakingApi;
@@ -33,6 +34,16 @@ struct StakeState {
                         std::optional<api::Staking> staking = std::nullopt, bool clearPendingStaking = false) const;
 };
 
+// A stake whose application may have been carried out although its answer was lost; raised once the state
+// was reloaded from the server.
+class StakeApplyUnclear final : public std::runtime_error
+{
+public:
+    StakeApplyUnclear()
+        : std::runtime_error("stake application unclear")
+    {}
+};
+
 struct StakeServices {
     api::StakingApi &stakingApi;
     core::IAuthService &auth;
@@ -52,7 +63,8 @@ public:
     // Reloads the balance and the running stake together; never fails.
     QCoro::Task<> load();
     // Checks again that none runs, applies, then reloads; fails with the failing step's error (a stake found
-    // at the check fails with "alreadyHasPendingStaking").
+    // at the check fails with "alreadyHasPendingStaking"), or, after reloading, with StakeApplyUnclear when the
+    // application's answer was lost.
     QCoro::Task<> stake(double amount);
     // Releases the running stake and reloads; nothing without one.
     QCoro::Task<> cancelStaking();
