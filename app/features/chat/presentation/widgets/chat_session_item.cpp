@@ -422,8 +422,8 @@ ChatSessionItem::ChatSessionItem(api::ChatSession session, QString displayName, 
         // A read count too (0 clears what the counters still held from a live event); the conversation on screen
         // keeps the count its view sets.
         if (!m_services.unread->isUserInSession(m_session.id))
-            m_services.unread->setSessionUnreadCount(m_session.id,
-                                                     static_cast<int>(qMax<qint64>(0, m_session.userUnreadCount)));
+            m_services.unread->setListedSessionUnreadCount(
+                m_session.id, static_cast<int>(qMax<qint64>(0, m_session.userUnreadCount)), m_session.latestMessageId);
         m_unreadEvents =
             m_services.unread->stateStream().listen([this](const api::Json &event) { onStateEvent(event); }, {}, this);
     }
