@@ -21,7 +21,7 @@ Logger &log()
 }
 
 // A text stays as it is; numbers, flags, lists and objects take their usual text form.
-std::optional<QString> member(const Json &object, const char *key)
+std::optional<QString> textMember(const Json &object, const char *key)
 {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null())
@@ -63,7 +63,7 @@ std::optional<ApiErrorResponse> parseText(const QString &text)
         return std::nullopt;
     }
 
-    ApiErrorResponse response{member(value, "code"), member(value, "message"), member(value, "details")};
+    ApiErrorResponse response{textMember(value, "code"), textMember(value, "message"), textMember(value, "details")};
     if (!response.details && log().isLoggable(LogLevel::Warning)) {
         QStringList keys;
         for (auto it = value.begin(); it != value.end(); ++it)
