@@ -315,26 +315,41 @@ private Q_SLOTS:
     // bottom bar, the order summary and the cart bar's subtotal read one model of it.
     void oneOrdersMoneyOnEveryScreen_data()
     {
+        QTest::addColumn<double>("unitPrice");
+        QTest::addColumn<double>("homeFee");   // home delivery to 7101, the default
+        QTest::addColumn<double>("pickupFee"); // 7-ELEVEN at 7102
         QTest::addColumn<QByteArray>("checkPlan");
-        QTest::addColumn<qint64>("pickup"); // 7-ELEVEN at this address in the first card; 0: home delivery
+        QTest::addColumn<qint64>("pickup"); // 7-ELEVEN chosen in the first card; 0: home delivery
         QTest::addColumn<QString>("lines");
         QTest::addColumn<QString>("shipping");
         QTest::addColumn<QString>("total");
-        // Two lines of 5 USDT; home delivery costs 2, 7-ELEVEN 1.
-        QTest::newRow("one group, home delivery")
-            << plan({planGroup(u"G1"_qs, {1, 2})}, 12) << qint64(0) << u"10"_qs << u"2.00 USDT"_qs << u"12.00 USDT"_qs;
-        QTest::newRow("two groups") << plan({planGroup(u"G1"_qs, {1}), planGroup(u"G2"_qs, {2})}, 14) << qint64(0)
+        // Two lines of one store.
+        QTest::newRow("one group, home delivery") << 5.0 << 2.0 << 1.0 << plan({planGroup(u"G1"_qs, {1, 2})}, 12)
+                                                  << qint64(0) << u"10"_qs << u"2.00 USDT"_qs << u"12.00 USDT"_qs;
+        QTest::newRow("two groups") << 5.0 << 2.0 << 1.0
+                                    << plan({planGroup(u"G1"_qs, {1}), planGroup(u"G2"_qs, {2})}, 14) << qint64(0)
                                     << u"10"_qs << u"4.00 USDT"_qs << u"14.00 USDT"_qs;
-        QTest::newRow("one group, pickup") << plan({planGroup(u"G1"_qs, {1, 2}, {{"addressId", 7102}})}, 11)
-                                           << qint64(7102) << u"10"_qs << u"1.00 USDT"_qs << u"11.00 USDT"_qs;
+        QTest::newRow("one group, pickup")
+            << 5.0 << 2.0 << 1.0 << plan({planGroup(u"G1"_qs, {1, 2}, {{"addressId", 7102}})}, 11) << qint64(7102)
+            << u"10"_qs << u"1.00 USDT"_qs << u"11.00 USDT"_qs;
         QTest::newRow("the plan's own figures, with a discount")
+            << 5.0 << 2.0 << 1.0
             << plan({planGroup(u"G1"_qs, {1, 2},
                                {{"productSubtotalUsdt", 10}, {"shippingFeeUsdt", 3.2}, {"orderAmountUsdt", 12.2}})},
                     12.2)
             << qint64(0) << u"10"_qs << u"3.20 USDT"_qs << u"12.20 USDT"_qs;
+        // The figures of a buyer's walk: home delivery 3.20 read 6.40, 7-ELEVEN 1.90 read 3.80.
+        QTest::newRow("the walk, home delivery") << 26.58 << 3.2 << 1.9 << plan({planGroup(u"G1"_qs, {1, 2})}, 56.36)
+                                                 << qint64(0) << u"53.16"_qs << u"3.20 USDT"_qs << u"56.36 USDT"_qs;
+        QTest::newRow("the walk, 7-ELEVEN")
+            << 26.58 << 3.2 << 1.9 << plan({planGroup(u"G1"_qs, {1, 2}, {{"addressId", 7102}})}, 55.06) << qint64(7102)
+            << u"53.16"_qs << u"1.90 USDT"_qs << u"55.06 USDT"_qs;
     }
     void oneOrdersMoneyOnEveryScreen()
     {
+        QFETCH(double, unitPrice);
+        QFETCH(double, homeFee);
+        QFETCH(double, pickupFee);
         QFETCH(QByteArray, checkPlan);
         QFETCH(qint64, pickup);
         QFETCH(QString, lines);
@@ -343,7 +358,14 @@ private Q_SLOTS:
         QVERIFY(setUp());
         cannedRoad(false);
         m_server.onJson("POST", "/orders/cart-checkout/plan", checkPlan);
-        const QList<Json> wireLines{checkoutLine(1), checkoutLine(2)};
+        const Json offers = {{"homeDelivery", Json::array({{{"shippingFee", homeFee},
+                                                            {"estimatedDays", 3},
+                                                            {"addresses", Json::array({address(7101, true)})}}})},
+                             {"sevenEleven", Json::array({{{"shippingFee", pickupFee},
+                                                           {"estimatedDays", 2},
+                                                           {"addresses", Json::array({address(7102, false)})}}})}};
+        const QList<Json> wireLines{checkoutLine(1, {{"unitPrice", unitPrice}, {"shippingOptions", offers}}),
+                                    checkoutLine(2, {{"unitPrice", unitPrice}, {"shippingOptions", offers}})};
         CheckoutPage *checkout = open(wireLines);
         QVERIFY(checkout);
         if (pickup) {
