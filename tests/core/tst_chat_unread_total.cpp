@@ -21,7 +21,8 @@ using porlu::test::runTask;
 
 namespace {
 
-// The server's session list: "id:unread" pairs; "fail" answers 500.
+// The server's session list: "id:unread" pairs, or "id:unread:latest" with the id of the session's latest
+// message; "fail" answers 500.
 QByteArray sessionPage(const QString &sessions)
 {
     Json content = Json::array();
@@ -31,6 +32,8 @@ QByteArray sessionPage(const QString &sessions)
         session["userId"] = 7;
         session["partnerId"] = 9;
         session["userUnreadCount"] = pair.section(u':', 1, 1).toInt();
+        if (!pair.section(u':', 2, 2).isEmpty())
+            session["latestMessageId"] = pair.section(u':', 2, 2).toLongLong();
         session["partnerUnreadCount"] = 0;
         session["pinned"] = false;
         session["createdAt"] = "2026-01-01T00:00:00";
@@ -70,17 +73,14 @@ private Q_SLOTS:
         QTest::newRow("before any session is known the account's figure stands")
             << u""_qs << QStringList{u"account 3"_qs, u"account 4"_qs, u"account 0"_qs} << QList<int>{3, 4, 0} << 0;
         QTest::newRow("messages read one by one")
-            << u"s:0"_qs
-            << QStringList{u"message s"_qs, u"message s"_qs, u"read s"_qs, u"read s"_qs, u"read s"_qs}
+            << u"s:0"_qs << QStringList{u"message s"_qs, u"message s"_qs, u"read s"_qs, u"read s"_qs, u"read s"_qs}
             << QList<int>{1, 2, 1, 0, 0} << 1;
         QTest::newRow("listed sessions, then a message in another one")
-            << u"a:4 b:2 c:3"_qs
-            << QStringList{u"account 9"_qs, u"list a 4"_qs, u"list b 2"_qs, u"message c"_qs, u"sessionRead b"_qs,
-                           u"account 9"_qs}
+            << u"a:4 b:2 c:3"_qs << QStringList{u"account 9"_qs, u"list a 4"_qs,      u"list b 2"_qs,
+                                                u"message c"_qs, u"sessionRead b"_qs, u"account 9"_qs}
             << QList<int>{9, 4, 6, 9, 7, 7} << 1;
         QTest::newRow("the server's list cannot be read: the live counts add to the account's figure")
-            << u"fail"_qs << QStringList{u"account 2"_qs, u"message s"_qs, u"message t"_qs}
-            << QList<int>{2, 3, 4} << 2;
+            << u"fail"_qs << QStringList{u"account 2"_qs, u"message s"_qs, u"message t"_qs} << QList<int>{2, 3, 4} << 2;
         QTest::newRow("a message read in a session never listed")
             << u"s:2 t:1"_qs << QStringList{u"account 4"_qs, u"read s"_qs} << QList<int>{4, 3} << 1;
     }
@@ -127,11 +127,108 @@ private Q_SLOTS:
                 unread.handleSessionRead(Json{{"sessionId", parts[1].toStdString()}});
             } else {
                 QCOMPARE(kind, u"list"_qs);
-                unread.setSessionUnreadCount(parts[1], parts[2].toInt());
+                unread.setListedSessionUnreadCount(parts[1], parts[2].toInt());
             }
             QTRY_VERIFY(!unread.isSeeding());
             QTRY_COMPARE(stream.prefs->totalUnreadCount(), badges[i]);
             QCOMPARE(button.badge()->count(), badges[i]);
+        }
+        QCOMPARE(fake.requests().size(), listReads);
+    }
+
+    // The server's list is held until "release": live messages, a conversation opened, the account read again and
+    // a session list shown all land while it loads. The badge after each event; once the sessions are known it is
+    // the sum of the per-session counts.
+    void badgeWhileTheListLoads_data()
+    {
+        QTest::addColumn<QString>("server");     // the held list, "id:unread[:latest]"
+        QTest::addColumn<QStringList>("events"); // "account N", "message S ID", "open S N" (a conversation sets
+                                                 // its own count), "list S N [LATEST]" (a session list showed S),
+                                                 // "sessionRead S", "release" (the server's list answers)
+        QTest::addColumn<QList<int>>("badges");
+        QTest::addColumn<int>("listReads");
+
+        QTest::newRow("a conversation with nothing unread opened before any list")
+            << u"a:0 b:3"_qs << QStringList{u"account 3"_qs, u"open a 0"_qs, u"release"_qs} << QList<int>{3, 3, 3} << 1;
+        QTest::newRow("a conversation read before the list answers")
+            << u"a:0 b:3"_qs << QStringList{u"account 5"_qs, u"open a 2"_qs, u"open a 0"_qs, u"release"_qs}
+            << QList<int>{5, 5, 5, 3} << 1;
+        QTest::newRow("a burst in a session the list has not answered for")
+            << u"b:2:10"_qs
+            << QStringList{u"account 2"_qs, u"message b 11"_qs, u"message b 12"_qs, u"message b 13"_qs, u"release"_qs}
+            << QList<int>{2, 3, 4, 5, 5} << 1;
+        QTest::newRow("a burst the server's answer already holds in part")
+            << u"b:3:11"_qs << QStringList{u"account 2"_qs, u"message b 11"_qs, u"message b 12"_qs, u"release"_qs}
+            << QList<int>{2, 3, 4, 4} << 1;
+        QTest::newRow("the account read again while the list loads")
+            << u"b:3:11"_qs << QStringList{u"account 2"_qs, u"message b 11"_qs, u"account 3"_qs, u"release"_qs}
+            << QList<int>{2, 3, 3, 3} << 1;
+        QTest::newRow("the same account figure again keeps the live message")
+            << u"b:3:11"_qs << QStringList{u"account 2"_qs, u"message b 11"_qs, u"account 2"_qs, u"release"_qs}
+            << QList<int>{2, 3, 3, 3} << 1;
+        QTest::newRow("a session list older than a live message")
+            << u"a:1:5"_qs << QStringList{u"account 1"_qs, u"message a 6"_qs, u"list a 1 5"_qs, u"release"_qs}
+            << QList<int>{1, 2, 2, 2} << 1;
+        QTest::newRow("a session list that holds the live message")
+            << u"a:2:6"_qs << QStringList{u"account 1"_qs, u"message a 6"_qs, u"list a 2 6"_qs, u"release"_qs}
+            << QList<int>{1, 2, 2, 2} << 1;
+        QTest::newRow("a session list, then a conversation opened")
+            << u""_qs << QStringList{u"account 4"_qs, u"list a 1 5"_qs, u"list b 3 9"_qs, u"open a 0"_qs}
+            << QList<int>{4, 1, 4, 3} << 0;
+        QTest::newRow("read after the list answered")
+            << u"a:1:5 b:2:9"_qs
+            << QStringList{u"account 3"_qs, u"message a 6"_qs, u"release"_qs, u"sessionRead a"_qs, u"message b 10"_qs}
+            << QList<int>{3, 4, 4, 2, 3} << 1;
+    }
+
+    void badgeWhileTheListLoads()
+    {
+        QFETCH(QString, server);
+        QFETCH(QStringList, events);
+        QFETCH(QList<int>, badges);
+        QFETCH(int, listReads);
+        FakeMarketplaceServer fake;
+        fake.on("GET", "/chat/sessions", CannedReply{.status = 200, .body = sessionPage(server), .held = true});
+        porlu::test::TestStream stream;
+        stream.build(fake, porlu::test::streamTiming(2000, 400, 3000));
+        porlu::api::ApiClient client(fake.baseUrl());
+        porlu::api::ChatApi chat(client);
+        ChatUnreadStateManager unread(*stream.sse, *stream.prefs, &chat);
+        QVERIFY(runTask(unread.initialize()).ok());
+        UnreadMessageSyncService sync;
+        QVERIFY(runTask(sync.initialize(unread, *stream.prefs)).ok());
+        MessageButton button(*stream.prefs, {});
+
+        for (qsizetype i = 0; i < events.size(); ++i) {
+            const QStringList parts = events[i].split(u' ');
+            const QString &kind = parts[0];
+            if (kind == u"account") {
+                QVERIFY(runTask(stream.prefs->setUserInfo(
+                                    nlohmann::ordered_json{{"id", 7}, {"unreadMessageCount", parts[1].toInt()}}))
+                            .ok());
+            } else if (kind == u"message") {
+                unread.handleNewMessage(Json{{"sessionId", parts[1].toStdString()},
+                                             {"receiverId", 7},
+                                             {"senderId", 9},
+                                             {"id", parts[2].toLongLong()}});
+            } else if (kind == u"open") {
+                unread.setSessionUnreadCount(parts[1], parts[2].toInt());
+            } else if (kind == u"list") {
+                unread.setListedSessionUnreadCount(parts[1], parts[2].toInt(),
+                                                   parts.size() > 3 ? std::optional<qint64>(parts[3].toLongLong())
+                                                                    : std::nullopt);
+            } else if (kind == u"sessionRead") {
+                unread.handleSessionRead(Json{{"sessionId", parts[1].toStdString()}});
+            } else {
+                QCOMPARE(kind, u"release"_qs);
+                QVERIFY(fake.waitForHeldReplies(1));
+                fake.releaseHeldReplies();
+                QTRY_VERIFY(!unread.isSeeding());
+            }
+            QTRY_COMPARE(stream.prefs->totalUnreadCount(), badges[i]);
+            QCOMPARE(button.badge()->count(), badges[i]);
+            if (unread.knowsSessions())
+                QCOMPARE(unread.totalUnreadCount(), badges[i]);
         }
         QCOMPARE(fake.requests().size(), listReads);
     }

@@ -152,7 +152,7 @@ QCoro::Task<bool> UserPreferences::setUserInfo(nlohmann::ordered_json info)
     // record again is not written.
     if (m_store.getString(kUserInfoKey.toString()) == std::optional<QString>(text)) {
         m_cartItemCount = countOf(info, "cartItemCount");
-        m_accountUnreadCount = countOf(info, "unreadMessageCount");
+        takeAccountUnreadCount(countOf(info, "unreadMessageCount"));
         Q_EMIT changed();
         co_return true;
     }
@@ -168,7 +168,7 @@ QCoro::Task<bool> UserPreferences::setUserInfo(nlohmann::ordered_json info)
         co_return false;
     }
     m_cartItemCount = countOf(info, "cartItemCount");
-    m_accountUnreadCount = countOf(info, "unreadMessageCount");
+    takeAccountUnreadCount(countOf(info, "unreadMessageCount"));
     Q_EMIT changed();
     co_return true;
 }
@@ -206,6 +206,7 @@ QCoro::Task<bool> UserPreferences::clearUserInfo()
     m_cartItemCount = 0;
     m_accountUnreadCount = 0;
     m_sessionUnreadTotal = 0;
+    m_liveInAccount = 0;
     m_sessionsSettled = false;
     Q_EMIT changed();
     co_return removed;
@@ -465,8 +466,20 @@ void UserPreferences::setSessionUnreadTotal(int total, bool settled)
     const int before = totalUnreadCount();
     m_sessionUnreadTotal = total;
     m_sessionsSettled = settled;
+    m_liveInAccount = settled ? 0 : std::clamp(m_liveInAccount, 0, std::max(0, total));
     if (totalUnreadCount() != before)
         Q_EMIT changed();
+}
+
+void UserPreferences::takeAccountUnreadCount(int count)
+{
+    if (!m_sessionsSettled) {
+        // The account was read after those live messages came: as many as its figure rose by are in it.
+        const int rise = std::max(0, count - m_accountUnreadCount);
+        const int live = std::max(0, m_sessionUnreadTotal - m_liveInAccount);
+        m_liveInAccount += std::min(rise, live);
+    }
+    m_accountUnreadCount = count;
 }
 
 } // namespace porlu::core

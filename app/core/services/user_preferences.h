@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 
 namespace porlu::core {
@@ -120,14 +121,16 @@ public:
     QCoro::Task<bool> isWebPushEnabled() override;
     void updateCartItemCount(int count);
     // The chat total the badges show has one owner, the per-session counts (ChatUnreadStateManager): their sum
-    // once the server's figure of any session is known (`settled`); before that the account record's
-    // "unreadMessageCount" plus the live counts since. A new account record changes the total only then.
+    // once the sessions are known (`settled`); before that the account record's "unreadMessageCount" plus the
+    // live messages since (`total`). A new account record changes the total only then, and a rise of its
+    // figure holds that many of the live messages already, so they are not counted twice.
     void updateUnreadMessageCount(int count) { setSessionUnreadTotal(count, true); }
     void setSessionUnreadTotal(int total, bool settled);
     int cartItemCount() const { return m_cartItemCount; }
     int totalUnreadCount() const
     {
-        return m_sessionsSettled ? m_sessionUnreadTotal : m_accountUnreadCount + m_sessionUnreadTotal;
+        return m_sessionsSettled ? m_sessionUnreadTotal
+                                 : m_accountUnreadCount + std::max(0, m_sessionUnreadTotal - m_liveInAccount);
     }
 
     // "alice@***"; the part before the first "@" only, "***" without one.
@@ -140,6 +143,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<bool> saveRemembered(QString key, QString value, bool isEmail);
+    void takeAccountUnreadCount(int count);
     std::optional<QString> readRemembered(const QString &key) const;
 
     IKeyValueStore &m_store;
@@ -150,7 +154,8 @@ private:
     bool m_isSystemTheme = true;
     int m_cartItemCount = 0;
     int m_accountUnreadCount = 0; // the account record's figure
-    int m_sessionUnreadTotal = 0; // the sessions' sum
+    int m_sessionUnreadTotal = 0; // the sessions' sum, or the live messages while they are not known
+    int m_liveInAccount = 0;      // how many of those live messages the account's figure holds
     bool m_sessionsSettled = false;
 };
 

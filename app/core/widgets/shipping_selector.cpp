@@ -193,6 +193,11 @@ QPushButton *addAddressButton(QWidget *context)
 
 } // namespace
 
+QString shippingMethodName(ServiceType type)
+{
+    return pickupName(type);
+}
+
 QString shippingFeeText(const std::optional<api::Number> &fee)
 {
     if (isFreeFee(fee))

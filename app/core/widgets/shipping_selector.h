@@ -32,6 +32,9 @@ using ShippingOptionsMap = std::shared_ptr<const api::Json>;
 // every amount ("1.90 USDT"); no fee shows "0.00 USDT".
 QString shippingFeeText(const std::optional<api::Number> &fee);
 
+// A delivery method as the selector's cards name it ("7-ELEVEN pickup", "Home delivery").
+QString shippingMethodName(api::ShippingAddressOptionServiceTypeEnum type);
+
 // One delivery option card a buyer can choose: the chosen one has a double green border and a check badge,
 // and reports itself selected to accessibility.
 class ShippingOptionCard : public FrontstageCard

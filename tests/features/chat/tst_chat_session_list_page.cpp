@@ -474,6 +474,62 @@ private Q_SLOTS:
         QTRY_VERIFY(!nine->badge()->isVisible());
     }
 
+    void theBadgeIsTheSumOfTheRows_data()
+    {
+        QTest::addColumn<bool>("messageFirst"); // the live message before the page opens
+        QTest::newRow("a message while the list loads") << false;
+        QTest::newRow("the list loads while the server's count is asked") << true;
+    }
+
+    // The list's load and the server's count, asked for a live message, interleave; the list's answer was made
+    // before that message (its latest message is older). Either way each row counts the message once and the
+    // badge is the sum of the rows.
+    void theBadgeIsTheSumOfTheRows()
+    {
+        QFETCH(bool, messageFirst);
+        const QByteArray sessions =
+            "{\"content\":[" + porlu::test::chatSessionJson(9, ",\"userUnreadCount\":1,\"latestMessageId\":50") + ","
+            + porlu::test::chatSessionJson(10, ",\"userUnreadCount\":2,\"latestMessageId\":60") + "]}";
+        m_h.server.enqueue("GET", kSessions, chatReply(sessions, 200, true));
+        m_h.server.enqueue("GET", kSessions, chatReply(sessions));
+        auto &preferences = m_h.locator().get<UserPreferences>();
+        auto &unread = m_h.locator().get<ChatUnreadStateManager>();
+        QVERIFY(porlu::test::runTask(unread.initialize()).ok());
+        UnreadMessageSyncService sync;
+        QVERIFY(porlu::test::runTask(sync.initialize(unread, preferences)).ok());
+        QVERIFY(
+            porlu::test::runTask(preferences.setUserInfo(nlohmann::ordered_json{{"id", 42}, {"unreadMessageCount", 3}}))
+                .ok());
+        QCOMPARE(preferences.totalUnreadCount(), 3);
+        const auto message = [&unread] {
+            unread.handleNewMessage(porlu::api::parseJson(porlu::test::chatMessageEvent("9_42", 51).toStdString()));
+        };
+        if (messageFirst) {
+            message();
+            QVERIFY(m_h.server.waitForHeldReplies(1));
+            QTRY_COMPARE(preferences.totalUnreadCount(), 4);
+            QVERIFY(openPage());
+            QVERIFY(loaded());
+        } else {
+            QVERIFY(openPage());
+            QVERIFY(m_h.server.waitForHeldReplies(1));
+            message();
+            QTRY_VERIFY(!unread.isSeeding());
+        }
+        QTRY_COMPARE(preferences.totalUnreadCount(), 4);
+        m_h.server.releaseHeldReplies();
+        QVERIFY(loaded());
+        QTRY_VERIFY(!unread.isSeeding());
+        ChatSessionItem *nine = nullptr;
+        QTRY_VERIFY((nine = row(u"9_42"_qs)));
+        ChatSessionItem *ten = row(u"10_42"_qs);
+        QVERIFY(ten);
+        QTRY_COMPARE(nine->unreadCount(), 2);
+        QCOMPARE(ten->unreadCount(), 2);
+        QCOMPARE(preferences.totalUnreadCount(), nine->unreadCount() + ten->unreadCount());
+        QCOMPARE(unread.totalUnreadCount(), 4);
+    }
+
     void theMenuSendsItsRequests_data()
     {
         QTest::addColumn<QString>("entry");

@@ -187,6 +187,35 @@ private Q_SLOTS:
                  qPrintable(u"%1 of %2"_qs.arg(rowRect(100).bottom()).arg(viewport->height())));
     }
 
+    // A conversation with nothing unread opened before any session list: the badge keeps the account's figure,
+    // the other conversation's unread messages, and then takes the server's list, asked once, for them.
+    void openingAReadConversationKeepsTheOthersUnread()
+    {
+        m_h.server.onJson("POST", kMessagesPath, sessionAnswer(pageJson(3), ",\"userReadMessageId\":100"));
+        m_h.server.onJson("GET", "/chat/sessions",
+                          "{\"content\":[" + porlu::test::chatSessionJson(100) + ","
+                              + porlu::test::chatSessionJson(101, ",\"userUnreadCount\":3,\"latestMessageId\":80")
+                              + "]}");
+        auto &preferences = m_h.locator().get<UserPreferences>();
+        auto &unread = m_h.locator().get<ChatUnreadStateManager>();
+        UnreadMessageSyncService sync;
+        QVERIFY(porlu::test::runTask(sync.initialize(unread, preferences)).ok());
+        QVERIFY(
+            porlu::test::runTask(preferences.setUserInfo(nlohmann::ordered_json{{"id", 42}, {"unreadMessageCount", 3}}))
+                .ok());
+        QCOMPARE(preferences.totalUnreadCount(), 3);
+        ChatPageWrapper *page = openExisting();
+        QVERIFY(opened(page));
+        QCOMPARE(unread.getSessionUnreadCount(u"42_100"_qs), 0);
+        QCOMPARE(preferences.totalUnreadCount(), 3);
+        QTRY_COMPARE(m_h.requests("/chat/sessions").size(), 1);
+        QTRY_VERIFY(!unread.isSeeding());
+        QVERIFY(unread.knowsSessions());
+        QCOMPARE(unread.getSessionUnreadCount(u"42_101"_qs), 3);
+        QCOMPARE(preferences.totalUnreadCount(), 3);
+        QCOMPARE(unread.totalUnreadCount(), 3);
+    }
+
     void aNewChatWhoseSessionCarriesItsMessages()
     {
         m_h.server.onJson("GET", "/chat/sessions/receiver/100", sessionAnswer(pageJson(2)));

@@ -6,6 +6,7 @@
 #include "checkout_test_support.h"
 
 #include "core/async/detached_task.h"
+#include "core/checkout/domain/order_money.h"
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
@@ -19,6 +20,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "features/checkout/checkout_feature.h"
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout_page.h"
@@ -276,8 +278,9 @@ private Q_SLOTS:
         QCOMPARE(card->findChild<QLabel *>(u"checkoutSharedShippingItems"_qs)->text(), u"Product 1, Product 2"_qs);
         QCOMPARE(totalText(checkout), u"12.50 USDT"_qs);
         QCOMPARE(readinessText(checkout), catalog().checkoutReadinessReady());
+        // The group ships once: its fee, not one per line.
         QCOMPARE(checkout->findChild<QLabel *>(u"checkoutShippingFeeIncluded"_qs)->text(),
-                 u"(Includes shipping 4.00 USDT)"_qs);
+                 u"(Includes shipping 2.00 USDT)"_qs);
 
         // Another option in the shared card: one new plan for both lines, previews dropped.
         QVERIFY(chooseAddress(checkout->shippingSelectors().first(), 7102));
@@ -286,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(checkoutPageBodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"]
                 == Json(7102));
         QVERIFY(checkout->itemPreviews().isEmpty());
-        QCOMPARE(checkout->shippingFee(), DecimalAmount(2));
+        QCOMPARE(checkout->shippingFee(), DecimalAmount(1));
 
         m_server.clearRequests();
         QVERIFY(confirmButton(checkout)->isEnabled());
@@ -314,6 +317,82 @@ private Q_SLOTS:
         QCOMPARE(submit["items"].size(), std::size_t(2));
         QVERIFY(submit["items"][1]["cartItemId"] == Json(2));
         QCOMPARE(toastText(), u"Order created: Mumu #SO1 2 items"_qs);
+    }
+
+    // One order's money on every screen of the cart checkout: each shipping group's fee counts once, and the
+    // bottom bar, the order summary and the cart bar's subtotal read one model of it.
+    void oneOrdersMoneyOnEveryScreen_data()
+    {
+        QTest::addColumn<double>("unitPrice");
+        QTest::addColumn<double>("homeFee");   // home delivery to 7101, the default
+        QTest::addColumn<double>("pickupFee"); // 7-ELEVEN at 7102
+        QTest::addColumn<QByteArray>("checkPlan");
+        QTest::addColumn<qint64>("pickup"); // 7-ELEVEN chosen in the first card; 0: home delivery
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("shipping");
+        QTest::addColumn<QString>("total");
+        // Two lines of one store.
+        QTest::newRow("one group, home delivery") << 5.0 << 2.0 << 1.0 << plan({planGroup(u"G1"_qs, {1, 2})}, 12)
+                                                  << qint64(0) << u"10"_qs << u"2.00 USDT"_qs << u"12.00 USDT"_qs;
+        QTest::newRow("two groups") << 5.0 << 2.0 << 1.0
+                                    << plan({planGroup(u"G1"_qs, {1}), planGroup(u"G2"_qs, {2})}, 14) << qint64(0)
+                                    << u"10"_qs << u"4.00 USDT"_qs << u"14.00 USDT"_qs;
+        QTest::newRow("one group, pickup")
+            << 5.0 << 2.0 << 1.0 << plan({planGroup(u"G1"_qs, {1, 2}, {{"addressId", 7102}})}, 11) << qint64(7102)
+            << u"10"_qs << u"1.00 USDT"_qs << u"11.00 USDT"_qs;
+        QTest::newRow("the plan's own figures, with a discount")
+            << 5.0 << 2.0 << 1.0
+            << plan({planGroup(u"G1"_qs, {1, 2},
+                               {{"productSubtotalUsdt", 10}, {"shippingFeeUsdt", 3.2}, {"orderAmountUsdt", 12.2}})},
+                    12.2)
+            << qint64(0) << u"10"_qs << u"3.20 USDT"_qs << u"12.20 USDT"_qs;
+        // The figures of a buyer's walk: home delivery 3.20 read 6.40, 7-ELEVEN 1.90 read 3.80.
+        QTest::newRow("the walk, home delivery") << 26.58 << 3.2 << 1.9 << plan({planGroup(u"G1"_qs, {1, 2})}, 56.36)
+                                                 << qint64(0) << u"53.16"_qs << u"3.20 USDT"_qs << u"56.36 USDT"_qs;
+        QTest::newRow("the walk, 7-ELEVEN")
+            << 26.58 << 3.2 << 1.9 << plan({planGroup(u"G1"_qs, {1, 2}, {{"addressId", 7102}})}, 55.06) << qint64(7102)
+            << u"53.16"_qs << u"1.90 USDT"_qs << u"55.06 USDT"_qs;
+    }
+    void oneOrdersMoneyOnEveryScreen()
+    {
+        QFETCH(double, unitPrice);
+        QFETCH(double, homeFee);
+        QFETCH(double, pickupFee);
+        QFETCH(QByteArray, checkPlan);
+        QFETCH(qint64, pickup);
+        QFETCH(QString, lines);
+        QFETCH(QString, shipping);
+        QFETCH(QString, total);
+        QVERIFY(setUp());
+        cannedRoad(false);
+        m_server.onJson("POST", "/orders/cart-checkout/plan", checkPlan);
+        const Json offers = {{"homeDelivery", Json::array({{{"shippingFee", homeFee},
+                                                            {"estimatedDays", 3},
+                                                            {"addresses", Json::array({address(7101, true)})}}})},
+                             {"sevenEleven", Json::array({{{"shippingFee", pickupFee},
+                                                           {"estimatedDays", 2},
+                                                           {"addresses", Json::array({address(7102, false)})}}})}};
+        const QList<Json> wireLines{checkoutLine(1, {{"unitPrice", unitPrice}, {"shippingOptions", offers}}),
+                                    checkoutLine(2, {{"unitPrice", unitPrice}, {"shippingOptions", offers}})};
+        CheckoutPage *checkout = open(wireLines);
+        QVERIFY(checkout);
+        if (pickup) {
+            QVERIFY(chooseAddress(checkout->shippingSelectors().first(), pickup));
+            QTRY_COMPARE(checkout->appliedPlanCount(), 2);
+        }
+        QCOMPARE(checkout->findChild<QLabel *>(u"checkoutShippingFeeIncluded"_qs)->text(),
+                 catalog().checkoutShippingFeeIncluded(shipping));
+        QCOMPARE(totalText(checkout), total);
+        QCOMPARE(checkout->findChild<QLabel *>(u"checkoutOrderSummaryTotal"_qs)->text(), total);
+        const OrderMoney money = checkout->money();
+        QCOMPARE(PurchaseMoneyFormatter::amount(money.shippingFee()), shipping);
+        QCOMPARE(PurchaseMoneyFormatter::amount(money.total()), total);
+        QCOMPARE(money.lines(), DecimalAmount::parse(lines).value());
+        // The cart bar's subtotal of the same lines.
+        QList<porlu::api::CartItemResponse> records;
+        for (const Json &line : wireLines)
+            records.append(porlu::api::CartItemResponse::fromJson(line).value());
+        QCOMPARE(cartSelectionMoney(records).lines(), money.lines());
     }
 
     // The bar counts units as the cart does: two of one product and one of another are three items.

@@ -23,6 +23,7 @@
 #include "core/utils/error_display_helper.h"
 #include "core/widgets/shipping_selector.h"
 #include "features/product/presentation/pages/product_purchase_confirm_page.h"
+#include "features/product/presentation/widgets/purchase_confirm_popup.h"
 #include "features/product/presentation/widgets/purchase_confirm_sections.h"
 #include "features/product/product_feature.h"
 
@@ -428,6 +429,69 @@ private Q_SLOTS:
         confirm();
         QTRY_COMPARE(orders().size(), 1);
         QVERIFY(productPurchaseConfirmPageBodyOf(orders().first())["addressId"] == Json(addressId));
+    }
+
+    // One order's money on both screens of buying now: the sheet prices shipping with the option the page will
+    // start with, so its total is the page's total and confirm button; where that option is not the method of
+    // the product's own fee (no address for it), the sheet says which method the page uses.
+    void theSheetAndThePageReadOneTotal_data()
+    {
+        QTest::addColumn<double>("priceUsdt");
+        QTest::addColumn<double>("productFee");
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<QString>("shipping");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("method"); // empty: the sheet names none
+        // 15.90 USDT a piece and the product's own fee 60 (7-ELEVEN); home delivery costs 80.
+        QTest::newRow("an address for the method of the product's fee")
+            << 15.9 << 60.0 << QByteArray(kTwoOptions) << usdt("60.00") << usdt("75.90") << QString();
+        QTest::newRow("no address for it: home delivery")
+            << 15.9 << 60.0 << QByteArray(R"({
+  "sevenEleven":[{"shippingCompany":"SEVEN_ELEVEN","shippingFee":60,"addresses":[]}],
+  "homeDelivery":[{"shippingCompany":"BLACK_CAT","shippingFee":80,
+                   "addresses":[{"addressId":9,"recipientName":"Lin","recipientPhone":"0912000111",
+                                 "fullAddress":"No. 1, Zhongshan Rd, Taipei","isDefault":true}]}]})")
+            << usdt("80.00") << usdt("95.90") << purchaseConfirmL10n().shippingHomeDelivery();
+        // A buyer's walk: the sheet read 63.78 (7-ELEVEN 1.90) and the page's button 65.08 (home delivery 3.20).
+        QTest::newRow("the walk") << 61.88 << 1.9 << QByteArray(R"({
+  "sevenEleven":[{"shippingCompany":"SEVEN_ELEVEN","shippingFee":1.9,"addresses":[]}],
+  "homeDelivery":[{"shippingCompany":"BLACK_CAT","shippingFee":3.2,
+                   "addresses":[{"addressId":9,"recipientName":"Lin","recipientPhone":"0912000111",
+                                 "fullAddress":"No. 1, Zhongshan Rd, Taipei","isDefault":true}]}]})")
+                                  << usdt("3.20") << usdt("65.08") << purchaseConfirmL10n().shippingHomeDelivery();
+    }
+    void theSheetAndThePageReadOneTotal()
+    {
+        QFETCH(double, priceUsdt);
+        QFETCH(double, productFee);
+        QFETCH(QByteArray, options);
+        QFETCH(QString, shipping);
+        QFETCH(QString, total);
+        QFETCH(QString, method);
+        Json product =
+            productPurchaseConfirmPageProductJson(options, {{"priceUsdt", priceUsdt}, {"shippingFee", productFee}});
+        const std::optional<porlu::api::Product> record = porlu::api::Product::fromJson(product);
+        QVERIFY(record);
+        porlu::features::product::PurchaseConfirmPopup sheet(*record, false, {});
+        const auto sheetText = [&sheet](const QString &name) {
+            auto *label = sheet.findChild<QLabel *>(name);
+            return label ? label->text() : u"<none>"_qs;
+        };
+        QCOMPARE(sheetText(u"purchaseShippingFeeValue"_qs), shipping);
+        QCOMPARE(sheetText(u"purchaseTotalValue"_qs), total);
+        auto *note = sheet.findChild<QLabel *>(u"purchaseShippingMethodNote"_qs);
+        QVERIFY(note);
+        QCOMPARE(!note->isHidden(), !method.isEmpty());
+        if (!method.isEmpty())
+            QCOMPARE(note->text(), purchaseConfirmL10n().purchaseShippingMethodUsed(method));
+
+        ProductPurchaseConfirmPage *opened = openSettled(product);
+        QVERIFY(opened);
+        QCOMPARE(opened->orderSummary()->totalText(), total);
+        QCOMPARE(opened->confirmButton()->text(), purchaseConfirmL10n().confirmPurchaseWithAmount(total));
+        QCOMPARE(opened->money(),
+                 porlu::core::buyNowMoney(*record, 1,
+                                          porlu::core::DecimalAmount::parse(shipping.section(u' ', 0, 0)).value()));
     }
 
     void theBackgroundPreviewsBody()

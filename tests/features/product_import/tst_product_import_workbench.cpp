@@ -897,6 +897,65 @@ private Q_SLOTS:
                                                                                     productImportWorkbenchTexts())}}));
     }
 
+    void pricesComeFromTheTemplatesPath_data()
+    {
+        QTest::addColumn<bool>("alsoProducts");
+        QTest::newRow("only under the template's path") << false;
+        QTest::newRow("beside a products array") << true;
+    }
+
+    // A template that names its own products path: the file loads from that path alone and each product's
+    // source price is its own converted entry's, whatever a "products" array beside it holds.
+    void pricesComeFromTheTemplatesPath()
+    {
+        QFETCH(bool, alsoProducts);
+        QVERIFY(openPage());
+        Template nested = storedTemplate(u"t4"_qs, u"Nested"_qs,
+                                         u"// template-name: Nested\n"
+                                         "function convert(s) {\n"
+                                         "  return { title: s.name, price: s.basePrice.value, currency: 'TWD',\n"
+                                         "           stock: 1, description: 'plain', category: 'FOOD' };\n"
+                                         "}\n"_qs);
+        nested.parameters = Json{{"productsArrayPath", "data.items"}};
+        m_page->useTemplate(nested);
+        Json file{{"data", Json{{"items", Json::array({retailerEntry(1, 100, u"JPY"_qs), retailerEntry(2, 200)})}}}};
+        if (alsoProducts)
+            file["products"] = Json::array({retailerEntry(7, 7, u"USD"_qs), retailerEntry(8, 8, u"USD"_qs)});
+        QVERIFY2(loadFile(productImportWorkbenchWriteFile(*m_dir, u"nested.json"_qs, file)), qPrintable(toastText()));
+        QCOMPARE(m_page->products()->size(), 2);
+        QCOMPARE(m_page->products()->at(0).title, u"kirkland snack mix 1"_qs);
+        QCOMPARE(m_page->originalPrices(),
+                 (OriginalPrices{{0, OriginalPriceInfo{100, u"JPY"_qs}}, {1, OriginalPriceInfo{200, u"TWD"_qs}}}));
+        QVERIFY(m_page->leftOutEntries().isEmpty());
+    }
+
+    // A blank currency code names no currency: the entry takes the file's or the default one, and a blank
+    // first entry does not make the blank the file's currency.
+    void aBlankCurrencyCodeIsNoCode()
+    {
+        const Json blank{{"basePrice", Json{{"value", 5}, {"currencyIso", ""}}}};
+        const Json spaces{{"basePrice", Json{{"value", 6}, {"currencyIso", "  "}}}};
+        QVERIFY(!readSourcePrice(blank).currencyIso);
+        QVERIFY(!readSourcePrice(spaces).currencyIso);
+        QCOMPARE(readSourcePrice(blank).value, std::optional<double>(5));
+        const QList<Json> items{blank, Json{{"basePrice", Json{{"value", 7}}}}, spaces,
+                                Json{{"basePrice", Json{{"value", 8}, {"currencyIso", "JPY"}}}}};
+        OriginalPrices prices;
+        QCOMPARE(extractOriginalPrices(items, 4, prices, u"TWD"_qs), u"TWD"_qs);
+        QCOMPARE(prices, (OriginalPrices{{0, OriginalPriceInfo{5, u"TWD"_qs}},
+                                         {1, OriginalPriceInfo{7, u"TWD"_qs}},
+                                         {2, OriginalPriceInfo{6, u"TWD"_qs}},
+                                         {3, OriginalPriceInfo{8, u"JPY"_qs}}}));
+        const QList<ProductCreateParam> two{productImportWorkbenchProduct(1, u"TWD"_qs),
+                                            productImportWorkbenchProduct(1, u"TWD"_qs)};
+        bool told = false;
+        const OriginalPrices narrow = parseCostcoOriginalPrices(
+            uR"({"products":[{"basePrice":{"value":5,"currencyIso":""}},{"basePrice":{"value":7}}]})"_qs, two,
+            [&told](const QString &) { told = true; });
+        QVERIFY(!told);
+        QCOMPARE(narrow, (OriginalPrices{{0, OriginalPriceInfo{5, u"TWD"_qs}}, {1, OriginalPriceInfo{7, u"TWD"_qs}}}));
+    }
+
     void parsesTemplateConfigLines()
     {
         const Json config = parseTemplateConfig(u"// config: {\"a\": 1}\n  // config: {\"a\": 2, \"b\": true}\n"

@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(chatBadge(), 1);
 
         // The chat list showed the one session, read.
-        unread.setSessionUnreadCount(u"42_7"_qs, 0);
+        unread.setListedSessionUnreadCount(u"42_7"_qs, 0);
         QTRY_COMPARE(page->values().unread(), qint64(0));
         QVERIFY(!taskTitles(page).contains(l.sellerDashboardUnreadMessagesTitle()));
         QCOMPARE(chatBadge(), 0);

@@ -50,6 +50,20 @@ std::optional<qint64> idOf(const Json &event, const char *key)
     return it->get<qint64>();
 }
 
+// The live message's id ("id", or "messageId"), none when it has no integer one.
+std::optional<qint64> messageIdOf(const Json &event)
+{
+    for (const char *key : {"id", "messageId"}) {
+        const auto it = event.find(key);
+        if (it != event.end() && it->is_number_integer())
+            return it->get<qint64>();
+    }
+    return std::nullopt;
+}
+
+// Ids kept per session for the merge with a server figure; a longer burst counts by number alone.
+constexpr qsizetype kKeptLiveMessageIds = 1000;
+
 QString text(const std::optional<qint64> &v)
 {
     return v ? QString::number(*v) : QStringLiteral("null");
@@ -140,6 +154,9 @@ QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
         m_log.info(u"🔔 [CHAT_UNREAD] User switched, clearing all chat state..."_qs);
         m_sessionCounts.clear();
         m_awaitingSeed.clear();
+        m_sessionsKnown = false;
+        m_liveUnread.clear();
+        m_liveMessageIds.clear();
         m_seeding = false;
         ++m_generation;
         m_totalUnreadCount = 0;
@@ -178,6 +195,16 @@ void ChatUnreadStateManager::notifyListeners(const QString &event, Json entries)
         m_stateChannel->post(std::move(map));
 }
 
+int ChatUnreadStateManager::badgeUnreadCount() const
+{
+    if (m_sessionsKnown)
+        return m_totalUnreadCount;
+    int live = 0;
+    for (const int c : std::as_const(m_liveUnread))
+        live += c;
+    return live;
+}
+
 void ChatUnreadStateManager::updateTotalUnreadCount()
 {
     int total = 0;
@@ -186,7 +213,8 @@ void ChatUnreadStateManager::updateTotalUnreadCount()
     m_totalUnreadCount = total;
     Json entries = Json::object();
     entries["totalUnreadCount"] = total;
-    entries["sessionsKnown"] = knowsAnySession();
+    entries["badgeUnreadCount"] = badgeUnreadCount();
+    entries["sessionsKnown"] = m_sessionsKnown;
     notifyListeners(QStringLiteral("totalUnreadCountChanged"), entries);
 }
 
@@ -200,10 +228,17 @@ void ChatUnreadStateManager::sessionChanged(const QString &sessionId, int count)
     notifyListeners(QStringLiteral("sessionUnreadCountChanged"), entries);
 }
 
-void ChatUnreadStateManager::incrementSessionUnreadCount(const QString &sessionId)
+void ChatUnreadStateManager::incrementSessionUnreadCount(const QString &sessionId, std::optional<qint64> messageId)
 {
     const int old = m_sessionCounts.value(sessionId, 0);
     m_sessionCounts[sessionId] = old + 1;
+    if (!m_sessionsKnown)
+        ++m_liveUnread[sessionId];
+    if (messageId) {
+        QList<qint64> &ids = m_liveMessageIds[sessionId];
+        if (ids.size() < kKeptLiveMessageIds)
+            ids.append(*messageId);
+    }
     m_log.info(QStringLiteral("📈 [CHAT_UNREAD] Incrementing session ") + sessionId + QStringLiteral(": ")
                + QString::number(old) + QStringLiteral(" -> ") + QString::number(old + 1));
     sessionChanged(sessionId, old + 1);
@@ -219,6 +254,8 @@ void ChatUnreadStateManager::decrementSessionUnreadCount(const QString &sessionI
         return;
     const int now = old - 1;
     m_sessionCounts[sessionId] = now;
+    if (const auto live = m_liveUnread.find(sessionId); live != m_liveUnread.end() && *live > 0)
+        --*live;
     sessionChanged(sessionId, now);
 }
 
@@ -231,13 +268,52 @@ void ChatUnreadStateManager::setSessionUnreadCount(const QString &sessionId, int
     // A read session stays known at 0, so a stale account figure never comes back for it.
     m_sessionCounts[sessionId] = stored;
     m_awaitingSeed.remove(sessionId);
+    m_liveMessageIds.remove(sessionId);
+    if (!m_sessionsKnown) {
+        // One conversation is not the total: the other sessions come from the server's list.
+        if (const auto live = m_liveUnread.find(sessionId); live != m_liveUnread.end())
+            *live = std::min(*live, stored);
+        askServerSessions();
+    }
     sessionChanged(sessionId, stored);
     m_log.info(QStringLiteral("🔧 [CHAT_UNREAD] Set session ") + sessionId + QStringLiteral(" unread count to ")
                + QString::number(stored) + QStringLiteral(", total: ") + QString::number(m_totalUnreadCount));
 }
 
+void ChatUnreadStateManager::setListedSessionUnreadCount(const QString &sessionId, int count,
+                                                         std::optional<qint64> latestMessageId)
+{
+    const int stored = withNewerLiveMessages(sessionId, std::max(0, count), latestMessageId);
+    m_sessionCounts[sessionId] = stored;
+    m_awaitingSeed.remove(sessionId);
+    if (!m_sessionsKnown) {
+        m_sessionsKnown = true;
+        m_liveUnread.clear();
+    }
+    sessionChanged(sessionId, stored);
+}
+
+int ChatUnreadStateManager::withNewerLiveMessages(const QString &sessionId, int serverCount,
+                                                  std::optional<qint64> latestMessageId)
+{
+    const QList<qint64> ids = m_liveMessageIds.take(sessionId);
+    if (!latestMessageId)
+        return std::max(serverCount, int(ids.size()));
+    QList<qint64> newer;
+    for (const qint64 id : ids)
+        if (id > *latestMessageId)
+            newer.append(id);
+    const int count = serverCount + int(newer.size());
+    // Still not in any server figure: a later one must count them again.
+    if (!newer.isEmpty())
+        m_liveMessageIds.insert(sessionId, std::move(newer));
+    return count;
+}
+
 void ChatUnreadStateManager::clearSessionUnreadCount(const QString &sessionId)
 {
+    m_liveMessageIds.remove(sessionId);
+    m_liveUnread.remove(sessionId);
     if (m_sessionCounts.value(sessionId, -1) == 0 && !m_awaitingSeed.contains(sessionId))
         return;
     m_sessionCounts[sessionId] = 0;
@@ -255,17 +331,24 @@ void ChatUnreadStateManager::noteUnlistedSession(const QString &sessionId)
         m_awaitingSeed.insert(sessionId);
     }
     // Also asked again when an earlier answer failed and sessions still wait for it.
-    if (m_seeding || m_awaitingSeed.isEmpty())
+    if (m_awaitingSeed.isEmpty())
+        return;
+    askServerSessions();
+}
+
+void ChatUnreadStateManager::askServerSessions()
+{
+    if (!m_sessions || m_seeding)
         return;
     m_seeding = true;
-    m_log.info(QStringLiteral("🔔 [CHAT_UNREAD] Session ") + sessionId
-               + QStringLiteral(" was not listed; reading the server's counts"));
+    m_log.info(QStringLiteral("🔔 [CHAT_UNREAD] Reading the server's session counts"));
     startDetached(seedUnlistedSessions(QPointer<ChatUnreadStateManager>(this), m_generation),
                   QStringLiteral("ChatUnreadStateManager.seed"));
 }
 
 // The server's figure for every session the client did not know: a session known from live messages alone
-// takes the larger of its live count and the server's (the server's includes what it delivered before).
+// takes the server's with the live messages newer than its latest on top. A session a list or a conversation
+// set meanwhile keeps its count.
 QCoro::Task<> ChatUnreadStateManager::seedUnlistedSessions(QPointer<ChatUnreadStateManager> self, int generation)
 {
     api::ChatSessionQueryParam param;
@@ -283,18 +366,33 @@ QCoro::Task<> ChatUnreadStateManager::seedUnlistedSessions(QPointer<ChatUnreadSt
         co_return;
     }
     const QSet<QString> awaiting = std::exchange(self->m_awaitingSeed, {});
+    QList<std::pair<QString, int>> changed;
     if (*answer) {
         for (const api::ChatSession &session : std::as_const((*answer)->content)) {
             const int serverCount = int(std::clamp<qint64>(session.userUnreadCount, 0, 1000000));
             if (self->isUserInSession(session.id))
                 continue;
-            if (awaiting.contains(session.id))
-                self->m_sessionCounts[session.id] = std::max(self->m_sessionCounts.value(session.id), serverCount);
-            else if (!self->m_sessionCounts.contains(session.id))
-                self->m_sessionCounts.insert(session.id, serverCount);
+            const bool waited = awaiting.contains(session.id);
+            if (!waited && self->m_sessionCounts.contains(session.id))
+                continue;
+            const int before = self->m_sessionCounts.value(session.id, 0);
+            const int count =
+                waited ? self->withNewerLiveMessages(session.id, serverCount, session.latestMessageId) : serverCount;
+            self->m_sessionCounts[session.id] = count;
+            if (count != before)
+                changed.append({session.id, count});
         }
     }
+    self->m_sessionsKnown = true;
+    self->m_liveUnread.clear();
     self->updateTotalUnreadCount();
+    for (const auto &[id, count] : std::as_const(changed)) {
+        Json entries = Json::object();
+        entries["sessionId"] = id.toStdString();
+        entries["unreadCount"] = count;
+        entries["totalUnreadCount"] = self->m_totalUnreadCount;
+        self->notifyListeners(QStringLiteral("sessionUnreadCountChanged"), entries);
+    }
 }
 
 void ChatUnreadStateManager::handleNewMessage(const Json &event)
@@ -319,7 +417,7 @@ void ChatUnreadStateManager::handleNewMessage(const Json &event)
         if (*receiverId == *m_currentUserId) {
             m_log.info(QStringLiteral("✅ [CHAT_UNREAD] Message is for current user, incrementing unread count"));
             noteUnlistedSession(*sessionId);
-            incrementSessionUnreadCount(*sessionId);
+            incrementSessionUnreadCount(*sessionId, messageIdOf(event));
             m_log.info(QStringLiteral("✅ [CHAT_UNREAD] New message received for session ") + *sessionId
                        + QStringLiteral(", unread count: ") + QString::number(getSessionUnreadCount(*sessionId)));
         } else {
@@ -402,14 +500,16 @@ QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manag
                 if (event == state.end() || !event->is_string()
                     || event->get_ref<const std::string &>() != "totalUnreadCountChanged")
                     return;
-                const auto it = state.find("totalUnreadCount");
+                auto it = state.find("badgeUnreadCount");
+                if (it == state.end())
+                    it = state.find("totalUnreadCount");
                 const int total = (it == state.end() || !it->is_number_integer()) ? 0 : it->get<int>();
                 const auto known = state.find("sessionsKnown");
                 log->fine(QStringLiteral("Syncing unread count to UserPreferences: ") + QString::number(total));
                 prefs->setSessionUnreadTotal(total, known == state.end() || !known->is_boolean() || known->get<bool>());
             },
             {}, &preferences);
-        preferences.setSessionUnreadTotal(manager.totalUnreadCount(), manager.knowsAnySession());
+        preferences.setSessionUnreadTotal(manager.badgeUnreadCount(), manager.knowsSessions());
         m_initialized = true;
         m_log.info(u"UnreadMessageSyncService initialized successfully"_qs);
     });

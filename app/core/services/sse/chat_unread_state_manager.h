@@ -25,11 +25,12 @@ class SseService;
 class UserPreferences;
 
 // Unread chat messages per session for the signed-in user, following the live events: the one owner of the
-// chat total. A session's count is known once a list showed it, a live event changed it, or the server's list
-// seeded it: a message for a session not known yet asks the server's list once (with `sessions`) for the counts
-// of every session not known yet, so unread messages the client never listed still count. Until the server's
-// figure for some session is known, the badges show the account record's figure plus the live counts since
-// (UserPreferences).
+// chat total. The badges show the sum of the per-session counts once the sessions are known: a session list
+// showed them (`setListedSessionUnreadCount`) or the server's list was read (with `sessions`). The server's list
+// is asked once for what is not known: when a live event names a session not known yet, or when one
+// conversation sets its own count before any list. Until it answers, the badges show the account record's
+// figure plus the live messages since (UserPreferences); one conversation's count alone never stands for the
+// total. A server figure counts a live message it does not hold yet (newer than its latest message) on top.
 class ChatUnreadStateManager : public QObject
 {
     Q_OBJECT
@@ -50,13 +51,20 @@ public:
     bool isUserInSession(const QString &sessionId) const { return m_activeSession && *m_activeSession == sessionId; }
     std::optional<QString> currentActiveSession() const { return m_activeSession; }
     int getSessionUnreadCount(const QString &sessionId) const { return m_sessionCounts.value(sessionId, 0); }
+    // One conversation's own count (an open conversation's view).
     void setSessionUnreadCount(const QString &sessionId, int count);
+    // A session list showed the session with the server's count and latest message: the sessions are known.
+    void setListedSessionUnreadCount(const QString &sessionId, int count,
+                                     std::optional<qint64> latestMessageId = std::nullopt);
     void clearSessionUnreadCount(const QString &sessionId);
     EventStream stateStream() const { return EventStream(m_stateChannel, std::nullopt); }
     int totalUnreadCount() const { return m_totalUnreadCount; }
-    // Whether any session's count is settled by the server (a list or a seeding) or a read; until then the
+    // Whether the sessions' counts are known (a list showed them or the server's list was read); until then the
     // account's figure stands under the live counts.
-    bool knowsAnySession() const { return m_sessionCounts.size() > m_awaitingSeed.size(); }
+    bool knowsSessions() const { return m_sessionsKnown; }
+    // The badges' figure: the sum of the sessions once they are known, else the live messages since the
+    // account's figure.
+    int badgeUnreadCount() const;
     // Whether the server's list is being read for sessions not known before.
     bool isSeeding() const { return m_seeding; }
     bool isInitialized() const { return m_initialized; }
@@ -67,13 +75,17 @@ public:
     void handleSessionRead(const api::Json &event);
 
 private:
-    void incrementSessionUnreadCount(const QString &sessionId);
+    void incrementSessionUnreadCount(const QString &sessionId, std::optional<qint64> messageId);
     void decrementSessionUnreadCount(const QString &sessionId);
     void updateTotalUnreadCount();
     void notifyListeners(const QString &event, api::Json entries);
     void sessionChanged(const QString &sessionId, int count);
     // A live event named a session not known yet: it waits for the server's list, which is asked once.
     void noteUnlistedSession(const QString &sessionId);
+    // Reads the server's list unless it is being read.
+    void askServerSessions();
+    // A server figure for the session with the live messages it does not hold yet on top.
+    int withNewerLiveMessages(const QString &sessionId, int serverCount, std::optional<qint64> latestMessageId);
     static QCoro::Task<> seedUnlistedSessions(QPointer<ChatUnreadStateManager> self, int generation);
 
     Logger &m_log;
@@ -82,9 +94,10 @@ private:
     std::optional<qint64> m_currentUserId;
     api::ChatApi *m_sessions;
     QHash<QString, int> m_sessionCounts; // every known session, read ones at 0
-    QSet<QString> m_awaitingSeed;        // known from live messages only, until the server's list answers;
-                                         // while every known session waits, their live counts add to the
-                                         // account's figure
+    QSet<QString> m_awaitingSeed;        // known from live messages only, until the server's list answers
+    bool m_sessionsKnown = false;        // a list showed the sessions or the server's list answered
+    QHash<QString, int> m_liveUnread;    // until the sessions are known: live messages since the account's figure
+    QHash<QString, QList<qint64>> m_liveMessageIds; // live messages counted since the session's last server figure
     bool m_seeding = false;
     int m_generation = 0; // a user switch drops a seeding still under way
     int m_totalUnreadCount = 0;

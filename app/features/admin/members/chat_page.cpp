@@ -354,7 +354,8 @@ void AdminMessagePage::keepSession(qint64 memberId, const ChatSession &session)
     // chat view keeps that one at zero).
     if (m_services.unread && !m_services.unread->isUserInSession(session.id)
         && m_services.unread->getSessionUnreadCount(session.id) != int(session.userUnreadCount))
-        m_services.unread->setSessionUnreadCount(session.id, int(qMax<qint64>(0, session.userUnreadCount)));
+        m_services.unread->setListedSessionUnreadCount(session.id, int(qMax<qint64>(0, session.userUnreadCount)),
+                                                       session.latestMessageId);
 }
 
 void AdminMessagePage::selectMember(const AdminMemberResponse &member)

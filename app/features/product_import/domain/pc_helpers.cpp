@@ -33,8 +33,11 @@ SourcePrice readSourcePrice(const Json &item)
         read.fault = SourcePriceFault::basePriceNotObject;
         return read;
     }
-    if (const Json *currency = pcPresentField(*basePrice, "currencyIso"); currency && currency->is_string())
-        read.currencyIso = api::jsonString(*currency);
+    // A blank code names no currency: the file's or the default one applies.
+    if (const Json *currency = pcPresentField(*basePrice, "currencyIso"); currency && currency->is_string()) {
+        if (QString code = api::jsonString(*currency); !code.trimmed().isEmpty())
+            read.currencyIso = std::move(code);
+    }
     const Json *value = pcPresentField(*basePrice, "value");
     if (!value)
         return read;

@@ -37,10 +37,10 @@ SourcePrice readSourcePrice(const api::Json &item);
 // The seller's words for a fault, from the catalogue.
 QString sourcePriceFaultWords(SourcePriceFault fault, const l10n::AppLocalizations &catalogue);
 
-// The workbench's source prices: item i of the decoded file is the source of product i. Empties `prices`
-// and fills it; returns the file's currency (the first item's "basePrice" "currencyIso" when it is text,
-// else `currency`). An entry whose price is of the wrong type gets no price and goes to `faults`; the
-// others read on.
+// The workbench's source prices: item i is the source of product i. Empties `prices` and fills it; returns
+// the file's currency (the first item's "basePrice" "currencyIso" when it is a code, else `currency`; a blank
+// code is no code). An entry whose price is of the wrong type gets no price and goes to `faults`; the others
+// read on.
 QString extractOriginalPrices(const QList<api::Json> &items, int productCount, OriginalPrices &prices,
                               const QString &currency, SourcePriceFaults *faults = nullptr);
 

@@ -5,6 +5,7 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/cart/domain/cart_summary_helpers.h"
+#include "core/checkout/domain/order_money.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
@@ -1094,7 +1095,7 @@ void CartPage::renderSelectionBar()
     state.selectAll = m_selectAll;
     state.selectedCount = static_cast<int>(m_selected.size());
     state.selectedQuantity = core::cartItemsQuantity(selected);
-    state.selectedTotal = core::PurchaseMoneyFormatter::amount(core::cartItemsTotal(selected), currency());
+    state.selectedTotal = core::PurchaseMoneyFormatter::amount(core::cartSelectionMoney(selected).lines(), currency());
     state.guidance = core::cartCheckoutGuidance(l, state.selectedCount);
     state.crossStoreWarning = selectedItemsCrossStoreWarning();
     if (!m_selected.isEmpty()) {

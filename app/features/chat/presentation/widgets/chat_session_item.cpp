@@ -421,9 +421,13 @@ ChatSessionItem::ChatSessionItem(api::ChatSession session, QString displayName, 
     if (m_services.unread) {
         // A read count too (0 clears what the counters still held from a live event); the conversation on screen
         // keeps the count its view sets.
-        if (!m_services.unread->isUserInSession(m_session.id))
-            m_services.unread->setSessionUnreadCount(m_session.id,
-                                                     static_cast<int>(qMax<qint64>(0, m_session.userUnreadCount)));
+        if (!m_services.unread->isUserInSession(m_session.id)) {
+            m_services.unread->setListedSessionUnreadCount(
+                m_session.id, static_cast<int>(qMax<qint64>(0, m_session.userUnreadCount)), m_session.latestMessageId);
+            // With the live messages the server's figure did not hold yet: the count the badge sums.
+            if (const int counted = m_services.unread->getSessionUnreadCount(m_session.id); counted != m_unreadCount)
+                setUnreadCount(counted);
+        }
         m_unreadEvents =
             m_services.unread->stateStream().listen([this](const api::Json &event) { onStateEvent(event); }, {}, this);
     }

@@ -274,7 +274,6 @@ QCoro::Task<> CheckoutPage::fetchDigitalProducts()
 void CheckoutPage::initializeShipping()
 {
     const auto &l = l10n::catalogue();
-    m_shippingFee = core::DecimalAmount();
     for (const CheckoutItem &line : m_items) {
         const QList<api::ShippingAddressOption> options =
             core::ShippingOptionsConverter::getAllAvailableShippingOptionsFromShippingOptions(line.item.shippingOptions,
@@ -303,21 +302,6 @@ void CheckoutPage::initializeShipping()
         if (chosen->recipientName)
             m_selectedAddresses.insert(key, *chosen);
     }
-    updateShippingFee();
-}
-
-void CheckoutPage::updateShippingFee()
-{
-    core::DecimalAmount fee;
-    for (const ShippingGroup &group : buildShippingSelectionGroups()) {
-        const CheckoutItem &primary = group.primaryItem();
-        if (!primary.item.productId)
-            continue;
-        const auto chosen = m_selectedShippingOptions.constFind(checkoutItemKey(primary));
-        if (chosen != m_selectedShippingOptions.constEnd())
-            fee += core::DecimalAmount::from(chosen->shippingFee);
-    }
-    m_shippingFee = fee;
 }
 
 void CheckoutPage::onShippingGroupChanged(const ShippingGroup &group, const api::ShippingAddressOption &option)
@@ -336,7 +320,6 @@ void CheckoutPage::onShippingGroupChanged(const ShippingGroup &group, const api:
     m_checkoutPlan.reset();
     m_previewPlanTotal = core::DecimalAmount();
     m_previewCoveredProductIds.clear();
-    updateShippingFee();
     render();
     m_plan.launch(refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
 }
@@ -511,6 +494,7 @@ QList<CheckoutPage::ShippingGroup> CheckoutPage::buildShippingSelectionGroupsFro
         made.id = group.groupId ? *group.groupId : u"plan_"_qs + QString::number(groups.size());
         made.items = std::move(matched);
         made.sellerName = group.sellerName;
+        made.planned = group;
         groups.append(std::move(made));
     }
     return groups;
@@ -669,7 +653,43 @@ core::DecimalAmount CheckoutPage::subtotal() const
 
 core::DecimalAmount CheckoutPage::orderTotal() const
 {
-    return subtotal() + m_shippingFee;
+    return subtotal() + shippingFee();
+}
+
+core::DecimalAmount CheckoutPage::shippingFee() const
+{
+    core::DecimalAmount fee;
+    for (const core::OrderMoneyGroup &group : shippingGroupMoney())
+        fee += group.shippingFee;
+    return fee;
+}
+
+QList<core::OrderMoneyGroup> CheckoutPage::shippingGroupMoney() const
+{
+    QList<core::OrderMoneyGroup> money;
+    for (const ShippingGroup &group : buildShippingSelectionGroups()) {
+        core::OrderMoneyGroup local;
+        local.id = group.id;
+        for (const CheckoutItem &line : group.items)
+            local.lines += core::cartItemSubtotal(line.item);
+        // The group ships once, with the option its first line holds for all of them.
+        const CheckoutItem &primary = group.primaryItem();
+        if (primary.item.productId) {
+            const auto chosen = m_selectedShippingOptions.constFind(checkoutItemKey(primary));
+            if (chosen != m_selectedShippingOptions.constEnd())
+                local.shippingFee = core::DecimalAmount::from(chosen->shippingFee);
+        }
+        money.append(group.planned ? core::orderMoneyGroup(*group.planned, local) : local);
+    }
+    return money;
+}
+
+core::OrderMoney CheckoutPage::money() const
+{
+    core::OrderMoney money;
+    money.groups = shippingGroupMoney();
+    money.serverTotal = displayTotal();
+    return money;
 }
 
 core::DecimalAmount CheckoutPage::localItemTotal(const CheckoutItem &line) const
@@ -1344,7 +1364,7 @@ void CheckoutPage::renderSummary()
         section.unmergeableItems = m_checkoutPlan->unmergeableItems;
         section.totalOrderCount = m_checkoutPlan->totalOrderCount;
     }
-    section.total = displayTotal();
+    section.total = money().total();
     section.previews = m_itemPreviews;
     auto *inner = new QWidget;
     auto *layout = new QVBoxLayout(inner);
@@ -1371,9 +1391,10 @@ void CheckoutPage::render()
         renderDigitalTerms();
         renderSummary();
     }
+    const core::OrderMoney shown = money();
     m_bar->setData(CheckoutBottomBarData{
-        .total = displayTotal(),
-        .shippingFee = m_shippingFee,
+        .total = shown.total(),
+        .shippingFee = shown.shippingFee(),
         .isLoading = m_isPlacingOrder,
         .itemCount = itemQuantity(m_items),
         .readinessIssues = collectCheckoutReadinessIssues(),

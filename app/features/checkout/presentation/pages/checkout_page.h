@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/coroutine_scope.h"
+#include "core/checkout/domain/order_money.h"
 #include "core/utils/decimal_amount.h"
 #include "core/widgets/shipping_selector.h"
 #include "features/checkout/domain/cart_checkout_groups.h"
@@ -77,6 +78,8 @@ public:
         QString id;
         QList<CheckoutItem> items;
         std::optional<QString> sellerName;
+        // The plan's group it was made from; none before a plan.
+        std::optional<api::Group> planned;
         const CheckoutItem &primaryItem() const { return items.first(); }
         bool isShared() const { return items.size() > 1; }
         QString displaySellerName() const;
@@ -111,7 +114,9 @@ public:
     }
     const QHash<qint64, api::Product> &digitalProducts() const { return m_digitalProducts; }
     bool digitalLookupsDone() const { return m_digitalLookupsDone; }
-    const core::DecimalAmount &shippingFee() const { return m_shippingFee; }
+    // What the order costs as the summary and the bottom bar show it: one shipping fee per shipping group.
+    core::OrderMoney money() const;
+    core::DecimalAmount shippingFee() const;
     // How many plan answers (or failures) the page has taken in.
     int appliedPlanCount() const { return m_appliedPlans; }
     CheckoutBottomBar *bottomBar() const { return m_bar; }
@@ -119,6 +124,7 @@ public:
 
     core::DecimalAmount subtotal() const;
     core::DecimalAmount orderTotal() const;
+    QList<core::OrderMoneyGroup> shippingGroupMoney() const;
     core::DecimalAmount displayTotal() const;
     bool hasDigitalItems() const { return !m_digitalProducts.isEmpty(); }
     QStringList collectCheckoutReadinessIssues() const;
@@ -164,7 +170,6 @@ private:
     QString titleOf(const CheckoutItem &line) const;
 
     void initializeShipping();
-    void updateShippingFee();
     void onAddressAdded();
     // The lines' delivery offers as the server has them now (a new address among them), then the choice and
     // the plan again.
@@ -203,7 +208,6 @@ private:
     bool m_shippingInitialized = false;
     QHash<QString, api::ShippingAddressOption> m_selectedShippingOptions;
     QHash<QString, api::ShippingAddressOption> m_selectedAddresses;
-    core::DecimalAmount m_shippingFee;
     QHash<qint64, api::Product> m_digitalProducts;
     QList<qint64> m_digitalOrder; // the digital products in the order they were added
     QHash<qint64, QList<BuyerInfoFieldSpec>> m_buyerInfoSpecs;

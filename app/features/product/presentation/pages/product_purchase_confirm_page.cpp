@@ -5,6 +5,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/checkout/domain/checkout_error_message.h"
 #include "core/checkout/domain/checkout_preview_warning_filter.h"
+#include "core/checkout/domain/order_money.h"
 #include "core/money/domain/money_request_outcome.h"
 #include "core/navigation/unified_tab_type.h"
 #include "core/product/domain/product_price_helper.h"
@@ -63,29 +64,6 @@ core::TextStyleSpec look(qreal size, std::optional<int> weight, QColor colour)
 }
 
 // Whether a preview holds back the order: its canCheckout when given, else a canSubmit of false.
-// The Buy Now sheet before this page priced the order with the product's own shipping fee. Of the options
-// that can take an order, the one of that fee (the default one when several have it) is what the buyer saw
-// priced; none when no option has that fee.
-std::optional<api::ShippingAddressOption> optionPricedBySheet(const api::Product &product)
-{
-    if (!product.shippingFee)
-        return std::nullopt;
-    const DecimalAmount sheetFee = DecimalAmount::from(product.shippingFee);
-    std::optional<api::ShippingAddressOption> found;
-    for (const api::ShippingAddressOption &option : ShippingService::getAllAvailableShippingOptionsFromShippingOptions(
-             product.shippingOptions, l10n::catalogue())) {
-        const bool takesAnOrder = option.addressId && option.shippingFee && option.fullAddress
-                                  && !option.fullAddress->trimmed().isEmpty() && option.isAvailable.value_or(true);
-        if (!takesAnOrder || DecimalAmount::from(option.shippingFee) != sheetFee)
-            continue;
-        if (option.isDefault.value_or(false))
-            return option;
-        if (!found)
-            found = option;
-    }
-    return found;
-}
-
 bool previewBlocks(const api::CheckoutPreflightResponse &preview)
 {
     if (preview.canCheckout)
@@ -227,14 +205,12 @@ void ProductPurchaseConfirmPage::updateStateFromShippingResult(const ShippingRes
         rebuildProductCard();
     }
     if (!result.errorMessage) {
+        // The option the Buy Now sheet priced the order with, by the one rule both use.
         ShippingResult priced = result;
-        const bool sheetFeeDiffers =
-            !priced.selectedOption
-            || DecimalAmount::from(priced.selectedOption->shippingFee) != DecimalAmount::from(m_product->shippingFee);
-        if (std::optional<api::ShippingAddressOption> sheetOption = optionPricedBySheet(*m_product);
-            sheetOption && sheetFeeDiffers) {
-            priced.shippingFee = DecimalAmount::from(sheetOption->shippingFee);
-            priced.selectedOption = std::move(sheetOption);
+        if (std::optional<api::ShippingAddressOption> option =
+                core::buyNowDeliveryOption(*m_product, l10n::catalogue())) {
+            priced.shippingFee = DecimalAmount::from(option->shippingFee);
+            priced.selectedOption = std::move(option);
         }
         applyShippingChoice(priced);
     } else {
@@ -538,25 +514,26 @@ DecimalAmount ProductPurchaseConfirmPage::subtotal() const
     return *m_cachedSubtotal;
 }
 
+core::OrderMoney ProductPurchaseConfirmPage::money() const
+{
+    if (!m_product)
+        return {};
+    return core::buyNowMoney(*m_product, m_quantity, m_shippingFee, m_checkoutPreview);
+}
+
 DecimalAmount ProductPurchaseConfirmPage::displaySubtotal() const
 {
-    if (m_checkoutPreview && m_checkoutPreview->pricing && m_checkoutPreview->pricing->priceUsdt)
-        return DecimalAmount::from(*m_checkoutPreview->pricing->priceUsdt);
-    return subtotal();
+    return money().lines();
 }
 
 DecimalAmount ProductPurchaseConfirmPage::displayShippingFee() const
 {
-    if (m_checkoutPreview && m_checkoutPreview->pricing && m_checkoutPreview->pricing->shippingFeeUsdt)
-        return DecimalAmount::from(*m_checkoutPreview->pricing->shippingFeeUsdt);
-    return m_shippingFee;
+    return money().shippingFee();
 }
 
 DecimalAmount ProductPurchaseConfirmPage::displayTotal() const
 {
-    if (m_checkoutPreview && m_checkoutPreview->pricing && m_checkoutPreview->pricing->orderAmountUsdt)
-        return DecimalAmount::from(*m_checkoutPreview->pricing->orderAmountUsdt);
-    return displaySubtotal() + displayShippingFee();
+    return money().total();
 }
 
 QString ProductPurchaseConfirmPage::unitPriceText() const

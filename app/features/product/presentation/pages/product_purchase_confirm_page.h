@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/checkout/domain/order_money.h"
 #include "core/ui_kit/checkout_recipient.h"
 #include "core/utils/decimal_amount.h"
 #include "core/widgets/shipping_selector.h"
@@ -85,6 +86,8 @@ public:
     const QString &recipientPhone() const { return m_checkout.recipientPhone; }
     const QString &deliveryAddress() const { return m_checkout.deliveryAddress; }
 
+    // The order's money as the summary and the confirm button show it.
+    core::OrderMoney money() const;
     core::DecimalAmount displaySubtotal() const;
     core::DecimalAmount displayShippingFee() const;
     core::DecimalAmount displayTotal() const;

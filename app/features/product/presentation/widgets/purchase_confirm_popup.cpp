@@ -1,5 +1,6 @@
 #include "features/product/presentation/widgets/purchase_confirm_popup.h"
 
+#include "core/checkout/domain/order_money.h"
 #include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
@@ -11,6 +12,7 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/listing_price.h"
 #include "core/utils/purchase_money_formatter.h"
+#include "core/widgets/shipping_selector.h"
 
 #include "localizations_scope.h"
 
@@ -135,14 +137,24 @@ QString PurchaseConfirmPopup::getLocalizedConfirmButtonText() const
     return m_isAddToCart ? l.addToCart() : l.confirmPurchase();
 }
 
-PurchasePriceSummary PurchaseConfirmPopup::priceSummary(const api::Product &product, int quantity)
+PurchasePriceSummary PurchaseConfirmPopup::priceSummary(const api::Product &product, int quantity, bool buyNow)
 {
     PurchasePriceSummary summary;
+    const core::DecimalAmount ownFee = core::DecimalAmount::from(product.shippingFee);
+    core::DecimalAmount fee = ownFee;
+    if (buyNow) {
+        if (std::optional<api::ShippingAddressOption> option = core::buyNowDeliveryOption(product, l10n::catalogue())) {
+            fee = core::DecimalAmount::from(option->shippingFee);
+            if (fee != ownFee)
+                summary.pageMethod = std::move(option);
+        }
+    }
+    const core::OrderMoney money = core::buyNowMoney(product, quantity, fee);
     summary.unit = core::DecimalAmount::from(core::ProductPriceHelper::getUsdtPrice(product));
-    summary.subtotal = summary.unit * core::DecimalAmount(qint64(quantity));
-    summary.shippingFee = core::DecimalAmount::from(product.shippingFee);
+    summary.subtotal = money.lines();
+    summary.shippingFee = money.shippingFee();
     summary.showsShippingFee = summary.shippingFee.isPositive();
-    summary.total = summary.subtotal + summary.shippingFee;
+    summary.total = money.total();
     return summary;
 }
 
@@ -282,6 +294,11 @@ QWidget *PurchaseConfirmPopup::buildPriceSummary()
     addRow(l.subtotal(), plain, plain, u"purchaseSubtotalValue"_qs, &m_subtotal);
     m_shippingRow = addRow(l.shippingFee(), plain, plain, u"purchaseShippingFeeValue"_qs, &m_shippingFee);
     m_shippingRow->setObjectName(u"purchaseShippingFeeRow"_qs);
+    m_shippingMethod = label(QString(), textStyle(12, std::nullopt, core::UIColors::getTextSecondaryColor(this)), block,
+                             u"purchaseShippingMethodNote"_qs);
+    m_shippingMethod->setWordWrap(true);
+    m_shippingMethod->hide();
+    layout->addWidget(m_shippingMethod);
     auto *divider = new QFrame(block);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
@@ -349,7 +366,8 @@ void PurchaseConfirmPopup::refresh()
             fade->setOpacity(m_quantity >= 2 ? 1.0 : 0.5);
         m_quantityLabel->setText(QString::number(m_quantity));
     }
-    const PurchasePriceSummary summary = priceSummary(m_product, m_showQuantitySelector ? m_quantity : 1);
+    const PurchasePriceSummary summary =
+        priceSummary(m_product, m_showQuantitySelector ? m_quantity : 1, !m_isAddToCart);
     // The amounts are the listing's own, so they carry its currency: USDT only for a USDT price.
     const QString currency = core::listingPriceCurrency(m_product);
     const auto shown = [&currency](const core::DecimalAmount &amount) {
@@ -359,6 +377,11 @@ void PurchaseConfirmPopup::refresh()
     m_subtotal->setText(shown(summary.subtotal));
     m_shippingFee->setText(shown(summary.shippingFee));
     m_shippingRow->setVisible(summary.showsShippingFee);
+    const bool namesMethod = summary.pageMethod && summary.pageMethod->serviceType;
+    m_shippingMethod->setText(namesMethod ? l10n::catalogue().purchaseShippingMethodUsed(
+                                  core::shippingMethodName(*summary.pageMethod->serviceType))
+                                          : QString());
+    m_shippingMethod->setVisible(namesMethod);
     m_total->setText(shown(summary.total));
 }
 

@@ -4,6 +4,7 @@
 #include "core/utils/decimal_amount.h"
 
 #include "porlu/api/model/product.h"
+#include "porlu/api/model/shipping_address_option.h"
 
 #include <QFrame>
 #include <QList>
@@ -28,6 +29,9 @@ struct PurchasePriceSummary {
     core::DecimalAmount shippingFee; // 0 when the product names none
     core::DecimalAmount total;
     bool showsShippingFee = false; // only a fee above 0 has its row
+    // Buying now: the delivery method the buy-now page will use, when its fee is not the product's own (the
+    // buyer has no address for the method of that fee); none otherwise.
+    std::optional<api::ShippingAddressOption> pageMethod;
 };
 
 // The panel in which a buyer picks a product's SKU and, where asked, the quantity, sees the price summary and
@@ -45,7 +49,9 @@ public:
                          std::optional<core::ProductSelection> initialSelectedSku = std::nullopt,
                          bool showQuantitySelector = true, bool autoSelectDefaultSku = true, QWidget *parent = nullptr);
 
-    static PurchasePriceSummary priceSummary(const api::Product &product, int quantity);
+    // Buying now, shipping is priced with the option the buy-now page will start with (one money model for
+    // both); adding to the cart, with the product's own fee.
+    static PurchasePriceSummary priceSummary(const api::Product &product, int quantity, bool buyNow = false);
 
     const api::Product &product() const { return m_product; }
     bool isAddToCart() const { return m_isAddToCart; }
@@ -95,6 +101,7 @@ private:
     QLabel *m_subtotal = nullptr;
     QWidget *m_shippingRow = nullptr;
     QLabel *m_shippingFee = nullptr;
+    QLabel *m_shippingMethod = nullptr;
     QLabel *m_total = nullptr;
 };
 

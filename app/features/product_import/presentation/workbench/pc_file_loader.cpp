@@ -30,9 +30,9 @@ namespace {
 
 // A file read and decoded off the window's thread.
 struct DecodedProductFile {
+    // The entries under the template's products path: what the template converts and where each product's
+    // source price is read.
     QList<Json> entries;
-    // The items the source prices are read from (the default products path).
-    QList<Json> priceItems;
     std::exception_ptr failure;
 };
 
@@ -46,8 +46,6 @@ void decodeProductFileInto(DecodedProductFile &file, const QString &path, const 
             throw plainError(cannotOpen);
         const QString text = QString::fromUtf8(source.readAll());
         file.entries = decodeProductImportJson(text, productsArrayPath).products;
-        file.priceItems =
-            productsArrayPath == kDefaultProductsArrayPath ? file.entries : decodeProductImportJson(text).products;
     } catch (...) {
         file.failure = std::current_exception();
     }
@@ -81,8 +79,7 @@ void releaseProductFileOffThread(std::shared_ptr<DecodedProductFile> file)
 // Takes the entries whose source price cannot be read out of the list, moving the later prices along with
 // their products; gives them back as failed, in file order.
 QList<FailedProduct> leaveOutUnreadablePrices(QList<api::ProductCreateParam> &products, OriginalPrices &prices,
-                                              const SourcePriceFaults &faults,
-                                              const l10n::AppLocalizations &catalogue)
+                                              const SourcePriceFaults &faults, const l10n::AppLocalizations &catalogue)
 {
     QList<FailedProduct> leftOut;
     if (faults.isEmpty())
@@ -196,7 +193,7 @@ QCoro::Task<std::optional<PcFileLoadResult>> pickAndParseJsonFile(IProductFilePi
     QList<Json> priceItems;
     priceItems.reserve(sourcePositions.size());
     for (const int position : std::as_const(sourcePositions))
-        priceItems.append(position < file->priceItems.size() ? file->priceItems.at(position) : Json());
+        priceItems.append(position < file->entries.size() ? file->entries.at(position) : Json());
     SourcePriceFaults faults;
     result.sourceCurrency =
         extractOriginalPrices(priceItems, int(products.size()), result.originalPrices, sourceCurrency, &faults);
