@@ -503,6 +503,7 @@ private Q_SLOTS:
         Json source = sellerProductWire(8, "OFF_SALE", 4, 2, "FOOD", "Oolong");
         source["sourceRegion"] = "TW";
         source["subscriptionAccessNote"] = "Note";
+        source["stockAlertThreshold"] = 3;
         answerSearch({source});
         m_h.tools.server.onJson("POST", "/products/create", sellerProductManagementProductJson(sellerProductWire(9)));
         QVERIFY(m_h.openSettled());
@@ -522,9 +523,11 @@ private Q_SLOTS:
         QVERIFY(body["pickupAddress"] == Json("To be set"));
         QVERIFY(body["sourceRegion"] == Json("TW"));
         QVERIFY(body["subscriptionAccessNote"] == Json("Note"));
+        // The copy warns at the original's stock alert.
+        QVERIFY(body["stockAlertThreshold"] == Json(3));
         QVERIFY(body["skus"] == Json::array());
         QVERIFY(body["pickupServiceTypes"] == Json::array());
-        for (const char *key : {"tags", "brand", "minStock", "stockAlertThreshold", "enablePlatformDelivery"})
+        for (const char *key : {"tags", "brand", "minStock", "enablePlatformDelivery"})
             QVERIFY2(body[key].is_null(), key);
         QVERIFY(!body.contains("status"));
         QCOMPARE(searches().size(), 2);
