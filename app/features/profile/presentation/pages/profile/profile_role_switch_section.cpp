@@ -97,7 +97,8 @@ void RoleCard::setState(const QString &title, const QString &subtitle, bool isSe
     setChecked(isSelected);
     // A focused card being disabled would hand its focus on to the next control, and the page's scroll area
     // would scroll that into view behind the dialog the tap opened.
-    if (!m_onTap && hasFocus())
+    // The window's focus counts too: it moves on when the card is disabled even while the window is inactive.
+    if (!m_onTap && (hasFocus() || (window() && window()->focusWidget() == this)))
         clearFocus();
     setEnabled(static_cast<bool>(m_onTap));
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
