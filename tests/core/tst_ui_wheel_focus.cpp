@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <memory>
+
 using namespace porlu::core;
 
 namespace {
@@ -146,6 +148,71 @@ private Q_SLOTS:
         turnWheelOver(form.choice);
         QVERIFY(valueOf(form.choice) != before);
         QCOMPARE(form.area.verticalScrollBar()->value(), 0);
+    }
+
+    // A dialog whose first control is the choice hands it the focus when it opens: that focus is the window's,
+    // not the user's, so the wheel right after opening scrolls the dialog's body and keeps the choice; once the
+    // user clicks the choice it takes the wheel. Dialogs opened over a page and over another dialog alike.
+    void aDialogsFirstChoiceKeepsItsValueUntilTheUserFocusesIt_data()
+    {
+        QTest::addColumn<Choice>("kind");
+        QTest::addColumn<bool>("overADialog");
+        QTest::newRow("combo box over a page") << Choice::comboBox << false;
+        QTest::newRow("editable combo box over a page") << Choice::editableComboBox << false;
+        QTest::newRow("spin box over a page") << Choice::spinBox << false;
+        QTest::newRow("combo box over a dialog") << Choice::comboBox << true;
+        QTest::newRow("spin box over a dialog") << Choice::spinBox << true;
+    }
+    void aDialogsFirstChoiceKeepsItsValueUntilTheUserFocusesIt()
+    {
+        QFETCH(Choice, kind);
+        QFETCH(bool, overADialog);
+        QWidget page;
+        page.resize(600, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QWidget *owner = &page;
+        std::unique_ptr<QDialog> outer;
+        if (overADialog) {
+            outer = std::make_unique<QDialog>(&page);
+            outer->resize(400, 300);
+            outer->open();
+            QVERIFY(QTest::qWaitForWindowActive(outer.get()));
+            owner = outer.get();
+        }
+        auto *dialog = new QDialog(owner);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        auto *column = new QVBoxLayout(dialog);
+        auto *area = new QScrollArea(dialog);
+        // As the program's dialogs are: the body scrolls, its first control takes the focus.
+        area->setFocusPolicy(Qt::NoFocus);
+        auto *content = new QWidget;
+        auto *body = new QVBoxLayout(content);
+        QWidget *choice = makeChoice(kind, content);
+        body->addWidget(choice);
+        auto *field = new QLineEdit(content);
+        body->addWidget(field);
+        body->addSpacing(2000);
+        area->setWidgetResizable(true);
+        area->setWidget(content);
+        column->addWidget(area);
+        dialog->resize(300, 240);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY(choice->hasFocus());
+        const int before = valueOf(choice);
+        QWidget *under = choice->childAt(choice->rect().center());
+        turnWheelOver(under ? under : choice);
+        QCOMPARE(valueOf(choice), before);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        area->verticalScrollBar()->setValue(0);
+        // Tabbed away and back by the user: the wheel is its own again.
+        field->setFocus(Qt::TabFocusReason);
+        choice->setFocus(Qt::BacktabFocusReason);
+        QVERIFY(choice->hasFocus());
+        turnWheelOver(choice);
+        QVERIFY(valueOf(choice) != before);
+        dialog->close();
     }
 
     // Choices made after the guard, in a dialog, no longer take the focus from the wheel; those made before it

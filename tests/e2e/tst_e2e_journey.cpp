@@ -117,6 +117,7 @@
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/refund_request_page.h"
+#include "features/orders/presentation/seller_refund_review_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/evidence_images.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
@@ -2319,6 +2320,37 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
         QCOMPARE(orders->currentTab(), kCompletedTab);
         QTRY_VERIFY_WITH_TIMEOUT(visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kCompletedTab) + orderId), 10000);
+
+        // A return asked for from that detail: the form gives way to a fresh detail, and Back from it is the
+        // completed tab the buyer came from, not the first tab.
+        watch.phase(u"return and back"_qs);
+        QVERIFY(m_program.letTheGuardRest());
+        click(visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kCompletedTab) + orderId)
+                  ->findChild<QWidget *>(u"orderCardFrame"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->shown() == LoadState::content
+                                     && order->order() && order->order()->id == orderId,
+                                 10000);
+        QPushButton *askReturn = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((askReturn = visible<QPushButton>(u"orderAction_REQUEST_RETURN"_qs)), 10000);
+        click(askReturn);
+        porlu::features::orders::RefundRequestPage *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = shown<porlu::features::orders::RefundRequestPage>()), 10000);
+        form->reasonField()->setCurrentIndex(1);
+        QTest::keyClicks(form->descriptionField()->textEdit(), u"The box arrived crushed"_qs);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        click(form->submitButton()->button());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/"_qs + orderId + u"/return -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->order()
+                                     && order->order()->status == Status::RETURN_REQUESTED,
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(visible(u"orderDetailBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
+        QVERIFY2(orders->currentTab() == kCompletedTab,
+                 qPrintable(u"Back after the return request showed tab %1, not the completed tab"_qs.arg(
+                     orders->currentTab())));
+        QCOMPARE(router.stack().size(), 1);
         watch.stop();
 
         qInfo("longest event-loop stall on the walk: %lld ms (%s)", watch.longestStallMs(),
@@ -2805,6 +2837,179 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(1).isLoading && !stillWaiting(), 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The seller reviews a requested return from its card's "Review return" and approves it: the detail takes
+    // the review's place and the list beneath has the card without its review button; the review opened
+    // again for the refunded order offers no decision.
+    void sellerApprovesAReturnFromItsCardAndCannotDecideItAgain()
+    {
+        using porlu::features::orders::SellerRefundReviewPage;
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::seller::SellerOrderDetailPage;
+        using porlu::features::seller::SellerOrderListCard;
+        using porlu::features::seller::SellerOrderManagementPage;
+        const QString orderId = u"SO20294"_qs;
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
+        shell->scaffold()->selectDestination(2);
+        SellerOrderManagementPage *orders = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shell->findChild<SellerOrderManagementPage *>()) && orders->isVisible(),
+                                 10000);
+        if (orders->currentTab() != 1)
+            QTest::mouseClick(orders->tabBar(), Qt::LeftButton, {}, orders->tabBar()->tabRect(1).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(1).isLoading && !orders->tabState(1).orders.isEmpty(), 10000);
+        const auto cardOf = [&orders, &orderId]() -> SellerOrderListCard * {
+            return orders->tabView(1)->findChild<SellerOrderListCard *>(u"sellerOrderListCard_"_qs + orderId);
+        };
+        // The card in sight, the list scrolled on the way until it is.
+        const auto reviewButton = [&]() -> QPushButton * {
+            SellerOrderListCard *card = cardOf();
+            auto *button = card ? card->findChild<QPushButton *>(u"sellerReviewRefundButton"_qs) : nullptr;
+            if (button && button->isVisible())
+                return button;
+            porlu::core::LazyListView *list = orders->tabView(1)->listView();
+            if (list)
+                list->setScrollOffset(list->scrollOffset() >= list->maxScrollOffset() ? 0 : list->scrollOffset() + 240);
+            return nullptr;
+        };
+        QPushButton *review = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((review = reviewButton()) != nullptr, 10000);
+        click(review);
+        SellerRefundReviewPage *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = shown<SellerRefundReviewPage>()) && page->shown() == LoadState::content
+                                     && page->approveButton() && page->approveButton()->isVisible(),
+                                 10000);
+        click(page->approveButton());
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dialog = page->window()->findChild<QDialog *>(u"approveRefundDialog"_qs)) && dialog->isVisible(), 10000);
+        click(dialog->findChild<QPushButton *>(u"approveRefundConfirmButton"_qs));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/"_qs + orderId + u"/return/process -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        SellerOrderDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<SellerOrderDetailPage>()), 10000);
+        QCOMPARE(router.currentRouteName(), SellerOrderDetailRoute::name.toString());
+        // The list that opened the review heard of the change: its card offers the review no more.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !orders->tabState(1).isLoading
+                && (!cardOf() || !cardOf()->findChild<QPushButton *>(u"sellerReviewRefundButton"_qs)),
+            "the card of the approved return still offers \"Review return\"", 10000);
+
+        // The review opened again for the refunded order: no decision offered.
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/orders/"_qs + orderId + u"/refund/review"_qs), u"journey review again"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT((page = shown<SellerRefundReviewPage>()) && page->shown() == LoadState::content
+                                     && page->orderDetail() && page->orderDetail()->order,
+                                 10000);
+        QCOMPARE(page->orderDetail()->order->status, porlu::api::OrderStatusEnum::REFUNDED);
+        QVERIFY(!page->approveButton());
+        QVERIFY(!page->rejectButton());
+        QVERIFY(!page->findChild<QWidget *>(u"refundReviewActionsCard"_qs));
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The seller switches to the buyer's role from the workspace's profile; the switch's dialog leaves the page
+    // behind it where it was. A product opened from the buyer home and left by its Back leads to the buyer
+    // home, in the buyer's role, not into the seller workspace. Then back to the seller's role.
+    void sellerSwitchesToTheBuyerAndBackFromAProductStaysABuyer()
+    {
+        using porlu::features::home::UserHomePage;
+        using porlu::features::product::ProductListPage;
+        using porlu::features::product::UserProductDetailPage;
+        using porlu::features::seller::SellerHomePage;
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
+        shell->scaffold()->selectDestination(SellerHomePage::indexForTab(UnifiedTabType::profile));
+        ProfilePage *profile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((profile = shell->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+        RoleCard *buyerCard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((buyerCard = profile->findChild<RoleCard *>(u"buyerRoleCard"_qs))
+                                     && buyerCard->isVisible() && buyerCard->isEnabled(),
+                                 10000);
+        auto *scroll = profile->findChild<QScrollArea *>(u"profileScrollView"_qs);
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(buyerCard);
+        QCoreApplication::processEvents();
+        const int scrolled = scroll->verticalScrollBar()->value();
+        click(buyerCard);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dialog = profile->findChild<QDialog *>(u"switchRoleDialog"_qs)) && dialog->isVisible(), 10000);
+        QCoreApplication::processEvents();
+        QVERIFY2(scroll->verticalScrollBar()->value() == scrolled,
+                 qPrintable(u"the switch dialog scrolled the page behind it from %1 to %2"_qs.arg(scrolled).arg(
+                     scroll->verticalScrollBar()->value())));
+        click(dialog->findChild<QPushButton *>(u"confirmButton"_qs));
+        UserHomePage *home = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<UserHomePage>()) && home->isVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+
+        // A product from the buyer home's feed, and its Back.
+        QWidget *productsTab = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((productsTab = visible(u"baseScaffoldRailEntry_0"_qs))
+                                     || (productsTab = visible(u"baseScaffoldBarEntry_0"_qs)),
+                                 10000);
+        click(productsTab);
+        ProductListPage *feed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((feed = shown<ProductListPage>()) && feed->isVisible() && !feed->products().isEmpty(),
+                                 10000);
+        porlu::core::UIProductCard *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (auto *candidate : feed->findChildren<porlu::core::UIProductCard *>()) {
+                    if (candidate->objectName().startsWith(u"productItem_"_qs) && candidate->isVisible()) {
+                        card = candidate;
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            10000);
+        QVERIFY(m_program.letTheGuardRest());
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 20));
+        UserProductDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading, 10000);
+        QVERIFY(!detail->isFromSellerManagement());
+        click(visible(u"userProductDetailBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown<UserProductDetailPage>(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT((home = shown<UserHomePage>()) && home->isVisible(),
+                                  qPrintable(u"Back from the product led to "_qs + currentPath()), 10000);
+        QVERIFY(!shown<SellerHomePage>());
+        QVERIFY2(currentPath().startsWith(u"/home"_qs), qPrintable(currentPath()));
+        QCOMPARE(router.stack().size(), 1);
+
+        // Back to the seller's role for the steps that follow.
+        home->scaffold()->selectDestination(UserHomePage::indexForTab(UnifiedTabType::profile));
+        QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+        RoleCard *sellerCard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sellerCard = profile->findChild<RoleCard *>(u"sellerRoleCard"_qs))
+                                     && sellerCard->isVisible() && sellerCard->isEnabled(),
+                                 10000);
+        click(sellerCard);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dialog = profile->findChild<QDialog *>(u"switchRoleDialog"_qs)) && dialog->isVisible(), 10000);
+        click(dialog->findChild<QPushButton *>(u"confirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

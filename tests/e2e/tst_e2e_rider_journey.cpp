@@ -94,6 +94,20 @@ class EndToEndRiderJourneyTest : public QObject
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
+    // Clicks the tab's entry in the workspace's navigation rail, the narrow window's bar where there is no rail.
+    bool selectTab(DeliveryPage *shell, int index)
+    {
+        auto *entry = shell->scaffold()->findChild<QToolButton *>(u"baseScaffoldRailEntry_%1"_qs.arg(index));
+        if (!entry || !entry->isVisible()) {
+            shell->scaffold()->selectDestination(index);
+            return shell->selectedIndex() == index;
+        }
+        if (!m_program.letTheGuardRest())
+            return false;
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        return porlu::test::waitFor([&] { return shell->selectedIndex() == index; });
+    }
+
     static QString toastText(QWidget *context)
     {
         AppToastWidget *toast = context ? AppToast::current(context) : nullptr;
@@ -171,8 +185,9 @@ private Q_SLOTS:
         m_taken = taken;
         const QString left = orders->listState().orders().last().orderId;
 
-        // Order-taking switched off on the home tab: the orders tab's refresh is refused with its panel.
-        shell->scaffold()->selectDestination(0);
+        // Order-taking switched off on the home tab: the orders tab follows without being refreshed, showing
+        // the refusal's panel and no offer to accept.
+        QVERIFY(selectTab(shell, 0));
         QTRY_VERIFY(home->isVisible());
         auto *toggle = contentOf(home, u"deliveryHomeScroll"_qs)->findChild<DeliveryWorkingSwitch *>();
         QVERIFY(toggle && toggle->isOn());
@@ -182,15 +197,16 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.printed(u"rider 1003 order-taking off"_qs), qPrintable(m_sandbox.tail()));
         // Off duty the home offers nothing: its count follows the switch.
         QTRY_COMPARE_WITH_TIMEOUT(home->availableOrderCount(), 0, 10000);
-        shell->scaffold()->selectDestination(1);
+        QVERIFY(selectTab(shell, 1));
         QTRY_VERIFY(orders->isVisible());
-        orders->findChild<RefreshIndicator *>()->refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(
+        QTRY_VERIFY2_WITH_TIMEOUT(
             contentOf(orders, u"deliveryOrdersScroll"_qs)->findChild<QWidget *>(u"deliveryWorkingDisabledPanel"_qs),
-            10000);
+            "the orders tab still shows the offers after order-taking was switched off on the home tab", 10000);
         QCOMPARE(orders->listState().status(), DeliveryOrderListStatus::failure);
+        QVERIFY(
+            !contentOf(orders, u"deliveryOrdersScroll"_qs)->findChild<QPushButton *>(u"deliveryOrderCardAccept"_qs));
 
-        // Switched on from the panel, the list comes back.
+        // Switched on from the panel, the list comes back, and the home tab says so without being refreshed.
         QPushButton *enable = nullptr;
         QTRY_VERIFY(
             (enable = buttonNamed(contentOf(orders, u"deliveryOrdersScroll"_qs), l.deliveryStartAcceptingOrders())));
@@ -198,6 +214,16 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toastText(orders), l.deliveryAcceptingEnabled(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(orders->listState().status() == DeliveryOrderListStatus::ready, 10000);
         QCOMPARE(orders->listState().orders().size(), qsizetype(2));
+        QVERIFY(selectTab(shell, 0));
+        QTRY_VERIFY2_WITH_TIMEOUT(home->isWorking() && home->availableOrderCount() == 2,
+                                  "the home tab still says order-taking is off after it was switched on on the "
+                                  "orders tab",
+                                  10000);
+        QTRY_COMPARE(
+            contentOf(home, u"deliveryHomeScroll"_qs)->findChild<QLabel *>(u"deliveryWorkingStatusTitle"_qs)->text(),
+            l.acceptingOrders());
+        QVERIFY(selectTab(shell, 1));
+        QTRY_VERIFY(orders->isVisible());
 
         // Accepted: the sandbox announces it, the tabs reload, the order leaves the offers and is the task.
         auto *card = contentOf(orders, u"deliveryOrdersScroll"_qs)

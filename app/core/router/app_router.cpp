@@ -122,14 +122,14 @@ QCoro::Task<QVariant> AppRouter::pushData(RouteData data, RouteGuards guards)
     co_return popped;
 }
 
-QCoro::Task<bool> AppRouter::replaceData(RouteData data, RouteGuards guards)
+QCoro::Task<bool> AppRouter::replaceData(RouteData data, RouteGuards guards, QVariant result)
 {
     QPointer<AppRouter> self(this);
     if (!co_await runGuards(data, guards) || !self)
         co_return false;
     if (!m_stack.isEmpty()) {
         StackEntry top = m_stack.takeLast();
-        top.result.complete(QVariant());
+        top.result.complete(std::move(result));
     }
     m_stack.append(makeEntry(std::move(data)));
     Q_EMIT stackChanged();
@@ -169,11 +169,11 @@ QCoro::Task<QVariant> AppRouter::pushPath(QString path)
     co_return result;
 }
 
-QCoro::Task<bool> AppRouter::replace(PageRouteInfo route)
+QCoro::Task<bool> AppRouter::replace(PageRouteInfo route, QVariant result)
 {
     const RouteEntry *entry = nullptr;
     RouteData data = dataForRoute(route, &entry);
-    const bool done = co_await replaceData(std::move(data), entry->guards);
+    const bool done = co_await replaceData(std::move(data), entry->guards, std::move(result));
     co_return done;
 }
 

@@ -121,8 +121,9 @@ public:
     // Pushes a page that has no route: no path, no guards, the builder makes its page. `name` stands for it in
     // stackNames() and currentRouteName(). Completes with the result it is popped with, like push.
     QCoro::Task<QVariant> pushPage(PageBuilder builder, QString name);
-    // Replaces the top route. Completes with whether the navigation happened.
-    QCoro::Task<bool> replace(PageRouteInfo route);
+    // Replaces the top route; whoever pushed it gets `result`, as from a pop. Completes with whether the
+    // navigation happened.
+    QCoro::Task<bool> replace(PageRouteInfo route, QVariant result = {});
     QCoro::Task<bool> replacePath(QString path);
     // replacePath for a guard sending the user elsewhere.
     QCoro::Task<bool> redirectPath(QString path);
@@ -160,7 +161,7 @@ private:
     QCoro::Task<bool> runGuards(RouteData data, RouteGuards guards);
     StackEntry makeEntry(RouteData data);
     QCoro::Task<QVariant> pushData(RouteData data, RouteGuards guards);
-    QCoro::Task<bool> replaceData(RouteData data, RouteGuards guards);
+    QCoro::Task<bool> replaceData(RouteData data, RouteGuards guards, QVariant result = {});
 
     std::unique_ptr<AutoRouteGuard> m_routeGuard;
     std::unique_ptr<AutoRouteGuard> m_adminGuard;

@@ -7,8 +7,11 @@ class QWidget;
 namespace porlu::core {
 
 // The program's rule for the mouse wheel over a choice: a combo box, spin box or slider takes the wheel only
-// while it has the keyboard focus; otherwise the wheel goes on to what encloses it (the scroll area scrolls),
-// so scrolling past a choice never changes it. Such widgets also stop taking the focus from the wheel.
+// while it has the keyboard focus and the user gave it that focus (a click, Tab, a shortcut, the program on the
+// user's behalf); otherwise the wheel goes on to what encloses it (the scroll area scrolls), so scrolling past
+// a choice never changes it. The focus a window hands its first control when it opens is not the user's: a
+// dialog whose first control is a choice keeps it through the wheel. Such widgets also stop taking the focus
+// from the wheel. Installed on the application, it covers every window, dialogs included.
 class WheelFocusGuard : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "features/rider/presentation/delivery_page_home_tab.h"
 #include "features/rider/presentation/delivery_page_orders_tab.h"
 #include "features/rider/presentation/history_orders_page.h"
+#include "features/rider/services/rider_work_state.h"
 
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
@@ -44,12 +45,14 @@ QWidget *riderProfileTab(ServiceLocator &locator, AppRouter &router)
     return tab;
 }
 
-QWidget *riderTab(UnifiedTabType tab, ServiceLocator &locator, AppRouter &router)
+QWidget *riderTab(UnifiedTabType tab, ServiceLocator &locator, AppRouter &router,
+                  const std::shared_ptr<RiderWorkState> &workState)
 {
     const RiderTabServices services{
         .delivery = locator.get<api::DeliveryApi>(),
         .events = locator.tryGet<SseService>(),
         .router = router,
+        .workState = workState,
     };
     switch (tab) {
     case UnifiedTabType::deliveryHome: return new DeliveryPageHomeTab(services);
@@ -67,10 +70,12 @@ void registerRider(ServiceLocator &locator, PageRegistry &pages)
     pages.registerPage<DeliveryRoute>([&locator](const RouteData &data, AppRouter &router,
                                                  QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);
+        // One order-taking state for the workspace's tabs, kept while the workspace or one of them lives.
+        auto workState = std::make_shared<RiderWorkState>();
         return new DeliveryPage(DeliveryPage::tabFromRoute(data),
                                 DeliveryPageServices{
-                                    .buildTab = [&locator, &router](UnifiedTabType tab) -> QWidget * {
-                                        return riderTab(tab, locator, router);
+                                    .buildTab = [&locator, &router, workState](UnifiedTabType tab) -> QWidget * {
+                                        return riderTab(tab, locator, router, workState);
                                     },
                                     .open =
                                         [root](PageRouteInfo route) {

@@ -20,6 +20,7 @@
 #include "core/router/page_registry.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
+#include "core/utils/date_time_formatter.h"
 #include "core/widgets/demand_views.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 
 using namespace porlu::core;
@@ -523,6 +525,61 @@ private Q_SLOTS:
         QCOMPARE(page->scaffold()->snackBarText(), u"Wish joined. Track progress in My Wishes."_qs);
         QCOMPARE(sent("POST", "/demands/open/search").size(), 1);
         QCOMPARE(sent("POST", "/demands/4/join").size(), 0);
+    }
+
+    // A wish whose deadline lies before today takes no one more: its card and its detail say so in place of
+    // "I want this too", before any form opens, and nothing is sent. A deadline of today still takes joins, as
+    // does a wish with none; a wish the buyer joined still leads to it.
+    void anExpiredWishSaysSoBeforeAnyForm_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("joinable");
+        QTest::addColumn<bool>("joined");
+        QTest::newRow("yesterday") << QByteArray(R"("expiresAt":"2026-02-28T23:00:00Z")") << false << false;
+        QTest::newRow("last year") << QByteArray(R"("expiresAt":"2025-03-01T10:00:00Z")") << false << false;
+        QTest::newRow("today, earlier") << QByteArray(R"("expiresAt":"2026-03-01T01:00:00Z")") << true << false;
+        QTest::newRow("tomorrow") << QByteArray(R"("expiresAt":"2026-03-02T10:00:00Z")") << true << false;
+        QTest::newRow("no deadline") << QByteArray() << true << false;
+        QTest::newRow("expired, joined") << QByteArray(
+            R"("expiresAt":"2026-02-01T10:00:00Z","viewerInterestStatus":"ACTIVE")")
+                                         << false << true;
+    }
+    void anExpiredWishSaysSoBeforeAnyForm()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, joinable);
+        QFETCH(bool, joined);
+        DateTimeFormatter::setClock(
+            [] { return porlu::api::WireDateTime::fromFields(2026, 3, 1, 10, 0, 0, 0, 0, true); });
+        DateTimeFormatter::setTimeZone(QTimeZone::utc());
+        m_server.onJson("POST", "/demands/open/search", demandPagesPageOf({wishJson(3, extra)}));
+        m_server.onJson("GET", "/demands/open/3", wishJson(3, extra));
+        PublicDemandPoolPage *page = openPublic(u"buyer"_qs);
+        QVERIFY(page);
+        QTRY_VERIFY(demandPagesNamed(page, u"publicDemandCard_3"_qs));
+        auto *button = demandPagesNamed<QPushButton>(page, u"publicDemandJoin_3"_qs);
+        auto *note = demandPagesNamed<QLabel>(page, u"publicDemandExpired_3"_qs);
+        const bool closed = !joinable && !joined;
+        QCOMPARE(note != nullptr, closed);
+        QCOMPARE(button != nullptr, !closed);
+        if (closed) {
+            QCOMPARE(note->text(), porlu::l10n::catalogue().wishPoolExpiredNoJoin());
+            // Asked to join anyway, the page says why and opens no form.
+            page->join(3);
+            QTest::qWait(0);
+            QVERIFY(!page->joinSheet());
+            QCOMPARE(page->scaffold()->snackBarText(), porlu::l10n::catalogue().wishPoolExpiredNoJoin());
+        } else {
+            QCOMPARE(button->text(), joined ? u"View my wish"_qs : u"I want this too"_qs);
+        }
+        // The detail says the same.
+        tap(demandPagesNamed(page, u"publicDemandCard_3"_qs));
+        QTRY_VERIFY(demandPagesNamed(page, u"publicSignal_lowest"_qs));
+        QCOMPARE(demandPagesNamed(page, u"publicDetailExpired"_qs) != nullptr, closed);
+        QCOMPARE(demandPagesNamed(page, u"publicDetailJoin"_qs) != nullptr, joinable);
+        QCOMPARE(sent("POST", "/demands/3/join").size(), 0);
+        DateTimeFormatter::setClock({});
+        DateTimeFormatter::setTimeZone(QTimeZone());
     }
 
     void aSearchOvertakingAHeldOneEndsWithItsResults()

@@ -271,6 +271,45 @@ private Q_SLOTS:
         QCOMPARE(processed().size(), 1);
     }
 
+    void anApprovalTellsItsOpenerTheOrderChanged()
+    {
+        m_h.server.on("POST", kSellerRefundReviewPageDetail, cannedReply(reviewResult()));
+        QVERIFY(m_h.showView());
+        auto opened = std::make_shared<Opened>();
+        startDetached(openAsOpener(&m_h.router(), opened), u"opener"_qs);
+        SellerRefundReviewPage *page = nullptr;
+        QTRY_VERIFY((page = m_h.shown<SellerRefundReviewPage>()) && page->shown() == LoadState::content);
+        ApproveRefundDialog *dialog = openApproval(page);
+        QVERIFY(dialog);
+        QVERIFY(m_h.letTheGuardRest());
+        dialog->confirm();
+        // The order detail takes the page's place, and the list that opened the review reloads.
+        QTRY_VERIFY(opened->done);
+        QCOMPARE(opened->result, QVariant(true));
+        QTRY_COMPARE(m_h.router().currentRouteName(), u"SellerOrderDetailRoute"_qs);
+    }
+
+    void aDecidedReturnOffersNoDecision_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("decision");
+        QTest::newRow("requested") << QByteArray("RETURN_REQUESTED") << true;
+        QTest::newRow("refunded") << QByteArray("REFUNDED") << false;
+        QTest::newRow("rejected") << QByteArray("RETURN_REJECTED") << false;
+        QTest::newRow("return approved") << QByteArray("RETURN_APPROVED") << false;
+    }
+    void aDecidedReturnOffersNoDecision()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(bool, decision);
+        SellerRefundReviewPage *page = openLoaded(queryResultOf(
+            OrderWire("O1").status(status.toStdString()).amount(12.5), {{"returnRecord", returnRecordWire({})}}));
+        QVERIFY(page);
+        QCOMPARE(page->approveButton() != nullptr, decision);
+        QCOMPARE(page->rejectButton() != nullptr, decision);
+        QCOMPARE(page->findChild<QWidget *>(u"refundReviewActionsCard"_qs) != nullptr, decision);
+    }
+
     void theAmountCheck_data()
     {
         QTest::addColumn<QString>("text");

@@ -305,6 +305,15 @@ private Q_SLOTS:
         auto *card = named<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
         QVERIFY(card && card->isSuccess());
         QVERIFY(!m_page->errorCard()->isVisible());
+        // The list is in the store now: pressed again, the button would create all three a second time.
+        QVERIFY(!m_page->importButton()->button()->isEnabled());
+        QTest::mouseClick(m_page->importButton()->button(), Qt::LeftButton);
+        QVERIFY(!m_page->isImporting());
+        QCoreApplication::processEvents();
+        QCOMPARE(sentBatchBodies(*m_market).size(), 1);
+        // A new file is a new list: it may be imported.
+        QVERIFY(loadNarrowFile(narrowFile(2, [](int i) { return u"/images/products/%1.png"_qs.arg(i); })));
+        QTRY_VERIFY(m_page->importButton()->isVisible() && m_page->importButton()->button()->isEnabled());
     }
 
     void batchCardShowsEachBatchBeforeItIsSent()

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -635,6 +636,35 @@ private Q_SLOTS:
         QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         QVERIFY(section->grab().save(
             porlu::test::outputPath(QStringLiteral("renders/profile_role_cards_after_cancel_%1.png")).arg(width)));
+    }
+
+    // The tapped card is disabled while its dialog asks: the page behind stays where the user left it rather than
+    // scrolling to whatever control the focus moved on to.
+    void theSwitchDialogLeavesThePageWhereItWas()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER, 900));
+        QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
+        QVERIFY(settle());
+        m_window->resize(900, 560);
+        auto *scroll = m_page->findChild<QScrollArea *>(u"profileScrollView"_qs);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 300);
+        RoleCard *seller = card("sellerRoleCard");
+        QVERIFY(seller);
+        // The cards at the top of the view, the rest of the page below it.
+        const int cardsAt = seller->mapTo(scroll->widget(), QPoint(0, 0)).y();
+        scroll->verticalScrollBar()->setValue(qMax(0, cardsAt - 20));
+        QCoreApplication::processEvents();
+        const int before = scroll->verticalScrollBar()->value();
+        QTest::mouseClick(seller, Qt::LeftButton);
+        QTRY_VERIFY(m_page->isSwitchingRole());
+        QTRY_VERIFY(dialog("switchRoleDialog"));
+        QCoreApplication::processEvents();
+        QCOMPARE(scroll->verticalScrollBar()->value(), before);
+        QVERIFY(answer("switchRoleDialog", "cancelButton"));
+        QTRY_VERIFY(!m_page->isSwitchingRole());
+        QCOMPARE(scroll->verticalScrollBar()->value(), before);
     }
 
     void theCurrentRoleIsInert()

@@ -13,11 +13,14 @@
 
 #include "core/services/file_upload_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/wheel_focus_guard.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
+#include "wheel_test_support.h"
 #include "wire_fixtures.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,8 +219,8 @@ private Q_SLOTS:
         pick({exact, over, m_dir.filePath(u"missing.png"_qs)});
         QCOMPARE(uploads().size(), 1);
         QCOMPARE(porlu::test::formFields(uploads().first()).value("fileName"), QByteArray("exact.png"));
-        QCOMPARE(m_toasts.shown,
-                 (QStringList{u"Image over.png exceeds 10MB and was skipped"_qs, orderDialogTexts().imagesUploaded(1)}));
+        QCOMPARE(m_toasts.shown, (QStringList{u"Image over.png exceeds 10MB and was skipped"_qs,
+                                              orderDialogTexts().imagesUploaded(1)}));
         QCOMPARE(dialog->uploadedImageUrls(), QStringList{address(9)});
         QCOMPARE(DisputeReplyDialog::fileNameOf(u"/a/b/c.png"_qs), u"c.png"_qs);
         QCOMPARE(DisputeReplyDialog::fileNameOf(u"plain.png"_qs), u"plain.png"_qs);
@@ -466,8 +469,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("carriers");
         QTest::addColumn<QString>("confirm");
         QTest::newRow("store pickup") << Json("SEVEN_ELEVEN") << u"7-ELEVEN store pickup"_qs
-                                      << orderDialogTexts().thirdPartyShipmentInfo() << u"field"_qs << QStringList{u"7-ELEVEN"_qs}
-                                      << u"Confirm Shipment"_qs;
+                                      << orderDialogTexts().thirdPartyShipmentInfo() << u"field"_qs
+                                      << QStringList{u"7-ELEVEN"_qs} << u"Confirm Shipment"_qs;
         QTest::newRow("home delivery") << Json("HOME_DELIVERY") << u"Home delivery"_qs
                                        << orderDialogTexts().thirdPartyShipmentInfo() << u"box"_qs
                                        << QStringList{u"Black Cat Express"_qs,
@@ -482,21 +485,21 @@ private Q_SLOTS:
             << Json("PLATFORM_DELIVERY") << u"Confirm platform delivery shipment"_qs
             << u"This order uses platform delivery and will wait for courier matching."_qs << QString() << QStringList()
             << u"Confirm Platform Shipment"_qs;
-        QTest::newRow("no pickup service")
-            << Json() << u"Confirm third-party logistics shipment"_qs << orderDialogTexts().thirdPartyShipmentInfo() << u"box"_qs
-            << QStringList{u"Black Cat Express"_qs,
-                           u"HCT Logistics"_qs,
-                           u"Kerry Logistics"_qs,
-                           u"SF Express"_qs,
-                           u"Home Delivery Express"_qs,
-                           u"Taiwan Home Delivery"_qs,
-                           u"Other"_qs,
-                           u"7-ELEVEN"_qs,
-                           u"FamilyMart"_qs,
-                           u"Hi-Life"_qs,
-                           u"OK Mart"_qs,
-                           u"Chunghwa Post"_qs}
-            << u"Confirm Shipment"_qs;
+        QTest::newRow("no pickup service") << Json() << u"Confirm third-party logistics shipment"_qs
+                                           << orderDialogTexts().thirdPartyShipmentInfo() << u"box"_qs
+                                           << QStringList{u"Black Cat Express"_qs,
+                                                          u"HCT Logistics"_qs,
+                                                          u"Kerry Logistics"_qs,
+                                                          u"SF Express"_qs,
+                                                          u"Home Delivery Express"_qs,
+                                                          u"Taiwan Home Delivery"_qs,
+                                                          u"Other"_qs,
+                                                          u"7-ELEVEN"_qs,
+                                                          u"FamilyMart"_qs,
+                                                          u"Hi-Life"_qs,
+                                                          u"OK Mart"_qs,
+                                                          u"Chunghwa Post"_qs}
+                                           << u"Confirm Shipment"_qs;
     }
 
     void theShipDialogPerPickupService()
@@ -550,6 +553,55 @@ private Q_SLOTS:
         QCOMPARE(dialog->confirmed()->trackingNumber, u" "_qs);
         QCOMPARE(dialog->confirmed()->shippingCompany,
                  std::optional(porlu::api::OrderShippingCompanyEnum(porlu::api::OrderShippingCompanyEnum::KERRY)));
+        QTRY_VERIFY(!watched);
+    }
+
+    // ---- the wheel over a dialog's choices ----
+
+    // Each dialog of the order detail with a choice, opened as the page opens it: the wheel turned over every
+    // choice right after it opens, before the user has touched anything, changes none of them (the first one
+    // holds the focus the dialog gave it). The guard is the program's, installed on the application.
+    void noChoiceOfADetailDialogTurnsUnderTheWheelAtOpening_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("ship, home delivery") << u"ship"_qs;
+        QTest::newRow("delivery proof") << u"proof"_qs;
+    }
+    void noChoiceOfADetailDialogTurnsUnderTheWheelAtOpening()
+    {
+        QFETCH(QString, dialog);
+        QVERIFY(porlu::core::WheelFocusGuard::install());
+        QDialog *opened = nullptr;
+        if (dialog == u"ship"_qs) {
+            porlu::test::OrderWire wire("SO-8");
+            wire.with({{"pickupServiceType", "HOME_DELIVERY"}});
+            opened = new SellerDetailShipDialog(m_page.get(), wire.record());
+        } else {
+            opened = new DeliveryProofDialog(m_page.get());
+        }
+        QPointer<QDialog> watched(opened);
+        opened->open();
+        // Activated as the desktop activates a dialog it shows: the dialog hands its first control the focus.
+        opened->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), opened);
+        const QList<QComboBox *> boxes = opened->findChildren<QComboBox *>();
+        QVERIFY(!boxes.isEmpty());
+        QTRY_VERIFY(boxes.first()->hasFocus());
+        QList<int> before;
+        for (QComboBox *box : boxes)
+            before << box->currentIndex();
+        for (QComboBox *box : boxes) {
+            if (!box->isVisible())
+                continue;
+            QWidget *under = box->childAt(box->rect().center());
+            porlu::test::turnWheel(under ? under : box, box->rect().center(), QPoint(0, -120));
+            porlu::test::turnWheel(under ? under : box, box->rect().center(), QPoint(0, -120));
+        }
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            QCOMPARE(boxes[i]->currentIndex(), before[i]);
+        if (auto *ship = qobject_cast<SellerDetailShipDialog *>(opened))
+            QCOMPARE(ship->carrierBox()->currentIndex(), 0);
+        opened->reject();
         QTRY_VERIFY(!watched);
     }
 };

@@ -9,6 +9,7 @@
 #include "features/seller/presentation/products/product_card.h"
 #include "features/seller/presentation/products/product_options_sheet.h"
 
+#include "core/async/detached_task.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
@@ -30,6 +31,7 @@ using namespace porlu::core;
 using namespace porlu::features::seller;
 using porlu::api::Json;
 using porlu::test::CannedReply;
+using porlu::test::requestsTo;
 using porlu::test::runTask;
 using porlu::test::sellerProductPage;
 using porlu::test::sellerProductsWire;
@@ -503,6 +505,7 @@ private Q_SLOTS:
         Json source = sellerProductWire(8, "OFF_SALE", 4, 2, "FOOD", "Oolong");
         source["sourceRegion"] = "TW";
         source["subscriptionAccessNote"] = "Note";
+        source["stockAlertThreshold"] = 3;
         answerSearch({source});
         m_h.tools.server.onJson("POST", "/products/create", sellerProductManagementProductJson(sellerProductWire(9)));
         QVERIFY(m_h.openSettled());
@@ -522,9 +525,11 @@ private Q_SLOTS:
         QVERIFY(body["pickupAddress"] == Json("To be set"));
         QVERIFY(body["sourceRegion"] == Json("TW"));
         QVERIFY(body["subscriptionAccessNote"] == Json("Note"));
+        // The copy warns at the original's stock alert.
+        QVERIFY(body["stockAlertThreshold"] == Json(3));
         QVERIFY(body["skus"] == Json::array());
         QVERIFY(body["pickupServiceTypes"] == Json::array());
-        for (const char *key : {"tags", "brand", "minStock", "stockAlertThreshold", "enablePlatformDelivery"})
+        for (const char *key : {"tags", "brand", "minStock", "enablePlatformDelivery"})
             QVERIFY2(body[key].is_null(), key);
         QVERIFY(!body.contains("status"));
         QCOMPARE(searches().size(), 2);
@@ -664,6 +669,114 @@ private Q_SLOTS:
         QCOMPARE(reloads(), qsizetype(1));
         QCOMPARE(notices.size(), 1);
         page()->window()->removeEventFilter(&counter);
+    }
+
+    // A change made on the list (a delete, a copy, a status change) and the events the server sends for it, as
+    // the server does, before its answer: the list is read once for the change and its echo, counted at the
+    // server as the searches of the first page.
+    void aChangeAndItsEchoReloadTheListOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<QByteArray>>("echo");
+        QTest::newRow("delete") << u"delete"_qs << QList<QByteArray>{"PRODUCT_DELETED"};
+        QTest::newRow("copy") << u"copy"_qs << QList<QByteArray>{"PRODUCT_CREATED"};
+        QTest::newRow("status") << u"status"_qs << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"};
+    }
+    void aChangeAndItsEchoReloadTheListOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QList<QByteArray>, echo);
+        QVERIFY(m_h.tools.openStream());
+        QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
+        const porlu::api::Product product = m_h.page->controller().products().at(1);
+        QByteArray path;
+        if (change == u"delete") {
+            path = "/products/" + QByteArray::number(product.id);
+            m_h.tools.server.on("DELETE", path, productReply(R"({"success":true,"message":"ok"})", 200, true));
+        } else if (change == u"copy") {
+            path = "/products/create";
+            m_h.tools.server.on("POST", path,
+                                productReply(sellerProductManagementProductJson(sellerProductWire(90)), 200, true));
+        } else {
+            path = "/products/update";
+            m_h.tools.server.on(
+                "POST", path,
+                productReply(sellerProductManagementProductJson(sellerProductWire(product.id)), 200, true));
+        }
+        m_h.tools.server.clearRequests();
+        const auto reloads = [this] {
+            qsizetype count = 0;
+            for (const auto &search : searches())
+                count += queryOf(search, u"page"_qs) == 0;
+            return count;
+        };
+        bool finished = false;
+        const auto run = [&]() -> QCoro::Task<> {
+            if (change == u"delete")
+                co_await m_h.page->controller().deleteProduct(product, page());
+            else if (change == u"copy")
+                co_await m_h.page->controller().copyProduct(product);
+            else
+                co_await m_h.page->controller().toggleProductStatus(product);
+            finished = true;
+        };
+        porlu::core::startDetached(run(), u"change"_qs);
+        QTRY_COMPARE(m_h.tools.server.heldReplies(), 1);
+        // The echo comes first, as the server pushes it while it answers.
+        int delivered = 0;
+        std::vector<porlu::core::EventSubscription> listeners;
+        for (const QByteArray &type : echo)
+            listeners.push_back(
+                m_h.tools.stream.sse->getEventStream(QString::fromLatin1(type)).listen([&delivered](const Json &) {
+                    ++delivered;
+                }));
+        for (const QByteArray &type : echo)
+            m_h.tools.pushEvent(type, "{\"productId\":" + QByteArray::number(product.id) + "}");
+        QTRY_COMPARE(delivered, int(echo.size()));
+        for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(reloads(), qsizetype(0));
+        m_h.tools.server.releaseHeldReplies();
+        QTRY_VERIFY(finished);
+        QVERIFY(m_h.idle());
+        for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(nothingMoreSent());
+        QVERIFY(m_h.idle());
+        QCOMPARE(requestsTo(m_h.tools.server, path).size(), qsizetype(1));
+        QCOMPARE(reloads(), qsizetype(1));
+    }
+
+    // A new product saved from the product page the list opened, its events coming while that page is on top:
+    // one reload when the list is back.
+    void aNewProductReloadsTheListOnce()
+    {
+        QVERIFY(m_h.tools.openStream());
+        QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
+        m_h.tools.server.clearRequests();
+        const qsizetype below = m_h.router().stack().size();
+        auto *add = page()->findChild<QToolButton *>(u"sellerProductAddButton"_qs);
+        QVERIFY(add && add->isVisible());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_COMPARE(m_h.router().currentRouteName(), SellerProductRoute::name.toString());
+        int delivered = 0;
+        std::vector<porlu::core::EventSubscription> listeners;
+        listeners.push_back(
+            m_h.tools.stream.sse->getEventStream(u"PRODUCT_CREATED"_qs).listen([&delivered](const Json &) {
+                ++delivered;
+            }));
+        m_h.tools.pushEvent("PRODUCT_CREATED", R"({"productId":91})");
+        QTRY_COMPARE(delivered, 1);
+        QVERIFY(m_h.router().pop(QVariant(true)));
+        QCOMPARE(m_h.router().stack().size(), below);
+        QTRY_VERIFY(searches().size() >= 1);
+        QVERIFY(m_h.idle());
+        for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(nothingMoreSent());
+        QVERIFY(m_h.idle());
+        QCOMPARE(searches().size(), 1);
+        QTRY_COMPARE(toastText(), u"Product created successfully!"_qs);
     }
 
     // One product edited from its card: the save's return and the events the server sends for it while the

@@ -304,6 +304,26 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_window->findChild<BottomSheetOverlay *>());
     }
 
+    // The store renamed and given a new logo after its posts went out: its page shows its posts under the name
+    // and logo it has now; a post another store published keeps its own.
+    void aRenamedStoresPostsShowItsNameOfToday()
+    {
+        m_server.onJson("GET", kPostsPath,
+                        postPage({postWire(9001, {{"storeId", 77},
+                                                  {"storeName", "Old name"},
+                                                  {"storeLogo", "http://127.0.0.1:9/old.png"}}),
+                                  postWire(9002, {{"storeId", 78}, {"storeName", "Another store"}})},
+                                 true));
+        show();
+        m_list->setStoreIdentity(77, u"New name"_qs, u"http://127.0.0.1:9/new.png"_qs);
+        QTRY_VERIFY(cardOf(9001) && cardOf(9002));
+        QCOMPARE(cardOf(9001)->findChild<QLabel *>(u"sellerPostAuthor"_qs)->text(), u"New name"_qs);
+        QCOMPARE(cardOf(9002)->findChild<QLabel *>(u"sellerPostAuthor"_qs)->text(), u"Another store"_qs);
+        QCOMPARE(m_list->convertToSellerPost(m_list->posts().first()).authorAvatarUrl,
+                 std::optional<QString>(u"http://127.0.0.1:9/new.png"_qs));
+        QCOMPARE(m_list->convertToSellerPost(m_list->posts().last()).authorName, u"Another store"_qs);
+    }
+
     void aCardFallsBackForMissingTexts()
     {
         m_server.onJson("GET", kPostsPath,

@@ -101,6 +101,11 @@ QString date(const api::WireDateTime &value)
            + QString::number(day.day()).rightJustified(2, u'0');
 }
 
+bool deadlinePassed(const std::optional<api::WireDateTime> &expiresAt, const QDate &today)
+{
+    return expiresAt && today.isValid() && expiresAt->date() < today;
+}
+
 QString dateTime(const std::optional<api::WireDateTime> &value)
 {
     if (!value)

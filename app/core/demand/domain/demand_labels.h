@@ -5,6 +5,7 @@
 
 #include "porlu/api/wire_values.h"
 
+#include <QDate>
 #include <QString>
 
 #include <exception>
@@ -30,6 +31,9 @@ QString wireTextOf(const std::optional<E> &value)
 
 // "2025-03-07": the date in the value's own zone.
 QString date(const api::WireDateTime &value);
+// Whether a wish's deadline lies before `today`: its date, in the deadline's own zone, is an earlier day. No
+// deadline never passes.
+bool deadlinePassed(const std::optional<api::WireDateTime> &expiresAt, const QDate &today);
 // "03-07 09:05" in local time; the empty text for none.
 QString dateTime(const std::optional<api::WireDateTime> &value);
 // "12 USDT", "12.50 USDT", "12.50"; "-" for no amount. Two decimals round on the decimal value, ties away

@@ -14,6 +14,7 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/date_time_formatter.h"
 #include "core/widgets/demand_views.h"
 
 #include "porlu/api/api/demand_pool_api.h"
@@ -400,7 +401,12 @@ QWidget *PublicDemandPoolPage::buildCard(const api::DemandPublicSummaryResponse 
 
     const QString key = wish.id ? QString::number(*wish.id) : QString();
     QList<QWidget *> buttons;
-    if (m_mode == PublicViewerMode::buyer) {
+    const bool closed =
+        m_mode == PublicViewerMode::buyer && !api::demand::viewerHasJoined(wish) && isPastDeadline(wish.expiresAt);
+    if (closed) {
+        // Said on the card, before any form: a wish past its deadline takes no one more.
+        column->addWidget(expiredNote(u"publicDemandExpired_"_qs + key));
+    } else if (m_mode == PublicViewerMode::buyer) {
         const bool joined = api::demand::viewerHasJoined(wish);
         const bool joining = wish.id && m_joiningId == wish.id;
         QPushButton *button =
@@ -527,7 +533,9 @@ QWidget *PublicDemandPoolPage::buildDetail(const api::DemandPublicDetailResponse
 
     QList<QWidget *> buttons;
     const bool joined = d.viewerInterestStatus && *d.viewerInterestStatus == api::demand::kJoinedInterestStatus;
-    if (m_mode == PublicViewerMode::buyer) {
+    if (m_mode == PublicViewerMode::buyer && !joined && isPastDeadline(d.expiresAt)) {
+        column->addWidget(expiredNote(u"publicDetailExpired"_qs));
+    } else if (m_mode == PublicViewerMode::buyer) {
         QPushButton *button = makeFilledButton(joined ? l.wishPoolViewMyWish() : l.wishPoolJoinBuying(), this,
                                                joined ? u"checklist"_qs : u"add_shopping_cart"_qs);
         button->setObjectName(joined ? u"publicDetailTrack"_qs : u"publicDetailJoin"_qs);
@@ -555,10 +563,32 @@ QWidget *PublicDemandPoolPage::buildDetail(const api::DemandPublicDetailResponse
     return scroll;
 }
 
+bool PublicDemandPoolPage::isPastDeadline(const std::optional<api::WireDateTime> &expiresAt)
+{
+    return deadlinePassed(expiresAt, DateTimeFormatter::toLocalTime(DateTimeFormatter::now()).date());
+}
+
+QWidget *PublicDemandPoolPage::expiredNote(const QString &objectName)
+{
+    const AppColorScheme &scheme = kitScheme(this);
+    QLabel *note = demandText(l10n::catalogue().wishPoolExpiredNoJoin(), this, int(TextStyle::bodySmall), std::nullopt,
+                              scheme.onSurfaceVariant);
+    note->setObjectName(objectName);
+    note->setWordWrap(true);
+    return note;
+}
+
 void PublicDemandPoolPage::join(qint64 id)
 {
     if (m_joiningId)
         return;
+    for (const auto &wish : std::as_const(m_items)) {
+        if (wish.id == id && !api::demand::viewerHasJoined(wish) && isPastDeadline(wish.expiresAt)) {
+            // Told before the form, never after the server refused it.
+            m_scaffold->showSnackBar(l10n::catalogue().wishPoolExpiredNoJoin());
+            return;
+        }
+    }
     m_actions.launch(joinWish(id), u"PublicDemandPoolPage.join"_qs);
 }
 

@@ -81,6 +81,9 @@ private:
     void renderHeader();
     QWidget *buildCard(const api::DemandPublicSummaryResponse &wish);
     QWidget *buildDetail(const api::DemandPublicDetailResponse &detail, qint64 listId);
+    // Before today by the program's clock: the buyer is told so instead of being offered to join.
+    static bool isPastDeadline(const std::optional<api::WireDateTime> &expiresAt);
+    QWidget *expiredNote(const QString &objectName);
     QCoro::Task<> loadProfile();
     QCoro::Task<> loadWishes();
     QCoro::Task<> showDetail(qint64 id);

@@ -302,7 +302,14 @@ QWidget *SellerRefundReviewPage::buildContent()
     list.column->addWidget(applicationCard());
     list.column->addWidget(productCard());
     list.column->addWidget(refundCard());
-    list.column->addWidget(actionsCard());
+    // A return already approved or rejected offers no second decision: the server would refuse it.
+    const std::optional<api::Order> order = m_orderDetail ? m_orderDetail->order : std::nullopt;
+    if (order && order->status == api::OrderStatusEnum::RETURN_REQUESTED) {
+        list.column->addWidget(actionsCard());
+    } else {
+        m_approve = nullptr;
+        m_reject = nullptr;
+    }
     list.column->addStretch(1);
     return holder;
 }
@@ -480,12 +487,13 @@ QCoro::Task<> SellerRefundReviewPage::runApprove(ApproveRefundChoice choice)
             refreshButtons();
             const std::optional<api::OrderQueryResult> &result = *reloaded;
             QPointer<AppRouter> router(&m_router);
+            // Either way the page that opened this one hears that the order changed, and reloads.
             if (!result || !result->order) {
-                router->pop();
+                router->pop(true);
                 co_return;
             }
             PageRouteInfo next = SellerOrderDetailRoute(result->order->id);
-            co_await router->replace(std::move(next));
+            co_await router->replace(std::move(next), true);
             co_return;
         }
     }

@@ -108,10 +108,15 @@ QCoro::Task<> leaveOrderDetail(QPointer<AppRouter> router)
 {
     if (!router)
         co_return;
-    // Opened from the orders tab: back to it as the user left it (the status tab they were on).
+    // Opened from the orders tab: back to it as the user left it (the status tab they were on), also past the
+    // earlier details a return request or another change left below this one.
     const QStringList names = router->stackNames();
-    if (names.size() > 1 && names.at(names.size() - 2) == UserHomeRoute::name) {
-        router->pop();
+    qsizetype below = names.size() - 2;
+    while (below > 0 && names.at(below) == UserOrderDetailRoute::name)
+        --below;
+    if (below >= 0 && below < names.size() - 1 && names.at(below) == UserHomeRoute::name) {
+        for (qsizetype above = names.size() - 1; above > below; --above)
+            router->pop();
         co_return;
     }
     co_await DetailBackNavigation::toBuyerOrders(*router);

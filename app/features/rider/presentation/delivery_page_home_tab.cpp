@@ -1,6 +1,7 @@
 #include "features/rider/presentation/delivery_page_home_tab.h"
 
 #include "features/rider/presentation/widgets/delivery_widgets.h"
+#include "features/rider/services/rider_work_state.h"
 
 #include "app_localizations.h"
 #include "core/async/attempt.h"
@@ -243,8 +244,11 @@ DeliveryPageHomeTab::DeliveryPageHomeTab(RiderTabServices services, QWidget *par
     , m_events(services.events)
     , m_router(services.router)
     , m_log(LoggerConfig::getLogger(u"DeliveryPageHomeTab"_qs))
+    , m_workState(services.workState ? services.workState : std::make_shared<RiderWorkState>())
 {
     setObjectName(u"deliveryPageHomeTab"_qs);
+    m_working = m_workState->working().value_or(false);
+    connect(m_workState.get(), &RiderWorkState::workingChanged, this, &DeliveryPageHomeTab::followWorkState);
     m_frame = new QVBoxLayout(this);
     m_frame->setContentsMargins(0, 0, 0, 0);
     m_frame->setSpacing(0);
@@ -296,6 +300,8 @@ QCoro::Task<> DeliveryPageHomeTab::loadCurrentStatus()
         m_statusError =
             ErrorDisplayHelper::getErrorMessage(status.failure(), l10n::catalogue().deliveryStatusLoadFailed());
         m_statusLoad.show(LoadState::error);
+        m_statusAnswered = true;
+        updateLoading();
         render();
         co_return;
     }
@@ -303,7 +309,11 @@ QCoro::Task<> DeliveryPageHomeTab::loadCurrentStatus()
     m_working = m_status ? m_status->enabled : false;
     m_statusError.reset();
     m_statusLoad.show(LoadState::content);
+    m_statusAnswered = true;
+    updateLoading();
     render();
+    // Held here first, so the change it announces to the other tabs does not come back as a reload.
+    m_workState->setWorking(m_working);
     m_log.info(u"Current status loaded: "_qs + (m_working ? u"true"_qs : u"false"_qs));
 }
 
@@ -336,8 +346,30 @@ QCoro::Task<> DeliveryPageHomeTab::loadAvailableOrders()
         }));
         m_ordersLoad.show(LoadState::content);
     }
-    m_loading = false;
+    m_ordersAnswered = true;
+    updateLoading();
     render();
+}
+
+void DeliveryPageHomeTab::updateLoading()
+{
+    // Before the status has answered the tab cannot tell whether the rider takes orders, so it says neither.
+    if (m_statusAnswered && m_ordersAnswered)
+        m_loading = false;
+}
+
+void DeliveryPageHomeTab::followWorkState(bool working)
+{
+    if (working == m_working)
+        return;
+    m_working = working;
+    // Before the status has answered, its load under way reads the server anyway.
+    if (!m_statusAnswered)
+        return;
+    if (!working)
+        m_availableCount = 0;
+    render();
+    startLoad(u"DeliveryPageHomeTab.workState"_qs);
 }
 
 void DeliveryPageHomeTab::updateWorkingStatus(bool enabled)
@@ -364,6 +396,7 @@ QCoro::Task<> DeliveryPageHomeTab::runWorkingStatus(bool enabled)
     if (!enabled)
         m_availableCount = 0;
     render();
+    m_workState->setWorking(enabled);
     m_log.info(u"Working status updated successfully"_qs);
     AppToast::success(this, success);
     startLoad(u"DeliveryPageHomeTab.afterWorkingStatus"_qs);

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,12 +30,15 @@ class RefreshIndicator;
 namespace porlu::features::rider {
 
 class DeliveryWorkingSwitch;
+class RiderWorkState;
 
 // The rider's dashboard: whether order-taking is on (with its switch), the current task and the way to the
 // offered orders, today's counts, fixed delivery hints and today's earnings. It loads the rider's status,
 // today's statistics and the offered orders side by side, and all three again on every delivery event,
 // pull-to-refresh or refresh button, keeping what it shows while they load. Of overlapping loads of one
-// of the three only the newest stores its answer.
+// of the three only the newest stores its answer. The placeholders stay until both the rider's status and the
+// offered orders have answered once. It shares the order-taking state with the other tabs and reloads when
+// another tab changes it.
 class DeliveryPageHomeTab : public QWidget
 {
     Q_OBJECT
@@ -71,6 +75,8 @@ private:
     QCoro::Task<> loadAvailableOrders();
     QCoro::Task<> runWorkingStatus(bool enabled);
     void subscribeToDeliveryEvents();
+    void followWorkState(bool working);
+    void updateLoading();
     void startLoad(const QString &context);
     void render();
     QColor accent() const;
@@ -89,7 +95,10 @@ private:
     core::SseService *m_events;
     core::AppRouter &m_router;
     core::Logger &m_log;
+    std::shared_ptr<RiderWorkState> m_workState;
     bool m_loading = true;
+    bool m_statusAnswered = false;
+    bool m_ordersAnswered = false;
     bool m_working = false;
     std::optional<QString> m_statusError;
     std::optional<api::Deliveryer> m_status;

@@ -2,6 +2,7 @@
 
 #include "features/rider/presentation/widgets/delivery_order_card.h"
 #include "features/rider/presentation/widgets/delivery_widgets.h"
+#include "features/rider/services/rider_work_state.h"
 
 #include "app_localizations.h"
 #include "core/async/attempt.h"
@@ -118,8 +119,11 @@ DeliveryPageOrdersTab::DeliveryPageOrdersTab(RiderTabServices services, QWidget 
     , m_events(services.events)
     , m_router(services.router)
     , m_log(LoggerConfig::getLogger(u"DeliveryPageOrdersTab"_qs))
+    , m_workState(services.workState ? services.workState : std::make_shared<RiderWorkState>())
+    , m_working(m_workState->working())
 {
     setObjectName(u"deliveryPageOrdersTab"_qs);
+    connect(m_workState.get(), &RiderWorkState::workingChanged, this, &DeliveryPageOrdersTab::followWorkState);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea;
@@ -164,10 +168,33 @@ QCoro::Task<> DeliveryPageOrdersTab::loadOrders()
     auto orders = co_await m_load.guard(attempt(m_service.getAvailableOrders()));
     if (!orders) {
         m_log.severe(u"Error loading orders: "_qs + orders.describeForLog());
+        const bool refusedAsOff = deliveryOrderLoadFailureCopy(orders.failure()).isWorkingDisabled;
         setState(DeliveryOrderListState::failed(orders.failure()));
+        if (refusedAsOff)
+            learnWorking(false);
         co_return;
     }
     setState(DeliveryOrderListState::fromOrders(*orders));
+    // The server lists offers only to a rider who takes orders.
+    learnWorking(true);
+}
+
+void DeliveryPageOrdersTab::learnWorking(bool working)
+{
+    // Held here first, so the change it announces to the other tabs does not come back as a reload.
+    m_working = working;
+    m_workState->setWorking(working);
+}
+
+void DeliveryPageOrdersTab::followWorkState(bool working)
+{
+    if (m_working == working)
+        return;
+    // Before its first answer the tab's own load, still under way, reads the server anyway.
+    const bool answered = m_working.has_value();
+    m_working = working;
+    if (answered)
+        m_load.launch(loadOrders(), u"DeliveryPageOrdersTab.workState"_qs);
 }
 
 void DeliveryPageOrdersTab::setState(DeliveryOrderListState state)
@@ -227,6 +254,7 @@ QCoro::Task<> DeliveryPageOrdersTab::runEnable()
         AppToast::error(this, l.deliveryEnableAcceptingFailed());
         co_return;
     }
+    learnWorking(true);
     AppToast::success(this, l.deliveryAcceptingEnabled());
     co_await m_actions.guard(loadOrders());
 }

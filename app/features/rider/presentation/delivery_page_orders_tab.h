@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -26,10 +28,13 @@ class SseService;
 
 namespace porlu::features::rider {
 
+class RiderWorkState;
+
 // The rider's available orders: a summary of how many wait and how many are under way, one card per offered
 // order with its accept button, and, when the server refuses the list because order-taking is off, a panel
 // that switches it on. Every reload (pull-to-refresh, a button, a live order event) shows the placeholders
-// again; of overlapping reloads only the newest shows its answer.
+// again; of overlapping reloads only the newest shows its answer. It shares the order-taking state with the
+// other tabs: its answers tell it, and a change made on another tab reloads the list.
 class DeliveryPageOrdersTab : public QWidget
 {
     Q_OBJECT
@@ -53,6 +58,8 @@ private:
     QCoro::Task<> runAccept(QString orderId);
     QCoro::Task<> runEnable();
     void subscribeToOrderEvents();
+    void followWorkState(bool working);
+    void learnWorking(bool working);
     void setState(DeliveryOrderListState state);
     void render();
     QWidget *buildSkeleton();
@@ -64,6 +71,9 @@ private:
     core::SseService *m_events;
     core::AppRouter &m_router;
     core::Logger &m_log;
+    std::shared_ptr<RiderWorkState> m_workState;
+    // What this tab last learned or was told; none before its first answer.
+    std::optional<bool> m_working;
     DeliveryOrderListState m_state = DeliveryOrderListState::loadingState();
     QScrollArea *m_scroll = nullptr;
     core::RefreshIndicator *m_refresh = nullptr;

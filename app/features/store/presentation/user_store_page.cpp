@@ -296,6 +296,8 @@ void UserStorePage::ensurePostsList()
     if (m_posts || !m_postsHolder)
         return;
     m_posts = new SellerPostsList(m_sellerId, m_services.posts, false, false, m_postsHolder);
+    if (const std::optional<api::StoreResponseDTO> &store = m_vm->store())
+        m_posts->setStoreIdentity(store->id, store->name, store->logoUrl);
     m_postsHolder->layout()->addWidget(m_posts);
 }
 

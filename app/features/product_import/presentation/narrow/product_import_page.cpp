@@ -272,8 +272,10 @@ void ProductImportPage::refresh()
         m_preview->setProducts(nullptr);
     m_previewSlot->setVisible(m_products != nullptr);
     m_importSlot->setVisible(m_products && !m_importing);
-    if (m_products)
+    if (m_products) {
         m_importButton->setProductCount(int(m_products->size()));
+        m_importButton->button()->setEnabled(m_products != m_importedList);
+    }
 
     m_downloadSlot->setVisible(m_downloading);
     if (m_downloading)
@@ -541,7 +543,7 @@ void ProductImportPage::deleteProduct(int position)
 
 void ProductImportPage::importProducts()
 {
-    if (!m_products || m_importing)
+    if (!m_products || m_importing || m_products == m_importedList)
         return;
     m_import.launch(runImport(m_products), u"ProductImportPage.import"_qs);
 }
@@ -598,6 +600,7 @@ QCoro::Task<> ProductImportPage::runImport(ImportProductList list)
         co_return;
     }
     m_importing = false;
+    m_importedList = list;
     m_importResult = withEntriesLeftOut(*outcome, m_leftOut);
     ++m_resultGeneration;
     m_productTotal = 0;

@@ -137,6 +137,8 @@ private:
     std::optional<QString> m_fileName;
     std::optional<QString> m_error;
     ImportProductList m_products;
+    // The list last imported to the end: pressed again it would create every product a second time.
+    ImportProductList m_importedList;
     std::optional<ProductImportResult> m_importResult;
     QList<FailedProduct> m_leftOut;
     int m_imageTotal = 0;

@@ -150,8 +150,10 @@ QCoro::Task<bool> ProductManagementController::setProductStatus(api::Product pro
 {
     m_isLoadingMore = true;
     notify();
+    ++m_changing;
     auto answer =
         co_await m_scope.guard(attempt(m_productsApi.updateProduct(sellerProductStatusUpdate(product, status))));
+    --m_changing;
     if (!answer || !*answer) {
         if (!answer)
             m_logger.warning(u"Changing the status of product "_qs + QString::number(product.id) + u" failed"_qs,
@@ -162,8 +164,16 @@ QCoro::Task<bool> ProductManagementController::setProductStatus(api::Product pro
         notify();
         co_return false;
     }
-    co_await m_scope.guard(loadProducts(true));
+    co_await m_scope.guard(reloadAfterChange());
     co_return true;
+}
+
+QCoro::Task<> ProductManagementController::reloadAfterChange()
+{
+    if (m_reloadAfterChange)
+        co_await m_reloadAfterChange();
+    else
+        co_await loadProducts(true);
 }
 
 QString ProductManagementController::deleteQuestion(const QString &title)
@@ -217,7 +227,9 @@ QCoro::Task<bool> ProductManagementController::deleteProduct(api::Product produc
 {
     m_isLoadingMore = true;
     notify();
+    ++m_changing;
     auto answer = co_await m_scope.guard(attempt(m_productsApi.deleteProduct(product.id)));
+    --m_changing;
     // An envelope that says it failed is a failure, whatever the status line said.
     const bool refused = answer && *answer && (*answer)->success == std::optional(false);
     if (!answer || refused) {
@@ -240,7 +252,7 @@ QCoro::Task<bool> ProductManagementController::deleteProduct(api::Product produc
     }
     if (host)
         AppToast::success(host, kProductDeleted);
-    co_await m_scope.guard(loadProducts(true));
+    co_await m_scope.guard(reloadAfterChange());
     co_return true;
 }
 
@@ -248,7 +260,9 @@ QCoro::Task<bool> ProductManagementController::copyProduct(api::Product product)
 {
     m_isLoadingMore = true;
     notify();
+    ++m_changing;
     auto answer = co_await m_scope.guard(attempt(m_productsApi.createProduct(sellerProductCopy(product))));
+    --m_changing;
     if (!answer) {
         m_logger.warning(u"Copying product "_qs + QString::number(product.id) + u" failed"_qs, answer.describeForLog());
         m_errorMessage = ErrorDisplayHelper::getErrorMessage(answer.failure(), kProductCopyFailed);
@@ -261,7 +275,7 @@ QCoro::Task<bool> ProductManagementController::copyProduct(api::Product product)
         notify();
         co_return true;
     }
-    co_await m_scope.guard(loadProducts(true));
+    co_await m_scope.guard(reloadAfterChange());
     co_return true;
 }
 

@@ -6,11 +6,13 @@
 #include "porlu/api/model/product_update_param.h"
 
 #include <QCoroTask>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -70,11 +72,18 @@ public:
     // The question's text, the title as it stands between straight quotation marks.
     static QString deleteQuestion(const QString &title);
 
+    // A change of the seller's own (status, delete, copy) is on its way to the server: the live events it sets
+    // off are its echo, read by the reload after it.
+    bool isChanging() const { return m_changing > 0; }
+    // How the list is read again after such a change; none: at once.
+    void setReloadAfterChange(std::function<QCoro::Task<>()> reload) { m_reloadAfterChange = std::move(reload); }
+
 Q_SIGNALS:
     void changed();
 
 private:
     QCoro::Task<> runLoad(bool refresh);
+    QCoro::Task<> reloadAfterChange();
     void resetPagination();
     void notify() { Q_EMIT changed(); }
 
@@ -92,6 +101,8 @@ private:
     bool m_hasMore = true;
     // Raised by every refresh: a load that began under an older one applies nothing.
     quint64 m_generation = 0;
+    int m_changing = 0;
+    std::function<QCoro::Task<>()> m_reloadAfterChange;
     core::CoroutineScope m_scope; // what runs ends with the controller
 };
 

@@ -109,6 +109,7 @@ SellerProductManagementPage::SellerProductManagementPage(SellerProductManagement
     surface.setColor(QPalette::Window, kitScheme(this).surface);
     setPalette(surface);
     m_controller = new ProductManagementController(m_services.stores, m_services.products, this);
+    m_controller->setReloadAfterChange([this] { return reloadAfterOwnChange(); });
     KitClock &clock = m_services.clock ? *m_services.clock : KitClock::system();
     m_searchDebounce = clock.createTimer(this);
     connect(m_searchDebounce, &KitTimer::timeout, this, &SellerProductManagementPage::searchPaused);
@@ -780,7 +781,25 @@ void SellerProductManagementPage::eventArrived(const QString &type)
         m_liveReloadWhenShown = true;
         return;
     }
+    // The echo of a change made here: the reload after the change reads it.
+    if (m_controller->isChanging() && !m_liveReloading) {
+        m_liveReloadAfterChange = true;
+        return;
+    }
     startLiveReload();
+}
+
+QCoro::Task<> SellerProductManagementPage::reloadAfterOwnChange()
+{
+    m_liveReloadAfterChange = false;
+    if (m_liveReloading) {
+        // A reload still waiting reads the change too; one already sent brings one more after it.
+        if (!m_liveReloadWaiting)
+            m_liveReloadAgain = true;
+        co_return;
+    }
+    m_liveReloading = true;
+    co_await reloadForLiveEvents();
 }
 
 void SellerProductManagementPage::startLiveReload()
@@ -994,7 +1013,19 @@ void SellerProductManagementPage::openProduct(qint64 id)
 
 void SellerProductManagementPage::createProduct()
 {
-    openRoute(m_services.router, SellerProductRoute(), u"SellerProductManagementPage.create"_qs);
+    m_actions.launch(openNewProduct(), u"SellerProductManagementPage.create"_qs);
+}
+
+QCoro::Task<> SellerProductManagementPage::openNewProduct()
+{
+    // As an edit: the new product's events wait for the page's return, which reloads the list once for both.
+    m_editing = true;
+    auto result = co_await m_actions.guard(attempt(m_services.router.push(SellerProductRoute())));
+    m_editing = false;
+    if (!result)
+        m_logger.warning(u"Opening the product page failed"_qs, result.describeForLog());
+    if (m_liveReloadWhenShown || (result && result->toBool()))
+        startLiveReload();
 }
 
 void SellerProductManagementPage::openImport()

@@ -128,6 +128,10 @@ private:
     // One reload and one notice per kind for a burst of live events (a batch import announces each product);
     // events that arrive while it loads bring one more reload after it.
     QCoro::Task<> reloadForLiveEvents();
+    // The reload after a change the seller made here: it also takes the change's own events, those that came
+    // while the change was on its way and those of the next turns.
+    QCoro::Task<> reloadAfterOwnChange();
+    QCoro::Task<> openNewProduct();
     void showLiveEventNotice(const QString &type);
     void startLoad(bool refresh, const QString &context);
     void requestNextPage(bool bySeller);
@@ -211,6 +215,8 @@ private:
     bool m_liveReloadWaiting = false;
     // Events that came while the list was out of sight: one reload when it shows again.
     bool m_liveReloadWhenShown = false;
+    // Events that came while a change of the seller's own was on its way: its reload takes them.
+    bool m_liveReloadAfterChange = false;
     // While a product page opened from here is on top: its return reloads the list.
     bool m_editing = false;
     core::PageLoad m_shown;

@@ -208,12 +208,28 @@ bool SellerPostsList::isLiked(const api::PostResponse &post) const
     return post.isLikedByCurrentUser.value_or(false);
 }
 
+void SellerPostsList::setStoreIdentity(std::optional<qint64> storeId, std::optional<QString> name,
+                                       std::optional<QString> logoUrl)
+{
+    m_storeId = storeId;
+    m_storeName = std::move(name);
+    m_storeLogo = std::move(logoUrl);
+    if (!m_posts.isEmpty())
+        renderCards();
+}
+
 SellerPost SellerPostsList::convertToSellerPost(const api::PostResponse &post) const
 {
     const auto &l = l10n::catalogue();
     SellerPost shown;
     shown.authorName = post.storeName.value_or(post.authorName.value_or(l.sellerPostsSellerNameUnavailable()));
     shown.authorAvatarUrl = post.storeLogo ? post.storeLogo : post.authorAvatar;
+    // The store's name and logo of today, not those of the day the post went out.
+    const bool ours = !m_storeId || !post.storeId || *post.storeId == *m_storeId;
+    if (ours && m_storeName && !m_storeName->trimmed().isEmpty())
+        shown.authorName = *m_storeName;
+    if (ours && m_storeLogo && !m_storeLogo->trimmed().isEmpty())
+        shown.authorAvatarUrl = m_storeLogo;
     shown.title = post.title.value_or(QString());
     shown.content = post.content.value_or(QString());
     shown.imageUrls = post.imageUrls.items();

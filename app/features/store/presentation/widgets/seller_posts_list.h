@@ -56,6 +56,10 @@ public:
     QPushButton *retryButton() const { return m_retry; }
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
 
+    // The store as its page shows it now: its posts carry the name and logo they were published under, and
+    // show these instead once set. Another store's post (by its id) keeps its own.
+    void setStoreIdentity(std::optional<qint64> storeId, std::optional<QString> name, std::optional<QString> logoUrl);
+
     QCoro::Task<> loadPosts(bool refresh = false);
     QCoro::Task<> onRefresh();
     void onLoadMore();
@@ -74,6 +78,9 @@ private:
 
     qint64 m_sellerId;
     api::DefaultApi &m_defaultApi;
+    std::optional<qint64> m_storeId;
+    std::optional<QString> m_storeName;
+    std::optional<QString> m_storeLogo;
     QList<api::PostResponse> m_posts;
     bool m_isLoading = false;
     std::optional<QString> m_failure; // why the first page did not come, while no post is shown

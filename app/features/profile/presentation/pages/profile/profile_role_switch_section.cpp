@@ -95,6 +95,11 @@ void RoleCard::setState(const QString &title, const QString &subtitle, bool isSe
     m_look = isDisabled ? Look::disabled : isSelected ? Look::selected : Look::plain;
     m_onTap = std::move(onTap);
     setChecked(isSelected);
+    // A focused card being disabled would hand its focus on to the next control, and the page's scroll area
+    // would scroll that into view behind the dialog the tap opened.
+    // The window's focus counts too: it moves on when the card is disabled even while the window is inactive.
+    if (!m_onTap && (hasFocus() || (window() && window()->focusWidget() == this)))
+        clearFocus();
     setEnabled(static_cast<bool>(m_onTap));
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(title);
