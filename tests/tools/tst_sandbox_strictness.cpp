@@ -87,6 +87,69 @@ class SandboxStrictnessTest : public QObject
         return received + socket.readAll();
     }
 
+    // A JSON request with the bearer token when one is given, whose answer's Retry-After is kept.
+    Exchange send(const QByteArray &method, const QString &path, const QByteArray &body, const QString &token)
+    {
+        QNetworkRequest request(QUrl(m_session.origin() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        QNetworkReply *reply = m_nam.sendCustomRequest(request, method, body);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        Exchange exchange;
+        exchange.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        exchange.retryAfter = reply->rawHeader("Retry-After");
+        exchange.body = reply->readAll();
+        reply->deleteLater();
+        return exchange;
+    }
+
+    // One check of a code or a secret on the road named, for the seller's account and address (the binding
+    // road: the buyer's account and an address nobody has).
+    Exchange checkSecret(const QString &road, const QString &given, const QString &token)
+    {
+        const QByteArray code = given.toLatin1();
+        if (road == u"password")
+            return post(u"/api/auth/login"_qs, passwordBody("username", "seller", given));
+        if (road == u"sign-in code")
+            return post(u"/api/auth/email-login/verify"_qs,
+                        "{\"email\":\"seller@example.com\",\"verificationCode\":\"" + code + "\"}");
+        if (road == u"binding code")
+            return send("POST", u"/api/auth/bind-email"_qs,
+                        "{\"email\":\"nobody@example.net\",\"verificationCode\":\"" + code + "\"}", token);
+        if (road == u"verification code")
+            return send("POST", u"/api/auth/email-verification/verify?email=seller%40example.com&code="_qs + given, {},
+                        token);
+        if (road == u"reset code")
+            return post(u"/api/auth/reset-password-with-code?email=seller%40example.com&code="_qs + given, {});
+        return send("POST", u"/api/auth/change-password"_qs,
+                    "{\"oldPassword\":\"" + code
+                        + "\",\"newPassword\":\"fresh-pass-1\",\"confirmNewPassword\":"
+                          "\"fresh-pass-1\"}",
+                    token);
+    }
+
+    // Asks the road's code for the address of checkSecret; empty when none is logged.
+    QString sendCode(const QString &road, const QString &token)
+    {
+        Exchange sent;
+        QString email = u"seller@example.com"_qs;
+        if (road == u"sign-in code") {
+            sent = post(u"/api/auth/email-login/send-code"_qs, "{\"email\":\"seller@example.com\"}");
+        } else if (road == u"binding code") {
+            email = u"nobody@example.net"_qs;
+            sent = send("POST", u"/api/auth/forgot-password?email=nobody%40example.net"_qs, {}, token);
+        } else if (road == u"verification code") {
+            sent = send("POST", u"/api/auth/email-verification/resend?email=seller%40example.com"_qs, {}, token);
+        } else {
+            sent = post(u"/api/auth/forgot-password?email=seller%40example.com"_qs, {});
+        }
+        return sent.status == 200 ? lastEmailCode(email) : QString();
+    }
+
     QByteArray passwordBody(const QByteArray &field, const QByteArray &name, const QString &password)
     {
         return "{\"" + field + "\":\"" + name + "\",\"password\":\"" + password.toLatin1() + "\"}";
@@ -192,9 +255,115 @@ private Q_SLOTS:
         QCOMPARE(attempt(true).status, 429);
         QCOMPARE(attempt(true).retryAfter, QByteArray("1"));
         m_now += 1; // the first wrong attempt leaves the window: four remain, one more may be tried
+        // Wrong tries threw the code away: a new one is sent, a minute after the first.
+        if (road == u"code")
+            QCOMPARE(post(u"/api/auth/email-login/send-code"_qs, "{\"email\":\"seller@example.com\"}").status, 200);
         const Exchange accepted = attempt(true);
         QCOMPARE(accepted.status, 200);
         QVERIFY(!sandboxStrictnessTextOf(porlu::api::tryParseJson(accepted.body).value_or(Json()), "token").isEmpty());
+    }
+
+    void everyCheckOfASecretIsLimited_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("wrongStatus");
+        QTest::addColumn<QByteArray>("account"); // whose sign-in the same limit then holds back
+        QTest::newRow("password sign-in") << u"password"_qs << 401 << QByteArray("seller");
+        QTest::newRow("e-mail sign-in code") << u"sign-in code"_qs << 401 << QByteArray("seller");
+        QTest::newRow("binding code") << u"binding code"_qs << 400 << QByteArray("buyer");
+        QTest::newRow("verification code") << u"verification code"_qs << 400 << QByteArray("seller");
+        QTest::newRow("password reset code") << u"reset code"_qs << 400 << QByteArray("seller");
+        QTest::newRow("old password of a change") << u"old password"_qs << 400 << QByteArray("seller");
+    }
+
+    // Five wrong codes or secrets in a minute, on any road, and every further check of that account or
+    // address is answered 429 with the seconds left; the account's password sign-in is held back by the
+    // same limit, another account is not.
+    void everyCheckOfASecretIsLimited()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, wrongStatus);
+        QFETCH(QByteArray, account);
+        const QString token = m_session.signIn(account);
+        QVERIFY(!token.isEmpty());
+        for (int wrong = 0; wrong < 5; ++wrong) {
+            QCOMPARE(checkSecret(road, u"00000%1"_qs.arg(wrong), token).status, wrongStatus);
+            m_now += 1;
+        }
+        const Exchange limited = checkSecret(road, u"000009"_qs, token);
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.retryAfter, QByteArray("55"));
+        const Exchange signIn = post(u"/api/auth/login"_qs, passwordBody("username", account, kSandboxTestPassword));
+        QCOMPARE(signIn.status, 429);
+        QCOMPARE(signIn.retryAfter, QByteArray("55"));
+        QVERIFY(!m_session.signIn(account == "buyer" ? "seller" : "buyer").isEmpty());
+        if (road == u"binding code") {
+            // The address is held back too, for whichever account tries it.
+            const QString other = m_session.signIn("seller2");
+            QCOMPARE(checkSecret(road, u"000010"_qs, other).status, 429);
+        }
+        m_now += 55;
+        QCOMPARE(post(u"/api/auth/login"_qs, passwordBody("username", account, kSandboxTestPassword)).status, 200);
+    }
+
+    void aCodeIsThrownAwayAfterThreeWrongTries_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("wrongTries");
+        QTest::addColumn<bool>("accepted");
+        for (const QString &road :
+             {u"sign-in code"_qs, u"binding code"_qs, u"verification code"_qs, u"reset code"_qs}) {
+            QTest::addRow("%s after two wrong tries", qPrintable(road)) << road << 2 << true;
+            QTest::addRow("%s after three wrong tries", qPrintable(road)) << road << 3 << false;
+        }
+    }
+
+    void aCodeIsThrownAwayAfterThreeWrongTries()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, wrongTries);
+        QFETCH(bool, accepted);
+        const QString token = m_session.signIn(road == u"binding code" ? "buyer" : "seller");
+        const QString code = sendCode(road, token);
+        QCOMPARE(code.size(), 6);
+        for (int wrong = 0; wrong < wrongTries; ++wrong) {
+            const QString guess = u"%1"_qs.arg((code.toInt() + 1 + wrong) % 1000000, 6, 10, QChar(u'0'));
+            QVERIFY(checkSecret(road, guess, token).status >= 400);
+        }
+        QCOMPARE(checkSecret(road, code, token).status == 200, accepted);
+    }
+
+    void sendingCodesIsThrottled_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("e-mail sign-in code")
+            << u"/api/auth/email-login/send-code"_qs << QByteArray("{\"email\":\"seller@example.com\"}") << false;
+        QTest::newRow("e-mail sign-in code to an unknown address")
+            << u"/api/auth/email-login/send-code"_qs << QByteArray("{\"email\":\"nobody@example.net\"}") << false;
+        QTest::newRow("password reset code")
+            << u"/api/auth/forgot-password?email=seller%40example.com"_qs << QByteArray() << false;
+        QTest::newRow("binding code") << u"/api/auth/forgot-password?email=nobody%40example.net"_qs << QByteArray()
+                                      << true;
+        QTest::newRow("verification code")
+            << u"/api/auth/email-verification/resend?email=seller%40example.com"_qs << QByteArray() << true;
+    }
+
+    // One code a minute to an address on each road; the refusal says when the next may be asked for.
+    void sendingCodesIsThrottled()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, signedIn);
+        const QString token = signedIn ? m_session.signIn("seller") : QString();
+        QCOMPARE(send("POST", path, body, token).status, 200);
+        m_now += 20;
+        const Exchange throttled = send("POST", path, body, token);
+        QCOMPARE(throttled.status, 429);
+        QCOMPARE(throttled.retryAfter, QByteArray("40"));
+        m_now += 40;
+        QCOMPARE(send("POST", path, body, token).status, 200);
     }
 
     // A declared body above the stated size, or a chunk that would take one above it, is answered 413 before

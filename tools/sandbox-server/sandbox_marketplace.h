@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -76,6 +77,7 @@ private:
     struct PendingCode {
         QString code;
         qint64 expiresAt = 0;
+        int wrongTries = 0; // the code is thrown away at kMaxCodeTries
     };
 
     using Reply = http::HttpReply;
@@ -243,12 +245,26 @@ private:
     Reply login(const http::HttpRequest &request);
     Reply sendEmailCode(const http::HttpRequest &request);
     Reply verifyEmailCode(const http::HttpRequest &request);
-    // Wrong sign-in attempts, per road and account name: after kMaxWrongAttempts within kAttemptWindowSecs
-    // every attempt is answered 429 until the oldest of them leaves the window.
+    // Wrong passwords, codes and secrets, per account and per e-mail address, whichever road checks them:
+    // after kMaxWrongAttempts within kAttemptWindowSecs every check of that key is answered 429 until the
+    // oldest of them leaves the window.
     static constexpr int kMaxWrongAttempts = 5;
     static constexpr qint64 kAttemptWindowSecs = 60;
+    // A sent code takes this many wrong tries; one address gets one code a road in kCodeResendSecs.
+    static constexpr int kMaxCodeTries = 3;
+    static constexpr qint64 kCodeResendSecs = 60;
+    static QString accountAttemptKey(qint64 accountId);
+    static QString addressAttemptKey(const QString &email);
     std::optional<Reply> attemptsExhausted(const QString &key);
+    std::optional<Reply> attemptsExhausted(const QStringList &keys);
     void noteWrongAttempt(const QString &key);
+    void noteWrongAttempts(const QStringList &keys);
+    // The check's keys: the address's own and, when an account has the address, that account's.
+    QStringList addressAttemptKeys(const QString &email) const;
+    // 429 while the road sent the address a code less than kCodeResendSecs ago; else notes this sending.
+    std::optional<Reply> codeSendingThrottled(const QString &road, const QString &email);
+    // Takes a pending code when `code` is it; a wrong one counts a try and the last try throws it away.
+    bool takePendingCode(QHash<QString, PendingCode> &codes, const QString &email, const QString &code);
     Reply refreshToken(const http::HttpRequest &request);
     Reply logout(const http::HttpRequest &request);
     Reply currentUser(const http::HttpRequest &request);
@@ -857,7 +873,8 @@ private:
     std::map<qint64, api::Json> m_carts;         // per user, an array of cart lines
     qint64 m_nextCartItemId = 1;
     QHash<QString, PendingCode> m_emailCodes;            // by lower-case e-mail
-    QHash<QString, QList<qint64>> m_wrongAttempts;       // road and lower-case name -> times of wrong attempts
+    QHash<QString, QList<qint64>> m_wrongAttempts;       // account or address key -> times of wrong attempts
+    QHash<QString, qint64> m_codesSentAt;                // road and lower-case e-mail -> last code sent
     QHash<QString, Session> m_sessions;                  // by session id; gone at sign-out
     std::map<int, std::pair<qint64, QString>> m_streams; // stream id -> user id, session
     struct QueuedEvent {
