@@ -415,6 +415,55 @@ private Q_SLOTS:
         QTest::newRow("image from a local file") << list + u"<img src=\"file:///etc/hosts\">"_qs << true << false;
         QTest::newRow("link to a local file") << list + u"<a href = 'FILE:/home/x'>x</a>"_qs << true << false;
         QTest::newRow("the word file: in the text") << list + u"<p>file: one</p>"_qs << false << false;
+        // The markup as a browser reads it: references decoded, an allow-list of elements, attributes and
+        // schemes. The client shows a home as source, so its check leaves these to the server.
+        QTest::newRow("file: by a decimal reference")
+            << list + u"<img src=\"&#102;ile:///etc/hosts\">"_qs << true << false;
+        QTest::newRow("file: by hexadecimal references")
+            << list + u"<a href=\"&#x66;&#X69;le:/home/x\">x</a>"_qs << true << false;
+        QTest::newRow("javascript: link") << list + u"<a href=\"javascript:alert(1)\">x</a>"_qs << true << false;
+        QTest::newRow("javascript: with a tab and a named colon")
+            << list + u"<a href=\" java&Tab;script&colon;alert(1)\">x</a>"_qs << true << false;
+        QTest::newRow("data: image") << list + u"<img src=data:image/svg+xml,x>"_qs << true << false;
+        QTest::newRow("onclick") << list + u"<p onclick=\"alert(1)\">x</p>"_qs << true << false;
+        QTest::newRow("onerror, unquoted") << list + u"<img src=x.png onerror=alert(1)>"_qs << true << false;
+        QTest::newRow("onload") << u"<body onload=\"alert(1)\">"_qs + list + u"</body>"_qs << true << false;
+        QTest::newRow("style url()") << list + u"<div style=\"background:url(https://t.example/p.gif)\">x</div>"_qs
+                                     << true << false;
+        QTest::newRow("style url() written with an escape")
+            << list + u"<div style=\"background:u\\72 l(x.gif)\">x</div>"_qs << true << false;
+        QTest::newRow("@import in a style element")
+            << list + u"<style>@import 'https://t.example/a.css';</style>"_qs << true << false;
+        QTest::newRow("object") << list + u"<object data=\"https://t.example/x\"></object>"_qs << true << false;
+        QTest::newRow("embed") << list + u"<EMBED src=\"https://t.example/x\">"_qs << true << false;
+        QTest::newRow("meta refresh") << u"<meta http-equiv=\"refresh\" content=\"0;url=https://t.example/\">"_qs + list
+                                      << true << false;
+        QTest::newRow("base") << u"<base href=\"https://t.example/\">"_qs + list << true << false;
+        QTest::newRow("remote stylesheet")
+            << u"<link rel=\"stylesheet\" href=\"https://t.example/a.css\">"_qs + list << true << false;
+        QTest::newRow("svg") << list + u"<svg><a href=\"https://t.example\">x</a></svg>"_qs << true << false;
+        QTest::newRow("the editor's sample frame")
+            << u"<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+               "content=\"width=device-width, initial-scale=1\"><title>Shop &amp; more</title><style>body { margin: "
+               "0; } @media (max-width: 640px) { h1 { font-size: 30px; } }</style></head><body><section "
+               "class=\"hero\"><h1>Hi</h1></section>"_qs
+                   + list + u"</body></html>"_qs
+            << false << false;
+        QTest::newRow("http and https addresses")
+            << list
+                   + u"<a href=\"https://example.com/x\" target=\"_blank\" rel=\"noopener\">x</a>"
+                     "<img src=\"HTTP://example.com/a.png\" alt=\"a\" width=\"40\">"_qs
+            << false << false;
+        QTest::newRow("relative addresses and placeholders")
+            << u"<porlu-product-list limit=\"3\" card=\"custom\"><template><article class=\"pick\"><img "
+               "src=\"{{product.imageUrl}}\" alt=\"{{product.title}}\"><a href=\"#top\">Top</a><a "
+               "href=\"/store/7\">Store</a><porlu-action type=\"open-product\">Go</porlu-action></article>"
+               "</template></porlu-product-list>"_qs
+            << false << false;
+        QTest::newRow("a plain inline style")
+            << list + u"<div style=\"color:#17202a;padding:8px\">x</div>"_qs << false << false;
+        QTest::newRow("handler words and references in the text")
+            << list + u"<p>onclick=x &amp; javascript:y &#x1F375; <!-- <object> --></p>"_qs << false << false;
     }
 
     void storefrontHomeIsHeldToTheRulesWhenSaved()
