@@ -310,6 +310,9 @@ private:
     api::Json orderView(const api::Json &order) const;
     // Gives the buyer of a cancelled, paid order its amount back (a REFUND row, BALANCE_INCREASED).
     void refundCancelledOrder(api::Json &order);
+    // Credits the buyer of an order with `amount` (USDT) returned: a ledger row "REFUND" and the balance event;
+    // the order's refund amount and time say so.
+    void refundOrderAmount(api::Json &order, double amount, const QString &description);
     // The buyer's side of a digital order (sandbox_orders.cpp): cancelling it while the seller still works on
     // it, confirming or rejecting the seller's delivery proof, and the proof's check, which no AI service
     // answers here.
