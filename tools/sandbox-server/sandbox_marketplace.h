@@ -631,6 +631,8 @@ private:
     bool loadAdminMoneyFlowsSeed(QString *error);
     // The order the path's second segment names, or null.
     api::Json *moneyFlowOrder(api::Json &orders, const http::HttpRequest &request);
+    // 409 when a withdrawal or a deposit holds the hash already.
+    std::optional<Reply> moneyFlowHashTaken(const QString &hash) const;
     // Adds `cents` (below zero: takes them) to the balance and total assets with a ledger row of `type` and the
     // balance event.
     void adjustWalletBy(qint64 userId, qint64 cents, const char *type, const QString &description,
