@@ -471,7 +471,9 @@ HttpReply SandboxMarketplace::adminDeleteReview(const HttpRequest &request)
                           : m_reviews.end();
     if (found == m_reviews.end())
         return errorReply(404, "REVIEW_NOT_FOUND", QStringLiteral("No such review"));
+    const qint64 seller = integerOf(*found, "reviewedUserId").value_or(0);
     m_reviews.erase(found);
+    refreshSellerRating(seller);
     Q_EMIT logLine(QStringLiteral("  review %1 deleted").arg(*id));
     return writeDoneWithoutBody();
 }

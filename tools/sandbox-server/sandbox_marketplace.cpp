@@ -146,14 +146,20 @@ bool SandboxMarketplace::loadSeed(QString *error)
         m_notifications[id] = Json::array({notice});
     }
     // The orders name addresses of their buyers' address books.
-    return loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error)
-           && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error)
-           && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error)
-           && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error)
-           && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error)
-           && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error)
-           && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error) && loadAdminSystemSeed(error)
-           && loadAdminOperationsSeed(error) && loadAdminTgGroupsSeed(error) && loadAdminFilesSeed(error);
+    const bool loaded =
+        loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error)
+        && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error)
+        && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error)
+        && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error)
+        && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error)
+        && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error)
+        && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error) && loadAdminSystemSeed(error)
+        && loadAdminOperationsSeed(error) && loadAdminTgGroupsSeed(error) && loadAdminFilesSeed(error);
+    if (!loaded)
+        return false;
+    for (const Json &store : std::as_const(m_stores))
+        refreshSellerRating(integerOf(store, "sellerId").value_or(0));
+    return true;
 }
 
 bool SandboxMarketplace::listen(quint16 port)

@@ -511,6 +511,8 @@ private:
     Reply updateMyStore(const http::HttpRequest &request);
     api::Json *myStoreRecord(qint64 sellerId);  // none when the seller has no store
     api::Json m_myStores = api::Json::object(); // the full store records by seller id
+    // Writes the seller's rating and its count, from the reviews the seller received, into the store records.
+    void refreshSellerRating(qint64 sellerId);
     // The account's own promo code and the application for one (sandbox_promo_codes.cpp), seeded from
     // promo_codes.json.
     bool loadPromoCodeSeed(QString *error);

@@ -276,6 +276,7 @@ HttpReply SandboxMarketplace::createReview(const HttpRequest &request)
     review["createdAt"] = created;
     review["updatedAt"] = created;
     m_reviews.push_back(review);
+    refreshSellerRating(integerOf(review, "reviewedUserId").value_or(0));
     // The order now carries its review, so neither its card nor its detail offers another.
     (*order)["reviewedAt"] = created;
     (*order)["updatedAt"] = created;
