@@ -263,6 +263,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
     const QByteArray &method = request.method;
     if (path.startsWith("/admin/"))
         return routeAdmin(request, path);
+    // A stored file by its object name, which may hold slashes.
+    if (method == "GET" && path.startsWith("/files/"))
+        return storedFile(path.mid(static_cast<qsizetype>(sizeof("/files/") - 1)));
 
     using Handler = HttpReply (SandboxMarketplace::*)(const HttpRequest &);
     struct Route {

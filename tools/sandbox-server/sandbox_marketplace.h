@@ -93,6 +93,7 @@ private:
                             const QString &description, const QString &tags);
     Reply adminSearchFileRecords(const http::HttpRequest &request);
     Reply adminDeleteFileRecord(const http::HttpRequest &request);
+    Reply storedFile(const QByteArray &objectPath);
     Reply adminAutoCleanFiles(const http::HttpRequest &request);
     Reply adminDeleteAppVersion(const http::HttpRequest &request);
     const api::Json *appVersions(QString *reason);
