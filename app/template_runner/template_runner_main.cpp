@@ -6,8 +6,9 @@
 //   porlu-template-runner --deadline-ms N --memory-bytes N --stack-bytes N
 //
 // The runtime holds only the language's own objects: no files, processes, timers, modules or network. Once the
-// script is read, the process may gain no privileges (no set-user-id program could raise it) and, on Linux, a
-// system-call filter lets it do no more than the runtime needs: memory, the clock, writing its answer, ending.
+// script is read, the process holds only its standard streams, may gain no privileges (no set-user-id program
+// could raise it) and, on Linux, a system-call filter lets it do no more than the runtime needs: anonymous
+// memory, the clock, writing its answer, ending. It ends with the program that started it.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,13 @@
 #include <sys/resource.h>
 #endif
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <dirent.h>
+#include <unistd.h>
+#endif
+
 #if defined(__linux__)
+#include <csignal>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -150,8 +157,15 @@ bool installSyscallFilter()
         jump(equals, 1, 1, 0),
         statement(give, SECCOMP_RET_KILL_PROCESS),
         statement(give, SECCOMP_RET_ALLOW),
-        // Memory the allocator maps or protects is never executable.
-        jump(equals, SYS_mmap, 1, 0),
+        // The allocator maps anonymous memory only (no descriptor's file, shared or not), never executable.
+        jump(equals, SYS_mmap, 0, 7),
+        statement(load, argLow(3)),
+        jump(anyBits, MAP_ANONYMOUS, 1, 0),
+        statement(give, SECCOMP_RET_KILL_PROCESS),
+        statement(load, argLow(2)),
+        jump(anyBits, PROT_EXEC, 0, 1),
+        statement(give, SECCOMP_RET_KILL_PROCESS),
+        statement(give, SECCOMP_RET_ALLOW),
         jump(equals, SYS_mprotect, 0, 4),
         statement(load, argLow(2)),
         jump(anyBits, PROT_EXEC, 0, 1),
@@ -177,14 +191,63 @@ bool installSyscallFilter()
 }
 #endif
 
-// What the process may do from here on: gain no privileges, and on Linux make only the calls of the filter.
-// The answer's buffer and the time zone are set first, so neither needs a call the filter refuses.
+// Every descriptor but the three standard streams is closed: whatever the program (or its libraries) left
+// open without close-on-exec reaches the runner, and no script may read or write through it.
+bool closeInheritedDescriptors()
+{
+#if defined(__linux__) && defined(SYS_close_range)
+    if (syscall(SYS_close_range, 3U, ~0U, 0U) == 0)
+        return true;
+#endif
+#if defined(__unix__) || defined(__APPLE__)
+    // Without close_range: the descriptors the process holds, as the system lists them.
+    DIR *listing = opendir("/proc/self/fd");
+    if (!listing)
+        listing = opendir("/dev/fd");
+    if (listing) {
+        const int own = dirfd(listing);
+        int found[1024];
+        bool more = true;
+        while (more) {
+            // Collected first, then closed: closing while the listing is read could skip entries.
+            int count = 0;
+            rewinddir(listing);
+            more = false;
+            while (const dirent *entry = readdir(listing)) {
+                char *end = nullptr;
+                const long fd = std::strtol(entry->d_name, &end, 10);
+                if (!end || *end != '\0' || end == entry->d_name || fd < 3 || fd == own)
+                    continue;
+                if (count == int(sizeof found / sizeof found[0])) {
+                    more = true;
+                    break;
+                }
+                found[count++] = int(fd);
+            }
+            for (int i = 0; i < count; ++i)
+                close(found[i]);
+        }
+        closedir(listing);
+        return true;
+    }
+    const long highest = sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < (highest > 0 ? highest : 65536); ++fd)
+        close(int(fd));
+#endif
+    return true;
+}
+
+// What the process may do from here on: gain no privileges, hold no descriptor but its standard streams, and
+// on Linux make only the calls of the filter. The answer's buffer and the time zone are set first, so neither
+// needs a call the filter refuses.
 bool confineProcess()
 {
     static char answerBuffer[1 << 16];
     std::setvbuf(stdout, answerBuffer, _IOFBF, sizeof answerBuffer);
     // The time zone is read now: a script's local dates need it, and no file opens later.
     tzset();
+    if (!closeInheritedDescriptors())
+        return false;
 #if defined(__linux__)
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return false;
@@ -232,8 +295,21 @@ void answerException(JSContext *context)
 
 } // namespace
 
+// The runner ends with the program that started it: the kernel stops it when its parent goes. A parent that
+// went while this was asked for has left it to another process, and the runner ends at once. (One gone even
+// earlier closed the script's pipe: the answer finds no reader and the runner ends on writing it.)
+void endWithParent()
+{
+#if defined(__linux__)
+    const pid_t parent = getppid();
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || getppid() != parent)
+        std::_Exit(3);
+#endif
+}
+
 int main(int argc, char **argv)
 {
+    endWithParent();
     Limits limits;
     if (!readArguments(argc, argv, limits)) {
         std::fputs("usage: porlu-template-runner --deadline-ms N --memory-bytes N --stack-bytes N\n", stderr);

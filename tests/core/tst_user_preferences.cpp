@@ -115,6 +115,7 @@ private Q_SLOTS:
     void settingsStoreSurvivesAReopen();
     void settingsStoreRemovalAndClearSurviveAReopen();
     void settingsFileIsReadableByItsOwnerAlone();
+    void aWiderFileAndFolderAreNarrowedWhenOpened();
     void keychainWithoutSecretServiceKeepsTokensInMemoryOnly();
 };
 
@@ -784,6 +785,33 @@ void TestUserPreferences::settingsFileIsReadableByItsOwnerAlone()
     QVERIFY(resultOf(reopened.setString(u"language"_qs, u"th"_qs)));
     QCOMPARE(QFileInfo(path).permissions() & othersBits, QFileDevice::Permissions());
     QCOMPARE(SettingsKeyValueStore(path).getString(u"language"_qs), u"th"_qs);
+}
+
+// A file and folder left readable by others (an older version, a copy by hand) are 0600 and 0700 as soon as the
+// store is opened, before any write, and what the file held is read as before.
+void TestUserPreferences::aWiderFileAndFolderAreNarrowedWhenOpened()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"config"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u"/preferences.ini"_qs;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nlanguage=th\n");
+    }
+    const QFileDevice::Permissions wide =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path, wide));
+    QVERIFY(
+        QFile::setPermissions(folder, wide | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    const SettingsKeyValueStore store(path);
+    QCOMPARE(QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(QFileInfo(folder).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(store.getString(u"language"_qs), u"th"_qs);
 }
 
 void TestUserPreferences::keychainWithoutSecretServiceKeepsTokensInMemoryOnly()

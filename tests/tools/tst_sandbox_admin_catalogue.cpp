@@ -288,6 +288,43 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, buyer).status, 403);
     }
 
+    // A new banner with a key another banner holds is refused in words and leaves that banner as it was; an
+    // edit (no create flag) writes its own banner; a new key is created.
+    void aNewBannerDoesNotTakeAnotherBannersKey()
+    {
+        const auto placement = [this](const std::string &key) {
+            const Json carousel = catalogueJson(
+                m_session.call("GET", u"/api/admin/marketplace-ui/product-list-carousel"_qs, {}, m_admin));
+            for (const Json &item : carousel["items"]) {
+                if (item.value("placementKey", std::string()) == key)
+                    return item;
+            }
+            return Json();
+        };
+        const Json before = placement("community");
+        QVERIFY(before.is_object());
+        const QString path = u"/api/admin/marketplace-ui/product-list-carousel/items"_qs;
+        const auto body = [](const char *key, const char *title) {
+            return QByteArray("{\"placementKey\":\"") + key
+                   + "\",\"status\":\"ENABLED\",\"placementType\":\"APP_INSTALL\",\"title\":\"" + title
+                   + "\",\"actionType\":\"NONE\",\"priority\":3}";
+        };
+        const SandboxAnswer taken =
+            m_session.call("PUT", path + u"?create=true"_qs, body("community", "Mine"), m_admin);
+        QCOMPARE(taken.status, 409);
+        QCOMPARE(taken.code(), u"PLACEMENT_KEY_TAKEN"_qs);
+        QVERIFY(QString::fromStdString(taken.json().value("message", std::string())).contains(u"community"_qs));
+        QVERIFY(placement("community") == before);
+
+        QCOMPARE(m_session.call("PUT", path + u"?create=true"_qs, body("spring-fair", "Spring"), m_admin).status, 200);
+        QCOMPARE(placement("spring-fair").value("title", std::string()), std::string("Spring"));
+        QVERIFY(placement("community") == before);
+        const SandboxAnswer edited = m_session.call("PUT", path, body("community", "Edited"), m_admin);
+        QCOMPARE(edited.status, 200);
+        QCOMPARE(placement("community").value("title", std::string()), std::string("Edited"));
+        QVERIFY(placement("community")["id"] == before["id"]);
+    }
+
     void theBuyerIsRefused()
     {
         const QString buyer = m_session.signIn("buyer");

@@ -4,10 +4,21 @@
 // the unused records, a deleted app version gone from the apps answer, and the buyer refused.
 #include "sandbox_test_support.h"
 
+#include "features/admin/operations/file_record_display.h"
+
+#include "porlu/config/app_settings.h"
+#include "porlu/config/service_settings.h"
+
 #include <QEventLoop>
 #include <QHttpMultiPart>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+
+#include <tuple>
 
 using porlu::api::Json;
 using porlu::test::SandboxAnswer;
@@ -148,6 +159,60 @@ private Q_SLOTS:
             m_session.call("DELETE", u"/api/files/order%2FSO20279%2Finvoice.pdf"_qs, {}, m_admin);
         QCOMPARE(again.status, 404);
         QCOMPARE(again.json()["success"].get<bool>(), false);
+    }
+
+    void aStoredFileIsServedWhereTheProgramAsksForIt_data()
+    {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<QByteArray>("served"); // the answer's type; empty: refused 404
+        QTest::newRow("a picture without an address of its own")
+            << u"temp/old-banner.png"_qs << u"image/png"_qs << QByteArray("image/png");
+        QTest::newRow("a picture with its own address")
+            << u"product/5001-1.png"_qs << u"image/png"_qs << QByteArray("image/png");
+        QTest::newRow("a document without an address")
+            << u"order/SO20279/invoice.pdf"_qs << u"application/pdf"_qs << QByteArray("application/pdf");
+        QTest::newRow("no such record") << u"temp/nothing.png"_qs << u"image/png"_qs << QByteArray();
+    }
+
+    // The file pages show a record without an address of its own from the file-serving prefix and its name.
+    void aStoredFileIsServedWhereTheProgramAsksForIt()
+    {
+        QFETCH(QString, objectName);
+        QFETCH(QString, contentType);
+        QFETCH(QByteArray, served);
+        porlu::config::AppSettings::setApiBaseUrl(m_session.origin() + u"/api"_qs);
+        porlu::api::FileRecord record;
+        record.objectName = objectName;
+        record.contentType = contentType;
+        const QString address = contentType.startsWith(u"image/"_qs)
+                                    ? porlu::features::admin::imageUrlFor(record).value_or(QString())
+                                    : porlu::config::ServiceSettings::fileServingUrl() + objectName;
+        QCOMPARE(address, m_session.origin() + u"/api/files/"_qs + objectName);
+        const auto fetch = [this, &address] {
+            QNetworkReply *reply = m_nam.get(QNetworkRequest(QUrl(address)));
+            QEventLoop loop;
+            connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            loop.exec();
+            const auto answer =
+                std::tuple{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                           reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+            reply->deleteLater();
+            return answer;
+        };
+        const auto [status, type, body] = fetch();
+        QCOMPARE(status, served.isEmpty() ? 404 : 200);
+        if (served.isEmpty())
+            return;
+        QCOMPARE(type, served);
+        QVERIFY(!body.isEmpty());
+        if (served == "image/png")
+            QVERIFY(!QImage::fromData(body).isNull());
+        // Gone with its record.
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(objectName));
+        QCOMPARE(m_session.call("DELETE", u"/api/files/"_qs + encoded, {}, m_admin).status, 200);
+        QCOMPARE(std::get<0>(fetch()), 404);
     }
 
     void aCleanUpPreviewChangesNothing()

@@ -142,6 +142,47 @@ private Q_SLOTS:
         QCOMPARE(admin("POST", u"/api/withdraws/NOPE/complete?txHash="_qs + kHash64).status, 404);
     }
 
+    // A chain hash names one transfer: once it completed a withdrawal (TRC20 here) it completes neither
+    // another (ERC20) nor a deposit, in any letter case and with or without "0x"; the refusal says so in words
+    // and the orders stay as they were.
+    void aChainHashCompletesOneTransfer_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("hash");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("another withdrawal") << u"/api/withdraws/WDA102/complete?txHash="_qs << kHash64 << u"WDA102"_qs;
+        QTest::newRow("another withdrawal, upper case with 0x")
+            << u"/api/withdraws/WDA102/complete?txHash="_qs << u"0x"_qs + kHash64.toUpper() << u"WDA102"_qs;
+        QTest::newRow("a deposit") << u"/api/recharge/RCA201/complete?txHash="_qs << kHash64 << u"RCA201"_qs;
+        QTest::newRow("the hash of a seeded deposit")
+            << u"/api/withdraws/WDA102/complete?txHash="_qs
+            << u"9b8a7c6d5e4f30211203f4e5d6c7b8a90817263544536271809a8b7c6d5e4f30"_qs << u"WDA102"_qs;
+    }
+
+    void aChainHashCompletesOneTransfer()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, hash);
+        QFETCH(QString, id);
+        QCOMPARE(admin("POST", u"/api/withdraws/WDA101/complete?txHash="_qs + kHash64).status, 200);
+        const double frozen = figureOf("seller3", "freezeBalance");
+        const SandboxAnswer refused = admin("POST", path + hash);
+        QCOMPARE(refused.status, 409);
+        QCOMPARE(refused.code(), u"TX_HASH_USED"_qs);
+        const QString message = moneyFlowText(refused.json(), "message");
+        QVERIFY2(message.contains(u"already completed"_qs), qPrintable(message));
+        const bool withdrawal = id.startsWith(u"WDA"_qs);
+        const Json record = withdrawal
+                                ? withdrawNamed(id)
+                                : admin("POST", u"/api/recharge/search"_qs, "{\"rechargeId\":\"" + id.toUtf8() + "\"}")
+                                      .json()["content"][0];
+        QCOMPARE(moneyFlowText(record, "status"), withdrawal ? u"PROCESSING"_qs : u"PENDING"_qs);
+        QVERIFY(moneyFlowText(record, "txHash").isEmpty());
+        QCOMPARE(figureOf("seller3", "freezeBalance"), frozen);
+        // Another hash completes it.
+        QCOMPARE(admin("POST", path + kHash64.left(63) + u"9"_qs).status, 200);
+    }
+
     void aRejectedWithdrawalReturnsTheAmountWithItsReason()
     {
         const QString reason = u"地址錯誤 & 請重新申請"_qs;

@@ -9,6 +9,7 @@
 #include "porlu/api/model/checkout_preflight_response.h"
 #include "porlu/api/model/page_cart_item_response.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTest>
 
@@ -232,6 +233,47 @@ private Q_SLOTS:
         QCOMPARE(placed.status, 400);
         QVERIFY(placed.json()["message"].get<std::string>().find(reason.toStdString()) != std::string::npos);
         QCOMPARE(buyerOrderCount(), before);
+    }
+
+    // The methods a line offers are the ones its pre-check accepts: for every product of the seed, an address
+    // of an offered method is accepted and one of a method not offered is refused once, in words about the
+    // method and never about the country of a Taiwan address.
+    void theOffersAreWhatThePreCheckAccepts()
+    {
+        const QList<qint64> products{5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010};
+        QHash<qint64, Json> offersOf;
+        QHash<QString, qint64> addressOfMethod; // offer key -> one of the buyer's addresses of that method
+        for (const qint64 productId : products) {
+            const Json detail = call("GET", u"/api/products/%1"_qs.arg(productId)).json();
+            if (detail.value("productType", std::string()) == "DIGITAL_SERVICE" || !detail.contains("shippingOptions"))
+                continue;
+            offersOf.insert(productId, detail["shippingOptions"]);
+            for (const auto &[key, groups] : detail["shippingOptions"].items()) {
+                for (const Json &group : groups) {
+                    for (const Json &address : group.value("addresses", Json::array()))
+                        addressOfMethod.insert(QString::fromStdString(key), address["addressId"].get<qint64>());
+                }
+            }
+        }
+        QVERIFY(addressOfMethod.contains(u"sevenEleven"_qs) && addressOfMethod.contains(u"homeDelivery"_qs));
+        int refusals = 0;
+        for (auto product = offersOf.cbegin(); product != offersOf.cend(); ++product) {
+            const qint64 productId = product.key();
+            const Json &offers = product.value();
+            for (auto method = addressOfMethod.cbegin(); method != addressOfMethod.cend(); ++method) {
+                const bool offered = offers.contains(method.key().toStdString());
+                const Json order = {{"productId", productId}, {"quantity", 1}, {"addressId", method.value()}};
+                const auto preview = porlu::api::CheckoutPreflightResponse::fromJson(
+                    call("POST", u"/api/orders/checkout-preview"_qs, order).json());
+                QVERIFY(preview && preview->address);
+                const QString reasons = preview->blockingReasons.join(u'|');
+                QVERIFY2(!reasons.contains(u"cannot be delivered"_qs) == offered,
+                         qPrintable(u"%1 %2: %3"_qs.arg(productId).arg(method.key(), reasons)));
+                QCOMPARE(preview->address->deliveryEligible, std::optional<bool>(true));
+                refusals += offered ? 0 : 1;
+            }
+        }
+        QVERIFY(refusals > 0);
     }
 
     void groupPreviewWeighsTheBalance()

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using porlu::api::Json;
 using porlu::test::SandboxAnswer;
@@ -316,6 +317,47 @@ private Q_SLOTS:
         QCOMPARE(page->content.first().id, review->id);
         QVERIFY(page->content.first().isAnonymous);
         QCOMPARE(page->totalElements, std::optional<qint64>(6));
+    }
+
+    // A seller has one rating: the store page, the seller's own store record and the reviews page read the
+    // same reviews, before and after a new one.
+    void aSellerHasOneRating()
+    {
+        const auto figures = [this] {
+            const Json store = m_session.call("GET", u"/api/stores/1002"_qs).json();
+            const Json mine = m_session.call("GET", u"/api/stores/my-store"_qs, {}, m_seller).json();
+            const auto page = searchReviews(m_seller, R"({"page":0,"size":100})");
+            double sum = 0;
+            for (const auto &review : page ? page->content : QList<porlu::api::Review>())
+                sum += double(review.rating);
+            const qint64 count = page ? page->totalElements.value_or(-1) : -1;
+            return std::tuple{store.value("rating", -1.0),
+                              store.value("ratingCount", qint64(-1)),
+                              mine.value("rating", -1.0),
+                              mine.value("ratingCount", qint64(-1)),
+                              count > 0 ? std::round(sum / double(count) * 100) / 100 : 0.0,
+                              count};
+        };
+        const auto [storeRating, storeCount, myRating, myCount, reviewsRating, reviewsCount] = figures();
+        QCOMPARE(reviewsCount, qint64(5));
+        QCOMPARE(reviewsRating, 3.8);
+        QCOMPARE(storeRating, reviewsRating);
+        QCOMPARE(storeCount, reviewsCount);
+        QCOMPARE(myRating, reviewsRating);
+        QCOMPARE(myCount, reviewsCount);
+
+        QCOMPARE(m_session
+                     .call("POST", u"/api/reviews/create"_qs,
+                           R"({"orderId":"SO20279","rating":1,"comment":"Late","isAnonymous":false})", m_buyer)
+                     .status,
+                 200);
+        const auto [storeAfter, storeCountAfter, myAfter, myCountAfter, reviewsAfter, reviewsCountAfter] = figures();
+        QCOMPARE(reviewsCountAfter, qint64(6));
+        QCOMPARE(reviewsAfter, 3.33);
+        QCOMPARE(storeAfter, reviewsAfter);
+        QCOMPARE(storeCountAfter, reviewsCountAfter);
+        QCOMPARE(myAfter, reviewsAfter);
+        QCOMPARE(myCountAfter, reviewsCountAfter);
     }
 
     void aReplyIsStored()

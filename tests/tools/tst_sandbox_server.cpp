@@ -574,7 +574,8 @@ private Q_SLOTS:
         QCOMPARE(shown.id, std::optional<qint64>(1002));
         QCOMPARE(shown.name, std::optional<QString>(u"木木選物 Mumu Select"_qs));
         QCOMPARE(shown.isActive, std::optional<bool>(true));
-        QCOMPARE(shown.ratingCount, std::optional<qint64>(212));
+        // The reviews the seller received: five in the seed.
+        QCOMPARE(shown.ratingCount, std::optional<qint64>(5));
         QVERIFY(shown.coverImageUrl && shown.coverImageUrl->startsWith(m_sandbox->origin() + u"/images/stores/"_qs));
         QCOMPARE(call("GET", shown.logoUrl->mid(m_sandbox->origin().size())).contentType, QByteArray("image/png"));
 

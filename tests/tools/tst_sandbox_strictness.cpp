@@ -87,6 +87,69 @@ class SandboxStrictnessTest : public QObject
         return received + socket.readAll();
     }
 
+    // A JSON request with the bearer token when one is given, whose answer's Retry-After is kept.
+    Exchange send(const QByteArray &method, const QString &path, const QByteArray &body, const QString &token)
+    {
+        QNetworkRequest request(QUrl(m_session.origin() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        QNetworkReply *reply = m_nam.sendCustomRequest(request, method, body);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        Exchange exchange;
+        exchange.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        exchange.retryAfter = reply->rawHeader("Retry-After");
+        exchange.body = reply->readAll();
+        reply->deleteLater();
+        return exchange;
+    }
+
+    // One check of a code or a secret on the road named, for the seller's account and address (the binding
+    // road: the buyer's account and an address nobody has).
+    Exchange checkSecret(const QString &road, const QString &given, const QString &token)
+    {
+        const QByteArray code = given.toLatin1();
+        if (road == u"password")
+            return post(u"/api/auth/login"_qs, passwordBody("username", "seller", given));
+        if (road == u"sign-in code")
+            return post(u"/api/auth/email-login/verify"_qs,
+                        "{\"email\":\"seller@example.com\",\"verificationCode\":\"" + code + "\"}");
+        if (road == u"binding code")
+            return send("POST", u"/api/auth/bind-email"_qs,
+                        "{\"email\":\"nobody@example.net\",\"verificationCode\":\"" + code + "\"}", token);
+        if (road == u"verification code")
+            return send("POST", u"/api/auth/email-verification/verify?email=seller%40example.com&code="_qs + given, {},
+                        token);
+        if (road == u"reset code")
+            return post(u"/api/auth/reset-password-with-code?email=seller%40example.com&code="_qs + given, {});
+        return send("POST", u"/api/auth/change-password"_qs,
+                    "{\"oldPassword\":\"" + code
+                        + "\",\"newPassword\":\"fresh-pass-1\",\"confirmNewPassword\":"
+                          "\"fresh-pass-1\"}",
+                    token);
+    }
+
+    // Asks the road's code for the address of checkSecret; empty when none is logged.
+    QString sendCode(const QString &road, const QString &token)
+    {
+        Exchange sent;
+        QString email = u"seller@example.com"_qs;
+        if (road == u"sign-in code") {
+            sent = post(u"/api/auth/email-login/send-code"_qs, "{\"email\":\"seller@example.com\"}");
+        } else if (road == u"binding code") {
+            email = u"nobody@example.net"_qs;
+            sent = send("POST", u"/api/auth/forgot-password?email=nobody%40example.net"_qs, {}, token);
+        } else if (road == u"verification code") {
+            sent = send("POST", u"/api/auth/email-verification/resend?email=seller%40example.com"_qs, {}, token);
+        } else {
+            sent = post(u"/api/auth/forgot-password?email=seller%40example.com"_qs, {});
+        }
+        return sent.status == 200 ? lastEmailCode(email) : QString();
+    }
+
     QByteArray passwordBody(const QByteArray &field, const QByteArray &name, const QString &password)
     {
         return "{\"" + field + "\":\"" + name + "\",\"password\":\"" + password.toLatin1() + "\"}";
@@ -192,9 +255,115 @@ private Q_SLOTS:
         QCOMPARE(attempt(true).status, 429);
         QCOMPARE(attempt(true).retryAfter, QByteArray("1"));
         m_now += 1; // the first wrong attempt leaves the window: four remain, one more may be tried
+        // Wrong tries threw the code away: a new one is sent, a minute after the first.
+        if (road == u"code")
+            QCOMPARE(post(u"/api/auth/email-login/send-code"_qs, "{\"email\":\"seller@example.com\"}").status, 200);
         const Exchange accepted = attempt(true);
         QCOMPARE(accepted.status, 200);
         QVERIFY(!sandboxStrictnessTextOf(porlu::api::tryParseJson(accepted.body).value_or(Json()), "token").isEmpty());
+    }
+
+    void everyCheckOfASecretIsLimited_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("wrongStatus");
+        QTest::addColumn<QByteArray>("account"); // whose sign-in the same limit then holds back
+        QTest::newRow("password sign-in") << u"password"_qs << 401 << QByteArray("seller");
+        QTest::newRow("e-mail sign-in code") << u"sign-in code"_qs << 401 << QByteArray("seller");
+        QTest::newRow("binding code") << u"binding code"_qs << 400 << QByteArray("buyer");
+        QTest::newRow("verification code") << u"verification code"_qs << 400 << QByteArray("seller");
+        QTest::newRow("password reset code") << u"reset code"_qs << 400 << QByteArray("seller");
+        QTest::newRow("old password of a change") << u"old password"_qs << 400 << QByteArray("seller");
+    }
+
+    // Five wrong codes or secrets in a minute, on any road, and every further check of that account or
+    // address is answered 429 with the seconds left; the account's password sign-in is held back by the
+    // same limit, another account is not.
+    void everyCheckOfASecretIsLimited()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, wrongStatus);
+        QFETCH(QByteArray, account);
+        const QString token = m_session.signIn(account);
+        QVERIFY(!token.isEmpty());
+        for (int wrong = 0; wrong < 5; ++wrong) {
+            QCOMPARE(checkSecret(road, u"00000%1"_qs.arg(wrong), token).status, wrongStatus);
+            m_now += 1;
+        }
+        const Exchange limited = checkSecret(road, u"000009"_qs, token);
+        QCOMPARE(limited.status, 429);
+        QCOMPARE(limited.retryAfter, QByteArray("55"));
+        const Exchange signIn = post(u"/api/auth/login"_qs, passwordBody("username", account, kSandboxTestPassword));
+        QCOMPARE(signIn.status, 429);
+        QCOMPARE(signIn.retryAfter, QByteArray("55"));
+        QVERIFY(!m_session.signIn(account == "buyer" ? "seller" : "buyer").isEmpty());
+        if (road == u"binding code") {
+            // The address is held back too, for whichever account tries it.
+            const QString other = m_session.signIn("seller2");
+            QCOMPARE(checkSecret(road, u"000010"_qs, other).status, 429);
+        }
+        m_now += 55;
+        QCOMPARE(post(u"/api/auth/login"_qs, passwordBody("username", account, kSandboxTestPassword)).status, 200);
+    }
+
+    void aCodeIsThrownAwayAfterThreeWrongTries_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("wrongTries");
+        QTest::addColumn<bool>("accepted");
+        for (const QString &road :
+             {u"sign-in code"_qs, u"binding code"_qs, u"verification code"_qs, u"reset code"_qs}) {
+            QTest::addRow("%s after two wrong tries", qPrintable(road)) << road << 2 << true;
+            QTest::addRow("%s after three wrong tries", qPrintable(road)) << road << 3 << false;
+        }
+    }
+
+    void aCodeIsThrownAwayAfterThreeWrongTries()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, wrongTries);
+        QFETCH(bool, accepted);
+        const QString token = m_session.signIn(road == u"binding code" ? "buyer" : "seller");
+        const QString code = sendCode(road, token);
+        QCOMPARE(code.size(), 6);
+        for (int wrong = 0; wrong < wrongTries; ++wrong) {
+            const QString guess = u"%1"_qs.arg((code.toInt() + 1 + wrong) % 1000000, 6, 10, QChar(u'0'));
+            QVERIFY(checkSecret(road, guess, token).status >= 400);
+        }
+        QCOMPARE(checkSecret(road, code, token).status == 200, accepted);
+    }
+
+    void sendingCodesIsThrottled_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("e-mail sign-in code")
+            << u"/api/auth/email-login/send-code"_qs << QByteArray("{\"email\":\"seller@example.com\"}") << false;
+        QTest::newRow("e-mail sign-in code to an unknown address")
+            << u"/api/auth/email-login/send-code"_qs << QByteArray("{\"email\":\"nobody@example.net\"}") << false;
+        QTest::newRow("password reset code")
+            << u"/api/auth/forgot-password?email=seller%40example.com"_qs << QByteArray() << false;
+        QTest::newRow("binding code") << u"/api/auth/forgot-password?email=nobody%40example.net"_qs << QByteArray()
+                                      << true;
+        QTest::newRow("verification code")
+            << u"/api/auth/email-verification/resend?email=seller%40example.com"_qs << QByteArray() << true;
+    }
+
+    // One code a minute to an address on each road; the refusal says when the next may be asked for.
+    void sendingCodesIsThrottled()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, signedIn);
+        const QString token = signedIn ? m_session.signIn("seller") : QString();
+        QCOMPARE(send("POST", path, body, token).status, 200);
+        m_now += 20;
+        const Exchange throttled = send("POST", path, body, token);
+        QCOMPARE(throttled.status, 429);
+        QCOMPARE(throttled.retryAfter, QByteArray("40"));
+        m_now += 40;
+        QCOMPARE(send("POST", path, body, token).status, 200);
     }
 
     // A declared body above the stated size, or a chunk that would take one above it, is answered 413 before
@@ -246,6 +415,55 @@ private Q_SLOTS:
         QTest::newRow("image from a local file") << list + u"<img src=\"file:///etc/hosts\">"_qs << true << false;
         QTest::newRow("link to a local file") << list + u"<a href = 'FILE:/home/x'>x</a>"_qs << true << false;
         QTest::newRow("the word file: in the text") << list + u"<p>file: one</p>"_qs << false << false;
+        // The markup as a browser reads it: references decoded, an allow-list of elements, attributes and
+        // schemes. The client shows a home as source, so its check leaves these to the server.
+        QTest::newRow("file: by a decimal reference")
+            << list + u"<img src=\"&#102;ile:///etc/hosts\">"_qs << true << false;
+        QTest::newRow("file: by hexadecimal references")
+            << list + u"<a href=\"&#x66;&#X69;le:/home/x\">x</a>"_qs << true << false;
+        QTest::newRow("javascript: link") << list + u"<a href=\"javascript:alert(1)\">x</a>"_qs << true << false;
+        QTest::newRow("javascript: with a tab and a named colon")
+            << list + u"<a href=\" java&Tab;script&colon;alert(1)\">x</a>"_qs << true << false;
+        QTest::newRow("data: image") << list + u"<img src=data:image/svg+xml,x>"_qs << true << false;
+        QTest::newRow("onclick") << list + u"<p onclick=\"alert(1)\">x</p>"_qs << true << false;
+        QTest::newRow("onerror, unquoted") << list + u"<img src=x.png onerror=alert(1)>"_qs << true << false;
+        QTest::newRow("onload") << u"<body onload=\"alert(1)\">"_qs + list + u"</body>"_qs << true << false;
+        QTest::newRow("style url()") << list + u"<div style=\"background:url(https://t.example/p.gif)\">x</div>"_qs
+                                     << true << false;
+        QTest::newRow("style url() written with an escape")
+            << list + u"<div style=\"background:u\\72 l(x.gif)\">x</div>"_qs << true << false;
+        QTest::newRow("@import in a style element")
+            << list + u"<style>@import 'https://t.example/a.css';</style>"_qs << true << false;
+        QTest::newRow("object") << list + u"<object data=\"https://t.example/x\"></object>"_qs << true << false;
+        QTest::newRow("embed") << list + u"<EMBED src=\"https://t.example/x\">"_qs << true << false;
+        QTest::newRow("meta refresh") << u"<meta http-equiv=\"refresh\" content=\"0;url=https://t.example/\">"_qs + list
+                                      << true << false;
+        QTest::newRow("base") << u"<base href=\"https://t.example/\">"_qs + list << true << false;
+        QTest::newRow("remote stylesheet")
+            << u"<link rel=\"stylesheet\" href=\"https://t.example/a.css\">"_qs + list << true << false;
+        QTest::newRow("svg") << list + u"<svg><a href=\"https://t.example\">x</a></svg>"_qs << true << false;
+        QTest::newRow("the editor's sample frame")
+            << u"<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+               "content=\"width=device-width, initial-scale=1\"><title>Shop &amp; more</title><style>body { margin: "
+               "0; } @media (max-width: 640px) { h1 { font-size: 30px; } }</style></head><body><section "
+               "class=\"hero\"><h1>Hi</h1></section>"_qs
+                   + list + u"</body></html>"_qs
+            << false << false;
+        QTest::newRow("http and https addresses")
+            << list
+                   + u"<a href=\"https://example.com/x\" target=\"_blank\" rel=\"noopener\">x</a>"
+                     "<img src=\"HTTP://example.com/a.png\" alt=\"a\" width=\"40\">"_qs
+            << false << false;
+        QTest::newRow("relative addresses and placeholders")
+            << u"<porlu-product-list limit=\"3\" card=\"custom\"><template><article class=\"pick\"><img "
+               "src=\"{{product.imageUrl}}\" alt=\"{{product.title}}\"><a href=\"#top\">Top</a><a "
+               "href=\"/store/7\">Store</a><porlu-action type=\"open-product\">Go</porlu-action></article>"
+               "</template></porlu-product-list>"_qs
+            << false << false;
+        QTest::newRow("a plain inline style")
+            << list + u"<div style=\"color:#17202a;padding:8px\">x</div>"_qs << false << false;
+        QTest::newRow("handler words and references in the text")
+            << list + u"<p>onclick=x &amp; javascript:y &#x1F375; <!-- <object> --></p>"_qs << false << false;
     }
 
     void storefrontHomeIsHeldToTheRulesWhenSaved()

@@ -259,6 +259,47 @@ private Q_SLOTS:
         QCOMPARE(list(1, 10)->totalElements, std::optional<qint64>(rowsBefore + 1));
     }
 
+    // A return the seller approves as a refund gives the buyer the refunded amount, as a cancel does: a REFUND
+    // row, the balance raised, BALANCE_INCREASED on the buyer's stream; a second decision moves nothing.
+    void anApprovedRefundCreditsTheBuyer_data()
+    {
+        QTest::addColumn<QByteArray>("decision");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("partial refund") << QByteArray(
+            R"({"approved":true,"refundOption":"PARTIAL_REFUND_NO_RETURN","refundAmount":12.5})")
+                                        << 12.5;
+        QTest::newRow("full refund") << QByteArray(R"({"approved":true,"refundOption":"FULL_REFUND_NO_RETURN"})")
+                                     << 15.0;
+    }
+
+    void anApprovedRefundCreditsTheBuyer()
+    {
+        QFETCH(QByteArray, decision);
+        QFETCH(double, amount);
+        std::unique_ptr<Stream> stream = openStream(1001);
+        QVERIFY(stream);
+        const porlu::api::UserInfo before = me();
+        const qint64 rowsBefore = list(1, 10)->totalElements.value_or(-1);
+        const QString seller = m_session.signIn("seller2");
+        QCOMPARE(m_session.call("POST", u"/api/orders/SO20284/return/process"_qs, decision, seller).status, 200);
+        const porlu::api::UserInfo after = me();
+        QCOMPARE(after.balance->toDouble(), std::round((before.balance->toDouble() + amount) * 100) / 100);
+        const auto found = list(1, 10);
+        QVERIFY(found.has_value());
+        QCOMPARE(found->totalElements, std::optional<qint64>(rowsBefore + 1));
+        const porlu::api::Transaction &top = found->content.first();
+        QCOMPARE(top.type.wireText(), u"REFUND"_qs);
+        QCOMPARE(top.amount.toDouble(), amount);
+        QCOMPARE(top.beforeAmount.toDouble(), before.balance->toDouble());
+        QCOMPARE(top.afterAmount.toDouble(), after.balance->toDouble());
+        QVERIFY(top.description.value_or(QString()).contains(u"SO20284"_qs));
+        QTRY_VERIFY(stream->received.contains("event: BALANCE_INCREASED\n"));
+        QVERIFY(call("GET", u"/api/orders/buyer/SO20284"_qs).json()["order"]["refundAmount"] == Json(amount));
+        QCOMPARE(m_session.call("POST", u"/api/orders/SO20284/return/process"_qs, decision, seller).status, 400);
+        QCOMPARE(me().balance, after.balance);
+        QCOMPARE(list(1, 10)->totalElements, std::optional<qint64>(rowsBefore + 1));
+    }
+
     void aPlanAboveTheBalanceTakesNothing()
     {
         const porlu::api::UserInfo before = me();

@@ -42,7 +42,7 @@ SandboxMarketplace::Account *SandboxMarketplace::signedInAccount(const HttpReque
 QString SandboxMarketplace::makeBindingCode(const QString &email)
 {
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QChar(u'0'));
-    m_bindingCodes.insert(email.toLower(), {code, now() + kBindingCodeLifetimeSecs});
+    m_bindingCodes.insert(email.toLower(), {code, now() + kBindingCodeLifetimeSecs, 0});
     // The sandbox sends no mail: its log is the mailbox.
     Q_EMIT logLine(QStringLiteral("  binding code for %1: %2").arg(email, code));
     return code;
@@ -50,11 +50,7 @@ QString SandboxMarketplace::makeBindingCode(const QString &email)
 
 bool SandboxMarketplace::takeBindingCode(const QString &email, const QString &code)
 {
-    const auto pending = m_bindingCodes.constFind(email.toLower());
-    if (pending == m_bindingCodes.constEnd() || pending->expiresAt <= now() || !sameSecret(code, pending->code))
-        return false;
-    m_bindingCodes.remove(email.toLower());
-    return true;
+    return takePendingCode(m_bindingCodes, email, code);
 }
 
 HttpReply SandboxMarketplace::loginBindings(const HttpRequest &request)
@@ -88,6 +84,8 @@ HttpReply SandboxMarketplace::sendBindingCode(const HttpRequest &request)
     const QString email = queryValue(request, "email").value_or(QString()).trimmed();
     if (email.isEmpty() || !email.contains(u'@'))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("An e-mail address is needed"));
+    if (std::optional<HttpReply> throttled = codeSendingThrottled(QStringLiteral("binding"), email))
+        return *throttled;
     makeBindingCode(email);
     return done("Verification code sent");
 }
@@ -108,8 +106,13 @@ HttpReply SandboxMarketplace::bindEmail(const HttpRequest &request)
         if (entry.first != owner->id && entry.second.email.compare(email, Qt::CaseInsensitive) == 0)
             return errorReply(409, "EMAIL_TAKEN", QStringLiteral("The e-mail address belongs to another account"));
     }
-    if (!takeBindingCode(email, code))
+    const QStringList attemptKeys{accountAttemptKey(owner->id), addressAttemptKey(email)};
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKeys))
+        return *refused;
+    if (!takeBindingCode(email, code)) {
+        noteWrongAttempts(attemptKeys);
         return errorReply(400, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
+    }
     owner->email = email;
     owner->user["email"] = email.toStdString();
     owner->user["emailVerified"] = true;
@@ -126,6 +129,8 @@ HttpReply SandboxMarketplace::resendVerification(const HttpRequest &request)
     const QString email = queryValue(request, "email").value_or(QString()).trimmed();
     if (owner->email.isEmpty() || owner->email.compare(email, Qt::CaseInsensitive) != 0)
         return errorReply(400, "BAD_REQUEST", QStringLiteral("That is not the account's e-mail address"));
+    if (std::optional<HttpReply> throttled = codeSendingThrottled(QStringLiteral("binding"), owner->email))
+        return *throttled;
     makeBindingCode(owner->email);
     return done("Verification code sent");
 }
@@ -139,8 +144,13 @@ HttpReply SandboxMarketplace::verifyEmail(const HttpRequest &request)
     const QString code = queryValue(request, "code").value_or(QString()).trimmed();
     if (owner->email.isEmpty() || owner->email.compare(email, Qt::CaseInsensitive) != 0)
         return errorReply(400, "BAD_REQUEST", QStringLiteral("That is not the account's e-mail address"));
-    if (!takeBindingCode(email, code))
+    const QStringList attemptKeys{accountAttemptKey(owner->id), addressAttemptKey(email)};
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKeys))
+        return *refused;
+    if (!takeBindingCode(email, code)) {
+        noteWrongAttempts(attemptKeys);
         return errorReply(400, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
+    }
     m_verifiedEmails.insert(owner->id);
     owner->user["emailVerified"] = true;
     return done("Email verified");
@@ -178,8 +188,14 @@ HttpReply SandboxMarketplace::changePassword(const HttpRequest &request)
     const QString oldPassword = textOf(*body, "oldPassword");
     const QString newPassword = textOf(*body, "newPassword");
     const QString confirmation = textOf(*body, "confirmNewPassword");
-    if (!sameSecret(oldPassword, passwordOf(owner->id)))
+    // The same limit as sign-in: a held session is not a way round it.
+    const QString attemptKey = accountAttemptKey(owner->id);
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
+        return *refused;
+    if (!sameSecret(oldPassword, passwordOf(owner->id))) {
+        noteWrongAttempt(attemptKey);
         return errorReply(400, "WRONG_PASSWORD", QStringLiteral("The current password is wrong"));
+    }
     if (newPassword.size() < kMinPasswordLength)
         return errorReply(400, "WEAK_PASSWORD", QStringLiteral("The new password needs at least 8 characters"));
     if (newPassword != confirmation)

@@ -4,6 +4,7 @@
 // /files/{objectName} removes one (the name is one percent-encoded segment), POST /files/auto-clean?dryRun=
 // lists the unused ones or removes them. The app versions are a copy of app_versions.json kept in memory, from
 // which DELETE /tovin/deployment/versions/{versionId} removes one.
+#include "sandbox_images.h"
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
@@ -208,6 +209,42 @@ HttpReply SandboxMarketplace::adminDeleteFileRecord(const HttpRequest &request)
         return fileEnvelope(QStringLiteral("File deleted").toStdString());
     }
     return fileEnvelope(nullptr, false, QStringLiteral("No file record %1").arg(name), 404);
+}
+
+// A stored file where the program asks for it, "/api/files/" and the record's object name: the record's own
+// address when it has one, else drawn (a picture) or written (any other kind) for its name.
+HttpReply SandboxMarketplace::storedFile(const QByteArray &objectPath)
+{
+    const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(objectPath));
+    const auto record = std::find_if(m_fileRecords.begin(), m_fileRecords.end(),
+                                     [&name](const Json &each) { return textOf(each, "objectName") == name; });
+    if (name.isEmpty() || record == m_fileRecords.end())
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No stored file %1").arg(name));
+    const QString url = textOf(*record, "fileUrl");
+    if (url.startsWith(u"/images/uploads/"))
+        return uploadedImage(url.toLatin1());
+    if (url.startsWith(u"/images/"))
+        return image(url.toLatin1());
+    const QString type = textOf(*record, "contentType");
+    HttpReply reply;
+    reply.contentType = (type.isEmpty() ? QStringLiteral("application/octet-stream") : type).toLatin1();
+    if (type.startsWith(u"image/")) {
+        const QString key = u"/api/files/"_qs + name;
+        auto drawn = m_images.constFind(key);
+        if (drawn == m_images.constEnd())
+            drawn = m_images.insert(key, drawSeedImage(name, textOf(*record, "originalFilename"), 400, 400));
+        reply.body = *drawn;
+        reply.contentType = "image/png";
+    } else if (type == u"application/pdf") {
+        reply.body =
+            "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj 2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+            "trailer<</Root 1 0 R>>\n%%EOF\n";
+    } else if (type == u"application/zip") {
+        reply.body = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'); // an empty archive
+    } else {
+        reply.body = QStringLiteral("%1, a file of the sandbox\n").arg(name).toUtf8();
+    }
+    return reply;
 }
 
 HttpReply SandboxMarketplace::adminAutoCleanFiles(const HttpRequest &request)

@@ -289,8 +289,13 @@ HttpReply SandboxMarketplace::resetPasswordWithCode(const HttpRequest &request)
     const bool known = std::any_of(m_accounts.begin(), m_accounts.end(), [&email](const auto &entry) {
         return entry.second.email.compare(email, Qt::CaseInsensitive) == 0;
     });
-    if (!known || !takeBindingCode(email, code))
+    const QStringList attemptKeys = addressAttemptKeys(email);
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKeys))
+        return *refused;
+    if (!known || !takeBindingCode(email, code)) {
+        noteWrongAttempts(attemptKeys);
         return errorReply(400, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
+    }
     Q_EMIT logLine(QStringLiteral("  reset code accepted for %1").arg(email));
     return memberWriteDone("Verification code accepted");
 }
@@ -466,7 +471,9 @@ HttpReply SandboxMarketplace::adminDeleteReview(const HttpRequest &request)
                           : m_reviews.end();
     if (found == m_reviews.end())
         return errorReply(404, "REVIEW_NOT_FOUND", QStringLiteral("No such review"));
+    const qint64 seller = integerOf(*found, "reviewedUserId").value_or(0);
     m_reviews.erase(found);
+    refreshSellerRating(seller);
     Q_EMIT logLine(QStringLiteral("  review %1 deleted").arg(*id));
     return writeDoneWithoutBody();
 }

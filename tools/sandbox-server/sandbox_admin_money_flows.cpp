@@ -40,6 +40,13 @@ qint64 moneyFlowCents(double amount)
 }
 
 // The chain hash of a completion: 64 hexadecimal digits, "0x" before them allowed.
+// The hash's 64 digits in lower case, without "0x".
+QString moneyFlowHashDigits(const QString &text)
+{
+    const QString lower = text.trimmed().toLower();
+    return lower.startsWith(u"0x") ? lower.mid(2) : lower;
+}
+
 bool isMoneyFlowHash(const QString &text)
 {
     QStringView digits(text);
@@ -158,6 +165,23 @@ Json *SandboxMarketplace::moneyFlowOrder(Json &orders, const HttpRequest &reques
     return nullptr;
 }
 
+// A chain hash names one transfer: one that completed a withdrawal or a deposit already completes no other.
+std::optional<HttpReply> SandboxMarketplace::moneyFlowHashTaken(const QString &hash) const
+{
+    for (const Json *records : {&m_withdraws, &m_recharges}) {
+        for (const Json &record : *records) {
+            if (moneyFlowHashDigits(textOf(record, "txHash")) != moneyFlowHashDigits(hash))
+                continue;
+            const bool withdrawal = records == &m_withdraws;
+            return errorReply(
+                409, "TX_HASH_USED",
+                QStringLiteral("This transaction hash already completed %1 %2; a hash names one transfer")
+                    .arg(withdrawal ? QStringLiteral("withdrawal") : QStringLiteral("deposit"), textOf(record, "id")));
+        }
+    }
+    return std::nullopt;
+}
+
 void SandboxMarketplace::adjustWalletBy(qint64 userId, qint64 cents, const char *type, const QString &description,
                                         const QString &remark)
 {
@@ -240,6 +264,10 @@ HttpReply SandboxMarketplace::adminCloseWithdraw(const HttpRequest &request, boo
     const QString remark = queryValue(request, "remark").value_or(QString()).trimmed();
     if (completed && !isMoneyFlowHash(hash))
         return errorReply(400, "INVALID_TX_HASH", QStringLiteral("The transaction hash must be 64 hexadecimal digits"));
+    if (completed) {
+        if (std::optional<HttpReply> taken = moneyFlowHashTaken(hash))
+            return *taken;
+    }
     if (!completed && remark.isEmpty())
         return errorReply(400, "REMARK_REQUIRED", QStringLiteral("A reason is needed"));
     const qint64 userId = integerOf(*withdraw, "userId").value_or(0);
@@ -336,6 +364,8 @@ HttpReply SandboxMarketplace::adminCompleteRecharge(const HttpRequest &request)
     const QString hash = queryValue(request, "txHash").value_or(QString()).trimmed();
     if (!isMoneyFlowHash(hash))
         return errorReply(400, "INVALID_TX_HASH", QStringLiteral("The transaction hash must be 64 hexadecimal digits"));
+    if (std::optional<HttpReply> taken = moneyFlowHashTaken(hash))
+        return *taken;
     const std::string stamp = isoTime(now());
     (*recharge)["status"] = "COMPLETED";
     (*recharge)["txHash"] = hash.toStdString();

@@ -391,14 +391,12 @@ HttpReply SandboxMarketplace::adminJudgeDispute(const HttpRequest &request)
         (*order)["updatedAt"] = at;
         if (fault == u"SELLER_FAULT") {
             (*order)["status"] = "REFUNDED";
-            (*order)["refundAmount"] = (*order)["orderAmount"];
-            (*order)["refundedAt"] = at;
+            refundOrderAmount(*order, orderAmount, QStringLiteral("Refund of order %1 by a dispute").arg(orderId));
         } else {
             (*order)["status"] = "DISPUTE_RESOLVED";
-            if (amount) {
-                (*order)["refundAmount"] = *amount;
-                (*order)["refundedAt"] = at;
-            }
+            if (amount && fault == u"PARTIAL_FAULT")
+                refundOrderAmount(*order, *amount,
+                                  QStringLiteral("Partial refund of order %1 by a dispute").arg(orderId));
         }
     }
     Q_EMIT logLine(QStringLiteral("  dispute %1 judged %2; order %3 now %4")

@@ -325,6 +325,12 @@ HttpReply SandboxMarketplace::adminUpsertCarouselItem(const HttpRequest &request
         if (textOf(candidate, "placementKey") == *key)
             placement = &candidate;
     }
+    // A new banner is asked for with create=true: a key another banner holds is refused, never written over.
+    if (placement && queryValue(request, "create").value_or(QString()) == u"true") {
+        Q_EMIT logLine(QStringLiteral("  carousel item %1 exists; a new one with its key is refused").arg(*key));
+        return errorReply(409, "PLACEMENT_KEY_TAKEN",
+                          QStringLiteral("Another banner has the placement key %1; choose another key").arg(*key));
+    }
     if (!placement) {
         Json fresh = Json::object();
         fresh["id"] = nextId;

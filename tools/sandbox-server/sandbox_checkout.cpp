@@ -545,7 +545,9 @@ HttpReply SandboxMarketplace::checkoutPreview(const HttpRequest &request)
     address["addressPresent"] = order.address.has_value();
     address["addressOwnedByBuyer"] = order.address.has_value();
     address["requiredDeliveryCountry"] = kRequiredDeliveryCountry.toStdString();
-    address["deliveryEligible"] = digital || addressProblem(*product, order.address).isEmpty();
+    // The country alone: every saved address is in Taiwan, and a method the product is not sent by is a
+    // blocking reason of its own, said once. Without an address there is no country to judge.
+    address["deliveryEligible"] = digital || order.address ? Json(true) : Json();
     if (!digital && !addressProblem(*product, order.address).isEmpty())
         address["buyerMessage"] = addressProblem(*product, order.address).toStdString();
     answer["address"] = std::move(address);

@@ -146,14 +146,20 @@ bool SandboxMarketplace::loadSeed(QString *error)
         m_notifications[id] = Json::array({notice});
     }
     // The orders name addresses of their buyers' address books.
-    return loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error)
-           && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error)
-           && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error)
-           && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error)
-           && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error)
-           && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error)
-           && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error) && loadAdminSystemSeed(error)
-           && loadAdminOperationsSeed(error) && loadAdminTgGroupsSeed(error) && loadAdminFilesSeed(error);
+    const bool loaded =
+        loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error)
+        && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error)
+        && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error)
+        && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error)
+        && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error)
+        && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error)
+        && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error) && loadAdminSystemSeed(error)
+        && loadAdminOperationsSeed(error) && loadAdminTgGroupsSeed(error) && loadAdminFilesSeed(error);
+    if (!loaded)
+        return false;
+    for (const Json &store : std::as_const(m_stores))
+        refreshSellerRating(integerOf(store, "sellerId").value_or(0));
+    return true;
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -267,6 +273,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
     const QByteArray &method = request.method;
     if (path.startsWith("/admin/"))
         return routeAdmin(request, path);
+    // A stored file by its object name, which may hold slashes.
+    if (method == "GET" && path.startsWith("/files/"))
+        return storedFile(path.mid(static_cast<qsizetype>(sizeof("/files/") - 1)));
 
     using Handler = HttpReply (SandboxMarketplace::*)(const HttpRequest &);
     struct Route {
@@ -575,6 +584,82 @@ void SandboxMarketplace::noteWrongAttempt(const QString &key)
     m_wrongAttempts[key].append(now());
 }
 
+QString SandboxMarketplace::accountAttemptKey(qint64 accountId)
+{
+    return QStringLiteral("account:#%1").arg(accountId);
+}
+
+QString SandboxMarketplace::addressAttemptKey(const QString &email)
+{
+    return QStringLiteral("address:") + email.trimmed().toLower();
+}
+
+std::optional<HttpReply> SandboxMarketplace::attemptsExhausted(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        if (std::optional<HttpReply> refused = attemptsExhausted(key))
+            return refused;
+    }
+    return std::nullopt;
+}
+
+void SandboxMarketplace::noteWrongAttempts(const QStringList &keys)
+{
+    for (const QString &key : keys)
+        noteWrongAttempt(key);
+}
+
+QStringList SandboxMarketplace::addressAttemptKeys(const QString &email) const
+{
+    QStringList keys{addressAttemptKey(email)};
+    for (const auto &entry : m_accounts) {
+        if (!entry.second.email.isEmpty() && entry.second.email.compare(email.trimmed(), Qt::CaseInsensitive) == 0)
+            keys << accountAttemptKey(entry.first);
+    }
+    return keys;
+}
+
+std::optional<HttpReply> SandboxMarketplace::codeSendingThrottled(const QString &road, const QString &email)
+{
+    const qint64 at = now();
+    if (m_codesSentAt.size() >= 4096)
+        m_codesSentAt.removeIf([at](const auto &entry) { return entry.value() + kCodeResendSecs <= at; });
+    const QString key = road + u':' + email.trimmed().toLower();
+    const auto sent = m_codesSentAt.constFind(key);
+    if (sent != m_codesSentAt.cend() && *sent + kCodeResendSecs > at) {
+        const qint64 retryAfter = std::max<qint64>(1, *sent + kCodeResendSecs - at);
+        Q_EMIT logLine(QStringLiteral("  a code was sent there just now; refused for %1 s").arg(retryAfter));
+        HttpReply reply = errorReply(
+            429, "TOO_MANY_REQUESTS",
+            QStringLiteral("A code was sent to this address just now. Try again in %1 seconds").arg(retryAfter));
+        reply.headers.append({QByteArray("Retry-After"), QByteArray::number(retryAfter)});
+        return reply;
+    }
+    m_codesSentAt.insert(key, at);
+    return std::nullopt;
+}
+
+bool SandboxMarketplace::takePendingCode(QHash<QString, PendingCode> &codes, const QString &email, const QString &code)
+{
+    const QString key = email.trimmed().toLower();
+    const auto pending = codes.find(key);
+    if (pending == codes.end())
+        return false;
+    if (pending->expiresAt <= now()) {
+        codes.erase(pending);
+        return false;
+    }
+    if (!sameSecret(code, pending->code)) {
+        if (++pending->wrongTries >= kMaxCodeTries) {
+            codes.erase(pending);
+            Q_EMIT logLine(QStringLiteral("  too many wrong tries; the code for %1 is thrown away").arg(key));
+        }
+        return false;
+    }
+    codes.erase(pending); // one use only
+    return true;
+}
+
 HttpReply SandboxMarketplace::login(const HttpRequest &request)
 {
     const std::optional<Json> body = objectBody(request);
@@ -594,10 +679,10 @@ HttpReply SandboxMarketplace::login(const HttpRequest &request)
             break;
         }
     }
-    // Counted per account whichever name reaches it; an unknown name is counted as given, the same way, so
-    // the limit does not tell which names have accounts.
-    const QString attemptKey = found ? QStringLiteral("password:#%1").arg(found->id)
-                                     : QStringLiteral("password:") + (name.isEmpty() ? email : name).toLower();
+    // Counted per account whichever name reaches it, with its codes and secrets; an unknown name is counted as
+    // given, the same way, so the limit does not tell which names have accounts.
+    const QString attemptKey =
+        found ? accountAttemptKey(found->id) : QStringLiteral("account:") + (name.isEmpty() ? email : name).toLower();
     if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
         return *refused;
     if (!found || !sameSecret(password, passwordOf(found->id))) {
@@ -617,12 +702,15 @@ HttpReply SandboxMarketplace::sendEmailCode(const HttpRequest &request)
     const QString email = textOf(*body, "email").trimmed().toLower();
     if (email.isEmpty() || !email.contains(u'@'))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("An e-mail address is needed"));
+    // Throttled for every address alike, so the refusal does not tell which have accounts either.
+    if (std::optional<HttpReply> throttled = codeSendingThrottled(QStringLiteral("sign-in"), email))
+        return *throttled;
     const bool known = std::any_of(m_accounts.begin(), m_accounts.end(), [&email](const auto &entry) {
         return entry.second.email.compare(email, Qt::CaseInsensitive) == 0;
     });
     if (known) {
         const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QChar(u'0'));
-        m_emailCodes.insert(email, {code, now() + kEmailCodeLifetimeSecs});
+        m_emailCodes.insert(email, {code, now() + kEmailCodeLifetimeSecs, 0});
         // The sandbox sends no mail: its log is the mailbox.
         Q_EMIT logLine(QStringLiteral("  e-mail sign-in code for %1: %2").arg(email, code));
     } else {
@@ -645,18 +733,15 @@ HttpReply SandboxMarketplace::verifyEmailCode(const HttpRequest &request)
     const QString code = textOf(*body, "verificationCode").trimmed();
     if (email.isEmpty() || code.isEmpty())
         return errorReply(400, "BAD_REQUEST", QStringLiteral("An e-mail address and a code are needed"));
-    const QString attemptKey = QStringLiteral("email-code:") + email;
-    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
+    const QStringList attemptKeys = addressAttemptKeys(email);
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKeys))
         return *refused;
-    const auto pending = m_emailCodes.constFind(email);
-    const bool valid =
-        pending != m_emailCodes.constEnd() && pending->expiresAt > now() && sameSecret(code, pending->code);
-    if (!valid) {
-        noteWrongAttempt(attemptKey);
+    if (!takePendingCode(m_emailCodes, email, code)) {
+        noteWrongAttempts(attemptKeys);
         return errorReply(401, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
     }
-    m_emailCodes.remove(email); // one use only
-    m_wrongAttempts.remove(attemptKey);
+    for (const QString &key : attemptKeys)
+        m_wrongAttempts.remove(key);
     for (const auto &entry : m_accounts) {
         if (entry.second.email.compare(email, Qt::CaseInsensitive) == 0)
             return signedIn(entry.second);

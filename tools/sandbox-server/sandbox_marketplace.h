@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -77,6 +78,7 @@ private:
     struct PendingCode {
         QString code;
         qint64 expiresAt = 0;
+        int wrongTries = 0; // the code is thrown away at kMaxCodeTries
     };
 
     using Reply = http::HttpReply;
@@ -92,6 +94,7 @@ private:
                             const QString &description, const QString &tags);
     Reply adminSearchFileRecords(const http::HttpRequest &request);
     Reply adminDeleteFileRecord(const http::HttpRequest &request);
+    Reply storedFile(const QByteArray &objectPath);
     Reply adminAutoCleanFiles(const http::HttpRequest &request);
     Reply adminDeleteAppVersion(const http::HttpRequest &request);
     const api::Json *appVersions(QString *reason);
@@ -244,12 +247,26 @@ private:
     Reply login(const http::HttpRequest &request);
     Reply sendEmailCode(const http::HttpRequest &request);
     Reply verifyEmailCode(const http::HttpRequest &request);
-    // Wrong sign-in attempts, per road and account name: after kMaxWrongAttempts within kAttemptWindowSecs
-    // every attempt is answered 429 until the oldest of them leaves the window.
+    // Wrong passwords, codes and secrets, per account and per e-mail address, whichever road checks them:
+    // after kMaxWrongAttempts within kAttemptWindowSecs every check of that key is answered 429 until the
+    // oldest of them leaves the window.
     static constexpr int kMaxWrongAttempts = 5;
     static constexpr qint64 kAttemptWindowSecs = 60;
+    // A sent code takes this many wrong tries; one address gets one code a road in kCodeResendSecs.
+    static constexpr int kMaxCodeTries = 3;
+    static constexpr qint64 kCodeResendSecs = 60;
+    static QString accountAttemptKey(qint64 accountId);
+    static QString addressAttemptKey(const QString &email);
     std::optional<Reply> attemptsExhausted(const QString &key);
+    std::optional<Reply> attemptsExhausted(const QStringList &keys);
     void noteWrongAttempt(const QString &key);
+    void noteWrongAttempts(const QStringList &keys);
+    // The check's keys: the address's own and, when an account has the address, that account's.
+    QStringList addressAttemptKeys(const QString &email) const;
+    // 429 while the road sent the address a code less than kCodeResendSecs ago; else notes this sending.
+    std::optional<Reply> codeSendingThrottled(const QString &road, const QString &email);
+    // Takes a pending code when `code` is it; a wrong one counts a try and the last try throws it away.
+    bool takePendingCode(QHash<QString, PendingCode> &codes, const QString &email, const QString &code);
     Reply refreshToken(const http::HttpRequest &request);
     Reply logout(const http::HttpRequest &request);
     Reply currentUser(const http::HttpRequest &request);
@@ -295,6 +312,9 @@ private:
     api::Json orderView(const api::Json &order) const;
     // Gives the buyer of a cancelled, paid order its amount back (a REFUND row, BALANCE_INCREASED).
     void refundCancelledOrder(api::Json &order);
+    // Credits the buyer of an order with `amount` (USDT) returned: a ledger row "REFUND" and the balance event;
+    // the order's refund amount and time say so.
+    void refundOrderAmount(api::Json &order, double amount, const QString &description);
     // The buyer's side of a digital order (sandbox_orders.cpp): cancelling it while the seller still works on
     // it, confirming or rejecting the seller's delivery proof, and the proof's check, which no AI service
     // answers here.
@@ -493,6 +513,8 @@ private:
     Reply updateMyStore(const http::HttpRequest &request);
     api::Json *myStoreRecord(qint64 sellerId);  // none when the seller has no store
     api::Json m_myStores = api::Json::object(); // the full store records by seller id
+    // Writes the seller's rating and its count, from the reviews the seller received, into the store records.
+    void refreshSellerRating(qint64 sellerId);
     // The account's own promo code and the application for one (sandbox_promo_codes.cpp), seeded from
     // promo_codes.json.
     bool loadPromoCodeSeed(QString *error);
@@ -613,6 +635,8 @@ private:
     bool loadAdminMoneyFlowsSeed(QString *error);
     // The order the path's second segment names, or null.
     api::Json *moneyFlowOrder(api::Json &orders, const http::HttpRequest &request);
+    // 409 when a withdrawal or a deposit holds the hash already.
+    std::optional<Reply> moneyFlowHashTaken(const QString &hash) const;
     // Adds `cents` (below zero: takes them) to the balance and total assets with a ledger row of `type` and the
     // balance event.
     void adjustWalletBy(qint64 userId, qint64 cents, const char *type, const QString &description,
@@ -859,7 +883,8 @@ private:
     std::map<qint64, api::Json> m_carts;         // per user, an array of cart lines
     qint64 m_nextCartItemId = 1;
     QHash<QString, PendingCode> m_emailCodes;            // by lower-case e-mail
-    QHash<QString, QList<qint64>> m_wrongAttempts;       // road and lower-case name -> times of wrong attempts
+    QHash<QString, QList<qint64>> m_wrongAttempts;       // account or address key -> times of wrong attempts
+    QHash<QString, qint64> m_codesSentAt;                // road and lower-case e-mail -> last code sent
     QHash<QString, Session> m_sessions;                  // by session id; gone at sign-out
     std::map<int, std::pair<qint64, QString>> m_streams; // stream id -> user id, session
     struct QueuedEvent {

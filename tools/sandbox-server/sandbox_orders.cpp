@@ -297,6 +297,16 @@ void SandboxMarketplace::refundCancelledOrder(Json &order)
     order["refundedAt"] = isoTime(now());
 }
 
+void SandboxMarketplace::refundOrderAmount(Json &order, double amount, const QString &description)
+{
+    const qint64 buyerId = integerOr(order, "buyerId", 0);
+    const auto cents = static_cast<qint64>(std::llround(amount * 100.0));
+    order["refundAmount"] = roundCents(static_cast<double>(cents) / 100.0);
+    order["refundedAt"] = isoTime(now());
+    if (account(buyerId) && cents > 0)
+        adjustWalletBy(buyerId, cents, "REFUND", description, QString());
+}
+
 HttpReply SandboxMarketplace::confirmBuyerOrder(const HttpRequest &request)
 {
     const std::optional<TokenClaims> claims = bearer(request);

@@ -194,8 +194,7 @@ HttpReply SandboxMarketplace::processReturn(const HttpRequest &request)
         const double orderAmount = numberOf(*order, "orderAmount");
         if (option == u"FULL_REFUND_NO_RETURN") {
             (*order)["status"] = "REFUNDED";
-            (*order)["refundAmount"] = (*order)["orderAmount"];
-            (*order)["refundedAt"] = processed;
+            refundOrderAmount(*order, orderAmount, QStringLiteral("Refund of order %1").arg(orderId));
         } else if (option == u"PARTIAL_REFUND_NO_RETURN") {
             const auto amount = body->find("refundAmount");
             if (amount == body->end() || !amount->is_number())
@@ -205,8 +204,7 @@ HttpReply SandboxMarketplace::processReturn(const HttpRequest &request)
                 return errorReply(400, "REFUND_AMOUNT_INVALID",
                                   QStringLiteral("The refund must be above 0 and at most the order amount"));
             (*order)["status"] = "REFUNDED";
-            (*order)["refundAmount"] = *amount;
-            (*order)["refundedAt"] = processed;
+            refundOrderAmount(*order, value, QStringLiteral("Partial refund of order %1").arg(orderId));
         } else if (option == u"RETURN_REQUIRED") {
             const auto addressId = body->find("addressId");
             std::optional<Json> chosen; // a copy: the record grows below
@@ -278,6 +276,7 @@ HttpReply SandboxMarketplace::createReview(const HttpRequest &request)
     review["createdAt"] = created;
     review["updatedAt"] = created;
     m_reviews.push_back(review);
+    refreshSellerRating(integerOf(review, "reviewedUserId").value_or(0));
     // The order now carries its review, so neither its card nor its detail offers another.
     (*order)["reviewedAt"] = created;
     (*order)["updatedAt"] = created;

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace porlu::sandbox {
 
@@ -134,6 +135,32 @@ bool SandboxMarketplace::loadSellerToolsSeed(QString *error)
     }
     m_nextReviewId = highest + 1;
     return true;
+}
+
+// A seller's rating is the reviews the seller received, wherever it is shown: the store's figure and count are
+// written from them at the start and whenever a review comes or goes.
+void SandboxMarketplace::refreshSellerRating(qint64 sellerId)
+{
+    qint64 count = 0;
+    qint64 sum = 0;
+    for (const Json &review : std::as_const(m_reviews)) {
+        if (integerOf(review, "reviewedUserId") == sellerId) {
+            ++count;
+            sum += integerOf(review, "rating").value_or(0);
+        }
+    }
+    const double rating = count > 0 ? std::round(double(sum) / double(count) * 100.0) / 100.0 : 0.0;
+    for (Json &store : m_stores) {
+        if (integerOf(store, "sellerId") == sellerId) {
+            store["rating"] = rating;
+            store["ratingCount"] = count;
+        }
+    }
+    const std::string key = std::to_string(sellerId);
+    if (m_myStores.is_object() && m_myStores.contains(key)) {
+        m_myStores[key]["rating"] = rating;
+        m_myStores[key]["ratingCount"] = count;
+    }
 }
 
 void SandboxMarketplace::notificationsChanged(qint64 userId)

@@ -147,6 +147,9 @@ QCoro::Task<bool> CachedKeyValueStore::clear()
 SettingsKeyValueStore::SettingsKeyValueStore(const QString &filePath)
     : m_filePath(filePath)
 {
+    // A file and folder left wider by an older version (or a hand copy) are narrowed before anything is read,
+    // not only at the next write, which may never come.
+    narrowExisting();
     const QSettings settings(m_filePath, QSettings::IniFormat);
     const QStringList stored = settings.allKeys();
     for (const QString &key : stored) {
@@ -169,23 +172,42 @@ QString SettingsKeyValueStore::filePath() const
     return m_filePath;
 }
 
-// The file holds the profile record (e-mail address, balance): only its owner reads it. It is made 0600 in a
-// folder made 0700 before the first write, and the file is narrowed again after each write, since the file
-// replacing it takes the old one's mode.
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                 | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                 | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+} // namespace
+
+// The file holds the profile record (e-mail address, balance): only its owner reads it. It is 0600 in a folder
+// of 0700: made so before the first write, narrowed when the store is opened, and the file again after each
+// write, since the file replacing it takes the old one's mode.
+void SettingsKeyValueStore::narrowExisting() const
+{
+    const QFileInfo file(m_filePath);
+    const QFileInfo folder(file.absolutePath());
+    // The store's own folder only: never the home folder or the root, should a file be kept there.
+    if (folder.isDir() && !folder.isRoot() && folder.absoluteFilePath() != QDir::homePath()
+        && (folder.permissions() & kOthersBits))
+        QFile::setPermissions(folder.absoluteFilePath(), kOwnerReadWrite | QFileDevice::ExeOwner);
+    if (file.isFile() && (file.permissions() & (kOthersBits | QFileDevice::ExeOwner)))
+        QFile::setPermissions(m_filePath, kOwnerReadWrite);
+}
+
 void SettingsKeyValueStore::keepPrivate() const
 {
-    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const QFileInfo file(m_filePath);
     const QString folder = file.absolutePath();
     if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
-        QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder, kOwnerReadWrite | QFileDevice::ExeOwner);
     if (!file.exists()) {
         QFile created(m_filePath);
-        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerReadWrite))
             created.close();
-    } else if (file.isFile() && (file.permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))) {
-        QFile::setPermissions(m_filePath, ownerOnly);
     }
+    narrowExisting();
 }
 
 bool SettingsKeyValueStore::apply(const std::function<void(QSettings &)> &change)

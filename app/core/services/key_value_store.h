@@ -90,7 +90,9 @@ protected:
 
 private:
     bool apply(const std::function<void(QSettings &)> &change);
+    // Makes the folder and the file owner-only before a write; narrowExisting narrows what is there.
     void keepPrivate() const;
+    void narrowExisting() const;
 
     QString m_filePath;
 };

@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -436,6 +437,25 @@ private Q_SLOTS:
                  catalog().checkoutShippingFeeIncluded(shown));
     }
 
+    // A shared card offers the services every line of it is sent by: the second line has no 7-ELEVEN pickup,
+    // so the card offers home delivery alone, which the check of each line accepts.
+    void aSharedCardOffersWhatEveryLineIsSentBy()
+    {
+        QVERIFY(setUp());
+        cannedRoad();
+        const Json homeOnly = {{"homeDelivery", Json::array({{{"shippingFee", 2},
+                                                              {"estimatedDays", 3},
+                                                              {"addresses", Json::array({address(7101, true)})}}})}};
+        CheckoutPage *checkout = open({checkoutLine(1), checkoutLine(2, {{"shippingOptions", homeOnly}})});
+        QVERIFY(checkout);
+        QCOMPARE(checkout->shippingSelectors().size(), 1);
+        const QList<porlu::api::ShippingAddressOption> options =
+            checkout->shippingSelectors().first()->getAvailableOptions();
+        QCOMPARE(options.size(), 1);
+        QCOMPARE(options.first().addressId, std::optional<qint64>(7101));
+        QVERIFY(!chooseAddress(checkout->shippingSelectors().first(), 7102));
+    }
+
     // ---- blocking
 
     void blocking_data()
@@ -467,6 +487,19 @@ private Q_SLOTS:
         QTest::newRow("a delivery country mismatch")
             << checkoutPagePreview(6, {{"address", {{"deliveryEligible", false}, {"requiredDeliveryCountry", "TH"}}}})
             << groupPreview() << checked << u"TH"_qs;
+        // The group's preview and the plan say the same of one store's order: one bullet.
+        QTest::newRow("one reason from two checks")
+            << good
+            << groupPreview(
+                   {{"canCheckout", false},
+                    {"blockingReasons", Json::array({"Kettle cannot be delivered by the chosen delivery method"})}})
+            << plan({planGroup(u"G1"_qs, {1, 2},
+                               {{"canSubmit", false},
+                                {"canCheckout", false},
+                                {"blockingReasons",
+                                 Json::array({"Kettle cannot be delivered by the chosen delivery method"})}})},
+                    20)
+            << u"• Kettle cannot be delivered by the chosen delivery method"_qs;
         QTest::newRow("a proxy preview without price breakdown")
             << wire({{"canCheckout", true}, {"proxyOrder", {{"sourcePlatform", "COSTCO_TW"}}}}) << groupPreview()
             << checked << catalog().checkoutMissingProxyPriceBreakdown(u"Product 1"_qs);
@@ -495,6 +528,8 @@ private Q_SLOTS:
         QVERIFY2(!lines.isEmpty() && lines.join(u'\n').contains(message), qPrintable(lines.join(u'\n')));
         for (const QString &each : lines)
             QVERIFY(each.startsWith(u"• "_qs));
+        // Each message once, whichever checks said it.
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
         QCOMPARE(requestsTo(m_server, "/orders/cart-checkout/submit").size(), 0);
         // Totals from the check's answers; the buyer closes the dialog and may try again.
         QCOMPARE(totalText(checkout), u"20.00 USDT"_qs);

@@ -13,10 +13,17 @@
 #include "coro_test.h"
 #include "log_capture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#if defined(Q_OS_LINUX)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace porlu::features::product_import;
 using porlu::api::Json;
@@ -127,8 +134,8 @@ private Q_SLOTS:
         QVERIFY2(!runner.isEmpty(), "the template runner is not built");
         QProcess child;
         child.setProgram(runner);
-        child.setArguments({u"--deadline-ms"_qs, u"30000"_qs, u"--memory-bytes"_qs, u"67108864"_qs,
-                            u"--stack-bytes"_qs, u"1048576"_qs});
+        child.setArguments({u"--deadline-ms"_qs, u"30000"_qs, u"--memory-bytes"_qs, u"67108864"_qs, u"--stack-bytes"_qs,
+                            u"1048576"_qs});
         child.start();
         QVERIFY(child.waitForStarted());
         child.write("for (;;) {}");
@@ -137,6 +144,69 @@ private Q_SLOTS:
         QCOMPARE(statusField(child.processId(), u"NoNewPrivs"_qs), u"1"_qs);
         child.kill();
         QVERIFY(child.waitForFinished());
+    }
+
+    // A descriptor the program holds without close-on-exec reaches the runner; read from /proc while its script
+    // runs, the runner holds its three standard streams and nothing else.
+    void theRunnerHoldsOnlyItsStandardStreams()
+    {
+        const QString runner = JsEngine::runnerPath();
+        QVERIFY2(!runner.isEmpty(), "the template runner is not built");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray secret = QFile::encodeName(dir.filePath(u"secret.txt"_qs));
+        const int inherited = ::open(secret.constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(inherited >= 0);
+        QProcess child;
+        child.setProgram(runner);
+        child.setArguments({u"--deadline-ms"_qs, u"30000"_qs, u"--memory-bytes"_qs, u"67108864"_qs, u"--stack-bytes"_qs,
+                            u"1048576"_qs});
+        child.start();
+        const bool started = child.waitForStarted();
+        ::close(inherited);
+        QVERIFY(started);
+        child.write("for (;;) {}");
+        child.closeWriteChannel();
+        QTRY_COMPARE_WITH_TIMEOUT(statusField(child.processId(), u"Seccomp"_qs), u"2"_qs, 10000);
+        const QStringList held =
+            QDir(u"/proc/%1/fd"_qs.arg(child.processId())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(QSet<QString>(held.begin(), held.end()), (QSet<QString>{u"0"_qs, u"1"_qs, u"2"_qs}));
+    }
+
+    // The runner ends with the process that started it: its parent (a shell that started it in the background
+    // and then waits) is killed, and the runner, whose script never ends, goes too.
+    void theRunnerEndsWithItsParent()
+    {
+        const QString runner = JsEngine::runnerPath();
+        QVERIFY2(!runner.isEmpty(), "the template runner is not built");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString script = dir.filePath(u"forever.js"_qs);
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("for (;;) {}");
+        }
+        QProcess parent;
+        parent.setProgram(u"/bin/sh"_qs);
+        parent.setArguments({u"-c"_qs,
+                             uR"("$0" --deadline-ms 30000 --memory-bytes 67108864 --stack-bytes 1048576 < "$1" &
+echo $!
+exec sleep 60)"_qs,
+                             runner, script});
+        parent.start();
+        QVERIFY(parent.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(parent.canReadLine(), 10000);
+        const qint64 pid = parent.readLine().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(statusField(pid, u"Seccomp"_qs), u"2"_qs, 10000);
+        parent.kill();
+        QVERIFY(parent.waitForFinished());
+        // Gone, or a zombie its new parent has not reaped yet.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            statusField(pid, u"State"_qs).isEmpty() || statusField(pid, u"State"_qs).startsWith(u'Z'), 10000);
     }
 #endif
 
@@ -160,8 +230,7 @@ private Q_SLOTS:
         const auto outcome = porlu::test::runTask(engine.evaluate(script), 30000);
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         QCOMPARE(outcome.value->outcome, JsEvaluation::Outcome::value);
-        QCOMPARE(outcome.value->text,
-                 u"number|1970-01-01T00:00:00.000Z|20971520|300000|34|{\"a\":[1,2]}|true"_qs);
+        QCOMPARE(outcome.value->text, u"number|1970-01-01T00:00:00.000Z|20971520|300000|34|{\"a\":[1,2]}|true"_qs);
     }
 };
 

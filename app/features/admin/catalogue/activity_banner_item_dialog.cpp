@@ -59,8 +59,11 @@ ActivityBannerItemDialog::ActivityBannerItemDialog(std::optional<api::Marketplac
     column->setSpacing(16);
     const api::MarketplaceUiPlacementAdminResponse value = item.value_or(api::MarketplaceUiPlacementAdminResponse());
 
-    addTextField(column, u"placementKey"_qs, u"Placement Key"_qs, u"穩定識別碼，例如 app-download-activity"_qs)
-        ->setText(value.placementKey.value_or(QString()));
+    QLineEdit *key =
+        addTextField(column, u"placementKey"_qs, u"Placement Key"_qs, u"穩定識別碼，例如 app-download-activity"_qs);
+    key->setText(value.placementKey.value_or(QString()));
+    // The key names the banner: an edit keeps its own, or it would write another banner or a second one.
+    key->setReadOnly(!key->text().trimmed().isEmpty());
     addTextField(column, u"title"_qs, u"標題"_qs)->setText(value.title.value_or(QString()));
     addTextField(column, u"subtitle"_qs, u"副標題"_qs)->setText(value.subtitle.value_or(QString()));
     QLineEdit *image = addTextField(column, u"imageUrl"_qs, u"圖片 URL"_qs);

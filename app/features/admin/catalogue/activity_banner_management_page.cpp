@@ -525,19 +525,21 @@ void ActivityBannerManagementPage::openEditor(const std::optional<api::Marketpla
 
 QCoro::Task<> ActivityBannerManagementPage::editAndSave(std::optional<api::MarketplaceUiPlacementAdminResponse> item)
 {
+    // A new banner never replaces one that holds its key: the server refuses a taken key.
+    const bool creating = !item || item->placementKey.value_or(QString()).trimmed().isEmpty();
     auto *dialog = new ActivityBannerItemDialog(std::move(item), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
     // The banner is sent while the form shows: a refusal keeps it open with what was typed and says why.
     auto answer = std::make_shared<CarouselAnswer>();
     QPointer<ActivityBannerManagementPage> self(this);
-    dialog->setSave([self, answer](api::MarketplaceUiPlacementAdminRequest body) -> QCoro::Task<> {
+    dialog->setSave([self, answer, creating](api::MarketplaceUiPlacementAdminRequest body) -> QCoro::Task<> {
         if (!self)
             co_return;
         self->m_saving = true;
         self->updateButtons();
-        std::function<QCoro::Task<CarouselAnswer>()> call = [api = &self->m_api, body] {
-            return api->upsertProductListCarouselItem(body);
+        std::function<QCoro::Task<CarouselAnswer>()> call = [api = &self->m_api, body, creating] {
+            return api->upsertProductListCarouselItem(body, creating ? std::optional<bool>(true) : std::nullopt);
         };
         auto reply = co_await self->m_actions.guard(attempt(bannerWrapped(std::move(call))));
         self->m_saving = false;

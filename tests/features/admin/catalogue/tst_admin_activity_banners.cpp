@@ -244,6 +244,41 @@ private Q_SLOTS:
         QVERIFY(page->findChild<QWidget *>(u"bannerCard_spring"_qs));
     }
 
+    // A new banner asks for a new placement only, and a key another banner holds is refused at its field with
+    // the form kept; an edit keeps its banner's own key and writes that banner.
+    void aNewBannerDoesNotTakeAnotherBannersKey()
+    {
+        ActivityBannerManagementPage *page = openPage(bannerCarousel({bannerItem("winter", "ENABLED")}));
+        QVERIFY(page);
+        m_h.server.onJson("PUT", kItemsPath,
+                          R"({"code":"PLACEMENT_KEY_TAKEN","message":"Another banner has the placement key winter"})",
+                          409);
+        button(u"bannerAdd"_qs)->click();
+        ActivityBannerItemDialog *dialog = waitForDialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->field(u"placementKey"_qs)->isReadOnly());
+        fillBanner(dialog, u"winter"_qs, u"Mine"_qs);
+        dialog->findChild<QPushButton *>(u"bannerDialogSave"_qs)->click();
+        QTRY_COMPARE(bannerRequestsTo(m_h.server, "PUT", kItemsPath).size(), 1);
+        QCOMPARE(bannerRequestsTo(m_h.server, "PUT", kItemsPath).first().query, QByteArray("create=true"));
+        QTRY_VERIFY(dialog->errorOf(u"placementKey"_qs).contains(u"winter"_qs));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->field(u"title"_qs)->text(), u"Mine"_qs);
+        dialog->close();
+        QTRY_VERIFY(!page->openDialog());
+
+        m_h.server.onJson("PUT", kItemsPath, bannerCarousel({bannerItem("winter", "ENABLED")}));
+        button(u"bannerEdit_winter"_qs)->click();
+        dialog = waitForDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->field(u"placementKey"_qs)->isReadOnly());
+        QCOMPARE(dialog->field(u"placementKey"_qs)->text(), u"winter"_qs);
+        dialog->findChild<QPushButton *>(u"bannerDialogSave"_qs)->click();
+        QTRY_COMPARE(bannerRequestsTo(m_h.server, "PUT", kItemsPath).size(), 2);
+        QVERIFY(bannerRequestsTo(m_h.server, "PUT", kItemsPath).last().query.isEmpty());
+        QTRY_COMPARE(bannerToast(page), u"活動橫幅已儲存"_qs);
+    }
+
     void aStoredDateGoesBackUnchanged()
     {
         ActivityBannerManagementPage *page = openPage(bannerCarousel(

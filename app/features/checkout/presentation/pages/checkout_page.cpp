@@ -119,6 +119,34 @@ QLabel *boldTitle(const QString &text, QWidget *context)
     return label;
 }
 
+// The lines of one group travel together: the group offers only the delivery services every line of it is sent
+// by, so the server's check of each line accepts what the buyer picks. A line without offers limits nothing.
+core::ShippingOptionsMap commonShippingOptions(const QList<CheckoutItem> &items)
+{
+    core::ShippingOptionsMap first;
+    std::optional<api::Json> common;
+    for (const CheckoutItem &line : items) {
+        const core::ShippingOptionsMap offered =
+            core::ShippingOptionsConverter::convertShippingOptionsToMap(line.item.shippingOptions);
+        if (!offered)
+            continue;
+        if (!common) {
+            first = offered;
+            common = *offered;
+            continue;
+        }
+        for (auto service = common->begin(); service != common->end();) {
+            if (offered->contains(service.key()))
+                ++service;
+            else
+                service = common->erase(service);
+        }
+    }
+    if (!common || *common == *first)
+        return first;
+    return std::make_shared<const api::Json>(std::move(*common));
+}
+
 } // namespace
 
 QString checkoutShippingCardKey(const QString &groupId)
@@ -934,6 +962,8 @@ QCoro::Task<> CheckoutPage::placeOrder()
     QStringList blocking = collectCheckoutPreflightBlockingMessages(m_items, l, bundle.previews);
     blocking += collectCartPreviewBlockingMessages(bundle.cartPreviews);
     blocking += collectCheckoutPlanBlockingMessages(bundle.plan);
+    // The checks overlap (a group's preview and the plan judge one order): each message once.
+    blocking.removeDuplicates();
     if (!blocking.isEmpty()) {
         setPlacing(false);
         showCheckoutPreviewBlockDialog(blocking);
@@ -1212,8 +1242,7 @@ core::ShippingSelector::Inputs CheckoutPage::selectorInputs(const ShippingGroup 
     if (const auto chosen = m_selectedShippingOptions.constFind(key); chosen != m_selectedShippingOptions.constEnd())
         inputs.selectedOption = *chosen;
     // A new map object every time, so a group without a choice gets the selector's first option.
-    inputs.shippingOptionsMap =
-        core::ShippingOptionsConverter::convertShippingOptionsToMap(group.primaryItem().item.shippingOptions);
+    inputs.shippingOptionsMap = commonShippingOptions(group.items);
     QPointer<CheckoutPage> self(this);
     inputs.onOptionSelected = [self, group](const api::ShippingAddressOption &option) {
         if (self)
