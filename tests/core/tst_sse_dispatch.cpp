@@ -18,6 +18,7 @@
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "localizations_scope.h"
 
 #include "porlu/api/api/chat_api.h"
 #include "porlu/api/api_client.h"
@@ -486,6 +487,10 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), before + 1);
         QVERIFY(runTask(sse.disconnect()).ok());
         QCOMPARE(detector.getConnectionIssueDescription(), u"SSE connection is not established"_qs);
+        // Shown to the user after the chat's own words, so in the user's language.
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"zh_TW");
+        QCOMPARE(detector.getConnectionIssueDescription(), u"即時訊息通道尚未連線"_qs);
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en");
         QVERIFY(signOut(locator));
     }
 

@@ -256,7 +256,6 @@ constexpr KeptText kTextsKeptAsGiven[] = {
     {"adminStakeLoadFailed", "zh_TW", "載入質押訂單列表失敗"},
     {"adminStakeLoadFormatError", "zh_TW", "資料格式錯誤，請聯繫技術支援"},
     {"adminStakeLoadServerError", "zh_TW", "伺服器內部錯誤，請稍後重試"},
-    {"answerCall", "th", "ตอบ"},
     {"answerCall", "zh", "接听"},
     {"answerCall", "zh_TW", "接聽"},
     {"authRelogin", "th", "ลงชื่อเข้าใช้อีกครั้ง"},
@@ -270,7 +269,6 @@ constexpr KeptText kTextsKeptAsGiven[] = {
     {"authSessionExpiredTitle", "zh_TW", "登入已過期"},
     {"bettingStatusLost", "zh_TW", "已輸"},
     {"bettingStatusWon", "zh_TW", "已贏"},
-    {"buyerNextStepReturnRejectedTitle", "th", "กลับถูกปฏิเสธ"},
     {"buyerNextStepReturnRejectedTitle", "zh", "退货被拒绝"},
     {"buyerNextStepReturnRejectedTitle", "zh_TW", "退貨被拒絕"},
     {"categoryBaby", "zh_TW", "嬰兒用品"},
@@ -287,10 +285,8 @@ constexpr KeptText kTextsKeptAsGiven[] = {
     {"hangUp", "th", "วางสาย"},
     {"hangUp", "zh", "挂断"},
     {"hangUp", "zh_TW", "掛斷"},
-    {"homePageBuyer", "th", "บ้านผู้ซื้อ"},
     {"homePageBuyer", "zh", "买家首页"},
     {"homePageBuyer", "zh_TW", "買家首頁"},
-    {"homePageDeliveryer", "th", "จัดส่งถึงบ้าน"},
     {"homePageDeliveryer", "zh", "配送员首页"},
     {"homePageDeliveryer", "zh_TW", "外送員首頁"},
     {"orderDelivered", "th", "จัดส่งแล้ว"},
@@ -320,7 +316,6 @@ constexpr KeptText kTextsKeptAsGiven[] = {
     {"pushProcessing", "th", "กำลังประมวลผล..."},
     {"pushProcessing", "zh", "处理中..."},
     {"pushProcessing", "zh_TW", "處理中..."},
-    {"reviewContentLabel", "th", "ตรวจสอบเนื้อหา"},
     {"reviewContentLabel", "zh", "评价内容"},
     {"reviewContentLabel", "zh_TW", "評價內容"},
     {"shippingDescription", "zh_TW", "運送說明"},
@@ -336,10 +331,28 @@ constexpr KeptText kTextsKeptAsGiven[] = {
     {"userHomeOrderPendingShipment", "zh", "待出货"},
     {"userHomeOrderPendingShipment", "zh_TW", "待出貨"},
     {"userId", "zh_TW", "用戶ID"},
-    {"videoCall", "th", "แฮงเอาท์วิดีโอ"},
     {"videoCall", "zh", "视频通话"},
     {"videoCall", "zh_TW", "視訊通話"},
     {"withdrawId", "zh_TW", "提款ID"},
+};
+
+// Given Thai texts that said something else than they meant ("swimming pool" for a pool of bets, "minutes" for
+// a minimum, "buyer's house" for the buyer's home page), mended; the rules below hold them now.
+constexpr KeptText kMendedThaiTexts[] = {
+    {"adminNavPickupStores", "th", "การจัดการร้านรับสินค้า"},
+    {"adminStakeNextSettle", "th", "การสรุปยอดครั้งถัดไป:{1}"},
+    {"answerCall", "th", "รับสาย"},
+    {"bettingAmountHintMin", "th", "ขั้นต่ำ {1}"},
+    {"bettingPool", "th", "เงินกองกลาง:{1}"},
+    {"buyerNextStepReturnRejectedTitle", "th", "การคืนสินค้าถูกปฏิเสธ"},
+    {"checkoutAndMore", "th", " และอีก {1} รายการ"},
+    {"homePageBuyer", "th", "หน้าแรกผู้ซื้อ"},
+    {"homePageDeliveryer", "th", "หน้าแรกไรเดอร์"},
+    {"ratingStars", "th", "ให้ {1} ดาว"},
+    {"reviewContentLabel", "th", "เนื้อหารีวิว"},
+    {"sellerProductStockLabel", "th", "สต็อก:{1}"},
+    {"storefrontHomeLineCount", "th", "{1} บรรทัด"},
+    {"videoCall", "th", "วิดีโอคอล"},
 };
 
 const AppLocalizations &catalogue(QStringView localeName)
@@ -443,6 +456,8 @@ private Q_SLOTS:
     void givenTexts();
     void textsKeptAsGiven_data();
     void textsKeptAsGiven();
+    void mendedThaiTexts_data();
+    void mendedThaiTexts();
     void accessorsPlaceArguments();
     void oneByOneSubstitution();
     void noMissingTexts_data();
@@ -500,6 +515,8 @@ private Q_SLOTS:
     void codeJoinsNoLabelToANumber();
     void ownTextsKeepTheNamesProgramsRead_data();
     void ownTextsKeepTheNamesProgramsRead();
+    void assistantTextsKeepToolNamesInEveryLanguage_data();
+    void assistantTextsKeepToolNamesInEveryLanguage();
     void textsKeptAsGivenStayAsRecorded_data();
     void textsKeptAsGivenStayAsRecorded();
 };
@@ -648,9 +665,10 @@ void TestAppLocalizations::givenTexts_data()
         << "txt82feed51ff" << QString::fromUtf8("\u2764\uFE0F HEART×3 Multiplier")
         << QString::fromUtf8("\u2764\uFE0F หัวใจ×3 ตัวคูณ") << QString::fromUtf8("\u2764\uFE0F HEART×3 倍率")
         << QString::fromUtf8("\u2764\uFE0F HEART×3 倍率");
-    QTest::newRow("ASCII colon in Chinese") << "pushSubscribeFailed"
-                                            << "Subscription failed: {1}" << QString::fromUtf8("สมัครสมาชิกล้มเหลว:{1}")
-                                            << QString::fromUtf8("订阅失败: {1}") << QString::fromUtf8("訂閱失敗: {1}");
+    QTest::newRow("ASCII colon in Chinese")
+        << "pushSubscribeFailed"
+        << "Subscription failed: {1}" << QString::fromUtf8("สมัครรับการแจ้งเตือนล้มเหลว:{1}")
+        << QString::fromUtf8("订阅失败: {1}") << QString::fromUtf8("訂閱失敗: {1}");
     QTest::newRow("Tab kept in Chinese") << "userOrderTabSwitchedTo"
                                          << "Tab switched to: {1}" << QString::fromUtf8("แท็บเปลี่ยนเป็น:{1}")
                                          << QString::fromUtf8("Tab 切换到: {1}")
@@ -677,7 +695,9 @@ void TestAppLocalizations::givenTexts()
     QFETCH(QString, zh);
     QFETCH(QString, zhTw);
     const QByteArray k = key.toUtf8();
-    QCOMPARE(text(AppLocalizationsEn(), k.constData()), en);
+    // An English count text reads as given for every count but one: its "other" branch is the given text, which
+    // a count that is no number (the marker itself) picks.
+    QCOMPARE(formatMessage(text(AppLocalizationsEn(), k.constData()), {u"{1}", u"{2}", u"{3}"}), en);
     QCOMPARE(text(AppLocalizationsTh(), k.constData()), th);
     QCOMPARE(text(AppLocalizationsZh(), k.constData()), zh);
     QCOMPARE(text(AppLocalizationsZhTw(), k.constData()), zhTw);
@@ -700,6 +720,23 @@ void TestAppLocalizations::textsKeptAsGiven()
     QFETCH(QString, text);
     QVERIFY2(AppLocalizations::indexOf(key) >= 0, qPrintable(key));
     QCOMPARE(textOf(locale, key), text);
+}
+
+void TestAppLocalizations::mendedThaiTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    for (const KeptText &mended : kMendedThaiTexts)
+        QTest::newRow(mended.key) << QString::fromLatin1(mended.key) << QString::fromUtf8(mended.text);
+}
+
+void TestAppLocalizations::mendedThaiTexts()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(u"th", key), text);
+    // No longer let off the rules.
+    QVERIFY2(isOwnText(QStringLiteral("th"), key), qPrintable(key));
 }
 
 void TestAppLocalizations::accessorsPlaceArguments()
@@ -1416,6 +1453,10 @@ void TestAppLocalizations::barredFormsAreFoundOutsideTheirExceptWords_data()
     QTest::newRow("Taiwan saving data") << "zh_TW" << QString::fromUtf8("保存設定")
                                         << QStringList{QString::fromUtf8("保存")};
     QTest::newRow("Thai free is no pool") << "th" << QString::fromUtf8("ข้อความอิสระ") << QStringList{};
+    QTest::newRow("Thai spellings") << "th" << QString::fromUtf8("อัพโหลดลิงค์ เซสชั่น อีเมล์")
+                                    << QStringList{QString::fromUtf8("อัพ"), QString::fromUtf8("ลิงค์"),
+                                                   QString::fromUtf8("เซสชั่น"), QString::fromUtf8("อีเมล์")};
+    QTest::newRow("Thai settled spellings") << "th" << QString::fromUtf8("อัปโหลดลิงก์ เซสชัน อีเมล") << QStringList{};
     QTest::newRow("Thai pool of water") << "th" << QString::fromUtf8("สระว่ายน้ำ")
                                         << QStringList{QString::fromUtf8("สระ")};
 }
@@ -1490,6 +1531,23 @@ void TestAppLocalizations::otherWordsForATermAreFound_data()
     QTest::newRow("Thai dispute") << "th" << QString::fromUtf8("สร้างข้อโต้แย้ง")
                                   << QStringList{QString::fromUtf8("ข้อโต้แย้ง") + arrow +
                                                  QString::fromUtf8("ข้อพิพาท")};
+    QTest::newRow("Taiwan push") << "zh_TW" << QString::fromUtf8("推送通知")
+                                 << QStringList{QString::fromUtf8("推送") + arrow + QString::fromUtf8("推播通知")};
+    QTest::newRow("Taiwan app") << "zh_TW" << QString::fromUtf8("清除應用快取")
+                                << QStringList{QString::fromUtf8("應用") + arrow + QString::fromUtf8("應用程式")};
+    QTest::newRow("Taiwan app, the glossary's word") << "zh_TW" << QString::fromUtf8("安裝應用程式") << QStringList{};
+    QTest::newRow("Taiwan undo, unbind, mailbox")
+        << "zh_TW" << QString::fromUtf8("無法撤銷；解綁郵箱")
+        << QStringList{QString::fromUtf8("撤銷") + arrow + QString::fromUtf8("復原"),
+                       QString::fromUtf8("解綁") + arrow + QString::fromUtf8("解除綁定"),
+                       QString::fromUtf8("郵箱") + arrow + QString::fromUtf8("電子郵件")};
+    QTest::newRow("Taiwan open, visit, configure")
+        << "zh_TW" << QString::fromUtf8("打開訪問配置")
+        << QStringList{QString::fromUtf8("打開") + arrow + QString::fromUtf8("開啟"),
+                       QString::fromUtf8("訪問") + arrow + QString::fromUtf8("造訪"),
+                       QString::fromUtf8("配置") + arrow + QString::fromUtf8("設定")};
+    QTest::newRow("Thai product") << "th" << QString::fromUtf8("ค้นหาผลิตภัณฑ์")
+                                  << QStringList{QString::fromUtf8("ผลิตภัณฑ์") + arrow + QString::fromUtf8("สินค้า")};
     QTest::newRow("Thai deposit") << "th" << QString::fromUtf8("ยกเลิกการฝากเงิน")
                                   << QStringList{QString::fromUtf8("ฝากเงิน") + arrow + QString::fromUtf8("การเติมเงิน")};
 }
@@ -1616,6 +1674,40 @@ void TestAppLocalizations::ownTextsKeepTheNamesProgramsRead()
         named += hasName ? 1 : 0;
     }
     QVERIFY(named >= 10);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::assistantTextsKeepToolNamesInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"en_US", "th", "zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestAppLocalizations::assistantTextsKeepToolNamesInEveryLanguage()
+{
+    QFETCH(QString, locale);
+    // An outside assistant calls the tools these texts name, so every language, a text kept as given included,
+    // names them exactly as English does (submitDemandOffer, not a translation or another name).
+    static const QRegularExpression name(QStringLiteral("\\b[a-z]+[A-Z][A-Za-z0-9]*\\b"));
+    const AppLocalizations &en = catalogue(u"en");
+    const AppLocalizations &l = catalogue(locale);
+    QStringList wrong;
+    int names = 0;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (!key.startsWith(u"aiProductImportMcp") && !key.startsWith(u"mcp"))
+            continue;
+        const QString text = l.rawText(i).toString();
+        auto it = name.globalMatch(en.rawText(i));
+        while (it.hasNext()) {
+            const QString found = it.next().captured();
+            ++names;
+            if (!text.contains(found))
+                wrong.append(key + QLatin1Char(' ') + found);
+        }
+    }
+    QVERIFY(names >= 40);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 

@@ -2,9 +2,53 @@
 #include "app_localizations.h"
 #include "message_format.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
+#include <iterator>
+
 using namespace porlu::l10n;
+
+namespace {
+
+struct EnglishCount {
+    const char *key;
+    QString (*text)(const AppLocalizations &, int);
+    const char *one;
+    const char *two;
+};
+
+const EnglishCount kEnglishCounts[] = {
+    {"checkoutItemTotal", [](const AppLocalizations &l, int n) { return l.checkoutItemTotal(n); }, "1 item total",
+     "2 items total"},
+    {"sellerDashboardAttentionCount",
+     [](const AppLocalizations &l, int n) { return l.sellerDashboardAttentionCount(n); }, "1 item needs attention",
+     "2 items need attention"},
+    {"ratingStars", [](const AppLocalizations &l, int n) { return l.ratingStars(n); }, "Rate 1 star", "Rate 2 stars"},
+    {"autoUpdateHoursAgo", [](const AppLocalizations &l, int n) { return l.autoUpdateHoursAgo(n); },
+     "Updated 1 hour ago", "Updated 2 hours ago"},
+    {"autoUpdateMinutesAgo", [](const AppLocalizations &l, int n) { return l.autoUpdateMinutesAgo(n); },
+     "Updated 1 minute ago", "Updated 2 minutes ago"},
+    {"imagesUploaded", [](const AppLocalizations &l, int n) { return l.imagesUploaded(n); }, "1 image uploaded",
+     "2 images uploaded"},
+    {"productImportTestResultCount", [](const AppLocalizations &l, int n) { return l.productImportTestResultCount(n); },
+     "Test results (1 product):", "Test results (2 products):"},
+    {"productListLoadedCount", [](const AppLocalizations &l, int n) { return l.productListLoadedCount(n); },
+     "1 product loaded", "2 products loaded"},
+    {"storefrontHomeLineCount", [](const AppLocalizations &l, int n) { return l.storefrontHomeLineCount(n); }, "1 line",
+     "2 lines"},
+    {"bettingOptionStats", [](const AppLocalizations &l, int n) { return l.bettingOptionStats(n, u"YES"_qs); },
+     "1 person bet YES", "2 people bet YES"},
+    // The count is the second argument, or one of two.
+    {"checkoutSharedShippingTitle",
+     [](const AppLocalizations &l, int n) { return l.checkoutSharedShippingTitle(u"Shop"_qs, n); },
+     "Shop \u00b7 1 item - delivery method", "Shop \u00b7 2 items - delivery method"},
+    {"adminFileCleanupCompleteWithErrors",
+     [](const AppLocalizations &l, int n) { return l.adminFileCleanupCompleteWithErrors(n, n); },
+     "Cleanup complete: deleted 1 file, with 1 error", "Cleanup complete: deleted 2 files, with 2 errors"},
+};
+
+} // namespace
 
 class TstMessagePlurals : public QObject
 {
@@ -39,6 +83,47 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         const std::unique_ptr<AppLocalizations> l = lookupAppLocalizations(locale);
         QCOMPARE(l->productListActivityEntryCount(count), shown);
+    }
+
+    // English count texts read "1 item", and every other count as the text was given ("2 items").
+    void englishCountTexts_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kEnglishCounts)); ++i)
+            QTest::newRow(kEnglishCounts[i].key) << i;
+    }
+    void englishCountTexts()
+    {
+        QFETCH(int, row);
+        const EnglishCount &c = kEnglishCounts[row];
+        for (const char *locale : {"en", "en_US"}) {
+            const std::unique_ptr<AppLocalizations> l = lookupAppLocalizations(QString::fromLatin1(locale));
+            QCOMPARE(c.text(*l, 1), QString::fromUtf8(c.one));
+            QCOMPARE(c.text(*l, 2), QString::fromUtf8(c.two));
+        }
+    }
+
+    // No English count text, given 1 for each of its numbers, names a plural of a counted thing.
+    void noEnglishTextCountsOneInThePlural()
+    {
+        static const QRegularExpression oneInPlural(
+            QStringLiteral("(?<![0-9.,])1 (?:[a-z/-]+ )?(?:items|products|images|files|errors|lines|days|hours|"
+                           "minutes|seconds|stars|reviews|orders|logs|participants|people|chars|characters|bytes|"
+                           "offers)\\b"));
+        const std::unique_ptr<AppLocalizations> en = lookupAppLocalizations(u"en");
+        QStringList wrong;
+        int choices = 0;
+        for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+            const QStringView raw = en->rawText(i);
+            if (!raw.contains(u", plural,"))
+                continue;
+            ++choices;
+            const QString shown = formatMessage(raw, {u"1", u"1", u"1", u"1", u"1"}, u"en");
+            if (oneInPlural.match(shown).hasMatch())
+                wrong.append(AppLocalizations::keyAt(i).toString() + u": "_qs + shown);
+        }
+        QVERIFY(choices >= 50);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_qs)));
     }
 
     void choices_data()

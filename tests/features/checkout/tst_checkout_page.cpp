@@ -635,7 +635,7 @@ private Q_SLOTS:
         const Json order2 = {{"orderId", " SO2 "}, {"sellerName", " "}, {"itemCount", 1}};
         QTest::newRow("success absent with two orders")
             << checked << wire({{"orders", Json::array({order1, order2})}}) << QList<int>() << checkoutPagePreview(6)
-            << 200 << u"2 orders created: Mumu #SO1 1 items, Order #SO2 1 items"_qs << true;
+            << 200 << u"2 orders created: Mumu #SO1 1 item, Order #SO2 1 item"_qs << true;
         QTest::newRow("success false") << checked << wire({{"success", false}, {"orders", Json::array({order1})}})
                                        << QList<int>() << checkoutPagePreview(6) << 200
                                        << catalog().checkoutOrderCreateFailed(

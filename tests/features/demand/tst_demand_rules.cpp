@@ -256,7 +256,7 @@ private Q_SLOTS:
             descriptions << event.description;
         }
         QCOMPARE(titles, (QStringList{u"Request created"_qs, u"Sourcing candidate offers"_qs,
-                                      u"1 candidate offers available"_qs, u"Reported all offers as not matching"_qs,
+                                      u"1 candidate offer available"_qs, u"Reported all offers as not matching"_qs,
                                       u"Reported missing requirement"_qs, u"Candidate offer selected"_qs,
                                       u"Purchasable result created"_qs, u"Sourcing"_qs, u"Matched"_qs}));
         QCOMPARE(descriptions[0], u"Kettle"_qs); // an empty keyword falls back to the title

@@ -13,6 +13,7 @@
 #include "coro_test.h"
 #include "localizations_scope.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace porlu::features::product_import;
@@ -55,6 +56,10 @@ class ProductImportTemplatesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The decoder's words as the Taiwan catalogue gives them; the other languages have their own below.
+    void initTestCase() { porlu::l10n::LocalizationsScope::instance().setLocale(u"zh_TW"); }
+    void cleanupTestCase() { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"); }
+
     void decodesProductFiles_data()
     {
         QTest::addColumn<QString>("text");
@@ -104,6 +109,41 @@ private Q_SLOTS:
             QCOMPARE(refusal.textForm(), u"FormatException: "_qs + error);
             QCOMPARE(describeProductImportJsonError(std::current_exception()), error);
         }
+    }
+
+    // An English or Thai reader is told what is wrong with the file in their language, not in Chinese.
+    void theDecodersWordsFollowTheReadersLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("en top-level text")
+            << u"en"_qs << u"\"word\""_qs
+            << u"This JSON format is not supported: give an array of products [...] or an object holding a products "
+               "array."_qs;
+        QTest::newRow("en path missing")
+            << u"en"_qs << u"{\"items\":[]}"_qs
+            << u"No product array found: use the \"products\" field, or give the product array [...] directly."_qs;
+        QTest::newRow("en entry not an object") << u"en"_qs << u"[{},5]"_qs << u"Product 2 must be a JSON object."_qs;
+        QTest::newRow("th products not an array")
+            << u"th"_qs << u"{\"products\":{}}"_qs << u"\"products\" ต้องเป็นอาร์เรย์สินค้า หรือใส่อาร์เรย์สินค้า [...] โดยตรง"_qs;
+        QTest::newRow("zh entry not an object") << u"zh"_qs << u"[5]"_qs << u"第 1 个商品必须是 JSON 对象。"_qs;
+    }
+    void theDecodersWordsFollowTheReadersLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        auto restore = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"zh_TW"); });
+        try {
+            decodeProductImportJson(text);
+            QFAIL("decoded what should be refused");
+        } catch (const ImportError &refusal) {
+            QCOMPARE(describeProductImportJsonError(std::current_exception()), error);
+        }
+        QCOMPARE(describeProductImportJsonError(u"  "_qs), porlu::l10n::catalogue().productImportJsonNotUsable());
+        QVERIFY(porlu::l10n::catalogue().productImportJsonNotUsable() != u"JSON 格式不符合匯入需求。"_qs);
     }
 
     void keepsWholeAndRealNumbersApart()

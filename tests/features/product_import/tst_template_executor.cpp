@@ -85,8 +85,9 @@ private Q_SLOTS:
             << u"// converter: costco"_qs
             << u"[{\"name\":\"a\"},{\"name\":\"b\",\"images\":[{\"url\":\"/x\",\"format\":5}]},{\"name\":\"c\"}]"_qs
             << u"{}"_qs << QStringList{u"a/100"_qs, u"c/100"_qs} << QString();
-        QTest::newRow("an empty array") << QString() << u"{\"products\":[]}"_qs << u"{}"_qs << QStringList()
-                                        << u"FormatException: 商品陣列是空的：請提供至少一筆商品。"_qs;
+        QTest::newRow("an empty array")
+            << QString() << u"{\"products\":[]}"_qs << u"{}"_qs << QStringList()
+            << u"FormatException: The product array is empty: give at least one product."_qs;
         QTest::newRow("a file that is not JSON")
             << QString() << u"[{"_qs << u"{}"_qs << QStringList() << u"FormatException: "_qs;
     }
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
         const QString title = u"Kirkland Signature Mixed Nuts 1.13kg"_qs;
         QCOMPARE(*log, (QStringList{
-                           u"[Template] Start converting 1 products"_qs,
+                           u"[Template] Start converting 1 product"_qs,
                            u"[Template] Converter: costco"_qs,
                            u"[Template] Exchange rate: 31.0, profit: 0.0%"_qs,
                            u"[Template] Stock: 30"_qs,
@@ -190,8 +191,8 @@ private Q_SLOTS:
     {
         const auto log = std::make_shared<QStringList>();
         QVERIFY(run(QString(), u"[]"_qs, Json{{"enableLogging", true}}, log).failed());
-        QCOMPARE(*log,
-                 QStringList{u"[Template] Execution failed: FormatException: 商品陣列是空的：請提供至少一筆商品。"_qs});
+        QCOMPARE(*log, QStringList{u"[Template] Execution failed: FormatException: The product array is empty: give at "
+                                   "least one product."_qs});
     }
 
     void theTemplatesPathFindsTheProducts()

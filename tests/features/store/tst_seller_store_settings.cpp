@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -651,6 +652,23 @@ private Q_SLOTS:
             QCOMPARE(dialog.errorText(), std::optional(u"Upload failed"_qs));
             QCOMPARE(m_presenter.errors, QStringList{u"Upload failed"_qs});
         }
+    }
+
+    // The dialog's own failure text is in the reader's language, as the rest of the dialog is.
+    void aFailedUploadSpeaksTheReadersLanguage()
+    {
+        l10n::LocalizationsScope::instance().setLocale(u"th");
+        auto restore = qScopeGuard([] { l10n::LocalizationsScope::instance().setLocale(u"en"); });
+        m_server.onJson("POST", kUpload, uploadAnswer(nullptr, "5"));
+        m_picker.answer = QStringList{writePng(m_files, u"thai.png"_qs, 200)};
+        StoreImageUploadDialog dialog(
+            std::nullopt, u"logo"_qs, [](QString, std::optional<qint64>) {}, uploadServices());
+        dialog.show();
+        test::runTask(dialog.pickImage());
+        QVERIFY(dialog.selectedImage());
+        test::runTask(dialog.uploadImage());
+        QCOMPARE(dialog.errorText(), std::optional(u"อัปโหลดไม่สำเร็จ"_qs));
+        QCOMPARE(m_presenter.errors, QStringList{u"อัปโหลดไม่สำเร็จ"_qs});
     }
 
     void theUploadDialogFitsWhatItShows_data()

@@ -1106,7 +1106,7 @@ private Q_SLOTS:
         auto *page = openStake();
         QVERIFY(page);
         const auto &l = porlu::l10n::catalogue();
-        QCOMPARE(text(u"stakeCountdown"_qs), l.depositRemainingTime(u"1 days 02:03:04"_qs));
+        QCOMPARE(text(u"stakeCountdown"_qs), l.depositRemainingTime(u"1 day 02:03:04"_qs));
         m_clock.advance(86400 * 1000);
         QCOMPARE(text(u"stakeCountdown"_qs), l.depositRemainingTime(u"02:03:04"_qs));
         m_clock.advance((2 * 3600 + 3 * 60 + 4) * 1000);

@@ -8,6 +8,8 @@
 #include "core/services/sse/sse_service.h"
 #include "core/utils/logger_config.h"
 
+#include "localizations_scope.h"
+
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QPointer>
@@ -207,12 +209,14 @@ bool SseConnectionDetector::checkConnection() const
 
 QString SseConnectionDetector::getConnectionIssueDescription() const
 {
+    // Shown to the user after the chat's own words, so in the user's language.
+    const auto &l = l10n::catalogue();
     const Json health = m_sse.getConnectionHealth();
     if (!health.value("isConnected", false))
-        return QStringLiteral("SSE connection is not established");
+        return l.connectionIssueNotEstablished();
     if (health.value("isConnecting", false))
-        return QStringLiteral("SSE is connecting");
-    return QStringLiteral("Connection is normal");
+        return l.connectionIssueConnecting();
+    return l.connectionIssueNormal();
 }
 
 QCoro::Task<bool> SseConnectionDetector::forceReconnect()

@@ -11,34 +11,35 @@ namespace porlu::features::product_import {
 
 using api::Json;
 
-ProductImportJsonPayload decodeProductImportJson(const QString &text, const QString &productsArrayPath)
+ProductImportJsonPayload decodeProductImportJson(const QString &text, const QString &productsArrayPath,
+                                                 const l10n::AppLocalizations &catalogue)
 {
     Json value = api::parseJson(text);
-    return ProductImportJsonPayload{extractProductImportProducts(std::move(value), productsArrayPath)};
+    return ProductImportJsonPayload{extractProductImportProducts(std::move(value), productsArrayPath, catalogue)};
 }
 
-QList<Json> extractProductImportProducts(Json &&value, const QString &productsArrayPath)
+QList<Json> extractProductImportProducts(Json &&value, const QString &productsArrayPath,
+                                         const l10n::AppLocalizations &catalogue)
 {
     if (value.is_array())
-        return normalizeProducts(std::move(value));
+        return normalizeProducts(std::move(value), catalogue);
     if (!value.is_object())
-        throw formatError(QStringLiteral("JSON 格式不支援：請使用商品陣列 [...]，或包含 products 陣列的物件。"));
+        throw formatError(catalogue.productImportJsonUnsupported());
     const QString quotedPath = u'"' + productsArrayPath + u'"';
     Json *current = &value;
     // Empty segments count: "products." needs a key "" inside "products".
     for (const QString &segment : productsArrayPath.split(u'.')) {
         const auto found = current->is_object() ? current->find(segment.toStdString()) : current->end();
         if (!current->is_object() || found == current->end())
-            throw formatError(QStringLiteral("找不到商品陣列：請使用 ") + quotedPath
-                              + QStringLiteral(" 欄位，或直接提供商品陣列 [...]。"));
+            throw formatError(catalogue.productImportJsonArrayNotFound(quotedPath));
         current = &*found;
     }
     if (!current->is_array())
-        throw formatError(quotedPath + QStringLiteral(" 必須是商品陣列，或直接提供商品陣列 [...]。"));
-    return normalizeProducts(std::move(*current));
+        throw formatError(catalogue.productImportJsonNotAnArray(quotedPath));
+    return normalizeProducts(std::move(*current), catalogue);
 }
 
-QList<Json> normalizeProducts(Json &&array)
+QList<Json> normalizeProducts(Json &&array, const l10n::AppLocalizations &catalogue)
 {
     QList<Json> products;
     products.reserve(qsizetype(array.size()));
@@ -46,7 +47,7 @@ QList<Json> normalizeProducts(Json &&array)
     for (Json &entry : array) {
         ++n;
         if (!entry.is_object())
-            throw formatError(QStringLiteral("第 %1 筆商品必須是 JSON 物件。").arg(n));
+            throw formatError(catalogue.productImportJsonEntryNotObject(n));
         products.append(std::move(entry));
     }
     return products;
@@ -59,7 +60,7 @@ QString describeProductImportJsonError(const QString &textForm)
         text = text.mid(11).trimmed();
     if (text.startsWith(u"FormatException: "))
         text = text.mid(17).trimmed();
-    return text.isEmpty() ? QStringLiteral("JSON 格式不符合匯入需求。") : text;
+    return text.isEmpty() ? l10n::catalogue().productImportJsonNotUsable() : text;
 }
 
 QString describeProductImportJsonError(const std::exception_ptr &failure)

@@ -2,6 +2,8 @@
 
 #include "porlu/api/json_fwd.h"
 
+#include "localizations_scope.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,19 +20,22 @@ struct ProductImportJsonPayload {
 inline const QString kDefaultProductsArrayPath = QStringLiteral("products");
 
 // Decodes the file's text; text that is not JSON raises the decoder's FormatException unchanged, a JSON
-// value without a products array raises a format ImportError.
+// value without a products array raises a format ImportError whose message is in the catalogue's language.
+// Off the window's thread, pass a copy of the catalogue made on it: the current one may change meanwhile.
 ProductImportJsonPayload decodeProductImportJson(const QString &text,
-                                                 const QString &productsArrayPath = kDefaultProductsArrayPath);
+                                                 const QString &productsArrayPath = kDefaultProductsArrayPath,
+                                                 const l10n::AppLocalizations &catalogue = l10n::catalogue());
 
 // The entries of a decoded file: the top-level array itself, or the array reached by the dotted path from
 // the top-level object. Consumes `value`, so a large file is not copied.
-QList<api::Json> extractProductImportProducts(api::Json &&value, const QString &productsArrayPath);
+QList<api::Json> extractProductImportProducts(api::Json &&value, const QString &productsArrayPath,
+                                              const l10n::AppLocalizations &catalogue = l10n::catalogue());
 
 // Every element must be an object.
-QList<api::Json> normalizeProducts(api::Json &&array);
+QList<api::Json> normalizeProducts(api::Json &&array, const l10n::AppLocalizations &catalogue = l10n::catalogue());
 
 // The short text an import page shows for a failure: its text form without the "Exception: " and then the
-// "FormatException: " prefix.
+// "FormatException: " prefix; the current catalogue's own words when nothing is left.
 QString describeProductImportJsonError(const QString &textForm);
 QString describeProductImportJsonError(const std::exception_ptr &failure);
 

@@ -222,7 +222,7 @@ QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::execute(Template value,
 {
     QList<Json> entries;
     try {
-        entries = decodeProductImportJson(fileText, productsArrayPathOf(value)).products;
+        entries = decodeProductImportJson(fileText, productsArrayPathOf(value), catalogue).products;
     } catch (const std::exception &error) {
         executorLog().severe(QStringLiteral("Template conversion failed: ") + errorTextForm(error));
         if (logMessages)
@@ -267,7 +267,7 @@ QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::executeEntries(Template
                 merged[it.key()] = it.value();
         }
         if (entries.isEmpty())
-            throw formatError(QStringLiteral("商品陣列是空的：請提供至少一筆商品。"));
+            throw formatError(catalogue.productImportJsonNoProducts());
 
         const auto enable = merged.find("enableLogging");
         const bool logging = enable != merged.end()

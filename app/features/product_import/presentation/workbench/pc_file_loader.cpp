@@ -36,28 +36,30 @@ struct DecodedProductFile {
     std::exception_ptr failure;
 };
 
-// `cannotOpen` is the user's text for a file that cannot be read, made on the window's thread.
+// `cannotOpen` is the user's text for a file that cannot be read and `catalogue` the one the decoder's words come
+// from, both made on the window's thread.
 void decodeProductFileInto(DecodedProductFile &file, const QString &path, const QString &productsArrayPath,
-                           const QString &cannotOpen)
+                           const QString &cannotOpen, const l10n::AppLocalizations &catalogue)
 {
     try {
         QFile source(path);
         if (!source.open(QIODevice::ReadOnly))
             throw plainError(cannotOpen);
         const QString text = QString::fromUtf8(source.readAll());
-        file.entries = decodeProductImportJson(text, productsArrayPath).products;
+        file.entries = decodeProductImportJson(text, productsArrayPath, catalogue).products;
     } catch (...) {
         file.failure = std::current_exception();
     }
 }
 
 QCoro::Task<std::shared_ptr<DecodedProductFile>> decodeProductFileOffThread(QString path, QString productsArrayPath,
-                                                                            QString cannotOpen)
+                                                                            QString cannotOpen,
+                                                                            l10n::AppLocalizations catalogue)
 {
     auto file = std::make_shared<DecodedProductFile>();
     core::Completer<bool> done;
-    QThread *worker = QThread::create([file, path, productsArrayPath, cannotOpen] {
-        decodeProductFileInto(*file, path, productsArrayPath, cannotOpen);
+    QThread *worker = QThread::create([file, path, productsArrayPath, cannotOpen, catalogue] {
+        decodeProductFileInto(*file, path, productsArrayPath, cannotOpen, catalogue);
     });
     // Heard on the window's thread, after the worker has finished with the file.
     QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
@@ -175,7 +177,7 @@ QCoro::Task<std::optional<PcFileLoadResult>> pickAndParseJsonFile(IProductFilePi
 
     QString cannotOpen = catalogue.productImportCannotOpenFile(QFileInfo(picked->path).fileName());
     std::shared_ptr<DecodedProductFile> file = co_await decodeProductFileOffThread(
-        picked->path, TemplateExecutor::productsArrayPathOf(converter), std::move(cannotOpen));
+        picked->path, TemplateExecutor::productsArrayPathOf(converter), std::move(cannotOpen), catalogue);
     if (const std::exception_ptr failure = file->failure) {
         releaseProductFileOffThread(std::move(file));
         std::rethrow_exception(failure);

@@ -284,7 +284,8 @@ void ProductImportPCPage::updateTemplateButton()
     const core::AppColorScheme &scheme = core::kitScheme(this);
     const bool builtIn = m_selectedConverter == kBuiltInConverterId;
     const QString name =
-        builtIn ? u"Costco"_qs : (m_selectedTemplate ? m_selectedTemplate->name : u"Select template"_qs);
+        builtIn ? u"Costco"_qs
+                : (m_selectedTemplate ? m_selectedTemplate->name : l10n::catalogue().productImportNoTemplateSelected());
     m_templateButton->setIcon(core::kitIcon(builtIn ? u"store"_qs : u"auto_awesome"_qs, scheme.primary, 18));
     m_templateButton->setText(name + u" \u25BE"_qs);
 }

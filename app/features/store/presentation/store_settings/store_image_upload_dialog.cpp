@@ -38,9 +38,6 @@ using namespace core;
 
 namespace {
 
-const QString kStoreUploadFailed = QStringLiteral("Upload failed");
-const QString kStoreSelectFailed = QStringLiteral("Failed to select image");
-
 PickedStoreImage readStoreImageOnWorker(const QString &path, qint64 byteLimit, int previewSide)
 {
     PickedStoreImage picked;
@@ -388,7 +385,7 @@ QCoro::Task<> StoreImageUploadDialog::pickImage()
     auto picked = co_await m_actions.guard(
         attempt(DirectImagePicker::pickSingleImage(QPointer<QWidget>(this), m_services.picker)));
     if (!picked) {
-        m_error = ErrorDisplayHelper::getErrorMessage(picked.failure(), kStoreSelectFailed);
+        m_error = ErrorDisplayHelper::getErrorMessage(picked.failure(), l10n::catalogue().storeImageSelectFailed());
         rebuild();
         co_return;
     }
@@ -405,10 +402,10 @@ QCoro::Task<> StoreImageUploadDialog::pickImage()
 void StoreImageUploadDialog::failUpload(const std::exception_ptr &failure)
 {
     m_uploading = false;
-    m_error = ErrorDisplayHelper::getErrorMessage(failure, kStoreUploadFailed);
+    m_error = ErrorDisplayHelper::getErrorMessage(failure, l10n::catalogue().storeImageUploadFailed());
     rebuild();
     if (!m_closed)
-        ErrorDisplayHelper::showError(this, failure, kStoreUploadFailed);
+        ErrorDisplayHelper::showError(this, failure, l10n::catalogue().storeImageUploadFailed());
 }
 
 QCoro::Task<> StoreImageUploadDialog::uploadImage()
@@ -425,11 +422,13 @@ QCoro::Task<> StoreImageUploadDialog::uploadImage()
     // What was checked is what goes out: the bytes read at the pick, never a file changed since.
     if (m_selected->length <= 0 || m_selected->bytes.isEmpty()
         || !FileUploadService::isValidImageFile(fileName, m_selected->bytes)) {
-        failUpload(std::make_exception_ptr(std::runtime_error(kStoreUploadFailed.toStdString())));
+        failUpload(
+            std::make_exception_ptr(std::runtime_error(l10n::catalogue().storeImageUploadFailed().toStdString())));
         co_return;
     }
     if (!m_services.uploads) {
-        failUpload(std::make_exception_ptr(std::runtime_error(kStoreUploadFailed.toStdString())));
+        failUpload(
+            std::make_exception_ptr(std::runtime_error(l10n::catalogue().storeImageUploadFailed().toStdString())));
         co_return;
     }
     m_uploading = true;
@@ -444,7 +443,7 @@ QCoro::Task<> StoreImageUploadDialog::uploadImage()
     if (!failure && (result->successCount <= 0 || result->urls.isEmpty())) {
         QString message = result->results.isEmpty() ? QString() : result->results.first().errorMessage;
         if (message.isEmpty())
-            message = kStoreUploadFailed;
+            message = l10n::catalogue().storeImageUploadFailed();
         failure = std::make_exception_ptr(std::runtime_error(message.toStdString()));
     }
     if (failure) {
