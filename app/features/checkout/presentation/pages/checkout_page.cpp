@@ -1119,7 +1119,6 @@ void CheckoutPage::dropLinesNoLongerInCart()
     for (auto it = m_digitalProducts.begin(); it != m_digitalProducts.end();)
         it = productIds.contains(it.key()) ? std::next(it) : m_digitalProducts.erase(it);
     if (!m_items.isEmpty()) {
-        updateShippingFee();
         render();
         return;
     }
