@@ -1087,6 +1087,31 @@ private Q_SLOTS:
         QVERIFY(find(u"stakeFormCard"_qs));
     }
 
+    // A release whose answer is lost may have ended the stake: the dialog says so, and the page shows the stake and
+    // the balance as the server now has them (here released: the form again, the balance back).
+    void aReleaseWhoseAnswerIsLost()
+    {
+        m_server.onJson("GET", kActive, "[" + stakingWire("ST2", 3600) + "]");
+        auto *page = openStake();
+        QVERIFY(page);
+        m_server.on("POST", kUnfreeze, walletFundsPagesReply("<html>Bad gateway</html>", 502, true));
+        click(u"stakeCancelButton"_qs);
+        press(dialog(u"stakeCancelDialog"_qs), u"stakeConfirmCancelButton"_qs);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        m_server.onJson("GET", kActive, "[]");
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":112.5})");
+        m_server.releaseHeldReplies();
+        QDialog *shown = dialog(u"outcomeUnclearDialog"_qs);
+        QVERIFY(shown);
+        QCOMPARE(shown->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(),
+                 porlu::l10n::catalogue().outcomeUnclearWalletMessage());
+        QTRY_VERIFY(find(u"stakeFormCard"_qs));
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(!find(u"stakeCard"_qs));
+        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$112.50 USDT"_qs);
+        QCOMPARE(count(kUnfreeze), 1);
+    }
+
     void aDismissedCancelSendsNothing()
     {
         m_server.onJson("GET", kActive, "[" + stakingWire("ST2", 3600) + "]");

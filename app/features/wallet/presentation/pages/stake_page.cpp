@@ -167,7 +167,7 @@ QCoro::Task<> StakeFormPage::runStake(double amount)
         co_return;
     }
     stakePageLogger().warning(u"Stake failed: "_qs + staked.describeForLog());
-    if (staked.failureAs<StakeApplyUnclear>()) {
+    if (staked.failureAs<StakeOutcomeUnclear>()) {
         // The state shown is the server's already; the typed amount stays for a stake that did not go through.
         showOutcomeUnclearDialog(this, walletOutcomeUnclearTexts(), m_openHistory);
         co_return;
@@ -206,6 +206,10 @@ QCoro::Task<> StakeFormPage::runCancelStaking()
         co_return;
     }
     stakePageLogger().warning(u"Cancel staking failed: "_qs + released.describeForLog());
+    if (released.failureAs<StakeOutcomeUnclear>()) {
+        showOutcomeUnclearDialog(this, walletOutcomeUnclearTexts(), m_openHistory);
+        co_return;
+    }
     ErrorDisplayHelper::showError(this, released.failure(), l.stakeCancelFailed(QString()));
 }
 

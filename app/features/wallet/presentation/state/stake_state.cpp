@@ -128,7 +128,7 @@ QCoro::Task<> StakeNotifier::stake(double amount)
         // The stake may be running: the balance and the stake as the server now has them.
         co_await reloadBoth(true);
         setState(m_state.copyWith(false));
-        throw StakeApplyUnclear();
+        throw StakeOutcomeUnclear();
     }
     if (!applied) {
         setState(m_state.copyWith(false));
@@ -146,6 +146,12 @@ QCoro::Task<> StakeNotifier::cancelStaking()
     const auto released = co_await m_scope.guard(attempt([](api::StakingApi *api, QString id) -> QCoro::Task<> {
         api::endpoint::throwOnError(co_await api->unfreezeStakingWithHttpInfo(std::move(id)));
     }(&m_services.stakingApi, m_state.pendingStaking->id)));
+    if (!released && moneyRequestUnclear(released.failure())) {
+        // The stake may be released: the balance and the stake as the server now has them.
+        co_await reloadBoth(true);
+        setState(m_state.copyWith(false));
+        throw StakeOutcomeUnclear();
+    }
     if (!released) {
         setState(m_state.copyWith(false));
         released.rethrowIfFailed();

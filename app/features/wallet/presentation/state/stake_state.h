@@ -34,13 +34,13 @@ struct StakeState {
                         std::optional<api::Staking> staking = std::nullopt, bool clearPendingStaking = false) const;
 };
 
-// A stake whose application may have been carried out although its answer was lost; raised once the state
-// was reloaded from the server.
-class StakeApplyUnclear final : public std::runtime_error
+// An application or release of a stake that may have been carried out although its answer was lost; raised
+// once the state was reloaded from the server.
+class StakeOutcomeUnclear final : public std::runtime_error
 {
 public:
-    StakeApplyUnclear()
-        : std::runtime_error("stake application unclear")
+    StakeOutcomeUnclear()
+        : std::runtime_error("stake outcome unclear")
     {}
 };
 
@@ -63,10 +63,11 @@ public:
     // Reloads the balance and the running stake together; never fails.
     QCoro::Task<> load();
     // Checks again that none runs, applies, then reloads; fails with the failing step's error (a stake found
-    // at the check fails with "alreadyHasPendingStaking"), or, after reloading, with StakeApplyUnclear when the
+    // at the check fails with "alreadyHasPendingStaking"), or, after reloading, with StakeOutcomeUnclear when the
     // application's answer was lost.
     QCoro::Task<> stake(double amount);
-    // Releases the running stake and reloads; nothing without one.
+    // Releases the running stake and reloads; nothing without one. A release whose answer was lost fails, after
+    // reloading, with StakeOutcomeUnclear.
     QCoro::Task<> cancelStaking();
 
 Q_SIGNALS:
