@@ -40,7 +40,7 @@ QPushButton *buttonWithText(QWidget *root, const QString &text)
     return nullptr;
 }
 
-void tap(QWidget *widget)
+void tapRiderControl(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -107,7 +107,7 @@ private Q_SLOTS:
         m_h.server.onJson("GET", "/delivery/status", riderJson(false));
         m_h.server.on("GET", "/delivery/available-orders", riderReply(kDisabled, 400));
         m_h.server.clearRequests();
-        tap(homeContent()->findChild<DeliveryWorkingSwitch *>(u"deliveryWorkingSwitch"_qs));
+        tapRiderControl(homeContent()->findChild<DeliveryWorkingSwitch *>(u"deliveryWorkingSwitch"_qs));
         QTRY_COMPARE(porlu::test::riderToast(m_home.get()), u"Paused accepting orders"_qs);
         QTRY_VERIFY(ordersContent() && ordersContent()->findChild<QWidget *>(u"deliveryWorkingDisabledPanel"_qs));
         QVERIFY(!ordersContent()->findChild<QPushButton *>(u"deliveryOrderCardAccept"_qs));
@@ -130,7 +130,7 @@ private Q_SLOTS:
         m_h.server.onJson("GET", "/delivery/available-orders", offersJson({offerJson("SO1")}));
         QPushButton *enable = buttonWithText(ordersContent(), u"Start accepting orders"_qs);
         QVERIFY(enable);
-        tap(enable);
+        tapRiderControl(enable);
         QTRY_COMPARE(porlu::test::riderToast(m_orders.get()), u"Order-taking has been enabled"_qs);
         // No pull to refresh: the home follows the change and reads its figures again.
         QTRY_VERIFY(m_home->isWorking() && m_home->availableOrderCount() == 1);

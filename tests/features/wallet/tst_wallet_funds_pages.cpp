@@ -700,7 +700,7 @@ private Q_SLOTS:
         QVERIFY(count(kOngoing) > ongoingReads);
         QVERIFY(count(kWalletFundsPagesMe) > accountReads);
         QVERIFY(!find(u"withdrawSubmitButton"_qs));
-        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"$5"_qs);
+        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"$5.00"_qs);
         QCOMPARE(m_closed, 0);
         QVERIFY(toast() != l.withdrawCreateSuccess());
         press(unclear, u"outcomeUnclearClose"_qs);
