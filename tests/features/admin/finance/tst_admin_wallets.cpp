@@ -319,20 +319,21 @@ private Q_SLOTS:
     // the wallet of 88 gone, never the 240.40 of the page before.
     void theTrxCardSumsTheRowsShown()
     {
-        m_h.server.onJson("GET", "/cold-wallet",
-                          walletPage({walletJson(1, "IN_USE", "152.4", "1250.75"), walletJson(2, "AVAILABLE", "88", "420"),
-                                      walletJson(3, "AVAILABLE", "0", "3100.5", "ERC20")},
-                                     3));
+        m_h.server.onJson(
+            "GET", "/cold-wallet",
+            walletPage({walletJson(1, "IN_USE", "152.4", "1250.75"), walletJson(2, "AVAILABLE", "88", "420"),
+                        walletJson(3, "AVAILABLE", "0", "3100.5", "ERC20")},
+                       3));
         m_h.server.onJson("DELETE", "/cold-wallet/2", envelope(true, "\"ok\""));
         AdminColdWalletPage *page = open();
         QTRY_COMPARE(page->rows().size(), 3);
         auto *trx = adminWalletsChild<AdminStatCard>(page, u"coldWalletStat_trx"_qs);
         QVERIFY(trx);
         QTRY_COMPARE(trx->value(), u"240.40 TRX"_qs);
-        m_h.server.onJson("GET", "/cold-wallet",
-                          walletPage({walletJson(1, "IN_USE", "152.4", "1250.75"),
-                                      walletJson(3, "AVAILABLE", "0", "3100.5", "ERC20")},
-                                     2));
+        m_h.server.onJson(
+            "GET", "/cold-wallet",
+            walletPage(
+                {walletJson(1, "IN_USE", "152.4", "1250.75"), walletJson(3, "AVAILABLE", "0", "3100.5", "ERC20")}, 2));
         QTRY_VERIFY(adminWalletsChild<QToolButton>(page, u"coldWalletDelete_2"_qs));
         adminWalletsClick(adminWalletsChild<QToolButton>(page, u"coldWalletDelete_2"_qs));
         answerConfirmation(true);
