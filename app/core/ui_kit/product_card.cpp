@@ -182,7 +182,7 @@ UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent)
     priceRow->setSpacing(3);
     TextStyleSpec priceStyle = sized(15, 700, scheme.primary);
     priceStyle.letterSpacing = 0;
-    auto *price = makePlainLabel(PurchaseMoneyFormatter::value(m_data.price), priceStyle, text);
+    auto *price = makePlainLabel(PurchaseMoneyFormatter::value(m_data.price, m_data.currency), priceStyle, text);
     price->setObjectName(u"productCardPrice"_qs);
     priceRow->addWidget(price, 0, Qt::AlignBaseline);
     auto *currency = makePlainLabel(m_data.currency, sized(10, 600, withOpacity(scheme.primary, 0.706)), text);

@@ -16,7 +16,7 @@ QString listingPriceCurrency(const api::Product &product)
 QString listingPriceText(const api::Number &price, const api::Product &product)
 {
     const QString currency = listingPriceCurrency(product);
-    const QString value = PurchaseMoneyFormatter::value(price);
+    const QString value = PurchaseMoneyFormatter::value(price, currency);
     return currency.isEmpty() ? value : value + u' ' + currency;
 }
 

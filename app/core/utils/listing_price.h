@@ -11,7 +11,8 @@ namespace porlu::core {
 // never labelled USDT); empty for a currency this client does not know.
 QString listingPriceCurrency(const api::Product &product);
 
-// The price with two decimals and that currency: "120.00 TWD"; the amount alone when the currency is unknown.
+// The price with that currency's decimals and its code: "120.00 TWD", "1500 JPY"; the amount alone (two
+// decimals) when the currency is unknown.
 QString listingPriceText(const api::Number &price, const api::Product &product);
 
 } // namespace porlu::core

@@ -245,8 +245,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("refundAmount");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("refund");
-        QTest::newRow("integer") << QByteArray("RETURN_REQUESTED") << QByteArray("12") << QByteArray() << u"$12.00 USDT"_qs
-                                 << u"$12.00 USDT"_qs;
+        QTest::newRow("integer") << QByteArray("RETURN_REQUESTED") << QByteArray("12") << QByteArray()
+                                 << u"$12.00 USDT"_qs << u"$12.00 USDT"_qs;
         QTest::newRow("decimal") << QByteArray("RETURN_REQUESTED") << QByteArray("12.5") << QByteArray()
                                  << u"$12.50 USDT"_qs << u"$12.50 USDT"_qs;
         QTest::newRow("decimal zero") << QByteArray("RETURN_REQUESTED") << QByteArray("12.0") << QByteArray()

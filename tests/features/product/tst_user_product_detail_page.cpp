@@ -482,7 +482,7 @@ private Q_SLOTS:
         QTest::newRow("THB without a USDT price")
             << Json{{"currency", "THB"}, {"priceUsdt", nullptr}} << u"890.00 THB"_qs << u"890.00"_qs << u"THB"_qs;
         QTest::newRow("JPY without a USDT price")
-            << Json{{"currency", "JPY"}, {"priceUsdt", nullptr}} << u"890.00 JPY"_qs << u"890.00"_qs << u"JPY"_qs;
+            << Json{{"currency", "JPY"}, {"priceUsdt", nullptr}} << u"890 JPY"_qs << u"890"_qs << u"JPY"_qs;
         QTest::newRow("a USDT listing") << Json{{"currency", "USDT"}, {"priceUsdt", nullptr}} << u"890.00 USDT"_qs
                                         << u"890.00"_qs << u"USDT"_qs;
         QTest::newRow("no currency named")

@@ -315,6 +315,37 @@ private Q_SLOTS:
         }
     }
 
+    // The TRX card is the sum of the rows the table shows, in their form, after a wallet goes too: 152.40 with
+    // the wallet of 88 gone, never the 240.40 of the page before.
+    void theTrxCardSumsTheRowsShown()
+    {
+        m_h.server.onJson(
+            "GET", "/cold-wallet",
+            walletPage({walletJson(1, "IN_USE", "152.4", "1250.75"), walletJson(2, "AVAILABLE", "88", "420"),
+                        walletJson(3, "AVAILABLE", "0", "3100.5", "ERC20")},
+                       3));
+        m_h.server.onJson("DELETE", "/cold-wallet/2", envelope(true, "\"ok\""));
+        AdminColdWalletPage *page = open();
+        QTRY_COMPARE(page->rows().size(), 3);
+        auto *trx = adminWalletsChild<AdminStatCard>(page, u"coldWalletStat_trx"_qs);
+        QVERIFY(trx);
+        QTRY_COMPARE(trx->value(), u"240.40 TRX"_qs);
+        m_h.server.onJson(
+            "GET", "/cold-wallet",
+            walletPage(
+                {walletJson(1, "IN_USE", "152.4", "1250.75"), walletJson(3, "AVAILABLE", "0", "3100.5", "ERC20")}, 2));
+        QTRY_VERIFY(adminWalletsChild<QToolButton>(page, u"coldWalletDelete_2"_qs));
+        adminWalletsClick(adminWalletsChild<QToolButton>(page, u"coldWalletDelete_2"_qs));
+        answerConfirmation(true);
+        QTRY_COMPARE(page->rows().size(), 2);
+        QStringList shown;
+        for (const auto &row : page->rows())
+            shown << AdminColdWalletPage::balanceText(row.trxBalance, u"TRX");
+        QCOMPARE(shown, (QStringList{u"152.40 TRX"_qs, u"0.00 TRX"_qs}));
+        QTRY_COMPARE(trx->value(), u"152.40 TRX"_qs);
+        QCOMPARE(page->statisticTexts().at(1), u"152.40 TRX"_qs);
+    }
+
     void createSendsTheTrimmedAddressOnlyWhenItFits_data()
     {
         QTest::addColumn<QString>("protocol");
