@@ -303,6 +303,22 @@ private Q_SLOTS:
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->toInt(), 42);
 
+        // A replaced route completes its push with the result the replacement hands on, as a pop would; none
+        // given: no result.
+        auto replaced = pushAndAwait(&router, CartRoute());
+        QVERIFY(runTask(router.replace(TransactionHistoryRoute(), true)).ok());
+        QCOMPARE(router.currentRouteName(), u"TransactionHistoryRoute"_qs);
+        const auto handedOn = runTask(std::move(replaced));
+        QVERIFY(handedOn.ok());
+        QCOMPARE(*handedOn.value, QVariant(true));
+        auto plain = pushAndAwait(&router, CartRoute());
+        QVERIFY(runTask(router.replace(TransactionHistoryRoute())).ok());
+        const auto none = runTask(std::move(plain));
+        QVERIFY(none.ok() && !none.value->isValid());
+        QVERIFY(router.pop());
+        QVERIFY(router.pop());
+        QCOMPARE(router.stackNames(), QStringList{u"UserHomeRoute"_qs});
+
         QVERIFY(runTask(router.replaceAll({UserHomeRoute(UnifiedTabType::wallet), TransactionHistoryRoute()})).ok());
         QCOMPARE(router.stackNames(), (QStringList{u"UserHomeRoute"_qs, u"TransactionHistoryRoute"_qs}));
         QVERIFY(router.stack().first().data.route.argsAs<UserHomeRouteArgs>()->initialTab == UnifiedTabType::wallet);

@@ -232,7 +232,11 @@ HttpReply SandboxMarketplace::processReturn(const HttpRequest &request)
     (*order)["updatedAt"] = processed;
     if (const std::optional<qint64> buyer = integerOf(*order, "buyerId"))
         pushEvent(*buyer, QStringLiteral("ORDER_STATUS_CHANGED"), Json{{"orderId", (*order)["id"]}});
-    return jsonReply(Json::object());
+    // The decision is answered without a body, as the API describes it.
+    HttpReply decided;
+    decided.status = 200;
+    decided.contentType.clear();
+    return decided;
 }
 
 HttpReply SandboxMarketplace::createReview(const HttpRequest &request)

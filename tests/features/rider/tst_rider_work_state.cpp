@@ -21,15 +21,15 @@ using porlu::test::riderReply;
 
 namespace {
 
-const QByteArray kDisabled = R"({"code":"DELIVERYER_DISABLED","message":"Deliveryer is disabled"})";
+const QByteArray kWorkStateDisabledAnswer = R"({"code":"DELIVERYER_DISABLED","message":"Deliveryer is disabled"})";
 
-QWidget *scrolled(QWidget *tab, const QString &scroll)
+QWidget *workStateContent(QWidget *tab, const QString &scroll)
 {
     auto *area = tab ? tab->findChild<QScrollArea *>(scroll) : nullptr;
     return area ? area->widget() : nullptr;
 }
 
-QPushButton *buttonWithText(QWidget *root, const QString &text)
+QPushButton *workStateButton(QWidget *root, const QString &text)
 {
     if (!root)
         return nullptr;
@@ -40,7 +40,7 @@ QPushButton *buttonWithText(QWidget *root, const QString &text)
     return nullptr;
 }
 
-void tapRiderControl(QWidget *widget)
+void workStateTap(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
@@ -77,8 +77,8 @@ class RiderWorkStateTest : public QObject
                   });
     }
 
-    QWidget *ordersContent() const { return scrolled(m_orders.get(), u"deliveryOrdersScroll"_qs); }
-    QWidget *homeContent() const { return scrolled(m_home.get(), u"deliveryHomeScroll"_qs); }
+    QWidget *ordersContent() const { return workStateContent(m_orders.get(), u"deliveryOrdersScroll"_qs); }
+    QWidget *homeContent() const { return workStateContent(m_home.get(), u"deliveryHomeScroll"_qs); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_h.initialise()); }
@@ -105,9 +105,9 @@ private Q_SLOTS:
         // Off on the server from now on, as the sandbox and the real server are.
         m_h.server.on("POST", "/delivery/update/status", riderReply(riderJson(false)));
         m_h.server.onJson("GET", "/delivery/status", riderJson(false));
-        m_h.server.on("GET", "/delivery/available-orders", riderReply(kDisabled, 400));
+        m_h.server.on("GET", "/delivery/available-orders", riderReply(kWorkStateDisabledAnswer, 400));
         m_h.server.clearRequests();
-        tapRiderControl(homeContent()->findChild<DeliveryWorkingSwitch *>(u"deliveryWorkingSwitch"_qs));
+        workStateTap(homeContent()->findChild<DeliveryWorkingSwitch *>(u"deliveryWorkingSwitch"_qs));
         QTRY_COMPARE(porlu::test::riderToast(m_home.get()), u"Paused accepting orders"_qs);
         QTRY_VERIFY(ordersContent() && ordersContent()->findChild<QWidget *>(u"deliveryWorkingDisabledPanel"_qs));
         QVERIFY(!ordersContent()->findChild<QPushButton *>(u"deliveryOrderCardAccept"_qs));
@@ -120,7 +120,7 @@ private Q_SLOTS:
     void switchedOnOnTheOrdersTabTheHomeSaysSo()
     {
         m_h.server.onJson("GET", "/delivery/status", riderJson(false));
-        m_h.server.on("GET", "/delivery/available-orders", riderReply(kDisabled, 400));
+        m_h.server.on("GET", "/delivery/available-orders", riderReply(kWorkStateDisabledAnswer, 400));
         QVERIFY(openBoth());
         QVERIFY(!m_home->isWorking());
         QCOMPARE(porlu::test::riderLabel(homeContent(), u"deliveryWorkingStatusTitle"_qs),
@@ -128,9 +128,9 @@ private Q_SLOTS:
         m_h.server.on("POST", "/delivery/update/status", riderReply(riderJson(true)));
         m_h.server.onJson("GET", "/delivery/status", riderJson(true));
         m_h.server.onJson("GET", "/delivery/available-orders", offersJson({offerJson("SO1")}));
-        QPushButton *enable = buttonWithText(ordersContent(), u"Start accepting orders"_qs);
+        QPushButton *enable = workStateButton(ordersContent(), u"Start accepting orders"_qs);
         QVERIFY(enable);
-        tapRiderControl(enable);
+        workStateTap(enable);
         QTRY_COMPARE(porlu::test::riderToast(m_orders.get()), u"Order-taking has been enabled"_qs);
         // No pull to refresh: the home follows the change and reads its figures again.
         QTRY_VERIFY(m_home->isWorking() && m_home->availableOrderCount() == 1);
