@@ -56,15 +56,15 @@
 #include "features/admin/dashboard/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/statistics_page.h"
 #include "features/admin/finance/adjust_balance_dialog.h"
+#include "features/admin/finance/admin_cold_wallet_page.h"
+#include "features/admin/finance/admin_staking_config_page.h"
 #include "features/admin/finance/money_flow_detail_dialog.h"
 #include "features/admin/finance/money_flow_hash_dialog.h"
 #include "features/admin/finance/transaction_management_page.h"
-#include "features/admin/finance/admin_cold_wallet_page.h"
-#include "features/admin/finance/admin_staking_config_page.h"
 #include "features/admin/finance/withdraw_management_page.h"
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_pager.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
@@ -75,9 +75,9 @@
 #include "features/admin/games/tg_activity_management_page.h"
 #include "features/admin/members/chat_page.h"
 #include "features/admin/members/chat_widgets.h"
-#include "features/admin/members/user_management_page.h"
 #include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/members/review_management_page.h"
+#include "features/admin/members/user_management_page.h"
 #include "features/admin/operations/app_versions_page.h"
 #include "features/admin/operations/file_management_page.h"
 #include "features/admin/operations/knowledge_dialogs.h"
@@ -480,7 +480,8 @@ private Q_SLOTS:
             onlyTheBuyers() && changes->rows().first().type == porlu::api::TransactionTypeEnum::MANUAL_ADJUST, 10000);
         QCOMPARE(changes->rows().first().remark.value_or(QString()), u"管理員手動調帳 - 增加 25.0 USDT"_qs);
         QCOMPARE(changes->rows().first().amount.toDouble(), 25.0);
-        QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3275.0);
+        // The dispute judged a full refund earlier gave the buyer its order's 20 USDT back.
+        QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3295.0);
 
         signOutByTheConfirmation();
     }

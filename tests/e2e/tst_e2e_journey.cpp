@@ -2523,7 +2523,12 @@ private Q_SLOTS:
         shell->scaffold()->selectDestination(4);
         ProfilePage *profile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((profile = shell->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(profile->findChild<QLabel *>(u"usernameText"_qs)->text(), u"seller"_qs, 10000);
+        // The header comes once the profile is loaded, with the store's rating.
+        const auto shownName = [profile] {
+            const QLabel *name = profile->findChild<QLabel *>(u"usernameText"_qs);
+            return name ? name->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), u"seller"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

@@ -35,6 +35,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/utils/logger_config.h"
 #include "porlu/api/api/delivery_api.h"
+#include "porlu/api/api/stores_api.h"
 #include "porlu/api/api/tovin_deployment_api.h"
 
 #include "porlu/config/service_settings.h"
@@ -87,9 +88,11 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
 {
     if (!locator.isRegistered<ProfileDataProvider>()) {
         locator.registerLazySingleton<ProfileDataProvider>([&locator] {
+            const api::StoresApi *stores =
+                locator.isRegistered<api::StoresApi>() ? &locator.get<api::StoresApi>() : nullptr;
             return std::make_unique<ProfileDataProvider>(locator.get<IAuthService>(), locator.get<UserPreferences>(),
                                                          locator.get<IKeyValueStore>(),
-                                                         config::ServiceSettings::placeholderAvatarUrl());
+                                                         config::ServiceSettings::placeholderAvatarUrl(), stores);
         });
     }
     if (!locator.isRegistered<DisplaySettingsNotifier>()) {

@@ -10,6 +10,8 @@
 #include "features/profile/presentation/state/profile_data.h"
 #include "features/profile/profile_feature.h"
 
+#include "porlu/api/api/stores_api.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json_parse.h"
 
 #include "porlu/config/app_settings.h"
@@ -120,6 +122,43 @@ private Q_SLOTS:
         QCOMPARE(data.userInfoJson.has_value(), meStatus == 200 || !cached.isEmpty());
         if (meStatus != 200 && cached.isEmpty())
             QCOMPARE(data.avatarUrl, u"https://placeholder.test/a.png"_qs);
+    }
+
+    void aSellersStarIsTheStoresRating_data()
+    {
+        QTest::addColumn<QByteArray>("me");
+        QTest::addColumn<int>("storeStatus");
+        QTest::addColumn<double>("shown");
+        QTest::addColumn<int>("storeRequests");
+        const QByteArray seller = "{\"id\":7,\"username\":\"carol\",\"storeName\":\"Mumu\"}";
+        QTest::newRow("a seller") << seller << 200 << 3.8 << 1;
+        QTest::newRow("a seller whose store does not load") << seller << 500 << 5.0 << 1;
+        QTest::newRow("a member without a store") << QByteArray("{\"id\":7,\"username\":\"carol\"}") << 200 << 5.0 << 0;
+    }
+
+    // A seller's star on the profile is the store's rating as the server gives it (the figure of the store and
+    // review pages), not the device's own 5.0; a member without a store asks for none.
+    void aSellersStarIsTheStoresRating()
+    {
+        QFETCH(QByteArray, me);
+        QFETCH(int, storeStatus);
+        QFETCH(double, shown);
+        QFETCH(int, storeRequests);
+        m_server.clearRequests();
+        m_server.onJson("GET", "/auth/me", me);
+        m_server.onJson("GET", "/stores/my-store", "{\"id\":7,\"name\":\"Mumu\",\"rating\":3.8,\"ratingCount\":5}",
+                        storeStatus);
+        QHash<QString, QString> secrets;
+        secrets.insert(u"auth_token"_qs, porlu::test::makeJwt(7));
+        QVERIFY(m_harness.setUp(m_server, secrets));
+        porlu::api::ApiClient client(m_server.baseUrl());
+        const porlu::api::StoresApi stores(client);
+        ProfileDataNotifier notifier(locator().get<IAuthService>(), locator().get<UserPreferences>(), *m_harness.store,
+                                     QString(), &stores);
+        auto loaded = runTask(notifier.fetchProfileData());
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded.value->creditScore, shown);
+        QCOMPARE(porlu::test::requestsTo(m_server, "/stores/my-store").size(), storeRequests);
     }
 
     void providerLoadsForWatchersAndDiscardsWithoutThem()

@@ -510,7 +510,8 @@ private Q_SLOTS:
         const QPointer<QWidget> seller = switchShellTo(u"seller"_qs, u"SellerHomeRoute"_qs);
         QVERIFY(seller);
         QVERIFY(buyer);
-        QVERIFY(viewTexts().contains(u"alice"_qs));
+        // The seller's profile loads its store's rating too before it shows.
+        QTRY_VERIFY(viewTexts().contains(u"alice"_qs));
         QVERIFY(openShellProfile());
         QTRY_VERIFY(m_page->findChild<QPushButton *>(u"logoutButton"_qs));
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);

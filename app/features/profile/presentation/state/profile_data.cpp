@@ -6,6 +6,8 @@
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
+#include "porlu/api/api/stores_api.h"
+
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
@@ -74,11 +76,12 @@ ProfileData ProfileData::copyWith(std::optional<QString> avatar,
 }
 
 ProfileDataNotifier::ProfileDataNotifier(IAuthService &auth, UserPreferences &preferences, IKeyValueStore &store,
-                                         QString placeholderAvatarUrl)
+                                         QString placeholderAvatarUrl, const api::StoresApi *stores)
     : m_auth(auth)
     , m_preferences(preferences)
     , m_store(store)
     , m_placeholderAvatarUrl(std::move(placeholderAvatarUrl))
+    , m_stores(stores)
 {}
 
 QCoro::Task<ProfileData> ProfileDataNotifier::fetchProfileData()
@@ -125,6 +128,16 @@ QCoro::Task<ProfileData> ProfileDataNotifier::fetchProfileData()
     data.role = role.value_or(u"user"_qs);
     data.memberLevel = memberLevel.value_or(u"General Member"_qs);
     data.creditScore = creditScore.value_or(5.0);
+    // A seller's star is the store's rating as the server gives it, the figure of the store and review pages,
+    // not a number of the device's own.
+    if (data.hasStore && m_stores) {
+        const auto store = co_await attempt(m_stores->getMyStore());
+        if (store && *store && (*store)->rating)
+            data.creditScore = *(*store)->rating;
+        else if (!store)
+            profileDataLogger().warning(u"getMyStore failed, the rating stays the stored one: "_qs
+                                        + store.describeForLog());
+    }
     const std::optional<QString> username = record ? textMember(*record, "username") : std::nullopt;
     data.username = username && !username->isEmpty() ? *username : u"Username"_qs;
     std::optional<QString> avatar = record ? textMember(*record, "avatar") : std::nullopt;
@@ -138,9 +151,9 @@ QCoro::Task<ProfileData> ProfileDataNotifier::fetchProfileData()
 }
 
 ProfileDataProvider::ProfileDataProvider(IAuthService &auth, UserPreferences &preferences, IKeyValueStore &store,
-                                         QString placeholderAvatarUrl, QObject *parent)
+                                         QString placeholderAvatarUrl, const api::StoresApi *stores, QObject *parent)
     : QObject(parent)
-    , m_notifier(auth, preferences, store, placeholderAvatarUrl)
+    , m_notifier(auth, preferences, store, placeholderAvatarUrl, stores)
     , m_placeholderAvatarUrl(std::move(placeholderAvatarUrl))
 {}
 

@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 
+namespace porlu::api {
+class StoresApi;
+}
+
 namespace porlu::core {
 class IAuthService;
 class IKeyValueStore;
@@ -48,8 +52,9 @@ struct ProfileData {
 class ProfileDataNotifier
 {
 public:
+    // `stores`, when given, answers a seller's rating (the star of the header) with the store's own figure.
     ProfileDataNotifier(core::IAuthService &auth, core::UserPreferences &preferences, core::IKeyValueStore &store,
-                        QString placeholderAvatarUrl);
+                        QString placeholderAvatarUrl, const api::StoresApi *stores = nullptr);
 
     // Never fails because of the account service: the cached map and the defaults take its place.
     QCoro::Task<ProfileData> fetchProfileData();
@@ -59,6 +64,7 @@ private:
     core::UserPreferences &m_preferences;
     core::IKeyValueStore &m_store;
     QString m_placeholderAvatarUrl;
+    const api::StoresApi *m_stores;
 };
 
 // The profile as an observable asynchronous value. It loads when its first watcher arrives, is discarded
@@ -75,7 +81,8 @@ public:
     };
 
     ProfileDataProvider(core::IAuthService &auth, core::UserPreferences &preferences, core::IKeyValueStore &store,
-                        QString placeholderAvatarUrl, QObject *parent = nullptr);
+                        QString placeholderAvatarUrl, const api::StoresApi *stores = nullptr,
+                        QObject *parent = nullptr);
 
     Status status() const { return m_status; }
     const std::optional<ProfileData> &value() const { return m_value; }
