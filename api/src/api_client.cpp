@@ -385,7 +385,8 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
     bool silent = false;
     QObject::connect(&silence, &QTimer::timeout, reply, [reply, &silent] {
         silent = true;
-        reply->abort();
+        // In a turn of its own: the abort ends this call at once, and with it the timer that is firing.
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
     const auto restartSilence = [&silence] { silence.start(); };
     QObject::connect(reply, &QNetworkReply::uploadProgress, &silence, restartSilence);
@@ -415,7 +416,7 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
                                       QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
                                       inner, captureStackTrace());
     }
-    if (silent) {
+    if (silent && reply->error() == QNetworkReply::OperationCanceledError) {
         const auto inner = std::make_exception_ptr(
             TransportException(TransportException::Kind::Socket,
                                QStringLiteral("no answer within %1 ms").arg(qint64(limit.count())), true));

@@ -530,8 +530,8 @@ void TestApiClient::aSilentServerTimesOut()
     m_server->on(method.toLatin1(), "/api/orders", CannedReply{.held = true});
     // The other kind of request keeps a limit far beyond the test's length: each kind has its own.
     const bool read = method == u"GET";
-    m_client->setAnswerLimits({.read = std::chrono::milliseconds(read ? 300 : 600000),
-                               .write = std::chrono::milliseconds(read ? 600000 : 300)});
+    m_client->setAnswerLimits({.read = std::chrono::milliseconds(read ? 1500 : 600000),
+                               .write = std::chrono::milliseconds(read ? 600000 : 1500)});
     std::optional<Json> body;
     if (!read)
         body = Json::parse("{}");

@@ -212,7 +212,6 @@ HttpReply SandboxMarketplace::handle(const HttpRequest &request)
     HttpReply reply;
     try {
         reply = route(request, request.path);
-        m_repeatedRequests.remember(callerId, request, reply, now());
         Q_EMIT logLine(line + QStringLiteral(" -> %1").arg(reply.status));
     } catch (const std::exception &e) {
         Q_EMIT logLine(line + QStringLiteral(" -> 500 (%1)").arg(QString::fromUtf8(e.what())));
@@ -221,6 +220,7 @@ HttpReply SandboxMarketplace::handle(const HttpRequest &request)
         Q_EMIT logLine(line + QStringLiteral(" -> 500"));
         reply = errorReply(500, "INTERNAL_ERROR", QStringLiteral("The sandbox could not answer this request"));
     }
+    m_repeatedRequests.remember(callerId, request, reply, now());
     if (!m_options.exchangeLogPath.isEmpty())
         recordExchange(request, reply);
     return reply;

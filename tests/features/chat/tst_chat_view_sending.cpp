@@ -360,7 +360,7 @@ private Q_SLOTS:
         QVERIFY(view);
         porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
         const porlu::api::AnswerLimits limits = client.answerLimits();
-        client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(200)});
+        client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(1500)});
         const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
         m_h.server.on("POST", kSendPath, sendingReply(R"({"sseStatus":"SENT"})", 200, true));
         typeAndSend(view, u"are you there?"_qs);

@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(page);
         porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
         const porlu::api::AnswerLimits limits = client.answerLimits();
-        client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(200)});
+        client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(1500)});
         const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
         m_h.server.on("POST", kCreate, cannedReply(kReview, 200, true));
         page->commentField()->setText(u"Nice"_qs);

@@ -224,7 +224,7 @@ private Q_SLOTS:
         QFETCH(QString, page);
         porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
         const porlu::api::AnswerLimits limits = client.answerLimits();
-        client.setAnswerLimits({.read = std::chrono::milliseconds(200), .write = std::chrono::milliseconds(200)});
+        client.setAnswerLimits({.read = std::chrono::milliseconds(1500), .write = std::chrono::milliseconds(1500)});
         const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
         const PageCase c = pageCase(page);
         m_h.server.on(c.method, c.path, cannedReply(c.answer("LATE"), 200, true));
