@@ -67,6 +67,10 @@ public:
     QCoro::Task<bool> deleteProduct(api::Product product, QPointer<QWidget> host);
     QCoro::Task<bool> copyProduct(api::Product product);
 
+    // The session ended: what runs is dropped and no load goes out any more.
+    void stop();
+    bool isStopped() const { return m_stopped; }
+
     // The question's text, the title as it stands between straight quotation marks.
     static QString deleteQuestion(const QString &title);
 
@@ -92,6 +96,7 @@ private:
     bool m_hasMore = true;
     // Raised by every refresh: a load that began under an older one applies nothing.
     quint64 m_generation = 0;
+    bool m_stopped = false;
     core::CoroutineScope m_scope; // what runs ends with the controller
 };
 
