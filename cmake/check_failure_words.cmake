@@ -1,16 +1,17 @@
-# Checks that a failure reaches the user in words: no presentation code hands an exception's own text (its
-# what(), its raw description, a caught exception's message) to a toast, a panel, a dialog, a label or a
-# tooltip. The words come from core::describeFailure or Outcome::describe(fallback)
-# (app/core/async/failure_words.h, attempt.h).
+# Checks that a failure reaches the user in words. A failure's own text (an exception's text form, a server's
+# raw body) is porlu::LogText, which the logger takes and no QString, label or toast can be made of; the
+# compiler keeps that. Two ways out are left, and this check keeps them where raw text is meant:
+#
+#   LogText::rawLogText()    the one marked call that gives the text back
+#   <exception>.what()       a std::exception's own text (porlu::logTextOf(e) makes it LogText)
 #
 #   cmake [-DSOURCE_DIR=<tree>] -P cmake/check_failure_words.cmake
 #
-# Presentation code is every source under app/features/ but an area's domain/, data/ and services/ folders,
-# and the kit (app/core/ui_kit, app/core/widgets) and every presentation/ folder under app/core. In it, each
-# use of `describeForLog(`, `describeFailureForLog(`, `what()`, `textForm()` or of `<e>.message()` for a
-# caught exception `e` stands in a statement that logs it (a logger's warning/severe/info/fine..., qDebug
-# and its kin) or throws, or on a line of its own statement that says the text is "not shown" (read for a code).
-# Line comments are not read (the "// not shown" marker excepted). Each offence is printed as
+# Every source under app/ is read, whatever its folder. Only the files in raw_text_places and raw_text_folders
+# (the log sinks and the error reports, the sign-in failures' text forms, the readers that look for a code in a
+# failure's text, the import templates' run log, the catalogue's generator) may use either; elsewhere either
+# may stand only in a statement that throws or builds an exception (its text becomes another exception's). A
+# log call on the same line or a comment excuses nothing; comments are not read. Each offence is printed as
 # `file:line: <what> — <rule>` and the run fails.
 cmake_minimum_required(VERSION 3.25)
 
@@ -29,9 +30,22 @@ list(SORT sources)
 set(violations 0)
 set(checked 0)
 set(rule "a failure is shown in words (describe(fallback), describeFailure), its own text only logged")
-# A statement that logs or throws; a line marked "not shown".
-set(allowed
-    "(\\.|->)(warning|severe|info|fine|finer|finest|shout|config)[ \t\n]*\\(|qC?(Debug|Info|Warning|Critical)[ \t\n]*\\(|[oO]nLog[ \t\n]*\\(|(^|[^A-Za-z0-9_])throw[ \t\n(]")
+# The files where raw text is meant: the log sink and the sign-in monitors' records, the sign-in failures' own
+# text forms, the readers that look for a status or the server's JSON body in it, and the import templates'
+# run log, which the template's author reads to mend the template.
+set(raw_text_places
+    app/core/auth/auth_errors.cpp
+    app/core/auth/auth_monitoring.cpp
+    app/core/utils/api_error_parser.h
+    app/core/utils/api_error_parser.cpp
+    app/core/utils/logger_config.cpp
+    app/features/product_import/domain/javascript_template_executor.cpp
+    app/features/product_import/domain/template_executor.cpp)
+# The error reports that go into the log ring and the client's log upload (and the authorization funnel, which
+# reads a status in the text); the catalogue's generator, a developer's tool.
+set(raw_text_folders "^app/core/error/|^app/l10n/gen/")
+# A statement that throws or builds an exception's own text.
+set(allowed "(^|[^A-Za-z0-9_])throw[ \t\n(]|std::(runtime|logic)_error[ \t\n]*\\(")
 
 function(report source content offset what)
   string(SUBSTRING "${content}" 0 ${offset} before)
@@ -41,9 +55,9 @@ function(report source content offset what)
   message(NOTICE "${source}:${line}: ${what} — ${rule}")
 endfunction()
 
-# scan(<source> <content> <regex> <what>): every match whose statement (from after the last ";", "{" or "}"
-# before it to the next ";", and the rest of that line) does not match ${allowed} is an offence.
-function(scan source content pattern what)
+# scan(<source> <content> <regex> <what> <exempt>): every match is an offence, unless `exempt` and its statement
+# (from after the last ";", "{" or "}" before it to the next ";", and the rest of that line) matches ${allowed}.
+function(scan source content pattern what exempt)
   set(count 0)
   set(offset 0)
   string(LENGTH "${content}" length)
@@ -69,13 +83,7 @@ function(scan source content pattern what)
     else()
       set(statement "${before}${statement}")
     endif()
-    # The marker counts on the lines of the match, from its line's start to the end of the statement's line.
-    string(REGEX MATCH "[^\n]*$" own_line "${before}")
-    if(tail MATCHES "^([^;]*;[^\n]*)")
-      set(own_line "${own_line}${CMAKE_MATCH_1}")
-    endif()
-    string(REPLACE "<not shown>" "" statement "${statement}")
-    if(NOT statement MATCHES "${allowed}" AND NOT own_line MATCHES "<not shown>")
+    if(NOT exempt OR NOT statement MATCHES "${allowed}")
       report("${source}" "${content}" ${at_total} "${what}")
       math(EXPR count "${count} + 1")
     endif()
@@ -85,52 +93,30 @@ function(scan source content pattern what)
 endfunction()
 
 foreach(source IN LISTS sources)
-  set(presentation FALSE)
-  if(source MATCHES "^app/features/" AND NOT source MATCHES "/(domain|data|services)/")
-    set(presentation TRUE)
-  elseif(source MATCHES "^app/core/(ui_kit|widgets)/" OR source MATCHES "^app/core/.*/presentation/")
-    set(presentation TRUE)
-  endif()
-  if(NOT presentation)
+  list(FIND raw_text_places "${source}" place)
+  if(place GREATER -1 OR source MATCHES "${raw_text_folders}")
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
   file(READ "${SOURCE_DIR}/${source}" content)
-  if(NOT content MATCHES "ForLog|what|textForm|message")
+  if(NOT content MATCHES "rawLogText|what")
     continue()
   endif()
-  string(REGEX REPLACE "//[ \t]*not shown[^\n]*" "<not shown>" content "${content}")
+  # Comments are not read: line comments, then block comments (whose lines are kept for the line numbers).
   string(REGEX REPLACE "//[^\n]*" "" content "${content}")
+  string(REGEX MATCHALL "/\\*([^*]|\\*+[^*/])*\\*+/" blocks "${content}")
+  foreach(block IN LISTS blocks)
+    string(REGEX REPLACE "[^\n]" " " blank "${block}")
+    string(REPLACE "${block}" "${blank}" content "${content}")
+  endforeach()
   # Brackets are masked: CMake reads them as list syntax.
   string(REPLACE "[" "<" content "${content}")
   string(REPLACE "]" ">" content "${content}")
 
-  scan("${source}" "${content}" "describeForLog[ \t\n]*\\(" "raw description")
+  scan("${source}" "${content}" "(\\.|->)rawLogText[ \t\n]*\\(" "log text made plain" TRUE)
   math(EXPR violations "${violations} + ${found}")
-  scan("${source}" "${content}" "describeFailureForLog[ \t\n]*\\(" "raw description")
+  scan("${source}" "${content}" "(\\.|->)what[ \t\n]*\\([ \t\n]*\\)" "exception's what()" TRUE)
   math(EXPR violations "${violations} + ${found}")
-  scan("${source}" "${content}" "(\\.|->)what[ \t\n]*\\([ \t\n]*\\)" "exception's what()")
-  math(EXPR violations "${violations} + ${found}")
-  scan("${source}" "${content}" "(\\.|->)textForm[ \t\n]*\\([ \t\n]*\\)" "exception's text form")
-  math(EXPR violations "${violations} + ${found}")
-  # The names caught exceptions go by in this file, and their message().
-  # (the failures whose message() is program text: the REST client's, a parser's, a programming error's)
-  string(REGEX MATCHALL
-         "catch[ \t\n]*\\([^()]*(ApiException|FormatException|[A-Za-z]*Error)[ \t\n]*&[ \t\n]*[A-Za-z_][A-Za-z0-9_]*[ \t\n]*\\)"
-         catches "${content}")
-  set(names "")
-  foreach(c IN LISTS catches)
-    # (the name's match last: a later MATCHES would clear it)
-    if(NOT c MATCHES "ImportError" AND c MATCHES "&[ \t\n]*([A-Za-z_][A-Za-z0-9_]*)[ \t\n]*\\)$")
-      list(APPEND names "${CMAKE_MATCH_1}")
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES names)
-  foreach(name IN LISTS names)
-    scan("${source}" "${content}" "(^|[^A-Za-z0-9_])${name}(\\.|->)message[ \t\n]*\\([ \t\n]*\\)"
-         "caught exception's message")
-    math(EXPR violations "${violations} + ${found}")
-  endforeach()
 endforeach()
 
 if(violations GREATER 0)

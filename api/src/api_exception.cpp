@@ -7,6 +7,8 @@
 #define PORLU_HAVE_EXECINFO 1
 #endif
 
+#include <QDebug>
+
 #include <cstdlib>
 
 namespace porlu::api {
@@ -34,8 +36,8 @@ ApiException ApiException::withInner(int code, QString message, std::exception_p
 {
     QString text = textForm(code, message);
     if (inner)
-        text +=
-            QStringLiteral(" (Inner exception: ") + describeFailureForLog(inner) + QStringLiteral(")\n\n") + stackTrace;
+        text += QStringLiteral(" (Inner exception: ") + describeFailureForLog(inner).rawLogText()
+                + QStringLiteral(")\n\n") + stackTrace;
     return ApiException(code, std::move(message), std::move(inner), std::move(stackTrace), std::move(text));
 }
 
@@ -58,17 +60,27 @@ QString captureStackTrace()
 #endif
 }
 
-QString describeFailureForLog(const std::exception_ptr &failure)
+LogText describeFailureForLog(const std::exception_ptr &failure)
 {
     if (!failure)
-        return QString();
+        return LogText();
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return logTextOf(e);
     } catch (...) {
-        return QStringLiteral("unknown failure");
+        return LogText(QStringLiteral("unknown failure"));
     }
 }
 
+LogText logTextOf(const std::exception &failure)
+{
+    return LogText(QString::fromUtf8(failure.what()));
+}
+
 } // namespace porlu::api
+
+QDebug operator<<(QDebug debug, const porlu::api::LogText &text)
+{
+    return debug << text.rawLogText();
+}

@@ -1,17 +1,42 @@
 #include "porlu/api/endpoint_support.h"
 
 #include <QCoroFuture>
+#include <QDateTime>
 #include <QPromise>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <exception>
 
 namespace porlu::api::endpoint {
 
+namespace {
+
+// Retry-After in seconds, or as an HTTP date; nothing for any other text.
+std::optional<qint64> retryAfterOf(const HttpResponse &response)
+{
+    const QString value = response.header(QStringLiteral("retry-after")).trimmed();
+    if (value.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 seconds = value.toLongLong(&ok);
+    if (ok)
+        return seconds >= 0 ? std::optional<qint64>(seconds) : std::nullopt;
+    const QDateTime at = QDateTime::fromString(value, Qt::RFC2822Date);
+    if (!at.isValid())
+        return std::nullopt;
+    return std::max<qint64>(0, QDateTime::currentDateTimeUtc().secsTo(at));
+}
+
+} // namespace
+
 void throwOnError(const HttpResponse &response)
 {
-    if (response.statusCode >= 400)
-        throw ApiException(response.statusCode, decodeBodyBytes(response));
+    if (response.statusCode >= 400) {
+        ApiException refusal(response.statusCode, decodeBodyBytes(response));
+        refusal.setRetryAfterSeconds(retryAfterOf(response));
+        throw refusal;
+    }
 }
 
 bool climbsOutOfSegment(QStringView value)

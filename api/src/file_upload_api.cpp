@@ -478,7 +478,7 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
         }
     } catch (...) {
         co_return FileUploadResult::error(-1, QStringLiteral("Upload failed: ")
-                                                  + describeFailureForLog(std::current_exception()));
+                                                  + describeFailureForLog(std::current_exception()).rawLogText());
     }
 }
 

@@ -48,7 +48,7 @@ bool isCallSignallingName(QStringView typeText)
 
 std::optional<MessageSendResponseDTO> sendReplyInFailure(const ApiException &failure)
 {
-    const std::string text = failure.message().toStdString();
+    const std::string text = failure.message().rawLogText().toStdString();
     const std::optional<Json> body = tryParseJson(text);
     if (!body || !body->is_object())
         return std::nullopt;

@@ -54,7 +54,7 @@ void guarded(const std::function<void()> &action, const QString &failure)
     try {
         action();
     } catch (const std::exception &e) {
-        appLog().warning(failure + QString::fromUtf8(e.what()));
+        appLog().warning(failure + logTextOf(e));
     } catch (...) {
         appLog().warning(failure + QStringLiteral("unknown error"));
     }
@@ -65,7 +65,7 @@ QCoro::Task<> recheckOAuth2(std::function<QCoro::Task<>()> check)
     try {
         co_await check();
     } catch (const std::exception &e) {
-        appLog().warning(u"⚠️ [APP_WIDGET] 检查 OAuth2 回调失败: "_qs + QString::fromUtf8(e.what()));
+        appLog().warning(u"⚠️ [APP_WIDGET] 检查 OAuth2 回调失败: "_qs + logTextOf(e));
     }
 }
 
@@ -151,7 +151,7 @@ AppWidget::~AppWidget()
         try {
             startDetached(services->dispose(), QStringLiteral("dispose global services"));
         } catch (const std::exception &e) {
-            appLog().severe(QStringLiteral("Failed to dispose global services: ") + QString::fromUtf8(e.what()));
+            appLog().severe(QStringLiteral("Failed to dispose global services: ") + logTextOf(e));
         }
     }
     if (m_translatorInstalled)

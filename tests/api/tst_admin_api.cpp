@@ -247,41 +247,41 @@ const std::map<QByteArray, Invoker> &adminApiInvokers()
 // ---- records by type name ----------------------------------------------------------------------------------
 
 const char *const kAdminApiRecordNames[] = {"ApiResponseFileSyncResponse",
-                                    "ApiResponsePageClientLog",
-                                    "ApiResponsePageFileRecord",
-                                    "ApiResponseTovinAppDeploymentResponse",
-                                    "AppVersion",
-                                    "BrokenImageAuditRequest",
-                                    "BrokenImageAuditResponse",
-                                    "BrokenImageCleanupResponse",
-                                    "BrokenImageFinding",
-                                    "ChannelStatDto",
-                                    "ClientLog",
-                                    "ClientLogDto",
-                                    "DailyStatDto",
-                                    "FileRecord",
-                                    "FileRecordInfo",
-                                    "FileRecordSearchRequest",
-                                    "FileSyncResponse",
-                                    "HourlyStatDto",
-                                    "JobTypeInfo",
-                                    "MaintenanceStatusResponse",
-                                    "MaintenanceToggleRequest",
-                                    "PageClientLog",
-                                    "PageFileRecord",
-                                    "ProductStatsBackfillRequest",
-                                    "ProductStatsBackfillResponse",
-                                    "PromoCodeStatDto",
-                                    "PwaLogEntry",
-                                    "PwaSignalReportRequest",
-                                    "PwaSignalSummaryResponse",
-                                    "RegistrationOverviewResponse",
-                                    "SchedulerJobRequest",
-                                    "SchedulerJobResponse",
-                                    "SlotDailyStatDto",
-                                    "SlotHourlyStatDto",
-                                    "SlotOverviewResponse",
-                                    "TovinAppDeploymentResponse"};
+                                            "ApiResponsePageClientLog",
+                                            "ApiResponsePageFileRecord",
+                                            "ApiResponseTovinAppDeploymentResponse",
+                                            "AppVersion",
+                                            "BrokenImageAuditRequest",
+                                            "BrokenImageAuditResponse",
+                                            "BrokenImageCleanupResponse",
+                                            "BrokenImageFinding",
+                                            "ChannelStatDto",
+                                            "ClientLog",
+                                            "ClientLogDto",
+                                            "DailyStatDto",
+                                            "FileRecord",
+                                            "FileRecordInfo",
+                                            "FileRecordSearchRequest",
+                                            "FileSyncResponse",
+                                            "HourlyStatDto",
+                                            "JobTypeInfo",
+                                            "MaintenanceStatusResponse",
+                                            "MaintenanceToggleRequest",
+                                            "PageClientLog",
+                                            "PageFileRecord",
+                                            "ProductStatsBackfillRequest",
+                                            "ProductStatsBackfillResponse",
+                                            "PromoCodeStatDto",
+                                            "PwaLogEntry",
+                                            "PwaSignalReportRequest",
+                                            "PwaSignalSummaryResponse",
+                                            "RegistrationOverviewResponse",
+                                            "SchedulerJobRequest",
+                                            "SchedulerJobResponse",
+                                            "SlotDailyStatDto",
+                                            "SlotHourlyStatDto",
+                                            "SlotOverviewResponse",
+                                            "TovinAppDeploymentResponse"};
 
 // A record read by its type name from the empty object, in its text form.
 QString emptyTextForm(const char *name)
@@ -750,7 +750,7 @@ void TestAdminApi::requiredFields()
         ApiClient::fromJson(value, type);
         QFAIL("expected a failure");
     } catch (const NullCheckError &e) {
-        QVERIFY2(e.message().startsWith(type + QLatin1Char('.')), qPrintable(e.message()));
+        QVERIFY2(e.message().rawLogText().startsWith(type + QLatin1Char('.')), qPrintable(e.message().rawLogText()));
     }
 }
 

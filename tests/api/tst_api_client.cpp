@@ -394,7 +394,7 @@ void TestApiClient::abruptCloseIsATransportFailure()
     const auto *e = out.errorAs<ApiException>();
     QVERIFY2(e, qPrintable(out.errorText()));
     QCOMPARE(e->code(), 400);
-    QVERIFY(e->message().endsWith(QStringLiteral("GET /items/6")));
+    QVERIFY(e->message().rawLogText().endsWith(QStringLiteral("GET /items/6")));
 }
 
 namespace {

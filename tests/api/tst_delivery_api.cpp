@@ -325,38 +325,38 @@ const std::map<QString, DeliveryApiPrinter> &deliveryApiPrinters()
 
 // The records this document declares; each is known to the decoder by its type name.
 const char *const kDeliveryApiRecordNames[] = {"AcceptOrderParam",
-                                    "AdminDeliveryerCreateParam",
-                                    "DeliveryDetail",
-                                    "DeliveryHistoryParam",
-                                    "DeliveryOrderSearchParam",
-                                    "DeliveryStatisticsDTO",
-                                    "Deliveryer",
-                                    "DeliveryerPerformanceDTO",
-                                    "DeliveryerRegistrationParam",
-                                    "DeliveryerSearchParam",
-                                    "DeliveryerStatsDTO",
-                                    "DeliveryerUpdateParam",
-                                    "PageDeliveryDetail",
-                                    "PageDeliveryer",
-                                    "PagePickupStore",
-                                    "PageUserAddress",
-                                    "PickupStore",
-                                    "PickupStoreSearchParam",
-                                    "PickupStoreSyncCheckResponse",
-                                    "PickupStoreSyncResponse",
-                                    "PickupStoreSyncStatusResponse",
-                                    "PostalSearchParam",
-                                    "QuickLogisticsRequest",
-                                    "QuickLogisticsResult",
-                                    "SevenElevenStoreDTO",
-                                    "ShippingAddress",
-                                    "ShippingAddressOption",
-                                    "ShippingOptions",
-                                    "ShippingServiceGroup",
-                                    "TaiwanPostalArea",
-                                    "TopDeliveryAreaDTO",
-                                    "UpdateDeliveryOrderParam",
-                                    "UserAddress"};
+                                               "AdminDeliveryerCreateParam",
+                                               "DeliveryDetail",
+                                               "DeliveryHistoryParam",
+                                               "DeliveryOrderSearchParam",
+                                               "DeliveryStatisticsDTO",
+                                               "Deliveryer",
+                                               "DeliveryerPerformanceDTO",
+                                               "DeliveryerRegistrationParam",
+                                               "DeliveryerSearchParam",
+                                               "DeliveryerStatsDTO",
+                                               "DeliveryerUpdateParam",
+                                               "PageDeliveryDetail",
+                                               "PageDeliveryer",
+                                               "PagePickupStore",
+                                               "PageUserAddress",
+                                               "PickupStore",
+                                               "PickupStoreSearchParam",
+                                               "PickupStoreSyncCheckResponse",
+                                               "PickupStoreSyncResponse",
+                                               "PickupStoreSyncStatusResponse",
+                                               "PostalSearchParam",
+                                               "QuickLogisticsRequest",
+                                               "QuickLogisticsResult",
+                                               "SevenElevenStoreDTO",
+                                               "ShippingAddress",
+                                               "ShippingAddressOption",
+                                               "ShippingOptions",
+                                               "ShippingServiceGroup",
+                                               "TaiwanPostalArea",
+                                               "TopDeliveryAreaDTO",
+                                               "UpdateDeliveryOrderParam",
+                                               "UserAddress"};
 
 const QStringList kServiceTypes{
     "HOME_DELIVERY",           "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART", "PLATFORM_DELIVERY",
@@ -856,7 +856,7 @@ void TestDeliveryApi::requiredFields()
         QFAIL("expected a failure");
     } catch (const NullCheckError &e) {
         QCOMPARE(QStringLiteral("NullCheckError"), failure);
-        QVERIFY2(e.message().startsWith(type + QLatin1Char('.')), qPrintable(e.message()));
+        QVERIFY2(e.message().rawLogText().startsWith(type + QLatin1Char('.')), qPrintable(e.message().rawLogText()));
     } catch (const TypeError &) {
         QCOMPARE(QStringLiteral("TypeError"), failure);
     }
@@ -1171,7 +1171,8 @@ void TestDeliveryApi::defaults()
     QCOMPARE(jsonText(update.toJson()), QStringLiteral(R"({"displayName":"n","deliveryAreas":[],"enabled":null})"));
 
     // Text forms name every field, an absent one as null.
-    QCOMPARE(deliveryApiPrinters().at("PostalSearchParam").text(parse("{}")), QStringLiteral("PostalSearchParam[keyword=null]"));
+    QCOMPARE(deliveryApiPrinters().at("PostalSearchParam").text(parse("{}")),
+             QStringLiteral("PostalSearchParam[keyword=null]"));
     QVERIFY(deliveryApiPrinters()
                 .at("UserAddress")
                 .text(parse(kAddress))

@@ -271,22 +271,22 @@ const std::map<QByteArray, Invoker> &demandApiInvokers()
 // ---- records by type name ----------------------------------------------------------------------------------
 
 const char *const kDemandApiRecordNames[] = {"DemandCreateRequest",
-                                    "DemandDetailResponse",
-                                    "DemandJoinRequest",
-                                    "DemandLinkProductRequest",
-                                    "DemandMissingRequirementCreateRequest",
-                                    "DemandMissingRequirementResponse",
-                                    "DemandOfferCreateRequest",
-                                    "DemandOfferResponse",
-                                    "DemandOfferReviewRequest",
-                                    "DemandPrefill",
-                                    "DemandPublicDetailResponse",
-                                    "DemandPublicSummaryResponse",
-                                    "DemandSearchParam",
-                                    "DemandStatusHistoryResponse",
-                                    "DemandStatusUpdateRequest",
-                                    "PageDemandDetailResponse",
-                                    "PageDemandPublicSummaryResponse"};
+                                             "DemandDetailResponse",
+                                             "DemandJoinRequest",
+                                             "DemandLinkProductRequest",
+                                             "DemandMissingRequirementCreateRequest",
+                                             "DemandMissingRequirementResponse",
+                                             "DemandOfferCreateRequest",
+                                             "DemandOfferResponse",
+                                             "DemandOfferReviewRequest",
+                                             "DemandPrefill",
+                                             "DemandPublicDetailResponse",
+                                             "DemandPublicSummaryResponse",
+                                             "DemandSearchParam",
+                                             "DemandStatusHistoryResponse",
+                                             "DemandStatusUpdateRequest",
+                                             "PageDemandDetailResponse",
+                                             "PageDemandPublicSummaryResponse"};
 
 const QStringList kDemandStatuses = {"OPEN",
                                      "SOURCING",
@@ -652,7 +652,7 @@ void TestDemandApi::requiredFields()
     } catch (const NullCheckError &e) {
         // The decoder by type name passes a missing value on unwrapped.
         QCOMPARE(QStringLiteral("null"), outcome);
-        QVERIFY2(e.message().startsWith(type + QLatin1Char('.')), qPrintable(e.message()));
+        QVERIFY2(e.message().rawLogText().startsWith(type + QLatin1Char('.')), qPrintable(e.message().rawLogText()));
     } catch (const ApiException &e) {
         // A number that does not parse is wrapped.
         QCOMPARE(QStringLiteral("format"), outcome);

@@ -106,7 +106,7 @@ void TestRecords::requiredMembers()
         Withdraw::fromJson(j);
         QFAIL("expected a failure");
     } catch (const NullCheckError &e) {
-        QVERIFY2(e.message().contains(key), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(key), qPrintable(e.message().rawLogText()));
     }
 }
 

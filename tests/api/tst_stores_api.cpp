@@ -1202,7 +1202,7 @@ void TestStoresApi::requiredFields()
         ApiClient::fromJson(value, type);
         QFAIL("expected a failure");
     } catch (const NullCheckError &e) {
-        QVERIFY2(e.message().startsWith(type + QLatin1Char('.')), qPrintable(e.message()));
+        QVERIFY2(e.message().rawLogText().startsWith(type + QLatin1Char('.')), qPrintable(e.message().rawLogText()));
     }
 }
 

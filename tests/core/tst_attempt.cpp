@@ -90,7 +90,7 @@ QCoro::Task<QString> loadInto(QPointer<QObject> owner, bool fail)
     if (!owner)
         co_return u"gone"_qs;
     if (!reply)
-        co_return reply.describeForLog();
+        co_return reply.describeForLog().rawLogText();
     owner->setProperty("value", *reply);
     co_return u"shown"_qs;
 }

@@ -457,6 +457,53 @@ private Q_SLOTS:
         QVERIFY(!ServiceLocator::instance().get<AuthService>().isLoggingOut());
     }
 
+    // A session whose stored token is already gone (a refresh that failed took it) still holds its bearer header
+    // on the clients: the forced sign-out drops it, and the next sign-in's request carries no ended token.
+    void forcedSignOutDropsTheEndedBearer()
+    {
+        const QString ended = porlu::test::makeJwt(4);
+        QVERIFY(runTask(ServiceLocator::instance().get<TokenManager>().setTokens(ended, u"r"_qs)).ok());
+        QVERIFY(runTask(m_harness.secure->remove(u"auth_token"_qs)).ok());
+        QVERIFY(porlu::api::ApiClient::defaultApiClient().defaultHeaderMap().contains(u"Authorization"_qs));
+        QVERIFY(runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
+        QVERIFY(!porlu::api::ApiClient::defaultApiClient().defaultHeaderMap().contains(u"Authorization"_qs));
+
+        const QString token = porlu::test::makeJwt(3);
+        m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(3, token, u"USER"_qs));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(3, u"USER"_qs));
+        const auto outcome = runTask(ServiceLocator::instance().get<UnifiedAuthManager>().login(u"u"_qs, u"p"_qs));
+        QVERIFY(outcome.ok());
+        QVERIFY(outcome.value->isSuccess);
+        const auto logins = porlu::test::requestsTo(m_server, "/auth/login");
+        QCOMPARE(logins.size(), 1);
+        QVERIFY2(!logins.first().header("Authorization").contains(ended.toUtf8()),
+                 logins.first().header("Authorization").constData());
+    }
+
+    // The server was down when the wallet read the profile; once it is back and the user signed in again, a
+    // page that watches the profile asks the server again instead of showing the outage.
+    void currentUserAsksAgainAfterAFailedRead()
+    {
+        QVERIFY(
+            runTask(ServiceLocator::instance().get<TokenManager>().setTokens(porlu::test::makeJwt(3), u"r"_qs)).ok());
+        m_server.onJson("GET", "/auth/me", R"({"message":"down"})", 503);
+        CurrentUserProvider &provider = ServiceLocator::instance().get<CurrentUserProvider>();
+        provider.watch();
+        QTRY_VERIFY(provider.hasSettled());
+        QVERIFY(provider.hasFailed());
+
+        const QString token = porlu::test::makeJwt(3);
+        m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(3, token, u"USER"_qs));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(3, u"USER"_qs));
+        const auto signedIn = runTask(ServiceLocator::instance().get<UnifiedAuthManager>().login(u"u"_qs, u"p"_qs));
+        QVERIFY(signedIn.ok() && signedIn.value->isSuccess);
+        m_server.clearRequests();
+        provider.watch();
+        QTRY_COMPARE(provider.status(), CurrentUserProvider::Status::Data);
+        QVERIFY(provider.value());
+        QVERIFY(!provider.hasFailed());
+    }
+
     void currentUserIsEmptyWhenTheTokenIsRefused()
     {
         QVERIFY(

@@ -8,7 +8,10 @@
 #include "core/services/logistics_tracking.h"
 #include "core/services/secure_store.h"
 #include "core/services/url_launcher.h"
+
+#include "app_localizations.h"
 #include "core/services/user_preferences.h"
+#include "localizations_scope.h"
 #include "porlu/config/service_settings.h"
 #include "program/register_auth.h"
 #include "program/register_core_services.h"
@@ -230,8 +233,7 @@ private Q_SLOTS:
             std::nullopt, u"chat"_qs, std::nullopt, UploadSource::fromBytes(u"a.jpg"_qs, jpeg), true, std::nullopt));
         QVERIFY(upload.ok());
         QVERIFY(!upload.value->isSuccess);
-        QVERIFY2(upload.value->errorMessage.contains(u"Authentication expired"_qs),
-                 qPrintable(upload.value->errorMessage));
+        QCOMPARE(upload.value->errorMessage, porlu::l10n::catalogue().authSessionExpiredMessage());
         QCOMPARE(server.requests().size(), 0);
         // Built over the given locator's endpoint class.
         server.onJson("GET", "/admin/auto-reply/stats", R"({"totalConfigs":3})");

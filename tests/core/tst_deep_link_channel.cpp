@@ -211,6 +211,37 @@ private Q_SLOTS:
         QVERIFY(received.wait(3000));
     }
 
+    // A flood of junk lines is one refused connection: one line in the log, not one a line of junk.
+    void junkFloodLogsOneLine()
+    {
+        const QString name = uniqueServerName();
+        DeepLinkChannel running(name);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &DeepLinkChannel::deepLinkReceived);
+        static std::atomic<int> deepLinkWarnings{0};
+        deepLinkWarnings = 0;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+                if (type == QtWarningMsg && text.contains(QStringLiteral("DEEP_LINK")))
+                    ++deepLinkWarnings;
+            });
+        QByteArray junk;
+        const QByteArray line = QByteArray(1023, 'x') + '\n';
+        for (int i = 0; i < 10 * 1024; ++i)
+            junk += line;
+        const bool sent = sendRaw(name, junk);
+        // The server serves the next start once it has dealt with the flood.
+        const bool after = DeepLinkChannel(name).sendToRunningInstance(QStringLiteral("https://after"));
+        const bool delivered = received.wait(5000);
+        qInstallMessageHandler(previous);
+        QVERIFY(sent);
+        QVERIFY(after);
+        QVERIFY(delivered);
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("https://after"));
+        QCOMPARE(deepLinkWarnings.load(), 1);
+    }
+
     // Two starts of the program that reach the channel at the same moment: one becomes the running
     // instance, the other learns that one runs. Both "winning" would leave one of them listening on a
     // name that now points at the other's socket, unreachable for every later start.

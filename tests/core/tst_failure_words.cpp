@@ -196,6 +196,45 @@ private Q_SLOTS:
         }
     }
 
+    // A failed server's `message` that only names its fault ("Internal error", in English whatever the
+    // language): the page's own words show instead, in the toast helper as in describe; its `details`, other
+    // words of its own and a refusal's message are for the user.
+    void serverFailureMessageIsNotShown_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown"); // empty: the page's own text
+        QTest::newRow("500 message") << 500 << QByteArray(R"({"code":"INTERNAL_ERROR","message":"Internal error"})")
+                                     << QString();
+        QTest::newRow("503 message") << 503 << QByteArray(R"({"message":"Service Unavailable"})") << QString();
+        QTest::newRow("500 status phrase") << 500 << QByteArray(R"({"message":"Internal Server Error."})") << QString();
+        QTest::newRow("500, the server's words")
+            << 500 << QByteArray(R"({"message":"The store is busy"})") << u"The store is busy"_qs;
+        QTest::newRow("500 details") << 500
+                                     << QByteArray(R"({"message":"Internal error","details":"The store is closed"})")
+                                     << u"The store is closed"_qs;
+        QTest::newRow("400 message") << 400 << QByteArray(R"({"code":"BUSINESS_ERROR","message":"Amount too small"})")
+                                     << u"Amount too small"_qs;
+    }
+    void serverFailureMessageIsNotShown()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        const QString expected = shown.isEmpty() ? kFailureWordsFallback : shown;
+        m_server->on("GET", "/api/x",
+                     CannedReply{.status = status, .body = body, .headers = {{"Content-Type", "application/json"}}});
+        const std::exception_ptr failure = failureOf("/api/x");
+        QVERIFY(failure);
+        QCOMPARE(core::describeFailure(failure, kFailureWordsFallback), expected);
+        QCOMPARE(core::ErrorDisplayHelper::getErrorMessage(failure, kFailureWordsFallback), expected);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception &e) {
+            QCOMPARE(core::ErrorDisplayHelper::getErrorMessage(e, kFailureWordsFallback), expected);
+        }
+    }
+
     void noFailureGivesTheFallback()
     {
         QCOMPARE(core::describeFailure(nullptr, kFailureWordsFallback), kFailureWordsFallback);

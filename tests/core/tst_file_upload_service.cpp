@@ -9,6 +9,9 @@
 #include "porlu/api/api_client.h"
 #include "porlu/api/file_upload_api.h"
 
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -267,7 +270,9 @@ private Q_SLOTS:
         FileUploadServiceFixture f(hasToken ? std::optional<QString>(token) : std::nullopt);
         const FileUploadResult result = f.upload(UploadSource::fromPath(f.write(u"a.jpg"_qs, jpegBytes(64))));
         QCOMPARE(result.errorCode, -1);
-        QCOMPARE(result.errorMessage, u"上传异常: Exception: "_qs + reason);
+        // The reason is the log's; the result says in words that the session is over.
+        QCOMPARE(result.errorMessage, porlu::l10n::catalogue().authSessionExpiredMessage());
+        QVERIFY(!result.errorMessage.contains(reason));
         QVERIFY(f.server.requests().isEmpty());
     }
 

@@ -394,7 +394,7 @@ void TestProviders::avatarEventRejectsWrongTypes()
         AvatarUpdateEvent::fromJson(Json::parse(json.toStdString()));
         QFAIL("no failure");
     } catch (const porlu::api::TypeError &e) {
-        QVERIFY2(e.message().contains(member), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(member), qPrintable(e.message().rawLogText()));
     }
 }
 

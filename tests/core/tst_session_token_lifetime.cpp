@@ -174,7 +174,8 @@ private Q_SLOTS:
         const auto signedIn =
             runTask(ServiceLocator::instance().get<UnifiedAuthManager>().login(u"alice"_qs, u"pw"_qs));
         QVERIFY2(signedIn.ok() && signedIn.value->isSuccess,
-                 qPrintable(signedIn.ok() ? signedIn.value->errorMessage.value_or(QString()) : signedIn.errorText()));
+                 qPrintable(signedIn.ok() ? signedIn.value->errorMessage.value_or(porlu::LogText()).rawLogText()
+                                          : signedIn.errorText()));
 
         UserPreferences &preferences = ServiceLocator::instance().get<UserPreferences>();
         const QDateTime start = *m_now;

@@ -188,7 +188,7 @@ private Q_SLOTS:
                 stops.append(id);
                 return noOp(id);
             },
-            [&log](const QString &line) { log.append(line); }, clock);
+            [&log](const porlu::LogText &line) { log.append(line.rawLogText()); }, clock);
         debouncer.onTextChanged(u"h"_qs, 9);
         debouncer.onTextChanged(u"he"_qs, 9);
         clock.advance(30);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QStringList log;
         TypingDebouncer debouncer(
             1000, [&attempts](qint64 id) { return failingStart(id, &attempts); }, [](qint64 id) { return noOp(id); },
-            [&log](const QString &line) { log.append(line); });
+            [&log](const porlu::LogText &line) { log.append(line.rawLogText()); });
         debouncer.onTextChanged(u"a"_qs, 1);
         QVERIFY(!debouncer.isTyping());
         QCOMPARE(log.last(), u"Failed to start typing: socket closed"_qs);

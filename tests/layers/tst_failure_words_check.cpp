@@ -1,6 +1,9 @@
-// The failure-words check (cmake/check_failure_words.cmake) over small trees written for the test: failures
-// shown through describe(fallback) or describeFailure pass, their own text logged or read for a code passes,
-// and each way of handing an exception's own text to something the user reads fails naming its file and line.
+// The failure-words check (cmake/check_failure_words.cmake) over small trees written for the test. A failure's
+// own text is LogText, which no QString is made of; the check keeps its one way out, rawLogText(), and a
+// std::exception's what() to the log sinks, the readers of a code and the developer's tools, in every folder
+// of app/. Words through the helpers pass, raw text logged as LogText passes, and each way out elsewhere
+// fails naming its file and line: in a service or a domain as in a page, beside a log call or a "not shown"
+// comment as anywhere.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,33 +19,38 @@ namespace {
 
 using Files = QList<std::pair<QString, QString>>;
 
-// What the check must let through: words through the helpers, raw text in logs (a statement over several
-// lines among them) and in a throw, raw text read for a code on a line that says it is not shown, raw text in
-// comments, and raw text outside presentation code (a service, an area's domain).
+// What the check must let through: words through the helpers, LogText handed to the logger, the ways out in
+// the places meant for raw text, in a thrown or built exception's text, and in comments.
 Files cleanTree()
 {
     return {
         {"app/features/orders/presentation/orders_tab_page.cpp",
-         "// AppToast::error(this, sent.describeForLog()) was the old way.\n"
+         "// AppToast::error(this, sent.describeForLog().rawLogText()) was the old way; e.what() too.\n"
+         "/* m_label->setText(QString::fromUtf8(e.what()));\n   m_hint->setText(x.rawLogText()); */\n"
          "void OrdersTabPage::cancelled(const Outcome<void> &sent)\n{\n"
          "    m_log.warning(u\"Cancel failed: \"_qs\n                  + sent.describeForLog());\n"
-         "    log().severe(u\"x\"_qs, core::describeFailureForLog(sent.failure()));\n"
          "    qCWarning(lcOrders) << sent.describeForLog();\n"
          "    AppToast::error(this, l.cancelOrderFailed(sent.describe(l.pleaseTryAgainLater())));\n"
-         "    if (sent.describeForLog().contains(u\"CODE\"_qs)) // not shown: read for the code\n"
+         "    if (sent.describeForLog().contains(u\"CODE\"))\n"
          "        AppToast::warning(this, l.other());\n"
          "}\n"
          "void OrdersTabPage::parse()\n{\n"
          "    try {\n        decode();\n    } catch (const std::exception &e) {\n"
-         "        m_logger->warning(QString::fromUtf8(e.what()));\n"
+         "        m_logger->warning(logTextOf(e));\n"
          "        throw std::runtime_error(std::string(\"wrapped: \") + e.what());\n    }\n"
-         "    try {\n        importIt();\n    } catch (const ImportError &error) {\n"
-         "        m_error = error.message();\n    }\n"
          "}\n"},
-        {"app/core/services/address_helper.cpp",
-         "QString prefixed(const std::exception_ptr &f) { return prefix + api::describeFailureForLog(f); }\n"},
-        {"app/features/seller/domain/shipment_helper.cpp",
-         "QString text(const Outcome<int> &sent) { return sent.describeForLog(); }\n"},
+        {"app/core/services/image_cache/network_image_cache.h",
+         "class ImageLoadError : public std::runtime_error\n{\npublic:\n"
+         "    explicit ImageLoadError(const LogText &message)\n"
+         "        : std::runtime_error(message.rawLogText().toStdString())\n    {}\n};\n"},
+        {"app/core/utils/logger_config.cpp", "void Logger::log(LogLevel level, const LogText &message) const\n{\n"
+                                             "    LoggerConfig::publish(*this, level, message.rawLogText());\n}\n"},
+        {"app/core/utils/api_error_parser.cpp",
+         "std::optional<ApiErrorResponse> ApiErrorParser::parse(const std::exception &error)\n{\n"
+         "    return parse(QString::fromUtf8(error.what()));\n}\n"},
+        {"app/core/error/global_error_interceptor.cpp",
+         "    m_ring.addLog(u\"GeneralError: \"_qs + error.text.rawLogText(), u\"ERROR\"_qs);\n"},
+        {"app/l10n/gen/main.cpp", "    std::cerr << e.what() << '\\n';\n"},
     };
 }
 
@@ -57,25 +65,27 @@ struct Case {
 const char *const kRule = "a failure is shown in words (describe(fallback), describeFailure), its own text only logged";
 
 const Case kCases[] = {
-    {"a toast of the raw description", "app/features/orders/presentation/orders_tab_page.cpp", 3,
-     "    AppToast::error(this, l.cancelOrderFailed(sent.describeForLog()));\n", "raw description"},
-    {"a panel's text kept for later", "app/features/profile/presentation/state/profile_data.cpp", 2,
-     "        m_error = loaded.describeForLog();\n", "raw description"},
-    {"a dialog's line over two lines", "app/features/admin/framework/admin_dialogs.cpp", 4,
-     "        AppToast::error(this,\n                        core::describeFailureForLog(outcome.failure()));\n",
-     "raw description"},
+    {"a toast of the raw text", "app/features/orders/presentation/orders_tab_page.cpp", 3,
+     "    AppToast::error(this, l.cancelOrderFailed(sent.describeForLog().rawLogText()));\n", "log text made plain"},
+    {"a service's raw text", "app/core/services/address_helper.cpp", 2,
+     "QString prefixed(const std::exception_ptr &f) { return prefix + api::describeFailureForLog(f).rawLogText(); }\n",
+     "log text made plain"},
+    {"a domain's raw text", "app/core/demand/domain/demand_labels.cpp", 4,
+     "QString friendlyError(const std::exception_ptr &failure)\n{\n"
+     "    return api::describeFailureForLog(failure).rawLogText();\n",
+     "log text made plain"},
+    {"a log call on the same line", "app/features/admin/framework/admin_dialogs.cpp", 4,
+     "    m_hint->setText(text.rawLogText()); m_log.warning(text);\n", "log text made plain"},
+    {"a \"not shown\" comment", "app/core/auth/presentation/telegram_code_dialog.cpp", 3,
+     "    if (text.rawLogText().contains(u\"X\"_qs)) // not shown: read for the code\n", "log text made plain"},
     {"a label of what()", "app/core/ui_kit/app_text_field.cpp", 3,
      "    } catch (const std::exception &error) {\n        m_hint->setText(QString::fromUtf8(error.what()));\n",
      "exception's what()"},
-    {"a tooltip of what() through a pointer", "app/core/widgets/map_address_picker.cpp", 2,
-     "    m_pin->setToolTip(core::plainToolTip(QString::fromUtf8(failure->what())));\n", "exception's what()"},
-    {"an import failure's text form", "app/features/product_import/presentation/narrow/product_import_page.cpp", 5,
-     "    m_error = l.productImportImportFailed(error.textForm());\n", "exception's text form"},
-    {"a caught API failure's message", "app/features/address/presentation/add_address_page.cpp", 4,
-     "    } catch (const api::ApiException &refusal) {\n        AppToast::error(this, refusal.message());\n",
-     "caught exception's message"},
-    {"a marker on another line", "app/core/auth/presentation/telegram_code_dialog.cpp", 3,
-     "    // not shown\n    m_error->setText(verified.describeForLog());\n", "raw description"},
+    {"a transport failure's what() in a service", "app/core/services/version_check_service.cpp", 5,
+     "    } catch (const api::TransportException &failure) {\n        m_status = QString::fromUtf8(failure.what());\n",
+     "exception's what()"},
+    {"what() in a log line", "app/features/call/services/webrtc_service.cpp", 2,
+     "    m_log.warning(QString::fromUtf8(failure->what()));\n", "exception's what()"},
 };
 
 const char *kFiller[] = {
@@ -99,8 +109,7 @@ int leadingLines(const Case &c)
     const QString code = QString::fromUtf8(c.code);
     const QStringList lines = code.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].contains(QStringLiteral("ForLog(")) || lines[i].contains(QStringLiteral("what()"))
-            || lines[i].contains(QStringLiteral("textForm()")) || lines[i].contains(QStringLiteral(".message()")))
+        if (lines[i].contains(QStringLiteral("rawLogText(")) || lines[i].contains(QStringLiteral("what()")))
             return i;
     }
     return 0;

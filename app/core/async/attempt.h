@@ -38,7 +38,7 @@ public:
     // What the user reads: the server's words, else `fallback` (see describeFailure).
     QString describe(const QString &fallback) const { return describeFailure(m_failure, fallback); }
     // The exception's own text, for logs only.
-    QString describeForLog() const { return describeFailureForLog(m_failure); }
+    LogText describeForLog() const { return describeFailureForLog(m_failure); }
     // The failure as an E, or null (see failureAs).
     template<class E>
     const E *failureAs() const

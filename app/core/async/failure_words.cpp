@@ -65,13 +65,15 @@ QString describeFailure(const std::exception_ptr &failure, const QString &fallba
     if (const auto response = !apiError || !apiError->hasInner() ? ApiErrorParser::parse(failure) : std::nullopt) {
         if (isServerWords(response->details))
             return response->details->trimmed();
-        if (isServerWords(response->message))
+        // A failed server's `message` that names its own fault ("Internal error") is words for no user.
+        const bool serverFault = apiError && ApiErrorParser::isServerFaultMessage(*response, apiError->code());
+        if (!serverFault && isServerWords(response->message))
             return response->message->trimmed();
     }
     return fallback;
 }
 
-QString describeFailureForLog(const std::exception_ptr &failure)
+LogText describeFailureForLog(const std::exception_ptr &failure)
 {
     return api::describeFailureForLog(failure);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QString>
 
 #include <exception>
@@ -12,7 +14,7 @@ namespace porlu::core {
 QString describeFailure(const std::exception_ptr &failure, const QString &fallback);
 
 // The program's own text of the failure, for logs only.
-QString describeFailureForLog(const std::exception_ptr &failure);
+LogText describeFailureForLog(const std::exception_ptr &failure);
 
 // True when the failure is that no answer came from the server (unreachable, dropped or timed out).
 bool isUnansweredFailure(const std::exception_ptr &failure);

@@ -8,18 +8,18 @@
 
 namespace porlu::core {
 
-AuthException::AuthException(QString message, std::exception_ptr cause)
-    : m_message(std::move(message))
+AuthException::AuthException(const LogText &message, std::exception_ptr cause)
+    : m_message(message.rawLogText())
     , m_what((u"Exception: "_qs + m_message).toStdString())
     , m_cause(std::move(cause))
 {}
 
-OAuth2Exception::OAuth2Exception(QString message)
-    : m_message(std::move(message))
+OAuth2Exception::OAuth2Exception(const LogText &message)
+    : m_message(message.rawLogText())
     , m_what(m_message.toStdString())
 {}
 
-QString authErrorMessage(const std::exception_ptr &error)
+LogText authErrorMessage(const std::exception_ptr &error)
 {
     if (!error)
         return {};
@@ -73,7 +73,9 @@ SignInFailureKind classifySignInFailure(const std::exception_ptr &error)
     } catch (const api::ApiException &e) {
         if (e.hasInner())
             return classifySignInFailure(e.innerException());
-        if (e.code() >= 500 || e.code() == 408 || e.code() == 429)
+        if (e.code() == 429)
+            return SignInFailureKind::Locked;
+        if (e.code() >= 500 || e.code() == 408)
             return SignInFailureKind::Server;
         return e.code() >= 400 ? SignInFailureKind::Rejected : SignInFailureKind::Server;
     } catch (...) {
@@ -82,9 +84,29 @@ SignInFailureKind classifySignInFailure(const std::exception_ptr &error)
     }
 }
 
+std::optional<qint64> signInRetryAfterSeconds(const std::exception_ptr &error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &e) {
+        return signInRetryAfterSeconds(e.cause());
+    } catch (const api::ApiException &e) {
+        return e.hasInner() ? signInRetryAfterSeconds(e.innerException()) : e.retryAfterSeconds();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 QString stripExceptionPrefix(QString text)
 {
     return text.remove(u"Exception: "_qs);
+}
+
+LogText stripExceptionPrefix(const LogText &text)
+{
+    return LogText(stripExceptionPrefix(text.rawLogText()));
 }
 
 } // namespace porlu::core

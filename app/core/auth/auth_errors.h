@@ -1,21 +1,24 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace porlu::core {
 
-// A plain sign-in failure carrying a message; its text form is "Exception: " followed by the message,
-// which the sign-in page strips again before it matches or shows it.
+// A plain sign-in failure carrying the program's own text for the log; its text form is "Exception: "
+// followed by the message, which the sign-in page strips again before it matches it.
 class AuthException : public std::exception
 {
 public:
     // `cause`: the failure this one reports, kept so its kind is not lost in the text.
-    explicit AuthException(QString message, std::exception_ptr cause = {});
-    const QString &message() const { return m_message; }
+    explicit AuthException(const LogText &message, std::exception_ptr cause = {});
+    LogText message() const { return LogText(m_message); }
     const std::exception_ptr &cause() const { return m_cause; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
@@ -29,8 +32,8 @@ private:
 class OAuth2Exception : public std::exception
 {
 public:
-    explicit OAuth2Exception(QString message);
-    const QString &message() const { return m_message; }
+    explicit OAuth2Exception(const LogText &message);
+    LogText message() const { return LogText(m_message); }
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
@@ -39,7 +42,7 @@ private:
 };
 
 // The message of an AuthException, OAuth2Exception or ApiException; otherwise the text form.
-QString authErrorMessage(const std::exception_ptr &error);
+LogText authErrorMessage(const std::exception_ptr &error);
 // The name of the failure's type, for the monitors.
 QString authErrorTypeName(const std::exception_ptr &error);
 // The text of a failure handed on beside the failure itself: enough for any message a server means to show.
@@ -51,10 +54,14 @@ enum class SignInFailureKind {
     Server,     // the server failed or answered something that could not be read
     Network,    // the server could not be reached
     Redirected, // the server pointed elsewhere; nothing was sent there
+    Locked,     // too many wrong attempts: the server takes none for a while (429)
 };
 SignInFailureKind classifySignInFailure(const std::exception_ptr &error);
+// How long the server asked to wait before the next attempt (its Retry-After), when it said.
+std::optional<qint64> signInRetryAfterSeconds(const std::exception_ptr &error);
 
 // The text with every "Exception: " removed.
 QString stripExceptionPrefix(QString text);
+LogText stripExceptionPrefix(const LogText &text);
 
 } // namespace porlu::core

@@ -11,6 +11,11 @@ namespace porlu::core {
 
 namespace {
 
+std::string utf8(const LogText &text)
+{
+    return text.rawLogText().toStdString();
+}
+
 std::string utf8(const QString &text)
 {
     return text.toStdString();
@@ -54,6 +59,11 @@ std::unique_ptr<AuthRetryManager> AuthRetryManager::forLogin()
     return std::make_unique<AuthRetryManager>(3, AuthTimings::current().retryInitialDelayMs, 5000, 1.5);
 }
 
+bool AuthRetryManager::shouldRetryByDefault(const LogText &errorText)
+{
+    return shouldRetryByDefault(errorText.rawLogText());
+}
+
 bool AuthRetryManager::shouldRetryByDefault(const QString &errorText)
 {
     static const QStringList markers = {u"SocketException"_qs,
@@ -84,11 +94,12 @@ void AuthRetryManager::logSuccess(const QString &label) const
 bool AuthRetryManager::retryAfterFailure(const QString &label, int attempts, const std::exception_ptr &failure,
                                          int delay) const
 {
-    const QString text = describeFailureForLog(failure);
+    const LogText text = describeFailureForLog(failure);
     m_log.warning(u"⚠️ "_qs + label + u" 失敗 (嘗試 "_qs + QString::number(attempts) + u"/"_qs
                   + QString::number(m_maxAttempts) + u"): "_qs + text);
-    // A refusal is the server's answer, whatever digits its body holds: asking again gets the same.
-    const bool refused = classifySignInFailure(failure) == SignInFailureKind::Rejected;
+    // A refusal is the server's answer, whatever digits its body holds: asking again gets the same (a lockout too).
+    const SignInFailureKind kind = classifySignInFailure(failure);
+    const bool refused = kind == SignInFailureKind::Rejected || kind == SignInFailureKind::Locked;
     if (!refused && shouldRetryByDefault(text) && attempts < m_maxAttempts) {
         m_log.info(u"⏳ 等待 "_qs + QString::number(delay) + u"ms 後重試..."_qs);
         return true;
@@ -241,7 +252,7 @@ QCoro::Task<> AuthMonitor::trackLoginSuccess(QString userId, QString role)
     co_await sendToMonitoringService(u"login_success"_qs, std::move(data));
 }
 
-QCoro::Task<> AuthMonitor::trackLoginFailure(QString username, QString error)
+QCoro::Task<> AuthMonitor::trackLoginFailure(QString username, LogText error)
 {
     ++m_failures;
     m_log.warning(u"❌ 登入失敗: "_qs + username + u" - "_qs + error + u" (失敗率: "_qs + percent(m_failures, m_attempts)

@@ -46,6 +46,7 @@ public:
     static std::unique_ptr<AuthRetryManager> forLogin();
 
     static bool shouldRetryByDefault(const QString &errorText);
+    static bool shouldRetryByDefault(const LogText &errorText);
 
     // Runs `operation` until it succeeds or the rule says stop; rethrows the last failure unchanged.
     template<class T>
@@ -148,7 +149,7 @@ public:
 
     QCoro::Task<> trackLoginAttempt(QString username);
     QCoro::Task<> trackLoginSuccess(QString userId, QString role);
-    QCoro::Task<> trackLoginFailure(QString username, QString error);
+    QCoro::Task<> trackLoginFailure(QString username, LogText error);
 
     int attempts() const { return m_attempts; }
     int successes() const { return m_successes; }

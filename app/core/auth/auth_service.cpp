@@ -358,7 +358,7 @@ QCoro::Task<LoginResponse> AuthService::login(QString username, QString password
 {
     auto response = co_await attempt(passwordLogin(username, password));
     if (!response) {
-        const QString text = logPreview(response.describeForLog(), kFailureTextChars);
+        const LogText text = logPreview(response.describeForLog(), kFailureTextChars);
         m_log.severe(u"Login failed: "_qs + text);
         throw AuthException(u"Login failed: "_qs + text, response.failure());
     }
@@ -448,7 +448,7 @@ QCoro::Task<> AuthService::sendEmailLoginVerificationCode(QString email)
     const auto *refusal = sent.failureAs<api::ApiException>();
     if (!refusal)
         std::rethrow_exception(sent.failure());
-    const QString apiMessage = refusal->message();
+    const LogText apiMessage = refusal->message();
     if (apiMessage.contains(u"deserialization"_qs) || apiMessage.contains(u"Could not find a suitable class"_qs)) {
         m_log.warning(u"⚠️ [EMAIL_LOGIN] 檢測到反序列化錯誤，重新檢查 HTTP 狀態碼"_qs);
         const auto again = co_await attempt(m_authApi.sendEmailLoginCodeWithHttpInfo(request));
@@ -472,9 +472,9 @@ QCoro::Task<> AuthService::sendEmailLoginCode(api::EmailLoginSendCodeRequest req
     throw AuthException(u"Failed to send verification code (HTTP "_qs + QString::number(response.statusCode) + u")"_qs);
 }
 
-QString localizeEmailCodeError(const QString &message)
+LogText localizeEmailCodeError(const LogText &message)
 {
-    const QString m = message.toLower();
+    const LogText m = message.toLower();
     if (m.contains(u"驗證碼錯誤"_qs)
         || (m.contains(u"verification code"_qs)
             && (m.contains(u"invalid"_qs) || m.contains(u"wrong"_qs) || m.contains(u"incorrect"_qs))))
@@ -490,7 +490,7 @@ QString localizeEmailCodeError(const QString &message)
     return message;
 }
 
-QString localizeTelegramCodeError(const QString &m)
+LogText localizeTelegramCodeError(const LogText &m)
 {
     if (m.contains(u"登入連結已過期"_qs) || m.contains(u"已過期"_qs))
         return u"Login link expired. Please start again."_qs;
@@ -521,7 +521,7 @@ QCoro::Task<LoginResponse> AuthService::loginWithEmailVerificationCode(QString e
     if (!response) {
         m_log.severe(u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs + response.describeForLog());
         const auto *refusal = response.failureAs<api::ApiException>();
-        const QString message = refusal ? refusal->message() : stripExceptionPrefix(response.describeForLog());
+        const LogText message = refusal ? refusal->message() : stripExceptionPrefix(response.describeForLog());
         throw AuthException(localizeEmailCodeError(message));
     }
     co_return std::move(*response);
@@ -631,7 +631,7 @@ QCoro::Task<LoginResponse> AuthService::getTokenByTokenId(QString tokenId)
 {
     auto response = co_await attempt(tokenIdLogin(tokenId));
     if (!response) {
-        const QString text = response.describeForLog();
+        const LogText text = response.describeForLog();
         m_log.severe(u"❌ 通过 tokenId 获取 Token 失败: "_qs + text);
         throw AuthException(u"Failed to get token: "_qs + text);
     }
@@ -760,7 +760,7 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefr
     auto fetched = co_await attempt(fetchProfile());
     if (fetched)
         co_return std::move(*fetched);
-    const QString text = fetched.describeForLog();
+    const LogText text = fetched.describeForLog();
     m_log.severe(u"Failed to get profile: "_qs + text);
     co_await logProfileDiagnostics();
     if (text.contains(u"403"_qs) || text.contains(u"401"_qs) || text.contains(u"尚未登入"_qs)
@@ -862,7 +862,7 @@ QCoro::Task<> AuthService::updateProfile(api::UserProfileUpdateParam param)
 {
     const auto updated = co_await attempt(applyProfileUpdate(param));
     if (!updated) {
-        const QString text = updated.describeForLog();
+        const LogText text = updated.describeForLog();
         m_log.severe(u"更新個人資料失敗: "_qs + text);
         throw AuthException(u"Failed to update profile: "_qs + text);
     }
@@ -945,6 +945,11 @@ QCoro::Task<> AuthService::logout()
     }
     if (!*token) {
         m_log.info(u"未找到token，跳過登出API調用"_qs);
+        // A session ended elsewhere (a failed refresh took the stored token) still leaves its bearer header on
+        // the clients, its cache and its stream: the next sign-in must not carry them.
+        const auto cleared = co_await attempt(clearSessionAfterLogout());
+        if (!cleared)
+            m_log.warning(u"清除本地數據失敗"_qs, cleared.describeForLog());
     } else {
         m_log.info(u"找到token，嘗試調用登出API"_qs);
         const auto called = co_await attempt(m_authApi.logout());

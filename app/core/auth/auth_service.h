@@ -5,6 +5,8 @@
 #include "core/auth/login_response.h"
 #include "core/auth/session_services.h"
 
+#include "porlu/api/log_text.h"
+
 #include <QCoroTask>
 
 #include <QDateTime>
@@ -195,7 +197,7 @@ private:
 };
 
 // Localised sign-in failure texts of the e-mail and Telegram roads.
-QString localizeEmailCodeError(const QString &message);
-QString localizeTelegramCodeError(const QString &message);
+LogText localizeEmailCodeError(const LogText &message);
+LogText localizeTelegramCodeError(const LogText &message);
 
 } // namespace porlu::core

@@ -50,7 +50,7 @@ QCoro::Task<> CurrentUserProvider::compute(bool fromServer)
             m_settled = false;
             m_failed = false;
             m_value.reset();
-            m_error.clear();
+            m_error = LogText();
             m_status = Status::Loading;
         }
         m_computing = false;
@@ -67,7 +67,7 @@ QCoro::Task<> CurrentUserProvider::compute(bool fromServer)
         m_value.reset();
     } else {
         m_status = Status::Data;
-        m_error.clear();
+        m_error = LogText();
         m_value = user;
     }
     Q_EMIT changed();
@@ -81,7 +81,9 @@ QCoro::Task<> CurrentUserProvider::compute(bool fromServer)
 
 void CurrentUserProvider::watch()
 {
-    if (m_started)
+    // A failed read is not what a page opened later shows (the server may be back, the user signed in
+    // again): it asks once more.
+    if (m_started && !hasFailed())
         return;
     invalidate();
 }
@@ -111,7 +113,7 @@ void CurrentUserProvider::forget()
     m_settled = false;
     m_failed = false;
     m_value.reset();
-    m_error.clear();
+    m_error = LogText();
     m_status = Status::Loading;
     Q_EMIT changed();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include "core/async/coroutine_scope.h"
 #include "porlu/api/model/user_info.h"
 
@@ -34,7 +36,8 @@ public:
 
     Status status() const { return m_status; }
     const std::optional<api::UserInfo> &value() const { return m_value; }
-    const QString &error() const { return m_error; }
+    // The last load's failure, for the log.
+    const LogText &error() const { return m_error; }
     // Whether a computation ended since the value was created or forgotten; until then nothing is known.
     bool hasSettled() const { return m_settled; }
     // The last computation that ended failed (its text is error()).
@@ -63,7 +66,7 @@ private:
     IAuthService &m_auth;
     Status m_status = Status::Loading;
     std::optional<api::UserInfo> m_value;
-    QString m_error;
+    LogText m_error;
     bool m_settled = false;
     bool m_failed = false;
     bool m_computing = false;

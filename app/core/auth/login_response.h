@@ -1,5 +1,6 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
 #include "porlu/api/model/account_recovery_advisory.h"
 #include "porlu/api/model/passkey_security_summary_response.h"
 #include "porlu/api/model/user_info.h"
@@ -25,14 +26,14 @@ struct LoginResponse {
 struct AuthResult {
     bool isSuccess = false;
     std::optional<LoginResponse> response;
-    std::optional<QString> errorMessage;
-    std::exception_ptr error; // the failure behind errorMessage, when there was one
+    std::optional<LogText> errorMessage; // the program's own text, for the log and the failure it becomes
+    std::exception_ptr error;            // the failure behind errorMessage, when there was one
 
     static AuthResult success(LoginResponse response)
     {
         return AuthResult{true, std::move(response), std::nullopt, {}};
     }
-    static AuthResult failure(QString message, std::exception_ptr error = {})
+    static AuthResult failure(LogText message, std::exception_ptr error = {})
     {
         return AuthResult{false, std::nullopt, std::move(message), std::move(error)};
     }

@@ -31,6 +31,9 @@ QCoro::Task<AuthResult> signInWithToken(std::function<QCoro::Task<AuthResult>(QS
     co_return co_await signIn(std::move(tokenId));
 }
 
+// The log text of a callback refused for its state (the user reads oauthSignInLinkRefused).
+const QString kOtherStateRefusal = QStringLiteral("OAuth2 callback of another state");
+
 // A callback address checked before the sign-in: the token to sign in with, or else the answer (none when
 // the address is ignored).
 struct CheckedCallback {
@@ -65,8 +68,17 @@ QCoro::Task<CheckedCallback> checkCallback(Logger &log, std::function<OAuth2Pend
     }
     // Only the return of a sign-in this program started, within its time, with its state.
     OAuth2PendingSignIn *pending = pendingSignIn ? pendingSignIn() : nullptr;
-    const bool accepted = pending && state && co_await pending->consume(*state);
-    if (!accepted) {
+    OAuth2PendingSignIn::Check check = OAuth2PendingSignIn::Check::nonePending;
+    if (pending) {
+        QString given = state.value_or(QString());
+        check = co_await pending->consume(std::move(given));
+    }
+    if (check == OAuth2PendingSignIn::Check::otherState) {
+        // Refused without touching the sign-in in progress, whose own link may still come; the user is told.
+        log.warning(u"⚠️ [CALLBACK_HANDLER] OAuth2 callback refused: its state is not the pending sign-in's"_qs);
+        co_return CheckedCallback{.tokenId = std::nullopt, .answer = AuthResult::failure(LogText(kOtherStateRefusal))};
+    }
+    if (check != OAuth2PendingSignIn::Check::accepted) {
         log.warning(u"⚠️ [CALLBACK_HANDLER] OAuth2 callback refused: no matching sign-in is pending"_qs);
         co_return CheckedCallback{};
     }
@@ -127,7 +139,7 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleDesktopCallb
 {
     const auto checked = co_await attempt(checkCallback(m_log, m_services.pending, url));
     if (!checked) {
-        const QString text = checked.describeForLog();
+        const LogText text = checked.describeForLog();
         m_log.severe(u"❌ [CALLBACK_HANDLER] 检查 OAuth2 回调异常: "_qs + text);
         co_return AuthResult::failure(u"检查回调异常: "_qs + text);
     }
@@ -136,12 +148,12 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleDesktopCallb
     const QString tokenId = *checked->tokenId;
     auto result = co_await attempt(signInWithToken(m_services.signIn, tokenId));
     if (!result) {
-        const QString text = result.describeForLog();
+        const LogText text = result.describeForLog();
         m_log.severe(u"❌ [CALLBACK_HANDLER] 处理 OAuth2 回调失败: "_qs + text);
         co_return AuthResult::failure(u"处理回调失败: "_qs + text);
     }
     if (!result->isSuccess)
-        m_log.severe(u"❌ [CALLBACK_HANDLER] OAuth2 登入失敗: "_qs + result->errorMessage.value_or(QString()));
+        m_log.severe(u"❌ [CALLBACK_HANDLER] OAuth2 登入失敗: "_qs + result->errorMessage.value_or(LogText()));
     else if (result->response)
         m_log.info(u"✅ [CALLBACK_HANDLER] userId="_qs + result->response->userId + u" role="_qs
                    + result->response->userRole);
@@ -182,7 +194,11 @@ QCoro::Task<> finishCallbackSignIn(OAuth2CallbackServices services, std::optiona
         co_await navigateAfterCallbackSignIn(services.router ? services.router() : nullptr, *result->response);
         co_return;
     }
-    if (!result->isSuccess && services.showFailure)
+    if (result->isSuccess || !services.showFailure)
+        co_return;
+    if (result->errorMessage == LogText(kOtherStateRefusal))
+        services.showFailure(l10n::catalogue().oauthSignInLinkRefused());
+    else
         services.showFailure(callbackFailureText(link));
 }
 

@@ -19,14 +19,14 @@ namespace porlu::core {
 
 namespace {
 
-QString authorizeFailureText(const QString &message)
+LogText authorizeFailureText(const LogText &message)
 {
     if (message.contains(u"invalid_platform"_qs))
         return u"Invalid platform parameter. Check and correct the platform value."_qs;
     return message;
 }
 
-QString tokenFailureText(const QString &message)
+LogText tokenFailureText(const LogText &message)
 {
     if (message.contains(u"invalid_token_id"_qs))
         return u"Token ID is invalid or expired. Please restart the login flow."_qs;
@@ -36,7 +36,7 @@ QString tokenFailureText(const QString &message)
 // Passes a failed step on, logged after `label`: a refusal of the server as an OAuth2Exception with the
 // text `explain` gives for its message, anything else unchanged.
 [[noreturn]] void rethrowOAuth2Failure(Logger &log, const OutcomeFailure &failed, const QString &label,
-                                       QString (*explain)(const QString &))
+                                       LogText (*explain)(const LogText &))
 {
     if (const auto *refusal = failed.failureAs<api::ApiException>()) {
         log.severe(label + refusal->toString());
@@ -103,12 +103,19 @@ QCoro::Task<bool> OAuth2PendingSignIn::isPending()
     co_return age >= 0 && age <= kMaxAgeMs;
 }
 
-QCoro::Task<bool> OAuth2PendingSignIn::consume(QString state)
+QCoro::Task<OAuth2PendingSignIn::Check> OAuth2PendingSignIn::consume(QString state)
 {
     const bool fresh = co_await isPending();
     const std::optional<QString> expected = co_await m_secureStore.read(kStateKey);
+    if (!fresh || !expected || expected->isEmpty()) {
+        co_await clear();
+        co_return Check::nonePending;
+    }
+    // A link of another state leaves the sign-in waiting for its own.
+    if (!sameSecret(*expected, state))
+        co_return Check::otherState;
     co_await clear();
-    co_return fresh &&expected && !expected->isEmpty() && sameSecret(*expected, state);
+    co_return Check::accepted;
 }
 
 QCoro::Task<> OAuth2PendingSignIn::clear()

@@ -37,7 +37,8 @@ struct OAuth2TokenResponse {
 // The sign-in this program started in the browser: its state value and when it began, kept in the
 // protected store (state) and the preference store (time) so a callback delivered to a new start of the
 // program can still be checked. A callback is accepted only while one is pending, at most ten minutes,
-// and only with the same state; the marker is consumed by the first callback checked against it.
+// and only with the same state; the marker is consumed by the callback that matches it, and a link of
+// another state leaves it waiting.
 class OAuth2PendingSignIn
 {
 public:
@@ -49,8 +50,12 @@ public:
     OAuth2PendingSignIn(ISecureStore &secureStore, IKeyValueStore &store, Clock clock = {});
 
     QCoro::Task<> begin(QString state);
-    // Whether `state` matches a pending, fresh sign-in; the marker is removed either way.
-    QCoro::Task<bool> consume(QString state);
+    enum class Check {
+        accepted,    // the pending sign-in's state: the marker is consumed
+        otherState,  // a sign-in is pending, for another state: it stays pending
+        nonePending, // none pending, or pending too long (then the marker is removed)
+    };
+    QCoro::Task<Check> consume(QString state);
     QCoro::Task<bool> isPending();
     QCoro::Task<> clear();
 

@@ -47,7 +47,7 @@ QCoro::Task<QMap<QString, QString>> TelegramAuthService::generateTelegramBotLogi
     if (result)
         co_return std::move(*result);
     const auto *refusal = result.failureAs<api::ApiException>();
-    const QString text = refusal ? refusal->message() : result.describeForLog();
+    const LogText text = refusal ? refusal->message() : result.describeForLog();
     m_log.severe(u"❌ [TG_AUTH] 生成 Telegram Bot 登入 Token 失敗: "_qs + text);
     throw AuthException(u"Failed to generate Telegram login token: "_qs + text);
 }

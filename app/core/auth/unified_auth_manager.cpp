@@ -213,7 +213,7 @@ QCoro::Task<AuthResult> UnifiedAuthManager::signIn(Road road, QString first, QSt
     if (result)
         co_return std::move(*result);
     // The failure itself travels on; its text is kept short, since it may quote a whole error body.
-    const QString text = logPreview(result.describeForLog(), kFailureTextChars);
+    const LogText text = logPreview(result.describeForLog(), kFailureTextChars);
     m_log.severe(names.failureLog + text);
     QString label = names.failureLabel.isEmpty() ? first : names.failureLabel;
     co_await m_monitor.trackLoginFailure(std::move(label), text);
@@ -297,9 +297,9 @@ QCoro::Task<AuthResult> UnifiedAuthManager::sendEmailLoginVerificationCode(QStri
     const auto sent = co_await attempt(
         m_performance.monitorOperation<int>(retried, u"email_login_send_code"_qs, meta("email", email)));
     if (!sent) {
-        const QString text = sent.describeForLog();
+        const LogText text = sent.describeForLog();
         m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + text);
-        co_return AuthResult::failure(text);
+        co_return AuthResult::failure(text, sent.failure());
     }
     m_log.info(u"✅ [EMAIL_LOGIN] 驗證碼傳送成功"_qs);
     co_return AuthResult::codeSent();

@@ -27,7 +27,7 @@ ErrorDescription ErrorDescription::of(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        return {QString::fromUtf8(e.what()), demangled(typeid(e).name())};
+        return {logTextOf(e), demangled(typeid(e).name())};
     } catch (...) {
         return {QStringLiteral("unknown error"), QStringLiteral("unknown")};
     }
@@ -81,26 +81,26 @@ QCoro::Task<> GlobalErrorInterceptor::initialize()
         m_initialized = true;
         m_log.info(u"✅ 全局錯誤攔截器初始化完成"_qs);
     } catch (const std::exception &e) {
-        m_log.severe(u"❌ 全局錯誤攔截器初始化失敗: "_qs + QString::fromUtf8(e.what()));
+        m_log.severe(u"❌ 全局錯誤攔截器初始化失敗: "_qs + logTextOf(e));
     }
 }
 
 QCoro::Task<> GlobalErrorInterceptor::handleGeneralError(ErrorDescription error, QString stackTrace)
 {
-    const QString key = errorKey(u"Zone"_qs, error.text);
+    const QString key = errorKey(u"Zone"_qs, error.text.rawLogText());
     if (!shouldLogError(key))
         co_return;
     // Counted before the wait, so a burst arriving meanwhile is judged against this one.
     updateErrorStats(key);
     // Named before the co_await: this compiler destroys a conditional's temporary inside a co_await twice.
     std::optional<QString> trace = stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace);
-    const auto added = co_await attempt(
-        m_upload.addError(std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text, u"Zone"_qs, std::move(trace)));
+    const auto added = co_await attempt(m_upload.addError(
+        std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text.rawLogText(), u"Zone"_qs, std::move(trace)));
     if (!added) {
         m_log.severe(u"❌ 處理一般錯誤失敗: "_qs + added.describeForLog());
         co_return;
     }
-    m_ring.addLog(u"GeneralError: "_qs + error.text, u"ERROR"_qs, u"Zone"_qs, stackTrace);
+    m_ring.addLog(u"GeneralError: "_qs + error.text.rawLogText(), u"ERROR"_qs, u"Zone"_qs, stackTrace);
 }
 
 void GlobalErrorInterceptor::onToolkitError(const ToolkitErrorReport &report)

@@ -2,6 +2,8 @@
 
 #include "core/error/toolkit_error_hook.h"
 
+#include "porlu/api/log_text.h"
+
 #include <QCoroTask>
 
 #include <QDateTime>
@@ -20,7 +22,7 @@ class PwaLogUploadService;
 
 // The text and type name of a caught failure.
 struct ErrorDescription {
-    QString text;
+    LogText text;
     QString typeName;
     static ErrorDescription of(std::exception_ptr error);
 };

@@ -34,7 +34,7 @@ ToolkitErrorReport GuardedApplication::reportFor(const std::exception_ptr &error
     const QString receiver = QString::fromLatin1(className ? className : "QObject");
     const QString event = eventTypeName(eventType);
     ToolkitErrorReport report;
-    report.exception = description.text;
+    report.exception = description.text.rawLogText();
     report.library = widget ? QStringLiteral("widgets") : window ? QStringLiteral("gui") : QStringLiteral("core");
     report.context = QStringLiteral("while dispatching %1 to %2").arg(event, receiver);
     report.information = QStringLiteral("Exception type: %1\nReceiver: %2\nEvent: %3 (%4)")

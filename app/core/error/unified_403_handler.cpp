@@ -117,7 +117,7 @@ bool Unified403Handler::is403Error(const std::exception_ptr &error)
     const auto *refusal = failureAs<api::ApiException>(error);
     if (refusal && (refusal->code() == 401 || refusal->code() == 403))
         return true;
-    return is403Text(describeFailureForLog(error));
+    return is403Text(describeFailureForLog(error).rawLogText());
 }
 
 bool Unified403Handler::isHandling()

@@ -82,12 +82,12 @@ public:
     // As wrap, but every failure becomes a plain exception with the message the function gives.
     template<class T>
     static QCoro::Task<T> wrapWithCustomError(std::function<QCoro::Task<T>()> call,
-                                              std::function<QString(const std::exception_ptr &)> message)
+                                              std::function<LogText(const std::exception_ptr &)> message)
     {
         auto result = co_await attempt(run(std::move(call)));
         if (!result) {
             co_await handleFailure(result.failure(), true);
-            throw std::runtime_error(message(result.failure()).toStdString());
+            throw std::runtime_error(message(result.failure()).rawLogText().toStdString());
         }
         co_return std::move(*result);
     }

@@ -23,7 +23,7 @@ QCoro::Task<> ZoneErrorHandler::handleError(GlobalErrorInterceptor *interceptor,
     LoggerConfig::getLogger(u"ZoneErrorHandler"_qs).severe(u"🔧 Zone錯誤: "_qs + error.text);
     if (interceptor)
         co_await interceptor->handleGeneralError(error, stackTrace);
-    co_await ErrorHandler::handleError(error.text, stackTrace);
+    co_await ErrorHandler::handleError(error.text.rawLogText(), stackTrace);
 }
 
 void ZoneErrorHandler::install(InterceptorLookup interceptor)

@@ -142,8 +142,7 @@ QWidget *RouterView::buildPage(int stackIndex)
         return PageRegistry::instance().build(*page, entry.data, m_router, this);
     } catch (const std::exception &e) {
         LoggerConfig::getLogger(QStringLiteral("AppRouter"))
-            .warning(QStringLiteral("Cannot build ") + entry.data.name() + QStringLiteral(": ")
-                     + QString::fromUtf8(e.what()));
+            .warning(QStringLiteral("Cannot build ") + entry.data.name() + QStringLiteral(": ") + logTextOf(e));
         return new NotFoundPage(m_router, this);
     }
 }

@@ -11,7 +11,7 @@ namespace porlu::core {
 
 namespace {
 
-std::function<QString(const std::exception_ptr &)> prefixed(QString prefix)
+std::function<LogText(const std::exception_ptr &)> prefixed(QString prefix)
 {
     return [prefix = std::move(prefix)](const std::exception_ptr &failure) {
         return prefix + api::describeFailureForLog(failure);
@@ -91,7 +91,7 @@ QCoro::Task<void> AddressService::deleteAddress(qint64 addressId)
 {
     // g++ 12 mishandles lambda temporaries inside a co_await expression, so both are locals.
     std::function<QCoro::Task<bool>()> call = [this, addressId] { return callDelete(addressId); };
-    std::function<QString(const std::exception_ptr &)> message = prefixed(u"Failed to delete address: "_qs);
+    std::function<LogText(const std::exception_ptr &)> message = prefixed(u"Failed to delete address: "_qs);
     co_await ApiWrapper::wrapWithCustomError<bool>(std::move(call), std::move(message));
 }
 

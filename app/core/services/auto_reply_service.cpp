@@ -10,7 +10,7 @@ namespace porlu::core {
 
 namespace {
 
-std::function<QString(const std::exception_ptr &)> autoReplyFailure(QString prefix)
+std::function<LogText(const std::exception_ptr &)> autoReplyFailure(QString prefix)
 {
     return [prefix = std::move(prefix)](const std::exception_ptr &failure) {
         return prefix + api::describeFailureForLog(failure);

@@ -163,25 +163,39 @@ void DeepLinkChannel::onNewConnection()
             continue;
         }
         auto buffer = std::make_shared<QByteArray>();
-        const auto drain = [this, socket, buffer] {
+        // A connection that sent something unusable is closed with one line in the log, however much it sent.
+        auto refused = std::make_shared<bool>(false);
+        const auto refuse = [socket, buffer, refused](const QString &why) {
+            qCWarning(lcDeepLink).noquote() << QStringLiteral("⚠️ [DEEP_LINK] connection refused: ") + why;
+            *refused = true;
+            buffer->clear();
+            socket->abort();
+        };
+        const auto drain = [this, socket, buffer, refused, refuse] {
+            if (*refused)
+                return;
             buffer->append(socket->readAll());
             qsizetype end;
             while ((end = buffer->indexOf('\n')) >= 0) {
                 const QByteArray line = buffer->left(end);
                 buffer->remove(0, end + 1);
-                handleMessage(line);
+                if (const std::optional<QString> why = handleMessage(line)) {
+                    refuse(*why);
+                    return;
+                }
             }
-            if (buffer->size() > kMaxMessageBytes) {
-                qCWarning(lcDeepLink) << "⚠️ [DEEP_LINK] message too long, connection closed";
-                buffer->clear();
-                socket->abort();
-            }
+            if (buffer->size() > kMaxMessageBytes)
+                refuse(QStringLiteral("message too long"));
         };
         connect(socket, &QLocalSocket::readyRead, this, drain);
         // A sender that closes without a final line break still delivers its message.
-        connect(socket, &QLocalSocket::disconnected, this, [this, buffer] {
-            if (!buffer->trimmed().isEmpty())
-                handleMessage(*buffer);
+        connect(socket, &QLocalSocket::disconnected, this, [this, buffer, refused] {
+            if (!*refused && !buffer->trimmed().isEmpty()) {
+                if (const std::optional<QString> why = handleMessage(*buffer))
+                    qCWarning(lcDeepLink).noquote()
+                        << QStringLiteral("⚠️ [DEEP_LINK] connection refused: ") + why.value();
+            }
+            *refused = true;
             buffer->clear();
         });
         if (socket->bytesAvailable() > 0)
@@ -215,35 +229,29 @@ bool DeepLinkChannel::isOAuth2Callback(const QString &link)
     return link.startsWith(kOAuth2Scheme);
 }
 
-void DeepLinkChannel::handleMessage(const QByteArray &line)
+std::optional<QString> DeepLinkChannel::handleMessage(const QByteArray &line)
 {
-    if (!api::jsonDepthWithinLimit(line)) {
-        qCWarning(lcDeepLink).noquote() << QStringLiteral("❌ [DEEP_LINK] 处理方法调用失败: ")
-                                               + api::JsonNestingException().message();
-        return;
-    }
+    if (!api::jsonDepthWithinLimit(line))
+        return QStringLiteral("JSON nested too deeply");
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        qCWarning(lcDeepLink).noquote() << QStringLiteral("❌ [DEEP_LINK] 处理方法调用失败: ")
-                                               + parseError.errorString();
-        return;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return QStringLiteral("not JSON (") + parseError.errorString() + QLatin1Char(')');
+    if (!document.isObject())
+        return QStringLiteral("not a JSON object");
     const QJsonObject call = document.object();
     if (call.value(QStringLiteral("method")).toString() != kMethod)
-        return; // only one method is served
-
+        return std::nullopt; // only one method is served
     const std::optional<QString> raw = linkFromArguments(call.value(QStringLiteral("arguments")));
     const QString link = raw ? normalizeLink(*raw) : QString();
-    if (link.isEmpty()) {
-        qCWarning(lcDeepLink).noquote() << "⚠️ [DEEP_LINK] 深度链接 URL 为空或无效";
-        return;
-    }
+    if (link.isEmpty())
+        return QStringLiteral("the link is empty or not text");
     if (isOAuth2Callback(link) && !claimOAuth2CallbackOnce(link)) {
         qCInfo(lcDeepLink) << "ℹ️ [DEEP_LINK] OAuth2 callback already handled, ignored";
-        return;
+        return std::nullopt;
     }
     Q_EMIT deepLinkReceived(link);
+    return std::nullopt;
 }
 
 } // namespace porlu::core

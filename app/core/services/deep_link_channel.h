@@ -56,7 +56,9 @@ Q_SIGNALS:
 
 private:
     void onNewConnection();
-    void handleMessage(const QByteArray &line);
+    // Delivers the link of one message; else what was wrong with it, for the one line a refused connection
+    // logs (a message for another method is ignored without a word).
+    std::optional<QString> handleMessage(const QByteArray &line);
     // Whether the other end of a connection, either way round, runs as the current user.
     static bool peerIsCurrentUser(QLocalSocket *socket);
 

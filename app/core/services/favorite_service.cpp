@@ -90,7 +90,7 @@ QCoro::Task<bool> FavoriteService::isFavorite(qint64 productId)
         }
         co_return false;
     } catch (const std::exception &e) {
-        log().severe(u"Failed to check favorite status"_qs, QString::fromUtf8(e.what()));
+        log().severe(u"Failed to check favorite status"_qs, logTextOf(e));
     }
     co_return false;
 }
@@ -106,11 +106,11 @@ QCoro::Task<QList<api::Product>> FavoriteService::getFavorites()
                 if (std::optional<api::Product> product = api::Product::fromJson(json))
                     products.append(*product);
             } catch (const std::exception &e) {
-                log().warning(u"Failed to parse favorite product: "_qs + QString::fromUtf8(e.what()));
+                log().warning(u"Failed to parse favorite product: "_qs + logTextOf(e));
             }
         }
     } catch (const std::exception &e) {
-        log().severe(u"Failed to get favorites"_qs, QString::fromUtf8(e.what()));
+        log().severe(u"Failed to get favorites"_qs, logTextOf(e));
         products.clear();
     }
     co_return products;
@@ -122,7 +122,7 @@ QCoro::Task<int> FavoriteService::getFavoriteCount()
         const int count = static_cast<int>(readList().size());
         co_return count;
     } catch (const std::exception &e) {
-        log().severe(u"Failed to get favorite count"_qs, QString::fromUtf8(e.what()));
+        log().severe(u"Failed to get favorite count"_qs, logTextOf(e));
     }
     co_return 0;
 }

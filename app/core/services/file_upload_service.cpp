@@ -1,8 +1,11 @@
 #include "core/services/file_upload_service.h"
 
 #include "core/async/attempt.h"
+
+#include "app_localizations.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
+#include "localizations_scope.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -265,9 +268,12 @@ QCoro::Task<FileUploadResult> FileUploadService::uploadDesktopFile(UploadRequest
     Outcome<FileUploadResult> result = co_await attempt(checkedUpload(std::move(request), std::move(file)));
     if (result)
         co_return std::move(*result);
-    const QString text = result.describeForLog();
+    const LogText text = result.describeForLog();
     m_logger.warning(u"桌面文件上传异常: "_qs + text);
-    co_return FileUploadResult::error(-1, u"上传异常: "_qs + text);
+    // The result's message is for the user: the program's own words, the failure's text stays in the log.
+    const bool signedOut = result.failureAs<UploadTokenException>() != nullptr;
+    co_return FileUploadResult::error(-1, signedOut ? l10n::catalogue().authSessionExpiredMessage()
+                                                    : l10n::catalogue().fileUploadFailed());
 }
 
 QCoro::Task<FileUploadResult> FileUploadService::uploadFile(std::optional<QString> businessId, QString businessType,

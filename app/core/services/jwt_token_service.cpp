@@ -121,7 +121,7 @@ std::optional<Json> JwtTokenService::parseTokenPayload(const QString &token)
     try {
         return payloadOrThrow(token);
     } catch (const std::exception &e) {
-        qCCritical(lcJwt).noquote() << u"Failed to parse JWT token payload: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcJwt).noquote() << u"Failed to parse JWT token payload: "_qs + logTextOf(e);
     }
     return std::nullopt;
 }
@@ -134,7 +134,7 @@ std::optional<QDateTime> JwtTokenService::getTokenExpiration(const QString &toke
             return std::nullopt;
         return QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC);
     } catch (const std::exception &e) {
-        qCCritical(lcJwt).noquote() << u"Failed to get token expiration: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcJwt).noquote() << u"Failed to get token expiration: "_qs + logTextOf(e);
     }
     return std::nullopt;
 }
@@ -149,7 +149,7 @@ std::optional<milliseconds> JwtTokenService::getTokenRemainingTime(const QString
     try {
         return remainingOrThrow(token, now);
     } catch (const std::exception &e) {
-        qCCritical(lcJwt).noquote() << u"Failed to get token remaining time: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcJwt).noquote() << u"Failed to get token remaining time: "_qs + logTextOf(e);
     }
     return std::nullopt;
 }
@@ -165,7 +165,7 @@ bool JwtTokenService::isTokenExpired(const QString &token, const QDateTime &now)
         const auto remaining = remainingOrThrow(token, now);
         return !remaining || remaining->count() < 0;
     } catch (const std::exception &e) {
-        qCCritical(lcJwt).noquote() << u"Failed to check if token is expired: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcJwt).noquote() << u"Failed to check if token is expired: "_qs + logTextOf(e);
     }
     return true;
 }
@@ -181,7 +181,7 @@ bool JwtTokenService::isTokenExpiringSoon(const QString &token, const QDateTime 
         const auto remaining = remainingOrThrow(token, now);
         return !remaining || *remaining <= kExpiringSoonThreshold;
     } catch (const std::exception &e) {
-        qCCritical(lcJwt).noquote() << u"Failed to check if token is expiring soon: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcJwt).noquote() << u"Failed to check if token is expiring soon: "_qs + logTextOf(e);
     }
     return true;
 }
@@ -198,7 +198,7 @@ bool JwtTokenService::isTokenValid(const QString &token, const QDateTime &now)
             return false;
         return !isTokenExpired(token, now);
     } catch (const std::exception &e) {
-        qCCritical(lcJwt).noquote() << u"Failed to validate token: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcJwt).noquote() << u"Failed to validate token: "_qs + logTextOf(e);
     }
     return false;
 }
@@ -210,7 +210,7 @@ std::optional<QString> JwtTokenService::getUserIdFromToken(const QString &token)
         if (payload)
             return firstClaim(*payload, {"user_id", "userId", "sub", "id"});
     } catch (const std::exception &e) {
-        qCCritical(lcJwt).noquote() << u"Failed to get user ID from token: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcJwt).noquote() << u"Failed to get user ID from token: "_qs + logTextOf(e);
     }
     return std::nullopt;
 }
@@ -222,7 +222,7 @@ std::optional<QString> JwtTokenService::getUserRoleFromToken(const QString &toke
         if (payload)
             return firstClaim(*payload, {"role", "user_role", "userRole"});
     } catch (const std::exception &e) {
-        qCCritical(lcJwt).noquote() << u"Failed to get user role from token: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcJwt).noquote() << u"Failed to get user role from token: "_qs + logTextOf(e);
     }
     return std::nullopt;
 }
@@ -274,10 +274,10 @@ Json JwtTokenService::getTokenInfo(const QString &token, const QDateTime &now)
         }
         return info;
     } catch (const std::exception &e) {
-        const QString error = QString::fromUtf8(e.what());
+        const LogText error = logTextOf(e);
         qCCritical(lcJwt).noquote() << u"Failed to get token info: "_qs + error;
         Json failed = Json::object();
-        failed["error"] = error.toStdString();
+        failed["error"] = "the token could not be read";
         failed["isValid"] = false;
         return failed;
     }

@@ -163,7 +163,7 @@ QCoro::Task<std::optional<QString>> TokenRefreshService::performRefresh()
         try {
             co_await clearTokens();
         } catch (const std::exception &e) {
-            qCCritical(lcTokenRefresh).noquote() << u"清除 Token 失敗: "_qs + QString::fromUtf8(e.what());
+            qCCritical(lcTokenRefresh).noquote() << u"清除 Token 失敗: "_qs + logTextOf(e);
         }
     }
 
@@ -258,7 +258,7 @@ QCoro::Task<> TokenRefreshService::runAutoRefresh(TokenRefreshService *self)
         co_await self->refreshToken();
     } catch (const std::exception &e) {
         // The failed refresh has already cleared the tokens; nothing to do but note it.
-        qCCritical(lcTokenRefresh).noquote() << u"自動刷新失敗: "_qs + logPreview(QString::fromUtf8(e.what()));
+        qCCritical(lcTokenRefresh).noquote() << u"自動刷新失敗: "_qs + logPreview(logTextOf(e));
     } catch (...) {
         qCCritical(lcTokenRefresh) << "自動刷新失敗: unknown error";
     }

@@ -189,7 +189,7 @@ std::optional<nlohmann::ordered_json> UserPreferences::getUserInfoSync(bool logM
         }
         return record;
     } catch (const std::exception &e) {
-        qCWarning(lcPrefs) << "Failed to get user info:" << e.what();
+        qCWarning(lcPrefs) << "Failed to get user info:" << logTextOf(e);
         return std::nullopt;
     }
 }
@@ -225,7 +225,7 @@ QCoro::Task<QString> UserPreferences::getCurrentUserRole()
             }
         }
     } catch (const std::exception &e) {
-        qCWarning(lcPrefs) << "獲取用戶角色失敗:" << e.what();
+        qCWarning(lcPrefs) << "獲取用戶角色失敗:" << logTextOf(e);
     }
     co_return u"USER"_s;
 }
@@ -250,7 +250,7 @@ QCoro::Task<void> UserPreferences::setUserRoleFallback(QString role)
         if (!co_await write)
             qCWarning(lcPrefs) << "Failed to store the role fallback: the store refused the write";
     } catch (const std::exception &e) {
-        qCWarning(lcPrefs) << "Failed to store the role fallback:" << e.what();
+        qCWarning(lcPrefs) << "Failed to store the role fallback:" << logTextOf(e);
     }
 }
 
@@ -391,7 +391,7 @@ std::optional<QString> UserPreferences::readRemembered(const QString &key) const
         }
         return stored;
     } catch (const std::exception &e) {
-        qCWarning(lcPrefs).noquote() << "Failed to read" << key << ':' << e.what();
+        qCWarning(lcPrefs).noquote() << "Failed to read" << key << ':' << logTextOf(e);
         return std::nullopt;
     }
 }

@@ -263,7 +263,7 @@ bool VersionService::compareVersions(const QString &current, const QString &late
     try {
         return compareParsed(parseVersion(latest), parseVersion(current)) > 0;
     } catch (const std::exception &e) {
-        m_logger.warning(QStringLiteral("Error comparing versions: ") + QString::fromUtf8(e.what()));
+        m_logger.warning(QStringLiteral("Error comparing versions: ") + logTextOf(e));
         return false;
     }
 }
@@ -392,7 +392,8 @@ QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
     if (!start) {
         m_logger.severe(u"Error checking for updates: "_qs + start.describeForLog());
         VersionCheckResult failed;
-        failed.errorMessage = u"版本檢查失敗: "_qs + start.describeForLog();
+        m_logger.warning(u"版本檢查失敗: "_qs + start.describeForLog());
+        failed.errorMessage = u"版本檢查失敗"_qs;
         co_return failed;
     }
     const qint64 now = start->now;

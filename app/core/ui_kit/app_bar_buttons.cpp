@@ -194,8 +194,7 @@ QCoro::Task<> FavoriteButton::loadFavoriteCount()
         m_favoriteCount = count;
         setCount(count);
     } catch (const std::exception &error) {
-        LoggerConfig::getLogger(u"FavoriteButton"_qs)
-            .warning(u"Failed to load favorite count"_qs, QString::fromUtf8(error.what()));
+        LoggerConfig::getLogger(u"FavoriteButton"_qs).warning(u"Failed to load favorite count"_qs, logTextOf(error));
     }
 }
 

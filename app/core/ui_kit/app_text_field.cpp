@@ -249,7 +249,7 @@ void AppTextField::restyle()
 // ---- TypingDebouncer ----
 
 TypingDebouncer::TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping,
-                                 std::function<void(const QString &)> onLog, KitClock &clock, QObject *parent)
+                                 std::function<void(const LogText &)> onLog, KitClock &clock, QObject *parent)
     : QObject(parent)
     , m_delayMs(delayMs)
     , m_onStart(std::move(onStartTyping))
@@ -294,7 +294,7 @@ void TypingDebouncer::startTyping(qint64 receiverId)
         startDetached(m_onStart(receiverId), u"TypingDebouncer.start"_qs);
     } catch (const std::exception &error) {
         if (m_onLog)
-            m_onLog(u"Failed to start typing: "_qs + QString::fromUtf8(error.what()));
+            m_onLog(u"Failed to start typing: "_qs + logTextOf(error));
         m_typing = false;
     }
 }
@@ -310,7 +310,7 @@ void TypingDebouncer::stopTyping(qint64 receiverId)
         startDetached(m_onStop(receiverId), u"TypingDebouncer.stop"_qs);
     } catch (const std::exception &error) {
         if (m_onLog)
-            m_onLog(u"Failed to stop typing: "_qs + QString::fromUtf8(error.what()));
+            m_onLog(u"Failed to stop typing: "_qs + logTextOf(error));
     }
 }
 

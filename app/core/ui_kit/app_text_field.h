@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include "core/ui_kit/kit_clock.h"
 
 #include <QCoroTask>
@@ -105,7 +107,7 @@ public:
     using TypingCall = std::function<QCoro::Task<>(qint64 receiverId)>;
 
     TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping,
-                    std::function<void(const QString &)> onLog, KitClock &clock = KitClock::system(),
+                    std::function<void(const LogText &)> onLog, KitClock &clock = KitClock::system(),
                     QObject *parent = nullptr);
 
     void onTextChanged(const QString &text, qint64 receiverId);
@@ -120,7 +122,7 @@ private:
     int m_delayMs;
     TypingCall m_onStart;
     TypingCall m_onStop;
-    std::function<void(const QString &)> m_onLog;
+    std::function<void(const LogText &)> m_onLog;
     KitClock &m_clock;
     KitTimer *m_timer = nullptr;
     bool m_typing = false;

@@ -31,7 +31,7 @@ QCoro::Task<AutoUpdateInfo> PreferenceAutoUpdateInfoReader::getLastAutoUpdateInf
         info.time = m_store.getString(u"last_auto_update_time"_qs);
     } catch (const std::exception &error) {
         LoggerConfig::getLogger(u"VersionService"_qs)
-            .warning(u"Failed to get auto-update info: "_qs + QString::fromUtf8(error.what()));
+            .warning(u"Failed to get auto-update info: "_qs + logTextOf(error));
         info = {};
     }
     co_return info;

@@ -6,6 +6,7 @@
 #include "porlu/api/errors.h"
 #include "porlu/api/json.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace porlu::core {
@@ -100,7 +101,16 @@ std::optional<ApiErrorResponse> ApiErrorParser::parse(const std::exception &erro
 
 std::optional<ApiErrorResponse> ApiErrorParser::parse(const std::exception_ptr &error)
 {
-    return parse(porlu::api::describeFailureForLog(error));
+    return parse(porlu::api::describeFailureForLog(error).rawLogText());
+}
+
+bool ApiErrorParser::isServerFaultMessage(const ApiErrorResponse &response, int status)
+{
+    if (status < 500 || !response.message)
+        return false;
+    static const QRegularExpression phrase(u"^(internal( server)? error|server error|service unavailable)[.!]?$"_qs,
+                                           QRegularExpression::CaseInsensitiveOption);
+    return phrase.match(response.message->trimmed()).hasMatch();
 }
 
 QString ApiErrorParser::formatErrorMessage(const ApiErrorResponse &response, const QString &defaultText)

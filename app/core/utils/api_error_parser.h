@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QString>
 
 #include <exception>
@@ -23,11 +25,15 @@ class ApiErrorParser
 {
 public:
     static std::optional<ApiErrorResponse> parse(const QString &errorText);
+    static std::optional<ApiErrorResponse> parse(const LogText &errorText) { return parse(errorText.rawLogText()); }
     static std::optional<ApiErrorResponse> parse(const std::exception &error);
     static std::optional<ApiErrorResponse> parse(const std::exception_ptr &error);
 
     // details, else message, else the default; the code does not change the choice.
     static QString formatErrorMessage(const ApiErrorResponse &response, const QString &defaultText);
+    // Whether a failed server's (5xx) `message` names its own fault rather than speaking to a user: a bare
+    // status phrase ("Internal error", "Internal Server Error", "Service Unavailable").
+    static bool isServerFaultMessage(const ApiErrorResponse &response, int status);
 
     // True when the server answered that the passkey is unknown.
     static bool isErrorType(const QString &errorText);

@@ -1,5 +1,6 @@
 #include "core/utils/error_display_helper.h"
 
+#include "core/async/attempt.h"
 #include "core/async/failure_words.h"
 #include "core/utils/api_error_parser.h"
 
@@ -40,8 +41,13 @@ qint64 nowMs()
     return timer.elapsed();
 }
 
-QString messageFor(const std::optional<ApiErrorResponse> &response, const QString &defaultMessage)
+// A failed server's `message` that names its own fault ("Internal error") is words for no user; its `details`
+// are still meant for one.
+QString messageFor(std::optional<ApiErrorResponse> response, const api::ApiException *refusal,
+                   const QString &defaultMessage)
 {
+    if (response && refusal && ApiErrorParser::isServerFaultMessage(*response, refusal->code()))
+        response->message.reset();
     return response ? ApiErrorParser::formatErrorMessage(*response, defaultMessage) : defaultMessage;
 }
 
@@ -56,14 +62,14 @@ QString ErrorDisplayHelper::getErrorMessage(const std::exception &error, const Q
     if (const auto *transport = dynamic_cast<const api::TransportException *>(&error); transport)
         return transport->timedOut() ? l10n::catalogue().failureServerTimedOut()
                                      : l10n::catalogue().failureServerUnreachable();
-    return messageFor(ApiErrorParser::parse(error), defaultMessage);
+    return messageFor(ApiErrorParser::parse(error), dynamic_cast<const api::ApiException *>(&error), defaultMessage);
 }
 
 QString ErrorDisplayHelper::getErrorMessage(const std::exception_ptr &error, const QString &defaultMessage)
 {
     if (api::isRedirectRefusal(error) || isUnansweredFailure(error))
         return describeFailure(error, defaultMessage);
-    return messageFor(ApiErrorParser::parse(error), defaultMessage);
+    return messageFor(ApiErrorParser::parse(error), failureAs<api::ApiException>(error), defaultMessage);
 }
 
 void ErrorDisplayHelper::showError(const QObject *context, const std::exception &error, const QString &defaultMessage)

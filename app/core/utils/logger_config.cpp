@@ -42,6 +42,11 @@ QString logPreview(QStringView text, qsizetype limit)
     return text.left(limit).toString() + QStringLiteral("… (%1 characters)").arg(text.size());
 }
 
+LogText logPreview(const LogText &text, qsizetype limit)
+{
+    return LogText(logPreview(QStringView(text.rawLogText()), limit));
+}
+
 QString logLevelName(LogLevel level)
 {
     switch (level) {
@@ -75,11 +80,11 @@ bool Logger::isLoggable(LogLevel level) const
     return int(level) >= g_threshold.load(std::memory_order_relaxed);
 }
 
-void Logger::log(LogLevel level, const QString &message, const QString &error, const QString &stackTrace) const
+void Logger::log(LogLevel level, const LogText &message, const LogText &error, const LogText &stackTrace) const
 {
     if (!isLoggable(level))
         return;
-    LoggerConfig::publish(*this, level, message, error, stackTrace);
+    LoggerConfig::publish(*this, level, message.rawLogText(), error.rawLogText(), stackTrace.rawLogText());
 }
 
 // ---- LoggerConfig ----

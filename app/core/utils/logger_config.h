@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMutex>
@@ -19,6 +21,11 @@ inline constexpr qsizetype kLogRecordChars = 2000;
 
 // The text itself when short; else its first `limit` characters and its full length.
 QString logPreview(QStringView text, qsizetype limit = kLogPreviewChars);
+inline QString logPreview(const QString &text, qsizetype limit = kLogPreviewChars)
+{
+    return logPreview(QStringView(text), limit);
+}
+LogText logPreview(const LogText &text, qsizetype limit = kLogPreviewChars);
 
 // The usual numeric values of the hierarchical logging levels.
 enum class LogLevel : int {
@@ -42,14 +49,15 @@ public:
     const QString &name() const { return m_name; }
     bool isLoggable(LogLevel level) const;
 
-    void log(LogLevel level, const QString &message, const QString &error = {}, const QString &stackTrace = {}) const;
-    void fine(const QString &message) const { log(LogLevel::Fine, message); }
-    void info(const QString &message) const { log(LogLevel::Info, message); }
-    void warning(const QString &message, const QString &error = {}, const QString &stackTrace = {}) const
+    // The logger is where a failure's own text goes: it takes LogText, and plain text as such.
+    void log(LogLevel level, const LogText &message, const LogText &error = {}, const LogText &stackTrace = {}) const;
+    void fine(const LogText &message) const { log(LogLevel::Fine, message); }
+    void info(const LogText &message) const { log(LogLevel::Info, message); }
+    void warning(const LogText &message, const LogText &error = {}, const LogText &stackTrace = {}) const
     {
         log(LogLevel::Warning, message, error, stackTrace);
     }
-    void severe(const QString &message, const QString &error = {}, const QString &stackTrace = {}) const
+    void severe(const LogText &message, const LogText &error = {}, const LogText &stackTrace = {}) const
     {
         log(LogLevel::Severe, message, error, stackTrace);
     }

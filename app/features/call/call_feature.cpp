@@ -40,8 +40,7 @@ T *callServiceOrNull(ServiceLocator &locator)
     try {
         return locator.tryGet<T>();
     } catch (const std::exception &e) {
-        LoggerConfig::getLogger(u"WebRTCManager"_qs)
-            .warning(u"Calls are not available: "_qs + QString::fromUtf8(e.what()));
+        LoggerConfig::getLogger(u"WebRTCManager"_qs).warning(u"Calls are not available: "_qs + logTextOf(e));
         return nullptr;
     }
 }
@@ -104,14 +103,14 @@ void registerCall(ServiceLocator &locator, PageRegistry &)
                 []() { return std::make_unique<RtcMediaModuleLoader>(RtcMediaModuleLoader::programFolders()); });
         // GStreamer's plugin registry can take seconds to load: it starts on a worker thread when the media
         // start-up is first asked (the program asks right after its first frame), long before a call needs it.
-        locator.registerLazySingleton<ICallMediaStartup>([&locator]() {
-            return std::make_unique<ModuleCallMediaStartup>(locator.get<RtcMediaModuleLoader>());
-        });
+        locator.registerLazySingleton<ICallMediaStartup>(
+            [&locator]() { return std::make_unique<ModuleCallMediaStartup>(locator.get<RtcMediaModuleLoader>()); });
         locator.registerLazySingleton<IRtcEngine>([&locator]() -> std::unique_ptr<IRtcEngine> {
             RtcMediaModuleLoader &loader = locator.get<RtcMediaModuleLoader>();
             IRtcMediaModule *module = loader.module();
             if (!module)
-                throw std::runtime_error("The media engine's module could not be loaded: " + loader.failure().toStdString());
+                throw std::runtime_error("The media engine's module could not be loaded: "
+                                         + loader.failure().toStdString());
             return module->createEngine(RtcEngineOptions{.audioSource = config::CallSettings::audioSource(),
                                                          .audioSink = config::CallSettings::audioSink(),
                                                          .loopbackOnly = config::CallSettings::loopbackOnly(),

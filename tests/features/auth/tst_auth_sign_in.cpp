@@ -396,7 +396,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stateSuffix");
         QTest::addColumn<int>("minutesLater");
         QTest::newRow("no sign-in pending") << false << QString() << 0;
-        QTest::newRow("state differs") << true << u"0"_qs << 0;
         QTest::newRow("pending for more than 10 minutes") << true << QString() << 11;
     }
 
@@ -427,6 +426,42 @@ private Q_SLOTS:
         const auto again = runTask(handler.handleDesktopCallbackWithResult(
             u"com.porlumarket.oauth://oauth2callback?tokenId=tid-2&state="_qs + state));
         QVERIFY(!again.value->has_value());
+    }
+
+    // A link of another state is refused without touching the sign-in in progress, and the user is told; the
+    // genuine link a moment later still signs in.
+    void mismatchedCallbackLeavesThePendingSignIn()
+    {
+        const QString token = porlu::test::makeJwt(11);
+        m_server.onJson("POST", "/auth/oauth2/authorize/google",
+                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/auth\"}}");
+        cannedTokenExchange(token, 11);
+        QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
+        const QString state =
+            authSignInBodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
+                .value(u"state"_qs)
+                .toString();
+        QStringList told;
+        OAuth2CallbackServices services = oauth2CallbackServices(ServiceLocator::instance());
+        services.showFailure = [&told](QString text) { told << text; };
+        const QString serverName = u"porlu-mismatch-"_qs + QString::number(QCoreApplication::applicationPid());
+        DeepLinkChannel channel(serverName);
+        QVERIFY(channel.listen());
+        connectOAuth2DeepLinks(channel, services);
+
+        QString wrong = state;
+        wrong[0] = wrong[0] == u'0' ? u'1' : u'0';
+        QVERIFY(DeepLinkChannel(serverName)
+                    .sendToRunningInstance(u"com.porlumarket.oauth://oauth2callback?tokenId=tid-x&state="_qs + wrong));
+        QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{catalog().oauthSignInLinkRefused()}, 5000);
+        QVERIFY(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").isEmpty());
+        QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().pending()->isPending()).value.value_or(false));
+
+        QVERIFY(DeepLinkChannel(serverName)
+                    .sendToRunningInstance(u"com.porlumarket.oauth://oauth2callback?tokenId=tid-1&state="_qs + state));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/delivery"_qs, 5000);
+        QCOMPARE(exchangedTokenId(), u"tid-1"_qs);
+        QCOMPARE(told.size(), 1);
     }
 
     // A callback the system handed over on the command line: main keeps it among the start-up links, and
@@ -586,6 +621,45 @@ private Q_SLOTS:
         QCOMPARE(currentPath(), u"/login"_qs);
         QVERIFY(!m_harness.secure->contains(u"auth_token"_qs));
         QVERIFY(!m_harness.store->containsKey(u"user_id"_qs));
+        QVERIFY(!ServiceLocator::instance().get<AuthState>().isAuthenticated());
+    }
+
+    // After too many wrong passwords the server refuses sign-ins for a while (429 with Retry-After): the page
+    // says so and when to try again, asks once, and blames neither the server nor the password.
+    void lockoutSaysWhenToTryAgain_data()
+    {
+        QTest::addColumn<QByteArray>("retryAfter"); // empty: no Retry-After
+        QTest::addColumn<QString>("shown");
+        const auto &l = catalog();
+        QTest::newRow("five minutes") << QByteArray("300") << l.loginTooManyAttemptsTryAgainIn(5);
+        QTest::newRow("a minute and a second rounds up") << QByteArray("61") << l.loginTooManyAttemptsTryAgainIn(2);
+        QTest::newRow("seconds are a minute") << QByteArray("12") << l.loginTooManyAttemptsTryAgainIn(1);
+        QTest::newRow("no Retry-After") << QByteArray() << l.emailCodeRateLimited();
+    }
+
+    void lockoutSaysWhenToTryAgain()
+    {
+        QFETCH(QByteArray, retryAfter);
+        QFETCH(QString, shown);
+        porlu::test::CannedReply reply;
+        reply.status = 429;
+        reply.body =
+            QByteArray(R"({"code":"TOO_MANY_ATTEMPTS","message":"Too many wrong attempts. Try again in 300 seconds"})");
+        reply.contentType = QByteArray("application/json");
+        if (!retryAfter.isEmpty())
+            reply.headers.append({QByteArray("Retry-After"), retryAfter});
+        m_server.on("POST", "/auth/login", reply);
+        QVERIFY(openPage());
+        usePasswordForm();
+        typePassword(u"alice"_qs, u"wrong"_qs);
+        m_server.clearRequests();
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
+        auto *error = child<QLabel>(m_page.get(), "errorMessageText");
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(m_page.get(), "errorMessageContainer")->isVisible(), 5000);
+        QCOMPARE(error->text(), shown);
+        QVERIFY(error->text() != catalog().serverErrorTryAgainLater());
+        QCOMPARE(porlu::test::requestsTo(m_server, "/auth/login").size(), 1);
+        QVERIFY(!m_page->form().state().isLoading);
         QVERIFY(!ServiceLocator::instance().get<AuthState>().isAuthenticated());
     }
 

@@ -325,7 +325,7 @@ private Q_SLOTS:
     {
         QStringList reported;
         core::setUncaughtErrorHandler([&reported](std::exception_ptr error, const QString &context) {
-            reported << context + u": "_qs + api::describeFailureForLog(error);
+            reported << context + u": "_qs + api::describeFailureForLog(error).rawLogText();
         });
         CallEngineRig rig;
         rig.server.on("POST", "/api/webrtc/ice-candidate", porlu::test::CannedReply{.status = 500, .body = "down"});

@@ -156,10 +156,17 @@ private Q_SLOTS:
         QTest::newRow("digits anywhere")
             << 2 << 0 << u"Demand 14045 failed"_qs
             << u"The request pool service is not available yet. Please try again later."_qs;
-        QTest::newRow("plain exception") << 1 << 0 << u"Please sign in before using the request pool."_qs
-                                         << u"Exception: Please sign in before using the request pool."_qs;
-        QTest::newRow("bad request text") << 0 << 400 << u"Only an open request can be joined"_qs
-                                          << u"ApiException 400: Only an open request can be joined"_qs;
+        // What no test recognises is never the failure's text form: the server's words meant for a user, else
+        // the pool's own.
+        const QString ownWords =
+            u"The request pool cannot complete this operation right now. Please try again later."_qs;
+        QTest::newRow("plain exception") << 1 << 0 << u"Please sign in before using the request pool."_qs << ownWords;
+        QTest::newRow("bad request text") << 0 << 400 << u"Only an open request can be joined"_qs << ownWords;
+        QTest::newRow("bad request, the server's words")
+            << 0 << 400 << u"{\"code\":\"BUSINESS_ERROR\",\"message\":\"Only an open request can be joined\"}"_qs
+            << u"Only an open request can be joined"_qs;
+        QTest::newRow("bad request, an object for details")
+            << 0 << 400 << u"{\"details\":{\"field\":\"title\"}}"_qs << ownWords;
     }
     void friendlyErrors()
     {
@@ -167,8 +174,9 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, message);
         QFETCH(QString, shown);
+        QVERIFY(!shown.contains(u"Exception"_qs));
         if (kind == 2) {
-            QCOMPARE(friendlyErrorText(message), shown);
+            QCOMPARE(friendlyErrorText(message, QString()), shown);
             return;
         }
         std::exception_ptr failure = kind == 0 ? std::make_exception_ptr(porlu::api::ApiException(code, message))

@@ -153,14 +153,18 @@ private Q_SLOTS:
         QVERIFY(payload.products.at(0).at("weight").is_number_float());
     }
 
-    void textThatIsNotJsonKeepsTheDecodersError()
+    // The decoder's own text ("[json.exception.parse_error.101] ...") is the program's, for the log: the user
+    // reads that the file is no JSON the import takes.
+    void textThatIsNotJsonIsToldInWords()
     {
         try {
             decodeProductImportJson(u"{\"products\": ["_qs);
             QFAIL("decoded broken JSON");
         } catch (const porlu::api::FormatException &error) {
             QVERIFY(QString::fromUtf8(error.what()).startsWith(u"FormatException: "));
-            QCOMPARE(describeProductImportJsonError(std::current_exception()), error.message().trimmed());
+            const QString shown = describeProductImportJsonError(std::current_exception());
+            QCOMPARE(shown, describeProductImportJsonError(QString()));
+            QVERIFY(!shown.contains(u"json.exception"_qs));
         }
     }
 

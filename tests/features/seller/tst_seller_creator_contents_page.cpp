@@ -12,6 +12,7 @@
 #include "features/seller/presentation/creator_contents/seller_creator_content_card.h"
 #include "features/seller/presentation/creator_contents/seller_creator_contents_page.h"
 
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
@@ -232,6 +233,30 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->pageLoad().state(), LoadState::content);
         QVERIFY(card(u"822"_qs));
         QTRY_COMPARE(m_page->findChildren<SellerCreatorContentCard *>().size(), 1);
+    }
+
+    // The session ends while the page is open: the load it had running is dropped, and neither the refresh
+    // button nor a pull sends anything more for the ended session.
+    void theEndedSessionLoadsNothingMore()
+    {
+        QVERIFY(openPage());
+        QVERIFY(settled());
+        porlu::test::CannedReply held;
+        held.body = sellerCreatorContentsPageListOf({kPublished});
+        held.held = true;
+        m_h.server.on("GET", kContents, held);
+        QTest::mouseClick(m_page->refreshButton(), Qt::LeftButton);
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        porlu::core::runSignOutCleanUps();
+        m_h.server.releaseHeldReplies();
+        m_h.server.clearRequests();
+        QTest::mouseClick(m_page->refreshButton(), Qt::LeftButton);
+        m_page->refreshIndicator()->refresh();
+        // A marker request after the clicks: once it is answered, anything they sent would have arrived.
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        QCOMPARE(sent("GET", kContents).size(), 0);
+        // What the dropped load would have shown never shows.
+        QVERIFY(!card(u"822"_qs));
     }
 
     void theCardsInTheServersOrder()

@@ -10,6 +10,7 @@
 #include "features/seller/presentation/products/product_options_sheet.h"
 
 #include "core/async/detached_task.h"
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
@@ -202,6 +203,23 @@ private Q_SLOTS:
         QVERIFY(nothingMoreSent());
         QCOMPARE(searches().size(), 3);
         QVERIFY(page()->searchField()->text().isEmpty());
+    }
+
+    // The session ends during the pause after a keystroke: the search never goes out (it would have gone
+    // without a token), nor does the clear button's or a pull's reload.
+    void theEndedSessionSearchesNothing()
+    {
+        QVERIFY(m_h.openSettled());
+        QCOMPARE(searches().size(), 1);
+        QTest::keyClicks(page()->searchField(), u"tea"_qs);
+        porlu::core::runSignOutCleanUps();
+        m_h.clock.advance(SellerProductManagementPage::kSearchDebounceMs);
+        auto *clear = page()->findChild<QToolButton *>(u"sellerProductClearSearchButton"_qs);
+        QVERIFY(clear);
+        if (clear->isVisible())
+            QTest::mouseClick(clear, Qt::LeftButton);
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), 1);
     }
 
     void aResizeAcrossAWidthClassReloads_data()

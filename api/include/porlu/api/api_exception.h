@@ -1,8 +1,11 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace porlu::api {
@@ -18,11 +21,16 @@ public:
     static ApiException withInner(int code, QString message, std::exception_ptr inner, QString stackTrace);
 
     int code() const { return m_code; }
-    const QString &message() const { return m_message; }
+    // The server's answer as it came (for a server failure its body), or the client's own text: for logs
+    // and the parsers that read the server's JSON in it.
+    LogText message() const { return LogText(m_message); }
     const std::exception_ptr &innerException() const { return m_inner; }
     const QString &stackTrace() const { return m_stackTrace; }
     bool hasInner() const { return bool(m_inner); }
-    QString toString() const { return QString::fromStdString(what()); }
+    // How long the server asked the client to wait before it tries again (its Retry-After), when it said.
+    std::optional<qint64> retryAfterSeconds() const { return m_retryAfterSeconds; }
+    void setRetryAfterSeconds(std::optional<qint64> seconds) { m_retryAfterSeconds = seconds; }
+    LogText toString() const { return LogText(QString::fromStdString(what())); }
 
 private:
     ApiException(int code, QString message, std::exception_ptr inner, QString stackTrace, QString text);
@@ -31,6 +39,7 @@ private:
     QString m_message;
     std::exception_ptr m_inner;
     QString m_stackTrace;
+    std::optional<qint64> m_retryAfterSeconds;
 };
 
 // A short description of where a failure was caught: the call chain as far as the platform can tell.

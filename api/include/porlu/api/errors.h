@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -18,7 +20,7 @@ public:
     explicit ProgrammingError(const QString &message)
         : std::logic_error(message.toStdString())
     {}
-    QString message() const { return QString::fromUtf8(what()); }
+    LogText message() const { return LogText(QString::fromUtf8(what())); }
 };
 
 // A required member was missing, JSON null, of the wrong type, or outside its vocabulary.
@@ -58,7 +60,7 @@ public:
         : std::runtime_error((QStringLiteral("FormatException: ") + message).toStdString())
         , m_message(message)
     {}
-    QString message() const { return m_message; }
+    LogText message() const { return LogText(m_message); }
 
 private:
     QString m_message;
@@ -66,6 +68,6 @@ private:
 
 // The program's own text of any caught failure (exception names, the server's JSON body, an inner failure's
 // stack): for logs only. What a user reads is core::describeFailure.
-QString describeFailureForLog(const std::exception_ptr &failure);
+LogText describeFailureForLog(const std::exception_ptr &failure);
 
 } // namespace porlu::api

@@ -128,7 +128,7 @@ QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerific
     try {
         std::rethrow_exception(failure);
     } catch (const TelegramCodeFlowEnded &ended) {
-        flowEnded = ended.message();
+        flowEnded = ended.words();
     } catch (...) {
     }
     if (flowEnded) {
@@ -137,7 +137,7 @@ QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerific
         self->reject();
         co_return;
     }
-    const QString text = stripExceptionPrefix(verified.describeForLog()); // not shown: read for a fatal refusal
+    const LogText text = stripExceptionPrefix(verified.describeForLog());
     const QString message = ErrorDisplayHelper::getErrorMessage(failure, l10n::catalogue().operationFailed());
     // The service hands the server's Chinese texts on in English, so both forms end the dialog.
     const QStringList fatal = {u"已過期"_qs,

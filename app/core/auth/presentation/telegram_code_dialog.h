@@ -22,7 +22,15 @@ namespace porlu::core {
 class TelegramCodeFlowEnded : public AuthException
 {
 public:
-    using AuthException::AuthException;
+    // `words`: what the user is told, from the catalogue.
+    explicit TelegramCodeFlowEnded(const QString &words)
+        : AuthException(words)
+        , m_words(words)
+    {}
+    const QString &words() const { return m_words; }
+
+private:
+    QString m_words;
 };
 
 // The 4-digit code from the Telegram bot. `onVerify` is awaited and throws when the code is refused.

@@ -1,5 +1,6 @@
 #include "core/demand/domain/demand_labels.h"
 
+#include "core/async/failure_words.h"
 #include "core/constants/product_categories.h"
 #include "core/utils/date_time_formatter.h"
 
@@ -176,7 +177,7 @@ bool hasText(const std::optional<QString> &text)
     return text && !text->trimmed().isEmpty();
 }
 
-QString friendlyErrorText(const QString &text)
+QString friendlyErrorText(const LogText &text, const QString &unrecognised)
 {
     const auto &l = l10n::catalogue();
     const auto holds = [&text](std::initializer_list<QStringView> parts) {
@@ -193,12 +194,13 @@ QString friendlyErrorText(const QString &text)
         return l.demandErrorDatabase();
     if (holds({u"404"}))
         return l.demandErrorServiceUnavailable();
-    return text;
+    return unrecognised;
 }
 
 QString friendlyError(const std::exception_ptr &failure)
 {
-    return friendlyErrorText(api::describeFailureForLog(failure));
+    return friendlyErrorText(api::describeFailureForLog(failure),
+                             describeFailure(failure, l10n::catalogue().demandErrorDatabase()));
 }
 
 std::optional<api::Number> readPlainNumber(const QString &input)

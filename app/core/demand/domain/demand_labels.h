@@ -3,6 +3,7 @@
 // The texts every demand pool page shows for the demand and offer records: status, requirement and severity
 // labels, dates, amounts and the failure text. Shared by the buyer, seller and administrator pages.
 
+#include "porlu/api/log_text.h"
 #include "porlu/api/wire_values.h"
 
 #include <QDate>
@@ -42,9 +43,11 @@ QString money(const std::optional<api::Number> &amount, const QString &currency)
 bool hasText(const std::optional<QString> &text);
 
 // The text a demand pool page shows for a failure: sign-in, network, database and unavailable service are
-// recognised by substrings of the failure's text form, anything else is shown as that text.
+// recognised by substrings of the failure's text form; anything else shows the server's words meant for a
+// user, else the program's own (never the failure's text form).
 QString friendlyError(const std::exception_ptr &failure);
-QString friendlyErrorText(const QString &failureText);
+// The words for a failure's text form, or `unrecognised` when no test holds.
+QString friendlyErrorText(const LogText &failureText, const QString &unrecognised);
 
 // A budget or price typed by a user: a plain decimal with an optional sign and fraction ("12", "-3", "12.5",
 // ".5"); anything else (exponents, "NaN", "Infinity", hex) is no number. Whole numbers stay integers.

@@ -181,13 +181,13 @@ QFuture<Fetched> prepareOnWorker(QByteArray bytes, int decodeWidth, int diskWidt
 
 struct NetworkImageCache::Pending {
     std::optional<QByteArray> bytes;
-    std::optional<QString> failure;
+    std::optional<LogText> failure;
     Completer<bool> done;
 };
 
 struct NetworkImageCache::Decoding {
     QImage image;
-    std::optional<QString> failure;
+    std::optional<LogText> failure;
     Completer<bool> done;
 };
 
@@ -310,7 +310,7 @@ QCoro::Task<QByteArray> NetworkImageCache::fetchShared(QString url, QMap<QByteAr
             QByteArray bytes = co_await download(url, headers);
             pending->bytes = bytes;
         } catch (const std::exception &error) {
-            pending->failure = QString::fromUtf8(error.what());
+            pending->failure = logTextOf(error);
         }
         m_pending.remove(url);
         pending->done.complete(true);
@@ -341,7 +341,7 @@ QCoro::Task<QImage> NetworkImageCache::load(QString url, QMap<QByteArray, QByteA
         try {
             running->image = co_await loadUncached(url, headers, decodeWidth, diskWidth, store);
         } catch (const std::exception &error) {
-            running->failure = QString::fromUtf8(error.what());
+            running->failure = logTextOf(error);
         }
         m_decoding.remove(key);
         running->done.complete(true);

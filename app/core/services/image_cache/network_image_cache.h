@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QCoroTask>
 
 #include <QByteArray>
@@ -28,8 +30,8 @@ namespace porlu::core {
 class ImageLoadError : public std::runtime_error
 {
 public:
-    explicit ImageLoadError(const QString &message)
-        : std::runtime_error(message.toStdString())
+    explicit ImageLoadError(const LogText &message)
+        : std::runtime_error(message.rawLogText().toStdString())
     {}
 };
 

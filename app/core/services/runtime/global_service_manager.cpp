@@ -53,7 +53,7 @@ QCoro::Task<> GlobalServiceManager::initialize()
         co_return;
     }
     if (!ran) {
-        const QString text = ran.describeForLog();
+        const LogText text = ran.describeForLog();
         m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize global services: "_qs + text);
         m_log.severe(u"📍 [GlobalServiceManager] Stack trace: "_qs + text);
         m_initializing = false;
@@ -148,7 +148,7 @@ QCoro::Task<> GlobalServiceManager::dispose()
         m_log.info(u"✅ [GlobalServiceManager] Services cleanup completed"_qs);
     });
     if (!stopped) {
-        const QString text = stopped.describeForLog();
+        const LogText text = stopped.describeForLog();
         m_log.severe(u"❌ [GlobalServiceManager] Error during services cleanup: "_qs + text);
         m_log.severe(u"❌ [GlobalServiceManager] Error disposing services: "_qs + text);
         m_log.severe(u"📍 [GlobalServiceManager] Error details: "_qs + text);

@@ -115,7 +115,7 @@ QCoro::Task<Json> ChatSseService::sendMessage(qint64 receiverId, QString content
     message.imageUrls = QList<QString>();
     auto reply = co_await attempt(m_chatApi.sendMessage(message));
     if (!reply) {
-        const QString text = reply.describeForLog();
+        const LogText text = reply.describeForLog();
         log.severe(u"Failed to send message: "_qs + text, text);
         reply.rethrowIfFailed();
     }
@@ -132,7 +132,7 @@ QCoro::Task<> ChatSseService::markSessionRead(QString sessionId, qint64 messageI
     log.info(u"Marking session as read: "_qs + sessionId + u", messageId: "_qs + QString::number(messageId));
     const auto marked = co_await attempt(m_chatApi.markSessionRead(sessionId, messageId));
     if (!marked) {
-        const QString text = marked.describeForLog();
+        const LogText text = marked.describeForLog();
         log.severe(u"Failed to mark session as read: "_qs + text, text);
         marked.rethrowIfFailed();
     }
@@ -146,7 +146,7 @@ QCoro::Task<> ChatSseService::startTyping(qint64 receiverId)
     const auto sent = co_await attempt(m_chatApi.startTyping(receiverId));
     if (!sent) {
         if (self) {
-            const QString text = sent.describeForLog();
+            const LogText text = sent.describeForLog();
             m_log.severe(u"Failed to send typing start event: "_qs + text, text);
         }
         sent.rethrowIfFailed();
@@ -181,7 +181,7 @@ QCoro::Task<> ChatSseService::stopTyping(qint64 receiverId)
     const auto sent = co_await attempt(m_chatApi.stopTyping(receiverId));
     if (!sent) {
         if (self) {
-            const QString text = sent.describeForLog();
+            const LogText text = sent.describeForLog();
             m_log.severe(u"Failed to send typing stop event: "_qs + text, text);
         }
         sent.rethrowIfFailed();
@@ -218,7 +218,7 @@ void ChatSseService::handleNewMessage(const Json &payload)
         m_state.updateLastMessageTime(data.timestamp.value_or(now));
         m_log.fine(QStringLiteral("New message handled: ") + data.content.value_or(QString()));
     } catch (const std::exception &e) {
-        m_log.severe(QStringLiteral("Failed to handle new message: ") + QString::fromUtf8(e.what()));
+        m_log.severe(QStringLiteral("Failed to handle new message: ") + logTextOf(e));
     }
 }
 
@@ -229,7 +229,7 @@ void ChatSseService::handleMessageRead(const Json &payload)
         m_log.fine(QStringLiteral("Message read event handled: ")
                    + (data.messageId ? QString::number(*data.messageId) : QStringLiteral("null")));
     } catch (const std::exception &e) {
-        m_log.severe(QStringLiteral("Failed to handle message read event: ") + QString::fromUtf8(e.what()));
+        m_log.severe(QStringLiteral("Failed to handle message read event: ") + logTextOf(e));
     }
 }
 
@@ -245,7 +245,7 @@ void ChatSseService::handleTyping(const Json &payload, bool start)
     } catch (const std::exception &e) {
         m_log.severe((start ? QStringLiteral("Failed to handle typing start event: ")
                             : QStringLiteral("Failed to handle typing stop event: "))
-                     + QString::fromUtf8(e.what()));
+                     + logTextOf(e));
     }
 }
 

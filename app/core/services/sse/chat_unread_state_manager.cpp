@@ -426,7 +426,7 @@ void ChatUnreadStateManager::handleNewMessage(const Json &event)
                        + QStringLiteral("), skipping"));
         }
     } catch (const std::exception &e) {
-        m_log.warning(QStringLiteral("❌ [CHAT_UNREAD] Error processing new message: ") + QString::fromUtf8(e.what()));
+        m_log.warning(QStringLiteral("❌ [CHAT_UNREAD] Error processing new message: ") + logTextOf(e));
     }
 }
 
@@ -450,7 +450,7 @@ void ChatUnreadStateManager::handleMessageRead(const Json &event)
                    + QStringLiteral(" marked as read in session ") + *sessionId + QStringLiteral(", unread count: ")
                    + QString::number(getSessionUnreadCount(*sessionId)));
     } catch (const std::exception &e) {
-        m_log.warning(QStringLiteral("Error processing message read: ") + QString::fromUtf8(e.what()));
+        m_log.warning(QStringLiteral("Error processing message read: ") + logTextOf(e));
     }
 }
 
@@ -470,7 +470,7 @@ void ChatUnreadStateManager::handleSessionRead(const Json &event)
         clearSessionUnreadCount(*sessionId);
         m_log.info(QStringLiteral("Session ") + *sessionId + QStringLiteral(" marked as read, unread count cleared"));
     } catch (const std::exception &e) {
-        m_log.warning(QStringLiteral("Error processing session read: ") + QString::fromUtf8(e.what()));
+        m_log.warning(QStringLiteral("Error processing session read: ") + logTextOf(e));
     }
 }
 

@@ -59,7 +59,7 @@ void EventChannel::deliver(const Json &event, const std::vector<std::shared_ptr<
             listener->onEvent(event);
         } catch (const std::exception &e) {
             LoggerConfig::getLogger(QStringLiteral("GlobalEventBus"))
-                .warning(QStringLiteral("⚠️ [GlobalEventBus] Listener failed: ") + QString::fromUtf8(e.what()));
+                .warning(QStringLiteral("⚠️ [GlobalEventBus] Listener failed: ") + logTextOf(e));
         } catch (...) {
             LoggerConfig::getLogger(QStringLiteral("GlobalEventBus"))
                 .warning(QStringLiteral("⚠️ [GlobalEventBus] Listener failed: unknown error"));
@@ -267,7 +267,7 @@ void GlobalEventBus::emitEvent(const QString &type, const Json &payload, const Q
         }
     } catch (const std::exception &e) {
         m_log.severe(QStringLiteral("❌ [GlobalEventBus] Failed to emit event ") + type + QStringLiteral(": ")
-                     + QString::fromUtf8(e.what()));
+                     + logTextOf(e));
         ++m_consecutiveFailures;
         m_lastFailure = QDateTime::currentDateTime();
         trySmartRecovery();

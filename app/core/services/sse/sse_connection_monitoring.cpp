@@ -42,10 +42,10 @@ bool reportsOffline(const Json &response)
 }
 
 // Whether the object inside an error text carries the offline status.
-bool errorTextConfirmsOffline(const QString &errorText)
+bool errorTextConfirmsOffline(const LogText &errorText)
 {
     static const QRegularExpression objectPattern(QStringLiteral("\\{.*\\}"));
-    const auto match = objectPattern.match(errorText);
+    const auto match = errorText.match(objectPattern);
     if (!match.hasMatch())
         return false;
     const Json parsed = api::parseJson(match.captured(0));
@@ -290,7 +290,7 @@ QCoro::Task<bool> SseConnectionManager::handleMessageResponse(Json response)
     co_return true;
 }
 
-QCoro::Task<bool> SseConnectionManager::handleErrorResponse(QString errorText)
+QCoro::Task<bool> SseConnectionManager::handleErrorResponse(LogText errorText)
 {
     if (!errorText.contains(u"AUTO_REPLY_OFFLINE"_qs))
         co_return false;

@@ -91,7 +91,7 @@ class SseConnectionManager
 public:
     explicit SseConnectionManager(SseService &sse);
     QCoro::Task<bool> handleMessageResponse(api::Json response);
-    QCoro::Task<bool> handleErrorResponse(QString errorText);
+    QCoro::Task<bool> handleErrorResponse(LogText errorText);
     void setWaits(int afterDisconnectMs, int afterReconnectMs);
 
 private:

@@ -45,9 +45,9 @@ Json EventData::toJson() const
 
 namespace {
 
-QString textOf(const std::exception &e)
+LogText textOf(const std::exception &e)
 {
-    return QString::fromUtf8(e.what());
+    return logTextOf(e);
 }
 
 QString capitalized(const QString &subject)

@@ -56,9 +56,8 @@ void SseEventHandler::handle(SseEventType type, const Json &payload) const
             function(payload);
             m_log.info(QStringLiteral("✅ [SseEventHandler] Handler executed successfully for event: ") + name);
         } catch (const std::exception &e) {
-            m_log.severe(QStringLiteral("Error handling event ") + name + QStringLiteral(": ")
-                             + QString::fromUtf8(e.what()),
-                         QString::fromUtf8(e.what()));
+            m_log.severe(QStringLiteral("Error handling event ") + name + QStringLiteral(": ") + logTextOf(e),
+                         logTextOf(e));
         } catch (...) {
             m_log.severe(QStringLiteral("Error handling event ") + name + QStringLiteral(": unknown error"));
         }

@@ -99,8 +99,7 @@ void SseProvider::triggerProfileRefresh(const QString &reason)
             refresher->clearProfileCache();
         m_log.info(QStringLiteral("用戶資訊緩存已清除,下次調用將重新獲取"));
     } catch (const std::exception &e) {
-        m_log.severe(QStringLiteral("Failed to trigger profile refresh: ") + QString::fromUtf8(e.what()),
-                     QString::fromUtf8(e.what()));
+        m_log.severe(QStringLiteral("Failed to trigger profile refresh: ") + logTextOf(e), logTextOf(e));
     }
 }
 
@@ -120,7 +119,7 @@ void SseProvider::forwardToWebRTCService(const QString &type)
         if (stream.isValid())
             m_log.info(QStringLiteral("📤 [SseProvider] Event forwarded to WebRTC service: ") + type);
     } catch (const std::exception &e) {
-        m_log.severe(QStringLiteral("Failed to forward event to WebRTC service: ") + QString::fromUtf8(e.what()));
+        m_log.severe(QStringLiteral("Failed to forward event to WebRTC service: ") + logTextOf(e));
     }
 }
 
@@ -138,7 +137,7 @@ void SseProvider::runMaintenance()
                 try {
                     it->first->cancel();
                 } catch (const std::exception &e) {
-                    m_log.warning(QStringLiteral("Failed to clean up subscription: ") + QString::fromUtf8(e.what()));
+                    m_log.warning(QStringLiteral("Failed to clean up subscription: ") + logTextOf(e));
                 }
                 it = m_tracked.erase(it);
             } else {
@@ -152,7 +151,7 @@ void SseProvider::runMaintenance()
                        + QStringLiteral(" old event records"));
         }
     } catch (const std::exception &e) {
-        m_log.warning(QStringLiteral("Memory cleanup failed: ") + QString::fromUtf8(e.what()));
+        m_log.warning(QStringLiteral("Memory cleanup failed: ") + logTextOf(e));
     }
 }
 
@@ -165,7 +164,7 @@ void SseProvider::dispose()
         try {
             subscription->cancel();
         } catch (const std::exception &e) {
-            m_log.warning(QStringLiteral("Failed to cancel subscription: ") + QString::fromUtf8(e.what()));
+            m_log.warning(QStringLiteral("Failed to cancel subscription: ") + logTextOf(e));
         }
     }
     m_tracked.clear();
@@ -201,7 +200,7 @@ QCoro::Task<> SseModule::initialize(SseModuleLinks links)
         if (wasBuilt && dispatcher.isEmpty())
             provider.registerHandlers();
     } catch (const std::exception &e) {
-        log.severe(u"❌ [SseModule] Failed to instantiate SseProvider: "_qs + QString::fromUtf8(e.what()));
+        log.severe(u"❌ [SseModule] Failed to instantiate SseProvider: "_qs + logTextOf(e));
         throw;
     }
     log.info(u"📊 [SseModule] Handler statistics: "_qs

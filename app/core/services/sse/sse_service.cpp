@@ -644,7 +644,7 @@ void SseService::autoInitializeWebRTCService(QString userId)
         if (auto *engine = m_callEngine ? m_callEngine() : nullptr)
             engine->setCurrentUserId(userId);
     } catch (const std::exception &e) {
-        m_log.warning(QStringLiteral("WebRTC service auto-initialization failed: ") + QString::fromUtf8(e.what()));
+        m_log.warning(QStringLiteral("WebRTC service auto-initialization failed: ") + logTextOf(e));
     }
 }
 
@@ -697,8 +697,8 @@ void SseService::processSseMessage(const QString &frameText)
                 + e.message());
             return;
         } catch (const std::exception &e) {
-            m_log.severe(QStringLiteral("Failed to decode JSON data: ") + QString::fromUtf8(e.what())
-                         + QStringLiteral("\nRaw data: ") + logPreview(*frame.data));
+            m_log.severe(QStringLiteral("Failed to decode JSON data: ") + logTextOf(e) + QStringLiteral("\nRaw data: ")
+                         + logPreview(*frame.data));
             return;
         }
         const QString &event = *frame.event;
@@ -714,7 +714,7 @@ void SseService::processSseMessage(const QString &frameText)
                     if (const auto repaired = fixContentEncoding(text))
                         *content = repaired->toStdString();
                 } catch (const std::exception &e) {
-                    m_log.warning(QStringLiteral("Failed to fix encoding: ") + QString::fromUtf8(e.what()));
+                    m_log.warning(QStringLiteral("Failed to fix encoding: ") + logTextOf(e));
                 }
             }
         }
@@ -742,7 +742,7 @@ void SseService::processSseMessage(const QString &frameText)
             dispatchEvent(event, data);
         }
     } catch (const std::exception &e) {
-        m_log.severe(QStringLiteral("Failed to process SSE message: ") + QString::fromUtf8(e.what())
+        m_log.severe(QStringLiteral("Failed to process SSE message: ") + logTextOf(e)
                      + QStringLiteral("\nRaw message: ") + logPreview(frameText));
     }
 }
@@ -764,12 +764,12 @@ void SseService::dispatchEvent(const QString &type, const Json &data)
             try {
                 SseEventHandlerFactory::instance().handle(*it, data);
             } catch (const std::exception &e) {
-                m_log.warning(QStringLiteral("⚠️ Failed to invoke handlers: ") + QString::fromUtf8(e.what()));
+                m_log.warning(QStringLiteral("⚠️ Failed to invoke handlers: ") + logTextOf(e));
             }
         }
         m_bus.emitEvent(type, data, QStringLiteral("SSE"));
     } catch (const std::exception &e) {
-        m_log.severe(QStringLiteral("Error [") + type + QStringLiteral("]: ") + QString::fromUtf8(e.what()));
+        m_log.severe(QStringLiteral("Error [") + type + QStringLiteral("]: ") + logTextOf(e));
     }
     if (important)
         m_log.info(QStringLiteral("✅ Completed: ") + type);

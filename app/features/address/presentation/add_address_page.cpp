@@ -147,7 +147,7 @@ AddAddressPageArgs AddAddressPageArgs::fromWire(const std::optional<api::Json> &
         try {
             args.editAddress = UserAddress::fromJson(*editAddress);
         } catch (const std::exception &e) {
-            pageLogger().warning(u"The address to edit does not decode"_qs, QString::fromUtf8(e.what()));
+            pageLogger().warning(u"The address to edit does not decode"_qs, logTextOf(e));
         }
         if (!args.editAddress)
             pageLogger().warning(u"The address to edit is not an address record"_qs);
@@ -176,7 +176,7 @@ bool AddAddressPage::isStoreType(const std::optional<ServiceType> &type)
 QString AddAddressPage::formatAddressSaveError(const std::exception_ptr &failure)
 {
     const auto &l = l10n::catalogue();
-    const QString failureText = describeFailureForLog(failure); // not shown: read for the server's kind of failure
+    const LogText failureText = describeFailureForLog(failure); // not shown: read for the server's kind of failure
     if (failureText.contains(u"DATABASE_ERROR"_qs) || failureText.contains(u"ApiException 500"_qs)
         || failureText.contains(u"Database Error"_qs))
         return l.addressSaveTemporaryUnavailable();

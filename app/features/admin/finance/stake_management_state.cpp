@@ -151,7 +151,7 @@ QCoro::Task<> StakeManagementState::load()
             co_return;
         }
         failure = reply.failure();
-        m_log.warning(u"API call attempt %1 failed: %2"_qs.arg(attempt).arg(reply.describeForLog()));
+        m_log.warning(LogText(u"API call attempt %1 failed: %2"_qs.arg(attempt)).arg(reply.describeForLog()));
         if (attempt == kAttempts)
             break;
         // Waits of the clock: a page closed meanwhile takes the state and its timer along and tries no more.
@@ -159,7 +159,7 @@ QCoro::Task<> StakeManagementState::load()
         if (!waited || !*waited)
             co_return;
     }
-    const QString described = api::describeFailureForLog(failure); // not shown: logged below
+    const LogText described = api::describeFailureForLog(failure); // not shown: logged below
     m_log.warning(u"Failed to load staking orders: "_qs + described);
     m_loadError = stakeLoadFailureText(failure);
     Q_EMIT loadFailed();

@@ -689,7 +689,7 @@ void AdminDataTable::setRows(std::vector<AdminTableRow> rows)
                          .arg(m_model->rowCount())
                          .arg(m_viewportWidth)
                          .arg(m_tableWidth),
-                     QString::fromUtf8(failure.what()));
+                     logTextOf(failure));
         showError(true);
     }
     // Wider texts than before: the remembered width no longer holds.

@@ -444,7 +444,7 @@ void AdminMessagePage::subscribeToRealTimeUpdates()
                                     try {
                                         handleNewMessage(event);
                                     } catch (const std::exception &e) {
-                                        m_log.warning(u"Error handling new message: "_qs + QString::fromUtf8(e.what()));
+                                        m_log.warning(u"Error handling new message: "_qs + logTextOf(e));
                                     }
                                 },
                                 {}, this);

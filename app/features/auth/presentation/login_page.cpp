@@ -51,6 +51,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace porlu::features::auth {
@@ -978,7 +979,7 @@ void LoginPage::promptPasskeyAccountCreation()
 QString LoginPage::passkeySignupErrorMessage(const std::exception_ptr &error)
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
-    const QString text = describeFailureForLog(error); // not shown: read for the server's code
+    const LogText text = describeFailureForLog(error); // not shown: read for the server's code
     if (text.contains(u"USERNAME_ALREADY_EXISTS"_qs))
         return l.passkeySignupUsernameAlreadyExists();
     if (text.contains(u"EMAIL_ALREADY_EXISTS"_qs))
@@ -1147,10 +1148,10 @@ void LoginPage::showRecoveryToast(const api::AccountRecoveryAdvisory &advisory)
     AppToast::warning(this, accountRecoveryAdvisoryMessage(advisory, l), std::move(bind));
 }
 
-QString LoginPage::localizedVerificationCodeError(const QString &text, const std::exception_ptr &error)
+QString LoginPage::localizedVerificationCodeError(const LogText &text, const std::exception_ptr &error)
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
-    const QString t = text.toLower();
+    const LogText t = text.toLower();
     const auto any = [&t](std::initializer_list<const char16_t *> words) {
         for (const char16_t *w : words) {
             if (t.contains(QString::fromUtf16(w)))
@@ -1171,9 +1172,9 @@ QString LoginPage::localizedVerificationCodeError(const QString &text, const std
     return ErrorDisplayHelper::getErrorMessage(error, l.operationFailed());
 }
 
-bool LoginPage::shouldClearVerificationCode(const QString &text)
+bool LoginPage::shouldClearVerificationCode(const LogText &text)
 {
-    const QString t = text.toLower();
+    const LogText t = text.toLower();
     for (const QString &word : {u"驗證碼錯誤"_qs, u"驗證碼過期"_qs, u"驗證碼已使用"_qs, u"invalid verification code"_qs,
                                 u"wrong verification code"_qs, u"incorrect verification code"_qs, u"expired"_qs,
                                 u"already used"_qs, u"already been used"_qs}) {
@@ -1191,6 +1192,13 @@ QString LoginPage::passwordFailureText(const std::exception_ptr &error)
     case SignInFailureKind::Rejected: return l.pleaseCheckUsernameAndPassword();
     case SignInFailureKind::Network: return l.refundOfferNetworkFailed();
     case SignInFailureKind::Redirected: return l.serverAnsweredWithRedirect();
+    case SignInFailureKind::Locked: {
+        // Whole minutes, rounded up: "in 0 minutes" would invite an attempt the server still refuses.
+        const std::optional<qint64> wait = signInRetryAfterSeconds(error);
+        if (!wait)
+            return l.emailCodeRateLimited();
+        return l.loginTooManyAttemptsTryAgainIn(int(std::max<qint64>(1, (*wait + 59) / 60)));
+    }
     case SignInFailureKind::Server: break;
     }
     return l.serverErrorTryAgainLater();
@@ -1199,7 +1207,7 @@ QString LoginPage::passwordFailureText(const std::exception_ptr &error)
 void LoginPage::handleLoginError(const std::exception_ptr &error, std::optional<QString> defaultErrorMessage,
                                  bool isVerificationCode)
 {
-    const QString text = stripExceptionPrefix(describeFailureForLog(error)); // not shown: read for the code
+    const LogText text = stripExceptionPrefix(describeFailureForLog(error));
     const QString message = defaultErrorMessage ? *defaultErrorMessage : localizedVerificationCodeError(text, error);
     m_form.setError(message);
     m_form.setLoading(false);

@@ -91,8 +91,8 @@ public:
     void switchToUsernamePassword();
     void switchToEmailCode();
 
-    static QString localizedVerificationCodeError(const QString &text, const std::exception_ptr &error);
-    static bool shouldClearVerificationCode(const QString &text);
+    static QString localizedVerificationCodeError(const LogText &text, const std::exception_ptr &error);
+    static bool shouldClearVerificationCode(const LogText &text);
     static QString passkeyDiagnosticMessage(const std::exception_ptr &error);
     static QString passkeySignupErrorMessage(const std::exception_ptr &error);
     // The offer to create a passkey account; open while the server knew no account for the passkey.

@@ -9,19 +9,19 @@ namespace porlu::features::call {
 
 namespace {
 
-QString callFailureText(const QString &operation, const std::exception_ptr &error)
+LogText callFailureText(const QString &operation, const std::exception_ptr &error)
 {
     return QStringLiteral("Call operation \"") + operation + QStringLiteral("\" failed: ")
            + api::describeFailureForLog(error);
 }
 
-std::optional<QString> messageInFailureText(const QString &text)
+std::optional<QString> messageInFailureText(const LogText &text)
 {
     // The REST client's failure carries the server's reply body in its text.
     if (!text.contains(QStringLiteral("ApiException")) && !text.contains(QStringLiteral("ClientException")))
         return std::nullopt;
     static const QRegularExpression flatObject(QStringLiteral(R"(\{[^}]*"message"[^}]*\})"));
-    const QRegularExpressionMatch match = flatObject.match(text);
+    const QRegularExpressionMatch match = text.match(flatObject);
     if (!match.hasMatch())
         return std::nullopt;
     const api::Json object = api::Json::parse(match.captured(0).toStdString(), nullptr, false);
@@ -36,7 +36,7 @@ std::optional<QString> messageInFailureText(const QString &text)
 } // namespace
 
 CallException::CallException(QString operation, std::exception_ptr error, QString message)
-    : std::runtime_error(callFailureText(operation, error).toStdString())
+    : std::runtime_error(callFailureText(operation, error).rawLogText().toStdString())
     , m_operation(std::move(operation))
     , m_error(std::move(error))
     , m_message(std::move(message))

@@ -93,7 +93,8 @@ QCoro::Task<> RtcMediaModuleLoader::preload()
                     break;
             }
             if (QCoreApplication *app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [done]() mutable { done.complete(true); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [done]() mutable { done.complete(true); }, Qt::QueuedConnection);
         });
     }
     const core::Completer<bool> pending = *m_preloading;
@@ -195,7 +196,7 @@ void CallEngineLinkAfterStart::handOverPendingUser()
     try {
         m_engine().setCurrentUserId(std::move(userId));
     } catch (const std::exception &e) {
-        m_log.warning(u"WebRTC service auto-initialization failed: "_qs + QString::fromUtf8(e.what()));
+        m_log.warning(u"WebRTC service auto-initialization failed: "_qs + logTextOf(e));
     }
 }
 

@@ -39,9 +39,9 @@ std::optional<int> callLineIndexOf(const Json &event)
     return it->get<int>();
 }
 
-QString callHandlerFailureText(const std::exception &e)
+LogText callHandlerFailureText(const std::exception &e)
 {
-    return QString::fromUtf8(e.what()) + QStringLiteral(" (") + QString::fromUtf8(typeid(e).name()) + QLatin1Char(')');
+    return logTextOf(e) + QStringLiteral(" (") + QString::fromUtf8(typeid(e).name()) + QLatin1Char(')');
 }
 
 } // namespace

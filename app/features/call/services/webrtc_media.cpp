@@ -78,8 +78,7 @@ QCoro::Task<bool> WebRTCPermissionChecks::preCheck(bool video)
             const Json requested = m_permissions.requestMediaPermissions();
             co_return grantedFlag(requested, "audio") && grantedFlag(requested, "video");
         } catch (const std::exception &e) {
-            m_logger.severe(QStringLiteral("❌ [WebRTC] Mobile permission check failed: ")
-                            + QString::fromUtf8(e.what()));
+            m_logger.severe(QStringLiteral("❌ [WebRTC] Mobile permission check failed: ") + logTextOf(e));
             co_return false;
         }
     } catch (...) {
@@ -137,7 +136,7 @@ std::shared_ptr<IRtcAudioTrack> WebRTCMediaFactory::getUserMedia(IPeerConnection
                       + QString::fromStdString(constraints.dump()));
         return connection.addLocalAudioTrack(constraints["audio"]);
     } catch (const std::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
+        const LogText text = logTextOf(e);
         m_logger.severe(QStringLiteral("❌ [WebRTC] Mobile media request failed: ") + text);
         m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to get user media: ") + text);
         throw;

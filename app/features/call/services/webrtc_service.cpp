@@ -106,7 +106,7 @@ void WebRTCService::handleBusEvent(const QString &type, const Json &event)
         callId = callEventText(event, "callId");
     } catch (const std::exception &e) {
         m_logger.warning(QStringLiteral("⚠️ [WebRTC] Unreadable call id in ") + type + QStringLiteral(": ")
-                         + QString::fromUtf8(e.what()));
+                         + logTextOf(e));
     }
     QString key = type + QLatin1Char('_') + callId.value_or(QStringLiteral("null"));
     if (type == QLatin1String("WEBRTC_ICE_CANDIDATE")) {
@@ -163,8 +163,7 @@ void WebRTCService::runHandler(const QString &type, const Json &event)
         else if (type == QLatin1String("WEBRTC_CALL_INITIATED"))
             m_handlers.callInitiated().handle(event);
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Handler of ") + type + QStringLiteral(" failed: ")
-                        + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Handler of ") + type + QStringLiteral(" failed: ") + logTextOf(e));
     } catch (...) {
         m_logger.severe(QStringLiteral("❌ [WebRTC] Handler of ") + type + QStringLiteral(" failed"));
     }
@@ -195,8 +194,7 @@ void WebRTCService::emitFollowUp(const QString &type, const Json &event)
     try {
         m_eventBus.emitEvent(busType, payload, QStringLiteral("WebRTCService"));
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to emit ") + busType + QStringLiteral(": ")
-                        + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to emit ") + busType + QStringLiteral(": ") + logTextOf(e));
     }
 }
 
@@ -272,14 +270,12 @@ void WebRTCService::notifyCallStateChange(const QString &state)
             try {
                 Q_EMIT callStateStream(change);
             } catch (const std::exception &e) {
-                m_logger.severe(QStringLiteral("❌ [WebRTC] A call state listener failed: ")
-                                + QString::fromUtf8(e.what()));
+                m_logger.severe(QStringLiteral("❌ [WebRTC] A call state listener failed: ") + logTextOf(e));
             }
         }
         emitCallStateChangeToEventBus(state, timestamp);
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to notify call state change: ")
-                        + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to notify call state change: ") + logTextOf(e));
     }
 }
 
@@ -299,7 +295,7 @@ void WebRTCService::emitWebRTCStateChange(const Json &state)
     try {
         m_eventBus.emitEvent(QStringLiteral("WEBRTC_STATE_CHANGE"), state, QStringLiteral("WebRTCService"));
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to emit state change: ") + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to emit state change: ") + logTextOf(e));
     }
 }
 
@@ -356,8 +352,7 @@ void WebRTCService::onRemoteStream(const RtcMediaStream &stream)
     try {
         Q_EMIT remoteStreamStream(stream);
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to publish the remote stream: ")
-                        + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to publish the remote stream: ") + logTextOf(e));
     }
     m_audioLevelMonitor.start(stream);
 }
@@ -404,7 +399,7 @@ QCoro::Task<> WebRTCService::cleanupCall()
     } catch (const core::Cancelled &) {
         throw;
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to cleanup call resources: ") + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to cleanup call resources: ") + logTextOf(e));
     }
 }
 
@@ -422,7 +417,7 @@ QCoro::Task<> WebRTCService::reset()
         m_pendingIceCandidates.clear();
         m_pendingRemoteIceCandidates.clear();
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to reset WebRTC service: ") + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to reset WebRTC service: ") + logTextOf(e));
     }
     co_return;
 }

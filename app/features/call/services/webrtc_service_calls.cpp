@@ -36,8 +36,7 @@ QCoro::Task<Json> WebRTCService::getWebRTCConfig()
                       + QString::number(config["iceServers"].size()) + QStringLiteral(" ICE servers"));
         co_return config;
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to read the WebRTC configuration: ")
-                        + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to read the WebRTC configuration: ") + logTextOf(e));
         co_return makeWebRTCConfig(config::CallSettings::defaultIceServers());
     }
 }
@@ -351,7 +350,7 @@ void WebRTCService::retryConnection()
         if (m_isIncomingCall && m_pendingOffer)
             m_handlers.offer().handleWithCooldown(*m_pendingOffer);
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("Failed to retry connection: ") + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("Failed to retry connection: ") + logTextOf(e));
         notifyCallStateChange(QStringLiteral("failed"));
     }
 }
@@ -368,7 +367,7 @@ void WebRTCService::handleIceConnectionFailure()
         }
         m_logger.severe(QStringLiteral("Failed to restart ICE: the media engine cannot restart ICE"));
     } catch (const std::exception &e) {
-        m_logger.severe(QStringLiteral("Failed to restart ICE: ") + QString::fromUtf8(e.what()));
+        m_logger.severe(QStringLiteral("Failed to restart ICE: ") + logTextOf(e));
     }
     handleConnectionTimeout();
 }

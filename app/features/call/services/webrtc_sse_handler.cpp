@@ -49,9 +49,8 @@ void WebRTCSseHandler::handleEvent(core::SseHandlerContext &provider, const QStr
         provider.incrementEventCount(type);
         log.info(QStringLiteral("✅ [SseProvider] WebRTC ") + label + QStringLiteral(" forwarded successfully"));
     } catch (const std::exception &e) {
-        log.severe(QStringLiteral("Failed to handle WebRTC ") + label + QStringLiteral(": ")
-                       + QString::fromUtf8(e.what()),
-                   QString::fromUtf8(e.what()), api::captureStackTrace());
+        log.severe(QStringLiteral("Failed to handle WebRTC ") + label + QStringLiteral(": ") + logTextOf(e),
+                   logTextOf(e), api::captureStackTrace());
     }
 }
 

@@ -104,7 +104,7 @@ bool OrdersTabViewModel::isFormatFailure(const std::exception_ptr &failure)
         return true;
     } catch (...) {
     }
-    const QString text = describeFailureForLog(failure); // not shown: read for the failure's kind
+    const LogText text = describeFailureForLog(failure); // not shown: read for the failure's kind
     return text.contains(u"FormatException"_qs) || text.contains(u"deserialization"_qs);
 }
 

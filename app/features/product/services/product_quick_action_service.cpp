@@ -105,7 +105,7 @@ QString ProductQuickActionService::messageForError(const std::exception_ptr &err
         return localizedQuickActionException(refusal.message(), l);
     } catch (...) {
     }
-    const QString lower = api::describeFailureForLog(error).toLower(); // not shown: read for the kind
+    const LogText lower = api::describeFailureForLog(error).toLower(); // not shown: read for the kind
     const auto any = [&lower](std::initializer_list<QStringView> words) {
         for (QStringView word : words) {
             if (lower.contains(word))

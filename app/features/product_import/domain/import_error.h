@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QString>
 
 #include <exception>
@@ -26,8 +28,8 @@ public:
 
     Kind kind() const { return m_kind; }
     const QString &message() const { return m_message; }
-    // The prefix and the message, as what() gives it.
-    QString textForm() const { return QString::fromUtf8(what()); }
+    // The prefix and the message, as what() gives it: for the log.
+    LogText textForm() const { return LogText(QString::fromUtf8(what())); }
 
 private:
     Kind m_kind;

@@ -342,10 +342,11 @@ QCoro::Task<ProductCreateParam> JavaScriptTemplateExecutor::execute(QString code
         try {
             co_return createProductCreateParam(api::parseJson(evaluation.text));
         } catch (const std::exception &error) {
-            const QString failure = QString::fromUtf8(error.what());
+            const LogText failure = logTextOf(error);
             jsExecutorLog().severe(QStringLiteral("Failed to parse JavaScript result: ") + failure
                                    + QStringLiteral("\nJSON: ") + core::logPreview(evaluation.text));
-            throw plainError(catalogue.jsTemplateParseResultFailed(failure, truncateResult(evaluation.text)));
+            throw plainError(
+                catalogue.jsTemplateParseResultFailed(failure.rawLogText(), truncateResult(evaluation.text)));
         }
     } catch (const ImportError &error) {
         if (error.kind() == ImportError::Kind::argument)
@@ -355,7 +356,7 @@ QCoro::Task<ProductCreateParam> JavaScriptTemplateExecutor::execute(QString code
                                    error.textForm(), api::captureStackTrace());
         throw;
     } catch (const std::exception &error) {
-        const QString failure = QString::fromUtf8(error.what());
+        const LogText failure = logTextOf(error);
         jsExecutorLog().severe(QStringLiteral("Failed to execute JavaScript template code: ") + failure, failure,
                                api::captureStackTrace());
         throw;

@@ -65,9 +65,10 @@ QString describeProductImportJsonError(const QString &textForm)
 
 QString describeProductImportJsonError(const std::exception_ptr &failure)
 {
-    // An import failure's own message, or what the decoder found wrong in the file; never a failure's program text.
-    if (const auto *decoding = core::failureAs<api::FormatException>(failure))
-        return describeProductImportJsonError(decoding->message());
+    // An import failure's own message, or that the file is no JSON the import reads; never a failure's program
+    // text (the decoder's words are the program's, for the log).
+    if (core::failureAs<api::FormatException>(failure))
+        return describeProductImportJsonError(QString());
     return describeProductImportJsonError(importFailureWords(failure, QString()));
 }
 

@@ -40,9 +40,9 @@ const QRegularExpression &executorConvertDeclaration()
     return pattern;
 }
 
-QString errorTextForm(const std::exception &error)
+LogText errorTextForm(const std::exception &error)
 {
-    return QString::fromUtf8(error.what());
+    return logTextOf(error);
 }
 
 struct ConversionRun {
@@ -123,7 +123,7 @@ QCoro::Task<ProductCreateParam> executeTemplate(QString code, Json entry, Json m
     } catch (const std::exception &error) {
         executorLog().severe(QStringLiteral("Template execution failed: ") + errorTextForm(error));
         if (log)
-            log->append(catalogue.templateExecutorLogItemFailed(n, errorTextForm(error)));
+            log->append(catalogue.templateExecutorLogItemFailed(n, errorTextForm(error).rawLogText()));
         throw;
     }
 }
@@ -226,7 +226,7 @@ QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::execute(Template value,
     } catch (const std::exception &error) {
         executorLog().severe(QStringLiteral("Template conversion failed: ") + errorTextForm(error));
         if (logMessages)
-            logMessages->append(catalogue.templateExecutorLogExecuteFailed(errorTextForm(error)));
+            logMessages->append(catalogue.templateExecutorLogExecuteFailed(errorTextForm(error).rawLogText()));
         throw;
     }
     QList<ProductCreateParam> records = co_await executeEntries(
@@ -332,7 +332,7 @@ QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::executeEntries(Template
     } catch (const std::exception &error) {
         executorLog().severe(QStringLiteral("Template conversion failed: ") + errorTextForm(error));
         if (logMessages)
-            logMessages->append(catalogue.templateExecutorLogExecuteFailed(errorTextForm(error)));
+            logMessages->append(catalogue.templateExecutorLogExecuteFailed(errorTextForm(error).rawLogText()));
         throw;
     }
 }

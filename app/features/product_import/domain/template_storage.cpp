@@ -29,9 +29,9 @@ QString storageKey(const QString &id)
     return TemplateStorage::kKeyPrefix + id;
 }
 
-QString failureText(const std::exception &error)
+LogText failureText(const std::exception &error)
 {
-    return QString::fromUtf8(error.what());
+    return logTextOf(error);
 }
 
 } // namespace

@@ -140,7 +140,7 @@ QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &pro
             co_await core::attempt(products.batchCreateProducts(list.mid(batch.first, batch.end - batch.first)));
         if (!answer) {
             logger.warning(
-                QStringLiteral("批次 %1/%2 導入失敗: %3").arg(number).arg(count).arg(answer.describeForLog()));
+                LogText(QStringLiteral("批次 %1/%2 導入失敗: %3").arg(number).arg(count)).arg(answer.describeForLog()));
             if (batch.end - batch.first > 1 && refusedForItsContent(answer.failure())) {
                 for (int position = batch.first; position < batch.end && position < list.size(); ++position) {
                     const ImportBatch single{position, position + 1};

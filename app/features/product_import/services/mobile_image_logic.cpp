@@ -241,7 +241,7 @@ QCoro::Task<> MobileImageLogic::downloadAllImages(QList<ProductCreateParam> prod
         if (!*alive || run != m_downloadRun)
             co_return;
         if (!fetched) {
-            log.warning(QStringLiteral("%1 下載錯誤: %2, %3").arg(tag, url, fetched.describeForLog()));
+            log.warning(LogText(QStringLiteral("%1 下載錯誤: %2, %3").arg(tag, url)).arg(fetched.describeForLog()));
             ++failed;
             continue;
         }
@@ -329,7 +329,8 @@ QCoro::Task<> MobileImageLogic::uploadExternalImages(std::shared_ptr<QList<Produ
         if (!*alive)
             co_return;
         if (!uploaded) {
-            log.warning(QStringLiteral("%1 處理圖片錯誤: %2, %3").arg(tag, url, uploaded.describeForLog()));
+            log.warning(
+                LogText(QStringLiteral("%1 處理圖片錯誤: %2, %3").arg(tag, url)).arg(uploaded.describeForLog()));
             ++failed;
             continue;
         }

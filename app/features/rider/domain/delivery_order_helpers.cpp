@@ -55,9 +55,9 @@ DeliveryOrderListState DeliveryOrderListState::failed(std::exception_ptr error)
     return state;
 }
 
-bool isDeliveryWorkingDisabledText(const QString &text)
+bool isDeliveryWorkingDisabledText(const LogText &text)
 {
-    const QString lower = text.toLower();
+    const LogText lower = text.toLower();
     for (const QString &keyword : workingDisabledKeywords()) {
         if (lower.contains(keyword))
             return true;

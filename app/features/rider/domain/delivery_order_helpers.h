@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include "porlu/api/model/delivery_detail.h"
 
 #include <QList>
@@ -45,7 +47,7 @@ private:
 // The server's refusal because the rider is not taking orders, told by a keyword in the failure's text
 // (Chinese or English, any case; an error body of the server counts).
 bool isDeliveryWorkingDisabledError(const std::exception_ptr &error);
-bool isDeliveryWorkingDisabledText(const QString &text);
+bool isDeliveryWorkingDisabledText(const LogText &text);
 
 // What the failure panel of the orders list shows.
 struct DeliveryOrderLoadFailureCopy {

@@ -43,14 +43,14 @@ const std::array<ImageFailureKind, 4> &imageFailureKinds()
 QString ProductImageMessages::userMessageFor(const std::exception_ptr &error, const QString &fallback,
                                              const l10n::AppLocalizations *l10n)
 {
-    return userMessageFor(error ? std::optional<QString>(api::describeFailureForLog(error)) : std::nullopt, fallback,
+    return userMessageFor(error ? std::optional<LogText>(api::describeFailureForLog(error)) : std::nullopt, fallback,
                           l10n);
 }
 
-QString ProductImageMessages::userMessageFor(const std::optional<QString> &errorText, const QString &fallback,
+QString ProductImageMessages::userMessageFor(const std::optional<LogText> &errorText, const QString &fallback,
                                              const l10n::AppLocalizations *l10n)
 {
-    const QString text = errorText.value_or(QString()).toLower();
+    const LogText text = errorText.value_or(LogText()).toLower();
     for (const ImageFailureKind &kind : imageFailureKinds()) {
         for (const char16_t *keyword : kind.keywords) {
             if (keyword && text.contains(QString::fromUtf16(keyword)))

@@ -20,7 +20,7 @@ public:
     // the localized message when a catalogue is given, else its English words; the fallback when none matches.
     static QString userMessageFor(const std::exception_ptr &error, const QString &fallback,
                                   const l10n::AppLocalizations *l10n = nullptr);
-    static QString userMessageFor(const std::optional<QString> &errorText, const QString &fallback,
+    static QString userMessageFor(const std::optional<LogText> &errorText, const QString &fallback,
                                   const l10n::AppLocalizations *l10n = nullptr);
 
     static QString localizedImageLimitSnackBar(const l10n::AppLocalizations &l10n);

@@ -91,7 +91,7 @@ void ChatSessionListState::onNewMessage(const api::Json &event)
     try {
         message = api::ChatMessage::fromJson(event);
     } catch (const std::exception &e) {
-        m_log.warning(u"Failed to process new message: "_qs + QString::fromUtf8(e.what()));
+        m_log.warning(u"Failed to process new message: "_qs + logTextOf(e));
         return;
     }
     if (!message) {

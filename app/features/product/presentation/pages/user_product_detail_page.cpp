@@ -805,9 +805,9 @@ QCoro::Task<bool> sendToCart(CartRoad road, api::Product product, QString sku, c
 }
 
 // The subscription refusals that mean the wallet is short, by the server's words.
-bool isInsufficientWallet(const QString &failure)
+bool isInsufficientWallet(const LogText &failure)
 {
-    const QString lower = failure.toLower();
+    const LogText lower = failure.toLower();
     for (QStringView word : {u"insufficient", u"wallet", u"balance", u"餘額", u"余额"}) {
         if (lower.contains(word))
             return true;
@@ -1202,7 +1202,7 @@ QCoro::Task<> UserProductDetailPage::handleCreatorSubscribe()
         m_subscribeAwaitsAccess = true;
         m_creatorLoad.launch(loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.accessAfterUnclear"_qs);
         co_return;
-    } else if (isInsufficientWallet(answer.describeForLog())) { // not shown: read for the refusal
+    } else if (isInsufficientWallet(answer.describeForLog())) {
         QPointer<AppRouter> router(&m_router);
         AppToast::warning(this, l.creatorSubscriptionInsufficientWallet(),
                           ToastAction{l.creatorDepositAction(), [router] {

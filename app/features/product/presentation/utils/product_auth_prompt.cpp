@@ -48,18 +48,18 @@ void showProductAuthRequiredToast(QWidget *context, const QString &actionLabel, 
                          std::move(login));
 }
 
-bool isProductAuthRequiredError(const QString &errorText)
+bool isProductAuthRequiredError(const LogText &errorText)
 {
     static const QStringList markers{u"尚未登入"_qs,   u"請先登入"_qs,      u"未登入"_qs,
                                      u"登入已過期"_qs, u"not logged in"_qs, u"unauthorized"_qs};
     // A status code stands alone: the 403 inside "product 14030" is no refusal.
     static const QRegularExpression status(u"(?<![0-9])40[13](?![0-9])"_qs);
-    const QString lower = errorText.toLower();
+    const LogText lower = errorText.toLower();
     for (const QString &marker : markers) {
         if (lower.contains(marker))
             return true;
     }
-    return status.match(lower).hasMatch();
+    return lower.match(status).hasMatch();
 }
 
 bool isProductAuthRequiredError(const std::exception_ptr &error)
@@ -73,7 +73,7 @@ bool isProductAuthRequiredError(const std::exception_ptr &error)
             return true;
     } catch (...) {
     }
-    return isProductAuthRequiredError(api::describeFailureForLog(error)); // not shown: read for the refusal
+    return isProductAuthRequiredError(api::describeFailureForLog(error));
 }
 
 } // namespace porlu::features::product

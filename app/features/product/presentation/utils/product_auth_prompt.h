@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/log_text.h"
+
 #include <QString>
 
 #include <exception>
@@ -21,6 +23,6 @@ void showProductAuthRequiredToast(QWidget *context, const QString &actionLabel, 
 // naming it ("尚未登入", "請先登入", "未登入", "登入已過期", "not logged in", "unauthorized", case ignored) or
 // holding 401 or 403 as a number of its own (not inside a longer number such as a product id 14030).
 bool isProductAuthRequiredError(const std::exception_ptr &error);
-bool isProductAuthRequiredError(const QString &errorText);
+bool isProductAuthRequiredError(const LogText &errorText);
 
 } // namespace porlu::features::product

@@ -7,6 +7,7 @@
 #include "app_localizations.h"
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_toast.h"
@@ -150,6 +151,12 @@ SellerCreatorContentsPage::SellerCreatorContentsPage(SellerCreatorContentsPageSe
     placeFloatingButton();
 
     render();
+    // The ended session's contents ask nothing more: a running load is dropped and none starts.
+    onSessionEnded(this, [this] {
+        m_sessionEnded = true;
+        m_load.begin();
+        m_actions.restart();
+    });
     startLoad();
 }
 
@@ -177,11 +184,15 @@ void SellerCreatorContentsPage::placeFloatingButton()
 
 void SellerCreatorContentsPage::startLoad()
 {
+    if (m_sessionEnded)
+        return;
     m_load.launch(load(), u"SellerCreatorContentsPage.load"_qs);
 }
 
 QCoro::Task<> SellerCreatorContentsPage::load()
 {
+    if (m_sessionEnded)
+        co_return;
     // A newer load drops this one at its await: only the newest answer is shown.
     m_load.begin();
     m_loading = true;

@@ -100,6 +100,7 @@ private:
     QPointer<CreatorContentEditorDialog> m_editor;
     core::PageLoad m_load;
     core::CoroutineScope m_actions;
+    bool m_sessionEnded = false;
 };
 
 } // namespace porlu::features::seller

@@ -79,8 +79,18 @@ QCoro::Task<> ProductManagementController::loadProducts(bool refresh)
     }
 }
 
+void ProductManagementController::stop()
+{
+    m_stopped = true;
+    m_scope.restart();
+    m_isLoading = false;
+    m_isLoadingMore = false;
+}
+
 QCoro::Task<> ProductManagementController::runLoad(bool refresh)
 {
+    if (m_stopped)
+        co_return;
     if (refresh) {
         ++m_generation;
         resetPagination();

@@ -69,6 +69,10 @@ public:
     QCoro::Task<bool> deleteProduct(api::Product product, QPointer<QWidget> host);
     QCoro::Task<bool> copyProduct(api::Product product);
 
+    // The session ended: what runs is dropped and no load goes out any more.
+    void stop();
+    bool isStopped() const { return m_stopped; }
+
     // The question's text, the title as it stands between straight quotation marks.
     static QString deleteQuestion(const QString &title);
 
@@ -103,6 +107,7 @@ private:
     quint64 m_generation = 0;
     int m_changing = 0;
     std::function<QCoro::Task<>()> m_reloadAfterChange;
+    bool m_stopped = false;
     core::CoroutineScope m_scope; // what runs ends with the controller
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/next_turn.h"
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
@@ -134,6 +135,15 @@ SellerProductManagementPage::SellerProductManagementPage(SellerProductManagement
     connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
             &SellerProductManagementPage::retranslate);
 
+    // The ended session's list asks nothing more: no search, page, retry or live reload goes out without a
+    // token.
+    onSessionEnded(this, [this] {
+        m_searchDebounce->stop();
+        m_retryGate->stop();
+        m_subscriptions.clear();
+        m_actions.restart();
+        m_controller->stop();
+    });
     if (m_services.events) {
         for (const QString &type : productEventTypes()) {
             m_subscriptions.push_back(m_services.events->getEventStream(type).listen(

@@ -111,10 +111,10 @@ void chatPlainNotice(QWidget *view, const QString &text, std::optional<core::Toa
 }
 
 // The JSON part of an error's text: from its first "{" to the last "}" of that line.
-std::optional<api::Json> chatJsonPartOf(const QString &text)
+std::optional<api::Json> chatJsonPartOf(const LogText &text)
 {
     static const QRegularExpression part(u"\\{[^\\n\\r]*\\}"_qs);
-    const QRegularExpressionMatch match = part.match(text);
+    const QRegularExpressionMatch match = text.match(part);
     if (!match.hasMatch())
         return std::nullopt;
     return api::parseJson(match.captured(0).toStdString());
@@ -202,7 +202,7 @@ ChatView::ChatView(ChatViewServices services, ChatViewOptions options, QWidget *
     m_typingDebouncer = new core::TypingDebouncer(
         1500, [sse](qint64 receiver) { return chatSendTyping(sse, receiver, true); },
         [sse](qint64 receiver) { return chatSendTyping(sse, receiver, false); },
-        [log = &m_log](const QString &line) { log->fine(line); },
+        [log = &m_log](const LogText &line) { log->fine(line); },
         m_services.clock ? *m_services.clock : core::KitClock::system(), this);
     render();
     if (m_options.initialSession)
@@ -535,7 +535,7 @@ void ChatView::handleNewMessageEvent(const api::Json &event)
     try {
         message = api::ChatMessage::fromJson(event);
     } catch (const std::exception &error) {
-        m_log.severe(u"Failed to process message: "_qs + QString::fromStdString(error.what()));
+        m_log.severe(u"Failed to process message: "_qs + logTextOf(error));
         core::AppToast::info(this, l10n::catalogue().processMessageFailed());
         return;
     }
@@ -733,7 +733,7 @@ QCoro::Task<std::optional<api::MessageSendResponseDTO>> ChatView::sendMessageWit
         co_return *sent;
     m_log.warning(u"發送訊息失敗，嘗試解析錯誤響應: "_qs + sent.describeForLog());
     core::SseConnectionManager *manager = connectionManager();
-    const QString errorText = sent.describeForLog(); // not shown: the server's reply is read out of it
+    const LogText errorText = sent.describeForLog();
     const bool offline = manager && co_await m_actions.guard(manager->handleErrorResponse(errorText));
     if (offline) {
         // The server took the message; its reply came inside the refusal.
@@ -745,7 +745,7 @@ QCoro::Task<std::optional<api::MessageSendResponseDTO>> ChatView::sendMessageWit
             if (const std::optional<api::Json> part = chatJsonPartOf(errorText))
                 co_return api::MessageSendResponseDTO::fromJson(*part);
         } catch (const std::exception &error) {
-            m_log.warning(u"解析錯誤響應失敗: "_qs + QString::fromUtf8(error.what()));
+            m_log.warning(u"解析錯誤響應失敗: "_qs + logTextOf(error));
         }
     }
     sent.rethrowIfFailed();

@@ -31,10 +31,10 @@ KitClock *&tickSource()
 }
 
 // 400, 403 or 404 standing alone in the text, not inside a longer number such as an order number.
-std::optional<int> statusInText(const QString &text)
+std::optional<int> statusInText(const LogText &text)
 {
     static const QRegularExpression status(u"(?<!\\d)(400|403|404)(?!\\d)"_qs);
-    const auto match = status.match(text);
+    const auto match = text.match(status);
     if (!match.hasMatch())
         return std::nullopt;
     return match.captured(1).toInt();
@@ -128,7 +128,7 @@ QCoro::Task<bool> canCreateDispute(std::optional<api::Order> order, std::optiona
 
 QString refundOfferErrorMessage(const std::exception_ptr &error, const l10n::AppLocalizations &l10n)
 {
-    const QString text = describeFailureForLog(error); // not shown: read for the status
+    const LogText text = describeFailureForLog(error); // not shown: read for the status
     std::optional<int> status;
     if (const auto *failure = failureAs<api::ApiException>(error); failure && failure->code() >= 100)
         status = failure->code();
