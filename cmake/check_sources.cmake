@@ -1,6 +1,7 @@
 # The source checks: one reader of the rule table (cmake/source_rules.cmake), one check at a time.
 #
 #   cmake -DCHECK=<check> [-DRULES=<rule>|<rule>...] [-DSOURCE_DIR=<tree>] -P cmake/check_sources.cmake
+#   cmake -DLIST=ON -P cmake/check_sources.cmake
 #
 # RULES keeps only the rules named (a fixture's test runs one). Each offence is printed as
 # `file:line: <what> — <rule>` and the run fails; cmake/check_<check>.cmake runs one check the same way.
@@ -34,6 +35,16 @@ function(source_rule check rule)
 endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/source_rules.cmake")
+
+# The table itself, a `<check> <rule>` line a row, for the test that runs each rule over its fixture.
+if(LIST)
+  foreach(check IN LISTS source_checks)
+    foreach(rule IN LISTS check_${check}_rules)
+      message(NOTICE "${check} ${rule}")
+    endforeach()
+  endforeach()
+  return()
+endif()
 
 if(NOT DEFINED CHECK OR NOT CHECK IN_LIST source_checks)
   message(FATAL_ERROR "source checks: CHECK names none of ${source_checks}")

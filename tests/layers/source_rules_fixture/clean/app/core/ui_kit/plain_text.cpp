@@ -1,0 +1,1 @@
+PlainLabel::PlainLabel(QWidget *parent) : QLabel(parent) { auto *inner = new QLabel(this); }

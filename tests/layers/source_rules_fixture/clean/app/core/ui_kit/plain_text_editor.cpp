@@ -1,0 +1,3 @@
+class Guarded : public QPlainTextEdit
+{
+};

@@ -1,0 +1,2 @@
+#pragma once
+#include "features/store/store_page.h"

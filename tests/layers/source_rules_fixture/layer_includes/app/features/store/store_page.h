@@ -1,0 +1,3 @@
+#pragma once
+#include "core/ui/badge.h"
+#include "features/product/price.h"
