@@ -4,6 +4,8 @@
 // of app/. Words through the helpers pass, raw text logged as LogText passes, and each way out elsewhere
 // fails naming its file and line: in a service or a domain as in a page, beside a log call or a "not shown"
 // comment as anywhere.
+#include "source_check_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,7 @@
 
 namespace {
 
-using Files = QList<std::pair<QString, QString>>;
+using Files = porlu::test::SourceFiles;
 
 // What the check must let through: words through the helpers, LogText handed to the logger, the ways out in
 // the places meant for raw text, in a thrown or built exception's text, and in comments.
@@ -123,42 +125,15 @@ QString expectedLine(const Case &c)
         .arg(QString::fromUtf8(c.what), QString::fromUtf8(kRule));
 }
 
-bool writeTree(const QDir &root, const Files &files)
-{
-    for (const auto &[path, text] : files) {
-        const QString full = root.filePath(path);
-        if (!QDir().mkpath(QFileInfo(full).path()))
-            return false;
-        QFile f(full);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
-            return false;
-    }
-    return true;
-}
+using Run = porlu::test::SourceCheckRun;
 
-struct Run {
-    int exitCode = -1;
-    QString output;
-    QStringList violations;
-};
+constexpr auto writeTree = porlu::test::writeSourceTree;
 
 Run check(const QString &sourceDir)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(qEnvironmentVariable("PORLU_CMAKE"),
-            {QStringLiteral("-DSOURCE_DIR=%1").arg(sourceDir), QStringLiteral("-P"),
-             qEnvironmentVariable("PORLU_FAILURE_WORDS_CHECK")});
-    Run run;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = p.exitCode();
-    run.output = QString::fromUtf8(p.readAll());
-    static const QRegularExpression violation(QStringLiteral("^\\S+:\\d+: .+ — "));
-    for (const QString &line : run.output.split(QLatin1Char('\n')))
-        if (violation.match(line).hasMatch())
-            run.violations << line;
-    return run;
+    return porlu::test::runSourceCheck(qEnvironmentVariable("PORLU_FAILURE_WORDS_CHECK"),
+                                       {QStringLiteral("-DSOURCE_DIR=%1").arg(sourceDir)},
+                                       QStringLiteral("^\\S+:\\d+: .+ — "), 120000);
 }
 
 } // namespace

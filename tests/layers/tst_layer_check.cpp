@@ -1,5 +1,7 @@
 // The layer check (cmake/check_layers.cmake) over small trees written for the test: a tree that keeps to the
 // layers passes, and each kind of forbidden include fails naming its file and line.
+#include "source_check_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,7 @@
 
 namespace {
 
-using Files = QList<std::pair<QString, QString>>;
+using Files = porlu::test::SourceFiles;
 
 // Every include the check has to let through: down the layers, within an area, the list of areas
 // naming each registration header, the locator where the wiring happens, Qt and generated headers.
@@ -129,24 +131,9 @@ QString expectedLine(const Case &c)
         .arg(QString::fromUtf8(c.include), QString::fromUtf8(c.reason));
 }
 
-bool writeTree(const QDir &root, const Files &files)
-{
-    for (const auto &[path, text] : files) {
-        const QString full = root.filePath(path);
-        if (!QDir().mkpath(QFileInfo(full).path()))
-            return false;
-        QFile f(full);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
-            return false;
-    }
-    return true;
-}
+using Run = porlu::test::SourceCheckRun;
 
-struct Run {
-    int exitCode = -1;
-    QString output;
-    QStringList violations;
-};
+constexpr auto writeTree = porlu::test::writeSourceTree;
 
 // The include directories the fixture's libraries would export, as the build passes them.
 QString includeDirs(const QDir &root)
@@ -161,20 +148,8 @@ Run check(const QDir &root, bool passIncludeDirs = true)
     QStringList args{QStringLiteral("-DSOURCE_DIR=%1").arg(root.path())};
     if (passIncludeDirs)
         args << QStringLiteral("-DINCLUDE_DIRS=%1").arg(includeDirs(root));
-    args << QStringLiteral("-P") << qEnvironmentVariable("PORLU_LAYER_CHECK");
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(qEnvironmentVariable("PORLU_CMAKE"), args);
-    Run run;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = p.exitCode();
-    run.output = QString::fromUtf8(p.readAll());
-    static const QRegularExpression violation(QStringLiteral("^\\S+:\\d+: include "));
-    for (const QString &line : run.output.split(QLatin1Char('\n')))
-        if (violation.match(line).hasMatch())
-            run.violations << line;
-    return run;
+    return porlu::test::runSourceCheck(qEnvironmentVariable("PORLU_LAYER_CHECK"), args,
+                                       QStringLiteral("^\\S+:\\d+: include "));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The plain-text check (cmake/check_plain_text.cmake) over small trees written for the test: labels and
 // tooltips made through the kit pass, and each way of letting Qt read outside text as markup fails naming
 // its file and line.
+#include "source_check_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +16,7 @@
 
 namespace {
 
-using Files = QList<std::pair<QString, QString>>;
+using Files = porlu::test::SourceFiles;
 
 // What the check must let through: the kit's own files, labels and tooltips made the kit's way (a tooltip
 // whose statement runs over several lines among them), words in comments, and a label of the program's own
@@ -105,42 +107,15 @@ QString expectedLine(const Case &c)
         .arg(QString::fromUtf8(c.what), QString::fromUtf8(c.rule));
 }
 
-bool writeTree(const QDir &root, const Files &files)
-{
-    for (const auto &[path, text] : files) {
-        const QString full = root.filePath(path);
-        if (!QDir().mkpath(QFileInfo(full).path()))
-            return false;
-        QFile f(full);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
-            return false;
-    }
-    return true;
-}
+using Run = porlu::test::SourceCheckRun;
 
-struct Run {
-    int exitCode = -1;
-    QString output;
-    QStringList violations;
-};
+constexpr auto writeTree = porlu::test::writeSourceTree;
 
 Run check(const QDir &root)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(qEnvironmentVariable("PORLU_CMAKE"),
-            {QStringLiteral("-DSOURCE_DIR=%1").arg(root.path()), QStringLiteral("-P"),
-             qEnvironmentVariable("PORLU_PLAIN_TEXT_CHECK")});
-    Run run;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = p.exitCode();
-    run.output = QString::fromUtf8(p.readAll());
-    static const QRegularExpression violation(QStringLiteral("^\\S+:\\d+: .+ — "));
-    for (const QString &line : run.output.split(QLatin1Char('\n')))
-        if (violation.match(line).hasMatch())
-            run.violations << line;
-    return run;
+    return porlu::test::runSourceCheck(qEnvironmentVariable("PORLU_PLAIN_TEXT_CHECK"),
+                                       {QStringLiteral("-DSOURCE_DIR=%1").arg(root.path())},
+                                       QStringLiteral("^\\S+:\\d+: .+ — "));
 }
 
 } // namespace
