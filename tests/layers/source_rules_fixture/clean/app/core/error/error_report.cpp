@@ -1,1 +1,4 @@
-QString ErrorReport::text(const std::exception &e) { return QString::fromUtf8(e.what()); }
+QString ErrorReport::text(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}

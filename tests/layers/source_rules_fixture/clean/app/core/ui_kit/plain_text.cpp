@@ -1,1 +1,5 @@
-PlainLabel::PlainLabel(QWidget *parent) : QLabel(parent) { auto *inner = new QLabel(this); }
+PlainLabel::PlainLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    auto *inner = new QLabel(this);
+}

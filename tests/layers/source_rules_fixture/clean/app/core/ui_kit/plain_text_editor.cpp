@@ -1,3 +1,2 @@
 class Guarded : public QPlainTextEdit
-{
-};
+{};
