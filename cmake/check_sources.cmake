@@ -21,6 +21,10 @@ endfunction()
 
 # source_rule(<check> <rule> ...): one thing a check refuses (see cmake/source_rules.cmake).
 function(source_rule check rule)
+  if(DEFINED rule_${rule}_KIND)
+    # A rule's name is its fixture's folder.
+    message(FATAL_ERROR "source checks: two rules named ${rule}")
+  endif()
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "KIND;PATTERN;WHAT;RULE;SPAN;UNLESS" "")
   if(NOT arg_KIND)
     set(arg_KIND pattern)
@@ -47,7 +51,8 @@ if(LIST)
 endif()
 
 if(NOT DEFINED CHECK OR NOT CHECK IN_LIST source_checks)
-  message(FATAL_ERROR "source checks: CHECK names none of ${source_checks}")
+  string(JOIN ", " known ${source_checks})
+  message(FATAL_ERROR "source checks: CHECK names none of ${known}")
 endif()
 set(title "${check_${CHECK}_TITLE}")
 set(rules ${check_${CHECK}_rules})
