@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -613,6 +614,17 @@ private Q_SLOTS:
         AdminColdWalletPage *page = open(width);
         QTRY_COMPARE(page->rows().size(), 3);
         QTRY_VERIFY(!m_state->isLoading());
+        // In the table, each status chip shows its whole text beside its edit button ("Available", never
+        // "Availabl").
+        if (width > 900) {
+            const QRegularExpression editName(u"^coldWalletChangeStatus_"_qs);
+            QTRY_COMPARE(page->findChildren<QToolButton *>(editName).size(), 3);
+            for (QToolButton *edit : page->findChildren<QToolButton *>(editName)) {
+                auto *chip = edit->parentWidget()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+                QVERIFY(chip);
+                QTRY_VERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->text()));
+            }
+        }
         QVERIFY(
             AdminHarness::render(page, u"admin_cold_wallets_%1_%2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width)));
         m_h.server.onJson("POST", "/admin/staking/interest-records",
