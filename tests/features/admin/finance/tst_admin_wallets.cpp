@@ -602,7 +602,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
         for (const bool dark : {false, true}) {
-            for (const int width : {1280, 560})
+            for (const int width : {1280, 960, 560})
                 QTest::newRow(qPrintable(u"%1 %2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width))) << dark << width;
         }
     }
