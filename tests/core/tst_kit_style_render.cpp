@@ -8,6 +8,7 @@
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -520,6 +521,90 @@ private Q_SLOTS:
         const QPoint shell = kept.scaffold->mapTo(kept.window.get(), QPoint(kept.scaffold->width() - 4, 4));
         QVERIFY2(kitStyleNear(switched.pixelColor(shell), scheme.surface),
                  qPrintable(kitStyleDescribe(switched.pixelColor(shell))));
+    }
+
+    // A label's colour of its own given through its palette looks as the one-colour sheet it replaced did, and a
+    // switch repaints it without polishing it again. A kit button's ink keeps the kit's button (a sheet of the
+    // caller's own gave it the plain style's look and size), its label in that colour through a switch.
+    void anOwnColourLooksAsItsSheetDid_data() { widgetsShowTheirThemesColours_data(); }
+
+    void anOwnColourLooksAsItsSheetDid()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(dark));
+        const QColor own = themeOf(dark).colorScheme.error;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *sheetLabel = new QLabel(u"Error text"_qs, &window);
+        sheetLabel->setStyleSheet(u"color: %1;"_qs.arg(cssColor(own)));
+        auto *paletteLabel = new QLabel(u"Error text"_qs, &window);
+        setTextColour(paletteLabel, own);
+        auto *plainButton = makeTextButton(u"Delete"_qs, &window);
+        auto *inkButton = makeTextButton(u"Delete"_qs, &window);
+        setButtonInk(inkButton, own);
+        for (QWidget *w : {static_cast<QWidget *>(sheetLabel), static_cast<QWidget *>(paletteLabel),
+                           static_cast<QWidget *>(plainButton), static_cast<QWidget *>(inkButton)})
+            layout->addWidget(w, 0, Qt::AlignLeft);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(paletteLabel->sizeHint(), sheetLabel->sizeHint());
+        QCOMPARE(paletteLabel->grab().toImage(), sheetLabel->grab().toImage());
+        QCOMPARE(inkButton->sizeHint(), plainButton->sizeHint());
+        const auto inked = [&](const QColor &colour) {
+            const QImage image = inkButton->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (kitStyleNear(image.pixelColor(x, y), colour))
+                        return true;
+            return false;
+        };
+        QVERIFY(inked(own));
+        QVERIFY(!inked(themeOf(dark).colorScheme.primary));
+
+        StyleChangeCount restyles;
+        paletteLabel->installEventFilter(&restyles);
+        applyAppTheme(themeOf(!dark));
+        QCoreApplication::processEvents();
+        QCOMPARE(restyles.count, 0);
+        QCOMPARE(paletteLabel->palette().color(QPalette::WindowText), own);
+        QVERIFY(inked(own));
+        QCOMPARE(inkButton->sizeHint(), plainButton->sizeHint());
+    }
+
+    // A user who moved the focus by keyboard sees its frame; once a dialog opened from the button closes, the
+    // button has the focus again but shows no frame for it, until the keyboard moves the focus again.
+    void aDialogsOpenerShowsNoFocusFrameOnceItCloses()
+    {
+        applyAppTheme(AppTheme::lightTheme());
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *opener = new QToolButton(&window);
+        auto *other = new QToolButton(&window);
+        for (QToolButton *button : {opener, other}) {
+            button->setText(u"Open"_qs);
+            button->setFocusPolicy(Qt::StrongFocus);
+            layout->addWidget(button);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        opener->setFocus(Qt::TabFocusReason);
+        QVERIFY(opener->hasFocus());
+        const QImage unfocused = other->grab().toImage();
+        QVERIFY(opener->grab().toImage() != unfocused);
+
+        QDialog dialog(&window);
+        dialog.resize(120, 80);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.reject();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(opener->hasFocus());
+        QCOMPARE(opener->grab().toImage(), unfocused);
+
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(other->hasFocus());
+        QVERIFY(other->grab().toImage() != unfocused);
     }
 
     // The looks keep the sizes the kit's padding gives them.

@@ -5,6 +5,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 
@@ -203,7 +204,7 @@ void Unified403Handler::showTokenExpiredDialog(QWidget *context)
     auto *titleRow = new QHBoxLayout;
     auto *icon = core::makeTextLabel(dialog);
     icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
-    icon->setStyleSheet(u"color: orange;"_qs);
+    setTextColour(icon, QColor::fromString(u"orange"));
     titleRow->addWidget(icon);
     titleRow->addSpacing(8);
     auto *title = core::makeTextLabel(l.authSessionExpiredTitle(), dialog);

@@ -75,7 +75,7 @@ void NotFoundPage::rebuild()
     row->setContentsMargins(24, 24, 24, 24);
     QPushButton *home = makeFilledButton(l.backToHome(), this, QStringLiteral("home_outlined"));
     home->setObjectName(QStringLiteral("notFoundHomeButton"));
-    QPushButton *back = makeOutlinedButton(l.notFoundBackButton(), this, QStringLiteral("arrow_back"));
+    QPushButton *back = makeOutlinedButton(l.notFoundBackButton(), this, kitBackIconName());
     back->setObjectName(QStringLiteral("notFoundBackButton"));
     QPushButton *help = makeTextButton(l.customerServiceCenter(), this, QStringLiteral("support_agent_outlined"));
     help->setObjectName(QStringLiteral("notFoundHelpButton"));

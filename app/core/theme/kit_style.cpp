@@ -15,10 +15,10 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QSet>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStyleOption>
 #include <QTextEdit>
 
@@ -323,6 +323,12 @@ bool KitStyle::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ApplicationPaletteChange && qobject_cast<QDialog *>(watched)) {
         showCardBehind(static_cast<QWidget *>(watched));
         return QProxyStyle::eventFilter(watched, event);
+    }
+    // The focus goes back to what opened the dialog: it keeps the focus, but shows no frame for it until the
+    // user next moves the focus by keyboard, as a page shows none after a click.
+    if (event->type() == QEvent::Hide && qobject_cast<QDialog *>(watched)) {
+        if (QWidget *opener = static_cast<QWidget *>(watched)->parentWidget())
+            opener->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
     }
     // A text area's frame shows its focus.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {

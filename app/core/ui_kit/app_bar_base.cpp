@@ -47,7 +47,7 @@ QWidget *AppBarBase::build(QWidget *context, AppBarOptions options)
     if (!leading && options.canPop) {
         auto *back = new QToolButton(toolbar);
         back->setObjectName(u"appBarBackButton"_qs);
-        back->setIcon(kitIcon(u"arrow_back_ios_new"_qs, scheme.onSurface, 20));
+        back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 20));
         back->setAutoRaise(true);
         back->setAccessibleName(l10n::catalogue().notFoundBackButton());
         auto onBack = options.onBack;

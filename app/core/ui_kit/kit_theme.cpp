@@ -84,6 +84,11 @@ bool kitIconExists(const QString &name)
     return QFile::exists(materialIconPath(name));
 }
 
+QString kitBackIconName()
+{
+    return u"arrow_back"_qs;
+}
+
 namespace {
 
 // Lists build the same few icons for every row: each tinted size is kept. The SVG is drawn once per size,

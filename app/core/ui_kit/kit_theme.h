@@ -41,6 +41,8 @@ QString cssColor(const QColor &colour);
 QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal devicePixelRatio = 1.0);
 QIcon kitIcon(const QString &name, const QColor &colour, int size);
 bool kitIconExists(const QString &name);
+// The symbol of every back button, so each page shows the same back arrow.
+QString kitBackIconName();
 
 // A rounded rectangle with an optional soft drop shadow (offset downwards, blur radius).
 void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,

@@ -91,23 +91,25 @@ constexpr const char *kKitSheetProperty = "porluKitSheet";
 // The kit button's sheet and icon in the colours of `scheme`.
 void styleKitButton(QPushButton *button, const AppColorScheme &scheme, const QString &icon, int kind)
 {
+    // A label colour of its own (setButtonInk) in place of the look's.
+    const QColor ink = button->property("ink").value<QColor>();
     QColor fg;
     QString css;
     if (kind == 0) {
-        fg = scheme.onPrimary;
+        fg = ink.isValid() ? ink : scheme.onPrimary;
         css = u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
               " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
                   cssColor(scheme.primary), cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.12)),
                   cssColor(withOpacity(scheme.onSurface, 0.38)));
     } else if (kind == 1) {
-        fg = scheme.primary;
+        fg = ink.isValid() ? ink : scheme.primary;
         // Greyed when disabled, as a filled button is: in the primary colour it looked ready to press.
         css = u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
               " padding: 10px 20px; font-weight: 600; } QPushButton:disabled { color: %3; border-color: %4; }"_qs.arg(
                   cssColor(fg), cssColor(scheme.outline), cssColor(withOpacity(scheme.onSurface, 0.38)),
                   cssColor(withOpacity(scheme.onSurface, 0.12)));
     } else {
-        fg = scheme.primary;
+        fg = ink.isValid() ? ink : scheme.primary;
         css = u"QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
               " padding: 8px 12px; font-weight: 600; } QPushButton:disabled { color: %2; }"_qs.arg(
                   cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.38)));
@@ -117,6 +119,7 @@ void styleKitButton(QPushButton *button, const AppColorScheme &scheme, const QSt
     if (kitSheet.isValid() && kitSheet.toString() != button->styleSheet())
         return;
     button->setProperty(kKitSheetProperty, css);
+    button->setProperty("kitButtonKind", kind);
     button->setStyleSheet(css);
     if (!icon.isEmpty())
         button->setIcon(kitIcon(icon, fg, 18));
@@ -215,6 +218,14 @@ QPushButton *makeOutlinedButton(const QString &l, QWidget *c, const QString &i)
 QPushButton *makeTextButton(const QString &l, QWidget *c, const QString &i)
 {
     return makeButton(l, c, i, 2);
+}
+
+void setButtonInk(QPushButton *button, const QColor &ink)
+{
+    button->setProperty("ink", ink);
+    const QVariant kind = button->property("kitButtonKind");
+    if (kind.isValid())
+        styleKitButton(button, kitScheme(button), button->property("iconName").toString(), kind.toInt());
 }
 
 IconDisc::IconDisc(const QString &icon, int discSize, int iconSize, QColor discColour, QColor iconColour,

@@ -55,6 +55,9 @@ private:
 QPushButton *makeFilledButton(const QString &label, QWidget *context, const QString &icon = QString());
 QPushButton *makeOutlinedButton(const QString &label, QWidget *context, const QString &icon = QString());
 QPushButton *makeTextButton(const QString &label, QWidget *context, const QString &icon = QString());
+// A kit button's label and symbol in a colour of its own (a red "delete"), kept through a theme switch; the
+// button keeps the kit's look. A sheet of the caller's own in its place would drop that look.
+void setButtonInk(QPushButton *button, const QColor &ink);
 
 // Sizes a dialog whose body scrolls to what it shows, within the window it opens over: wide enough for the longest
 // unbroken word of its wrapping labels (a hash, an address) unless its width is fixed, and as tall as its body

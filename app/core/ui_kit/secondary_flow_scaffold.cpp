@@ -182,7 +182,7 @@ SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent)
 
     m_back = new QToolButton;
     m_back->setObjectName(u"secondaryFlowBackButton"_qs);
-    m_back->setIcon(kitIcon(u"arrow_back_ios_new"_qs, scheme.onSurface, 16));
+    m_back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 16));
     m_back->setIconSize(QSize(16, 16));
     const QString backLabel = l10n::catalogue().notFoundBackButton();
     m_back->setToolTip(core::plainToolTip(backLabel));

@@ -3,6 +3,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,7 @@ QLabel *makePartnerText(const QString &text, qreal scale, bool bold, QColor colo
     font.setBold(bold);
     label->setFont(font);
     if (colour.isValid())
-        label->setStyleSheet(u"color: %1;"_qs.arg(cssColor(colour)));
+        setTextColour(label, colour);
     return label;
 }
 

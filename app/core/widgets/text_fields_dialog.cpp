@@ -5,6 +5,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/plain_text_editor.h"
+#include "core/ui_kit/text_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,12 +65,12 @@ TextFieldsDialog::TextFieldsDialog(const QString &name, const QString &title, QL
         }
         if (!field.help.isEmpty()) {
             auto *help = makeTextLabel(field.help, content);
-            help->setStyleSheet(u"color: %1;"_qs.arg(cssColor(muted)));
+            setTextColour(help, muted);
             column->addWidget(help);
         }
         auto *error = makeTextLabel(content);
         error->setObjectName(name + u"Error_"_qs + field.key);
-        error->setStyleSheet(u"color: %1;"_qs.arg(cssColor(kitScheme(this).error)));
+        setTextColour(error, kitScheme(this).error);
         error->hide();
         m_errors.insert(field.key, error);
         column->addWidget(error);

@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/kit_style.h"
 #include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/kit_theme.h"
 #include "test_paths.h"
 
 #include <QApplication>
@@ -112,9 +113,18 @@ private Q_SLOTS:
                                      15000);
             QTRY_VERIFY_WITH_TIMEOUT(tiles->requestsInFlight() == 0, 15000);
             checkAndSave(&page, width < 900 ? u"order_detail_narrow"_qs : u"order_detail_wide"_qs, dark);
+            // The report button's label reads on its fill in either theme.
+            auto *report = page.content()->findChild<QPushButton *>(u"deliveryOrderDetailReportButton"_qs);
+            QVERIFY(report);
+            const QImage button = report->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QColor fill = button.pixelColor(button.width() / 2, 3);
+            qreal best = 1;
+            for (int y = 0; y < button.height(); ++y)
+                for (int x = 0; x < button.width(); ++x)
+                    best = qMax(best, contrastRatio(button.pixelColor(x, y), fill));
+            QVERIFY2(best >= 4.5, qPrintable(u"%1 at most on %2"_qs.arg(best).arg(fill.name())));
             if (width > 900) {
-                QTest::mouseClick(page.content()->findChild<QPushButton *>(u"deliveryOrderDetailReportButton"_qs),
-                                  Qt::LeftButton);
+                QTest::mouseClick(report, Qt::LeftButton);
                 DeliveryStatusUpdateDialog *dialog = nullptr;
                 QTRY_VERIFY((dialog = page.findChild<DeliveryStatusUpdateDialog *>()));
                 QVERIFY(QTest::qWaitForWindowExposed(dialog));

@@ -216,7 +216,7 @@ AddAddressPage::AddAddressPage(AddAddressPageServices services, AddAddressPageAr
 
     auto *back = new QToolButton;
     back->setObjectName(u"addAddressBackButton"_qs);
-    back->setIcon(kitIcon(u"arrow_back"_qs, scheme.onSurface, 16));
+    back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 16));
     back->setIconSize(QSize(16, 16));
     back->setToolTip(core::plainToolTip(l.back()));
     back->setAccessibleName(l.notFoundBackButton());

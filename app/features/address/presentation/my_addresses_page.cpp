@@ -119,7 +119,7 @@ MyAddressesPage::MyAddressesPage(AppRouter &router, QWidget *parent)
 
     auto *back = new QToolButton;
     back->setObjectName(u"myAddressesBackButton"_qs);
-    back->setIcon(kitIcon(u"arrow_back"_qs, scheme.onSurface, 16));
+    back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 16));
     back->setIconSize(QSize(16, 16));
     back->setToolTip(core::plainToolTip(l.back()));
     back->setAccessibleName(l.back());

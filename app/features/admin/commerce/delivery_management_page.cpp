@@ -200,7 +200,7 @@ void DeliveryManagementPage::showErrorView()
         text->setObjectName(u"riderErrorText"_qs);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        text->setStyleSheet(u"color: %1;"_qs.arg(QColor(kRiderRed).name()));
+        core::setTextColour(text, QColor(kRiderRed));
         column->addWidget(text);
         QPushButton *retry = makeFilledButton(u"重試"_qs, m_errorView);
         retry->setObjectName(u"riderRetryButton"_qs);
@@ -299,7 +299,7 @@ QWidget *DeliveryManagementPage::buildCard(const api::Deliveryer &rider, QWidget
         auto *row = new QHBoxLayout;
         QLabel *key = riderPlainLabel(label, card);
         key->setFixedWidth(120);
-        key->setStyleSheet(u"color: %1;"_qs.arg(muted.name(QColor::HexArgb)));
+        core::setTextColour(key, muted);
         row->addWidget(key);
         QLabel *text = riderPlainLabel(value, card);
         text->setWordWrap(true);

@@ -539,7 +539,7 @@ void PickupStoreManagementPage::showStoreDetails(const api::PickupStore &store)
         bold.setBold(true);
         name->setFont(bold);
         name->setFixedWidth(100);
-        name->setStyleSheet(u"color: %1;"_qs.arg(labelColour.name(QColor::HexArgb)));
+        core::setTextColour(name, labelColour);
         line->addWidget(name, 0, Qt::AlignTop);
         QLabel *text = pickupPlainLabel(value, frame.dialog);
         text->setObjectName(u"pickupStoreDetailValue"_qs);
@@ -657,7 +657,7 @@ void PickupStoreManagementPage::showSyncStatus(const api::PickupStoreSyncCheckRe
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 4, 0, 4);
         QLabel *name = pickupPlainLabel(label + u":"_qs, frame.dialog);
-        name->setStyleSheet(u"color: %1;"_qs.arg(labelColour.name(QColor::HexArgb)));
+        core::setTextColour(name, labelColour);
         line->addWidget(name);
         line->addStretch(1);
         QLabel *text = pickupPlainLabel(value, frame.dialog);

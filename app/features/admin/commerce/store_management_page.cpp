@@ -501,7 +501,7 @@ void StoreManagementPage::showStoreDetails(const api::StoreResponseDTO &store)
         QLabel *name = storePlainLabel(label + u":"_qs, content);
         name->setFont(bold);
         name->setFixedWidth(100);
-        name->setStyleSheet(u"color: %1;"_qs.arg(labelColour.name(QColor::HexArgb)));
+        core::setTextColour(name, labelColour);
         line->addWidget(name, 0, Qt::AlignTop);
         QLabel *text = storePlainLabel(value, content);
         text->setObjectName(u"storeDetailValue"_qs);

@@ -16,7 +16,7 @@ PartnerFormDialog::PartnerFormDialog(const QString &name, const QString &title, 
     m_formError = core::makeTextLabel(this);
     m_formError->setObjectName(name + u"Error"_qs);
     m_formError->setWordWrap(true);
-    m_formError->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(core::kitScheme(this).error)));
+    core::setTextColour(m_formError, core::kitScheme(this).error);
     m_formError->hide();
     addAboveButtons(m_formError);
 }
@@ -46,4 +46,5 @@ void PartnerFormDialog::setSubmit(AdminFormSubmitter::Submit submit, FormRefusal
 
 } // namespace porlu::features::admin
 
+#include "core/ui_kit/text_styles.h"
 #include "moc_partner_form_dialog.cpp"

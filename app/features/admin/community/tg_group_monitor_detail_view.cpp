@@ -262,7 +262,7 @@ void TGGroupMonitorPage::buildDetailView()
     auto *top = new QHBoxLayout;
     auto *back = new QToolButton;
     back->setObjectName(u"groupDetailBackButton"_qs);
-    back->setIcon(core::kitIcon(u"arrow_back"_qs, scheme.onSurface, 22));
+    back->setIcon(core::kitIcon(core::kitBackIconName(), scheme.onSurface, 22));
     back->setToolTip(core::plainToolTip(l.backToGroupList()));
     back->setAccessibleName(l.backToGroupList());
     back->setAutoRaise(true);

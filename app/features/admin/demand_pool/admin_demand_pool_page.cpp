@@ -185,7 +185,7 @@ QWidget *AdminDemandPoolPage::buildDetail(const api::DemandDetailResponse &deman
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
     if (withBack) {
-        QPushButton *back = makeTextButton(l.backToList(), this, u"arrow_back"_qs);
+        QPushButton *back = makeTextButton(l.backToList(), this, kitBackIconName());
         back->setObjectName(u"adminDemandBackToList"_qs);
         connect(back, &QPushButton::clicked, this, [this] { clearSelection(); });
         column->addWidget(back, 0, Qt::AlignLeft);

@@ -39,12 +39,15 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace porlu::features::admin {
 
@@ -231,12 +234,28 @@ QWidget *AdminColdWalletPage::statusWithEdit(const ColdWallet &row, QWidget *par
     return box;
 }
 
+AdminCell AdminColdWalletPage::statusCell(const ColdWallet &row)
+{
+    AdminCell cell = AdminCell::widget([this, row](QWidget *parent) { return statusWithEdit(row, parent); });
+    // The chip is as wide as its text: the column keeps room for it and the edit button, measured once per text.
+    static QHash<QString, qreal> widths;
+    const QString key = statusText(row.status) + u'|' + font().key();
+    auto found = widths.constFind(key);
+    if (found == widths.cend()) {
+        const std::unique_ptr<QWidget> box(statusWithEdit(row, nullptr));
+        box->ensurePolished();
+        found = widths.insert(key, box->sizeHint().width());
+    }
+    cell.width = *found;
+    return cell;
+}
+
 QList<AdminCell> AdminColdWalletPage::buildDataRowCells(const ColdWallet &row)
 {
     return {AdminCell::plain(QString::number(row.id)),
             AdminCell::plain(row.address),
             AdminCell::plain(protocolText(row.protocolEnum)),
-            AdminCell::widget([this, row](QWidget *parent) { return statusWithEdit(row, parent); }),
+            statusCell(row),
             AdminCell::plain(balanceText(row.trxBalance, u"TRX")),
             AdminCell::plain(balanceText(row.usdtBalance, u"USDT")),
             AdminCell::widget([this, row](QWidget *parent) { return buildActionButtons(row, parent); })};

@@ -79,6 +79,7 @@ private:
     QCoro::Task<> release(api::ColdWallet row);
     QCoro::Task<> changeStatus(api::ColdWallet row);
     void refreshStatistics();
+    AdminCell statusCell(const api::ColdWallet &row);
     QWidget *statusWithEdit(const api::ColdWallet &row, QWidget *parent);
 
     void tell(const ColdWalletResult &result);

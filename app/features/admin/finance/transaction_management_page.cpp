@@ -200,10 +200,11 @@ QList<QWidget *> TransactionManagementPage::statisticsCards(QWidget *parent)
 
 QList<QWidget *> TransactionManagementPage::actionButtonBar(QWidget *parent)
 {
-    QPushButton *back = core::makeFilledButton(l10n::catalogue().backToUserManagement(), parent, u"arrow_back"_qs);
+    QPushButton *back =
+        core::makeFilledButton(l10n::catalogue().backToUserManagement(), parent, core::kitBackIconName());
     back->setObjectName(u"transactionBackToUsers"_qs);
     back->setAccessibleName(u"返回用戶管理"_qs);
-    back->setIcon(core::kitIcon(u"arrow_back"_qs, Qt::white, 18));
+    back->setIcon(core::kitIcon(core::kitBackIconName(), Qt::white, 18));
     back->setStyleSheet(u"QPushButton { background: #616161; color: white; border: none; border-radius: 8px;"
                         " padding: 8px 16px; }"_qs);
     connect(back, &QPushButton::clicked, this, [this] {

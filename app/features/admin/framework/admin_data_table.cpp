@@ -721,6 +721,8 @@ bool AdminDataTable::measureContents()
         for (int row = 0; row < rows; ++row) {
             for (int at = 0; at < count; ++at) {
                 const AdminCell *found = m_model->cell(row, at);
+                if (found && found->kind == AdminCell::Kind::widget && found->width > 0)
+                    widths[at] = qMax(widths[at], std::ceil(found->width) + 2 * kTableCellInset);
                 if (!found || found->kind == AdminCell::Kind::widget || found->text.isEmpty())
                     continue;
                 const qreal need =

@@ -40,6 +40,8 @@ struct AdminCell {
     QString text;
     QColor color; // the chip's colour
     WidgetFactory makeWidget;
+    // A widget cell's content width: its column keeps that much when the table is short of room.
+    qreal width = 0;
 
     static AdminCell plain(QString text);
     static AdminCell chip(QString text, QColor color);

@@ -201,14 +201,19 @@ int AdminStatCard::heightForWidth(int width) const
 
 QSize AdminStatCard::sizeHint() const
 {
+    // Laid out at their own widths (a row that flows), each card is measured at its own: every card of the row
+    // asks for the tallest one's height, whatever its width.
     const int width = layoutWidth(0);
-    return QSize(width, heightForWidth(width));
+    int height = contentHeightForWidth(width);
+    for (const AdminStatCard *other : siblings())
+        height = qMax(height, other->contentHeightForWidth(other->layoutWidth(0)));
+    return QSize(width, height);
 }
 
 QSize AdminStatCard::minimumSizeHint() const
 {
     // Never squeezed below what its title needs: a title cut by a short card reads as cut mid-phrase.
-    return QSize(QWidget::minimumSizeHint().width(), heightForWidth(layoutWidth(0)));
+    return QSize(QWidget::minimumSizeHint().width(), sizeHint().height());
 }
 
 bool AdminStatCard::event(QEvent *event)

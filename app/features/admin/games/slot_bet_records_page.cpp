@@ -1,5 +1,6 @@
 #include "features/admin/games/slot_bet_records_page.h"
 
+#include "core/ui_kit/text_styles.h"
 #include "features/admin/games/slot_bet_record_card.h"
 
 #include "features/admin/dashboard/stat_day_picker.h"
@@ -128,7 +129,7 @@ SlotBetRecordsPage::SlotBetRecordsPage(SlotBetRecordsServices services, QWidget 
     m_errorLabel = slotPlainLabel(QString(), this);
     m_errorLabel->setObjectName(u"slotBetError"_qs);
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(u"color: %1;"_qs.arg(QColor(kSlotErrorRed).name()));
+    core::setTextColour(m_errorLabel, QColor(kSlotErrorRed));
     column->addWidget(m_errorLabel);
 
     m_body = new QStackedWidget(this);

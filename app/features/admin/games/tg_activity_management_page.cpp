@@ -5,6 +5,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "features/admin/framework/admin_dialogs.h"
@@ -581,7 +582,7 @@ QWidget *TGActivityManagementPage::buildCard(const ActivityDTO &row, QWidget *pa
         auto *line = new QHBoxLayout;
         auto *caption = core::makeTextLabel(label + u':', card);
         caption->setFixedWidth(80);
-        caption->setStyleSheet(u"color: grey;"_qs);
+        core::setTextColour(caption, QColor::fromString(u"grey"));
         line->addWidget(caption);
         auto *text = core::makeTextLabel(value, card);
         text->setTextFormat(Qt::PlainText);

@@ -2,6 +2,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "features/admin/framework/admin_number_text.h"
 #include "features/admin/framework/admin_page_state.h"
@@ -240,7 +241,7 @@ QWidget *TGPlayerRoundsPage::buildCard(const GameRoundDTO &row, QWidget *parent)
         auto *line = new QHBoxLayout;
         auto *caption = core::makeTextLabel(label + u':', card);
         caption->setFixedWidth(80);
-        caption->setStyleSheet(u"color: grey;"_qs);
+        core::setTextColour(caption, QColor::fromString(u"grey"));
         line->addWidget(caption);
         auto *text = core::makeTextLabel(value, card);
         text->setTextFormat(Qt::PlainText);

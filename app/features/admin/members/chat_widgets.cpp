@@ -637,7 +637,7 @@ MobileChatHeader::MobileChatHeader(const AdminMemberResponse &member, bool dark,
     m_back->setToolTip(core::plainToolTip(u"返回"_qs));
     m_back->setAccessibleName(u"返回"_qs);
     m_back->setAutoRaise(true);
-    m_back->setIcon(kitIcon(u"arrow_back"_qs, palette().color(QPalette::WindowText), 24));
+    m_back->setIcon(kitIcon(kitBackIconName(), palette().color(QPalette::WindowText), 24));
     m_back->setIconSize(QSize(24, 24));
     m_back->setCursor(Qt::PointingHandCursor);
     connect(m_back, &QToolButton::clicked, this, [onBack = std::move(onBack)] {

@@ -557,7 +557,7 @@ void UserManagementPage::showLoadError(std::optional<QString> error)
         text->setTextFormat(Qt::PlainText);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
-        text->setStyleSheet(u"color: #D32F2F;"_qs);
+        core::setTextColour(text, QColor(0xD3, 0x2F, 0x2F));
         column->addWidget(text);
         QPushButton *retry = makeFilledButton(l10n::catalogue().retry(), m_errorView);
         retry->setObjectName(u"userManagementRetryButton"_qs);

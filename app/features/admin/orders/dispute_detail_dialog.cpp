@@ -75,7 +75,7 @@ DisputeDetailDialog::DisputeDetailDialog(api::DisputeQueryResult detail, api::Di
         QFont font = label->font();
         font.setBold(true);
         label->setFont(font);
-        label->setStyleSheet(u"color: %1;"_qs.arg(primary.name()));
+        core::setTextColour(label, primary);
         column->addWidget(label);
     };
     const auto addRow = [&](const QString &label, const QString &value, std::optional<QColor> colour = std::nullopt) {
@@ -86,7 +86,7 @@ DisputeDetailDialog::DisputeDetailDialog(api::DisputeQueryResult detail, api::Di
         QLabel *shown = disputePlainLabel(value, content);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         if (colour)
-            shown->setStyleSheet(u"color: %1;"_qs.arg(colour->name()));
+            core::setTextColour(shown, *colour);
         line->addWidget(shown, 1);
         column->addLayout(line);
         if (!m_values.contains(label))

@@ -145,7 +145,7 @@ AdminCell sellerReplyCell(const api::Dispute &dispute)
         line->addWidget(new IconLabel(answered ? u"check_circle"_qs : u"pending"_qs, 16, colour, box));
         QLabel *label = disputePlainLabel(text, box);
         label->setWordWrap(false);
-        label->setStyleSheet(u"color: %1;"_qs.arg(colour.name()));
+        core::setTextColour(label, colour);
         line->addWidget(label);
         return box;
     });
@@ -162,7 +162,7 @@ QWidget *disputeInfoRow(const QString &label, const QString &value, QWidget *par
     QLabel *shown = disputePlainLabel(value, row);
     shown->setAlignment(Qt::AlignRight);
     if (colour)
-        shown->setStyleSheet(u"color: %1;"_qs.arg(colour->name()));
+        core::setTextColour(shown, *colour);
     line->addWidget(shown);
     return row;
 }

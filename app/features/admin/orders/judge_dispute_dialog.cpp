@@ -1,5 +1,6 @@
 #include "features/admin/orders/judge_dispute_dialog.h"
 
+#include "core/ui_kit/text_styles.h"
 #include "features/admin/framework/admin_number_text.h"
 #include "features/admin/orders/dispute_display.h"
 
@@ -69,7 +70,7 @@ JudgeDisputeDialog::JudgeDisputeDialog(QString disputeId, QWidget *parent)
     amountColumn->addWidget(m_amount);
     m_amountError = disputePlainLabel(l.refundAmountInvalid(), m_amountBox);
     m_amountError->setObjectName(u"judgeAmountError"_qs);
-    m_amountError->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
+    core::setTextColour(m_amountError, kitScheme(this).error);
     m_amountError->hide();
     amountColumn->addWidget(m_amountError);
     m_amountBox->hide();
@@ -90,7 +91,7 @@ JudgeDisputeDialog::JudgeDisputeDialog(QString disputeId, QWidget *parent)
     m_refusal = disputePlainLabel(QString(), this);
     m_refusal->setObjectName(u"judgeRefusal"_qs);
     m_refusal->setWordWrap(true);
-    m_refusal->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
+    core::setTextColour(m_refusal, kitScheme(this).error);
     m_refusal->hide();
     outer->addWidget(m_refusal);
 

@@ -424,7 +424,7 @@ QWidget *OrderManagementPage::buildCard(const api::Order &order, QWidget *parent
     auto *money = new QHBoxLayout;
     money->addWidget(new IconLabel(u"payments"_qs, 16, kitScheme(card).primary, card));
     auto *amount = ordersPlainLabel(u"$"_qs + AdminNumberText::fixed(order.orderAmount, 2), card);
-    amount->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(card).primary.name()));
+    core::setTextColour(amount, kitScheme(card).primary);
     money->addWidget(amount);
     money->addWidget(ordersPlainLabel(u"× "_qs + QString::number(orderItemSummaryTotalQuantity(order)) + u"  運費 $"_qs
                                           + AdminNumberText::fixed(order.shippingFee, 2),

@@ -1,5 +1,6 @@
 #include "features/admin/orders/process_issue_dialog.h"
 
+#include "core/ui_kit/text_styles.h"
 #include "features/admin/orders/customer_issue_display.h"
 
 #include "core/ui_kit/kit_theme.h"
@@ -38,7 +39,7 @@ ProcessIssueDialog::ProcessIssueDialog(const QString &issueId, QWidget *parent)
     outer->addWidget(m_reply);
     m_error = issuePlainLabel(u"請輸入回覆內容"_qs, this);
     m_error->setObjectName(u"processIssueError"_qs);
-    m_error->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
+    core::setTextColour(m_error, kitScheme(this).error);
     m_error->hide();
     outer->addWidget(m_error);
     m_refusal = makeFormErrorLine(this, u"processIssueRefusal"_qs);

@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -173,7 +174,13 @@ int AdminNavEntry::labelPixels(int width) const
     // a pixel or two until its longest word fits, in the selected weight, so both looks agree.
     QFont font = this->font();
     font.setWeight(QFont::DemiBold);
-    const QStringList words = m_label.split(u' ', Qt::SkipEmptyParts);
+    // The words as the line breaker sees them: a Thai or Chinese label has no spaces, yet wraps between its words.
+    QStringList words;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, m_label);
+    for (int from = 0, at = breaks.toNextBoundary(); at != -1; from = at, at = breaks.toNextBoundary()) {
+        if (const QString word = m_label.mid(from, at - from).trimmed(); !word.isEmpty())
+            words.append(word);
+    }
     for (int pixels = kNavLabelPixels; pixels > kNavLabelMinPixels; --pixels) {
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);

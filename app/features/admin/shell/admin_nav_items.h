@@ -53,6 +53,8 @@ public:
     // Whether the label shows whole at the entry's width (wrapped on to more lines where it needs them); a
     // label that is cut shows whole in its tooltip.
     bool labelShownWhole() const;
+    // The pixel size the label is drawn at.
+    int labelPixelSize() const { return labelFont().pixelSize(); }
 
 protected:
     bool event(QEvent *event) override;

@@ -336,7 +336,7 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, IAuthService &auth, QW
     column->addWidget(m_success);
     m_primary = button(QString(), u"filled"_qs, QString(), u"forgotPasswordPrimaryActionButton"_qs, content);
     column->addWidget(m_primary);
-    m_back = button(l.backToLogin(), u"text"_qs, u"arrow_back"_qs, u"forgotPasswordBackToLoginButton"_qs, content);
+    m_back = button(l.backToLogin(), u"text"_qs, kitBackIconName(), u"forgotPasswordBackToLoginButton"_qs, content);
     column->addWidget(m_back, 0, Qt::AlignHCenter);
 
     auto *layout = new QVBoxLayout(this);

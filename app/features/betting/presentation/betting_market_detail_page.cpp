@@ -81,7 +81,7 @@ BettingMarketDetailPage::BettingMarketDetailPage(api::BettingMarketsApi &markets
     auto *back = new QToolButton(this);
     back->setObjectName(u"bettingMarketDetailBackToMarketsButton"_qs);
     back->setAutoRaise(true);
-    back->setIcon(kitIcon(u"arrow_back"_qs, kitScheme(this).onSurface, 24));
+    back->setIcon(kitIcon(kitBackIconName(), kitScheme(this).onSurface, 24));
     back->setIconSize(QSize(24, 24));
     back->setToolTip(core::plainToolTip(l.bettingBackToMarkets()));
     back->setAccessibleName(l.bettingBackToMarkets());

@@ -195,7 +195,7 @@ RefundDetailPage::RefundDetailPage(AppRouter &router, api::MemberOrdersApi &orde
     column->setSpacing(0);
     auto *back = new QToolButton;
     back->setObjectName(u"refundDetailBackToOrdersButton"_qs);
-    back->setIcon(kitIcon(u"arrow_back"_qs, kitTheme(this).appBarIcon, 24));
+    back->setIcon(kitIcon(kitBackIconName(), kitTheme(this).appBarIcon, 24));
     back->setIconSize(QSize(24, 24));
     back->setToolTip(core::plainToolTip(l10n.backToOrderList()));
     back->setAccessibleName(l10n.backToOrderList());

@@ -141,7 +141,7 @@ UserOrderDetailPage::UserOrderDetailPage(AppRouter &router, UserOrderDetailPageS
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QToolButton *back = iconButton(this, u"orderDetailBackButton"_qs, u"arrow_back"_qs, l10n.backToOrderList());
+    QToolButton *back = iconButton(this, u"orderDetailBackButton"_qs, kitBackIconName(), l10n.backToOrderList());
     connect(back, &QToolButton::clicked, this, [this] {
         startDetached(leaveOrderDetail(QPointer<AppRouter>(&m_router)), u"UserOrderDetailPage.back"_qs);
     });

@@ -169,18 +169,10 @@ QWidget *riderCardColumn(QVBoxLayout **column)
     return inner;
 }
 
-// A filled button; in the dark theme the primary colour at 92 % with white text.
+// The kit's filled button: in either theme its label takes the ink that reads on the theme's primary.
 QPushButton *riderFilledButton(const QString &text, const QWidget *context, const QString &icon = {})
 {
-    QPushButton *button = makeFilledButton(text, const_cast<QWidget *>(context), icon);
-    if (kitIsDark(context)) {
-        button->setStyleSheet(
-            u"QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 8px 16px;"
-            " font-weight: 600; } QPushButton:disabled { background: %2; }"_qs.arg(
-                cssColor(withOpacity(kitScheme(context).primary, 0.92)),
-                cssColor(withOpacity(kitScheme(context).primary, 0.4))));
-    }
-    return button;
+    return makeFilledButton(text, const_cast<QWidget *>(context), icon);
 }
 
 // A block of placeholders for one information card: a heading bar, then lines stopping short by 32 each.
@@ -453,7 +445,7 @@ DeliveryOrderDetailPage::DeliveryOrderDetailPage(AppRouter &router, DeliveryOrde
     column->setSpacing(0);
     auto *back = new QToolButton;
     back->setObjectName(u"deliveryOrderDetailBackToOrdersButton"_qs);
-    back->setIcon(kitIcon(u"arrow_back"_qs, kitTheme(this).appBarIcon, 24));
+    back->setIcon(kitIcon(kitBackIconName(), kitTheme(this).appBarIcon, 24));
     back->setIconSize(QSize(24, 24));
     back->setToolTip(core::plainToolTip(l.backToDeliveryOrders()));
     back->setAccessibleName(l.backToDeliveryOrders());

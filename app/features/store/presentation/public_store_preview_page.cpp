@@ -416,7 +416,7 @@ QWidget *PublicStorePreviewPage::buildLoaded()
 {
     const auto &l = l10n::catalogue();
     const api::StoreResponseDTO &store = *m_store;
-    m_back = makeAppBarIconButton(u"arrow_back_ios_new"_qs, l.previousPage(), u"publicStoreBackButton"_qs, this);
+    m_back = makeAppBarIconButton(core::kitBackIconName(), l.previousPage(), u"publicStoreBackButton"_qs, this);
     connect(m_back, &QToolButton::clicked, this, [this] {
         if (m_router.canPop())
             m_router.pop();

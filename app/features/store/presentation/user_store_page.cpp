@@ -196,7 +196,7 @@ QWidget *UserStorePage::buildLoaded()
     const auto &l = l10n::catalogue();
     const api::StoreResponseDTO &store = *m_vm->store();
 
-    m_back = makeAppBarIconButton(u"arrow_back_ios_new"_qs, l.previousPage(), u"userStoreBackButton"_qs, this);
+    m_back = makeAppBarIconButton(core::kitBackIconName(), l.previousPage(), u"userStoreBackButton"_qs, this);
     connect(m_back, &QToolButton::clicked, this,
             [this] { core::startDetached(handleBackNavigation(), u"UserStorePage.handleBackNavigation"_qs); });
     m_contact = makeAppBarIconButton(u"chat_bubble_outline"_qs, l.contactSeller(), u"userStoreContactButton"_qs, this);

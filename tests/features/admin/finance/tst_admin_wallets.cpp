@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -632,7 +633,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
         for (const bool dark : {false, true}) {
-            for (const int width : {1280, 560})
+            for (const int width : {1280, 960, 560})
                 QTest::newRow(qPrintable(u"%1 %2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width))) << dark << width;
         }
     }
@@ -644,6 +645,17 @@ private Q_SLOTS:
         AdminColdWalletPage *page = open(width);
         QTRY_COMPARE(page->rows().size(), 3);
         QTRY_VERIFY(!m_state->isLoading());
+        // In the table, each status chip shows its whole text beside its edit button ("Available", never
+        // "Availabl").
+        if (width > 900) {
+            const QRegularExpression editName(u"^coldWalletChangeStatus_"_qs);
+            QTRY_COMPARE(page->findChildren<QToolButton *>(editName).size(), 3);
+            for (QToolButton *edit : page->findChildren<QToolButton *>(editName)) {
+                auto *chip = edit->parentWidget()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+                QVERIFY(chip);
+                QTRY_VERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->text()));
+            }
+        }
         QVERIFY(
             AdminHarness::render(page, u"admin_cold_wallets_%1_%2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width)));
         m_h.server.onJson("POST", "/admin/staking/interest-records",

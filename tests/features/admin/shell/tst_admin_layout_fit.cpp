@@ -100,10 +100,18 @@ private Q_SLOTS:
         }());
         QStringList cut;
         int entries = 0;
+        // A Thai label wrapped on to more lines keeps the size of the one-line labels: its words are those the
+        // line breaker finds, not the runs between spaces (a Thai label has none).
+        int oneLinePixels = 0;
+        QList<AdminNavEntry *> wrapped;
         for (AdminNavEntry *entry : sidebar->findChildren<AdminNavEntry *>()) {
             if (!entry->isVisibleTo(sidebar) || entry->label().isEmpty() || entry->width() <= 70)
                 continue;
             ++entries;
+            if (entry->height() > entry->sizeHint().height())
+                wrapped.append(entry);
+            else
+                oneLinePixels = qMax(oneLinePixels, entry->labelPixelSize());
             // Every label, group titles too, reads whole: wrapped where it needs more lines, never cut.
             if (!entry->labelShownWhole())
                 cut << entry->label();
@@ -117,6 +125,11 @@ private Q_SLOTS:
         }
         QVERIFY(entries > 10);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_qs)));
+        QStringList smaller;
+        for (AdminNavEntry *entry : std::as_const(wrapped))
+            if (locale == u"th" && entry->labelPixelSize() < oneLinePixels)
+                smaller << u"%1 (%2 px)"_qs.arg(entry->label()).arg(entry->labelPixelSize());
+        QVERIFY2(smaller.isEmpty(), qPrintable(smaller.join(u", "_qs)));
         QVERIFY(AdminHarness::render(
             m_h.view.get(), u"admin_sidebar_%1_%2_%3"_qs.arg(locale, dark ? u"dark"_qs : u"light"_qs).arg(width)));
     }
@@ -176,6 +189,7 @@ private Q_SLOTS:
             {"statistics", AdminNavType::statistics},
             {"disputes", AdminNavType::disputes},
             {"orders", AdminNavType::orders},
+            {"products", AdminNavType::products},
         };
         for (const char *locale : {"en", "th"})
             for (int width : {1000, 1400})

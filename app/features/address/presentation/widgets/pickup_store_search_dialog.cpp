@@ -263,7 +263,7 @@ QWidget *PickupStoreSearchDialog::buildForm()
     auto *text = core::makeTextLabel(m_searchButton);
     text->setObjectName(u"pickupStoreSearchButtonText"_qs);
     text->setTextFormat(Qt::PlainText);
-    text->setStyleSheet(u"color: %1;"_qs.arg(cssColor(kitScheme(this).onPrimary)));
+    core::setTextColour(text, kitScheme(this).onPrimary);
     inner->addWidget(text);
     inner->addStretch(1);
     connect(m_searchButton, &QPushButton::clicked, this, &PickupStoreSearchDialog::startSearch);

@@ -216,7 +216,7 @@ CartPage::CartPage(core::AppRouter &router, CartPageServices services, QWidget *
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    m_back = barButton(u"arrow_back_ios_new"_qs, l.back(), l.cartBackSemantics(), u"cartBackButton"_qs, this);
+    m_back = barButton(core::kitBackIconName(), l.back(), l.cartBackSemantics(), u"cartBackButton"_qs, this);
     connect(m_back, &QToolButton::clicked, this, &CartPage::closePage);
     m_selectionButton = barButton(u"checklist"_qs, l.cartOpenSelectionMode(), l.cartOpenSelectionMode(),
                                   u"cartSelectionModeButton"_qs, this);

@@ -50,7 +50,7 @@ ChatAppBar::ChatAppBar(std::optional<QString> partnerName, std::optional<QString
     m_back = new QToolButton(this);
     m_back->setObjectName(u"chatAppBarBack"_qs);
     m_back->setAutoRaise(true);
-    m_back->setIcon(core::kitIcon(u"arrow_back"_qs, scheme.onSurface, 24));
+    m_back->setIcon(core::kitIcon(core::kitBackIconName(), scheme.onSurface, 24));
     m_back->setIconSize(QSize(24, 24));
     m_back->setFixedSize(48, 48);
     m_back->setToolTip(core::plainToolTip(l.cartBackSemantics()));

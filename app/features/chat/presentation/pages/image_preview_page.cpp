@@ -68,7 +68,7 @@ ImagePreviewPage::ImagePreviewPage(QString imageUrl, QString title, QWidget *par
     m_bar->setPalette(barPalette);
     auto *bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(4, 0, 4, 0);
-    m_back = previewBarButton(u"imagePreviewBack"_qs, u"arrow_back"_qs, l.cartBackSemantics(), m_bar);
+    m_back = previewBarButton(u"imagePreviewBack"_qs, core::kitBackIconName(), l.cartBackSemantics(), m_bar);
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     bar->addWidget(m_back);
     core::TextStyleSpec heading = core::UIText::headingMedium(this);

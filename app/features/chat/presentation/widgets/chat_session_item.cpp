@@ -177,7 +177,7 @@ void showChatConfirmation(QWidget *host, const QString &objectName, const QStrin
     buttons->addWidget(cancel);
     QPushButton *confirm = core::makeTextButton(confirmText, dialog);
     confirm->setObjectName(objectName + u"Confirm"_qs);
-    confirm->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(core::cssColor(confirmColour)));
+    core::setButtonInk(confirm, confirmColour);
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, onConfirm = std::move(onConfirm)] {
         dialog->accept();
         onConfirm();

@@ -182,7 +182,7 @@ CheckoutPage::CheckoutPage(core::AppRouter &router, CheckoutPageServices service
 
     auto *back = new QToolButton(this);
     back->setObjectName(u"checkoutBackButton"_qs);
-    back->setIcon(core::kitIcon(u"arrow_back"_qs, core::kitScheme(this).onSurface, 22));
+    back->setIcon(core::kitIcon(core::kitBackIconName(), core::kitScheme(this).onSurface, 22));
     back->setIconSize(QSize(22, 22));
     back->setAutoRaise(true);
     back->setToolTip(core::plainToolTip(l.checkoutBackToCart()));
@@ -1172,7 +1172,7 @@ void CheckoutPage::showCheckoutPreviewBlockDialog(const QStringList &messages)
 QWidget *CheckoutPage::buildEmptyState()
 {
     const auto &l = l10n::catalogue();
-    QPushButton *back = core::makeFilledButton(l.checkoutBackToCart(), this, u"arrow_back"_qs);
+    QPushButton *back = core::makeFilledButton(l.checkoutBackToCart(), this, core::kitBackIconName());
     back->setObjectName(u"checkoutEmptyBackButton"_qs);
     connect(back, &QPushButton::clicked, this, &CheckoutPage::closePage);
     auto *panel = new core::FrontstageStatePanel(u"shopping_cart_checkout"_qs, l.checkoutEmptyTitle(),

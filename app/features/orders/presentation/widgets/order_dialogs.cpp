@@ -69,7 +69,7 @@ QDialog *showCancelOrderDialog(QWidget *context, std::function<void()> onConfirm
     QPushButton *confirm = makeTextButton(l10n.withdrawConfirm(), dialog);
     confirm->setObjectName(u"cancelOrderDialogConfirmButton"_qs);
     confirm->setAccessibleName(l10n.confirmCancelOrderSemantics());
-    confirm->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(cssColor(kitScheme(context).error)));
+    core::setButtonInk(confirm, kitScheme(context).error);
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, onConfirm = std::move(onConfirm)] {
         dialog->accept();
         if (onConfirm)

@@ -184,7 +184,7 @@ void FavoritesPage::showClearAllDialog()
     QPushButton *confirm = core::makeTextButton(l.confirm(), dialog);
     confirm->setObjectName(u"clearFavoritesConfirmButton"_qs);
     confirm->setAccessibleName(confirm->text());
-    confirm->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(core::cssColor(core::kitScheme(this).error)));
+    core::setButtonInk(confirm, core::kitScheme(this).error);
     connect(confirm, &QPushButton::clicked, this, [this, dialog] {
         dialog->accept();
         m_actions.launch(clearAll(), u"FavoritesPage.clearAll"_qs);

@@ -134,7 +134,7 @@ ProductPurchaseConfirmPage::ProductPurchaseConfirmPage(core::AppRouter &router, 
     m_layout->setSpacing(0);
     auto *back = new QToolButton(this);
     back->setObjectName(u"purchaseConfirmBackButton"_qs);
-    back->setIcon(core::kitIcon(u"arrow_back"_qs, scheme.onSurface, 22));
+    back->setIcon(core::kitIcon(core::kitBackIconName(), scheme.onSurface, 22));
     back->setIconSize(QSize(22, 22));
     back->setAutoRaise(true);
     back->setToolTip(core::plainToolTip(l.back()));

@@ -156,7 +156,7 @@ void ProductSearchPage::buildAppBar()
     m_back->setObjectName(QStringLiteral("productSearchBackButton"));
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setIcon(kitIcon(QStringLiteral("arrow_back_ios_new"), scheme.onSurface, 20));
+    m_back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 20));
     connect(m_back, &QToolButton::clicked, this, [this] {
         // The whole stack gives way to the buyer home, so whoever pushed this page gets no value.
         QList<PageRouteInfo> home;

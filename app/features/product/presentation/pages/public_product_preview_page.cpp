@@ -279,7 +279,7 @@ QWidget *PublicProductPreviewPage::buildProduct(const api::Product &product)
     toolRow->setContentsMargins(8, 8, 8, 8);
     m_back = new QToolButton(toolbar);
     m_back->setObjectName(u"publicProductPreviewBackButton"_qs);
-    m_back->setIcon(core::kitIcon(u"arrow_back_ios_new"_qs, scheme.onSurface, 16));
+    m_back->setIcon(core::kitIcon(core::kitBackIconName(), scheme.onSurface, 16));
     m_back->setIconSize(QSize(16, 16));
     m_back->setToolTip(core::plainToolTip(l.back()));
     m_back->setAccessibleName(l.back());

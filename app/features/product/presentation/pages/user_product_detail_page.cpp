@@ -576,7 +576,7 @@ QWidget *UserProductDetailPage::buildProductNotFoundScreen()
     m_favoriteButton = nullptr;
     m_scroll = nullptr;
     const auto &l = l10n::catalogue();
-    QPushButton *back = makeFilledButton(l.backToProductList(), this, u"arrow_back"_qs);
+    QPushButton *back = makeFilledButton(l.backToProductList(), this, kitBackIconName());
     back->setObjectName(u"productNotFoundBackButton"_qs);
     connect(back, &QPushButton::clicked, this, [this] { handleBackNavigation(); });
     auto *panel = new FrontstageStatePanel(u"search_off"_qs, l.productNotExist(), l.productNotFoundDescription(),
@@ -711,8 +711,8 @@ QWidget *UserProductDetailPage::buildImageActionButton(const QString &icon, cons
 
 QWidget *UserProductDetailPage::buildBackButton()
 {
-    QWidget *back =
-        buildImageActionButton(u"arrow_back"_qs, u"userProductDetailBackButton"_qs, l10n::catalogue().back(), QColor());
+    QWidget *back = buildImageActionButton(kitBackIconName(), u"userProductDetailBackButton"_qs,
+                                           l10n::catalogue().back(), QColor());
     connect(static_cast<QToolButton *>(back), &QToolButton::clicked, this, [this] { handleBackNavigation(); });
     return back;
 }

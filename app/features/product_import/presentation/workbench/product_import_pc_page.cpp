@@ -175,7 +175,7 @@ QWidget *ProductImportPCPage::buildWorkbench()
 
     QPointer<core::AppRouter> router(m_services.router);
     core::PaintedToolButton *back =
-        pcBarButton(u"arrow_back_ios_new"_qs, l.cartBackSemantics(), l.previousPage(), u"pcImportBackButton"_qs, this);
+        pcBarButton(core::kitBackIconName(), l.cartBackSemantics(), l.previousPage(), u"pcImportBackButton"_qs, this);
     connect(back, &QToolButton::clicked, this, [router] {
         if (router)
             router->pop();

@@ -1,4 +1,6 @@
 #include "features/profile/presentation/pages/account_bindings_page.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/text_styles.h"
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "features/profile/presentation/pages/account_bindings/account_binding_dialogs.h"
@@ -106,8 +108,7 @@ QWidget *providerItem(const QString &name, const QString &icon, const QString &t
     auto *texts = new QVBoxLayout;
     texts->addWidget(bold(title, item));
     QLabel *detail = plain(subtitle, item, u"providerSubtitle"_qs);
-    detail->setStyleSheet(
-        u"color:%1;"_qs.arg(isBound ? theme.colorScheme.primary.name() : theme.colorScheme.onSurfaceVariant.name()));
+    core::setTextColour(detail, isBound ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant);
     texts->addWidget(detail);
     row->addLayout(texts, 1);
     if (isBound) {
@@ -309,8 +310,8 @@ AccountBindingsPage::AccountBindingsPage(AccountBindingsServices services, QWidg
     setObjectName(u"accountBindingsPage"_qs);
     const auto &l = l10n::catalogue();
     QVBoxLayout *outer = subpageColumn(this);
-    QToolButton *back = iconButton(u"arrow_back_ios_new"_qs, l.cartBackSemantics(),
-                                   ThemeHelper::themeOf(this).colorScheme.onSurface, this);
+    QToolButton *back =
+        iconButton(kitBackIconName(), l.cartBackSemantics(), ThemeHelper::themeOf(this).colorScheme.onSurface, this);
     back->setObjectName(u"backButton"_qs);
     QPointer<AccountBindingsPage> self(this);
     connect(back, &QToolButton::clicked, this, [self] {
@@ -509,7 +510,7 @@ QWidget *AccountBindingsPage::buildEmailSection()
     } else {
         box->setObjectName(u"emailUnboundCase"_qs);
         QLabel *unbound = plain(l.unbound(), box, u"emailStatus"_qs);
-        unbound->setStyleSheet(u"color:%1;"_qs.arg(theme.colorScheme.onSurfaceVariant.name()));
+        core::setTextColour(unbound, theme.colorScheme.onSurfaceVariant);
         layout->addWidget(unbound);
         QPushButton *bind = makeFilledButton(l.bindEmail(), box, u"add"_qs);
         bind->setObjectName(u"bindEmailButton"_qs);
@@ -627,7 +628,7 @@ QWidget *AccountBindingsPage::buildWalletSection()
         auto *texts = new QVBoxLayout;
         texts->addWidget(bold(l.noWalletBindingData(), empty));
         QLabel *description = plain(l.noWalletBindingDataDescription(), empty);
-        description->setStyleSheet(u"color:%1;"_qs.arg(theme.colorScheme.onSurfaceVariant.name()));
+        core::setTextColour(description, theme.colorScheme.onSurfaceVariant);
         texts->addWidget(description);
         row->addLayout(texts, 1);
         layout->addWidget(empty);

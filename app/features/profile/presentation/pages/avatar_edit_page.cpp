@@ -1,4 +1,6 @@
 #include "features/profile/presentation/pages/avatar_edit_page.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/text_styles.h"
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/async/attempt.h"
@@ -83,7 +85,7 @@ AvatarEditPage::AvatarEditPage(std::optional<QString> currentAvatarUrl, AvatarEd
     const auto &l = l10n::catalogue();
     auto *back = new QPushButton(this);
     back->setObjectName(u"backButton"_qs);
-    back->setIcon(materialIcon(u"arrow_back_ios_new"_qs));
+    back->setIcon(materialIcon(kitBackIconName()));
     back->setToolTip(core::plainToolTip(l.cartBackSemantics()));
     back->setAccessibleName(l.cartBackSemantics());
     back->setFixedSize(36, 36);
@@ -188,7 +190,7 @@ void AvatarEditPage::rebuild()
     heading->addWidget(new IconLabel(u"info_outline"_qs, 18, theme.colorScheme.primary, usage));
     auto *headingText = core::makeTextLabel(l.avatarUsageInstructions(), usage);
     headingText->setTextFormat(Qt::PlainText);
-    headingText->setStyleSheet(u"color:%1;"_qs.arg(theme.colorScheme.primary.name()));
+    core::setTextColour(headingText, theme.colorScheme.primary);
     heading->addWidget(headingText, 1);
     usageLayout->addLayout(heading);
     auto *description = core::makeTextLabel(l.avatarUsageDescription(), usage);

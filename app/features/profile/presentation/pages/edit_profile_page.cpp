@@ -1,4 +1,5 @@
 #include "features/profile/presentation/pages/edit_profile_page.h"
+#include "core/ui_kit/kit_theme.h"
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/async/attempt.h"
@@ -70,7 +71,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     QVBoxLayout *outer = subpageColumn(this);
     auto *back = new QPushButton(this);
     back->setObjectName(u"backButton"_qs);
-    back->setIcon(materialIcon(u"arrow_back_ios_new"_qs));
+    back->setIcon(materialIcon(kitBackIconName()));
     back->setToolTip(core::plainToolTip(l.cartBackSemantics()));
     back->setAccessibleName(l.cartBackSemantics());
     back->setFixedSize(36, 36);

@@ -259,7 +259,7 @@ SellerOrderDetailPage::SellerOrderDetailPage(AppRouter &router, SellerOrderDetai
 
     auto *back = new QToolButton;
     back->setObjectName(u"sellerOrderDetailBackButton"_qs);
-    back->setIcon(kitIcon(u"arrow_back"_qs, kitTheme(this).appBarIcon, 24));
+    back->setIcon(kitIcon(kitBackIconName(), kitTheme(this).appBarIcon, 24));
     back->setIconSize(QSize(24, 24));
     back->setToolTip(core::plainToolTip(l10n.backToOrderList()));
     back->setAccessibleName(l10n.backToOrderList());

@@ -195,7 +195,7 @@ QWidget *SellerStorefrontHomePreviewPage::buildEmptyPanel()
         " font-weight: 600; }"_qs.arg(cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer)));
     m_reload->setIcon(kitIcon(u"refresh"_qs, scheme.onSecondaryContainer, 18));
     connect(m_reload, &QPushButton::clicked, this, &SellerStorefrontHomePreviewPage::startFallback);
-    m_previous = makeFilledButton(l.previousPage(), body, u"arrow_back"_qs);
+    m_previous = makeFilledButton(l.previousPage(), body, kitBackIconName());
     m_previous->setObjectName(u"storefrontHomePreviewPreviousButton"_qs);
     connect(m_previous, &QPushButton::clicked, this, &SellerStorefrontHomePreviewPage::goBackToHome);
     auto *panel = new FrontstageStatePanel(u"preview"_qs, l.storefrontHomePreviewEmptyTitle(),

@@ -122,7 +122,7 @@ StoreFlexibleSpace::StoreFlexibleSpace(api::StoreResponseDTO store, QWidget *par
     m_name->setMinimumWidth(0);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (hasCover()) {
-        m_name->setStyleSheet(u"color: white;"_qs);
+        core::setTextColour(m_name, QColor(Qt::white));
         addShadow(m_name);
     }
     column->addWidget(m_name);
@@ -145,7 +145,7 @@ StoreFlexibleSpace::StoreFlexibleSpace(api::StoreResponseDTO store, QWidget *par
     QFont small = m_status->font();
     small.setPixelSize(11);
     m_status->setFont(small);
-    m_status->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(statusColour)));
+    core::setTextColour(m_status, statusColour);
     row->addWidget(m_status);
     if (hasCover()) {
         // Over a picture the coloured status could not be read (dark on teal or brown covers): it sits on a dark
@@ -153,7 +153,7 @@ StoreFlexibleSpace::StoreFlexibleSpace(api::StoreResponseDTO store, QWidget *par
         statusRow->setAttribute(Qt::WA_StyledBackground, true);
         statusRow->setStyleSheet(u"#storeStatus { background: rgba(0, 0, 0, 153); border-radius: 10px; }"_qs);
         row->setContentsMargins(8, 3, 10, 3);
-        m_status->setStyleSheet(u"color: white;"_qs);
+        core::setTextColour(m_status, QColor(Qt::white));
     }
     column->addWidget(statusRow, 0, Qt::AlignHCenter);
     column->addStretch(1);

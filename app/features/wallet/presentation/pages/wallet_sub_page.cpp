@@ -65,7 +65,7 @@ WalletSubPage::WalletSubPage(const QString &objectName, const QString &title, st
 
     auto *back = new QToolButton;
     back->setObjectName(u"walletBackButton"_qs);
-    back->setIcon(kitIcon(u"arrow_back"_qs, kitScheme(this).onSurface, 22));
+    back->setIcon(kitIcon(kitBackIconName(), kitScheme(this).onSurface, 22));
     back->setAutoRaise(true);
     back->setToolTip(core::plainToolTip(l.back()));
     back->setAccessibleName(l.walletBackSemantics());
@@ -294,7 +294,7 @@ QPushButton *walletDialogButton(const WalletDialogButton &spec, QWidget *dialog)
                 u"QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 16px; }"_qs.arg(
                     spec.colour->name()));
         else
-            button->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(spec.colour->name()));
+            core::setButtonInk(button, *spec.colour);
     }
     return button;
 }

@@ -116,7 +116,7 @@ void showChatDeleteMessageConfirmation(QWidget *context, std::function<void()> o
     buttons->addWidget(cancel);
     QPushButton *confirm = core::makeTextButton(l.delete_(), dialog);
     confirm->setObjectName(u"chatDeleteMessageConfirm"_qs);
-    confirm->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(core::cssColor(scheme.error)));
+    core::setButtonInk(confirm, scheme.error);
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, onConfirm = std::move(onConfirm)] {
         dialog->accept();
         if (onConfirm)

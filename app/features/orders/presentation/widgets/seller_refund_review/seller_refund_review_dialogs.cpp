@@ -169,7 +169,7 @@ ApproveRefundDialog::ApproveRefundDialog(QWidget *context, Input input,
         QPushButton *add = makeOutlinedButton(l10n.addAddress(), context, u"add"_qs);
         add->setObjectName(u"returnAddressAddButton"_qs);
         add->setAccessibleName(l10n.addAddress());
-        add->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(cssColor(scheme.tertiary)));
+        core::setButtonInk(add, scheme.tertiary);
         connect(add, &QPushButton::clicked, this, [this] {
             std::function<void()> onAdd = m_onAddAddress;
             reject();

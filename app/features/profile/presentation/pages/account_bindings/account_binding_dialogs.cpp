@@ -270,7 +270,7 @@ QDialog *showAccountUnbindDialog(AuthService &auth, QWidget *context, std::funct
     QHBoxLayout *row = buttonRow(dialog);
     QPushButton *cancel = addButton(dialog, row, u"cancelButton"_qs, l.cancel(), l.cancel());
     QPushButton *confirm = addButton(dialog, row, u"confirmButton"_qs, l.withdrawConfirm(), l.withdrawConfirm());
-    confirm->setStyleSheet(u"color:%1;"_qs.arg(ThemeHelper::themeOf(context).colorScheme.error.name()));
+    core::setButtonInk(confirm, ThemeHelper::themeOf(context).colorScheme.error);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QPointer<QDialog> guard(dialog);
     QPointer<QWidget> opener(context);

@@ -1,5 +1,6 @@
 #include "features/profile/presentation/pages/profile/profile_actions.h"
 
+#include "core/ui_kit/text_styles.h"
 #include "features/profile/presentation/pages/profile_page.h"
 #include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
 #include "features/profile/presentation/state/profile_data.h"
@@ -110,7 +111,7 @@ QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString labe
                                                  QFont font = line->font();
                                                  font.setPixelSize(12);
                                                  line->setFont(font);
-                                                 line->setStyleSheet(u"color:%1;"_qs.arg(muted.name(QColor::HexArgb)));
+                                                 core::setTextColour(line, muted);
                                              }
                                          });
     co_return co_await awaitDialog(dialog);

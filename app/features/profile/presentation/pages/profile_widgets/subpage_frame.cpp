@@ -1,6 +1,7 @@
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 
 #include <QPalette>
@@ -27,7 +28,7 @@ QToolButton *subpageBackButton(QWidget *page, const QString &label, std::functio
 {
     auto *back = new QToolButton(page);
     back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(materialIcon(QStringLiteral("arrow_back_ios_new")));
+    back->setIcon(materialIcon(kitBackIconName()));
     back->setToolTip(core::plainToolTip(label));
     back->setAccessibleName(label);
     // The page is the context: no click reaches a page that is gone.

@@ -79,7 +79,7 @@ TransactionDetailPage::TransactionDetailPage(api::DefaultApi &api, AppRouter &ro
     auto *back = new QToolButton(this);
     back->setObjectName(u"transactionDetailBackToListButton"_qs);
     back->setAutoRaise(true);
-    back->setIcon(kitIcon(u"arrow_back"_qs, kitScheme(this).onSurface, 24));
+    back->setIcon(kitIcon(kitBackIconName(), kitScheme(this).onSurface, 24));
     back->setIconSize(QSize(24, 24));
     back->setToolTip(core::plainToolTip(l.transactionBackToList()));
     back->setAccessibleName(l.transactionBackToList());
@@ -175,7 +175,7 @@ QWidget *TransactionDetailPage::buildLoading()
 QWidget *TransactionDetailPage::buildNotFound()
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
-    QPushButton *back = makeFilledButton(l.transactionBackToList(), this, u"arrow_back"_qs);
+    QPushButton *back = makeFilledButton(l.transactionBackToList(), this, kitBackIconName());
     back->setObjectName(u"transactionDetailBackActionButton"_qs);
     connect(back, &QPushButton::clicked, this, &TransactionDetailPage::goBack);
     auto *panel =
