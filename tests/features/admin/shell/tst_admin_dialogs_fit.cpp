@@ -133,14 +133,32 @@ private Q_SLOTS:
         }
         auto *scroll = dialog->findChild<QScrollArea *>();
         QVERIFY(scroll);
-        // Every field is wholly beside the scroll bar, never under it.
-        const int viewport = scroll->viewport()->width();
-        for (auto *field : scroll->widget()->findChildren<core::AppTextField *>()) {
-            const QRect at(field->mapTo(scroll->viewport(), QPoint()), field->size());
-            QVERIFY2(at.left() >= 0 && at.right() < viewport,
-                     qPrintable(
-                         u"%1 %2..%3 of %4"_qs.arg(field->objectName()).arg(at.left()).arg(at.right()).arg(viewport)));
-        }
+        // Every field is wholly beside the scroll bar, never under it: as opened, and once every field shows
+        // its error (the body grows and scrolls).
+        const auto cutFields = [scroll] {
+            QStringList cut;
+            const QScrollBar *bar = scroll->verticalScrollBar();
+            const int right = bar->isVisible() ? bar->mapTo(scroll, QPoint()).x() : scroll->viewport()->width();
+            for (QWidget *field : scroll->widget()->findChildren<QWidget *>()) {
+                if (!field->isVisible()
+                    || !(qobject_cast<core::AppTextField *>(field) || qobject_cast<QAbstractButton *>(field)))
+                    continue;
+                const QRect at(field->mapTo(scroll, QPoint()), field->size());
+                if (at.left() < 0 || at.right() >= right)
+                    cut << u"%1 %2..%3 of %4"_qs.arg(field->objectName()).arg(at.left()).arg(at.right()).arg(right);
+            }
+            return cut;
+        };
+        QVERIFY2(cutFields().isEmpty(), qPrintable(cutFields().join(u", "_qs)));
+        for (auto *field : scroll->widget()->findChildren<core::AppTextField *>())
+            field->setText(QString());
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(dialog->isVisible());
+        QTRY_VERIFY2(cutFields().isEmpty(), qPrintable(cutFields().join(u", "_qs)));
+        for (QPushButton *button : {dialog->confirmButton(), dialog->cancelButton()})
+            QVERIFY(dialog->rect().contains(QRect(button->mapTo(dialog, QPoint()), button->size())));
+        QVERIFY(dialog->height() <= kDialogsFitHeight);
         dialog->reject();
     }
 
