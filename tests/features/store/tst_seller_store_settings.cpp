@@ -677,12 +677,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("windowHeight");
         QTest::addColumn<bool>("pick");
         QTest::addColumn<bool>("scrolls");
-        QTest::newRow("a tall window: no scrolling") << u"logo"_qs << 900 << false << false;
-        QTest::newRow("a short window: within it") << u"logo"_qs << 420 << false << true;
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("a tall window: no scrolling") << u"logo"_qs << 900 << false << false << u"en"_qs;
+        QTest::newRow("a short window: within it") << u"logo"_qs << 420 << false << true << u"en"_qs;
         // A picked picture adds its preview and the upload button: the dialog grows to hold them.
-        QTest::newRow("cover picked, tall window") << u"cover"_qs << 950 << true << true;
-        QTest::newRow("avatar picked, tall window") << u"logo"_qs << 950 << true << false;
-        QTest::newRow("cover picked, short window") << u"cover"_qs << 500 << true << true;
+        QTest::newRow("cover picked, tall window") << u"cover"_qs << 950 << true << true << u"en"_qs;
+        QTest::newRow("avatar picked, tall window") << u"logo"_qs << 950 << true << false << u"en"_qs;
+        QTest::newRow("cover picked, short window") << u"cover"_qs << 500 << true << true << u"en"_qs;
+        // The console's smallest window: the picked avatar's Cancel and Upload stay in view.
+        QTest::newRow("avatar picked, 1000x700, en") << u"logo"_qs << 700 << true << true << u"en"_qs;
+        QTest::newRow("avatar picked, 1000x700, th") << u"logo"_qs << 700 << true << true << u"th"_qs;
     }
     void theUploadDialogFitsWhatItShows()
     {
@@ -690,6 +694,9 @@ private Q_SLOTS:
         QFETCH(int, windowHeight);
         QFETCH(bool, pick);
         QFETCH(bool, scrolls);
+        QFETCH(QString, locale);
+        l10n::LocalizationsScope::instance().setLocale(locale);
+        auto restore = qScopeGuard([] { l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
         SellerStoreSettingsPage *page = openPage();
         m_window->resize(1000, windowHeight);
         QVERIFY(loaded(page));

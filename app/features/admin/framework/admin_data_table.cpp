@@ -723,10 +723,21 @@ bool AdminDataTable::measureContents()
                 const AdminCell *found = m_model->cell(row, at);
                 if (found && found->kind == AdminCell::Kind::widget && found->width > 0)
                     widths[at] = qMax(widths[at], std::ceil(found->width) + 2 * kTableCellInset);
+                if (found && found->kind == AdminCell::Kind::widget && found->makeWidget && row == 0) {
+                    // A row's buttons need their whole width: measured on a widget of the first row, built
+                    // aside and dropped, as the cell itself exists only once its row is in view.
+                    QWidget holder;
+                    holder.setFont(tableCellFont(this, false));
+                    if (QWidget *probe = found->makeWidget(&holder))
+                        widths[at] = qMax(widths[at], qreal(probe->sizeHint().width()));
+                    continue;
+                }
                 if (!found || found->kind == AdminCell::Kind::widget || found->text.isEmpty())
                     continue;
-                const qreal need =
+                qreal need =
                     std::ceil(cell.horizontalAdvance(found->text)) + (found->kind == AdminCell::Kind::chip ? 16 : 0);
+                if (m_columns[at].cutsLongText && m_columns[at].width)
+                    need = qMin(need, *m_columns[at].width);
                 widths[at] = qMax(widths[at], need);
             }
         }
@@ -825,13 +836,16 @@ void AdminDataTable::setRowSelected(int row, bool selected)
 
 void AdminDataTable::fitHeight()
 {
+    const int rowsHeight = int(AdminTableWidths::kHeaderHeight) + m_model->rowCount() * AdminTableWidths::kRowHeight;
     if (m_scrollVertically) {
+        // No taller than its rows: the strip of a table wider than its room sits under them, not at the foot of
+        // an empty stretch.
         m_view->setMinimumHeight(0);
-        m_view->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_view->setMaximumHeight(m_model->rowCount() > 0 ? rowsHeight : QWIDGETSIZE_MAX);
         return;
     }
     // As tall as its rows: the column around it scrolls.
-    m_view->setFixedHeight(int(AdminTableWidths::kHeaderHeight) + m_model->rowCount() * AdminTableWidths::kRowHeight);
+    m_view->setFixedHeight(rowsHeight);
 }
 
 void AdminDataTable::onHeaderClicked(int section)
@@ -907,7 +921,16 @@ void AdminDataTable::requestWidth()
     if (m_lastTableWidth && m_lastViewportWidth && *m_lastViewportWidth == m_viewportWidth && m_viewportWidth > 0) {
         m_tableWidth = *m_lastTableWidth;
     } else {
-        const qreal natural = AdminTableWidths::naturalWidth(m_columns, m_contentWidths);
+        qreal natural = AdminTableWidths::naturalWidth(m_columns, m_contentWidths);
+        // Short of room, the columns without a width of their own give up what their texts do not need and those
+        // that cut their texts narrow before the table scrolls sideways: the row's actions at its end stay in view.
+        qreal give = cuttableRoom();
+        for (qsizetype at = 0; at < m_columns.size(); ++at) {
+            if (!m_columns[at].width)
+                give += qMax(0.0, AdminTableWidths::kDefaultColumnWidth - m_contentWidths.value(at, 0));
+        }
+        if (m_viewportWidth > 0 && natural > m_viewportWidth && give > 0)
+            natural = qMax(m_viewportWidth, natural - give);
         m_tableWidth = AdminTableWidths::clampedWidth(natural, m_viewportWidth);
         m_lastViewportWidth = m_viewportWidth;
         m_lastTableWidth = m_tableWidth;
@@ -926,6 +949,16 @@ void AdminDataTable::requestWidth()
         updateScrollState();
         Q_EMIT widthSettled();
     });
+}
+
+qreal AdminDataTable::cuttableRoom() const
+{
+    qreal room = 0;
+    for (const AdminDataTableColumn &column : m_columns) {
+        if (column.cutsLongText && column.width)
+            room += kCuttableShare * *column.width;
+    }
+    return room;
 }
 
 void AdminDataTable::applyColumnWidths()
@@ -967,6 +1000,17 @@ void AdminDataTable::applyColumnWidths()
             for (int at = 0; at < count; ++at) {
                 if (!m_columns[at].width)
                     inner[at] -= taken * qMax(0.0, inner[at] - need[at]) / slack;
+            }
+        }
+        extra += taken;
+    }
+    if (extra < 0) {
+        const qreal room = cuttableRoom();
+        const qreal taken = qMin(room, -extra);
+        if (room > 0) {
+            for (int at = 0; at < count; ++at) {
+                if (m_columns[at].cutsLongText && m_columns[at].width)
+                    inner[at] -= taken * kCuttableShare * *m_columns[at].width / room;
             }
         }
         extra += taken;

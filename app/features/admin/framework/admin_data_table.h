@@ -59,6 +59,9 @@ struct AdminDataTableColumn {
     bool sortable = false;
     // The column's fixed width; none lets it share the table's room.
     std::optional<qreal> width;
+    // With a width: a longer text is cut there (whole in its tooltip) rather than widen the table, and where the
+    // table is wider than its room the column narrows by up to two fifths before the table scrolls sideways.
+    bool cutsLongText = false;
     // Kept for the page's own use; the table reads none of these.
     Qt::Alignment alignment = Qt::AlignLeft;
     std::optional<int> columnIndex;
@@ -228,6 +231,8 @@ class AdminDataTable : public QWidget
     Q_OBJECT
 
 public:
+    // The share of its width a column that cuts its texts gives up where room is short.
+    static constexpr qreal kCuttableShare = 0.4;
     explicit AdminDataTable(QWidget *parent = nullptr);
     ~AdminDataTable() override;
 
@@ -279,6 +284,8 @@ protected:
 
 private:
     void applyColumnWidths();
+    // What the columns that cut their texts may give up together.
+    qreal cuttableRoom() const;
     // Measures the columns' content widths; true when they changed.
     bool measureContents();
     void updateScrollState();

@@ -32,18 +32,6 @@ namespace {
 // A statistic card's minimum and maximum width from before the narrow grid stretched it.
 constexpr const char *kBaseCardWidths = "porluCardWidths";
 
-QScrollArea *baseHorizontalStrip(QWidget *content)
-{
-    auto *strip = new QScrollArea;
-    strip->setFrameShape(QFrame::NoFrame);
-    strip->setWidgetResizable(true);
-    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    strip->setWidget(content);
-    strip->setFixedHeight(content->sizeHint().height() + 12);
-    return strip;
-}
-
 // The narrow window's fold line of the query form.
 class QueryFoldLine : public QWidget
 {
@@ -384,13 +372,13 @@ void BaseManagementPageFrame::arrange(bool narrow)
     if (!m_filterItems.isEmpty()) {
         auto *items = new QWidget;
         items->setObjectName(u"adminFilterBar"_qs);
-        auto *row = new QHBoxLayout(items);
+        // Wrapped on to further lines where the window is narrower than the row: a strip scrolling sideways
+        // hid its last fields and buttons.
+        auto *row = new core::FlowLayout(items, 16, 8, false);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(16);
         for (const QPointer<QWidget> &item : std::as_const(m_filterItems))
             row->addWidget(item);
-        row->addStretch(1);
-        column->addWidget(baseHorizontalStrip(items));
+        column->addWidget(items);
     }
     if (!m_queryViews.isEmpty()) {
         auto *form = new QWidget;

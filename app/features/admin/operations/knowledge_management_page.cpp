@@ -424,10 +424,11 @@ QWidget *KnowledgeManagementPage::buildPendingTab()
     m_pendingView->setObjectName(u"pendingDataView"_qs);
     m_pendingView->setColumns({
         AdminDataTableColumn{.label = u"ID"_qs, .width = 70, .fieldKey = u"id"_qs},
-        AdminDataTableColumn{.label = l.issue(), .width = 280, .fieldKey = u"question"_qs},
-        AdminDataTableColumn{.label = l.asker(), .width = 130, .fieldKey = u"askedBy"_qs},
+        AdminDataTableColumn{.label = l.issue(), .width = 280, .cutsLongText = true, .fieldKey = u"question"_qs},
+        AdminDataTableColumn{.label = l.asker(), .width = 130, .cutsLongText = true, .fieldKey = u"askedBy"_qs},
         AdminDataTableColumn{.label = u"狀態"_qs, .width = 90, .fieldKey = u"status"_qs},
-        AdminDataTableColumn{.label = l.adminReply(), .width = 200, .fieldKey = u"adminAnswer"_qs},
+        AdminDataTableColumn{
+            .label = l.adminReply(), .width = 200, .cutsLongText = true, .fieldKey = u"adminAnswer"_qs},
         AdminDataTableColumn{.label = l.createdAt2(), .width = 140, .fieldKey = u"createdAt"_qs},
         AdminDataTableColumn{.label = u"操作"_qs, .width = 120, .fieldKey = u"actions"_qs},
     });
