@@ -69,20 +69,21 @@
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/framework/admin_stat_card.h"
+#include "features/admin/games/activity_status_chip.h"
 #include "features/admin/games/betting_records_management_page.h"
 #include "features/admin/games/slot_paytable_management_page.h"
 #include "features/admin/games/slot_revenue_page.h"
 #include "features/admin/games/tg_activity_management_page.h"
-#include "features/admin/members/chat_page.h"
+#include "features/admin/members/admin_message_page.h"
 #include "features/admin/members/chat_widgets.h"
 #include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/members/review_management_page.h"
 #include "features/admin/members/user_management_page.h"
-#include "features/admin/operations/app_versions_page.h"
+#include "features/admin/operations/app_version_management_page.h"
 #include "features/admin/operations/file_management_page.h"
-#include "features/admin/operations/knowledge_dialogs.h"
 #include "features/admin/operations/knowledge_management_page.h"
 #include "features/admin/operations/maintenance_control_page.h"
+#include "features/admin/operations/resolve_question_dialog.h"
 #include "features/admin/operations/scheduler_management_page.h"
 #include "features/admin/orders/customer_issue_management_page.h"
 #include "features/admin/orders/dispute_management_page.h"
@@ -434,7 +435,7 @@ private Q_SLOTS:
         QTest::keyClicks(hashDialog->hashField(),
                          u"7d3f9a2c4b6e8d0f1a3c5e7b9d2f4a6c8e0b2d4f6a8c0e2b4d6f8a0c2e4b6d8f"_qs);
         click(hashDialog->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/withdraws/WDA101/complete -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/withdraws/WDA101/complete -> 200"_qs));
         QVERIFY2(m_sandbox.printed(u"withdrawal WDA101 of user 1005 completed by admin 1004"_qs),
                  qPrintable(m_sandbox.tail()));
         // Reloaded: completed, nothing left to do on it.
@@ -457,7 +458,7 @@ private Q_SLOTS:
         click(adjust->increaseButton());
         QCOMPARE(adjust->preview()->text(), u"即將增加 用戶 1001 的餘額 25.00 USDT"_qs);
         click(adjust->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/transactions/admin/manual-adjust -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/transactions/admin/manual-adjust -> 200"_qs));
         QVERIFY2(m_sandbox.printed(u"manual adjustment of user 1001 by admin 1004: +25.00 USDT"_qs),
                  qPrintable(m_sandbox.tail()));
 
@@ -514,7 +515,7 @@ private Q_SLOTS:
         QVERIFY(!m_sandbox.output().contains(u"POST /api/slot/paytable/lantern_reel"_qs));
 
         click(visible<QPushButton>(u"slotPaytableSave"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"slot paytable of lantern_reel saved as version 4"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"slot paytable of lantern_reel saved as version 4"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(paytable->config() && paytable->config()->version == 4 && !paytable->isSaving(),
                                  10000);
         QCOMPARE(apple->text(), u"500"_qs);
@@ -546,7 +547,7 @@ private Q_SLOTS:
         click(visible<QPushButton>(u"tgActivityEnd"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminConfirmDialog"_qs));
         click(visible<QPushButton>(u"adminConfirmDialogConfirm"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"tg activity 12 finished"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"tg activity 12 finished"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(ActivityStatusChip::textFor(activities->activity()->status), u"Ended"_qs, 10000);
         QTRY_VERIFY(visible<QPushButton>(u"tgActivityEnd"_qs)
                     && !visible<QPushButton>(u"tgActivityEnd"_qs)->isEnabled());
@@ -638,7 +639,7 @@ private Q_SLOTS:
         QTRY_VERIFY(visible<QDialog>(u"productUpdateConfirmDialog"_qs));
         QVERIFY(visible<QLabel>(u"productChangeLine_0"_qs)->text().endsWith(u"→ Makro dish sponges 12 pcs"_qs));
         click(visible<QPushButton>(u"productUpdateConfirmButton"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin updated product 5200: Makro dish sponges 12 pcs"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"admin updated product 5200: Makro dish sponges 12 pcs"_qs));
         QTRY_VERIFY(!visible<FormDialog>(QString()));
 
         // The reports page, where a pending report is resolved and leaves its tab.
@@ -648,7 +649,7 @@ private Q_SLOTS:
         click(visible<QPushButton>(u"adminReportProcessButton_1"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminReportResolveDialog"_qs));
         click(visible<QPushButton>(u"adminReportResolveConfirmButton"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"resolved report 1"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"resolved report 1"_qs));
         // Reloaded: the other pending reports stay, the resolved one has left.
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"adminReportCard_2"_qs) && !visible(u"adminReportCard_1"_qs), 10000);
         click(visible(u"appBarBackButton"_qs));
@@ -727,7 +728,7 @@ private Q_SLOTS:
         const QString fresh = reset->passwordField()->text();
         QCOMPARE(fresh.size(), 12);
         click(reset->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"password of seller4 reset by an administrator"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"password of seller4 reset by an administrator"_qs));
         QVERIFY2(!m_sandbox.output().contains(fresh), "the sandbox never prints a password");
         QTRY_VERIFY_WITH_TIMEOUT(visible<QDialog>(u"passwordConfirmationDialog"_qs), 10000);
         QCOMPARE(visible<QLabel>(u"passwordConfirmationPassword"_qs)->text(), fresh);
@@ -751,7 +752,7 @@ private Q_SLOTS:
         click(visible(u"reviewDelete_%1"_qs.arg(doomed)));
         QTRY_VERIFY(visible<AdminConfirmDialog>(u"adminConfirmDialog"_qs));
         click(visible<AdminConfirmDialog>(u"adminConfirmDialog"_qs)->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"review %1 deleted"_qs.arg(doomed)), 10000);
+        QVERIFY(m_sandbox.printed(u"review %1 deleted"_qs.arg(doomed)));
         // The same page again, without the deleted review.
         QTRY_VERIFY_WITH_TIMEOUT(std::none_of(reviews->rows().begin(), reviews->rows().end(),
                                               [doomed](const porlu::api::Review &row) { return row.id == doomed; }),
@@ -779,7 +780,7 @@ private Q_SLOTS:
         click(visible(u"coldWalletRelease_1"_qs));
         QTRY_VERIFY(visible<AdminConfirmDialog>(QString()));
         click(visible<AdminConfirmDialog>(QString())->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/cold-wallet/1/release -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/cold-wallet/1/release -> 200"_qs));
         // Reloaded: available, nothing left to release.
         QTRY_VERIFY_WITH_TIMEOUT(!visible(u"coldWalletRelease_1"_qs) && visible(u"coldWalletDelete_1"_qs), 10000);
         QTRY_VERIFY(!wallets->rows().isEmpty()
@@ -791,7 +792,7 @@ private Q_SLOTS:
         click(visible(u"marketClose_7"_qs));
         QTRY_VERIFY(visible<AdminConfirmDialog>(QString()));
         click(visible<AdminConfirmDialog>(QString())->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"PUT /api/markets/7/close -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"PUT /api/markets/7/close -> 200"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"marketSettle_7"_qs), 10000);
         click(visible(u"marketSettle_7"_qs));
         QTRY_VERIFY(visible<AdminChoiceDialog>(QString()));
@@ -800,7 +801,7 @@ private Q_SLOTS:
         QTest::mouseClick(settle->choiceButton(0), Qt::LeftButton, {},
                           QPoint(8, settle->choiceButton(0)->height() / 2));
         click(settle->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/markets/7/resolve -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/markets/7/resolve -> 200"_qs));
         // Settled: no more actions on it.
         QTRY_VERIFY_WITH_TIMEOUT(!visible(u"marketSettle_7"_qs) && !visible(u"marketCancel_7"_qs), 10000);
 
@@ -811,7 +812,7 @@ private Q_SLOTS:
         market->lineEdit()->setFocus();
         QTest::keyClicks(market->lineEdit(), u"7"_qs);
         click(visible<QueryFormBar>(u"betQueryBar"_qs)->searchButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"GET /api/bets/market/7"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"GET /api/bets/market/7"_qs));
         auto *bets = m_program.window->findChild<BettingRecordsManagementPage *>();
         QTRY_VERIFY_WITH_TIMEOUT(bets->rows().size() == 2, 10000);
         QMap<qint64, porlu::api::BetResponseStatusEnum> states;
@@ -850,7 +851,7 @@ private Q_SLOTS:
         QTRY_VERIFY(visible<QDialog>(u"suggestionActionDialog"_qs));
         QTest::keyClicks(visible<QPlainTextEdit>(u"suggestionReviewNotes"_qs), u"Lighting belongs at home"_qs);
         click(visible<QPushButton>(u"suggestionActionConfirm"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin apply suggestion 301: product 5141 is HOME"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"admin apply suggestion 301: product 5141 is HOME"_qs));
         // Reloaded with the pending filter: the applied suggestion has left, the other stays.
         QTRY_VERIFY_WITH_TIMEOUT(!suggestions->isLoading() && visible(u"suggestionCard_302"_qs)
                                      && !visible(u"suggestionCard_301"_qs),
@@ -863,7 +864,7 @@ private Q_SLOTS:
         QTRY_VERIFY(visible<QDialog>(u"promoReviewDialog"_qs));
         click(visible<QPushButton>(u"promoDecision_APPROVED"_qs));
         click(visible<QPushButton>(u"promoReviewSubmit"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin reviewed promo code RETROLENS: APPROVED"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"admin reviewed promo code RETROLENS: APPROVED"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!visible(u"promoTile_RETROLENS"_qs), 10000);
 
         signOutByTheConfirmation();
@@ -901,7 +902,7 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->lineEdit(u"groupId"_qs), u"-1003456789012"_qs);
         QTest::keyClicks(dialog->lineEdit(u"groupTitle"_qs), u"Family Picks"_qs);
         click(dialog->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin created partner invitation 3"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"admin created partner invitation 3"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
         const QString link = QGuiApplication::clipboard()->text();
         QVERIFY(link.contains(u"/tg/group/admin?invite=partner_invite_"_qs));
@@ -935,7 +936,7 @@ private Q_SLOTS:
         QCOMPARE(accept->lineEdit(u"groupTitle"_qs)->text(), u"Family Picks"_qs);
         QTest::keyClicks(accept->lineEdit(u"displayName"_qs), u"Buyer group"_qs);
         click(accept->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"partner invitation 3 applied"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"partner invitation 3 applied"_qs));
         QVERIFY(m_sandbox.printed(u"POST /api/community-partners/invitations/{token}/apply -> 200"_qs));
         QVERIFY(!m_sandbox.output().contains(link.section(u"partner_invite_"_qs, 1)));
         // Reloaded: the invitation is applied, and the buyer now waits for the review.
@@ -992,7 +993,7 @@ private Q_SLOTS:
             && confirm->isVisible());
         QCOMPARE(confirm->messageLabel()->text(), u"確定要執行任務「質押結算」嗎？"_qs);
         click(confirm->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"scheduler job STAKING_SETTLEMENT run"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"scheduler job STAKING_SETTLEMENT run"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(AppToast::current(scheduler)
                                      && AppToast::current(scheduler)->message() == u"任務「質押結算」執行成功"_qs,
                                  10000);
@@ -1127,7 +1128,7 @@ private Q_SLOTS:
         QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, keep->height() / 2));
         QTRY_VERIFY(keep->isChecked());
         click(dialog->confirmButton());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin answered pending question 1"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"admin answered pending question 1"_qs));
         QVERIFY2(m_sandbox.printed(u"POST /api/admin/knowledge/pending/1/resolve -> 200"_qs),
                  qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(figure(u"knowledgeStatEntries"_qs), u"5"_qs, 10000);
@@ -1178,8 +1179,7 @@ private Q_SLOTS:
             QTest::keyClicks(field->lineEdit(), typed);
         }
         click(config->updateButton());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_sandbox.printed(u"staking terms set by admin 1004: 6.25 percent a year, minimum 15 USDT"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"staking terms set by admin 1004: 6.25 percent a year, minimum 15 USDT"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(config->configTexts().contains(u"質押利率 6.25%"_qs), 10000);
 
         // Opened anew, the page reads the saved terms from the server.
@@ -1231,7 +1231,7 @@ private Q_SLOTS:
         input->setFocus();
         QTest::keyClicks(input, reply);
         click(visible(u"chatInputSendButton"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/chat/messages -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/chat/messages -> 200"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(conversation->messages().size() == 4, 10000);
         // The list shows the answer as the conversation's latest message, the administrator's own.
         // In the program's language, whichever its preference holds.
@@ -1261,14 +1261,14 @@ private Q_SLOTS:
         QCOMPARE(source->textFormat(), Qt::PlainText);
         // A script and a local file break the storefront rules: the server does not publish it, and it stays.
         click(visible<QPushButton>(u"storefrontReview_approve"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/admin/storefront-homes/1007/approve -> 400"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/admin/storefront-homes/1007/approve -> 400"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"storefrontReviewTile_1007"_qs)
                                      && visible<QPushButton>(u"storefrontReview_reject"_qs)
                                      && visible<QPushButton>(u"storefrontReview_reject"_qs)->isEnabled(),
                                  10000);
         QTest::keyClicks(visible<QPlainTextEdit>(u"storefrontReviewNote"_qs), u"No scripts or local files"_qs);
         click(visible<QPushButton>(u"storefrontReview_reject"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/admin/storefront-homes/1007/reject -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/admin/storefront-homes/1007/reject -> 200"_qs));
         // Reloaded: nothing waits for review any more.
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"storefrontReviewEmpty"_qs), 10000);
 
@@ -1277,8 +1277,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"bannerToggle_community"_qs), 10000);
         QCOMPARE(visible<QPushButton>(u"bannerToggle_community"_qs)->text(), u"停用"_qs);
         click(visible<QPushButton>(u"bannerToggle_community"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_sandbox.printed(u"PATCH /api/admin/marketplace-ui/product-list-carousel/items/status -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"PATCH /api/admin/marketplace-ui/product-list-carousel/items/status -> 200"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"bannerToggle_community"_qs)
                                      && visible<QPushButton>(u"bannerToggle_community"_qs)->text() == u"啟用"_qs,
                                  10000);
@@ -1347,8 +1346,7 @@ private Q_SLOTS:
         QTRY_VERIFY(visible<QCheckBox>(u"aiChatSwitch"_qs));
         QVERIFY(!visible<QCheckBox>(u"aiChatSwitch"_qs)->isChecked());
         visible<QCheckBox>(u"aiChatSwitch"_qs)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin changed the settings of monitored group -1001100000004"_qs),
-                                 10000);
+        QVERIFY(m_sandbox.printed(u"admin changed the settings of monitored group -1001100000004"_qs));
         QTRY_COMPARE(shownText(u"aiStatusChipValue"_qs), u"啟用"_qs);
         QTRY_VERIFY(visible<QCheckBox>(u"aiChatSwitch"_qs) && visible<QCheckBox>(u"aiChatSwitch"_qs)->isEnabled());
         click(visible(u"aiReplyMode_ACTIVE"_qs));

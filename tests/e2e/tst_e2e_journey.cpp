@@ -644,7 +644,8 @@ private Q_SLOTS:
         const qsizetype addsBefore = m_sandbox.output().count(u"POST /api/cart/add"_qs);
         QTest::mouseClick(add, Qt::LeftButton);
         auto &guestCart = ServiceLocator::instance().get<porlu::core::IGuestCartService>();
-        QTRY_VERIFY_WITH_TIMEOUT(!detail->state().isAddingToCart && *runTask(guestCart.getItemCount()).value == 1,
+        // The count is read from the guest cart at once (a zero watchdog): the check's own limit is the one wait.
+        QTRY_VERIFY_WITH_TIMEOUT(!detail->state().isAddingToCart && runTask(guestCart.getItemCount(), 0).value == 1,
                                  10000);
         QCOMPARE(m_sandbox.output().count(u"POST /api/cart/add"_qs), addsBefore);
         QVERIFY(m_program.letTheGuardRest());
@@ -1305,7 +1306,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (buy = renderer->blocks().at(1)->findChild<QPushButton *>(u"storefrontAddToCartAction"_qs)), 10000);
         click(buy);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/cart/add"_qs), qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/cart/add"_qs), qPrintable(m_sandbox.tail()));
 
         QList<PageRouteInfo> back;
         back.append(UserHomeRoute());
@@ -1890,7 +1891,7 @@ private Q_SLOTS:
         QPushButton *pin = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((pin = visible<QPushButton>(u"chatSessionMenuPin"_qs)), 10000);
         click(pin);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"PUT /api/chat/sessions/1001_1003/pin -> 200"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"PUT /api/chat/sessions/1001_1003/pin -> 200"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(
             sessionIds(), (QStringList{u"0_1001"_qs, u"1001_1003"_qs, u"1001_1006"_qs, u"1001_1002"_qs}), 10000);
 
@@ -2339,8 +2340,8 @@ private Q_SLOTS:
         QTest::keyClicks(form->descriptionField()->textEdit(), u"The box arrived crushed"_qs);
         QVERIFY(m_program.guardClock.passTheLoopWindow());
         click(form->submitButton()->button());
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/"_qs + orderId + u"/return -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/"_qs + orderId + u"/return -> 200"_qs),
+                 qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->order()
                                      && order->order()->status == Status::RETURN_REQUESTED,
                                  10000);
@@ -2734,8 +2735,7 @@ private Q_SLOTS:
         QVERIFY(confirm && confirm->isEnabled());
         const ToastLog toasts;
         click(confirm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/cancel -> 200"_qs), qPrintable(m_sandbox.tail()),
-                                  10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/cancel -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(porlu::test::catalog().sellerOrderNotificationCancelled()),
                                   qPrintable(toasts.seen()), 10000);
         const auto stillWaiting = [orders, &orderId] {
@@ -2830,8 +2830,7 @@ private Q_SLOTS:
         QVERIFY(confirm->isEnabled());
         const ToastLog toasts;
         click(confirm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/ship/logistics -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/ship/logistics -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(porlu::test::catalog().sellerLogisticsShipmentSuccess(u"TW2026122901"_qs)),
                                   qPrintable(toasts.seen()), 10000);
         const auto stillWaiting = [orders, &orderId] {
@@ -2898,8 +2897,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (dialog = page->window()->findChild<QDialog *>(u"approveRefundDialog"_qs)) && dialog->isVisible(), 10000);
         click(dialog->findChild<QPushButton *>(u"approveRefundConfirmButton"_qs));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/"_qs + orderId + u"/return/process -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/"_qs + orderId + u"/return/process -> 200"_qs),
+                 qPrintable(m_sandbox.tail()));
         SellerOrderDetailPage *detail = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((detail = shown<SellerOrderDetailPage>()), 10000);
         QCOMPARE(router.currentRouteName(), SellerOrderDetailRoute::name.toString());
@@ -3083,8 +3082,7 @@ private Q_SLOTS:
         tracking->lineEdit()->setFocus();
         QTest::keyClicks(tracking->lineEdit(), u"TW2026121701"_qs);
         click(dialog->findChild<QPushButton *>(u"sellerDetailShipDialogConfirmButton"_qs));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/ship/logistics -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/ship/logistics -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(detail->order() && detail->order()->status == porlu::api::OrderStatusEnum::SHIPPED
                                      && !detail->isLoading(),
                                  10000);
@@ -3128,7 +3126,7 @@ private Q_SLOTS:
         typed->setFocus();
         QTest::keyClicks(typed, u"The parcel left on time; the tracking shows it delivered."_qs);
         click(dialog->findChild<QPushButton *>(u"disputeReplySubmitButton"_qs));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"/reply -> 200"_qs), qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"/reply -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(detail->order()
                                      && detail->order()->status == porlu::api::OrderStatusEnum::DISPUTE_RESPONDED
                                      && !detail->isLoading(),
@@ -3185,8 +3183,7 @@ private Q_SLOTS:
         typeInto(u"creatorContentEditorProductId"_qs, u"5903"_qs);
         typeInto(u"creatorContentEditorTitleField"_qs, u"Brewing notes for December"_qs);
         click(editor->findChild<QPushButton *>(u"creatorContentEditorSaveButton"_qs));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/seller/creator-contents -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/seller/creator-contents -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(!contents->isLoading() && contents->contents().size() == seeded + 1, 10000);
         std::optional<qint64> created;
         for (const porlu::api::CreatorContentResponse &content : contents->contents()) {
@@ -3199,9 +3196,8 @@ private Q_SLOTS:
             (card = contents->findChild<QWidget *>(u"sellerCreatorContentCard_"_qs + QString::number(*created))),
             10000);
         click(card->findChild<QPushButton *>(u"sellerCreatorContentPublishButton"_qs));
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            m_sandbox.printed(u"POST /api/seller/creator-contents/%1/publish -> 200"_qs.arg(*created)),
-            qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/seller/creator-contents/%1/publish -> 200"_qs.arg(*created)),
+                 qPrintable(m_sandbox.tail()));
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
 
@@ -3276,8 +3272,7 @@ private Q_SLOTS:
         QCOMPARE(product->formData()->title, title);
         QCOMPARE(product->formData()->tags, std::optional(l.sellerCategoryDefaultTagsFood()));
         click(product->submitBar()->button());
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/products/create -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/products/create -> 200"_qs), qPrintable(m_sandbox.tail()));
         QVERIFY2(m_sandbox.printed(u"POST /api/files/upload -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(*closed, 10000);
         QCOMPARE(result->toBool(), true);
@@ -3310,8 +3305,7 @@ private Q_SLOTS:
         QVERIFY(product->submitBar()->button()->isEnabled());
         typeInto(u"sellerProductPriceField"_qs, u"520"_qs);
         click(product->submitBar()->button());
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/products/update -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/products/update -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(*closed, 10000);
         QCOMPARE(result->toBool(), true);
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
@@ -3604,8 +3598,7 @@ private Q_SLOTS:
                                      && confirm->isVisible(),
                                  10000);
         click(confirm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/files/upload -> 200"_qs), qPrintable(m_sandbox.tail()),
-                                  10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/files/upload -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.storeImageUploadSuccess(l.storeAvatar())),
                                   qPrintable(toasts.seen.join(u" | "_qs)), 10000);
         // The dialog closes a second after the upload.
@@ -3695,8 +3688,8 @@ private Q_SLOTS:
         // "Save and preview": the draft goes to the server, and the preview draws it with the store's products.
         QVERIFY(m_program.letTheGuardRest());
         click(editor->saveAndPreviewButton());
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"PUT /api/stores/my-storefront-home/draft -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"PUT /api/stores/my-storefront-home/draft -> 200"_qs),
+                 qPrintable(m_sandbox.tail()));
         SellerStorefrontHomePreviewPage *preview = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((preview = shown<SellerStorefrontHomePreviewPage>()) && preview->renderer(), 10000);
         QCOMPARE(currentPath(), u"/seller/storefront-home/preview"_qs);
@@ -3720,8 +3713,8 @@ private Q_SLOTS:
         QVERIFY(status->submitButton()->isEnabled());
         QVERIFY(status->browseHtml() && status->browseHtml()->contains(snippet.trimmed()));
         click(status->submitButton());
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/stores/my-storefront-home/submit-review -> 200"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/stores/my-storefront-home/submit-review -> 200"_qs),
+                 qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(!status->isSubmitting(), 10000);
         QCOMPARE(status->statusChip()->text(), l.reportStatusReviewing());
         QVERIFY(!status->submitButton()->isEnabled());
@@ -3893,8 +3886,7 @@ private Q_SLOTS:
         QPushButton *confirm = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((confirm = visible<QPushButton>(u"chatDeleteSessionDialogConfirm"_qs)), 10000);
         click(confirm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"chat 1001_1002 deleted by seller"_qs),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"chat 1001_1002 deleted by seller"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(list->state().status() == ChatSessionListStatus::loaded && !listed(u"1001_1002"_qs),
                                  10000);
 
@@ -4006,7 +3998,7 @@ private Q_SLOTS:
         dialog->amountField()->lineEdit()->setFocus();
         QTest::keyClicks(dialog->amountField()->lineEdit(), u"5"_qs);
         click(dialog->findChild<QPushButton *>(u"bettingConfirmBetButton"_qs));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/bets -> 200"_qs), qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/bets -> 200"_qs), qPrintable(m_sandbox.tail()));
         QVERIFY(m_sandbox.printed(u"BET 5.00 USDT"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!market->isPlacing(), 10000);
         QVERIFY(m_program.guardClock.passTheLoopWindow());
@@ -4128,8 +4120,8 @@ private Q_SLOTS:
         auto &unread = ServiceLocator::instance().get<ChatUnreadStateManager>();
         QCOMPARE(unread.currentActiveSession(), std::optional<QString>(u"1001_1002"_qs));
         const qint64 answered = messageWith(answer)->id;
-        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"chat 1001_1002 read up to %1 by buyer"_qs.arg(answered)),
-                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"chat 1001_1002 read up to %1 by buyer"_qs.arg(answered)),
+                 qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(unread.getSessionUnreadCount(u"1001_1002"_qs), 0, 10000);
         {
             AppToastWidget *notice = AppToast::current(view);

@@ -1262,7 +1262,7 @@ private Q_SLOTS:
         QVERIFY(!soldOut->data().canQuickAdd);
 
         QTest::mouseClick(button, Qt::LeftButton);
-        QTRY_COMPARE(runTask(ServiceLocator::instance().get<IGuestCartService>().getItemCount()).value,
+        QTRY_COMPARE(runTask(ServiceLocator::instance().get<IGuestCartService>().getItemCount(), 0).value,
                      std::optional<int>(1));
         QTRY_VERIFY(!controller->isAdding(product));
         QTRY_COMPARE(cart->badge()->count(), 1);

@@ -20,27 +20,22 @@ const QString kRiderStateDisabled = u"已停用"_qs;
 DeliveryManagementState::DeliveryManagementState(api::AdminDeliveryApi &delivery,
                                                  std::shared_ptr<AdminPageState> pageState, QWidget *dialogContext,
                                                  QObject *parent)
-    : QObject(parent)
-    , m_delivery(delivery)
-    , m_pageState(pageState)
-    , m_load(nullptr, std::move(pageState), u"獲取數據時發生錯誤: "_qs)
+    : RiderListState(
+        delivery, std::move(pageState), u"獲取數據時發生錯誤: "_qs, dialogContext,
+        {.taskName = u"DeliveryManagementPage"_qs,
+         .statusFailed = u"更新跑腿狀態失敗: "_qs,
+         .enabledDone = u"跑腿已啟用"_qs,
+         .disabledDone = u"跑腿已停用"_qs,
+         .revokeTitle = u"確認撤銷跑腿身份"_qs,
+         .revokeQuestion = u"的跑腿身份嗎？"_qs,
+         .revokeFailed = u"撤銷跑腿身份失敗: "_qs,
+         .revokeDone = u"跑腿身份已撤銷"_qs,
+         .formTitle = u"編輯跑腿"_qs,
+         .enabledWord = statusWord(true),
+         .disabledWord = statusWord(false),
+         .updateDone = u"跑腿已更新"_qs},
+        [this] { reload(false, u"DeliveryManagementPage.reload"_qs); }, parent)
     , m_form{.serviceArea = serviceAreas().first()}
-    , m_riderActions(
-          dialogContext, m_delivery,
-          {.taskName = u"DeliveryManagementPage"_qs,
-           .statusFailed = u"更新跑腿狀態失敗: "_qs,
-           .enabledDone = u"跑腿已啟用"_qs,
-           .disabledDone = u"跑腿已停用"_qs,
-           .revokeTitle = u"確認撤銷跑腿身份"_qs,
-           .revokeQuestion = u"的跑腿身份嗎？"_qs,
-           .revokeFailed = u"撤銷跑腿身份失敗: "_qs,
-           .revokeDone = u"跑腿身份已撤銷"_qs,
-           .formTitle = u"編輯跑腿"_qs,
-           .enabledWord = statusWord(true),
-           .disabledWord = statusWord(false),
-           .updateDone = u"跑腿已更新"_qs},
-          [this](const QString &message, core::ToastKind kind) { Q_EMIT notified(message, kind); },
-          [this] { reload(false, u"DeliveryManagementPage.reload"_qs); })
 {}
 
 DeliveryManagementState::~DeliveryManagementState() = default;
@@ -188,21 +183,6 @@ RiderStatValues DeliveryManagementState::statValues() const
             ++values.online;
     }
     return values;
-}
-
-void DeliveryManagementState::setRiderEnabled(const api::Deliveryer &rider, bool enabled)
-{
-    m_riderActions.setEnabled(rider, enabled);
-}
-
-void DeliveryManagementState::revokeRider(const api::Deliveryer &rider)
-{
-    m_riderActions.revoke(rider);
-}
-
-void DeliveryManagementState::editRider(const api::Deliveryer &rider)
-{
-    m_riderActions.edit(rider);
 }
 
 } // namespace porlu::features::admin

@@ -2,11 +2,6 @@
 
 #include "features/admin/commerce/rider_administration.h"
 
-#include "features/admin/framework/admin_list_load.h"
-
-#include "core/ui_kit/app_toast.h"
-
-#include "porlu/api/model/deliveryer.h"
 #include "porlu/api/model/deliveryer_search_param.h"
 
 #include <QCoroTask>
@@ -46,7 +41,7 @@ struct RiderStatValues {
 // What the riders page knows and does apart from its widgets: the filters, the server page of riders and the
 // part of it the filters let through, the cards' figures, the loading flag, the load error in words, and a
 // rider's status change, revocation and edit (told through notified()).
-class DeliveryManagementState : public QObject
+class DeliveryManagementState : public RiderListState
 {
     Q_OBJECT
 
@@ -73,14 +68,9 @@ public:
     const RiderQueryForm &form() const { return m_form; }
     // Every filter back to all, the status filter too.
     void clearForm();
-    const QList<api::Deliveryer> &rows() const { return m_rows; }
     // The loaded riders the area and update-time filters let through, in the server's order.
     QList<api::Deliveryer> shownRows() const;
     RiderStatValues statValues() const;
-    bool isLoading() const { return m_loading; }
-    // Why the last load failed, in words; none while loading and after a load that succeeded.
-    const std::optional<QString> &loadError() const { return m_loadError; }
-    AdminListLoad &listLoad() { return m_load; }
 
     // The search the status filter asks for.
     api::DeliveryerSearchParam searchParam() const;
@@ -91,31 +81,10 @@ public:
     // Back to the first page, then loads.
     void search();
 
-    // Each is told through notified() and reloads the riders quietly once done.
-    void setRiderEnabled(const api::Deliveryer &rider, bool enabled);
-    void revokeRider(const api::Deliveryer &rider);
-    void editRider(const api::Deliveryer &rider);
-
-Q_SIGNALS:
-    // A shown load began: the flag is set and the error cleared.
-    void loadStarted();
-    void rowsLoaded();
-    // A load failed; loadError() says why.
-    void loadFailed();
-    // How an action ended, in words.
-    void notified(const QString &message, core::ToastKind kind);
-
 private:
     bool passesClientFilters(const api::Deliveryer &rider) const;
 
-    api::AdminDeliveryApi &m_delivery;
-    std::shared_ptr<AdminPageState> m_pageState;
-    AdminListLoad m_load;
-    QList<api::Deliveryer> m_rows;
     RiderQueryForm m_form;
-    bool m_loading = true;
-    std::optional<QString> m_loadError;
-    RiderActions m_riderActions;
 };
 
 } // namespace porlu::features::admin

@@ -20,26 +20,21 @@ const QString kErrandStateUnknown = u"Unknown"_qs;
 DeliveryServiceManagementState::DeliveryServiceManagementState(api::AdminDeliveryApi &delivery,
                                                                std::shared_ptr<AdminPageState> pageState,
                                                                QWidget *dialogContext, QObject *parent)
-    : QObject(parent)
-    , m_delivery(delivery)
-    , m_pageState(pageState)
-    , m_load(nullptr, std::move(pageState), u"加載配送員數據失敗: "_qs)
-    , m_riderActions(
-          dialogContext, m_delivery,
-          {.taskName = u"DeliveryServiceManagementPage"_qs,
-           .statusFailed = u"更新配送員狀態失敗: "_qs,
-           .enabledDone = u"配送員已啟用"_qs,
-           .disabledDone = u"配送員已停用"_qs,
-           .revokeTitle = u"確認撤銷配送員身份"_qs,
-           .revokeQuestion = u"的配送員身份嗎？"_qs,
-           .revokeFailed = u"撤銷配送員身份失敗: "_qs,
-           .revokeDone = u"配送員身份已撤銷"_qs,
-           .formTitle = u"編輯配送員"_qs,
-           .enabledWord = u"啟用"_qs,
-           .disabledWord = u"停用"_qs,
-           .updateDone = u"配送員已更新"_qs},
-          [this](const QString &message, core::ToastKind kind) { Q_EMIT notified(message, kind); },
-          [this] { reload(); })
+    : RiderListState(
+        delivery, std::move(pageState), u"加載配送員數據失敗: "_qs, dialogContext,
+        {.taskName = u"DeliveryServiceManagementPage"_qs,
+         .statusFailed = u"更新配送員狀態失敗: "_qs,
+         .enabledDone = u"配送員已啟用"_qs,
+         .disabledDone = u"配送員已停用"_qs,
+         .revokeTitle = u"確認撤銷配送員身份"_qs,
+         .revokeQuestion = u"的配送員身份嗎？"_qs,
+         .revokeFailed = u"撤銷配送員身份失敗: "_qs,
+         .revokeDone = u"配送員身份已撤銷"_qs,
+         .formTitle = u"編輯配送員"_qs,
+         .enabledWord = u"啟用"_qs,
+         .disabledWord = u"停用"_qs,
+         .updateDone = u"配送員已更新"_qs},
+        [this] { reload(); }, parent)
 {}
 
 DeliveryServiceManagementState::~DeliveryServiceManagementState() = default;
@@ -134,21 +129,6 @@ void DeliveryServiceManagementState::search()
 {
     m_pageState->updatePagination(1);
     reload();
-}
-
-void DeliveryServiceManagementState::setRiderEnabled(const api::Deliveryer &rider, bool enabled)
-{
-    m_riderActions.setEnabled(rider, enabled);
-}
-
-void DeliveryServiceManagementState::revokeRider(const api::Deliveryer &rider)
-{
-    m_riderActions.revoke(rider);
-}
-
-void DeliveryServiceManagementState::editRider(const api::Deliveryer &rider)
-{
-    m_riderActions.edit(rider);
 }
 
 } // namespace porlu::features::admin

@@ -2,11 +2,6 @@
 
 #include "features/admin/commerce/rider_administration.h"
 
-#include "features/admin/framework/admin_list_load.h"
-
-#include "core/ui_kit/app_toast.h"
-
-#include "porlu/api/model/deliveryer.h"
 #include "porlu/api/model/deliveryer_search_param.h"
 
 #include <QCoroTask>
@@ -37,7 +32,7 @@ struct ErrandQueryForm {
 // What the errand service page knows and does apart from its widgets: the query form, the server page of
 // riders, the loading flag, the load error in words, and a rider's status change, revocation and edit (told
 // through notified()).
-class DeliveryServiceManagementState : public QObject
+class DeliveryServiceManagementState : public RiderListState
 {
     Q_OBJECT
 
@@ -61,12 +56,6 @@ public:
     const ErrandQueryForm &form() const { return m_form; }
     // The range and the status filter back to all.
     void clearForm();
-    const QList<api::Deliveryer> &rows() const { return m_rows; }
-    bool isLoading() const { return m_loading; }
-    // Why the last load failed, in words; none after a load that succeeded.
-    const std::optional<QString> &loadError() const { return m_loadError; }
-    AdminListLoad &listLoad() { return m_load; }
-
     // The search the status filter and the range ask for.
     api::DeliveryerSearchParam searchParam() const;
     // Asks for the current page with the loading flag set; only the newest load applies its answer. A failure
@@ -76,29 +65,8 @@ public:
     // Back to the first page, then loads.
     void search();
 
-    // Each is told through notified() and reloads the riders once done.
-    void setRiderEnabled(const api::Deliveryer &rider, bool enabled);
-    void revokeRider(const api::Deliveryer &rider);
-    void editRider(const api::Deliveryer &rider);
-
-Q_SIGNALS:
-    // A load began: the loading flag is set.
-    void loadStarted();
-    void rowsLoaded();
-    // A load failed; loadError() says why.
-    void loadFailed();
-    // How an action ended, in words.
-    void notified(const QString &message, core::ToastKind kind);
-
 private:
-    api::AdminDeliveryApi &m_delivery;
-    std::shared_ptr<AdminPageState> m_pageState;
-    AdminListLoad m_load;
-    QList<api::Deliveryer> m_rows;
     ErrandQueryForm m_form;
-    bool m_loading = true;
-    std::optional<QString> m_loadError;
-    RiderActions m_riderActions;
 };
 
 } // namespace porlu::features::admin

@@ -3,6 +3,7 @@
 #include "features/admin/commerce/delivery_management_page.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/admin_page_state.h"
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/kit_theme.h"
@@ -181,4 +182,35 @@ QCoro::Task<> RiderActions::runForm(api::Deliveryer rider)
     co_await m_scope.guard(showFormDialog(std::move(settings)));
 }
 
+RiderListState::RiderListState(api::AdminDeliveryApi &delivery, std::shared_ptr<AdminPageState> pageState,
+                               const QString &failurePrefix, QWidget *dialogContext, RiderActionTexts texts,
+                               std::function<void()> reload, QObject *parent)
+    : QObject(parent)
+    , m_delivery(delivery)
+    , m_pageState(pageState)
+    , m_load(nullptr, std::move(pageState), failurePrefix)
+    , m_riderActions(
+          dialogContext, m_delivery, std::move(texts),
+          [this](const QString &message, core::ToastKind kind) { Q_EMIT notified(message, kind); }, std::move(reload))
+{}
+
+RiderListState::~RiderListState() = default;
+
+void RiderListState::setRiderEnabled(const api::Deliveryer &rider, bool enabled)
+{
+    m_riderActions.setEnabled(rider, enabled);
+}
+
+void RiderListState::revokeRider(const api::Deliveryer &rider)
+{
+    m_riderActions.revoke(rider);
+}
+
+void RiderListState::editRider(const api::Deliveryer &rider)
+{
+    m_riderActions.edit(rider);
+}
+
 } // namespace porlu::features::admin
+
+#include "moc_rider_administration.cpp"

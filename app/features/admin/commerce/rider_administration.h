@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_list_load.h"
 
 #include "core/async/coroutine_scope.h"
 #include "core/ui_kit/app_toast.h"
@@ -11,10 +12,13 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -24,6 +28,8 @@ class AdminDeliveryApi;
 } // namespace porlu::api
 
 namespace porlu::features::admin {
+
+class AdminPageState;
 
 // What the riders page and the errand service page share.
 
@@ -109,6 +115,51 @@ private:
     Notify m_notify;
     std::function<void()> m_reload;
     core::CoroutineScope m_scope;
+};
+
+// What the riders and the errand service pages' states share: the server page of riders, the loading flag, the
+// load error in words, and a rider's status change, revocation and edit (told through notified(), then the
+// reload the page names).
+class RiderListState : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~RiderListState() override;
+
+    const QList<api::Deliveryer> &rows() const { return m_rows; }
+    bool isLoading() const { return m_loading; }
+    // Why the last load failed, in words; none after a load that succeeded.
+    const std::optional<QString> &loadError() const { return m_loadError; }
+    AdminListLoad &listLoad() { return m_load; }
+
+    void setRiderEnabled(const api::Deliveryer &rider, bool enabled);
+    void revokeRider(const api::Deliveryer &rider);
+    void editRider(const api::Deliveryer &rider);
+
+Q_SIGNALS:
+    // A shown load began: the loading flag is set.
+    void loadStarted();
+    void rowsLoaded();
+    // A load failed; loadError() says why.
+    void loadFailed();
+    // How an action ended, in words.
+    void notified(const QString &message, core::ToastKind kind);
+
+protected:
+    // `failurePrefix` begins a load's error; `dialogContext` is where the revocation's confirmation and the edit
+    // form open; `reload` runs once an action is done.
+    RiderListState(api::AdminDeliveryApi &delivery, std::shared_ptr<AdminPageState> pageState,
+                   const QString &failurePrefix, QWidget *dialogContext, RiderActionTexts texts,
+                   std::function<void()> reload, QObject *parent);
+
+    api::AdminDeliveryApi &m_delivery;
+    std::shared_ptr<AdminPageState> m_pageState;
+    AdminListLoad m_load;
+    QList<api::Deliveryer> m_rows;
+    bool m_loading = true;
+    std::optional<QString> m_loadError;
+    RiderActions m_riderActions;
 };
 
 } // namespace porlu::features::admin

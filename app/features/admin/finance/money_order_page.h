@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/admin/framework/admin_list_load.h"
+#include "features/admin/framework/admin_number_text.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
@@ -10,12 +11,17 @@
 
 #include "core/async/coroutine_scope.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/utils/error_display_helper.h"
+
+#include "porlu/api/wire_values.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
 #include <optional>
 
@@ -185,6 +191,51 @@ protected:
     virtual QList<MoneyOrderStat> statistics() const = 0;
     virtual MoneyOrderQueryTexts queryTexts() const = 0;
     virtual QCoro::Task<> load(bool withFilters) = 0;
+
+    // The search of the current page with the form's filters, or with none; `orderId` and `toAddress` are the
+    // parameter's fields for the form's order id and address.
+    template<class Param>
+    Param orderSearchParam(bool withFilters, std::optional<QString> Param::*orderId,
+                           std::optional<QString> Param::*toAddress) const
+    {
+        Param param;
+        param.page = this->pageState().currentPage();
+        param.size = this->pageState().pageSize();
+        if (!withFilters)
+            return param;
+        if (m_form.startDate)
+            param.startDate = api::WireDateTime::fromQDateTime(*m_form.startDate).toUtc();
+        if (m_form.endDate)
+            param.endDate = api::WireDateTime::fromQDateTime(*m_form.endDate).toUtc();
+        if (m_form.status)
+            param.status = decltype(param.status)::value_type::fromWireText(m_form.status->wireText());
+        param.*orderId = m_form.orderId;
+        if (m_form.userId)
+            param.userId = readAdminInteger(*m_form.userId);
+        param.*toAddress = m_form.toAddress;
+        param.txHash = m_form.txHash;
+        return param;
+    }
+
+    // Loads the current server page through `search`, which sends the page's search once the load has begun; a
+    // failure is shown with `failureText` and keeps the rows.
+    template<class Search>
+    QCoro::Task<> loadOrders(Search search, QString failureText)
+    {
+        const AdminListLoad::Ticket ticket = m_load.begin();
+        auto reply = co_await m_load.awaitQuietly(search());
+        if (!reply) {
+            core::ErrorDisplayHelper::showError(this, reply.failure(), failureText);
+            co_return;
+        }
+        // No body is an empty page.
+        m_rows = *reply ? (*reply)->content : QList<Row>();
+        const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
+        m_stats.clear();
+        this->pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
+        this->refreshView();
+        refreshStatistics();
+    }
 
     // Counted once a minute at most: `count` is run on the rows when the kept counts are stale.
     qint64 keptStat(const QString &key, const std::function<QHash<QString, qint64>()> &count)

@@ -272,41 +272,14 @@ QWidget *RechargeManagementPage::buildCard(const Recharge &row, QWidget *parent)
 
 api::RechargeSearchParam RechargeManagementPage::searchParam(bool withFilters) const
 {
-    api::RechargeSearchParam param;
-    param.page = pageState().currentPage();
-    param.size = pageState().pageSize();
-    if (!withFilters)
-        return param;
-    if (m_form.startDate)
-        param.startDate = api::WireDateTime::fromQDateTime(*m_form.startDate).toUtc();
-    if (m_form.endDate)
-        param.endDate = api::WireDateTime::fromQDateTime(*m_form.endDate).toUtc();
-    if (m_form.status)
-        param.status = api::RechargeSearchParamStatusEnum::fromWireText(m_form.status->wireText());
-    param.rechargeId = m_form.orderId;
-    if (m_form.userId)
-        param.userId = readAdminInteger(*m_form.userId);
-    param.receiveAddress = m_form.toAddress;
-    param.txHash = m_form.txHash;
-    return param;
+    return orderSearchParam(withFilters, &api::RechargeSearchParam::rechargeId,
+                            &api::RechargeSearchParam::receiveAddress);
 }
 
 QCoro::Task<> RechargeManagementPage::load(bool withFilters)
 {
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    api::RechargeSearchParam param = searchParam(withFilters);
-    auto reply = co_await m_load.awaitQuietly(m_api.searchRecharges(std::move(param)));
-    if (!reply) {
-        core::ErrorDisplayHelper::showError(this, reply.failure(), u"Failed to load recharge orders"_qs);
-        co_return;
-    }
-    // No body is an empty page.
-    m_rows = *reply ? (*reply)->content : QList<Recharge>();
-    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
-    m_stats.clear();
-    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
-    refreshView();
-    refreshStatistics();
+    return loadOrders([this, withFilters] { return m_api.searchRecharges(searchParam(withFilters)); },
+                      u"Failed to load recharge orders"_qs);
 }
 
 void RechargeManagementPage::showDetail(const Recharge &row)

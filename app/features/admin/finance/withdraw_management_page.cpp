@@ -290,41 +290,13 @@ QWidget *WithdrawManagementPage::buildCard(const Withdraw &row, QWidget *parent)
 
 api::WithdrawSearchParam WithdrawManagementPage::searchParam(bool withFilters) const
 {
-    api::WithdrawSearchParam param;
-    param.page = pageState().currentPage();
-    param.size = pageState().pageSize();
-    if (!withFilters)
-        return param;
-    if (m_form.startDate)
-        param.startDate = api::WireDateTime::fromQDateTime(*m_form.startDate).toUtc();
-    if (m_form.endDate)
-        param.endDate = api::WireDateTime::fromQDateTime(*m_form.endDate).toUtc();
-    if (m_form.status)
-        param.status = api::WithdrawSearchParamStatusEnum::fromWireText(m_form.status->wireText());
-    param.withdrawId = m_form.orderId;
-    if (m_form.userId)
-        param.userId = readAdminInteger(*m_form.userId);
-    param.toAddress = m_form.toAddress;
-    param.txHash = m_form.txHash;
-    return param;
+    return orderSearchParam(withFilters, &api::WithdrawSearchParam::withdrawId, &api::WithdrawSearchParam::toAddress);
 }
 
 QCoro::Task<> WithdrawManagementPage::load(bool withFilters)
 {
-    const AdminListLoad::Ticket ticket = m_load.begin();
-    api::WithdrawSearchParam param = searchParam(withFilters);
-    auto reply = co_await m_load.awaitQuietly(m_api.searchWithdraws(std::move(param)));
-    if (!reply) {
-        core::ErrorDisplayHelper::showError(this, reply.failure(), u"Failed to load withdrawal orders"_qs);
-        co_return;
-    }
-    // No body is an empty page.
-    m_rows = *reply ? (*reply)->content : QList<Withdraw>();
-    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
-    m_stats.clear();
-    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
-    refreshView();
-    refreshStatistics();
+    return loadOrders([this, withFilters] { return m_api.searchWithdraws(searchParam(withFilters)); },
+                      u"Failed to load withdrawal orders"_qs);
 }
 
 void WithdrawManagementPage::showDetail(const Withdraw &row)

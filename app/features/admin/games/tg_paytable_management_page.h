@@ -1,6 +1,5 @@
 #pragma once
 
-#include "features/admin/framework/admin_form_refusal.h"
 #include "features/admin/framework/admin_list_load.h"
 #include "features/admin/framework/base_management_page.h"
 
@@ -8,50 +7,13 @@
 
 #include "porlu/api/model/paytable_dto.h"
 
-#include <QDialog>
-
 #include <optional>
-
-class QAbstractButton;
-class QLabel;
-class QLineEdit;
 
 namespace porlu::api {
 class TGApi;
 }
 
 namespace porlu::features::admin {
-
-// "-" for none; the text after its last "."; "DICE" is "點數"; otherwise lower case, "_" as blanks, the first
-// letter upper-cased ("HIGH_ROLLER" is "High roller").
-QString tgFormatEnumLabel(const std::optional<QString> &value);
-
-// Edits one rule's multiplier, description and status; refuses values the rule cannot carry. With a save action
-// it stays open while the action runs, closes when it succeeds, and keeps the values with the reason when not.
-class TGPaytableRuleDialog : public QDialog
-{
-    Q_OBJECT
-
-public:
-    TGPaytableRuleDialog(const api::PaytableDTO &rule, QWidget *parent = nullptr);
-    // The rule with the typed values, once saved.
-    const std::optional<api::PaytableDTO> &edited() const { return m_edited; }
-    using Save = std::function<QCoro::Task<>(api::PaytableDTO edited)>;
-    void setSave(Save save);
-    void submit();
-
-private:
-    api::PaytableDTO m_rule;
-    std::optional<api::PaytableDTO> m_edited;
-    QLineEdit *m_multiplier = nullptr;
-    QLineEdit *m_description = nullptr;
-    QLineEdit *m_status = nullptr;
-    QLabel *m_multiplierError = nullptr;
-    QLabel *m_statusError = nullptr;
-    QLabel *m_refusal = nullptr;
-    QList<QAbstractButton *> m_buttons;
-    AdminFormSubmitter *m_submitter = nullptr;
-};
 
 // The payout rules of one game type and handicap type: load, edit one rule, re-send the whole table.
 class TGPaytableManagementPage : public BaseManagementPage<api::PaytableDTO>

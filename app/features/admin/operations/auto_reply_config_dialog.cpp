@@ -1,4 +1,4 @@
-#include "features/admin/operations/auto_reply_config_page.h"
+#include "features/admin/operations/auto_reply_config_dialog.h"
 
 #include "features/admin/framework/admin_number_text.h"
 #include "features/admin/operations/operations_widgets.h"

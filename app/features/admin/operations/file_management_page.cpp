@@ -8,7 +8,7 @@
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_stat_card.h"
-#include "features/admin/operations/app_versions_page.h"
+#include "features/admin/operations/app_version_management_page.h"
 #include "features/admin/operations/file_dialogs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_tab_registry.h"

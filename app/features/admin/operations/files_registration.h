@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/operations/app_versions_page.h"
+#include "features/admin/operations/app_version_management_page.h"
 #include "features/admin/operations/file_management_page.h"
 
 #include <functional>

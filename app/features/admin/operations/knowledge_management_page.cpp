@@ -6,8 +6,9 @@
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_stat_card.h"
 #include "features/admin/operations/knowledge_badge_colours.h"
-#include "features/admin/operations/knowledge_dialogs.h"
+#include "features/admin/operations/knowledge_entry_dialog.h"
 #include "features/admin/operations/operations_widgets.h"
+#include "features/admin/operations/resolve_question_dialog.h"
 
 #include "core/async/attempt.h"
 #include "core/data/repositories/knowledge_repository.h"

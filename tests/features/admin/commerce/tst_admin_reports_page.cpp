@@ -178,7 +178,7 @@ private Q_SLOTS:
         // The resolved and dismissed tabs have no buttons; an empty tab says so.
         QVERIFY(!m_page->findChild<QPushButton *>(u"adminReportProcessButton_4"_qs));
         m_page->tabBar()->setCurrentIndex(2);
-        QTRY_VERIFY(waitFor<QLabel>(u"adminReportsEmpty"_qs));
+        QVERIFY(waitFor<QLabel>(u"adminReportsEmpty"_qs));
     }
 
     void aReportCardShowsOnlyWhatItHasAsPlainText()

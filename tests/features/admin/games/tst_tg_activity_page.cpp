@@ -7,6 +7,8 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
+#include "features/admin/games/activity_status_chip.h"
+#include "features/admin/games/tg_activity_form_dialog.h"
 #include "features/admin/games/tg_activity_management_page.h"
 
 #include "porlu/api/api/tg_api.h"

@@ -6,7 +6,9 @@
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_form_bar.h"
+#include "features/admin/games/tg_paytable_labels.h"
 #include "features/admin/games/tg_paytable_management_page.h"
+#include "features/admin/games/tg_paytable_rule_dialog.h"
 
 #include "core/utils/decimal_amount.h"
 

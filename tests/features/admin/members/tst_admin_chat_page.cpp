@@ -10,7 +10,7 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
-#include "features/admin/members/chat_page.h"
+#include "features/admin/members/admin_message_page.h"
 #include "features/admin/members/chat_widgets.h"
 
 #include "core/services/chat/chat_conversation_views.h"

@@ -9,7 +9,7 @@
 #include "features/admin/framework/admin_pager.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
-#include "features/admin/operations/app_versions_page.h"
+#include "features/admin/operations/app_version_management_page.h"
 
 #include "features/admin/framework/admin_stat_card.h"
 

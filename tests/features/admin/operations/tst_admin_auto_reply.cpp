@@ -8,6 +8,7 @@
 #include "features/admin/framework/admin_data_view.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_stat_card.h"
+#include "features/admin/operations/auto_reply_config_dialog.h"
 #include "features/admin/operations/auto_reply_config_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 

@@ -10,9 +10,10 @@
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_stat_card.h"
-#include "features/admin/operations/knowledge_dialogs.h"
+#include "features/admin/operations/knowledge_entry_dialog.h"
 #include "features/admin/operations/knowledge_management_page.h"
 #include "features/admin/operations/operations_widgets.h"
+#include "features/admin/operations/resolve_question_dialog.h"
 
 #include "core/data/repositories/knowledge_repository.h"
 #include "core/ui_kit/app_text_field.h"

@@ -5,9 +5,9 @@
 #include "api_barrier.h"
 #include "tst_admin_system_config_renders.h"
 
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_data_view.h"
 #include "features/admin/framework/admin_dialogs.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/operations/scheduler_management_page.h"
 
 #include "core/ui_kit/app_toast.h"
@@ -197,7 +197,7 @@ private Q_SLOTS:
         SchedulerManagementPage *page = open();
         QTRY_COMPARE(page->jobTypes().size(), 4);
         run(u"STAKING_SETTLEMENT"_qs, true);
-        QTRY_VERIFY(m_h.server.waitForHeldReplies(1));
+        QVERIFY(m_h.server.waitForHeldReplies(1));
         run(u"EXPIRED_RECHARGES"_qs, true);
         QVERIFY(m_h.server.waitForHeldReplies(2));
         QCOMPARE(page->runningJobs(), QSet<QString>({u"STAKING_SETTLEMENT"_qs, u"EXPIRED_RECHARGES"_qs}));

@@ -1,4 +1,4 @@
-#include "features/admin/operations/app_versions_page.h"
+#include "features/admin/operations/app_version_management_page.h"
 
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_refusal.h"
@@ -528,4 +528,4 @@ QCoro::Task<> AppVersionManagementPage::runDelete(AppVersion version)
 
 } // namespace porlu::features::admin
 
-#include "moc_app_versions_page.cpp"
+#include "moc_app_version_management_page.cpp"

@@ -1,4 +1,4 @@
-#include "features/admin/members/chat_page.h"
+#include "features/admin/members/admin_message_page.h"
 
 #include "features/admin/framework/admin_list_load.h"
 #include "features/admin/framework/admin_page_layout.h"
