@@ -3975,12 +3975,21 @@ private Q_SLOTS:
         home->scaffold()->selectDestination(3);
         ProfilePage *profile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
-        // The settings list may come after the page shows: the tile is clicked once it is there.
-        QWidget *marketsTile = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((marketsTile = named(profile, u"bettingMarketsTile"_qs)) && marketsTile->isVisible(),
-                                 10000);
+        // The settings list may come after the page shows, and is built anew when the profile's data lands: the
+        // tile is looked up right before the click and clicked at once; a click on a list that was replaced in
+        // between opens nothing, and the tile of the new list is clicked.
         QVERIFY(m_program.letTheGuardRest());
-        click(marketsTile);
+        const auto marketsShown = [&] { return shown<betting::BettingMarketsPage>() != nullptr; };
+        for (int attempt = 0; attempt < 3 && !marketsShown(); ++attempt) {
+            QWidget *marketsTile = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (profile = home->findChild<ProfilePage *>()) && (marketsTile = named(profile, u"bettingMarketsTile"_qs))
+                    && marketsTile->isVisible() && marketsTile->isEnabled() && !marketsTile->rect().isEmpty(),
+                10000);
+            QTest::mouseClick(marketsTile, Qt::LeftButton, {}, marketsTile->rect().center());
+            if (!porlu::test::waitFor(marketsShown, 3000))
+                QVERIFY(m_program.letTheGuardRest());
+        }
         QWidget *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(shown<betting::BettingMarketsPage>()
                                      && (card = named(shown<betting::BettingMarketsPage>(), u"bettingMarketCard_7"_qs))
