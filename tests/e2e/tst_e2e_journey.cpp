@@ -452,6 +452,28 @@ class EndToEndJourneyTest : public QObject
         porlu::test::clickWhenReady(widget);
     }
 
+    // A tile of the profile's settings list, clicked as it is found. The list is built anew when the profile's data
+    // lands: a click on a list replaced in between opens nothing, and the new list's tile is clicked.
+    template<class Page>
+    void clickProfileTile(QWidget *home, const QString &name)
+    {
+        const auto opened = [this] { return shown<Page>() != nullptr; };
+        for (int attempt = 0; attempt < 3 && !opened(); ++attempt) {
+            QVERIFY(m_program.letTheGuardRest());
+            QWidget *tile = nullptr;
+            const auto ready = [&] {
+                auto *profile = home->findChild<ProfilePage *>();
+                tile = profile ? profile->findChild<QWidget *>(name) : nullptr;
+                return tile && tile->isVisible() && tile->isEnabled() && !tile->rect().isEmpty();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(ready(), 10000);
+            QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+            if (!porlu::test::waitFor(opened, 3000))
+                qInfo("%s: the click opened nothing; the list was built anew", qPrintable(name));
+        }
+        QVERIFY2(opened(), qPrintable(name));
+    }
+
     // A JSON request straight to the sandbox, beside the program, as another person's client sends it.
     static std::pair<int, Json> postJson(const QString &url, const QByteArray &body, const QString &token = {})
     {
@@ -3975,21 +3997,9 @@ private Q_SLOTS:
         home->scaffold()->selectDestination(3);
         ProfilePage *profile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
-        // The settings list may come after the page shows, and is built anew when the profile's data lands: the
-        // tile is looked up right before the click and clicked at once; a click on a list that was replaced in
-        // between opens nothing, and the tile of the new list is clicked.
-        QVERIFY(m_program.letTheGuardRest());
-        const auto marketsShown = [&] { return shown<betting::BettingMarketsPage>() != nullptr; };
-        for (int attempt = 0; attempt < 3 && !marketsShown(); ++attempt) {
-            QWidget *marketsTile = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (profile = home->findChild<ProfilePage *>()) && (marketsTile = named(profile, u"bettingMarketsTile"_qs))
-                    && marketsTile->isVisible() && marketsTile->isEnabled() && !marketsTile->rect().isEmpty(),
-                10000);
-            QTest::mouseClick(marketsTile, Qt::LeftButton, {}, marketsTile->rect().center());
-            if (!porlu::test::waitFor(marketsShown, 3000))
-                QVERIFY(m_program.letTheGuardRest());
-        }
+        clickProfileTile<betting::BettingMarketsPage>(home, u"bettingMarketsTile"_qs);
+        if (QTest::currentTestFailed())
+            return;
         QWidget *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(shown<betting::BettingMarketsPage>()
                                      && (card = named(shown<betting::BettingMarketsPage>(), u"bettingMarketCard_7"_qs))
@@ -4377,10 +4387,9 @@ private Q_SLOTS:
         home->scaffold()->selectDestination(3);
         ProfilePage *profile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
-        QWidget *tile = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((tile = profile->findChild<QWidget *>(u"messageCenterTile"_qs)), 10000);
-        QVERIFY(m_program.letTheGuardRest());
-        click(tile);
+        clickProfileTile<MessageCenterPage>(home, u"messageCenterTile"_qs);
+        if (QTest::currentTestFailed())
+            return;
         MessageCenterPage *inbox = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((inbox = shown<MessageCenterPage>()) && !inbox->isLoading(), 10000);
         QVERIFY2(m_sandbox.printed(u"GET /api/notifications/list -> 200"_qs), qPrintable(m_sandbox.tail()));
@@ -4406,8 +4415,9 @@ private Q_SLOTS:
         // The help centre, from the profile's list: a search narrows the questions; the support issues are one
         // card away.
         QTRY_VERIFY_WITH_TIMEOUT(profile->isVisible(), 10000);
-        QVERIFY(m_program.letTheGuardRest());
-        click(profile->findChild<QWidget *>(u"helpCenterTile"_qs));
+        clickProfileTile<HelpCenterPage>(home, u"helpCenterTile"_qs);
+        if (QTest::currentTestFailed())
+            return;
         HelpCenterPage *help = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((help = shown<HelpCenterPage>()), 10000);
         QTest::keyClicks(help->searchField(), u"ChatGPT"_qs);
