@@ -121,7 +121,7 @@ private Q_SLOTS:
             return static_cast<AutoReplyConfigDialog *>(nullptr);
         };
         QTRY_VERIFY((dialog = shownDialog()));
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
         const QRect window(m_h.view->mapToGlobal(QPoint()), m_h.view->size());
         const QRect frame(dialog->mapToGlobal(QPoint()), dialog->size());
         QVERIFY2(frame.height() <= kDialogsFitHeight && frame.width() <= kDialogsFitWidth,
@@ -153,7 +153,14 @@ private Q_SLOTS:
         for (auto *field : scroll->widget()->findChildren<core::AppTextField *>())
             field->setText(QString());
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QTest::qWait(50);
+        // The refused fields show their errors.
+        QTRY_VERIFY([&] {
+            for (auto *field : scroll->widget()->findChildren<core::AppTextField *>()) {
+                if (field->errorText())
+                    return true;
+            }
+            return false;
+        }());
         QVERIFY(dialog->isVisible());
         QTRY_VERIFY2(cutFields().isEmpty(), qPrintable(cutFields().join(u", "_qs)));
         for (QPushButton *button : {dialog->confirmButton(), dialog->cancelButton()})
@@ -176,7 +183,6 @@ private Q_SLOTS:
         QTRY_VERIFY((bar = shell->findChild<QWidget *>(u"adminFilterBar"_qs)) && bar->isVisible());
         QTRY_VERIFY(shell->findChild<QWidget *>(u"reviewFilterReset"_qs)
                     && shell->findChild<QWidget *>(u"reviewFilterReset"_qs)->isVisible());
-        QTest::qWait(50);
         QTRY_VERIFY2(dialogsFitOutside(bar).isEmpty(), qPrintable(dialogsFitOutside(bar).join(u", "_qs)));
         if (auto *query = shell->findChild<QWidget *>(u"reviewQueryBar"_qs))
             QTRY_VERIFY2(dialogsFitOutside(query).isEmpty(), qPrintable(dialogsFitOutside(query).join(u", "_qs)));
@@ -198,7 +204,6 @@ private Q_SLOTS:
         const bool found = porlu::test::waitFor(
             [&] { return (actions = shell->findChild<QWidget *>(u"tgActivityActions"_qs)) && actions->isVisible(); });
         QVERIFY(found);
-        QTest::qWait(50);
         // Each button whole at its own width, none squeezed by its cell; Edit in view without scrolling.
         QTRY_VERIFY([&] {
             for (auto *button : actions->findChildren<QPushButton *>()) {
@@ -232,7 +237,6 @@ private Q_SLOTS:
         tabs->setCurrentWidget(shell->findChild<QWidget *>(u"pendingTab"_qs));
         QWidget *actions = nullptr;
         QTRY_VERIFY((actions = shell->findChild<QWidget *>(u"pendingActions_7"_qs)) && actions->isVisible());
-        QTest::qWait(50);
         QTRY_VERIFY2(dialogsFitOutside(actions).isEmpty(), qPrintable(dialogsFitOutside(actions).join(u", "_qs)));
         // A table still wider than its room has its strip right under its rows.
         for (AdminDataTable *table : shell->findChildren<AdminDataTable *>()) {
