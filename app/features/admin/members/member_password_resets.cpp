@@ -14,7 +14,8 @@ namespace porlu::features::admin {
 using namespace core;
 
 QCoro::Task<bool> resetMemberPasswordDirectly(QPointer<QWidget> page, const api::AdminMembersApi &members,
-                                              api::AdminMemberResponse member, QString password)
+                                              api::AdminMemberResponse member, QString password,
+                                              NewPasswordSource source)
 {
     api::AdminResetPasswordParam param;
     param.memberId = QString::number(member.id);
@@ -27,7 +28,7 @@ QCoro::Task<bool> resetMemberPasswordDirectly(QPointer<QWidget> page, const api:
         co_return false;
     }
     AppToast::success(page, u"用戶 "_qs + member.username + u" 的密碼已成功重置"_qs);
-    co_await showPasswordConfirmationDialog(page, member, std::move(password));
+    co_await showPasswordConfirmationDialog(page, member, std::move(password), source);
     co_return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/admin/members/reset_password_dialog.h"
+
 #include "porlu/api/model/admin_member_response.h"
 
 #include <QCoroTask>
@@ -19,7 +21,8 @@ namespace porlu::features::admin {
 // The direct path shows the new password once; the code path sends only the e-mail and the code, so it never
 // presents a password as the member's new one.
 QCoro::Task<bool> resetMemberPasswordDirectly(QPointer<QWidget> page, const api::AdminMembersApi &members,
-                                              api::AdminMemberResponse member, QString password);
+                                              api::AdminMemberResponse member, QString password,
+                                              NewPasswordSource source);
 QCoro::Task<bool> resetMemberPasswordByCode(QPointer<QWidget> page, const api::AuthApi &auth,
                                             api::AdminMemberResponse member, QString code);
 

@@ -320,7 +320,8 @@ QCoro::Task<bool> ResetPasswordDialog::runAction()
     m_sendCode->setEnabled(false);
     const QString password = m_password->text();
     const QString code = m_code->text();
-    QCoro::Task<> reset = isCodeMode() ? m_byCode(code, password) : m_direct(password);
+    const NewPasswordSource source = isGenerated() ? NewPasswordSource::generated : NewPasswordSource::typed;
+    QCoro::Task<> reset = isCodeMode() ? m_byCode(code, password) : m_direct(password, source);
     const Outcome<void> done = co_await attempt(std::move(reset));
     m_sendCode->setEnabled(true);
     // A failed callback keeps the dialog open; the frame reports it.
@@ -356,7 +357,15 @@ QCoro::Task<> showResetPasswordDialog(QWidget *context, api::AdminMemberResponse
     co_await closed.value();
 }
 
-QCoro::Task<> showPasswordConfirmationDialog(QWidget *context, const api::AdminMemberResponse &member, QString password)
+QString passwordConfirmationLine(NewPasswordSource source)
+{
+    if (source == NewPasswordSource::typed)
+        return l10n::catalogue().adminMemberTypedPasswordSet();
+    return u"新密碼已生成，請妥善保存："_qs;
+}
+
+QCoro::Task<> showPasswordConfirmationDialog(QWidget *context, const api::AdminMemberResponse &member, QString password,
+                                             NewPasswordSource source)
 {
     const auto &l = l10n::catalogue();
     auto *dialog = new QDialog(context);
@@ -376,7 +385,10 @@ QCoro::Task<> showPasswordConfirmationDialog(QWidget *context, const api::AdminM
     QLabel *memberText = makePlainLabel(resetMemberLine(member), UIText::bodyMedium(dialog), dialog);
     memberText->setObjectName(u"passwordConfirmationMember"_qs);
     layout->addWidget(memberText);
-    layout->addWidget(makePlainLabel(u"新密碼已生成，請妥善保存："_qs, UIText::bodyMedium(dialog), dialog));
+    QLabel *line = makePlainLabel(passwordConfirmationLine(source), UIText::bodyMedium(dialog), dialog);
+    line->setObjectName(u"passwordConfirmationLine"_qs);
+    line->setWordWrap(true);
+    layout->addWidget(line);
 
     auto *box = new QFrame(dialog);
     box->setObjectName(u"passwordConfirmationBox"_qs);

@@ -759,10 +759,10 @@ void UserManagementPage::resetPassword(const AdminMemberResponse &member)
 QCoro::Task<> UserManagementPage::runReset(AdminMemberResponse member)
 {
     QPointer<UserManagementPage> self(this);
-    DirectPasswordReset direct = [self, member](QString password) -> QCoro::Task<> {
+    DirectPasswordReset direct = [self, member](QString password, NewPasswordSource source) -> QCoro::Task<> {
         if (!self)
             return []() -> QCoro::Task<> { co_return; }();
-        return self->directReset(member, std::move(password));
+        return self->directReset(member, std::move(password), source);
     };
     CodePasswordReset byCode = [self, member](QString code, QString) -> QCoro::Task<> {
         // The code path sends only the e-mail and the code: the typed password goes no further.
@@ -774,32 +774,37 @@ QCoro::Task<> UserManagementPage::runReset(AdminMemberResponse member)
     co_await m_actions.guard(std::move(dialog));
 }
 
-QCoro::Task<> UserManagementPage::directReset(AdminMemberResponse member, QString password)
+QCoro::Task<> UserManagementPage::directReset(AdminMemberResponse member, QString password, NewPasswordSource source)
 {
+    // The page's loading flag stays as it is: it would put placeholders in place of the rows behind the dialogs,
+    // whose own busy state tells that the reset runs.
     QPointer<UserManagementPage> self(this);
-    pageState().setLoading(true);
-    const bool done = co_await resetMemberPasswordDirectly(this, m_services.members, member, std::move(password));
+    const bool done =
+        co_await resetMemberPasswordDirectly(this, m_services.members, member, std::move(password), source);
     if (!self)
         co_return;
-    pageState().setLoading(false);
     // A refused reset keeps the dialog with what was typed; the page has said why.
     if (!done)
         throw FormStayOpen();
-    reload();
+    reloadAfterReset();
 }
 
 QCoro::Task<> UserManagementPage::codeReset(AdminMemberResponse member, QString code)
 {
     QPointer<UserManagementPage> self(this);
-    pageState().setLoading(true);
     const bool done = co_await resetMemberPasswordByCode(this, m_services.auth, member, std::move(code));
     if (!self)
         co_return;
-    pageState().setLoading(false);
     // A refused reset keeps the dialog with what was typed; the page has said why.
     if (!done)
         throw FormStayOpen();
-    reload();
+    reloadAfterReset();
+}
+
+void UserManagementPage::reloadAfterReset()
+{
+    // A quiet load: the rows stay where they are until the server's page replaces them.
+    m_state.listLoad().launch(m_state.load(std::nullopt, false), u"UserManagementPage.afterReset"_qs);
 }
 
 void UserManagementPage::showDetails(const AdminMemberResponse &member)

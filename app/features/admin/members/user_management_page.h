@@ -25,6 +25,7 @@ class DateRangePickerField;
 class StatusDropdownField;
 class TextInputField;
 struct QueryDateRangeSettings;
+enum class NewPasswordSource;
 
 struct UserManagementServices {
     const api::AdminMembersApi &members;
@@ -105,8 +106,9 @@ private:
     QCoro::Task<> runUserForm(std::optional<api::AdminMemberResponse> member);
     QCoro::Task<> submitUserForm(std::optional<api::AdminMemberResponse> member, MemberFormValues values);
     QCoro::Task<> runReset(api::AdminMemberResponse member);
-    QCoro::Task<> directReset(api::AdminMemberResponse member, QString password);
+    QCoro::Task<> directReset(api::AdminMemberResponse member, QString password, NewPasswordSource source);
     QCoro::Task<> codeReset(api::AdminMemberResponse member, QString code);
+    void reloadAfterReset();
     QWidget *buildPwaChip(const std::optional<api::AdminMemberPwaUsageResponse> &usage, QWidget *parent) const;
     QWidget *buildStatusCell(const api::AdminMemberResponse &row, QWidget *parent);
     // A failed load covers the rows it could not renew with its error and a retry; none hides it.

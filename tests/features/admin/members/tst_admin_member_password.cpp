@@ -16,6 +16,8 @@
 
 #include "porlu/api/api_exception.h"
 
+#include "app_localizations.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -61,6 +63,7 @@ QString adminMemberPasswordToastText(QWidget *context)
 // What the callbacks were handed, and how many times.
 struct ResetCalls {
     QStringList direct;
+    QList<NewPasswordSource> sources;
     QList<QPair<QString, QString>> byCode;
 };
 
@@ -85,15 +88,16 @@ QString detailText(QWidget *context, const QString &key)
     return label ? label->text() : u"<none>"_qs;
 }
 
-QCoro::Task<> refuseDirect(QString)
+QCoro::Task<> refuseDirect(QString, NewPasswordSource)
 {
     throw porlu::api::ApiException(403, QStringLiteral(R"({"message":"reset refused"})"));
     co_return;
 }
 
-QCoro::Task<> recordDirect(ResetCalls *calls, QString password)
+QCoro::Task<> recordDirect(ResetCalls *calls, QString password, NewPasswordSource source)
 {
     calls->direct.append(password);
+    calls->sources.append(source);
     co_return;
 }
 
@@ -117,7 +121,9 @@ class AdminMemberPasswordTest : public QObject
     {
         auto *dialog = new ResetPasswordDialog(
             m_h.view.get(), passwordMember(withEmail), *m_auth,
-            [this](QString password) { return recordDirect(&m_calls, std::move(password)); },
+            [this](QString password, NewPasswordSource source) {
+                return recordDirect(&m_calls, std::move(password), source);
+            },
             [this](QString code, QString password) {
                 return recordByCode(&m_calls, std::move(code), std::move(password));
             });
@@ -277,7 +283,19 @@ private Q_SLOTS:
         adminMemberPasswordPress(dialog->confirmButton());
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_calls.direct, (QStringList{generated, u"field:"_qs}));
+        QCOMPARE(m_calls.sources, QList<NewPasswordSource>{NewPasswordSource::generated});
         QVERIFY(m_calls.byCode.isEmpty());
+    }
+
+    void aTypedPasswordIsHandedOverAsTyped()
+    {
+        QPointer<ResetPasswordDialog> dialog = makeDialog();
+        adminMemberPasswordPress(dialog->typedButton());
+        QTest::keyClicks(dialog->passwordField(), u"Typed1234"_qs);
+        adminMemberPasswordPress(dialog->confirmButton());
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(m_calls.direct, QStringList{u"Typed1234"_qs});
+        QCOMPARE(m_calls.sources, QList<NewPasswordSource>{NewPasswordSource::typed});
     }
 
     void codePathSendsTheCodeWithOneBusyFlag()
@@ -372,7 +390,8 @@ private Q_SLOTS:
         bool closed = false;
         core::startDetached(
             [](bool *done, QWidget *context) -> QCoro::Task<> {
-                co_await showPasswordConfirmationDialog(context, passwordMember(false), u"Shown1234!"_qs);
+                co_await showPasswordConfirmationDialog(context, passwordMember(false), u"Shown1234!"_qs,
+                                                        NewPasswordSource::generated);
                 *done = true;
             }(&closed, m_h.view.get()),
             u"confirmation test"_qs);
@@ -382,6 +401,7 @@ private Q_SLOTS:
         auto *shown = dialog->findChild<QLabel *>(u"passwordConfirmationPassword"_qs);
         QCOMPARE(shown->text(), u"Shown1234!"_qs);
         QCOMPARE(dialog->findChild<QLabel *>(u"passwordConfirmationMember"_qs)->text(), u"用戶：seller4 ()"_qs);
+        QCOMPARE(dialog->findChild<QLabel *>(u"passwordConfirmationLine"_qs)->text(), u"新密碼已生成，請妥善保存："_qs);
         adminMemberPasswordPress(dialog->findChild<QToolButton *>(u"passwordConfirmationCopy"_qs));
         QCOMPARE(clipboard->text(), u"Shown1234!"_qs);
         QCOMPARE(adminMemberPasswordToastText(dialog), u"密碼已複製到剪貼板"_qs);
@@ -475,7 +495,8 @@ private Q_SLOTS:
         core::startDetached(
             [](bool *finished, bool *ok, QPointer<QWidget> context, const api::AdminMembersApi *api,
                QString password) -> QCoro::Task<> {
-                *ok = co_await resetMemberPasswordDirectly(context, *api, passwordMember(), std::move(password));
+                *ok = co_await resetMemberPasswordDirectly(context, *api, passwordMember(), std::move(password),
+                                                           NewPasswordSource::typed);
                 *finished = true;
             }(&done, &result, page, &members, u"Direct1234"_qs),
             u"direct reset test"_qs);
@@ -485,6 +506,9 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(body["memberId"].get<std::string>()), u"42"_qs);
         QCOMPARE(QString::fromStdString(body["newPassword"].get<std::string>()), u"Direct1234"_qs);
         QCOMPARE(confirmation->findChild<QLabel *>(u"passwordConfirmationPassword"_qs)->text(), u"Direct1234"_qs);
+        // Typed by the administrator: said to be set, not generated.
+        QCOMPARE(confirmation->findChild<QLabel *>(u"passwordConfirmationLine"_qs)->text(),
+                 l10n::catalogue().adminMemberTypedPasswordSet());
         QVERIFY(!done);
         adminMemberPasswordPress(confirmation->findChild<QPushButton *>(u"passwordConfirmationOk"_qs));
         QTRY_VERIFY(done);
@@ -524,7 +548,8 @@ private Q_SLOTS:
                 if (code)
                     *ok = co_await resetMemberPasswordByCode(context, *auth, passwordMember(email), u"654321"_qs);
                 else
-                    *ok = co_await resetMemberPasswordDirectly(context, *api, passwordMember(email), password);
+                    *ok = co_await resetMemberPasswordDirectly(context, *api, passwordMember(email), password,
+                                                               NewPasswordSource::typed);
                 *finished = true;
             }(&done, &result, page, &members, m_auth.get(), byCode, withEmail),
             u"reset test"_qs);

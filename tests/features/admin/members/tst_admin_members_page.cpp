@@ -4,14 +4,14 @@
 // the transactions tab, the page on its own route, and renders in both themes.
 #include "admin_test_support.h"
 
-#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_dialogs.h"
 #include "features/admin/framework/admin_form_dialog.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
 #include "features/admin/framework/admin_stat_card.h"
-#include "features/admin/members/user_management_page.h"
 #include "features/admin/members/reset_password_dialog.h"
+#include "features/admin/members/user_management_page.h"
 
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
@@ -19,6 +19,8 @@
 #include "porlu/api/api/admin_members_api.h"
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/json.h"
+
+#include "app_localizations.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -572,6 +574,66 @@ private Q_SLOTS:
         QTRY_VERIFY(!shownDialog<ResetPasswordDialog>(u"resetPasswordDialog"_qs));
         QTRY_COMPARE(searches(), loads + 1);
         QVERIFY(!m_state->isLoading());
+    }
+
+    void aResetKeepsTheRowsAndSaysWhereThePasswordCameFrom_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("generated") << false;
+        QTest::newRow("typed") << true;
+    }
+
+    void aResetKeepsTheRowsAndSaysWhereThePasswordCameFrom()
+    {
+        QFETCH(bool, typed);
+        UserManagementPage *page = open();
+        QTRY_COMPARE(page->rows().size(), 2);
+        page->onPageChanged(2);
+        QTRY_COMPARE(lastSearch().value("page", 0), 2);
+        QTRY_VERIFY(!m_state->isLoading());
+        const auto rowsShown = [page] {
+            return page->dataView()->mode() == AdminDataView::Mode::table && page->dataView()->table()->isVisible()
+                   && page->dataView()->table()->model()->rowCount() == 2;
+        };
+        QVERIFY(rowsShown());
+        const int rowBefore = int(page->shownRows().indexOf(page->rows().first()));
+
+        pressRowAction(u"reset"_qs, 7);
+        ResetPasswordDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<ResetPasswordDialog>(u"resetPasswordDialog"_qs)));
+        QVERIFY(rowsShown());
+        if (typed) {
+            dialog->typedButton()->click();
+            QTest::keyClicks(dialog->passwordField(), u"Typed1234"_qs);
+        }
+        const QString password = dialog->passwordField()->text();
+        CannedReply held;
+        held.body = "{}";
+        held.held = true;
+        m_h.server.enqueue("POST", "/admin/members/7/reset-password", held);
+        const int loads = searches();
+        adminMembersPageClick(dialog->confirmButton());
+        QTRY_COMPARE(requestsTo("/admin/members/7/reset-password").size(), 1);
+        // While the reset runs the rows stay behind the dialog.
+        QVERIFY(dialog->isBusy());
+        QVERIFY(rowsShown());
+        m_h.server.releaseHeldReplies();
+
+        QDialog *shown = nullptr;
+        QTRY_VERIFY((shown = shownDialog<QDialog>(u"passwordConfirmationDialog"_qs)));
+        QCOMPARE(adminMembersPageChild<QLabel>(shown, u"passwordConfirmationPassword"_qs)->text(), password);
+        QCOMPARE(adminMembersPageChild<QLabel>(shown, u"passwordConfirmationLine"_qs)->text(),
+                 typed ? l10n::catalogue().adminMemberTypedPasswordSet() : u"新密碼已生成，請妥善保存："_qs);
+        QVERIFY(rowsShown());
+        QVERIFY(!m_state->isLoading());
+
+        adminMembersPageClick(adminMembersPageChild(shown, u"passwordConfirmationOk"_qs));
+        QTRY_VERIFY(!shownDialog<ResetPasswordDialog>(u"resetPasswordDialog"_qs));
+        // The list is asked again for the page it shows, and the row stays where it stood.
+        QTRY_COMPARE(searches(), loads + 1);
+        QCOMPARE(lastSearch().value("page", 0), 2);
+        QVERIFY(rowsShown());
+        QCOMPARE(int(page->shownRows().indexOf(page->rows().first())), rowBefore);
     }
 
     void theCodePathNeverShowsAPassword()
