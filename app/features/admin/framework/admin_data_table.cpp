@@ -663,6 +663,7 @@ void AdminDataTable::setColumns(QList<AdminDataTableColumn> columns)
     m_header->setLabelViews(labelViews);
     showSortArrow();
     m_contentWidths.clear();
+    m_contentsFromRows = false;
     // New columns, new natural width: nothing remembered holds.
     m_lastTableWidth.reset();
     m_lastViewportWidth.reset();
@@ -692,8 +693,9 @@ void AdminDataTable::setRows(std::vector<AdminTableRow> rows)
                      logTextOf(failure));
         showError(true);
     }
+    // Measured once, on the first rows: other pages' texts would widen or narrow the columns at every turn.
     // Wider texts than before: the remembered width no longer holds.
-    if (measureContents()) {
+    if (!m_contentsFromRows && measureContents()) {
         m_lastTableWidth.reset();
         m_lastViewportWidth.reset();
         if (m_shownOnce)
@@ -742,6 +744,7 @@ bool AdminDataTable::measureContents()
             }
         }
     }
+    m_contentsFromRows = !m_error && m_model->rowCount() > 0;
     // Compared element by element: QList's own comparison hands memcmp a null pointer for an empty list.
     if (widths.size() == m_contentWidths.size() && std::equal(widths.cbegin(), widths.cend(), m_contentWidths.cbegin()))
         return false;

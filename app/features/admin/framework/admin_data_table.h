@@ -264,7 +264,9 @@ public:
     bool hasHorizontalScroll() const { return m_hasHorizontalScroll; }
     std::optional<qreal> lastTableWidth() const { return m_lastTableWidth; }
     int widthRequests() const { return m_widthRequests; }
-    // The width each column's texts, chips and label need (0 for a column of widgets), over the first rows.
+    // The width each column's texts, chips and label need (0 for a column of widgets), over the first rows the
+    // columns were given. Later rows (another page) keep them, so the columns stand still as the pages turn; a
+    // longer text of theirs is cut, whole in its tooltip. New columns or another font measure again.
     const QList<qreal> &contentWidths() const { return m_contentWidths; }
     // Rows whose widget cells exist now.
     std::set<int> rowsWithWidgets() const { return m_widgetRows; }
@@ -320,6 +322,8 @@ private:
     qreal m_tableWidth = 0;
     qreal m_viewportWidth = 0;
     QList<qreal> m_contentWidths;
+    // The content widths came from rows: later rows keep them.
+    bool m_contentsFromRows = false;
     std::optional<qreal> m_lastTableWidth;
     std::optional<qreal> m_lastViewportWidth;
     int m_widthRequests = 0;

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -113,9 +114,15 @@ BaseManagementPageFrame::BaseManagementPageFrame(QWidget *parent, std::shared_pt
     m_dataView->hide();
     m_pager = new AdminPager(this);
     m_pager->hide();
-    connect(m_pager, &AdminPager::pageRequested, this, [this](int page) { onPageChanged(page); });
-    connect(m_pager, &AdminPager::pageSizeRequested, this,
-            [this](std::optional<int> size) { onPageSizeChanged(size); });
+    connect(m_pager, &AdminPager::pageRequested, this, [this](int page) {
+        holdForPaging();
+        onPageChanged(page);
+    });
+    connect(m_pager, &AdminPager::pageSizeRequested, this, [this](std::optional<int> size) {
+        if (size)
+            holdForPaging();
+        onPageSizeChanged(size);
+    });
     connect(m_pageState.get(), &AdminPageState::changed, this, &BaseManagementPageFrame::followState);
     m_foldAnimation = new QVariantAnimation(this);
     m_foldAnimation->setDuration(kFoldMs);
@@ -194,7 +201,46 @@ void BaseManagementPageFrame::firstLoad()
 
 void BaseManagementPageFrame::launchRefresh()
 {
+    if (m_paging && !m_paging->refreshed) {
+        startDetached(refreshForPaging(m_paging->turn), u"admin list refresh"_qs);
+        return;
+    }
     startDetached(onRefresh(), u"admin list refresh"_qs);
+}
+
+QCoro::Task<> BaseManagementPageFrame::refreshForPaging(quint64 turn)
+{
+    QPointer<BaseManagementPageFrame> self(this);
+    co_await onRefresh();
+    // A page whose load sets no loading flag has its rows in once its refresh is done.
+    if (!self || !m_paging || m_paging->turn != turn)
+        co_return;
+    m_paging->refreshed = true;
+    settlePaging();
+}
+
+void BaseManagementPageFrame::holdForPaging()
+{
+    if (!m_assembled)
+        return;
+    m_paging = PagingTurn{++m_pagingTurns};
+    m_dataView->setMinimumHeight(m_dataView->height());
+}
+
+void BaseManagementPageFrame::settlePaging()
+{
+    if (!m_paging || isLoading() || !(m_paging->sawLoading || m_paging->refreshed))
+        return;
+    m_paging.reset();
+    m_dataView->setMinimumHeight(0);
+    if (!m_scroller || !m_scroller->widget() || !m_scroller->widget()->isAncestorOf(m_dataView))
+        return;
+    // Back up to the top of the new rows when it was scrolled past, never further down: the start of the page's
+    // rows in view, the pager under them where it was.
+    QScrollBar *bar = m_scroller->verticalScrollBar();
+    const int top = qMax(0, m_dataView->mapTo(m_scroller->widget(), QPoint(0, 0)).y() - kPagingScrollMargin);
+    if (bar->value() > top)
+        bar->setValue(top);
 }
 
 void BaseManagementPageFrame::showEvent(QShowEvent *event)
@@ -436,6 +482,12 @@ void BaseManagementPageFrame::followState()
     m_pager->setPaging(state.currentPage(), state.pageSize(), state.totalCount());
     m_dataView->setLoading(isLoading());
     m_dataView->setSort(state.sortColumnIndex(), state.sortAscending());
+    if (m_paging) {
+        if (isLoading())
+            m_paging->sawLoading = true;
+        else
+            settlePaging();
+    }
 }
 
 void BaseManagementPageFrame::refreshView()

@@ -65,6 +65,8 @@ public:
     void refreshView();
     // Starts onRefresh() with nobody awaiting it (what the pager does).
     void launchRefresh();
+    // The space between the top of the scrolled column and the data view that a turn of the pages scrolls back to.
+    static constexpr int kPagingScrollMargin = 16;
     // Asks the four section hooks again (new statistic cards, buttons, filters or query views).
     void rebuildSections();
 
@@ -108,6 +110,9 @@ private:
     void setSectionWidgets();
     void followFold(const QVariant &height);
     void finishFold();
+    void holdForPaging();
+    void settlePaging();
+    QCoro::Task<> refreshForPaging(quint64 turn);
 
     std::shared_ptr<AdminPageState> m_pageState;
     bool m_assembled = false;
@@ -127,6 +132,16 @@ private:
     QPointer<QWidget> m_queryHeader;
     QPointer<QWidget> m_queryBody;
     QVariantAnimation *m_foldAnimation = nullptr;
+    // A turn of the pages asked for by the pager, until its rows are in: the data view keeps its height (the
+    // placeholders take the rows' room, so the column neither shrinks nor scrolls), then the top of the new rows
+    // is brought into view.
+    struct PagingTurn {
+        quint64 turn = 0;
+        bool sawLoading = false;
+        bool refreshed = false;
+    };
+    std::optional<PagingTurn> m_paging;
+    quint64 m_pagingTurns = 0;
 };
 
 // A list page over rows of type Row (comparable with ==, for the selection):

@@ -24,11 +24,13 @@
 #include "porlu/api/json.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace porlu;
@@ -65,6 +67,24 @@ QByteArray adminProductsPagePageJson(int total = 4)
         adminProductsPageProductJson(4, u"Date"_qs, "PENDING_REVIEW", 7.25, 0, 1, u"2026-02-01T10:00:00"_qs),
     });
     return QByteArray::fromStdString(api::Json{{"content", content}, {"totalElements", total}}.dump());
+}
+
+// A page of ten products from `firstId` on, of 25 in all, each titled `title` and its id.
+QByteArray adminProductsTurnPageJson(qint64 firstId, const QString &title)
+{
+    api::Json content = api::Json::array();
+    for (qint64 id = firstId; id < firstId + 10; ++id)
+        content.push_back(adminProductsPageProductJson(id, title + QString::number(id), "ON_SALE", 10, 5, 1,
+                                                       u"2026-03-01T10:00:00"_qs));
+    return QByteArray::fromStdString(api::Json{{"content", content}, {"totalElements", 25}}.dump());
+}
+
+QList<int> adminProductsColumnWidths(const QHeaderView *header)
+{
+    QList<int> widths;
+    for (int at = 0; at < header->count(); ++at)
+        widths.append(header->sectionSize(at));
+    return widths;
 }
 
 api::Json adminProductsPageBodyOf(const porlu::test::RecordedRequest &request)
@@ -217,6 +237,53 @@ private Q_SLOTS:
         m_page.reset();
         m_drafts.requests.clear();
         m_h.stop();
+    }
+
+    void turningThePageKeepsTheColumnsAndBringsTheNewRowsIntoView()
+    {
+        QVERIFY(openPage(nullptr, 1280, nullptr, adminProductsTurnPageJson(1, u"Tea "_qs), 10));
+        m_page->resize(1280, 600);
+        AdminDataTable *table = m_page->dataView()->table();
+        QTRY_VERIFY(table->isVisible() && table->widthRequests() >= 2);
+        QScrollBar *bar = m_page->scroller()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        const QList<int> widths = adminProductsColumnWidths(table->header());
+        // At the foot of the page, where the pager is.
+        bar->setValue(bar->maximum());
+        const int scrolled = bar->value();
+        const int viewHeight = m_page->dataView()->height();
+
+        porlu::test::CannedReply held;
+        held.body = adminProductsTurnPageJson(
+            11,
+            u"A much longer title for a product of the second page, one that no column is wide enough for, number "_qs);
+        held.held = true;
+        m_h.server.on("POST", "/admin/products/search", held);
+        auto *next = m_page->pager()->findChild<QToolButton *>(u"adminPagerNext"_qs);
+        QVERIFY(next);
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTRY_COMPARE(lastSearch().value("page", 0), 2);
+        // While the next page loads, its placeholders take the rows' room: nothing moves.
+        QVERIFY(m_page->pageState().isLoading());
+        QCOMPARE(m_page->dataView()->height(), viewHeight);
+        QCOMPARE(bar->value(), scrolled);
+        m_h.server.releaseHeldReplies();
+
+        QTRY_VERIFY(!m_page->products().isEmpty() && m_page->products().first().id == 11
+                    && !m_page->pageState().isLoading());
+        QTRY_VERIFY(table->isVisible());
+        QCOMPARE(adminProductsColumnWidths(table->header()), widths);
+        // Back up to the top of the new rows, not to the top of the page above the cards and the query bar.
+        const int tableTop = m_page->dataView()->mapTo(m_page->scroller()->widget(), QPoint(0, 0)).y();
+        QCOMPARE(bar->value(), tableTop - BaseManagementPageFrame::kPagingScrollMargin);
+        QVERIFY(bar->value() > 0);
+        QVERIFY(m_page->pager()->isVisible());
+        // The long titles are cut in their column, whole in their tooltips.
+        const QModelIndex title = table->model()->index(0, 0);
+        QStyleOptionViewItem option;
+        option.rect = table->view()->visualRect(title);
+        option.widget = table->view();
+        QVERIFY(AdminCellDelegate::isCellTextCut(option, title));
     }
 
     void theFirstLoadAsksForPageOneWithoutFilters()
