@@ -20,11 +20,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTest>
-#include <QtMath>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <memory>
 
@@ -313,9 +313,10 @@ void verifyTextField(const QImage &image, const QRect &field, const AppThemeData
     const QPoint padding(field.left() + border + 2, field.center().y());
     QVERIFY2(kitStyleNear(image.pixelColor(padding), theme.field.fill),
              qPrintable(u"fill %1, the theme's %2"_qs.arg(kitStyleDescribe(image.pixelColor(padding)),
-                                                           kitStyleDescribe(theme.field.fill))));
+                                                          kitStyleDescribe(theme.field.fill))));
     // Inside the border and the rounded corners: only the fill and the text.
-    const QRect inside = field.adjusted(border + 1, qCeil(theme.field.radius), -(border + 1), -qCeil(theme.field.radius));
+    const QRect inside =
+        field.adjusted(border + 1, qCeil(theme.field.radius), -(border + 1), -qCeil(theme.field.radius));
     const int ink = firstInkColumn(image, inside, theme.field.fill);
     QVERIFY2(ink >= 0, "no text drawn");
     QVERIFY2(ink - field.left() >= inset,
@@ -679,6 +680,8 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         verifyTextField(rendered(&page), QRect(area->mapTo(&page, QPoint(0, 0)), area->size()), theme);
+        if (QTest::currentTestFailed())
+            return;
 
         const AppThemeData other = themeOf(!dark);
         applyAppTheme(other);
