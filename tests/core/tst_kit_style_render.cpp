@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -687,6 +688,54 @@ private Q_SLOTS:
         applyAppTheme(other);
         QCoreApplication::processEvents();
         verifyTextField(rendered(&page), QRect(area->mapTo(&page, QPoint(0, 0)), area->size()), other);
+    }
+
+    // A frameless field in a box that draws the field (a search box, the kit's text field) shows the box behind
+    // its text, in either theme and after a switch, instead of a block of the field colour; the editor an item
+    // view opens over a cell keeps the field colour, which hides the cell's own text.
+    void aFramelessFieldShowsItsBox_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aFramelessFieldShowsItsBox()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(dark));
+        const QColor boxColour(0x28, 0x2a, 0x2f);
+        QWidget page;
+        page.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&page);
+        auto *box = new QWidget(&page);
+        box->setAutoFillBackground(true);
+        QPalette boxPalette = box->palette();
+        boxPalette.setColor(QPalette::Window, boxColour);
+        box->setPalette(boxPalette);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 6, 12, 6);
+        auto *bare = new QLineEdit(u"WWWW"_qs, box);
+        bare->setFrame(false);
+        bare->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(bare);
+        layout->addWidget(box);
+        auto *view = new QListView(&page);
+        view->setFixedHeight(60);
+        layout->addWidget(view);
+        auto *cellEditor = new QLineEdit(view->viewport());
+        cellEditor->setFrame(false);
+        cellEditor->setGeometry(0, 0, 120, 24);
+        page.resize(320, 140);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (const bool shown : {dark, !dark}) {
+            const AppThemeData theme = themeOf(shown);
+            applyAppTheme(theme);
+            QCoreApplication::processEvents();
+            const QImage image = rendered(&page);
+            const QColor behind = image.pixelColor(bare->mapTo(&page, QPoint(bare->width() - 4, bare->height() / 2)));
+            QVERIFY2(kitStyleNear(behind, boxColour),
+                     qPrintable(kitStyleDescribe(behind) + u", the box's "_qs + kitStyleDescribe(boxColour)));
+            const QColor cell = image.pixelColor(cellEditor->mapTo(&page, QPoint(cellEditor->width() - 4, 12)));
+            QVERIFY2(kitStyleNear(cell, theme.field.fill),
+                     qPrintable(kitStyleDescribe(cell) + u", the theme's "_qs + kitStyleDescribe(theme.field.fill)));
+        }
     }
 
     // The looks keep the sizes the kit's padding gives them.
