@@ -8,6 +8,7 @@
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 
 #include <QApplication>
@@ -16,12 +17,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <memory>
 
@@ -287,6 +291,37 @@ QString kitStyleDifference(const QImage &a, const QImage &b)
         return QString();
     return u"%1 pixels differ, the first at (%2, %3): %4 instead of %5"_qs.arg(count).arg(first.x()).arg(first.y()).arg(
         kitStyleDescribe(a.pixelColor(first)), kitStyleDescribe(b.pixelColor(first)));
+}
+
+// The first column, from the left, where a pixel inside `area` is not `fill`: the text's first ink.
+int firstInkColumn(const QImage &image, const QRect &area, const QColor &fill)
+{
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (!kitStyleNear(image.pixelColor(x, y), fill))
+                return x;
+        }
+    }
+    return -1;
+}
+
+// A field at `field` (in the picture) shows the theme's field colour inside its border, and its text starts no
+// nearer its left edge than the kit's padding and border.
+void verifyTextField(const QImage &image, const QRect &field, const AppThemeData &theme)
+{
+    const int border = qCeil(theme.field.borderWidth);
+    const int inset = theme.field.paddingHorizontal + border;
+    const QPoint padding(field.left() + border + 2, field.center().y());
+    QVERIFY2(kitStyleNear(image.pixelColor(padding), theme.field.fill),
+             qPrintable(u"fill %1, the theme's %2"_qs.arg(kitStyleDescribe(image.pixelColor(padding)),
+                                                          kitStyleDescribe(theme.field.fill))));
+    // Inside the border and the rounded corners: only the fill and the text.
+    const QRect inside =
+        field.adjusted(border + 1, qCeil(theme.field.radius), -(border + 1), -qCeil(theme.field.radius));
+    const int ink = firstInkColumn(image, inside, theme.field.fill);
+    QVERIFY2(ink >= 0, "no text drawn");
+    QVERIFY2(ink - field.left() >= inset,
+             qPrintable(u"text from %1 px of the edge, the kit's padding %2"_qs.arg(ink - field.left()).arg(inset)));
 }
 
 } // namespace
@@ -605,6 +640,102 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_Tab);
         QTRY_VERIFY(other->hasFocus());
         QVERIFY(other->grab().toImage() != unfocused);
+    }
+
+    // Every framed multi-line field is a kit field in either theme: the theme's field colour behind its text, its
+    // text no nearer the left edge than the kit's padding, and after a switch the other theme's fill on the
+    // same widget.
+    void multiLineFieldsLookAsKitFields_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("kind");
+        for (const bool dark : {false, true}) {
+            for (const QString &kind : {u"plain"_qs, u"rich"_qs, u"editor"_qs})
+                QTest::addRow("%s, %s", dark ? "dark" : "light", qPrintable(kind)) << dark << kind;
+        }
+    }
+
+    void multiLineFieldsLookAsKitFields()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, kind);
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        QWidget page;
+        page.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(20, 20, 20, 20);
+        QAbstractScrollArea *area = nullptr;
+        if (kind == u"rich") {
+            auto *rich = new QTextEdit(&page);
+            rich->setPlainText(u"WWWW"_qs);
+            area = rich;
+        } else {
+            auto *plain = kind == u"plain" ? new QPlainTextEdit(&page) : new PlainTextEditor(&page);
+            plain->setPlainText(u"WWWW"_qs);
+            area = plain;
+        }
+        area->setFocusPolicy(Qt::NoFocus);
+        area->setFixedSize(240, 90);
+        layout->addWidget(area);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        verifyTextField(rendered(&page), QRect(area->mapTo(&page, QPoint(0, 0)), area->size()), theme);
+        if (QTest::currentTestFailed())
+            return;
+
+        const AppThemeData other = themeOf(!dark);
+        applyAppTheme(other);
+        QCoreApplication::processEvents();
+        verifyTextField(rendered(&page), QRect(area->mapTo(&page, QPoint(0, 0)), area->size()), other);
+    }
+
+    // A frameless field in a box that draws the field (a search box, the kit's text field) shows the box behind
+    // its text, in either theme and after a switch, instead of a block of the field colour; the editor an item
+    // view opens over a cell keeps the field colour, which hides the cell's own text.
+    void aFramelessFieldShowsItsBox_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aFramelessFieldShowsItsBox()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(dark));
+        const QColor boxColour(0x28, 0x2a, 0x2f);
+        QWidget page;
+        page.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&page);
+        auto *box = new QWidget(&page);
+        box->setAutoFillBackground(true);
+        QPalette boxPalette = box->palette();
+        boxPalette.setColor(QPalette::Window, boxColour);
+        box->setPalette(boxPalette);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 6, 12, 6);
+        auto *bare = new QLineEdit(u"WWWW"_qs, box);
+        bare->setFrame(false);
+        bare->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(bare);
+        layout->addWidget(box);
+        auto *view = new QListView(&page);
+        view->setFixedHeight(60);
+        layout->addWidget(view);
+        auto *cellEditor = new QLineEdit(view->viewport());
+        cellEditor->setFrame(false);
+        cellEditor->setGeometry(0, 0, 120, 24);
+        page.resize(320, 140);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        for (const bool shown : {dark, !dark}) {
+            const AppThemeData theme = themeOf(shown);
+            applyAppTheme(theme);
+            QCoreApplication::processEvents();
+            const QImage image = rendered(&page);
+            const QColor behind = image.pixelColor(bare->mapTo(&page, QPoint(bare->width() - 4, bare->height() / 2)));
+            QVERIFY2(kitStyleNear(behind, boxColour),
+                     qPrintable(kitStyleDescribe(behind) + u", the box's "_qs + kitStyleDescribe(boxColour)));
+            const QColor cell = image.pixelColor(cellEditor->mapTo(&page, QPoint(cellEditor->width() - 4, 12)));
+            QVERIFY2(kitStyleNear(cell, theme.field.fill),
+                     qPrintable(kitStyleDescribe(cell) + u", the theme's "_qs + kitStyleDescribe(theme.field.fill)));
+        }
     }
 
     // The looks keep the sizes the kit's padding gives them.

@@ -4,6 +4,7 @@
 #include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -78,6 +79,19 @@ bool isKitLineEdit(const QWidget *widget)
     // The editors inside spin and combo boxes are drawn by their owner.
     const QWidget *parent = line->parentWidget();
     return !qobject_cast<const QAbstractSpinBox *>(parent) && !qobject_cast<const QComboBox *>(parent);
+}
+
+// A frameless field sits in a box that draws the field's ground and border (the kit's text field, a search box):
+// it paints its text alone. The editor an item view opens over a cell keeps its ground, which hides the cell.
+bool isBareLineEdit(const QWidget *widget)
+{
+    const auto *line = qobject_cast<const QLineEdit *>(widget);
+    if (!line || line->hasFrame())
+        return false;
+    const QWidget *parent = line->parentWidget();
+    if (!parent || qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent))
+        return false;
+    return !qobject_cast<const QAbstractItemView *>(parent->parentWidget());
 }
 
 bool isKitTextArea(const QWidget *widget)
@@ -350,6 +364,8 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         return;
     }
     if (element == PE_FrameLineEdit && isKitLineEdit(widget))
+        return;
+    if (element == PE_PanelLineEdit && isBareLineEdit(widget))
         return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }

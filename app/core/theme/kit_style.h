@@ -12,7 +12,8 @@ struct AppThemeData;
 //
 // Widgets choose a look by dynamic properties: "variant" ("filled", "outlined", "text" on a QPushButton;
 // "divider" on a QFrame), "class" "page" (the page background), "textStyle" "bodySmall" on a QLabel and
-// "error" on a field in error. Every framed QLineEdit, QTextEdit and QPlainTextEdit is drawn as a kit field.
+// "error" on a field in error. Every framed QLineEdit, QTextEdit and QPlainTextEdit is drawn as a kit field; a
+// frameless QLineEdit paints its text alone, on the box around it that draws the field.
 class KitStyle : public QProxyStyle
 {
     Q_OBJECT

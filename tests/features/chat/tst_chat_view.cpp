@@ -38,6 +38,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QtMath>
 
 using namespace porlu::core;
 using namespace porlu::features::chat;
@@ -93,6 +95,44 @@ QByteArray fileContent(const char *name, const char *url, const char *type, cons
 QByteArray sessionAnswer(const QByteArray &messages, const QByteArray &extra = {})
 {
     return porlu::test::chatSessionJson(100, kCurrentUser + messages + extra);
+}
+
+// Within one step per channel: fills are exact, antialiased edges land on whole pixels.
+bool sameColour(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 1 && qAbs(a.green() - b.green()) <= 1 && qAbs(a.blue() - b.blue()) <= 1;
+}
+
+// The input bar's field as the kit draws a text field in `theme`: its border, the field colour inside it (no block
+// of another colour), and the typed text no nearer the left edge than the kit's padding and border.
+QString inputFieldFault(ChatMessageInputBar &bar, const AppThemeData &theme)
+{
+    QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    bar.render(&image);
+    const QRect field = bar.field()->geometry();
+    const FieldStyleSpec &spec = theme.field;
+    const int border = qCeil(spec.borderWidth);
+    const QColor top = image.pixelColor(field.center().x(), field.top());
+    if (!sameColour(top, spec.border))
+        return u"border %1, the theme's %2"_qs.arg(top.name(), spec.border.name());
+    const QColor fill = image.pixelColor(field.left() + border + 2, field.center().y());
+    if (!sameColour(fill, spec.fill))
+        return u"fill %1, the theme's %2"_qs.arg(fill.name(), spec.fill.name());
+    // Inside the border, between the rounded corners: the fill and the text alone.
+    const int corner = qCeil(spec.radius);
+    for (int x = field.left() + border + 1; x < field.right() - border; ++x) {
+        for (int y = field.top() + corner; y <= field.bottom() - corner; ++y) {
+            if (sameColour(image.pixelColor(x, y), spec.fill))
+                continue;
+            const int inset = x - field.left();
+            if (inset < spec.paddingHorizontal + border)
+                return u"text %1 px from the field's edge, the kit's padding %2"_qs.arg(inset).arg(
+                    spec.paddingHorizontal + border);
+            return QString();
+        }
+    }
+    return u"no text drawn"_qs;
 }
 
 } // namespace
@@ -500,6 +540,41 @@ private Q_SLOTS:
         QVERIFY(!bar.callButton()->isEnabled());
         QCOMPARE(bar.callButton()->toolTip(), porlu::test::catalog().callInProgressWait());
         QVERIFY(bar.cancelEditButton()->isHidden());
+    }
+
+    // The message field is the kit's text field in either theme, and a switch repaints the same field in the
+    // other theme's colours.
+    void theInputFieldIsAKitField_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theInputFieldIsAKitField()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        porlu::core::applyAppTheme(theme);
+        QWidget page;
+        page.setProperty("class", u"page"_qs);
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *bar = new ChatMessageInputBar({}, &page);
+        column->addWidget(bar);
+        page.resize(480, 80);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::keyClicks(bar->field(), u"Hello there"_qs);
+        QCOMPARE(bar->text(), u"Hello there"_qs);
+        QString fault = inputFieldFault(*bar, theme);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const QPointer<QLineEdit> field = bar->field();
+        const AppThemeData other = dark ? AppTheme::lightTheme() : AppTheme::darkTheme();
+        porlu::core::applyAppTheme(other);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->field(), field.data());
+        fault = inputFieldFault(*bar, other);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void theNoticeCutsAndIsSuppressed()

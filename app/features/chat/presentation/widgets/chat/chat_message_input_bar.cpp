@@ -64,7 +64,8 @@ ChatMessageInputBar::ChatMessageInputBar(ChatMessageInputBarHandlers handlers, Q
     row->addWidget(m_cancelEdit);
     m_field = new QLineEdit(this);
     m_field->setObjectName(u"chatInputField"_qs);
-    m_field->setFrame(false);
+    // Framed, so the program's style draws it as the kit's text field (border, field colour, padding): a frameless
+    // field is only the toolkit's bare box, its text against the left edge.
     m_field->setMinimumHeight(40);
     m_field->installEventFilter(this);
     // What the user types, not what the view puts there (an edited message's text, the cleared input).
