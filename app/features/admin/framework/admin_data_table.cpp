@@ -931,6 +931,8 @@ void AdminDataTable::requestWidth()
         for (qsizetype at = 0; at < m_columns.size(); ++at) {
             if (!m_columns[at].width)
                 give += qMax(0.0, AdminTableWidths::kDefaultColumnWidth - m_contentWidths.value(at, 0));
+            else if (m_columns[at].cutsLongText)
+                give += qMax(0.0, *m_columns[at].width - m_contentWidths.value(at, 0));
         }
         if (m_viewportWidth > 0 && natural > m_viewportWidth && give > 0)
             natural = qMax(m_viewportWidth, natural - give);
@@ -992,16 +994,18 @@ void AdminDataTable::applyColumnWidths()
             ++free;
     }
     if (extra < 0) {
-        // Short of room: the columns without a width of their own give up what their texts do not need first.
+        // Short of room: the columns without a width of their own and those that cut their texts give up what
+        // their texts do not need first, before any text is cut.
+        const auto gives = [this](int at) { return !m_columns[at].width || m_columns[at].cutsLongText; };
         qreal slack = 0;
         for (int at = 0; at < count; ++at) {
-            if (!m_columns[at].width)
+            if (gives(at))
                 slack += qMax(0.0, inner[at] - need[at]);
         }
         const qreal taken = qMin(slack, -extra);
         if (slack > 0) {
             for (int at = 0; at < count; ++at) {
-                if (!m_columns[at].width)
+                if (gives(at))
                     inner[at] -= taken * qMax(0.0, inner[at] - need[at]) / slack;
             }
         }

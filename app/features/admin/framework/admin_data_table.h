@@ -60,7 +60,8 @@ struct AdminDataTableColumn {
     // The column's fixed width; none lets it share the table's room.
     std::optional<qreal> width;
     // With a width: a longer text is cut there (whole in its tooltip) rather than widen the table, and where the
-    // table is wider than its room the column narrows by up to two fifths before the table scrolls sideways.
+    // table is wider than its room the column narrows to what its texts need, then by up to two fifths of its
+    // width (cutting them) before the table scrolls sideways.
     bool cutsLongText = false;
     // Kept for the page's own use; the table reads none of these.
     Qt::Alignment alignment = Qt::AlignLeft;

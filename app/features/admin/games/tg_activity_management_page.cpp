@@ -185,13 +185,16 @@ QList<QWidget *> TGActivityManagementPage::queryFormBar(QWidget *parent)
 QList<AdminDataTableColumn> TGActivityManagementPage::columns()
 {
     const auto &l = l10n::catalogue();
-    QList<AdminDataTableColumn> list;
-    for (const QString &label :
-         {l.txt6dc802280b(), l.txt8f917b047b(), u"開始時間"_qs, u"End time"_qs, u"狀態"_qs, l.txt76b8597532()})
-        list.append(AdminDataTableColumn{.label = label});
-    // Room for the three action buttons side by side.
-    list.append(AdminDataTableColumn{.label = u"操作"_qs, .width = 330});
-    return list;
+    // Short of room (a 1000 wide window) the name and the times give way, cut with their whole text in a
+    // tooltip, rather than the row's buttons at its end going out of view; the actions column is as wide as its
+    // buttons side by side.
+    return {AdminDataTableColumn{.label = l.txt6dc802280b()},
+            AdminDataTableColumn{.label = l.txt8f917b047b(), .width = 200, .cutsLongText = true},
+            AdminDataTableColumn{.label = u"開始時間"_qs, .width = 150, .cutsLongText = true},
+            AdminDataTableColumn{.label = u"End time"_qs, .width = 150, .cutsLongText = true},
+            AdminDataTableColumn{.label = u"狀態"_qs},
+            AdminDataTableColumn{.label = l.txt76b8597532()},
+            AdminDataTableColumn{.label = u"操作"_qs}};
 }
 
 QList<ActivityDTO> TGActivityManagementPage::dataList() const

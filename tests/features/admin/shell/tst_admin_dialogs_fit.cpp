@@ -1,6 +1,7 @@
 // Dialogs and query rows of the console in a 1000x700 window, in English and Thai: the rule dialog of the
 // auto-reply page (its fields clear of its scroll bar, its buttons in view), the ratings page's query row, the
-// TG activity rows' Edit button and the knowledge page's pending actions, each wholly inside the window.
+// TG activity rows' buttons (View, Edit and End, without a sideways scroll) and the knowledge page's pending
+// actions, each wholly inside the window.
 #include "admin_test_support.h"
 
 #include "features/admin/framework/admin_data_table.h"
@@ -213,11 +214,21 @@ private Q_SLOTS:
             }
             return actions->width() >= actions->sizeHint().width();
         }());
-        auto *edit = actions->findChild<QPushButton *>(u"tgActivityEdit"_qs);
-        QVERIFY(edit);
-        QTRY_VERIFY2(edit->window()->rect().contains(dialogsFitShownPart(edit))
-                         && dialogsFitShownPart(edit).size() == edit->size(),
-                     qPrintable(u"%1 of %2"_qs.arg(dialogsFitShownPart(edit).width()).arg(edit->width())));
+        // Every row button, End at the row's end too, in view with the table unscrolled: no sideways scroll.
+        auto *table = shell->findChild<AdminDataTable *>();
+        QVERIFY(table);
+        QCOMPARE(table->view()->horizontalScrollBar()->value(), 0);
+        for (const char *name : {"tgActivityViewStats", "tgActivityEdit", "tgActivityEnd"}) {
+            auto *button = actions->findChild<QPushButton *>(QLatin1String(name));
+            QVERIFY2(button, name);
+            QTRY_VERIFY2(button->window()->rect().contains(dialogsFitShownPart(button))
+                             && dialogsFitShownPart(button).size() == button->size(),
+                         qPrintable(u"%1: %2 of %3 shown, table %4 in %5"_qs.arg(QLatin1String(name))
+                                        .arg(dialogsFitShownPart(button).width())
+                                        .arg(button->width())
+                                        .arg(table->view()->horizontalHeader()->length())
+                                        .arg(table->view()->viewport()->width())));
+        }
     }
 
     void thePendingActionsShowWithoutScrolling_data() { locales_data(); }
