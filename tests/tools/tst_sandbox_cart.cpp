@@ -1,16 +1,45 @@
 // The sandbox's cart over loopback HTTP: lines added by the product pages, the grouped view the cart page
 // asks first, the flat fall-back view, quantity changes within the stock, removal, the badge count in the
-// account record, and refusals.
+// account record, refusals, and the variant a line was added with as the cart's line shows it, signed in and as
+// a guest.
+#include "coro_test.h"
 #include "sandbox_test_support.h"
+
+#include "core/product/domain/product_sku_helper.h"
+#include "core/services/key_value_store.h"
+#include "features/cart/domain/services/guest_cart_service.h"
+#include "features/cart/presentation/widgets/cart_item_card.h"
 
 #include "porlu/api/model/cart_group_by_seller.h"
 #include "porlu/api/model/page_cart_item_response.h"
+#include "porlu/api/model/product.h"
 
+#include "localizations_scope.h"
+
+#include <QLabel>
 #include <QTest>
 
 using porlu::api::Json;
+using porlu::features::cart::CartItemCard;
 using porlu::test::SandboxAnswer;
 using porlu::test::SandboxSession;
+
+namespace {
+
+// What the real cart line shows as its chosen variant: the text after "Style: ", empty when it shows none.
+QString shownVariant(const porlu::api::CartItemResponse &item)
+{
+    // The image is not what is looked at; without it the card loads nothing.
+    porlu::api::CartItemResponse shown = item;
+    shown.productImage.reset();
+    CartItemCard card(shown, {}, std::nullopt, {});
+    card.resize(420, card.sizeHint().height());
+    card.show();
+    const auto *text = card.findChild<QLabel *>(u"cartItemSpecificationText"_qs);
+    return text && text->isVisibleTo(&card) ? text->text() : QString();
+}
+
+} // namespace
 
 class SandboxCartTest : public QObject
 {
@@ -55,6 +84,8 @@ class SandboxCartTest : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase() { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); }
+
     void init()
     {
         QString error;
@@ -170,6 +201,65 @@ private Q_SLOTS:
         QCOMPARE(again.code(), u"CART_ITEM_NOT_FOUND"_qs);
         // A later line gets a new id, never the removed one's.
         QVERIFY(add(5001, 1) > second);
+    }
+
+    // Product 5012 comes in "Cream / 14cm" and "Mint / 14cm"; 5001 has no SKUs and is added with its id.
+    void aLineShowsTheVariantItWasAddedWith_data()
+    {
+        QTest::addColumn<qint64>("productId");
+        QTest::addColumn<QByteArray>("sku");
+        QTest::addColumn<QString>("variant");
+        QTest::newRow("first of two") << qint64(5012) << QByteArray("Cream / 14cm") << u"Cream / 14cm"_qs;
+        QTest::newRow("second of two") << qint64(5012) << QByteArray("Mint / 14cm") << u"Mint / 14cm"_qs;
+        QTest::newRow("no SKUs") << qint64(5001) << QByteArray("5001") << QString();
+    }
+    void aLineShowsTheVariantItWasAddedWith()
+    {
+        QFETCH(qint64, productId);
+        QFETCH(QByteArray, sku);
+        QFETCH(QString, variant);
+        const SandboxAnswer added =
+            call("POST", u"/api/cart/add"_qs,
+                 "{\"productId\":" + QByteArray::number(productId) + ",\"quantity\":1,\"sku\":\"" + sku + "\"}");
+        QCOMPARE(added.status, 200);
+        const std::optional<porlu::api::CartItemResponse> answered =
+            porlu::api::CartItemResponse::fromJson(added.json());
+        QVERIFY(answered);
+        QCOMPARE(answered->specificationDescription.value_or(QString()), variant);
+        QCOMPARE(answered->selectedSpecifications.value(u"SKU"_qs), variant);
+
+        const QList<porlu::api::CartGroupBySeller> grouped = groups();
+        QCOMPARE(grouped.size(), 1);
+        QCOMPARE(grouped[0].items.size(), 1);
+        QCOMPARE(shownVariant(grouped[0].items[0]), variant);
+        const auto page =
+            porlu::api::PageCartItemResponse::fromJson(call("GET", u"/api/cart?page=1&size=100"_qs).json());
+        QVERIFY(page && page->content.size() == 1);
+        QCOMPARE(shownVariant(page->content[0]), variant);
+        // A change of quantity keeps the variant.
+        const SandboxAnswer changed = call("PUT", u"/api/cart/%1"_qs.arg(*answered->id), R"({"quantity":2})");
+        QCOMPARE(changed.status, 200);
+        QCOMPARE(shownVariant(*porlu::api::CartItemResponse::fromJson(changed.json())), variant);
+    }
+
+    // A guest's line of the product as the sandbox serves it, added with the product page's choice.
+    void aGuestLineShowsTheVariantItWasAddedWith()
+    {
+        const SandboxAnswer served = call("GET", u"/api/products/5012"_qs, {}, QString());
+        QCOMPARE(served.status, 200);
+        const std::optional<porlu::api::Product> product = porlu::api::Product::fromJson(served.json());
+        QVERIFY(product);
+        porlu::core::MemoryKeyValueStore store;
+        porlu::features::cart::GuestCartService guest(store);
+        const auto added = porlu::test::runTask(guest.addProduct(
+            *product,
+            std::optional<porlu::core::ProductSelection>(porlu::core::ProductSkuHelper::defaultSelection(*product))));
+        QVERIFY(added.ok());
+        // Read back from the device, as the cart page reads it.
+        const auto items = porlu::test::runTask(guest.getItems());
+        QVERIFY(items.ok() && items.value->size() == 1);
+        QCOMPARE(items.value->first().sku, std::optional<QString>(u"Cream / 14cm"_qs));
+        QCOMPARE(shownVariant(items.value->first()), u"Cream / 14cm"_qs);
     }
 
     void signedOutCallsAreRefused_data()

@@ -59,6 +59,20 @@ void fillLine(Json &line, const Json &product, qint64 quantity, const std::strin
         line["sellerName"] = textOf(*store, "name").toStdString();
         line["storeLogoUrl"] = textOf(*store, "logoUrl").toStdString();
     }
+    // The variant the line was added with, as a server describes it: one of the product's SKUs is its chosen
+    // specification; a line of a product without SKUs (its id as the SKU text) has none.
+    const QString sku = textOf(line, "sku");
+    const auto skus = product.find("skus");
+    const bool chosenVariant = !sku.isEmpty() && skus != product.end() && skus->is_array()
+                               && std::any_of(skus->begin(), skus->end(), [&sku](const Json &item) {
+                                      return item.is_string() && QString::fromStdString(item.get<std::string>()) == sku;
+                                  });
+    line["selectedSpecifications"] = Json::object();
+    line["specificationDescription"] = nullptr;
+    if (chosenVariant) {
+        line["selectedSpecifications"]["SKU"] = sku.toStdString();
+        line["specificationDescription"] = sku.toStdString();
+    }
     line["brand"] = textOf(product, "brand").toStdString();
     line["availableStock"] = stock;
     line["isInStock"] = stock > 0;

@@ -334,7 +334,7 @@ private Q_SLOTS:
         QCOMPARE(record["pickupServiceTypeFees"].size(), static_cast<size_t>(types.size()));
     }
 
-    // Letters and a cleared field keep the fee; a number sets it; a service switched off cannot be edited and
+    // Letters are refused and a cleared field keeps the fee; a number sets it; a service switched off cannot be edited and
     // still hints its fee.
     void feeEdits()
     {
@@ -348,12 +348,17 @@ private Q_SLOTS:
         QCOMPARE(home->text(), QString());
         QCOMPARE(home->placeholderText(), u"100.0"_qs);
 
+        // Letters never reach the field: nothing changes and nothing is reported.
+        const int beforeLetters = rig.reports.size();
         QTest::keyClicks(home, u"ab"_qs);
+        QCOMPARE(home->text(), QString());
+        QCOMPARE(rig.reports.size(), beforeLetters);
         QCOMPARE(form->shippingServiceFees().value(u"HOME_DELIVERY"_qs), 100.0);
-        QCOMPARE(wireText(rig.last().json()["pickupServiceTypeFees"]["HOME_DELIVERY"]), wireText(Json(100.0)));
+        QTest::keyClicks(home, u"1"_qs);
+        QCOMPARE(form->shippingServiceFees().value(u"HOME_DELIVERY"_qs), 1.0);
         home->selectAll();
         QTest::keyClick(home, Qt::Key_Backspace);
-        QCOMPARE(form->shippingServiceFees().value(u"HOME_DELIVERY"_qs), 100.0);
+        QCOMPARE(form->shippingServiceFees().value(u"HOME_DELIVERY"_qs), 1.0);
         QTest::keyClicks(home, u"75"_qs);
         QCOMPARE(form->shippingServiceFees().value(u"HOME_DELIVERY"_qs), 75.0);
         QCOMPARE(wireText(rig.last().json()["pickupServiceTypeFees"]["HOME_DELIVERY"]), wireText(Json(75.0)));
@@ -801,6 +806,87 @@ private Q_SLOTS:
         QCOMPARE(status->subtitleLabel()->text(), sellerProductFormTexts().sellerProductFormStatusInactive());
         form->inventorySection()->negativeStockSwitch()->switchControl()->click();
         QCOMPARE(wireText(rig.last().json()["allowNegativeStock"]), wireText(Json(true)));
+    }
+
+    // The money fields take digits, one point and the currency's decimals as they are typed: letters and a
+    // second point never reach the text, and the price says why under the field.
+    void priceTakesOnlyAnAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message"); // empty: none shown
+        const auto &l = sellerProductFormTexts();
+        QTest::newRow("letters") << u"abc"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a letter after digits") << u"12a"_qs << u"12"_qs << l.sellerProductFormPriceInvalid();
+        // The refusal shows until the next key the field takes.
+        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a second point, then a digit") << u"1.2.3"_qs << u"1.23"_qs << QString();
+        QTest::newRow("a sign") << u"-"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a sign, then a digit") << u"-5"_qs << u"5"_qs << QString();
+        QTest::newRow("a third decimal") << u"0.001"_qs << u"0.00"_qs << l.sellerProductFormDecimalsInvalid(2);
+        QTest::newRow("zero") << u"0"_qs << u"0"_qs << l.productPriceMustBeGreaterThanZero();
+        QTest::newRow("an amount") << u"12.50"_qs << u"12.50"_qs << QString();
+    }
+    void priceTakesOnlyAnAmount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        ProductFormRig rig;
+        ProductForm *form = rig.open();
+        AppTextField *price = form->basicInfoSection()->priceField();
+        QCOMPARE(price, rig.find<AppTextField>(u"sellerProductPriceField"_qs));
+        price->lineEdit()->selectAll();
+        QTest::keyClick(price->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(price->lineEdit(), typed);
+        QCOMPARE(price->text(), kept);
+        QCOMPARE(form->controllers().priceController().text(), kept);
+        QCOMPARE(price->errorText().value_or(QString()), message);
+        auto *error = price->findChild<QLabel *>(u"appTextFieldError"_qs);
+        QCOMPARE(error->isVisibleTo(price), !message.isEmpty());
+        QCOMPARE(error->text(), message);
+    }
+
+    // The decimals follow the currency: a yen price has none, and a price typed with cents says so when the
+    // currency changes to one without them. The free-shipping threshold follows the same currency; the
+    // shipping fees, in USDT, keep two decimals.
+    void moneyDecimalsFollowTheCurrency()
+    {
+        const auto &l = sellerProductFormTexts();
+        ProductFormRig rig;
+        ProductForm *form = rig.open();
+        AppTextField *price = form->basicInfoSection()->priceField();
+        price->lineEdit()->selectAll();
+        QTest::keyClicks(price->lineEdit(), u"12.5"_qs);
+        QVERIFY(!price->errorText());
+        form->basicInfoSection()->currencyChoice()->setCurrentIndex(
+            int(BasicInfoSection::currencyChoices().indexOf(Currency::JPY)));
+        QCOMPARE(price->text(), u"12.5"_qs);
+        QCOMPARE(price->errorText(), std::optional<QString>(l.sellerProductFormDecimalsInvalid(0)));
+        QCOMPARE(l.sellerProductFormDecimalsInvalid(0), u"Enter a whole amount, without decimals"_qs);
+        price->lineEdit()->selectAll();
+        QTest::keyClicks(price->lineEdit(), u"1500."_qs);
+        QCOMPARE(price->text(), u"1500"_qs);
+        QCOMPARE(price->errorText(), std::optional<QString>(l.sellerProductFormDecimalsInvalid(0)));
+
+        ShippingSection *shipping = form->shippingSection();
+        QTest::mouseClick(shipping->card()->header(), Qt::LeftButton);
+        AppTextField *threshold = shipping->thresholdField();
+        threshold->lineEdit()->selectAll();
+        QTest::keyClicks(threshold->lineEdit(), u"99."_qs);
+        QCOMPARE(threshold->text(), u"99"_qs);
+        QCOMPARE(threshold->errorText(), std::optional<QString>(l.sellerProductFormDecimalsInvalid(0)));
+        QTest::keyClick(threshold->lineEdit(), Qt::Key_X);
+        QCOMPARE(threshold->errorText(), std::optional<QString>(l.sellerProductFormAmountInvalid()));
+        QTest::keyClick(threshold->lineEdit(), Qt::Key_0);
+        QCOMPARE(threshold->text(), u"990"_qs);
+        QVERIFY(!threshold->errorText());
+        QCOMPARE(form->controllers().freeShippingThresholdController().text(), u"990"_qs);
+
+        QLineEdit *fee = shipping->feeField(u"HOME_DELIVERY"_qs);
+        QTest::keyClicks(fee, u"7.255"_qs);
+        QCOMPARE(fee->text(), u"7.25"_qs);
+        QCOMPARE(form->shippingServiceFees().value(u"HOME_DELIVERY"_qs), 7.25);
     }
 
     // Values the host shows reach the fields and are reported once, without a category notification.

@@ -164,7 +164,8 @@ private Q_SLOTS:
         const Json record = buildSellerProductCreateParam(v).toJson();
         QCOMPARE(sellerProductFormParamsWireText(record["stock"]), sellerProductFormParamsWireText(Json(-5)));
         QCOMPARE(sellerProductFormParamsWireText(record["minStock"]), sellerProductFormParamsWireText(Json(-3)));
-        QCOMPARE(sellerProductFormParamsWireText(record["freeShippingThreshold"]), sellerProductFormParamsWireText(Json(-1.0)));
+        QCOMPARE(sellerProductFormParamsWireText(record["freeShippingThreshold"]),
+                 sellerProductFormParamsWireText(Json(-1.0)));
     }
 
     // The category travels by its wire value; the optional texts of blanks are null.
@@ -427,8 +428,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("home") << u"HOME_DELIVERY"_qs << sellerProductFormParamsTexts().shippingHomeDelivery() << u"home"_qs;
-        QTest::newRow("7-11") << u"SEVEN_ELEVEN"_qs << sellerProductFormParamsTexts().shippingSevenElevenPickup() << u"storefront"_qs;
+        QTest::newRow("home") << u"HOME_DELIVERY"_qs << sellerProductFormParamsTexts().shippingHomeDelivery()
+                              << u"home"_qs;
+        QTest::newRow("7-11") << u"SEVEN_ELEVEN"_qs << sellerProductFormParamsTexts().shippingSevenElevenPickup()
+                              << u"storefront"_qs;
         QTest::newRow("family") << u"FAMILY_MART"_qs << sellerProductFormParamsTexts().familyMart() << u"storefront"_qs;
         QTest::newRow("hilife") << u"HILIFE"_qs << sellerProductFormParamsTexts().hilife() << u"storefront"_qs;
         QTest::newRow("ok") << u"OK_MART"_qs << sellerProductFormParamsTexts().okMart() << u"storefront"_qs;
@@ -585,6 +588,82 @@ private Q_SLOTS:
         QCOMPARE(validateProductCategory(l, 3), std::optional<QString>());
     }
 
+    // The price is an amount of money: digits, one point, at most the currency's decimals, above zero. Text
+    // that is no number is named as such, never as a price of 0.
+    void priceCheck_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<QString>>("currency");
+        QTest::addColumn<QString>("message"); // empty: valid
+        const auto &l = sellerProductFormParamsTexts();
+        const std::optional<QString> usdt = u"USDT"_qs;
+        const std::optional<QString> yen = u"JPY"_qs;
+        QTest::newRow("empty") << QString() << usdt << l.sellerProductFormPriceRequired();
+        QTest::newRow("letters") << u"abc"_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("12a") << u"12a"_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("1.2.3") << u"1.2.3"_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("point alone") << u"."_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("blanks") << u"  "_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("exponent") << u"1e3"_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("plus sign") << u"+5"_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("comma") << u"12,50"_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("full-width digits") << u"\uFF11\uFF12"_qs << usdt << l.sellerProductFormPriceInvalid();
+        QTest::newRow("-5") << u"-5"_qs << usdt << l.productPriceMustBeGreaterThanZero();
+        QTest::newRow("0") << u"0"_qs << usdt << l.productPriceMustBeGreaterThanZero();
+        QTest::newRow("0.00") << u"0.00"_qs << usdt << l.productPriceMustBeGreaterThanZero();
+        QTest::newRow("0.001") << u"0.001"_qs << usdt << l.sellerProductFormDecimalsInvalid(2);
+        QTest::newRow("12.345") << u"12.345"_qs << usdt << l.sellerProductFormDecimalsInvalid(2);
+        QTest::newRow("12.50") << u"12.50"_qs << usdt << QString();
+        QTest::newRow("12.") << u"12."_qs << usdt << QString();
+        QTest::newRow(".5") << u".5"_qs << usdt << QString();
+        QTest::newRow("blanks around") << u" 12.50 "_qs << usdt << QString();
+        QTest::newRow("no currency: two decimals") << u"9.99"_qs << std::optional<QString>() << QString();
+        QTest::newRow("yen 1500") << u"1500"_qs << yen << QString();
+        QTest::newRow("yen 12.5") << u"12.5"_qs << yen << l.sellerProductFormDecimalsInvalid(0);
+        QTest::newRow("yen 12.") << u"12."_qs << yen << l.sellerProductFormDecimalsInvalid(0);
+    }
+    void priceCheck()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<QString>, currency);
+        QFETCH(QString, message);
+        QCOMPARE(validateProductPrice(sellerProductFormParamsTexts(), text, currency).value_or(QString()), message);
+    }
+
+    // Each language says what is wrong in its own words.
+    void priceMessagesInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("invalid");
+        QTest::addColumn<QString>("twoDecimals");
+        QTest::addColumn<QString>("noDecimals");
+        QTest::newRow("en") << u"en"_qs << u"Enter a valid price"_qs << u"Enter at most 2 decimal places"_qs
+                            << u"Enter a whole amount, without decimals"_qs;
+        QTest::newRow("zh") << u"zh"_qs << u"请输入有效的价格"_qs << u"最多只能输入 2 位小数"_qs
+                            << u"请输入整数金额，不要带小数"_qs;
+        QTest::newRow("zh_TW") << u"zh_TW"_qs << u"請輸入有效的價格"_qs << u"最多只能輸入 2 位小數"_qs
+                               << u"請輸入整數金額，不要帶小數"_qs;
+        QTest::newRow("th") << u"th"_qs << u"กรอกราคาที่ถูกต้อง"_qs << u"กรอกทศนิยมได้ไม่เกิน 2 ตำแหน่ง"_qs
+                            << u"กรอกจำนวนเงินเต็มจำนวน ไม่มีทศนิยม"_qs;
+    }
+    void priceMessagesInEveryLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, invalid);
+        QFETCH(QString, twoDecimals);
+        QFETCH(QString, noDecimals);
+        auto &scope = porlu::l10n::LocalizationsScope::instance();
+        scope.setLocale(locale);
+        const auto &l = porlu::l10n::catalogue();
+        const QString letters = validateProductPrice(l, u"12a"_qs, u"USDT"_qs).value_or(QString());
+        const QString cents = validateProductPrice(l, u"0.001"_qs, u"USDT"_qs).value_or(QString());
+        const QString yen = validateProductPrice(l, u"12.5"_qs, u"JPY"_qs).value_or(QString());
+        scope.setLocale(u"en"_qs);
+        QCOMPARE(letters, invalid);
+        QCOMPARE(cents, twoDecimals);
+        QCOMPARE(yen, noDecimals);
+    }
+
     void currencyNames_data()
     {
         QTest::addColumn<ProductCreateParamCurrencyEnum>("currency");
@@ -623,9 +702,12 @@ private Q_SLOTS:
     void currencyNamesFollowTheLanguage()
     {
         porlu::l10n::LocalizationsScope::instance().setLocale(u"zh"_qs);
-        const QString yen = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::JPY, sellerProductFormParamsTexts());
-        const QString usdt = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::USDT, sellerProductFormParamsTexts());
-        const QString baht = porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::THB, sellerProductFormParamsTexts());
+        const QString yen =
+            porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::JPY, sellerProductFormParamsTexts());
+        const QString usdt =
+            porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::USDT, sellerProductFormParamsTexts());
+        const QString baht =
+            porlu::core::getCurrencyDisplayName(ProductCreateParamCurrencyEnum::THB, sellerProductFormParamsTexts());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         QVERIFY(yen != u"JPY (Japanese Yen)");
         QVERIFY(yen.startsWith(u"JPY"));

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include "test_metatypes.h"
+
 using namespace porlu::features::seller;
 using porlu::api::Number;
 using porlu::api::ProductCreateParam;
@@ -108,6 +110,59 @@ private Q_SLOTS:
         QCOMPARE(gotIt->text(), l.gotIt());
     }
 
+    // A typed price that is no amount of money is named as such in both modes, not as a price of 0, which the
+    // record carries for it; without the typed text, or for a typed 0, the price of 0 or less stays the message.
+    void typedPriceNamedForWhatIsWrong_data()
+    {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<double>("recorded");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("message"); // empty: passes
+        const auto &l = sellerProductPageValidatorsL10n();
+        QTest::newRow("letters") << std::optional<QString>(u"abc"_qs) << 0.0 << u"USDT"_qs
+                                 << l.sellerProductFormPriceInvalid();
+        QTest::newRow("12a") << std::optional<QString>(u"12a"_qs) << 0.0 << u"USDT"_qs
+                             << l.sellerProductFormPriceInvalid();
+        QTest::newRow("1.2.3") << std::optional<QString>(u"1.2.3"_qs) << 0.0 << u"USDT"_qs
+                               << l.sellerProductFormPriceInvalid();
+        QTest::newRow("too many decimals")
+            << std::optional<QString>(u"12.345"_qs) << 12.345 << u"USDT"_qs << l.sellerProductFormDecimalsInvalid(2);
+        QTest::newRow("cents of a yen price")
+            << std::optional<QString>(u"12.5"_qs) << 12.5 << u"JPY"_qs << l.sellerProductFormDecimalsInvalid(0);
+        QTest::newRow("zero typed") << std::optional<QString>(u"0"_qs) << 0.0 << u"USDT"_qs
+                                    << l.productPriceMustBeGreaterThanZero();
+        QTest::newRow("-5 typed") << std::optional<QString>(u"-5"_qs) << -5.0 << u"USDT"_qs
+                                  << l.productPriceMustBeGreaterThanZero();
+        QTest::newRow("nothing typed") << std::optional<QString>(QString()) << 0.0 << u"USDT"_qs
+                                       << l.productPriceMustBeGreaterThanZero();
+        QTest::newRow("no typed text") << std::optional<QString>() << 0.0 << u"USDT"_qs
+                                       << l.productPriceMustBeGreaterThanZero();
+        QTest::newRow("an amount") << std::optional<QString>(u"12.50"_qs) << 12.5 << u"USDT"_qs << QString();
+    }
+    void typedPriceNamedForWhatIsWrong()
+    {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(double, recorded);
+        QFETCH(QString, currency);
+        QFETCH(QString, message);
+        const auto &l = sellerProductPageValidatorsL10n();
+        ProductCreateParam record = validRecord();
+        record.price = Number(recorded);
+        record.currency = *porlu::api::ProductCreateParamCurrencyEnum::fromWireText(currency);
+        ProductCreateParam created = record;
+        QCOMPARE(validateForCreate(created, m_window.get(), std::nullopt, typed), message.isEmpty());
+        if (message.isEmpty()) {
+            QVERIFY(!toast() || toast()->kind() != ToastKind::warning);
+        } else {
+            QVERIFY(toast());
+            QCOMPARE(toast()->message(), l.sellerProductRequiredInfoIncomplete(message));
+        }
+        ProductCreateParam edited = record;
+        const SellerProductCheckResult edit = checkSellerProductForEdit(edited, l, std::nullopt, typed);
+        QCOMPARE(edit.passed, message.isEmpty());
+        QCOMPARE(edit.warning.value_or(QString()), message);
+    }
+
     void subscriptionDays_data()
     {
         QTest::addColumn<std::optional<qint64>>("days");
@@ -123,14 +178,17 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, days);
         QFETCH(bool, passes);
         for (const bool edit : {false, true}) {
-            ProductCreateParam record = applyCategoryDefaultsToRecord(
-                validRecord(), porlu::api::ProductCategoryEnum::CREATOR_SUBSCRIPTION, sellerProductPageValidatorsL10n());
+            ProductCreateParam record =
+                applyCategoryDefaultsToRecord(validRecord(), porlu::api::ProductCategoryEnum::CREATOR_SUBSCRIPTION,
+                                              sellerProductPageValidatorsL10n());
             record.subscriptionDurationDays = days;
             const SellerProductCheckResult result =
-                edit ? checkSellerProductForEdit(record, sellerProductPageValidatorsL10n()) : checkSellerProductForCreate(record, sellerProductPageValidatorsL10n());
+                edit ? checkSellerProductForEdit(record, sellerProductPageValidatorsL10n())
+                     : checkSellerProductForCreate(record, sellerProductPageValidatorsL10n());
             QCOMPARE(result.passed, passes);
             if (!passes)
-                QVERIFY(result.warning->contains(sellerProductPageValidatorsL10n().sellerProductSubscriptionDurationInvalid()));
+                QVERIFY(result.warning->contains(
+                    sellerProductPageValidatorsL10n().sellerProductSubscriptionDurationInvalid()));
         }
     }
 
@@ -266,8 +324,8 @@ private Q_SLOTS:
     // A creator subscription skips both delivery-service checks.
     void editOfASubscriptionSkipsTheServices()
     {
-        ProductCreateParam record =
-            applyCategoryDefaultsToRecord(validRecord(), porlu::api::ProductCategoryEnum::CREATOR_SUBSCRIPTION, sellerProductPageValidatorsL10n());
+        ProductCreateParam record = applyCategoryDefaultsToRecord(
+            validRecord(), porlu::api::ProductCategoryEnum::CREATOR_SUBSCRIPTION, sellerProductPageValidatorsL10n());
         QVERIFY(record.pickupServiceTypes.isEmpty() && record.pickupServiceTypeFees.isEmpty());
         QVERIFY(checkSellerProductForEdit(record, sellerProductPageValidatorsL10n()).passed);
     }

@@ -2,6 +2,10 @@
 
 #include "features/seller/domain/seller_product_form_params.h"
 
+#include "core/utils/decimal_amount.h"
+#include "core/utils/money_input.h"
+#include "core/utils/purchase_money_formatter.h"
+
 #include "app_localizations.h"
 
 #include <QRegularExpression>
@@ -49,12 +53,27 @@ std::optional<QString> validateProductCategory(const l10n::AppLocalizations &l10
     return std::nullopt;
 }
 
-std::optional<QString> validateProductPrice(const l10n::AppLocalizations &l10n, const QString &text)
+std::optional<QString> validateProductPrice(const l10n::AppLocalizations &l10n, const QString &text,
+                                            const std::optional<QString> &currency)
 {
     if (text.isEmpty())
         return l10n.sellerProductFormPriceRequired();
-    if (!parseFormDecimal(text))
+    const QString trimmed = text.trimmed();
+    const int decimals = core::PurchaseMoneyFormatter::decimalsOf(currency);
+    switch (core::readMoneyInput(trimmed, decimals)) {
+    case core::MoneyInputReading::amount: break;
+    case core::MoneyInputReading::tooManyDecimals: return l10n.sellerProductFormDecimalsInvalid(decimals);
+    case core::MoneyInputReading::unfinished: return l10n.sellerProductFormPriceInvalid();
+    case core::MoneyInputReading::notAmount: {
+        // A number with a sign is a price, only not one above zero; anything else is no price at all.
+        const std::optional<core::DecimalAmount> signedNumber = core::DecimalAmount::parse(trimmed);
+        if (signedNumber && !signedNumber->isPositive())
+            return l10n.productPriceMustBeGreaterThanZero();
         return l10n.sellerProductFormPriceInvalid();
+    }
+    }
+    if (!core::DecimalAmount::parse(trimmed).value_or(core::DecimalAmount()).isPositive())
+        return l10n.productPriceMustBeGreaterThanZero();
     return std::nullopt;
 }
 

@@ -15,7 +15,10 @@ namespace porlu::features::seller {
 std::optional<QString> validateProductTitle(const l10n::AppLocalizations &l10n, const QString &text);
 std::optional<QString> validateProductDescription(const l10n::AppLocalizations &l10n, const QString &text);
 std::optional<QString> validateProductCategory(const l10n::AppLocalizations &l10n, std::optional<int> categoryId);
-std::optional<QString> validateProductPrice(const l10n::AppLocalizations &l10n, const QString &text);
+// A price is an amount of money as readMoneyInput takes it, blanks around it ignored, with at most the
+// currency's decimals (two for an unknown or no currency) and above zero.
+std::optional<QString> validateProductPrice(const l10n::AppLocalizations &l10n, const QString &text,
+                                            const std::optional<QString> &currency = std::nullopt);
 std::optional<QString> validateProductStock(const l10n::AppLocalizations &l10n, const QString &text);
 
 // The pickup checks, which ask for the address and both times only while platform delivery is on; a time that

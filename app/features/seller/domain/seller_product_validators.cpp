@@ -36,6 +36,21 @@ void zeroIfNegative(std::optional<T> &value, const QString &label, QStringList &
     }
 }
 
+// What is wrong with the price, if anything: the typed text's own fault when it is no amount of money, else a
+// price of 0 or less.
+std::optional<QString> priceProblem(const api::ProductCreateParam &record, const l10n::AppLocalizations &l10n,
+                                    const std::optional<QString> &typedPrice)
+{
+    if (typedPrice && !typedPrice->isEmpty()) {
+        const std::optional<QString> currency = record.currency.wireText();
+        if (std::optional<QString> problem = validateProductPrice(l10n, *typedPrice, currency))
+            return problem;
+    }
+    if (record.price.toDouble() <= 0)
+        return l10n.productPriceMustBeGreaterThanZero();
+    return std::nullopt;
+}
+
 SellerProductCheckResult refusedWith(const QString &warning)
 {
     SellerProductCheckResult result;
@@ -67,15 +82,16 @@ QStringList sellerProductPickupProblems(const api::ProductCreateParam &record, c
 
 SellerProductCheckResult checkSellerProductForCreate(api::ProductCreateParam &record,
                                                      const l10n::AppLocalizations &l10n,
-                                                     const std::optional<SellerProductPickupTexts> &pickup)
+                                                     const std::optional<SellerProductPickupTexts> &pickup,
+                                                     const std::optional<QString> &typedPrice)
 {
     QStringList missing;
     if (record.title.trimmed().isEmpty())
         missing.append(l10n.pleaseEnterProductNameHint());
     if (record.description.trimmed().isEmpty())
         missing.append(l10n.sellerProductFormDescriptionRequired());
-    if (record.price.toDouble() <= 0)
-        missing.append(l10n.productPriceMustBeGreaterThanZero());
+    if (const std::optional<QString> price = priceProblem(record, l10n, typedPrice))
+        missing.append(*price);
     if (isCheckedSubscription(record) && subscriptionDaysInvalid(record))
         missing.append(l10n.sellerProductSubscriptionDurationInvalid());
     missing.append(sellerProductPickupProblems(record, l10n, pickup));
@@ -100,13 +116,14 @@ SellerProductCheckResult checkSellerProductForCreate(api::ProductCreateParam &re
 }
 
 SellerProductCheckResult checkSellerProductForEdit(api::ProductCreateParam &record, const l10n::AppLocalizations &l10n,
-                                                   const std::optional<SellerProductPickupTexts> &pickup)
+                                                   const std::optional<SellerProductPickupTexts> &pickup,
+                                                   const std::optional<QString> &typedPrice)
 {
     const auto negative = [](const std::optional<qint64> &value) { return value && *value < 0; };
     if (record.title.isEmpty())
         return refusedWith(l10n.pleaseEnterProductNameHint());
-    if (record.price.toDouble() <= 0)
-        return refusedWith(l10n.productPriceMustBeGreaterThanZero());
+    if (const std::optional<QString> price = priceProblem(record, l10n, typedPrice))
+        return refusedWith(*price);
     if (record.stock < 0)
         return refusedWith(l10n.productStockCannotBeNegative());
     if (negative(record.minStock))

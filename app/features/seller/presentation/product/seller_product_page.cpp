@@ -361,7 +361,9 @@ QCoro::Task<> SellerProductPage::saveProduct()
         .latitude = texts.pickupLatitudeController().text(),
     };
     api::ProductCreateParam record = *m_formData;
-    const bool valid = isEditMode() ? validateForEdit(record, this, pickup) : validateForCreate(record, this, pickup);
+    const QString typedPrice = texts.priceController().text();
+    const bool valid = isEditMode() ? validateForEdit(record, this, pickup, typedPrice)
+                                    : validateForCreate(record, this, pickup, typedPrice);
     if (!valid)
         co_return;
     // The checks may have set values to zero or filled the SKUs: that is what is saved.

@@ -10,10 +10,10 @@ namespace porlu::features::seller {
 using core::AppToast;
 
 bool validateForCreate(api::ProductCreateParam &record, QWidget *context,
-                       const std::optional<SellerProductPickupTexts> &pickup)
+                       const std::optional<SellerProductPickupTexts> &pickup, const std::optional<QString> &typedPrice)
 {
     const l10n::AppLocalizations &l = l10n::catalogue();
-    const SellerProductCheckResult result = checkSellerProductForCreate(record, l, pickup);
+    const SellerProductCheckResult result = checkSellerProductForCreate(record, l, pickup, typedPrice);
     if (result.warning)
         AppToast::warning(context, *result.warning, AppToast::dismissAction(context, l.gotIt()));
     else if (result.adjusted)
@@ -22,9 +22,9 @@ bool validateForCreate(api::ProductCreateParam &record, QWidget *context,
 }
 
 bool validateForEdit(api::ProductCreateParam &record, QWidget *context,
-                     const std::optional<SellerProductPickupTexts> &pickup)
+                     const std::optional<SellerProductPickupTexts> &pickup, const std::optional<QString> &typedPrice)
 {
-    const SellerProductCheckResult result = checkSellerProductForEdit(record, l10n::catalogue(), pickup);
+    const SellerProductCheckResult result = checkSellerProductForEdit(record, l10n::catalogue(), pickup, typedPrice);
     if (result.warning)
         AppToast::warning(context, *result.warning);
     return result.passed;

@@ -7,8 +7,10 @@
 
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/money_input_validator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/currency_display_name.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -218,12 +220,16 @@ BasicInfoSection::BasicInfoSection(BasicInfoSectionTexts texts, State state,
     auto *pricingColumn = static_cast<QVBoxLayout *>(pricing->layout());
     auto *priceRow = new PriceCurrencyRow(pricing);
     m_priceRow = priceRow->row();
-    m_priceRow->addWidget(
-        makeBoundTextField(
-            basicFieldOptions(l.productImportRequiredPriceLabel(), l.pleaseEnterPriceHint(), KeyboardType::number,
-                              [](const QString &text) { return validateProductPrice(l10n::catalogue(), text); }),
-            texts.price, u"sellerProductPriceField"_qs),
-        2, Qt::AlignTop);
+    m_price = makeBoundTextField(
+        basicFieldOptions(l.productImportRequiredPriceLabel(), l.pleaseEnterPriceHint(), KeyboardType::number,
+                          [this](const QString &text) {
+                              return validateProductPrice(l10n::catalogue(), text, m_state.currency.wireText());
+                          }),
+        texts.price, u"sellerProductPriceField"_qs);
+    m_priceInput = makeMoneyInput(
+        m_price, PurchaseMoneyFormatter::decimalsOf(m_state.currency.wireText()),
+        [](const l10n::AppLocalizations &catalogue) { return catalogue.sellerProductFormPriceInvalid(); });
+    m_priceRow->addWidget(m_price, 2, Qt::AlignTop);
     auto *currencyBox = new QWidget;
     auto *currencyColumn = new QVBoxLayout(currencyBox);
     currencyColumn->setContentsMargins(0, 0, 0, 0);
@@ -285,6 +291,13 @@ void BasicInfoSection::setState(const State &state)
     if (m_category->currentIndex() != categoryIndex) {
         const QSignalBlocker quiet(m_category);
         m_category->setCurrentIndex(categoryIndex);
+    }
+    // A price typed for the former currency may have more decimals than the new one takes: the field says so.
+    const int decimals = PurchaseMoneyFormatter::decimalsOf(state.currency.wireText());
+    if (m_priceInput->decimals() != decimals) {
+        m_priceInput->setDecimals(decimals);
+        if (!m_price->text().isEmpty())
+            m_price->validate();
     }
     const int currencyIndex = static_cast<int>(currencyChoices().indexOf(state.currency));
     if (m_currency->currentIndex() != currencyIndex) {

@@ -16,7 +16,8 @@ class QComboBox;
 
 namespace porlu::core {
 class AppTextField;
-}
+class MoneyInputValidator;
+} // namespace porlu::core
 
 namespace porlu::features::seller {
 
@@ -76,6 +77,7 @@ public:
 
     ProductTypeSection *productTypeSection() const { return m_productType; }
     core::AppTextField *descriptionField() const { return m_description; }
+    core::AppTextField *priceField() const { return m_price; }
     QComboBox *categoryChoice() const { return m_category; }
     QComboBox *currencyChoice() const { return m_currency; }
     ProductFormSwitchRow *statusSwitch() const { return m_status; }
@@ -93,6 +95,8 @@ private:
     core::AppTextField *m_description = nullptr;
     QComboBox *m_category = nullptr;
     QComboBox *m_currency = nullptr;
+    core::AppTextField *m_price = nullptr;
+    core::MoneyInputValidator *m_priceInput = nullptr;
     QBoxLayout *m_priceRow = nullptr;
     ProductFormSwitchRow *m_status = nullptr;
 };

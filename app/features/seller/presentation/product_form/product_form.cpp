@@ -369,6 +369,7 @@ void ProductForm::refreshSections()
     m_basicInfo->setBuyerInfoFields(m_controllers.buyerInfoFields());
     m_shipping->setServices(m_shippingServiceEnabled, m_shippingServiceFees);
     m_shipping->setExpanded(m_shippingSettingsExpanded);
+    m_shipping->setThresholdDecimals(PurchaseMoneyFormatter::decimalsOf(m_selectedCurrency.wireText()));
     m_platformDelivery->setPlatformDeliveryEnabled(m_isPlatformShipping);
     m_inventory->setNegativeStockAllowed(m_allowNegativeStock);
     m_shippingBlock->setVisible(m_productType != ProductType::CREATOR_SUBSCRIPTION);

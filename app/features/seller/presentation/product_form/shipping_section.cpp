@@ -6,7 +6,9 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/money_input_validator.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -75,13 +77,26 @@ ShippingSection::ShippingSection(const api::OrderedMap<bool> &enabledServices,
     threshold.label = l.freeShippingThreshold();
     threshold.hint = l.sellerProductFormExampleNumber(u"1000"_qs);
     threshold.keyboardType = KeyboardType::number;
-    m_card->body()->addWidget(
-        makeBoundTextField(std::move(threshold), freeShippingThreshold, u"sellerProductFreeShippingThresholdField"_qs));
+    m_threshold =
+        makeBoundTextField(std::move(threshold), freeShippingThreshold, u"sellerProductFreeShippingThresholdField"_qs);
+    // In the product's currency, which the form gives by setThresholdDecimals; two decimals until it does.
+    m_thresholdInput = makeMoneyInput(
+        m_threshold, PurchaseMoneyFormatter::decimalsOf(std::nullopt),
+        [](const l10n::AppLocalizations &catalogue) { return catalogue.sellerProductFormAmountInvalid(); });
+    m_card->body()->addWidget(m_threshold);
     m_card->body()->addWidget(makeProductFormInfoBox(u"sellerProductShippingGuide"_qs,
                                                      l.sellerProductFormShippingInfoTitle(),
                                                      l.sellerProductFormHomeDeliveryBullet(), this));
     column->addWidget(m_card);
     setServices(enabledServices, serviceFees);
+}
+
+void ShippingSection::setThresholdDecimals(int decimals)
+{
+    if (m_thresholdInput->decimals() == decimals)
+        return;
+    m_thresholdInput->setDecimals(decimals);
+    m_threshold->clearError();
 }
 
 ShippingSection::ServiceRow ShippingSection::makeRow(const QString &serviceKey)
@@ -127,6 +142,8 @@ ShippingSection::ServiceRow ShippingSection::makeRow(const QString &serviceKey)
         row.fee->setObjectName(u"sellerProductShippingFee_"_qs + serviceKey);
         row.fee->setAccessibleName(l.sellerProductFormShippingFeeColumn());
         row.fee->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        // Fees are in USDT.
+        MoneyInputValidator::install(row.fee, PurchaseMoneyFormatter::decimalsOf(u"USDT"_qs));
         connect(row.fee, &QLineEdit::textEdited, this, [this, serviceKey](const QString &text) {
             const double current = m_fees.value(serviceKey, 0.0);
             const double fee = parseFormDecimal(text).value_or(current);

@@ -13,8 +13,10 @@ class QLabel;
 class QLineEdit;
 
 namespace porlu::core {
+class AppTextField;
 class IconLabel;
-}
+class MoneyInputValidator;
+} // namespace porlu::core
 
 namespace porlu::features::seller {
 
@@ -42,11 +44,14 @@ public:
     // Rows follow the map's keys in its order; an empty map shows the five services, all off.
     void setServices(const api::OrderedMap<bool> &enabledServices, const api::OrderedMap<double> &serviceFees);
     void setExpanded(bool expanded);
+    // The decimals of the product's currency, which the free-shipping threshold is typed in.
+    void setThresholdDecimals(int decimals);
 
     ProductFormExpansionCard *card() const { return m_card; }
     QCheckBox *serviceSwitch(const QString &serviceKey) const;
     QLineEdit *feeField(const QString &serviceKey) const;
     QLabel *serviceName(const QString &serviceKey) const;
+    core::AppTextField *thresholdField() const { return m_threshold; }
 
 private:
     struct ServiceRow {
@@ -61,6 +66,8 @@ private:
     Callbacks m_callbacks;
     ProductFormExpansionCard *m_card = nullptr;
     QWidget *m_table = nullptr;
+    core::AppTextField *m_threshold = nullptr;
+    core::MoneyInputValidator *m_thresholdInput = nullptr;
     QHash<QString, ServiceRow> m_rows;
     QStringList m_order;
     api::OrderedMap<bool> m_enabled;

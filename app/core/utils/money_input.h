@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringView>
+
+namespace porlu::core {
+
+// How a typed amount of money reads: digits with at most one point "." and at most `decimals` digits after
+// it (the currency's own, PurchaseMoneyFormatter::decimalsOf), no sign, no blanks, no exponent.
+enum class MoneyInputReading {
+    amount,          // "12", "12.5", "12.50", ".5", "12."
+    unfinished,      // nothing yet, or the point alone: what typing passes through
+    tooManyDecimals, // "0.001" in a currency of two decimals, "1.5" in one of none
+    notAmount,       // "abc", "12a", "1.2.3", "-5", "1e3"
+};
+
+MoneyInputReading readMoneyInput(QStringView text, int decimals);
+
+} // namespace porlu::core
