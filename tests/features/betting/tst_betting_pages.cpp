@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimeZone>
@@ -365,6 +366,54 @@ private Q_SLOTS:
         auto *description = find<QLabel>(u"bettingMarketDetailDescription"_qs);
         QCOMPARE(description->textFormat(), Qt::PlainText);
         QCOMPARE(description->text(), u"<b>Taipei</b> weather"_qs);
+    }
+
+    // The end shows its year only when it is not this year's in local time; the amount bet shows its USDT.
+    void theDetailShowsTheEndsYearAndTheStakesCurrency_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<int>("zoneOffset"); // seconds east of UTC
+        QTest::addColumn<QByteArray>("endTime");
+        QTest::addColumn<QByteArray>("option");
+        QTest::addColumn<QString>("ends");
+        QTest::addColumn<QString>("stats");
+        const QString june = u"2026-06-15T12:00:00Z"_qs;
+        QTest::newRow("this year, 300 bet") << june << 0 << QByteArray("2026-02-05T09:07:00Z")
+                                            << QByteArray(R"({"id":3,"totalParticipants":12,"totalBets":300})")
+                                            << u"Ends 2/5 09:07"_qs << u"12 people bet 300.00 USDT"_qs;
+        QTest::newRow("next year, nothing bet")
+            << june << 0 << QByteArray("2027-02-05T09:07:00Z") << QByteArray(R"({"id":3})") << u"Ends 2027/2/5 09:07"_qs
+            << u"0 people bet 0.00 USDT"_qs;
+        QTest::newRow("last year, one person") << june << 0 << QByteArray("2025-12-31T23:30:00Z")
+                                               << QByteArray(R"({"id":3,"totalParticipants":1,"totalBets":12.5})")
+                                               << u"Ends 2025/12/31 23:30"_qs << u"1 person bet 12.50 USDT"_qs;
+        // 2026-12-31 20:00 UTC is already 2027 at UTC+8, so an end early in 2027 is this year's there.
+        QTest::newRow("this year in local time only")
+            << u"2026-12-31T20:00:00Z"_qs << 8 * 3600 << QByteArray("2027-01-05T01:00:00Z")
+            << QByteArray(R"({"id":3,"totalParticipants":2,"totalBets":0})") << u"Ends 1/5 09:00"_qs
+            << u"2 people bet 0.00 USDT"_qs;
+    }
+
+    void theDetailShowsTheEndsYearAndTheStakesCurrency()
+    {
+        QFETCH(QString, now);
+        QFETCH(int, zoneOffset);
+        QFETCH(QByteArray, endTime);
+        QFETCH(QByteArray, option);
+        QFETCH(QString, ends);
+        QFETCH(QString, stats);
+        const porlu::api::WireDateTime clock = *porlu::api::WireDateTime::parse(now);
+        DateTimeFormatter::setClock([clock] { return clock; });
+        DateTimeFormatter::setTimeZone(QTimeZone(zoneOffset));
+        const auto restore = qScopeGuard([] {
+            DateTimeFormatter::setClock({});
+            DateTimeFormatter::setTimeZone(QTimeZone::utc());
+        });
+        m_server.onJson("GET", "/markets/7", marketWire(7, R"("endTime":")" + endTime + R"(")", "[" + option + "]"));
+        QVERIFY(openDetail());
+        QCOMPARE(text(m_page.get(), u"bettingDetailEnds"_qs), ends);
+        QCOMPARE(text(find(u"bettingOption_0"_qs), u"bettingOptionStats"_qs), stats);
+        QCOMPARE(u"Ends "_qs + formatMarketEnd(*porlu::api::WireDateTime::parse(QString::fromLatin1(endTime))), ends);
     }
 
     void theMarketsListShowsTheCards()

@@ -343,6 +343,42 @@ private Q_SLOTS:
         QVERIFY(!rowValue(page, refundDetailPageL10n().applicationTime()));
     }
 
+    // The product by the name the order gives it, above the id row that stays; no name, the id alone.
+    void theProductIsNamedWhereTheOrderNamesIt_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("name"); // empty: no name row
+        using porlu::test::ProductWire;
+        const Json kettle = Json::array({{{"productId", 77}, {"productTitle", "Pour-over kettle"}, {"quantity", 1}}});
+        QTest::newRow("its title") << queryResultOf(OrderWire("O1").status("RETURN_REQUESTED").with("productId", 77))
+                                   << u"Tea O1"_qs;
+        QTest::newRow("its line") << queryResultOf(
+            OrderWire("O1").status("RETURN_REQUESTED").with("productId", 77).title(nullptr).lines(kettle))
+                                  << u"Pour-over kettle"_qs;
+        QTest::newRow("the live product") << queryResultOf(OrderWire("O1")
+                                                               .status("RETURN_REQUESTED")
+                                                               .with("productId", 77)
+                                                               .title("  ")
+                                                               .product(ProductWire(77).title("Glass carafe")))
+                                          << u"Glass carafe"_qs;
+        QTest::newRow("no name") << queryResultOf(
+            OrderWire("O1").status("RETURN_REQUESTED").with("productId", 77).title(nullptr))
+                                 << QString();
+    }
+
+    void theProductIsNamedWhereTheOrderNamesIt()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, name);
+        RefundDetailPage *page = openLoaded(body);
+        QVERIFY(page);
+        QCOMPARE(rowValue(page, u"Product ID"_qs), u"77"_qs);
+        if (name.isEmpty())
+            QVERIFY(!rowValue(page, refundDetailPageL10n().product()));
+        else
+            QCOMPARE(rowValue(page, refundDetailPageL10n().product()), name);
+    }
+
     void aLoadedOrderShowsItsRecord()
     {
         Json record =

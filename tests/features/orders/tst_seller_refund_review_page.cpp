@@ -158,6 +158,16 @@ private Q_SLOTS:
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$5.00"_qs);
     }
 
+    // An order that names none of its products keeps its id row and shows no stand-in for the name.
+    void anUnnamedProductKeepsItsIdAlone()
+    {
+        SellerRefundReviewPage *page =
+            openLoaded(queryResultOf(OrderWire("O1").status("RETURN_REQUESTED").title(nullptr)));
+        QVERIFY(page);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productId()), u"5001"_qs);
+        QVERIFY(!rowValue(page, sellerRefundReviewPageL10n().product()));
+    }
+
     void anEmptyAnswerShowsTheFallbacks()
     {
         SellerRefundReviewPage *page = openLoaded(QByteArray());

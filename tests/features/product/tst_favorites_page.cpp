@@ -137,15 +137,24 @@ private Q_SLOTS:
         QTRY_COMPARE(m_pages.router().currentRouteName(), UserHomeRoute::name.toString());
     }
 
-    // A saved product that carries its store shows the store's name, not the seller's number.
+    // A saved product that carries its store shows the store's name, not the seller's number; one saved
+    // without its store shows the name another favourite of the same seller carries, and only a seller no
+    // favourite names shows its number.
     void theStoresNameStandsForTheSeller()
     {
         Json withStore = ProductWire(4);
         withStore["store"] = Json{{"sellerId", 1002}, {"name", "Mumu Select"}};
-        QVERIFY(openFavorites(QStringList{favoritesPageEntry(withStore), favoritesPageEntry(ProductWire(5))}));
-        QTRY_VERIFY(item(4) && item(5));
+        Json blankStore = ProductWire(7).seller(2001);
+        blankStore["store"] = Json{{"sellerId", 2001}, {"name", "  "}};
+        QVERIFY(openFavorites(QStringList{favoritesPageEntry(ProductWire(5)), favoritesPageEntry(withStore),
+                                          favoritesPageEntry(ProductWire(6).seller(2001)),
+                                          favoritesPageEntry(blankStore)}));
+        QTRY_VERIFY(item(4) && item(5) && item(6) && item(7));
         QCOMPARE(item(4)->sellerText(), u"Mumu Select"_qs);
-        QCOMPARE(item(5)->sellerText(), catalog().sellerId() + u": 1002"_qs);
+        QCOMPARE(item(5)->sellerText(), u"Mumu Select"_qs);
+        QCOMPARE(item(6)->sellerText(), catalog().sellerId() + u": 2001"_qs);
+        QCOMPARE(item(7)->sellerText(), catalog().sellerId() + u": 2001"_qs);
+        QCOMPARE(item(5)->findChild<QLabel *>(u"favoriteSeller"_qs)->text(), u"Mumu Select"_qs);
     }
 
     void anUndecodableEntryIsSkippedAndTheOrderKept()

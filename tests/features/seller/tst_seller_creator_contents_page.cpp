@@ -300,6 +300,48 @@ private Q_SLOTS:
         QVERIFY(!card(u"823"_qs)->archiveButton()->isVisibleTo(card(u"823"_qs)));
     }
 
+    // A card names its product where the seller's products name it and keeps the id line below; a product
+    // they do not name, a failed load of them, or a page without them shows the id alone.
+    void theCardsNameTheirProducts_data()
+    {
+        QTest::addColumn<bool>("ownProducts");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("name"); // of content 821's product 5903; empty: none shown
+        QTest::newRow("named") << true << 200 << catalog().sellerCreatorContentsProductName(u"Coffee club"_qs);
+        QTest::newRow("failed") << true << 500 << QString();
+        QTest::newRow("no products service") << false << 200 << QString();
+    }
+
+    void theCardsNameTheirProducts()
+    {
+        QFETCH(bool, ownProducts);
+        QFETCH(int, status);
+        QFETCH(QString, name);
+        const QByteArray other =
+            R"({"id":825,"creatorUserId":42,"productId":6001,"title":"Elsewhere","status":"DRAFT"})";
+        m_h.server.onJson("GET", kContents, sellerCreatorContentsPageListOf({kDraft, other}));
+        Json coffee = porlu::test::sellerProductWire(5903, "ON_SALE", 5, 1, "HOME", "  Coffee club ");
+        coffee["productType"] = "CREATOR_SUBSCRIPTION";
+        m_h.server.on("POST", porlu::test::kStoreSearch,
+                      sellerReply(status == 200 ? porlu::test::sellerProductPage({coffee})
+                                                : QByteArray(R"({"code":"500","message":"down"})"),
+                                  status));
+        QVERIFY(openPage(QSize(900, 900), ownProducts));
+        QVERIFY(settled());
+        QTRY_COMPARE(sent("POST", porlu::test::kStoreSearch).size(), ownProducts ? 1 : 0);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        if (name.isEmpty()) {
+            QVERIFY(!card(u"821"_qs)->productNameLabel());
+        } else {
+            QTRY_VERIFY(card(u"821"_qs)->productNameLabel());
+            QCOMPARE(card(u"821"_qs)->productNameLabel()->text(), name);
+            QCOMPARE(card(u"821"_qs)->productNameLabel()->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(card(u"821"_qs)->productIdLabel()->text(), catalog().sellerCreatorContentsProductId(u"5903"_qs));
+        QVERIFY(!card(u"825"_qs)->productNameLabel());
+        QCOMPARE(card(u"825"_qs)->productIdLabel()->text(), catalog().sellerCreatorContentsProductId(u"6001"_qs));
+    }
+
     void aContentMayLackItsFields_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -451,6 +493,9 @@ private Q_SLOTS:
                           porlu::test::sellerProductPage({coffee, kettle, gone, tea}));
         QVERIFY(openPage(QSize(900, 900), true));
         QVERIFY(settled());
+        // The load has asked for the products once to name the cards' products.
+        QTRY_VERIFY(card(u"821"_qs) && card(u"821"_qs)->productNameLabel());
+        const qsizetype searchedByTheLoad = sent("POST", porlu::test::kStoreSearch).size();
         QTest::mouseClick(m_page->addButton(), Qt::LeftButton);
         CreatorContentEditorDialog *dialog = openedEditor();
         QVERIFY(dialog && dialog->productPicker());
@@ -463,7 +508,7 @@ private Q_SLOTS:
                  catalog().sellerCreatorContentsProductPickerEntry(u"<b>Tea</b> letters"_qs, u"5906"_qs));
         QCOMPARE(catalog().sellerCreatorContentsProductPickerEntry(u"Coffee club"_qs, u"5903"_qs),
                  u"Coffee club (ID 5903)"_qs);
-        QCOMPARE(sent("POST", porlu::test::kStoreSearch).size(), 1);
+        QCOMPARE(sent("POST", porlu::test::kStoreSearch).size(), searchedByTheLoad + 1);
         // Picked with the keyboard, as the seller would.
         picker->setFocus();
         QTest::keyClick(picker, Qt::Key_Down);
@@ -523,11 +568,14 @@ private Q_SLOTS:
     {
         QVERIFY(openPage(QSize(900, 900), true));
         QVERIFY(settled());
+        // What the load asked to name the cards' products, and nothing more for the editor.
+        QTRY_COMPARE(sent("POST", porlu::test::kStoreSearch).size(), 1);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         CreatorContentEditorDialog *dialog = editorFor(u"821"_qs);
         QVERIFY(dialog);
         QVERIFY(!dialog->productPicker());
         QVERIFY(porlu::test::crossApiBarrier(m_h.server));
-        QVERIFY(sent("POST", porlu::test::kStoreSearch).isEmpty());
+        QCOMPARE(sent("POST", porlu::test::kStoreSearch).size(), 1);
         dialog->reject();
     }
 

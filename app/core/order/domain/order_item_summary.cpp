@@ -96,6 +96,13 @@ QString orderItemsSummary(const api::Order &order, const l10n::AppLocalizations 
     return lines.first().title + u" · "_qs + QString::number(lines.size()) + u' ' + l10n.items();
 }
 
+std::optional<QString> namedOrderItemsSummary(const api::Order &order, const l10n::AppLocalizations &l10n)
+{
+    if (orderItemSummaryLines(order).first().title == kOrderItemPlaceholderTitle)
+        return std::nullopt;
+    return orderItemsSummary(order, l10n);
+}
+
 qint64 orderItemSummaryTotalQuantity(const api::Order &order)
 {
     qint64 total = 0;

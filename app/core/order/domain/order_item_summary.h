@@ -34,6 +34,8 @@ inline constexpr QStringView kOrderItemPlaceholderTitle = u"商品資訊載入�
 QList<OrderItemSummaryLine> orderItemSummaryLines(const api::Order &order);
 // The first line's title, and for several lines " · ", the number of lines and the items word.
 QString orderItemsSummary(const api::Order &order, const l10n::AppLocalizations &l10n);
+// orderItemsSummary when the first line's product has a name; none while only the placeholder stands for it.
+std::optional<QString> namedOrderItemsSummary(const api::Order &order, const l10n::AppLocalizations &l10n);
 qint64 orderItemSummaryTotalQuantity(const api::Order &order);
 // The lines' amounts added exactly, in line order.
 DecimalAmount orderItemsAmountUsdt(const api::Order &order);

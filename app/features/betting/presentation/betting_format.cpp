@@ -1,9 +1,12 @@
 #include "features/betting/presentation/betting_format.h"
 
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +105,22 @@ QString betOptionText(const api::BetResponse &bet)
 
 QString formatMarketEnd(const api::WireDateTime &end)
 {
-    return core::DateTimeFormatter::format(end, core::DateTimeFormatType::dateTime, u"M/d HH:mm"_qs);
+    using core::DateTimeFormatter;
+    const auto localYear = [](const api::WireDateTime &instant) {
+        return QDateTime::fromMSecsSinceEpoch(instant.millisecondsSinceEpoch(), DateTimeFormatter::localTimeZone())
+            .date()
+            .year();
+    };
+    const bool thisYear = localYear(end) == localYear(DateTimeFormatter::now());
+    return DateTimeFormatter::format(end, core::DateTimeFormatType::dateTime,
+                                     thisYear ? u"M/d HH:mm"_qs : u"yyyy/M/d HH:mm"_qs);
+}
+
+QString optionStats(const api::MarketOptionResponse &option)
+{
+    return l10n::catalogue().bettingOptionStats(
+        option.totalParticipants.value_or(0),
+        core::PurchaseMoneyFormatter::amount(option.totalBets.value_or(api::Number(qint64(0)))));
 }
 
 } // namespace porlu::features::betting

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "porlu/api/model/bet_response.h"
+#include "porlu/api/model/market_option_response.h"
 #include "porlu/api/model/market_response.h"
 
 #include <QColor>
@@ -48,7 +49,10 @@ double shareFraction(const std::optional<api::Number> &share);
 // The market's title, else "Market #" and its id; the option's text, else "#" and its id.
 QString betMarketTitle(const api::BetResponse &bet);
 QString betOptionText(const api::BetResponse &bet);
-// month/day hours:minutes in local time, as in 3/5 09:07.
+// month/day hours:minutes in local time, as in 3/5 09:07; an end in another year than today's (local) is
+// preceded by its year, as in 2027/3/5 09:07, so a market ending next year does not read as this year's.
 QString formatMarketEnd(const api::WireDateTime &end);
+// The option's participants and the amount bet on it in USDT, the market's currency: "12 people bet 300.00 USDT".
+QString optionStats(const api::MarketOptionResponse &option);
 
 } // namespace porlu::features::betting

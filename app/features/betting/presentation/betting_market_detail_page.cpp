@@ -220,8 +220,7 @@ QWidget *BettingMarketDetailPage::buildOptionCard(const api::MarketOptionRespons
     shareRow->addWidget(share);
     column->addLayout(shareRow);
     auto *bottom = new QHBoxLayout;
-    QLabel *stats = makePlainLabel(l.bettingOptionStats(option.totalParticipants.value_or(0),
-                                                        option.totalBets.value_or(api::Number(qint64(0))).toString()),
+    QLabel *stats = makePlainLabel(optionStats(option),
                                    themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     stats->setObjectName(u"bettingOptionStats"_qs);
     bottom->addWidget(stats, 1);

@@ -6,6 +6,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/order/domain/order_item_summary.h"
 #include "core/order/presentation/widgets/order_panel_box.h"
 #include "core/order/presentation/widgets/order_state_body.h"
 #include "core/router/app_router.h"
@@ -504,6 +505,9 @@ QWidget *RefundDetailPage::buildProductInfoCard()
     CardColumn card = cardColumn(this, l10n.productInformation());
     const api::Order *current = order();
     if (current) {
+        // The product by its name where the order gives it, above its id.
+        if (const std::optional<QString> name = namedOrderItemsSummary(*current, l10n))
+            card.column->addWidget(buildDetailRow(l10n.product(), *name));
         // The same English label in every language.
         card.column->addWidget(buildDetailRow(u"Product ID"_qs, QString::number(current->productId)));
         card.column->addWidget(buildDetailRow(l10n.orderTotalAmount(), moneyText(current->orderAmount)));

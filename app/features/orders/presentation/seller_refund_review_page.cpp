@@ -357,8 +357,8 @@ QWidget *SellerRefundReviewPage::productCard()
         content.column->addWidget(OrderDetailCommon::buildInfoRow(this, label, value, false, kLabelWidth));
     };
     // The product by its name first, as the seller knows it; the id stays beside it.
-    if (order)
-        row(l10n.product(), orderItemsSummary(*order, l10n));
+    if (const std::optional<QString> name = order ? namedOrderItemsSummary(*order, l10n) : std::nullopt)
+        row(l10n.product(), *name);
     row(l10n.productId(), order ? QString::number(order->productId) : u"-"_qs);
     row(l10n.orderTotalAmount(), dollars(order));
     // The order's units over all its lines.

@@ -243,7 +243,7 @@ QWidget *FavoritesPage::buildFavoriteItem(const api::Product &product)
 {
     const qint64 id = product.id;
     return new FavoriteListItem(
-        product, [this, id] { openProduct(id); },
+        product, favoriteStoreName(product, m_favorites), [this, id] { openProduct(id); },
         [this, product] {
             // Queued: the removal rebuilds the rows, the pressed button among them.
             QMetaObject::invokeMethod(

@@ -102,7 +102,7 @@ QString SellerCreatorContentCard::publishedAtText(const std::optional<api::WireD
 }
 
 SellerCreatorContentCard::SellerCreatorContentCard(const api::CreatorContentResponse &content, Actions actions,
-                                                   QWidget *parent)
+                                                   const std::optional<QString> &productName, QWidget *parent)
     : QWidget(parent)
 {
     const auto &l = l10n::catalogue();
@@ -151,6 +151,8 @@ SellerCreatorContentCard::SellerCreatorContentCard(const api::CreatorContentResp
         m_summary->setWordWrap(true);
         column->addWidget(m_summary);
     }
+    if (productName)
+        m_productName = line(l.sellerCreatorContentsProductName(*productName), u"sellerCreatorContentProductName"_qs);
     m_productId = line(
         l.sellerCreatorContentsProductId(content.productId ? QString::number(*content.productId) : kCreatorContentNone),
         u"sellerCreatorContentProductId"_qs);

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace porlu::features::seller {
 
-// One of the seller's creator contents: its title (or the untitled label) and status, the summary, product,
+// One of the seller's creator contents: its title (or the untitled label) and status, the summary, product
 // type and publication time, and the edit, publish and archive buttons. Publish is not offered on a published
 // content nor archive on an archived one; the server decides the rest.
 class SellerCreatorContentCard : public QWidget
@@ -28,7 +28,9 @@ public:
         std::function<void()> archive;
     };
 
-    SellerCreatorContentCard(const api::CreatorContentResponse &content, Actions actions, QWidget *parent = nullptr);
+    // `productName`: the content's product by name, where the seller's products name it; shown above its id.
+    SellerCreatorContentCard(const api::CreatorContentResponse &content, Actions actions,
+                             const std::optional<QString> &productName = std::nullopt, QWidget *parent = nullptr);
 
     // The publication time in local time: the language's date with the abbreviated month, then the 24-hour
     // time; "-" without one. A language without a pattern of its own reads as English.
@@ -41,7 +43,8 @@ public:
 
     QLabel *titleLabel() const { return m_title; }
     QLabel *statusChip() const { return m_status; }
-    QLabel *summaryLabel() const { return m_summary; } // null when the content has no summary
+    QLabel *summaryLabel() const { return m_summary; }         // null when the content has no summary
+    QLabel *productNameLabel() const { return m_productName; } // null without a known name
     QLabel *productIdLabel() const { return m_productId; }
     QLabel *typeLabel() const { return m_type; }
     QLabel *publishedAtLabel() const { return m_publishedAt; }
@@ -53,6 +56,7 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_productName = nullptr;
     QLabel *m_productId = nullptr;
     QLabel *m_type = nullptr;
     QLabel *m_publishedAt = nullptr;

@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace porlu::features::seller {
@@ -211,6 +212,36 @@ QCoro::Task<> SellerCreatorContentsPage::load()
     }
     m_contents = answer->value_or(QList<CreatorContentResponse>());
     render();
+    co_await nameProducts();
+}
+
+// The contents name their product by id only; the seller's own products give the names. A failure leaves
+// the ids alone on the cards.
+QCoro::Task<> SellerCreatorContentsPage::nameProducts()
+{
+    constexpr qint64 kNamedProducts = 100;
+    api::StoresApi *stores = m_services.stores;
+    const bool anyProduct = std::any_of(m_contents.cbegin(), m_contents.cend(),
+                                        [](const CreatorContentResponse &content) { return content.productId; });
+    if (!stores || !anyProduct)
+        co_return;
+    auto answer = co_await m_load.guard(
+        attempt(stores->searchMyStoreProducts(api::StoreProductSearchParam{}, 0, kNamedProducts)));
+    if (!answer) {
+        m_logger.warning(u"Failed to load the seller's products to name the creator contents' products"_qs,
+                         answer.describeForLog());
+        co_return;
+    }
+    QHash<qint64, QString> names;
+    if (*answer) {
+        for (const api::Product &product : (*answer)->content) {
+            const QString title = product.title.trimmed();
+            if (!title.isEmpty())
+                names.insert(product.id, title);
+        }
+    }
+    m_productNames = std::move(names);
+    render();
 }
 
 // A content belongs to one of the seller's creator subscriptions: those are the products to pick from.
@@ -341,18 +372,22 @@ void SellerCreatorContentsPage::render()
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
         for (const CreatorContentResponse &content : std::as_const(m_contents)) {
+            const auto named =
+                content.productId ? m_productNames.constFind(*content.productId) : m_productNames.constEnd();
             auto *card = new SellerCreatorContentCard(
-                content, SellerCreatorContentCard::Actions{
-                             .edit = [this, content] { openEditor(content); },
-                             .publish =
-                                 [this, content] {
-                                     m_actions.launch(publish(content), u"SellerCreatorContentsPage.publish"_qs);
-                                 },
-                             .archive =
-                                 [this, content] {
-                                     m_actions.launch(archive(content), u"SellerCreatorContentsPage.archive"_qs);
-                                 },
-                         });
+                content,
+                SellerCreatorContentCard::Actions{
+                    .edit = [this, content] { openEditor(content); },
+                    .publish =
+                        [this, content] {
+                            m_actions.launch(publish(content), u"SellerCreatorContentsPage.publish"_qs);
+                        },
+                    .archive =
+                        [this, content] {
+                            m_actions.launch(archive(content), u"SellerCreatorContentsPage.archive"_qs);
+                        },
+                },
+                named != m_productNames.constEnd() ? std::optional<QString>(*named) : std::nullopt);
             column->addWidget(sellerToolCentred(card));
         }
         shown = cards;

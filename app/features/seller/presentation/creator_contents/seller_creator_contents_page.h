@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -35,7 +36,8 @@ class CreatorContentEditorDialog;
 
 struct SellerCreatorContentsPageServices {
     api::SellerCreatorContentControllerApi &contents;
-    // The seller's own products, offered to pick when a content is added; none: the id is typed.
+    // The seller's own products, offered to pick when a content is added and naming each content's product;
+    // none: the id is typed and the cards show the id alone.
     api::StoresApi *stores = nullptr;
 };
 
@@ -81,6 +83,7 @@ private:
 
     void startLoad();
     QCoro::Task<> offerOwnProducts(QPointer<CreatorContentEditorDialog> dialog);
+    QCoro::Task<> nameProducts();
     void openEditor(std::optional<api::CreatorContentResponse> content);
     void render();
     void placeFloatingButton();
@@ -89,6 +92,8 @@ private:
     core::Logger &m_logger;
     bool m_loading = true;
     QList<api::CreatorContentResponse> m_contents;
+    // The seller's products by id, as the last load of them named them.
+    QHash<qint64, QString> m_productNames;
     std::optional<QString> m_error;
 
     QToolButton *m_refreshButton = nullptr;

@@ -61,7 +61,23 @@ QWidget *makeFavoriteImagePlaceholder(QWidget *, QWidget *parent)
     return new ImagePlaceholderBox(parent);
 }
 
-FavoriteListItem::FavoriteListItem(const api::Product &product, std::function<void()> onOpen,
+QString favoriteStoreName(const api::Product &product, const QList<api::Product> &favorites)
+{
+    const auto nameOf = [](const api::Product &saved) {
+        return saved.store ? saved.store->name.value_or(QString()).trimmed() : QString();
+    };
+    if (QString own = nameOf(product); !own.isEmpty())
+        return own;
+    for (const api::Product &other : favorites) {
+        if (other.sellerId != product.sellerId)
+            continue;
+        if (QString known = nameOf(other); !known.isEmpty())
+            return known;
+    }
+    return {};
+}
+
+FavoriteListItem::FavoriteListItem(const api::Product &product, const QString &storeName, std::function<void()> onOpen,
                                    std::function<void()> onRemove, QWidget *parent)
     : QWidget(parent)
 {
@@ -100,8 +116,7 @@ FavoriteListItem::FavoriteListItem(const api::Product &product, std::function<vo
         m_price, core::themeTextStyle(this, core::TextStyle::bodyLarge, 700, scheme.primary), body);
     price->setObjectName(u"favoritePrice"_qs);
     texts->addWidget(price);
-    // The store's name when the saved product carries it; its seller's number only without one.
-    const QString storeName = product.store ? product.store->name.value_or(QString()).trimmed() : QString();
+    // The store's name when the favourites know it; its seller's number only without one.
     m_seller = storeName.isEmpty() ? l.sellerId() + u": "_qs + QString::number(product.sellerId) : storeName;
     auto *seller = core::makePlainLabel(
         m_seller,

@@ -23,8 +23,10 @@ class FavoriteListItem : public QWidget
 public:
     static constexpr int kThumbnailSize = 80;
 
-    FavoriteListItem(const api::Product &product, std::function<void()> onOpen, std::function<void()> onRemove,
-                     QWidget *parent = nullptr);
+    // `storeName`: the seller's store as the favourites know it (see favoriteStoreName); empty shows the
+    // seller's number.
+    FavoriteListItem(const api::Product &product, const QString &storeName, std::function<void()> onOpen,
+                     std::function<void()> onRemove, QWidget *parent = nullptr);
 
     core::FrontstageCard *card() const { return m_card; }
     QToolButton *removeButton() const { return m_remove; }
@@ -40,6 +42,10 @@ private:
     QString m_price;
     QString m_seller;
 };
+
+// The name of the product's store: its own, else that of another favourite of the same seller that carries
+// it (a product saved without its store); empty when none of them names it.
+QString favoriteStoreName(const api::Product &product, const QList<api::Product> &favorites);
 
 // The placeholder of one favourite while the list loads.
 class FavoriteItemSkeleton : public QWidget
