@@ -142,8 +142,13 @@ int AdminNavEntry::heightForWidth(int width) const
     if (textWidth <= 0 || metrics.horizontalAdvance(m_label) <= textWidth)
         return oneLine;
     // Room for every line the label wraps to, so that a label too long for one is wrapped rather than cut.
-    const qsizetype lines = wrapLines(m_label, metrics, textWidth).size();
-    return qMax(oneLine, int(lines) * metrics.lineSpacing() + 8 + 2 * kNavItemMarginY);
+    return qMax(oneLine, linesHeight(metrics, wrapLines(m_label, metrics, textWidth)) + 8 + 2 * kNavItemMarginY);
+}
+
+int AdminNavEntry::linesHeight(const QFontMetrics &metrics, const QStringList &lines)
+{
+    // As laid out, not the lines times the font's spacing: a Thai line is drawn in a taller fallback font.
+    return metrics.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, lines.join(u'\n')).height();
 }
 
 QFont AdminNavEntry::measuringFont() const
@@ -178,10 +183,10 @@ QStringList AdminNavEntry::labelLines() const
     const QFontMetrics widest(measuringFont());
     const QRect box = labelBox().toRect();
     const QStringList lines = wrapLines(m_label, widest, box.width());
-    const bool fits = int(lines.size()) * widest.lineSpacing() <= box.height()
-                      && std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
-                             return widest.horizontalAdvance(line) <= box.width();
-                         });
+    const bool fits =
+        linesHeight(widest, lines) <= box.height() && std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
+            return widest.horizontalAdvance(line) <= box.width();
+        });
     return fits ? lines : QStringList{QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, box.width())};
 }
 

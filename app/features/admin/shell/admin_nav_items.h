@@ -69,6 +69,8 @@ private:
     QFont labelFont() const;
     // The label's font in its widest weight, which the entry's height is measured in.
     QFont measuringFont() const;
+    // The height the lines take drawn.
+    static int linesHeight(const QFontMetrics &metrics, const QStringList &lines);
     QRectF labelBox() const;
 
     QString m_icon;

@@ -128,6 +128,16 @@ private Q_SLOTS:
                 cut << entry->label();
             // A line ends between words, never inside one.
             split << lineEndsInsideWords(entry->label(), entry->labelLines());
+            // The lines as drawn (a Thai line in its taller fallback font) fit in the entry.
+            QFont font = entry->font();
+            font.setPixelSize(entry->labelPixelSize());
+            font.setWeight(QFont::DemiBold);
+            const int drawn =
+                QFontMetrics(font)
+                    .boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, entry->labelLines().join(u'\n'))
+                    .height();
+            if (drawn > entry->height())
+                cut << u"%1 (%2 of %3 high)"_qs.arg(entry->label()).arg(drawn).arg(entry->height());
             // Chosen, it wraps as it did: the bolder weight takes no room the entry lacks.
             const bool was = entry->isSelected();
             const int height = entry->height();
