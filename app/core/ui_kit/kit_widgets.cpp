@@ -299,7 +299,7 @@ QStringList ElidedLabel::linesFor(int width) const
     const QFontMetrics metrics(font());
     // A Latin word wider than the label breaks inside itself rather than running past the label's edge unseen;
     // a Thai one is cut with an ellipsis instead, and its line is the last.
-    const QStringList wrapped = wrapLines(m_text, metrics, width, LongWords::breakAnywhere);
+    const QStringList wrapped = wrapLines(m_text, metrics, width, LongWords::breakAnywhere, m_maxLines);
     qsizetype consumed = 0;
     for (const QString &line : wrapped) {
         const bool last = lines.size() == m_maxLines - 1;

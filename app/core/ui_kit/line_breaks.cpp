@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace porlu::core {
 
@@ -72,16 +73,24 @@ QList<LineBreak> lineBreaks(const QString &text)
                 {.at = at, .mandatory = finder.boundaryReasons().testFlag(QTextBoundaryFinder::MandatoryBreak)});
     }
     // After a space before Thai, too: Qt gives none there ("TG การตรวจสอบ").
+    QList<LineBreak> afterSpaces;
     for (int at = 1; at < text.size(); ++at) {
-        if (text[at - 1] == u' ' && isThai(text[at])) {
-            const auto place = std::lower_bound(found.begin(), found.end(), at,
-                                                [](const LineBreak &item, int value) { return item.at < value; });
-            if (place == found.end() || place->at != at)
-                found.insert(place, LineBreak{.at = at});
-        }
+        if (text[at - 1] == u' ' && isThai(text[at]))
+            afterSpaces.append(LineBreak{.at = at});
+    }
+    if (!afterSpaces.isEmpty()) {
+        QList<LineBreak> merged;
+        merged.reserve(found.size() + afterSpaces.size());
+        std::merge(found.begin(), found.end(), afterSpaces.begin(), afterSpaces.end(), std::back_inserter(merged),
+                   [](const LineBreak &a, const LineBreak &b) { return a.at < b.at; });
+        merged.erase(std::unique(merged.begin(), merged.end(),
+                                 [](const LineBreak &a, const LineBreak &b) { return a.at == b.at; }),
+                     merged.end());
+        found = std::move(merged);
     }
     const auto isBreak = [&](int at) {
-        return std::any_of(found.begin(), found.end(), [at](const LineBreak &item) { return item.at == at; });
+        return std::binary_search(found.begin(), found.end(), LineBreak{.at = at},
+                                  [](const LineBreak &a, const LineBreak &b) { return a.at < b.at; });
     };
     // Ranked: 0 between words, 1 at a dictionary break, -1 inside a word (never a line's end).
     QList<int> ranks(found.size(), 0);
@@ -129,62 +138,50 @@ QList<LineBreak> lineBreaks(const QString &text)
     return breaks;
 }
 
-QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int width, LongWords longWords)
+QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int width, LongWords longWords, int maxLines)
 {
     const QList<LineBreak> breaks = lineBreaks(text);
-    const qsizetype count = breaks.size();
-    const auto position = [&](qsizetype k) { return k == 0 ? 0 : breaks[k - 1].at; };
-    // From each break to the end, the fewest lines ending at a dictionary break, and of those the fewest lines:
-    // a line ends at a dictionary break only where the words between two better breaks are wider than it. Of
-    // equal choices, the longer line first.
-    struct Choice {
-        qsizetype lines = 0;
-        qsizetype dictionaryBreaks = 0;
-        qsizetype next = -1;
-        bool overflows = false;
-    };
-    QList<Choice> best(count + 1);
-    for (qsizetype k = count - 1; k >= 0; --k) {
-        const int start = position(k);
-        Choice choice;
-        for (qsizetype j = k + 1; j <= count; ++j) {
-            if (widthOf(metrics, QStringView(text).mid(start, position(j) - start)) > width)
+    QStringList lines;
+    int start = 0;
+    qsizetype first = 0; // the first break after `start`
+    while (first < breaks.size() && (maxLines < 0 || lines.size() < maxLines)) {
+        // The best-ranked break the line fits up to, never past a mandatory one; of one rank, the last.
+        qsizetype chosen = -1;
+        for (qsizetype i = first; i < breaks.size(); ++i) {
+            if (widthOf(metrics, QStringView(text).mid(start, breaks[i].at - start)) > width)
                 break;
-            const Choice candidate{.lines = best[j].lines + 1,
-                                   .dictionaryBreaks = best[j].dictionaryBreaks + (breaks[j - 1].rank == 1 ? 1 : 0),
-                                   .next = j};
-            if (choice.next < 0 || candidate.dictionaryBreaks < choice.dictionaryBreaks
-                || (candidate.dictionaryBreaks == choice.dictionaryBreaks && candidate.lines <= choice.lines))
-                choice = candidate;
-            if (breaks[j - 1].mandatory)
+            if (chosen < 0 || breaks[i].rank <= breaks[chosen].rank)
+                chosen = i;
+            if (breaks[i].mandatory)
                 break;
         }
-        if (choice.next < 0) // not even the first word fits: a line of its own
-            choice = {.lines = best[k + 1].lines + 1,
-                      .dictionaryBreaks = best[k + 1].dictionaryBreaks,
-                      .next = k + 1,
-                      .overflows = true};
-        best[k] = choice;
-    }
-    QStringList lines;
-    for (qsizetype k = 0; k < count; k = best[k].next) {
-        const QString line = text.mid(position(k), position(best[k].next) - position(k)).trimmed();
-        if (!best[k].overflows || longWords != LongWords::breakAnywhere || containsThai(line)) {
-            lines.append(line);
+        if (chosen >= 0) {
+            lines.append(text.mid(start, breaks[chosen].at - start).trimmed());
+            start = breaks[chosen].at;
+            first = chosen + 1;
             continue;
         }
-        // A Latin word wider than the line: cut between its letters, as many lines as it needs.
-        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, line);
-        int from = 0;
-        int cut = 0;
-        for (int at = int(graphemes.toNextBoundary()); at != -1; at = int(graphemes.toNextBoundary())) {
-            if (at > from && cut > from && widthOf(metrics, QStringView(line).mid(from, at - from)) > width) {
-                lines.append(line.mid(from, cut - from));
-                from = cut;
+        // Not even the first word fits: a line of its own, or, for a Latin word, cut between its letters.
+        const int end = breaks[first].at;
+        const QString word = text.mid(start, end - start).trimmed();
+        if (longWords == LongWords::breakAnywhere && !containsThai(word)) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+            graphemes.setPosition(start);
+            int cut = -1;
+            for (int at = int(graphemes.toNextBoundary()); at != -1 && at < end; at = int(graphemes.toNextBoundary())) {
+                if (cut >= 0 && widthOf(metrics, QStringView(text).mid(start, at - start)) > width)
+                    break;
+                cut = at;
             }
-            cut = at;
+            if (cut > start && cut < end) {
+                lines.append(text.mid(start, cut - start).trimmed());
+                start = cut;
+                continue;
+            }
         }
-        lines.append(line.mid(from));
+        lines.append(word);
+        start = end;
+        ++first;
     }
     return lines;
 }

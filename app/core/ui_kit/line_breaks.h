@@ -28,8 +28,9 @@ enum class LongWords {
     breakAnywhere, // except a Thai one: cutting a Thai word between letters is never readable, so it overflows
 };
 
-// The text wrapped at `width`: each line ends at the best-ranked break that lets it fit, the lines trimmed.
+// The text wrapped at `width`, at most `maxLines` lines of it (all when negative): each line ends at the
+// best-ranked break that lets it fit, the last of that rank; the lines trimmed.
 QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int width,
-                      LongWords longWords = LongWords::overflow);
+                      LongWords longWords = LongWords::overflow, int maxLines = -1);
 
 } // namespace porlu::core

@@ -211,7 +211,7 @@ private:
         const QFontMetrics metrics(font);
         QStringList lines;
         qsizetype from = 0;
-        for (const QString &line : core::wrapLines(text, metrics, width)) {
+        for (const QString &line : core::wrapLines(text, metrics, width, core::LongWords::overflow, maxLines)) {
             const qsizetype at = text.indexOf(line, from);
             if (lines.size() == maxLines - 1 || metrics.horizontalAdvance(line) > width) {
                 lines.append(metrics.elidedText(text.mid(at).simplified(), Qt::ElideRight, width));
