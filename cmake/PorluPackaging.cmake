@@ -22,10 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Desktop client of the Porlu Market marketp
  One program for buyers, sellers, delivery riders and administrators of the marketplace, talking to its
  server through the REST API.")
 # The libraries the binaries link name their packages; what the program loads at run time by name (the
-# platform and image plugins, the call's media elements) and the URL opener are listed here.
+# platform and image plugins, the call's media elements, the Thai word breaker Qt opens as libthai.so.0) and
+# the URL opener are listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-nice")
+  "qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6, libthai0, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-nice")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
 # After installing and removing: the desktop's handler and icon caches learn of the entry and the icons.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PORLU_PACKAGING_DIR}/debian/postinst;${PORLU_PACKAGING_DIR}/debian/postrm")

@@ -7,6 +7,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache="${PORLU_DEPS_CACHE:-$here/.deps}"
 
+# libthai0: Qt opens libthai.so.0 by name at run time to find where Thai text may wrap (nothing links it);
+# without it a Thai label has no break inside its words at all.
 packages=(
   cmake ninja-build ccache g++ lld clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-dev qt6-charts-dev qt6-positioning-dev
@@ -15,6 +17,7 @@ packages=(
   gstreamer1.0-plugins-bad libgstreamer-plugins-bad1.0-dev gstreamer1.0-nice libnice-dev
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-color-emoji
+  libthai0
   xvfb xauth ca-certificates openssl tzdata
   desktop-file-utils appstream xdg-utils curl dpkg-dev file zstd
 )

@@ -19,6 +19,7 @@
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 #include "localizations_scope.h"
+#include "thai_line_ends.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>
@@ -162,6 +163,35 @@ private Q_SLOTS:
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
         QCOMPARE(label->linesFor(label->width()), QStringList{text});
+    }
+
+    // A Thai text wraps between its words at every width: never "หมายเลขคำ / สั่งซื้อ" or "ความ / รู้", and a
+    // word wider than the label is cut with an ellipsis rather than broken between two letters.
+    void elidedLabelKeepsThaiWordsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("order number") << u"หมายเลขคำสั่งซื้อ"_qs;
+        QTest::newRow("knowledge base management") << u"การจัดการฐานความรู้"_qs;
+        QTest::newRow("stake management") << u"การจัดการการสเตก"_qs;
+        QTest::newRow("with a space") << u"คัดลอกหมายเลขคำสั่งซื้อ ของผู้ใช้"_qs;
+    }
+    void elidedLabelKeepsThaiWordsWhole()
+    {
+        QFETCH(QString, text);
+        ElidedLabel label(text, 4);
+        QFont font = label.font();
+        font.setPixelSize(14);
+        label.setFont(font);
+        const QFontMetrics metrics(font);
+        const int whole = metrics.horizontalAdvance(text);
+        for (int width = 24; width < whole; width += 3) {
+            const QStringList lines = label.linesFor(width);
+            QVERIFY2(!lines.isEmpty(), qPrintable(QString::number(width)));
+            const QStringList split = porlu::test::lineEndsInsideWords(text, lines);
+            QVERIFY2(split.isEmpty(), qPrintable(u"%1: %2"_qs.arg(width).arg(split.join(u", "_qs))));
+            for (const QString &line : lines)
+                QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(u"%1: %2"_qs.arg(width).arg(line)));
+        }
     }
 
     // The lines a label keeps for a width follow its font: a larger one breaks the same text into more lines.

@@ -24,7 +24,7 @@ deb=${debs[0]}
 
 [[ "$(dpkg-deb -f "$deb" Package)" == porlu-market ]] || fail "the package is not named porlu-market"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in xdg-utils qt6-qpa-plugins qt6-image-formats-plugins gstreamer1.0-nice; do
+for needed in xdg-utils qt6-qpa-plugins qt6-image-formats-plugins gstreamer1.0-nice libthai0; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 

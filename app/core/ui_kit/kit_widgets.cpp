@@ -274,7 +274,7 @@ void IconDisc::paintEvent(QPaintEvent *)
 
 } // namespace porlu::core
 
-#include <QTextLayout>
+#include "core/ui_kit/line_breaks.h"
 
 namespace porlu::core {
 
@@ -297,25 +297,20 @@ QStringList ElidedLabel::linesFor(int width) const
             return cachedLines;
     }
     const QFontMetrics metrics(font());
-    QTextLayout layout(m_text, font());
-    // A word wider than the label breaks inside itself rather than running past the label's edge unseen.
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == m_maxLines - 1) {
-            const QString rest = m_text.mid(line.textStart());
+    // A Latin word wider than the label breaks inside itself rather than running past the label's edge unseen;
+    // a Thai one is cut with an ellipsis instead, and its line is the last.
+    const QStringList wrapped = wrapLines(m_text, metrics, width, LongWords::breakAnywhere, m_maxLines);
+    qsizetype consumed = 0;
+    for (const QString &line : wrapped) {
+        const bool last = lines.size() == m_maxLines - 1;
+        if (last || metrics.horizontalAdvance(line) > width) {
+            const QString rest = m_text.mid(m_text.indexOf(line, consumed));
             lines.append(metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
             break;
         }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(line);
+        consumed = m_text.indexOf(line, consumed) + line.size();
     }
-    layout.endLayout();
     if (m_linesByWidth.size() >= 4)
         m_linesByWidth.removeLast();
     m_linesByWidth.prepend({width, lines});

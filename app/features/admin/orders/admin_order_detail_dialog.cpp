@@ -35,6 +35,9 @@ using namespace core;
 namespace {
 
 constexpr int kOrderDetailMaxBlocked = 5;
+// The labels' column: widened, up to twice this, for a label one line of it cannot hold ("หมายเลขคำสั่งซื้อ"),
+// which broken over two lines reads as two other words.
+constexpr int kOrderDetailLabelWidth = 100;
 
 QLabel *detailPlainLabel(const QString &text, QWidget *parent)
 {
@@ -76,7 +79,8 @@ QWidget *detailInfoRow(const QString &label, const QString &value, QWidget *pare
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     QLabel *name = detailBoldLabel(label, row, QFont::Medium);
-    name->setFixedWidth(100);
+    name->setObjectName(u"adminOrderDetailLabel"_qs);
+    name->setFixedWidth(kOrderDetailLabelWidth);
     line->addWidget(name, 0, Qt::AlignTop);
     QLabel *shown = detailPlainLabel(value, row);
     shown->setObjectName(u"orderDetailValue"_qs);
@@ -236,6 +240,7 @@ void AdminOrderDetailDialog::showContent()
     if (m_detail->deliveryDetail)
         sections->addWidget(buildDeliveryInfo(*m_detail->deliveryDetail));
     sections->addStretch(1);
+    fitLabelColumn(content, u"adminOrderDetailLabel"_qs, kOrderDetailLabelWidth, 2 * kOrderDetailLabelWidth);
     scroller->setWidget(content);
     column->addWidget(scroller, 1);
 }
@@ -252,7 +257,8 @@ QWidget *AdminOrderDetailDialog::buildOrderInfo(const api::Order &order)
     auto *numberLine = new QHBoxLayout(numberRow);
     numberLine->setContentsMargins(0, 0, 0, 0);
     QLabel *numberName = detailBoldLabel(l.orderNumber(), numberRow, QFont::Medium);
-    numberName->setFixedWidth(100);
+    numberName->setObjectName(u"adminOrderDetailLabel"_qs);
+    numberName->setFixedWidth(kOrderDetailLabelWidth);
     numberLine->addWidget(numberName);
     auto *number = new QToolButton(numberRow);
     number->setObjectName(u"adminOrderNumberCopy"_qs);

@@ -1,6 +1,7 @@
 #include "features/admin/shell/admin_nav_items.h"
 
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/line_breaks.h"
 #include "core/ui_kit/plain_text.h"
 
 #include "app_localizations.h"
@@ -10,10 +11,11 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace porlu::features::admin {
 
@@ -21,15 +23,18 @@ using namespace core;
 
 namespace {
 
-constexpr int kNavItemMarginX = 8;
+constexpr int kNavItemMarginX = 6;
 constexpr int kNavItemMarginY = 2;
+// Every label at one size: one that needs more lines takes them, and the sidebar is wide enough for the longest
+// word of every language.
 constexpr int kNavLabelPixels = 14;
-constexpr int kNavLabelMinPixels = 12;
-// Before the icon and between it and the label: the label keeps the room a long word needs at 180 wide.
-constexpr int kNavIconInset = 10;
-constexpr int kNavIconGap = 8;
-// The group header's expand arrow (18) and the gap before it.
-constexpr int kNavChevronRoom = 20;
+// Before the icon, between it and the label, and after the label: at 180 wide the label holds the longest
+// word of every language ("Management" under a group's arrow, "Classification" in a group's tab).
+constexpr int kNavIconInset = 8;
+constexpr int kNavIconGap = 6;
+constexpr int kNavLabelEndGap = 4;
+// The group header's expand arrow (18), whose drawn glyph leaves a gap before it.
+constexpr int kNavChevronRoom = 18;
 
 } // namespace
 
@@ -110,7 +115,7 @@ void AdminNavEntry::paintEvent(QPaintEvent *)
     }
     const qreal left = box.left() + kNavIconInset;
     painter.drawPixmap(QPointF(left, box.center().y() - m_look.iconSize / 2.0), icon);
-    qreal right = box.right() - 8;
+    qreal right = box.right() - kNavLabelEndGap;
     if (m_look.chevron) {
         const QPixmap arrow = kitIconPixmap(u"expand_more"_qs, QColor(255, 255, 255, 204), 18, ratio);
         painter.save();
@@ -123,9 +128,7 @@ void AdminNavEntry::paintEvent(QPaintEvent *)
     }
     painter.setFont(labelFont());
     painter.setPen(accented ? AdminNavColours::accent() : QColor(Qt::white));
-    bool whole = false;
-    const QString shown = shownLabel(&whole);
-    painter.drawText(labelBox(), Qt::AlignVCenter | Qt::AlignLeft | (whole ? Qt::TextWordWrap : 0), shown);
+    painter.drawText(labelBox(), Qt::AlignVCenter | Qt::AlignLeft, labelLines().join(u'\n'));
 }
 
 int AdminNavEntry::heightForWidth(int width) const
@@ -133,28 +136,25 @@ int AdminNavEntry::heightForWidth(int width) const
     const int oneLine = sizeHint().height();
     // Measured in the selected (widest) weight: choosing an entry never makes its label need more room than it
     // has, so it wraps the same way selected or not.
-    const int textWidth = width - 2 * kNavItemMarginX - kNavIconInset - m_look.iconSize - kNavIconGap - 8
+    const int textWidth = width - 2 * kNavItemMarginX - kNavIconInset - m_look.iconSize - kNavIconGap - kNavLabelEndGap
                           - (m_look.chevron ? kNavChevronRoom : 0);
-    const QFontMetrics metrics(measuringFont(textWidth));
+    const QFontMetrics metrics(measuringFont());
     if (textWidth <= 0 || metrics.horizontalAdvance(m_label) <= textWidth)
         return oneLine;
     // Room for every line the label wraps to, so that a label too long for one is wrapped rather than cut.
-    const int lines = wrappedLines(metrics, textWidth);
-    return qMax(oneLine, lines * metrics.lineSpacing() + 8 + 2 * kNavItemMarginY);
+    return qMax(oneLine, linesHeight(metrics, wrapLines(m_label, metrics, textWidth)) + 8 + 2 * kNavItemMarginY);
 }
 
-int AdminNavEntry::wrappedLines(const QFontMetrics &metrics, int width) const
+int AdminNavEntry::linesHeight(const QFontMetrics &metrics, const QStringList &lines)
 {
-    const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, qMax(1, width), 10000), Qt::AlignLeft | Qt::TextWordWrap, m_label);
-    // Lines counted from the wrapped height, which carries the font's leading beyond the line spacing.
-    return qMax(1, qRound(double(wrapped.height()) / qMax(1, metrics.lineSpacing())));
+    // As laid out, not the lines times the font's spacing: a Thai line is drawn in a taller fallback font.
+    return metrics.boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, lines.join(u'\n')).height();
 }
 
-QFont AdminNavEntry::measuringFont(int width) const
+QFont AdminNavEntry::measuringFont() const
 {
     QFont font = this->font();
-    font.setPixelSize(labelPixels(width));
+    font.setPixelSize(kNavLabelPixels);
     font.setWeight(QFont::DemiBold);
     return font;
 }
@@ -162,65 +162,40 @@ QFont AdminNavEntry::measuringFont(int width) const
 QFont AdminNavEntry::labelFont() const
 {
     QFont font = this->font();
-    font.setPixelSize(labelPixels(int(labelBox().width())));
+    font.setPixelSize(kNavLabelPixels);
     const bool accented = isChecked() || m_emphasised;
     font.setWeight(accented ? QFont::DemiBold : (m_look.chevron ? QFont::Medium : QFont::Normal));
     return font;
-}
-
-int AdminNavEntry::labelPixels(int width) const
-{
-    // A word longer than the line ("Engagement" in a group title at 180 wide) would be cut: the label steps down
-    // a pixel or two until its longest word fits, in the selected weight, so both looks agree.
-    QFont font = this->font();
-    font.setWeight(QFont::DemiBold);
-    // The words as the line breaker sees them: a Thai or Chinese label has no spaces, yet wraps between its words.
-    QStringList words;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, m_label);
-    for (int from = 0, at = breaks.toNextBoundary(); at != -1; from = at, at = breaks.toNextBoundary()) {
-        if (const QString word = m_label.mid(from, at - from).trimmed(); !word.isEmpty())
-            words.append(word);
-    }
-    for (int pixels = kNavLabelPixels; pixels > kNavLabelMinPixels; --pixels) {
-        font.setPixelSize(pixels);
-        const QFontMetrics metrics(font);
-        bool fits = true;
-        for (const QString &word : words)
-            fits = fits && metrics.boundingRect(word).width() < width;
-        if (fits)
-            return pixels;
-    }
-    return kNavLabelMinPixels;
 }
 
 QRectF AdminNavEntry::labelBox() const
 {
     const QRectF box = QRectF(rect()).adjusted(kNavItemMarginX, kNavItemMarginY, -kNavItemMarginX, -kNavItemMarginY);
     const qreal left = box.left() + kNavIconInset + m_look.iconSize + kNavIconGap;
-    const qreal right = box.right() - 8 - (m_look.chevron ? kNavChevronRoom : 0);
+    const qreal right = box.right() - kNavLabelEndGap - (m_look.chevron ? kNavChevronRoom : 0);
     return QRectF(left, box.top(), qMax<qreal>(0, right - left), box.height());
 }
 
-QString AdminNavEntry::shownLabel(bool *whole) const
+QStringList AdminNavEntry::labelLines() const
 {
-    const QFontMetrics metrics(labelFont());
+    // Broken in the selected (widest) weight, so that choosing an entry moves no word to another line; Thai
+    // between its words, not at every break its dictionary finds (which splits compounds).
+    const QFontMetrics widest(measuringFont());
     const QRect box = labelBox().toRect();
-    const QRect wrapped = metrics.boundingRect(QRect(box.topLeft(), QSize(box.width(), 10000)),
-                                               Qt::AlignLeft | Qt::TextWordWrap, m_label);
-    const int lines = wrappedLines(metrics, box.width());
-    const bool fits = wrapped.width() <= box.width() && lines * metrics.lineSpacing() <= box.height();
-    if (whole)
-        *whole = fits;
-    return fits ? m_label : metrics.elidedText(m_label, Qt::ElideRight, box.width());
+    const QStringList lines = wrapLines(m_label, widest, box.width());
+    const bool fits =
+        linesHeight(widest, lines) <= box.height() && std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
+            return widest.horizontalAdvance(line) <= box.width();
+        });
+    return fits ? lines : QStringList{QFontMetrics(labelFont()).elidedText(m_label, Qt::ElideRight, box.width())};
 }
 
 bool AdminNavEntry::labelShownWhole() const
 {
     if (m_look.iconOnly)
         return false;
-    bool whole = false;
-    shownLabel(&whole);
-    return whole;
+    QStringList lines = labelLines();
+    return lines.join(QString()).remove(u' ') == QString(m_label).remove(u' ');
 }
 
 bool AdminNavEntry::event(QEvent *event)

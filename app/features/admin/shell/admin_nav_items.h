@@ -55,6 +55,8 @@ public:
     bool labelShownWhole() const;
     // The pixel size the label is drawn at.
     int labelPixelSize() const { return labelFont().pixelSize(); }
+    // The label's lines as drawn: its wrapped lines when it shows whole, else the one line cut at its end.
+    QStringList labelLines() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -65,15 +67,11 @@ protected:
 
 private:
     QFont labelFont() const;
-    // The label's font in its widest weight, which the entry's height is measured in, at a label width.
-    QFont measuringFont(int width) const;
-    // The label's pixel size at a label width: 14, or less (down to 12) where a word would not fit.
-    int labelPixels(int width) const;
-    // How many lines the label wraps to at that width.
-    int wrappedLines(const QFontMetrics &metrics, int width) const;
+    // The label's font in its widest weight, which the entry's height is measured in.
+    QFont measuringFont() const;
+    // The height the lines take drawn.
+    static int linesHeight(const QFontMetrics &metrics, const QStringList &lines);
     QRectF labelBox() const;
-    // The label as drawn in the box: whole and wrapped when the box holds its lines, else one line cut at its end.
-    QString shownLabel(bool *whole = nullptr) const;
 
     QString m_icon;
     QString m_label;

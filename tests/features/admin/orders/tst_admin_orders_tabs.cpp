@@ -24,10 +24,12 @@
 #include "app_localizations.h"
 
 #include "localizations_scope.h"
+#include "thai_line_ends.h"
 #include <QPointer>
 
 #include "porlu/api/api/admin_orders_api.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
@@ -40,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimeZone>
 #include <QToolButton>
@@ -443,6 +446,44 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->findChild<QToolButton *>(u"adminOrderNumberCopy"_qs), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"A7"_qs);
         QCOMPARE(adminOrdersTabsToastText(dialog), u"Order Number copied to clipboard"_qs);
+        dialog->reject();
+        l10n::LocalizationsScope::instance().setLocale(u"zh_TW"_qs);
+    }
+
+    // In Thai the labels' column widens for "หมายเลขคำสั่งซื้อ" rather than breaking it as "หมายเลขคำ / สั่งซื้อ";
+    // no label's line ends inside a word. At a desktop's 11-point font, where the label is wider than 100.
+    void orderDetailThaiLabelsKeepTheirWords()
+    {
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont desktop = before;
+        desktop.setPointSizeF(11);
+        QApplication::setFont(desktop);
+        l10n::LocalizationsScope::instance().setLocale(u"th"_qs);
+        m_h.server.onJson("GET", "/admin/orders/A7",
+                          test::wire({{"order", OrderWire("A7").with({{"orderAmount", 100}, {"remark", "ด่วน"}})},
+                                      {"nextStep", {{"message", "รอผู้ขายจัดส่ง"}}},
+                                      {"deliveryDetail", deliveryJson("DELIVERING")}}));
+        openOrders(adminOrdersTabsPageJson({OrderWire("A7")}, 1));
+        auto *page = waitForPage<OrderManagementPage>(m_h);
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<QToolButton *>(u"orderDetails_A7"_qs));
+        QTest::mouseClick(page->findChild<QToolButton *>(u"orderDetails_A7"_qs), Qt::LeftButton);
+        QTRY_VERIFY(page->openDialog());
+        auto *dialog = qobject_cast<AdminOrderDetailDialog *>(page->openDialog());
+        QTRY_VERIFY(!dialog->isLoading());
+        QTRY_VERIFY(dialog->findChild<QWidget *>(u"adminOrderInfoCard"_qs));
+        const QList<QLabel *> labels = dialog->findChildren<QLabel *>(u"adminOrderDetailLabel"_qs);
+        QVERIFY(labels.size() > 8);
+        QStringList split;
+        bool orderNumber = false;
+        for (QLabel *label : labels) {
+            orderNumber = orderNumber || label->text() == u"หมายเลขคำสั่งซื้อ"_qs;
+            split << test::lineEndsInsideWords(
+                label->text(), test::qtWrappedLines(label->text(), label->font(), label->contentsRect().width()));
+        }
+        QVERIFY(orderNumber);
+        QVERIFY2(split.isEmpty(), qPrintable(split.join(u", "_qs)));
         dialog->reject();
         l10n::LocalizationsScope::instance().setLocale(u"zh_TW"_qs);
     }

@@ -1,5 +1,6 @@
 // Texts of the console that must be read whole: the expanded sidebar's labels and group titles (wrapped on to
-// as many lines as they need, the same way selected or not), the statistic cards of a list page (wrapping on to a
+// as many lines as they need, the same way selected or not, all at one size, no line ending inside a Thai
+// word), the statistic cards of a list page (wrapping on to a
 // second row inside the page; their titles wrapped whole, the cards of a row of one height), and
 // the money-flow detail dialog (a hash on one line, its close button in view). English and Thai, both themes,
 // 1000 and 1400 wide.
@@ -16,8 +17,10 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
+#include "thai_line_ends.h"
 
 #include <QHelpEvent>
+#include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -26,6 +29,7 @@
 using namespace porlu;
 using namespace porlu::features::admin;
 using porlu::test::AdminHarness;
+using porlu::test::lineEndsInsideWords;
 
 namespace {
 
@@ -64,7 +68,17 @@ private Q_SLOTS:
                         << QString::fromLatin1(locale) << dark << width;
     }
 
-    void sidebarLabelsReadWhole_data() { rows_data(); }
+    void sidebarLabelsReadWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const char *locale : {"en", "zh", "zh_TW", "th"})
+            for (bool dark : {false, true})
+                for (int width : {1000, 1400})
+                    QTest::addRow("%s %s %d", locale, dark ? "dark" : "light", width)
+                        << QString::fromLatin1(locale) << dark << width;
+    }
     void sidebarLabelsReadWhole()
     {
         QFETCH(QString, locale);
@@ -99,37 +113,48 @@ private Q_SLOTS:
             return true;
         }());
         QStringList cut;
+        QStringList split;
         int entries = 0;
-        // A Thai label wrapped on to more lines keeps the size of the one-line labels: its words are those the
-        // line breaker finds, not the runs between spaces (a Thai label has none).
-        int oneLinePixels = 0;
-        QList<AdminNavEntry *> wrapped;
+        // Every label at one size: a label with a word wider than its line ("Classification") is not drawn
+        // smaller than the others; one that needs more lines takes them.
+        QMap<int, QStringList> labelsByPixels;
         for (AdminNavEntry *entry : sidebar->findChildren<AdminNavEntry *>()) {
             if (!entry->isVisibleTo(sidebar) || entry->label().isEmpty() || entry->width() <= 70)
                 continue;
             ++entries;
-            if (entry->height() > entry->sizeHint().height())
-                wrapped.append(entry);
-            else
-                oneLinePixels = qMax(oneLinePixels, entry->labelPixelSize());
+            labelsByPixels[entry->labelPixelSize()] << entry->label();
             // Every label, group titles too, reads whole: wrapped where it needs more lines, never cut.
             if (!entry->labelShownWhole())
                 cut << entry->label();
+            // A line ends between words, never inside one.
+            split << lineEndsInsideWords(entry->label(), entry->labelLines());
+            // The lines as drawn (a Thai line in its taller fallback font) fit in the entry.
+            QFont font = entry->font();
+            font.setPixelSize(entry->labelPixelSize());
+            font.setWeight(QFont::DemiBold);
+            const int drawn =
+                QFontMetrics(font)
+                    .boundingRect(QRect(0, 0, 10000, 10000), Qt::AlignLeft, entry->labelLines().join(u'\n'))
+                    .height();
+            if (drawn > entry->height())
+                cut << u"%1 (%2 of %3 high)"_qs.arg(entry->label()).arg(drawn).arg(entry->height());
             // Chosen, it wraps as it did: the bolder weight takes no room the entry lacks.
             const bool was = entry->isSelected();
             const int height = entry->height();
             entry->setSelected(true);
             if (!entry->labelShownWhole() || entry->height() != height)
                 cut << entry->label() + u" (selected)"_qs;
+            labelsByPixels[entry->labelPixelSize()] << entry->label() + u" (selected)"_qs;
+            split << lineEndsInsideWords(entry->label(), entry->labelLines());
             entry->setSelected(was);
         }
         QVERIFY(entries > 10);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_qs)));
-        QStringList smaller;
-        for (AdminNavEntry *entry : std::as_const(wrapped))
-            if (locale == u"th" && entry->labelPixelSize() < oneLinePixels)
-                smaller << u"%1 (%2 px)"_qs.arg(entry->label()).arg(entry->labelPixelSize());
-        QVERIFY2(smaller.isEmpty(), qPrintable(smaller.join(u", "_qs)));
+        QVERIFY2(split.isEmpty(), qPrintable(split.join(u", "_qs)));
+        QStringList sizes;
+        for (auto it = labelsByPixels.cbegin(); it != labelsByPixels.cend(); ++it)
+            sizes << u"%1 px: %2"_qs.arg(it.key()).arg(it.value().mid(0, 3).join(u", "_qs));
+        QVERIFY2(labelsByPixels.size() == 1, qPrintable(sizes.join(u"; "_qs)));
         QVERIFY(AdminHarness::render(
             m_h.view.get(), u"admin_sidebar_%1_%2_%3"_qs.arg(locale, dark ? u"dark"_qs : u"light"_qs).arg(width)));
     }
@@ -237,6 +262,9 @@ private Q_SLOTS:
                 auto *title = card->findChild<porlu::core::ElidedLabel *>(u"adminStatCardTitle"_qs);
                 if (!title || title->isElided() || title->height() < title->heightForWidth(title->width()))
                     found << u"cut: "_qs + card->title();
+                else
+                    for (const QString &lines : lineEndsInsideWords(title->text(), title->linesFor(title->width())))
+                        found << u"split: "_qs + lines;
                 for (AdminStatCard *other : cards) {
                     if (other != card && other->parentWidget() == card->parentWidget() && other->y() == card->y()
                         && other->height() != card->height())

@@ -7,6 +7,7 @@
 #include "core/services/image_cache/oracle_image_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/line_breaks.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/text_styles.h"
 
@@ -22,7 +23,6 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -206,20 +206,20 @@ public:
 private:
     static QStringList elidedLines(const QString &text, const QFont &font, int width, int maxLines)
     {
+        // Thai titles wrap between their words (the kit's breaks), not inside a compound; the last line shown,
+        // or one a single word overfills, is cut with an ellipsis.
+        const QFontMetrics metrics(font);
         QStringList lines;
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        while (lines.size() < maxLines) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
+        qsizetype from = 0;
+        for (const QString &line : core::wrapLines(text, metrics, width, core::LongWords::overflow, maxLines)) {
+            const qsizetype at = text.indexOf(line, from);
+            if (lines.size() == maxLines - 1 || metrics.horizontalAdvance(line) > width) {
+                lines.append(metrics.elidedText(text.mid(at).simplified(), Qt::ElideRight, width));
                 break;
-            line.setLineWidth(width);
-            lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-            if (lines.size() == maxLines && line.textStart() + line.textLength() < text.size())
-                lines.last() =
-                    QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            }
+            lines.append(line);
+            from = at + line.size();
         }
-        layout.endLayout();
         return lines;
     }
 
