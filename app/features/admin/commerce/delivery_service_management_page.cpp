@@ -173,7 +173,14 @@ QList<AdminDataTableColumn> DeliveryServiceManagementPage::columns()
     const QStringList labels{u"ID"_qs,          l.txt5712db101a(), u"狀態"_qs, l.txt51de4b5c9c(), l.txt1fa3e5a70f(),
                              l.txte3edc26fed(), l.txt3149534c45(), u"評分"_qs, u"質押金額"_qs,    u"創建時間"_qs};
     // Sortable without a key: a header click only marks the column, the rows keep the server's order.
-    return sortableColumnsWithActions(labels, {}, pageState(), [this] { refreshView(); });
+    QList<AdminDataTableColumn> list = sortableColumnsWithActions(labels, {}, pageState(), [this] { refreshView(); });
+    // The six columns the record has no data for give way first, their long headers cut, so the row's buttons
+    // stay in view beside the sidebar.
+    for (int at = 3; at <= 8; ++at) {
+        list[at].width = 110;
+        list[at].cutsLongText = true;
+    }
+    return list;
 }
 
 QList<AdminCell> DeliveryServiceManagementPage::buildDataRowCells(const api::Deliveryer &rider)

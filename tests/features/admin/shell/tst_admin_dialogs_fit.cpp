@@ -64,6 +64,19 @@ QStringList dialogsFitOutside(const QWidget *root)
     return cut;
 }
 
+// Empty when `button` shows whole in its window with the table unscrolled; else what shows of it.
+QString dialogsFitRowButtonCut(const QWidget *button, const AdminDataTable *table)
+{
+    const QRect shown = dialogsFitShownPart(button);
+    if (button->window()->rect().contains(shown) && shown.size() == button->size())
+        return {};
+    return u"%1: %2 of %3 shown, table %4 in %5"_qs.arg(button->objectName())
+        .arg(shown.width())
+        .arg(button->width())
+        .arg(table->view()->horizontalHeader()->length())
+        .arg(table->view()->viewport()->width());
+}
+
 } // namespace
 
 class AdminDialogsFitTest : public QObject
@@ -221,13 +234,32 @@ private Q_SLOTS:
         for (const char *name : {"tgActivityViewStats", "tgActivityEdit", "tgActivityEnd"}) {
             auto *button = actions->findChild<QPushButton *>(QLatin1String(name));
             QVERIFY2(button, name);
-            QTRY_VERIFY2(button->window()->rect().contains(dialogsFitShownPart(button))
-                             && dialogsFitShownPart(button).size() == button->size(),
-                         qPrintable(u"%1: %2 of %3 shown, table %4 in %5"_qs.arg(QLatin1String(name))
-                                        .arg(dialogsFitShownPart(button).width())
-                                        .arg(button->width())
-                                        .arg(table->view()->horizontalHeader()->length())
-                                        .arg(table->view()->viewport()->width())));
+            QTRY_VERIFY2(dialogsFitRowButtonCut(button, table).isEmpty(),
+                         qPrintable(dialogsFitRowButtonCut(button, table)));
+        }
+    }
+
+    void theErrandRowsActionsFit_data() { locales_data(); }
+    void theErrandRowsActionsFit()
+    {
+        QFETCH(QString, locale);
+        m_h.server.onJson("POST", "/admin/delivery/deliveryers/search",
+                          R"({"content":[{"userId":2101,"displayName":"Lin Hsiao-lin","enabled":true,)"
+                          R"("deliveringOrderId":"SO9","deliveryAreas":["Taipei"],"createdAt":"2026-03-10T06:00:00Z",)"
+                          R"("updatedAt":"2026-03-10T06:00:00Z"}],"totalElements":1})");
+        AdminShellPage *shell = openTab(locale, AdminNavType::deliveryService);
+        QVERIFY(shell);
+        QToolButton *edit = nullptr;
+        QTRY_VERIFY((edit = shell->findChild<QToolButton *>(u"errandEdit_2101"_qs)) && edit->isVisible());
+        auto *table = shell->findChild<AdminDataTable *>();
+        QVERIFY(table);
+        QCOMPARE(table->view()->horizontalScrollBar()->value(), 0);
+        // The row's buttons, the last too, in view with the table unscrolled: the columns without data give way.
+        for (const QString &name : {u"errandEdit_2101"_qs, u"errandToggle_2101"_qs, u"errandRevoke_2101"_qs}) {
+            auto *button = shell->findChild<QToolButton *>(name);
+            QVERIFY2(button, qPrintable(name));
+            QTRY_VERIFY2(dialogsFitRowButtonCut(button, table).isEmpty(),
+                         qPrintable(dialogsFitRowButtonCut(button, table)));
         }
     }
 
