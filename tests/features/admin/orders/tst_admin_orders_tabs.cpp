@@ -198,6 +198,18 @@ class AdminOrdersTabsTest : public QObject
         m_h.open(core::OrderManagementRoute());
     }
 
+    // A list of the one order A7, and its detail dialog opened by a click on the row's details button.
+    void openOrderA7Detail(AdminOrderDetailDialog *&dialog)
+    {
+        openOrders(adminOrdersTabsPageJson({OrderWire("A7")}, 1));
+        auto *page = waitForPage<OrderManagementPage>(m_h);
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<QToolButton *>(u"orderDetails_A7"_qs));
+        QTest::mouseClick(page->findChild<QToolButton *>(u"orderDetails_A7"_qs), Qt::LeftButton);
+        QTRY_VERIFY(page->openDialog());
+        dialog = qobject_cast<AdminOrderDetailDialog *>(page->openDialog());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -412,13 +424,9 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         m_h.server.onJson("GET", "/admin/orders/A7", body);
-        openOrders(adminOrdersTabsPageJson({OrderWire("A7")}, 1));
-        auto *page = waitForPage<OrderManagementPage>(m_h);
-        QVERIFY(page);
-        QTRY_VERIFY(page->findChild<QToolButton *>(u"orderDetails_A7"_qs));
-        QTest::mouseClick(page->findChild<QToolButton *>(u"orderDetails_A7"_qs), Qt::LeftButton);
-        QTRY_VERIFY(page->openDialog());
-        auto *dialog = qobject_cast<AdminOrderDetailDialog *>(page->openDialog());
+        AdminOrderDetailDialog *dialog = nullptr;
+        openOrderA7Detail(dialog);
+        QVERIFY(dialog);
         QTRY_VERIFY(!dialog->isLoading());
         QTRY_VERIFY(dialog->findChild<QWidget *>(u"adminOrderInfoCard"_qs));
         QCOMPARE(bool(dialog->findChild<QWidget *>(u"adminOrderActionMetadataCard"_qs)), actionCard);
@@ -464,13 +472,9 @@ private Q_SLOTS:
                           test::wire({{"order", OrderWire("A7").with({{"orderAmount", 100}, {"remark", "ด่วน"}})},
                                       {"nextStep", {{"message", "รอผู้ขายจัดส่ง"}}},
                                       {"deliveryDetail", deliveryJson("DELIVERING")}}));
-        openOrders(adminOrdersTabsPageJson({OrderWire("A7")}, 1));
-        auto *page = waitForPage<OrderManagementPage>(m_h);
-        QVERIFY(page);
-        QTRY_VERIFY(page->findChild<QToolButton *>(u"orderDetails_A7"_qs));
-        QTest::mouseClick(page->findChild<QToolButton *>(u"orderDetails_A7"_qs), Qt::LeftButton);
-        QTRY_VERIFY(page->openDialog());
-        auto *dialog = qobject_cast<AdminOrderDetailDialog *>(page->openDialog());
+        AdminOrderDetailDialog *dialog = nullptr;
+        openOrderA7Detail(dialog);
+        QVERIFY(dialog);
         QTRY_VERIFY(!dialog->isLoading());
         QTRY_VERIFY(dialog->findChild<QWidget *>(u"adminOrderInfoCard"_qs));
         const QList<QLabel *> labels = dialog->findChildren<QLabel *>(u"adminOrderDetailLabel"_qs);
@@ -492,13 +496,9 @@ private Q_SLOTS:
     {
         l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         m_h.server.onJson("GET", "/admin/orders/A7", R"({"message":"no such order"})", 404);
-        openOrders(adminOrdersTabsPageJson({OrderWire("A7")}, 1));
-        auto *page = waitForPage<OrderManagementPage>(m_h);
-        QVERIFY(page);
-        QTRY_VERIFY(page->findChild<QToolButton *>(u"orderDetails_A7"_qs));
-        QTest::mouseClick(page->findChild<QToolButton *>(u"orderDetails_A7"_qs), Qt::LeftButton);
-        QTRY_VERIFY(page->openDialog());
-        auto *dialog = qobject_cast<AdminOrderDetailDialog *>(page->openDialog());
+        AdminOrderDetailDialog *dialog = nullptr;
+        openOrderA7Detail(dialog);
+        QVERIFY(dialog);
         QTRY_VERIFY(dialog->findChild<QLabel *>(u"adminOrderDetailMissing"_qs));
         QCOMPARE(dialog->findChild<QLabel *>(u"adminOrderDetailMissing"_qs)->text(), u"Order does not exist"_qs);
         QVERIFY(adminOrdersTabsToastText(dialog).startsWith(u"Failed to load order details: "_qs));
