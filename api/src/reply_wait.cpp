@@ -24,8 +24,9 @@ public:
         : m_reply(reply)
         , m_silenceLimit(silenceLimit)
     {}
-    ReplyAwaiter(const ReplyAwaiter &) = delete;
-    ReplyAwaiter &operator=(const ReplyAwaiter &) = delete;
+    // Moved only before it waits (the coroutine's promise may take it by value); once waiting, it stays put.
+    ReplyAwaiter(ReplyAwaiter &&) = default;
+    ReplyAwaiter &operator=(ReplyAwaiter &&) = delete;
     ~ReplyAwaiter() { disconnectAll(); }
 
     bool await_ready()
@@ -91,8 +92,7 @@ private:
 
 QCoro::Task<ReplyEnd> waitForReply(QNetworkReply *reply, std::chrono::milliseconds silenceLimit)
 {
-    ReplyAwaiter awaiter(reply, silenceLimit);
-    const ReplyEnd end = co_await awaiter;
+    const ReplyEnd end = co_await ReplyAwaiter(reply, silenceLimit);
     co_return end;
 }
 
