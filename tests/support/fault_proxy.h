@@ -31,7 +31,7 @@ public:
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
     void closeAfterForwarding(QByteArrayList methods) { m_closingMethods = std::move(methods); }
-    // Only for requests whose target ends with `suffix` (all when empty).
+    // Only for requests whose path (the target without its query) ends with `suffix`; all when empty.
     void closeOnlyFor(QByteArray suffix) { m_closingSuffix = std::move(suffix); }
     // Method and target of each request forwarded, in order.
     QList<std::pair<QByteArray, QByteArray>> forwarded() const { return m_forwarded; }

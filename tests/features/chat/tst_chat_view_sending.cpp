@@ -1084,6 +1084,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QStringList reported;
         setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &context) { reported << context; });
+        LoggerConfig::configure();
         porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
         const porlu::api::AnswerLimits limits = client.answerLimits();
         const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
