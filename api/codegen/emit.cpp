@@ -483,6 +483,12 @@ std::string classHeader(const EndpointClass &cls)
     h << "    explicit " << cls.name
       << "(ApiClient &client = ApiClient::defaultApiClient()) : apiClient(client) {}\n\n";
     h << "    ApiClient &apiClient;\n";
+    h << "    // Sent with every request of this object (a per-call header wins over the client's default).\n";
+    h << "    HeaderMap callHeaders;\n\n";
+    h << "    // The same endpoints, their requests carrying `headers` too: a retry names itself the first attempt\n";
+    h << "    // by its Idempotency-Key.\n";
+    h << "    " << cls.name << " withHeaders(HeaderMap headers) const\n    {\n        " << cls.name
+      << " copy(apiClient);\n        copy.callHeaders = std::move(headers);\n        return copy;\n    }\n";
     for (const auto &o : cls.operations) {
         const auto args = argumentsOf(o);
         h << "\n    // " << o.method << ' ' << o.path << '\n';
@@ -535,7 +541,7 @@ std::string classSource(const EndpointClass &cls)
                 c << "    if (" << p.argument << ")\n        " << queryAppend(p, "(*" + p.argument + ")") << '\n';
             }
         }
-        c << "    HeaderMap headerParams;\n";
+        c << "    HeaderMap headerParams = callHeaders;\n";
         for (const auto &p : o.params) {
             if (p.in != "header")
                 continue;

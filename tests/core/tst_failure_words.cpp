@@ -86,6 +86,8 @@ class FailureWordsTest : public QObject
                          CannedReply{.status = 502,
                                      .body = "<html><body>502 Bad Gateway</body></html>",
                                      .headers = {{"Content-Type", "text/html"}}});
+        else if (kind == u"closed after sending")
+            m_server->on("GET", "/api/x", CannedReply{.closeAbruptly = true});
         else if (kind == u"refused redirect") {
             m_other = std::make_unique<FakeMarketplaceServer>(u"127.0.0.2"_qs);
             m_server->on("GET", "/api/x",
@@ -146,6 +148,7 @@ private Q_SLOTS:
             {"unreadable answer", "", "fallback"},
             {"unreachable", "", "unreachable"},
             {"timeout", "", "timed out"},
+            {"closed after sending", "", "connection lost"},
             {"refused redirect", "", "redirect"},
         };
         for (const Row &row : rows)
@@ -175,6 +178,8 @@ private Q_SLOTS:
             expected = l.failureServerUnreachable();
         else if (catalogueText == u"timed out")
             expected = l.failureServerTimedOut();
+        else if (catalogueText == u"connection lost")
+            expected = l.failureConnectionLost();
         else if (catalogueText == u"redirect")
             expected = l.serverAnsweredWithRedirect();
         QVERIFY(!expected.isEmpty());
@@ -233,6 +238,40 @@ private Q_SLOTS:
         } catch (const std::exception &e) {
             QCOMPARE(core::ErrorDisplayHelper::getErrorMessage(e, kFailureWordsFallback), expected);
         }
+    }
+
+    // A write that left and got no answer may have been carried out and says so; "could not reach the server" only
+    // where nothing was sent; a server's answer keeps its words. Decided from the failure's fields, not its text.
+    void aWriteThatMayHaveBeenDoneSaysSo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("mayHaveBeenDone");
+        QTest::addColumn<QString>("catalogueText");
+        QTest::newRow("nothing sent") << u"unreachable"_qs << false << u"unreachable"_qs;
+        QTest::newRow("closed after sending") << u"closed after sending"_qs << true << u"may have been done"_qs;
+        QTest::newRow("no answer in time") << u"timeout"_qs << true << u"timed out"_qs;
+        QTest::newRow("the server's answer") << u"message"_qs << false << QString();
+        QTest::newRow("refused redirect") << u"refused redirect"_qs << false << u"redirect"_qs;
+    }
+    void aWriteThatMayHaveBeenDoneSaysSo()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, mayHaveBeenDone);
+        QFETCH(QString, catalogueText);
+        const std::exception_ptr failure = make(kind);
+        QVERIFY(failure);
+        QCOMPARE(core::writeMayHaveBeenDone(failure), mayHaveBeenDone);
+        const auto &l = l10n::catalogue();
+        QString expected = u"Amount too small"_qs;
+        if (catalogueText == u"unreachable")
+            expected = l.failureServerUnreachable();
+        else if (catalogueText == u"may have been done")
+            expected = l.failureWriteMayHaveBeenDone();
+        else if (catalogueText == u"timed out")
+            expected = l.failureServerTimedOut();
+        else if (catalogueText == u"redirect")
+            expected = l.serverAnsweredWithRedirect();
+        QCOMPARE(core::describeWriteFailure(failure, kFailureWordsFallback), expected);
     }
 
     void noFailureGivesTheFallback()

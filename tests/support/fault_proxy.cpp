@@ -115,7 +115,9 @@ void FaultProxy::scanRequests(Pipe *pipe, const QByteArray &bytes)
                 pipe->bodyLeft = line.mid(colon + 1).trimmed().toLongLong();
         }
         m_forwarded.append({method, requestLine.value(1)});
-        pipe->closing = m_closingMethods.contains(method);
+        const QByteArray path = requestLine.value(1).split('?').first();
+        pipe->closing =
+            m_closingMethods.contains(method) && (m_closingSuffix.isEmpty() || path.endsWith(m_closingSuffix));
     }
 }
 

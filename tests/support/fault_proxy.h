@@ -31,6 +31,8 @@ public:
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
     void closeAfterForwarding(QByteArrayList methods) { m_closingMethods = std::move(methods); }
+    // Only for requests whose path (the target without its query) ends with `suffix`; all when empty.
+    void closeOnlyFor(QByteArray suffix) { m_closingSuffix = std::move(suffix); }
     // Method and target of each request forwarded, in order.
     QList<std::pair<QByteArray, QByteArray>> forwarded() const { return m_forwarded; }
     int closedConnections() const { return m_closed; }
@@ -49,6 +51,7 @@ private:
     QTcpServer m_listener;
     QList<Pipe *> m_pipes;
     QByteArrayList m_closingMethods;
+    QByteArray m_closingSuffix;
     QList<std::pair<QByteArray, QByteArray>> m_forwarded;
     int m_closed = 0;
 };

@@ -7,6 +7,7 @@
 #include "coro_test.h"
 #include "fault_proxy.h"
 
+#include "porlu/api/api/chat_api.h"
 #include "porlu/api/api_client.h"
 #include "porlu/api/api_exception.h"
 
@@ -166,6 +167,45 @@ private Q_SLOTS:
         QCOMPARE(fromSeller.value->statusCode, 200);
         QCOMPARE(received(u"POST"_qs, u"/chat/messages"_qs), 2);
         QVERIFY(!m_log.last().contains(u"repeat"_qs));
+    }
+
+    // A chat message whose answer was lost, sent again by the endpoint class with its first attempt's key: the
+    // sandbox carried out the first, answers the second with the first answer, and stores the message once.
+    void aRetriedChatMessageIsStoredOnce()
+    {
+        const auto storedMessages = [this] {
+            const Json found = m_session
+                                   .call("POST", u"/api/chat/sessions/messages"_qs,
+                                         R"({"page":0,"size":1,"sessionId":"1001_1002"})", m_token)
+                                   .json();
+            return found.contains("messages") ? found["messages"]["totalElements"].get<int>() : -1;
+        };
+        const int before = storedMessages();
+        QVERIFY(before >= 0);
+        FaultProxy proxy(u"127.0.0.1"_qs, m_session.marketplace().port());
+        QVERIFY(proxy.listen());
+        proxy.closeAfterForwarding({"POST"});
+        const auto client = clientOf(proxy.baseUrl(), m_token);
+        const porlu::api::ChatApi chat(*client);
+        porlu::api::ChatMessageDTO message;
+        message.receiverId = 1002;
+        message.content = u"did this arrive?"_qs;
+        const porlu::api::ChatApi again = chat.withHeaders(porlu::api::idempotencyKeyHeaders(u"send-1"_qs));
+
+        const auto lost = runTask(again.sendMessage(message));
+        QVERIFY(!lost.ok());
+        QVERIFY(!porlu::api::requestNeverSent(lost.error));
+        QCOMPARE(storedMessages(), before + 1);
+        proxy.closeAfterForwarding({});
+        const auto answered = runTask(again.sendMessage(message));
+        QVERIFY2(answered.ok(), qPrintable(answered.errorText()));
+        QVERIFY(*answered.value && (*answered.value)->messageId);
+        QCOMPARE(received(u"POST"_qs, u"/chat/messages"_qs), 2);
+        QVERIFY(m_log.join(u'\n').contains(u"(a repeat: the first answer)"_qs));
+        QCOMPARE(storedMessages(), before + 1);
+        // Without the key it is a new message.
+        QVERIFY(runTask(chat.sendMessage(message)).ok());
+        QCOMPARE(storedMessages(), before + 2);
     }
 
     void keptAnswersAreBoundedAndExpire()

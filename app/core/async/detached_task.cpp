@@ -2,6 +2,8 @@
 
 #include "core/async/coroutine_scope.h"
 
+#include "core/utils/logger_config.h"
+
 #include "porlu/api/errors.h"
 
 #include <QDebug>
@@ -28,6 +30,24 @@ QCoro::Task<> runGuarded(QCoro::Task<> task, QString context)
         reportUncaughtError(failure, context);
 }
 
+QCoro::Task<> runInBackground(QCoro::Task<> task, QString what)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || isCancellation(failure))
+        co_return;
+    try {
+        LoggerConfig::getLogger(u"Background"_qs)
+            .warning(what + u" failed: "_qs + api::describeFailureForLog(failure).firstLine());
+    } catch (...) {
+        qWarning().noquote() << what << "failed";
+    }
+}
+
 } // namespace
 
 void setUncaughtErrorHandler(UncaughtErrorHandler handler)
@@ -46,6 +66,11 @@ void reportUncaughtError(std::exception_ptr error, const QString &context)
     } catch (...) {
         qWarning().noquote() << "The uncaught-error handler failed for" << context;
     }
+}
+
+void sendInBackground(QCoro::Task<> task, QString what)
+{
+    runInBackground(std::move(task), std::move(what));
 }
 
 void startDetached(QCoro::Task<> task, QString context)

@@ -23,4 +23,9 @@ void reportUncaughtError(std::exception_ptr error, const QString &context);
 // in the report.
 void startDetached(QCoro::Task<> task, QString context);
 
+// Starts a request that fails on its own (a typing notice, a read mark, a background refresh): nobody awaits it and
+// nobody is told of it. Its failure ends here, as one warning line in the log ("<what> failed: <failure>"); it
+// never reaches the uncaught-error handler. A cancellation ends it without a line.
+void sendInBackground(QCoro::Task<> task, QString what);
+
 } // namespace porlu::core

@@ -57,8 +57,7 @@ QString describeFailure(const std::exception_ptr &failure, const QString &fallba
     if (api::isRedirectRefusal(failure))
         return l10n::catalogue().serverAnsweredWithRedirect();
     if (const auto *transport = transportFailureOf(failure))
-        return transport->timedOut() ? l10n::catalogue().failureServerTimedOut()
-                                     : l10n::catalogue().failureServerUnreachable();
+        return describeTransportFailure(*transport);
     // Only a server's answer carries its words (also when a wrapper re-raised it under a prefix of its own); a
     // REST failure with an inner one is the client's own.
     const auto *apiError = apiFailureOf(failure);
@@ -71,6 +70,29 @@ QString describeFailure(const std::exception_ptr &failure, const QString &fallba
             return response->message->trimmed();
     }
     return fallback;
+}
+
+QString describeTransportFailure(const api::TransportException &failure)
+{
+    if (failure.timedOut())
+        return l10n::catalogue().failureServerTimedOut();
+    if (failure.neverSent())
+        return l10n::catalogue().failureServerUnreachable();
+    return l10n::catalogue().failureConnectionLost();
+}
+
+QString describeWriteFailure(const std::exception_ptr &failure, const QString &fallback)
+{
+    const auto *transport = transportFailureOf(failure);
+    if (transport && !transport->timedOut() && writeMayHaveBeenDone(failure))
+        return l10n::catalogue().failureWriteMayHaveBeenDone();
+    return describeFailure(failure, fallback);
+}
+
+bool writeMayHaveBeenDone(const std::exception_ptr &failure)
+{
+    const auto *transport = transportFailureOf(failure);
+    return transport && !transport->neverSent() && !api::isRedirectRefusal(failure);
 }
 
 LogText describeFailureForLog(const std::exception_ptr &failure)

@@ -291,7 +291,7 @@ void TypingDebouncer::startTyping(qint64 receiverId)
     if (m_onLog)
         m_onLog(u"Started typing to user: "_qs + QString::number(receiverId));
     try {
-        startDetached(m_onStart(receiverId), u"TypingDebouncer.start"_qs);
+        sendInBackground(m_onStart(receiverId), u"Typing start notice"_qs);
     } catch (const std::exception &error) {
         if (m_onLog)
             m_onLog(u"Failed to start typing: "_qs + logTextOf(error));
@@ -307,7 +307,7 @@ void TypingDebouncer::stopTyping(qint64 receiverId)
     if (m_onLog)
         m_onLog(u"Stopped typing to user: "_qs + QString::number(receiverId));
     try {
-        startDetached(m_onStop(receiverId), u"TypingDebouncer.stop"_qs);
+        sendInBackground(m_onStop(receiverId), u"Typing stop notice"_qs);
     } catch (const std::exception &error) {
         if (m_onLog)
             m_onLog(u"Failed to stop typing: "_qs + logTextOf(error));

@@ -60,8 +60,7 @@ QString ErrorDisplayHelper::getErrorMessage(const std::exception &error, const Q
     if (const auto *apiError = dynamic_cast<const api::ApiException *>(&error); apiError && apiError->hasInner())
         return describeFailure(apiError->innerException(), defaultMessage);
     if (const auto *transport = dynamic_cast<const api::TransportException *>(&error); transport)
-        return transport->timedOut() ? l10n::catalogue().failureServerTimedOut()
-                                     : l10n::catalogue().failureServerUnreachable();
+        return describeTransportFailure(*transport);
     return messageFor(ApiErrorParser::parse(error), dynamic_cast<const api::ApiException *>(&error), defaultMessage);
 }
 

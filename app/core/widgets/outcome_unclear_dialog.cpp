@@ -29,6 +29,12 @@ OutcomeUnclearTexts walletOutcomeUnclearTexts()
                                u"receipt_long"_qs};
 }
 
+OutcomeUnclearTexts betOutcomeUnclearTexts()
+{
+    const auto &l = l10n::catalogue();
+    return OutcomeUnclearTexts{l.outcomeUnclearTitle(), l.outcomeUnclearBetMessage(), l.myBets(), u"receipt_long"_qs};
+}
+
 QDialog *showOutcomeUnclearDialog(QWidget *parent, const OutcomeUnclearTexts &texts, std::function<void()> onCheck)
 {
     const auto &l = l10n::catalogue();

@@ -21,6 +21,8 @@ struct OutcomeUnclearTexts {
 OutcomeUnclearTexts orderOutcomeUnclearTexts();
 // A withdrawal, a deposit, a stake, a subscription: check the wallet's history.
 OutcomeUnclearTexts walletOutcomeUnclearTexts();
+// A bet: check the bets.
+OutcomeUnclearTexts betOutcomeUnclearTexts();
 
 // Says that an action whose answer was lost may have been carried out, and that the user should check before
 // trying again. Modal, deleted when closed; "Got it" closes it, the check button closes it and calls onCheck.

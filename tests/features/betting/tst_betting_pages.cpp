@@ -3,6 +3,7 @@
 // card's share and odds, the bet cards' fallbacks and states, a bet filter changed while the previous answer
 // is held, the detail's back to the markets, and renders.
 #include "auth_test_support.h"
+#include "fault_proxy.h"
 #include "router_view_test_support.h"
 
 #include "features/betting/betting_feature.h"
@@ -24,15 +25,18 @@
 #include "core/ui_kit/kit_services.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
+#include "core/widgets/outcome_unclear_dialog.h"
 
 #include "porlu/api/api/betting_api.h"
 #include "porlu/api/api/betting_markets_api.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json.h"
 #include "porlu/config/app_settings.h"
 
 #include "test_paths.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -128,10 +132,10 @@ class BettingPagesTest : public QObject
             return nullptr;
         return page;
     }
-    BettingMarketDetailPage *openDetail(qint64 id = 7)
+    BettingMarketDetailPage *openDetail(qint64 id = 7, porlu::api::BettingApi *bets = nullptr)
     {
         return show(new BettingMarketDetailPage(locator().get<porlu::api::BettingMarketsApi>(),
-                                                locator().get<porlu::api::BettingApi>(), router(), id));
+                                                bets ? *bets : locator().get<porlu::api::BettingApi>(), router(), id));
     }
     MyBetsPage *openBets() { return show(new MyBetsPage(repository(), router(), {})); }
 
@@ -299,6 +303,54 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isPlacing());
         QCOMPARE(count("/markets/7"), reads);
         QVERIFY(toast() != porlu::l10n::catalogue().bettingPlacedSuccess(u"5.0"_qs));
+    }
+
+    // A bet that may have been placed (a server error, no answer in time, a connection closed after the server took
+    // it) is no "Bet failed": the page says so, points to the bets, and reads the market again; it went out once.
+    void aBetWithAnUnclearOutcomeSaysSo_data()
+    {
+        QTest::addColumn<int>("fault"); // 0 a 500, 1 no answer in time, 2 the connection closed after it was sent
+        QTest::newRow("server error") << 0;
+        QTest::newRow("no answer in time") << 1;
+        QTest::newRow("connection closed after sending") << 2;
+    }
+    void aBetWithAnUnclearOutcomeSaysSo()
+    {
+        QFETCH(int, fault);
+        porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
+        const porlu::api::AnswerLimits limits = client.answerLimits();
+        const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
+        porlu::test::FaultProxy proxy(u"127.0.0.1"_qs, m_server.port());
+        QVERIFY(proxy.listen());
+        porlu::api::ApiClient proxied(proxy.baseUrl());
+        proxied.defaultHeaderMap() = client.defaultHeaderMap();
+        porlu::api::BettingApi proxiedBets(proxied);
+        if (fault == 0) {
+            m_server.onJson("POST", "/bets", R"({"code":"INTERNAL","message":"Internal error"})", 500);
+        } else if (fault == 1) {
+            client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(300)});
+            m_server.on("POST", "/bets", bettingPagesCanned(betWire(50, "ACTIVE"), 200, true));
+        } else {
+            m_server.onJson("POST", "/bets", betWire(50, "ACTIVE"));
+            proxy.closeAfterForwarding({"POST"});
+        }
+        auto *page = openDetail(7, fault == 2 ? &proxiedBets : nullptr);
+        QVERIFY(page);
+        const int reads = count("/markets/7");
+        QVERIFY(betOn(0, u"5"_qs));
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"outcomeUnclearDialog"_qs)));
+        const porlu::core::OutcomeUnclearTexts words = porlu::core::betOutcomeUnclearTexts();
+        QCOMPARE(dialog->findChild<QLabel *>(u"outcomeUnclearText"_qs)->text(), words.message);
+        QCOMPARE(dialog->findChild<QPushButton *>(u"outcomeUnclearCheck"_qs)->text(), words.checkLabel);
+        QTRY_COMPARE(count("/markets/7"), reads + 1);
+        QTRY_VERIFY(!page->isPlacing());
+        QCOMPARE(count("/bets"), 1);
+        QVERIFY(toast() != porlu::l10n::catalogue().bettingBetFailed());
+        QVERIFY(!toast().startsWith(porlu::l10n::catalogue().bettingBetFailed()));
+        if (fault == 2)
+            QCOMPARE(proxy.closedConnections(), 1);
+        dialog->reject();
     }
 
     void theButtonsWaitWhileABetIsSent()

@@ -2,7 +2,9 @@
 // actions, against the fake server and its event stream, driving the real view.
 #include "api_barrier.h"
 #include "chat_test_support.h"
+#include "fault_proxy.h"
 #include "image_picker_twin.h"
+#include "log_capture.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -22,6 +24,7 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
+#include "porlu/api/api/chat_api.h"
 #include "porlu/api/api_client.h"
 #include "porlu/api/json.h"
 
@@ -117,11 +120,11 @@ class ChatViewSendingTest : public QObject
     ManualKitClock m_clock;
     std::unique_ptr<ChatTextFileContent> m_textFiles;
 
-    ChatViewServices services(bool events)
+    ChatViewServices services(bool events, porlu::api::ChatApi *api = nullptr)
     {
         auto &l = m_h.locator();
         ChatViewServices s{
-            .api = l.get<porlu::api::ChatApi>(),
+            .api = api ? *api : l.get<porlu::api::ChatApi>(),
             .sessions = l.get<ChatSessionService>(),
             .auth = l.get<ChatAuthService>(),
             .events = events ? m_h.stream.sse.get() : nullptr,
@@ -144,15 +147,17 @@ class ChatViewSendingTest : public QObject
         return s;
     }
 
-    ChatView *open(bool events = false, const QByteArray &session = sendingSession())
+    ChatView *open(bool events = false, const QByteArray &session = sendingSession(), int readStatus = 200,
+                   porlu::api::ChatApi *api = nullptr)
     {
         if (events && !m_h.openStream())
             return nullptr;
         m_h.server.onJson("POST", kMessagesQuery, session);
-        m_h.server.onJson("PUT", "/chat/sessions/42_100/read", "");
+        m_h.server.onJson("PUT", "/chat/sessions/42_100/read", readStatus == 200 ? "" : R"({"message":"down"})",
+                          readStatus);
         // Built at run time: a literal's static data has no reference count, so it would hide a copy that
         // is destroyed twice.
-        m_page = std::make_unique<ChatPage>(m_h.locator().get<AppRouter>(), services(events),
+        m_page = std::make_unique<ChatPage>(m_h.locator().get<AppRouter>(), services(events, api),
                                             QString::fromLatin1(QByteArrayView("42_100")));
         return shown();
     }
@@ -385,8 +390,59 @@ private Q_SLOTS:
         QTRY_COMPARE(sends().size(), 2);
         QTRY_VERIFY(!view->isSending());
         QCOMPARE(sentContent(sends().last()), u"are you there?"_qs);
+        // The same message: a server that keeps keys answers it with its first answer.
+        QVERIFY(!sends().first().header(porlu::api::kIdempotencyKeyHeader).isEmpty());
+        QCOMPARE(sends().last().header(porlu::api::kIdempotencyKeyHeader),
+                 sends().first().header(porlu::api::kIdempotencyKeyHeader));
         QCOMPARE(view->inputBar()->text(), QString());
         QTRY_COMPARE(toast(), QString());
+    }
+
+    // Behind a proxy that closes the connection once the server took the message: the view says it may have been
+    // sent (never "could not reach the server") and reads the conversation again; sent again, it is the same message
+    // (its first attempt's key), so a server that keeps keys stores it once. A new text is a new message.
+    void aSendWhoseAnswerIsLostIsSentAgainAsTheSameMessage()
+    {
+        porlu::test::FaultProxy proxy(u"127.0.0.1"_qs, m_h.server.port());
+        QVERIFY(proxy.listen());
+        proxy.closeAfterForwarding({"POST"});
+        proxy.closeOnlyFor(kSendPath);
+        porlu::api::ApiClient proxied(proxy.baseUrl());
+        proxied.defaultHeaderMap() = porlu::api::ApiClient::defaultApiClient().defaultHeaderMap();
+        porlu::api::ChatApi api(proxied);
+        ChatView *view = open(false, sendingSession(), 200, &api);
+        QVERIFY(view);
+        m_h.server.onJson("POST", kSendPath, R"({"messageId":12,"sessionId":"42_100","sseStatus":"SENT"})");
+        const qsizetype readsBefore = m_h.requests(kMessagesQuery).size();
+        typeAndSend(view, u"did it arrive?"_qs);
+        QTRY_COMPARE(proxy.closedConnections(), 1);
+        QTRY_VERIFY(!view->isSending());
+        const auto &l = chatViewSendingL10n::catalogue();
+        QTRY_COMPARE(toast(), l.sendMessageFailed() + u": "_qs + l.failureWriteMayHaveBeenDone());
+        QVERIFY(!toast().contains(l.failureServerUnreachable()));
+        QTRY_COMPARE(m_h.requests(kMessagesQuery).size(), readsBefore + 1);
+        QCOMPARE(view->inputBar()->text(), u"did it arrive?"_qs);
+        QCOMPARE(sends().size(), 1);
+
+        proxy.closeAfterForwarding({});
+        AppToastWidget *notice = AppToast::current(m_page.get());
+        QVERIFY(notice);
+        auto *retry = notice->findChild<QPushButton *>(u"appToastAction"_qs);
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(sends().size(), 2);
+        QTRY_VERIFY(!view->isSending());
+        QCOMPARE(view->inputBar()->text(), QString());
+        QSet<QByteArray> keys;
+        for (const RecordedRequest &sent : sends())
+            keys.insert(sent.header(porlu::api::kIdempotencyKeyHeader));
+        // What a server that keeps keys stores: one message.
+        QCOMPARE(keys.size(), 1);
+        QVERIFY(!keys.contains(QByteArray()));
+
+        typeAndSend(view, u"and this one"_qs);
+        QTRY_COMPARE(sends().size(), 3);
+        QVERIFY(!keys.contains(sends().last().header(porlu::api::kIdempotencyKeyHeader)));
     }
 
     // A refused send reads in words: the server's, else a plea to try later; never "ApiException 500: {...}".
@@ -1005,18 +1061,65 @@ private Q_SLOTS:
         QVERIFY(AppToast::current(&host)->message().contains(u"m32"_qs));
     }
 
-    void aFailingTypingStartReachesTheUncaughtHandler()
+    // A request that fails on its own (a typing notice, the read mark of closing) ends where it was sent: one line
+    // in the log, nothing for the uncaught-error handler, no words on screen.
+    void aFailingBackgroundRequestEndsInOneLogLine_data()
     {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("silent"); // the server holds its answer past the answer limit
+        QTest::addColumn<QString>("line");
+        QTest::newRow("typing start refused") << QByteArray("POST") << QByteArray("/chat/typing/start") << false
+                                              << u"Typing start notice failed: ApiException 500"_qs;
+        QTest::newRow("typing start unanswered") << QByteArray("POST") << QByteArray("/chat/typing/start") << true
+                                                 << u"Typing start notice failed: ApiException 400"_qs;
+        QTest::newRow("read mark of closing refused") << QByteArray("PUT") << QByteArray("/chat/sessions/42_100/read")
+                                                      << false << u"Read mark on close failed: ApiException 500"_qs;
+    }
+    void aFailingBackgroundRequestEndsInOneLogLine()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, path);
+        QFETCH(bool, silent);
+        QFETCH(QString, line);
         QStringList reported;
         setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &context) { reported << context; });
-        ChatView *view = open();
+        LoggerConfig::configure();
+        porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
+        const porlu::api::AnswerLimits limits = client.answerLimits();
+        const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
+        const bool onClose = method == "PUT";
+        // Closing, the partner's newest message is still unread: the server refused the view's own read mark.
+        ChatView *view = onClose ? open(false, sendingSession(sendingMessageJson(20, 100)), 500) : open();
         QVERIFY(view);
-        m_h.server.onJson("POST", "/chat/typing/start", R"({"message":"down"})", 500);
-        QLineEdit *field = view->inputBar()->field();
-        field->setFocus();
-        QTest::keyClick(field, 'a');
-        QTRY_COMPARE(reported, QStringList{u"TypingDebouncer.start"_qs});
-        QCOMPARE(toast(), QString());
+        QTRY_COMPARE(m_h.requests("/chat/sessions/42_100/read").size(), onClose ? 1 : 0);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        if (silent) {
+            client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(300)});
+            m_h.server.on(method, path, sendingReply("{}", 200, true));
+        } else {
+            m_h.server.onJson(method, path, R"({"message":"down"})", 500);
+        }
+        porlu::test::LogCapture log;
+        if (onClose) {
+            m_page.reset();
+        } else {
+            QLineEdit *field = view->inputBar()->field();
+            field->setFocus();
+            QTest::keyClick(field, 'a');
+        }
+        QTRY_VERIFY(log.contains(line));
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        const QStringList lines = log.take();
+        QCOMPARE(lines.filter(u" failed: "_qs).size(), 1);
+        for (const QString &each : lines) {
+            QVERIFY2(!each.contains(u"Uncaught error"_qs), qPrintable(each));
+            if (each.contains(line))
+                QVERIFY2(!each.contains(u'\n'), qPrintable(each));
+        }
+        QVERIFY(reported.isEmpty());
+        if (m_page)
+            QCOMPARE(toast(), QString());
         QVERIFY(m_h.presenter.errors.isEmpty());
     }
 

@@ -9,6 +9,7 @@
 #include "core/demand/domain/demand_labels.h"
 #include "core/utils/date_time_formatter.h"
 
+#include "porlu/api/api_client.h"
 #include "porlu/api/api_exception.h"
 #include "porlu/api/json_parse.h"
 
@@ -137,29 +138,41 @@ private Q_SLOTS:
 
     void friendlyErrors_data()
     {
-        QTest::addColumn<int>("kind"); // 0 ApiException, 1 plain exception, 2 text
+        // 0 a server's answer (ApiException), 1 a plain exception, 2 no answer to a request never sent, 3 no answer
+        // to a request that left (its connection closed)
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         const QString signIn =
             u"You are not signed in or do not have permission. Switch to the correct identity and try again."_qs;
-        QTest::newRow("sign-in before database") << 2 << 0 << u"500 after 401"_qs << signIn;
-        QTest::newRow("forbidden") << 0 << 403 << u"{}"_qs << signIn;
-        QTest::newRow("not signed in, Chinese") << 2 << 0 << u"未登入"_qs << signIn;
-        QTest::newRow("network") << 0 << 0 << u"HTTP connection failed: refused"_qs
-                                 << u"The request pool service cannot be reached right now. Please try again later."_qs;
-        QTest::newRow("database")
-            << 0 << 500 << u"{\"code\":\"DATABASE_ERROR\"}"_qs
-            << u"The request pool cannot complete this operation right now. Please try again later."_qs;
-        QTest::newRow("not there") << 0 << 404 << u"{}"_qs
-                                   << u"The request pool service is not available yet. Please try again later."_qs;
-        QTest::newRow("digits anywhere")
-            << 2 << 0 << u"Demand 14045 failed"_qs
-            << u"The request pool service is not available yet. Please try again later."_qs;
-        // What no test recognises is never the failure's text form: the server's words meant for a user, else
-        // the pool's own.
-        const QString ownWords =
+        const QString database =
             u"The request pool cannot complete this operation right now. Please try again later."_qs;
+        const QString notThere = u"The request pool service is not available yet. Please try again later."_qs;
+        QTest::newRow("unauthorised") << 0 << 401 << u"{\"message\":\"Error 500 in token\"}"_qs << signIn;
+        QTest::newRow("forbidden") << 0 << 403 << u"{}"_qs << signIn;
+        QTest::newRow("not signed in, Chinese") << 0 << 401 << u"未登入"_qs << signIn;
+        QTest::newRow("never sent")
+            << 2 << 0 << u"Connection refused"_qs
+            << u"The request pool service cannot be reached right now. Please try again later."_qs;
+        QTest::newRow("sent, no answer")
+            << 3 << 0 << u"Remote host closed"_qs
+            << u"The connection to the server broke before it answered. Try again in a moment."_qs;
+        QTest::newRow("database") << 0 << 500 << u"{\"code\":\"DATABASE_ERROR\"}"_qs << database;
+        QTest::newRow("database code on a refusal") << 0 << 400 << u"{\"code\":\"DATABASE_ERROR\"}"_qs << database;
+        QTest::newRow("server fault") << 0 << 503 << u"Service Unavailable"_qs << database;
+        QTest::newRow("not there") << 0 << 404 << u"{}"_qs << notThere;
+        // Numbers in a text are no status: an id, an amount.
+        const QString ownWords = database;
+        QTest::newRow("digits in an id") << 0 << 400 << u"Demand 14045 failed"_qs << ownWords;
+        QTest::newRow("an amount, the server's words")
+            << 0 << 400 << u"{\"code\":\"BUSINESS_ERROR\",\"message\":\"The budget must stay under 500 USDT\"}"_qs
+            << u"The budget must stay under 500 USDT"_qs;
+        QTest::newRow("an id, the server's words")
+            << 0 << 409 << u"{\"code\":\"BUSINESS_ERROR\",\"message\":\"Offer 401 was already taken\"}"_qs
+            << u"Offer 401 was already taken"_qs;
+        // What no rule recognises is never the failure's text form: the server's words meant for a user, else
+        // the pool's own.
         QTest::newRow("plain exception") << 1 << 0 << u"Please sign in before using the request pool."_qs << ownWords;
         QTest::newRow("bad request text") << 0 << 400 << u"Only an open request can be joined"_qs << ownWords;
         QTest::newRow("bad request, the server's words")
@@ -175,12 +188,18 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         QVERIFY(!shown.contains(u"Exception"_qs));
-        if (kind == 2) {
-            QCOMPARE(friendlyErrorText(message, QString()), shown);
-            return;
+        std::exception_ptr failure;
+        if (kind == 0) {
+            failure = std::make_exception_ptr(porlu::api::ApiException(code, message));
+        } else if (kind == 1) {
+            failure = std::make_exception_ptr(porlu::core::AuthException(message));
+        } else {
+            using porlu::api::TransportException;
+            const auto inner = std::make_exception_ptr(
+                TransportException(TransportException::Kind::Socket, message, false, kind == 2));
+            failure = std::make_exception_ptr(porlu::api::ApiException::withInner(
+                400, u"Socket operation failed: POST /demands/7/offers"_qs, inner, QString()));
         }
-        std::exception_ptr failure = kind == 0 ? std::make_exception_ptr(porlu::api::ApiException(code, message))
-                                               : std::make_exception_ptr(porlu::core::AuthException(message));
         QCOMPARE(friendlyError(failure), shown);
     }
 

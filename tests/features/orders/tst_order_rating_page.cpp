@@ -263,6 +263,56 @@ private Q_SLOTS:
         submit(page)->click();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         QCOMPARE(reviews().size(), 2);
+        // The same review: a server that keeps keys answers it with its first answer.
+        QVERIFY(!reviews().first().header(porlu::api::kIdempotencyKeyHeader).isEmpty());
+        QCOMPARE(reviews().last().header(porlu::api::kIdempotencyKeyHeader),
+                 reviews().first().header(porlu::api::kIdempotencyKeyHeader));
+    }
+
+    // The server takes the review and its connection closes before the answer: the form says the review may have
+    // been sent (never "could not reach the server") and reads the order again. Reviewed, the page is done; not,
+    // the form stays with what was typed and a send again is the same review (its first attempt's key).
+    void aReviewWhoseAnswerIsLostIsCheckedAgain_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the server has the review") << true;
+        QTest::newRow("the server has none") << false;
+    }
+    void aReviewWhoseAnswerIsLostIsCheckedAgain()
+    {
+        QFETCH(bool, taken);
+        OrderRatingPage *page = openLoaded();
+        QVERIFY(page);
+        const qsizetype reads = requestsTo(m_h.server, kDetail).size();
+        porlu::test::CannedReply dropped;
+        dropped.closeAbruptly = true;
+        m_h.server.on("POST", kCreate, dropped);
+        auto order = OrderWire("O1").status("DELIVERY_COMPLETED");
+        if (taken)
+            order.with("reviewedAt", "2026-01-20T10:00:00Z");
+        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(order)));
+        page->commentField()->setText(u"Nice"_qs);
+        submit(page)->click();
+        QTRY_COMPARE(requestsTo(m_h.server, kDetail).size(), reads + 1);
+        QCOMPARE(reviews().size(), 1);
+        if (taken) {
+            QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+            return;
+        }
+        auto *box = page->findChild<QLabel *>(u"orderRatingSubmitError"_qs);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->text(), orderRatingPageL10n().failureWriteMayHaveBeenDone());
+        QVERIFY(!page->isSubmitting());
+        QCOMPARE(page->commentField()->text(), u"Nice"_qs);
+        QTest::qWait(0);
+        QCOMPARE(m_h.router().currentRouteName(), u"OrderRatingRoute"_qs);
+
+        m_h.server.onJson("POST", kCreate, kReview);
+        submit(page)->click();
+        QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+        QCOMPARE(reviews().size(), 2);
+        QCOMPARE(reviews().last().header(porlu::api::kIdempotencyKeyHeader),
+                 reviews().first().header(porlu::api::kIdempotencyKeyHeader));
     }
 
     void twoPressesDuringASubmissionSendOneRequest()

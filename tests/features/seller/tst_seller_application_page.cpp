@@ -343,9 +343,9 @@ private Q_SLOTS:
         QTest::newRow("empty answer") << 200 << QByteArray() << false << fallback;
         QTest::newRow("204") << 204 << QByteArray() << false << fallback;
         QTest::newRow("body that is not JSON") << 500 << QByteArray("<html>oops</html>") << false << fallback;
-        // No answer at all: said so, not the page's default.
-        QTest::newRow("network failure") << 0 << QByteArray() << true
-                                         << porlu::l10n::catalogue().failureServerUnreachable();
+        // No answer at all: said so, not the page's default; the server read it, so no "could not reach the server".
+        QTest::newRow("the connection closed after sending")
+            << 0 << QByteArray() << true << porlu::l10n::catalogue().failureConnectionLost();
     }
     void failuresShowTheirTextInTheCardAndTheToast()
     {

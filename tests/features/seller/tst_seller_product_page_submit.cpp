@@ -388,6 +388,10 @@ private Q_SLOTS:
             << true << 502 << QByteArray("gateway down") << false << l.productUpdateFailed();
         QTest::newRow("an upload of an unsupported format")
             << false << 200 << QByteArray() << true << l.productImagesUnsupportedFormat();
+        // Status 0: the server reads the save and closes the connection without answering; it may have saved it.
+        QTest::newRow("the answer lost: add") << false << 0 << QByteArray() << false << l.failureWriteMayHaveBeenDone();
+        QTest::newRow("the answer lost: update")
+            << true << 0 << QByteArray() << false << l.failureWriteMayHaveBeenDone();
     }
     void errorText()
     {
@@ -400,8 +404,10 @@ private Q_SLOTS:
         QVERIFY(rig.server.listen());
         rig.server.on("POST", "/files/upload", cannedAnswer(400, "refused: content-type image/x-icon", "text/plain"));
         const QByteArray contentType = body.startsWith('{') ? "application/json" : "text/plain";
-        rig.server.on("POST", "/products/create", cannedAnswer(status, body, contentType));
-        rig.server.on("POST", "/products/update", cannedAnswer(status, body, contentType));
+        porlu::test::CannedReply answer = cannedAnswer(status, body, contentType);
+        answer.closeAbruptly = status == 0;
+        rig.server.on("POST", "/products/create", answer);
+        rig.server.on("POST", "/products/update", answer);
         SellerProductSubmission submission;
         submission.isEditMode = edit;
         if (edit)

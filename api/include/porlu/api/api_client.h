@@ -50,6 +50,14 @@ struct AnswerLimits {
 // a server that remembers it answers a repeat with its first answer.
 inline constexpr char kIdempotencyKeyHeader[] = "Idempotency-Key";
 
+// The headers that name a request an attempt of the action `key` names (for an endpoint class's withHeaders).
+inline HeaderMap idempotencyKeyHeaders(const QString &key)
+{
+    HeaderMap headers;
+    headers.insert(QString::fromLatin1(kIdempotencyKeyHeader), key);
+    return headers;
+}
+
 // The one transport of the marketplace API; one shared instance serves every endpoint class.
 //
 // A request that is not a read (POST, PUT, PATCH, DELETE) goes out at most once per call: when its connection

@@ -47,6 +47,8 @@ public:
     // What a pattern finds in it: a reader looks for a status, a code or the server's JSON this way.
     QRegularExpressionMatch match(const QRegularExpression &pattern) const { return pattern.match(m_text); }
     LogText trimmed() const { return LogText(m_text.trimmed()); }
+    // Up to the first line break: a failure's text without the stack trace it may carry below.
+    LogText firstLine() const { return LogText(m_text.section(QLatin1Char('\n'), 0, 0)); }
     LogText toLower() const { return LogText(m_text.toLower()); }
     // Fills the lowest %n, as QString::arg does.
     LogText arg(const LogText &value) const { return LogText(m_text.arg(value.m_text)); }

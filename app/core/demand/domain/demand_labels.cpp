@@ -1,12 +1,16 @@
 #include "core/demand/domain/demand_labels.h"
 
+#include "core/async/attempt.h"
 #include "core/async/failure_words.h"
 #include "core/constants/product_categories.h"
+#include "core/utils/api_error_parser.h"
 #include "core/utils/date_time_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
 
 #include <QRegularExpression>
@@ -177,30 +181,25 @@ bool hasText(const std::optional<QString> &text)
     return text && !text->trimmed().isEmpty();
 }
 
-QString friendlyErrorText(const LogText &text, const QString &unrecognised)
-{
-    const auto &l = l10n::catalogue();
-    const auto holds = [&text](std::initializer_list<QStringView> parts) {
-        for (QStringView part : parts)
-            if (text.contains(part))
-                return true;
-        return false;
-    };
-    if (holds({u"403", u"401", u"未登入", u"登入已過期"}))
-        return l.demandErrorAuthRequired();
-    if (holds({u"HTTP connection failed", u"Failed to fetch", u"ClientException"}))
-        return l.demandErrorNetwork();
-    if (holds({u"500", u"DATABASE_ERROR", u"Database Error", u"資料庫操作失敗"}))
-        return l.demandErrorDatabase();
-    if (holds({u"404"}))
-        return l.demandErrorServiceUnavailable();
-    return unrecognised;
-}
-
 QString friendlyError(const std::exception_ptr &failure)
 {
-    return friendlyErrorText(api::describeFailureForLog(failure),
-                             describeFailure(failure, l10n::catalogue().demandErrorDatabase()));
+    const auto &l = l10n::catalogue();
+    // No answer: "cannot be reached" only when nothing left; a timeout or a broken connection says so.
+    if (isUnansweredFailure(failure))
+        return api::requestNeverSent(failure) ? l.demandErrorNetwork()
+                                              : describeFailure(failure, l.demandErrorNetwork());
+    const auto *refusal = failureAs<api::ApiException>(failure);
+    if (refusal && !refusal->hasInner()) {
+        const int status = refusal->code();
+        if (status == 401 || status == 403)
+            return l.demandErrorAuthRequired();
+        const auto response = ApiErrorParser::parse(failure);
+        if (status >= 500 || (response && response->code == u"DATABASE_ERROR"))
+            return l.demandErrorDatabase();
+        if (status == 404)
+            return l.demandErrorServiceUnavailable();
+    }
+    return describeFailure(failure, l.demandErrorDatabase());
 }
 
 std::optional<api::Number> readPlainNumber(const QString &input)

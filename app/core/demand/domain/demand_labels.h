@@ -42,12 +42,11 @@ QString dateTime(const std::optional<api::WireDateTime> &value);
 QString money(const std::optional<api::Number> &amount, const QString &currency);
 bool hasText(const std::optional<QString> &text);
 
-// The text a demand pool page shows for a failure: sign-in, network, database and unavailable service are
-// recognised by substrings of the failure's text form; anything else shows the server's words meant for a
-// user, else the program's own (never the failure's text form).
+// The text a demand pool page shows for a failure, from its type and fields: sign-in (401, 403), the database
+// (a 5xx or the server's DATABASE_ERROR code), an unavailable service (404), an unreachable server (nothing
+// sent); anything else shows the server's words meant for a user, else the program's own (never the failure's
+// text form).
 QString friendlyError(const std::exception_ptr &failure);
-// The words for a failure's text form, or `unrecognised` when no test holds.
-QString friendlyErrorText(const LogText &failureText, const QString &unrecognised);
 
 // A budget or price typed by a user: a plain decimal with an optional sign and fraction ("12", "-3", "12.5",
 // ".5"); anything else (exponents, "NaN", "Infinity", hex) is no number. Whole numbers stay integers.

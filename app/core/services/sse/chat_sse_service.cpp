@@ -130,12 +130,8 @@ QCoro::Task<> ChatSseService::markSessionRead(QString sessionId, qint64 messageI
 {
     Logger &log = m_log; // as in sendMessage
     log.info(u"Marking session as read: "_qs + sessionId + u", messageId: "_qs + QString::number(messageId));
-    const auto marked = co_await attempt(m_chatApi.markSessionRead(sessionId, messageId));
-    if (!marked) {
-        const LogText text = marked.describeForLog();
-        log.severe(u"Failed to mark session as read: "_qs + text, text);
-        marked.rethrowIfFailed();
-    }
+    // A failure goes to the caller, which logs it once.
+    co_await m_chatApi.markSessionRead(sessionId, messageId);
     log.info(u"Session marked as read successfully"_qs);
 }
 
@@ -143,14 +139,8 @@ QCoro::Task<> ChatSseService::startTyping(qint64 receiverId)
 {
     QPointer<ChatSseService> self(this);
     m_log.info(u"Sending typing start event to user: "_qs + QString::number(receiverId));
-    const auto sent = co_await attempt(m_chatApi.startTyping(receiverId));
-    if (!sent) {
-        if (self) {
-            const LogText text = sent.describeForLog();
-            m_log.severe(u"Failed to send typing start event: "_qs + text, text);
-        }
-        sent.rethrowIfFailed();
-    }
+    // A failure goes to the caller, which logs it once (see sendInBackground).
+    co_await m_chatApi.startTyping(receiverId);
     if (!self)
         co_return;
     m_state.setTyping(receiverId, true);
@@ -167,7 +157,7 @@ QCoro::Task<> ChatSseService::startTyping(qint64 receiverId)
             m_typingTimers.erase(it);
             timer->deleteLater();
         }
-        startDetached(stopTyping(receiverId), u"ChatSseService automatic typing stop"_qs);
+        sendInBackground(stopTyping(receiverId), u"Automatic typing stop"_qs);
     });
     m_typingTimers[receiverId] = timer;
     timer->start(m_typingStopMs);
@@ -178,14 +168,7 @@ QCoro::Task<> ChatSseService::stopTyping(qint64 receiverId)
 {
     QPointer<ChatSseService> self(this);
     m_log.info(u"Sending typing stop event to user: "_qs + QString::number(receiverId));
-    const auto sent = co_await attempt(m_chatApi.stopTyping(receiverId));
-    if (!sent) {
-        if (self) {
-            const LogText text = sent.describeForLog();
-            m_log.severe(u"Failed to send typing stop event: "_qs + text, text);
-        }
-        sent.rethrowIfFailed();
-    }
+    co_await m_chatApi.stopTyping(receiverId);
     if (!self)
         co_return;
     m_state.setTyping(receiverId, false);

@@ -12,6 +12,7 @@
 #include "features/admin/framework/sort_helper.h"
 
 #include "core/async/attempt.h"
+#include "core/async/failure_words.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/error_display_helper.h"
 
@@ -333,6 +334,13 @@ QCoro::Task<> RechargeManagementPage::sendComplete(QString id, QString hash)
     const AdminListLoad::Ticket ticket = m_load.begin();
     const core::Outcome<std::optional<Recharge>> outcome =
         co_await m_actions.guard(core::attempt(m_api.completeRecharge(id, hash)));
+    if (!outcome && core::writeMayHaveBeenDone(outcome.failure())) {
+        // The server may have carried it out: the dialog closes and the list shows the row as the server has it,
+        // so a second confirm does not meet a request already done.
+        core::ErrorDisplayHelper::showErrorMessage(this, core::describeWriteFailure(outcome.failure(), QString()));
+        m_load.launch(load(false), u"RechargeManagementPage.reloadAfterLostAnswer"_qs);
+        co_return;
+    }
     if (!outcome)
         throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
                                                  outcome.failure(), u"Failed to mark as completed"_qs));
@@ -369,6 +377,13 @@ QCoro::Task<bool> RechargeManagementPage::sendCancel(QString id, QString reason)
     const std::optional<QString> remark = reason.trimmed();
     const core::Outcome<std::optional<Recharge>> outcome =
         co_await m_actions.guard(core::attempt(m_api.cancelRecharge(id, remark)));
+    if (!outcome && core::writeMayHaveBeenDone(outcome.failure())) {
+        // The server may have carried it out: the dialog closes and the list shows the row as the server has it,
+        // so a second confirm does not meet a request already done.
+        core::ErrorDisplayHelper::showErrorMessage(this, core::describeWriteFailure(outcome.failure(), QString()));
+        m_load.launch(load(false), u"RechargeManagementPage.reloadAfterLostAnswer"_qs);
+        co_return true;
+    }
     if (!outcome)
         throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
                                                  outcome.failure(), u"Failed to cancel recharge"_qs));

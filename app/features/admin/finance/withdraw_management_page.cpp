@@ -12,6 +12,7 @@
 #include "features/admin/framework/sort_helper.h"
 
 #include "core/async/attempt.h"
+#include "core/async/failure_words.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/error_display_helper.h"
 
@@ -354,6 +355,13 @@ QCoro::Task<> WithdrawManagementPage::sendComplete(QString id, QString hash)
     const AdminListLoad::Ticket ticket = m_load.begin();
     const core::Outcome<std::optional<Withdraw>> outcome =
         co_await m_actions.guard(core::attempt(m_api.completeWithdraw(id, hash)));
+    if (!outcome && core::writeMayHaveBeenDone(outcome.failure())) {
+        // The server may have carried it out: the dialog closes and the list shows the row as the server has it,
+        // so a second confirm does not meet a request already done.
+        core::ErrorDisplayHelper::showErrorMessage(this, core::describeWriteFailure(outcome.failure(), QString()));
+        m_load.launch(load(false), u"WithdrawManagementPage.reloadAfterLostAnswer"_qs);
+        co_return;
+    }
     if (!outcome)
         throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
                                                  outcome.failure(), u"Failed to mark as completed"_qs));
@@ -390,6 +398,13 @@ QCoro::Task<bool> WithdrawManagementPage::sendReject(QString id, QString reason)
     const QString remark = reason.trimmed();
     const core::Outcome<std::optional<Withdraw>> outcome =
         co_await m_actions.guard(core::attempt(m_api.failWithdraw(id, remark)));
+    if (!outcome && core::writeMayHaveBeenDone(outcome.failure())) {
+        // The server may have carried it out: the dialog closes and the list shows the row as the server has it,
+        // so a second confirm does not meet a request already done.
+        core::ErrorDisplayHelper::showErrorMessage(this, core::describeWriteFailure(outcome.failure(), QString()));
+        m_load.launch(load(false), u"WithdrawManagementPage.reloadAfterLostAnswer"_qs);
+        co_return true;
+    }
     if (!outcome)
         throw FormRefusal(outcome.failure(), core::ErrorDisplayHelper::getErrorMessage(
                                                  outcome.failure(), u"Failed to reject withdrawal"_qs));

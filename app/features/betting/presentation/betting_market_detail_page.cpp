@@ -5,7 +5,9 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/money/domain/money_request_outcome.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_bar_base.h"
@@ -19,6 +21,7 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/purchase_money_formatter.h"
+#include "core/widgets/outcome_unclear_dialog.h"
 
 #include "porlu/api/api/betting_api.h"
 #include "porlu/api/api/betting_markets_api.h"
@@ -270,6 +273,15 @@ QCoro::Task<> BettingMarketDetailPage::placeBet(qint64 optionId, double amount)
     if (sent) {
         AppToast::success(this, l10n::catalogue().bettingPlacedSuccess(api::Number(amount).toString()));
         pageLoad().launch(reload(), u"BettingMarketDetailPage.reloadAfterBet"_qs);
+    } else if (moneyRequestUnclear(sent.failure())) {
+        // The bet may have been placed: the user checks the bets before betting again, and the market shows its
+        // pool and odds as the server now has them.
+        QPointer<AppRouter> router(&m_router);
+        showOutcomeUnclearDialog(this, betOutcomeUnclearTexts(), [router] {
+            if (router)
+                openRoute(*router, MyBetsRoute(), u"BettingMarketDetailPage.betsAfterUnclear"_qs);
+        });
+        pageLoad().launch(reload(), u"BettingMarketDetailPage.reloadAfterUnclear"_qs);
     } else {
         ErrorDisplayHelper::showError(this, sent.failure(), l10n::catalogue().bettingBetFailed());
     }

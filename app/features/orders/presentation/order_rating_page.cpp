@@ -21,6 +21,7 @@
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/reviews_api.h"
+#include "porlu/api/json.h"
 #include "porlu/api/model/review_create_param.h"
 
 #include "app_localizations.h"
@@ -446,14 +447,39 @@ QCoro::Task<> OrderRatingPage::runSubmit()
     if (!comment.isEmpty())
         param.comment = comment;
     param.isAnonymous = m_anonymous;
-    auto sent = co_await m_actions.guard(attempt(m_services.reviews.createReview(std::move(param))));
+    const api::ReviewsApi reviews = m_services.reviews.withHeaders(
+        m_submitKey.headersFor(QByteArray::fromStdString(api::dumpJson(param.toJson()))));
+    auto sent = co_await m_actions.guard(attempt(reviews.createReview(std::move(param))));
+    m_submitKey.attemptEnded(sent.failure());
     if (!sent) {
+        if (writeMayHaveBeenDone(sent.failure())) {
+            m_submitError = describeWriteFailure(sent.failure(), l10n::catalogue().reviewSubmissionFailed());
+            m_submitting = false;
+            refreshSubmit();
+            co_await confirmAfterLostAnswer();
+            co_return;
+        }
         m_submitError = ErrorDisplayHelper::getErrorMessage(sent.failure(), l10n::catalogue().reviewSubmissionFailed());
         m_submitting = false;
         refreshSubmit();
         co_return;
     }
     // Still submitting until the page is gone, so nothing is sent twice.
+    AppToast::success(this, l10n::catalogue().reviewSubmitted());
+    m_router.pop();
+}
+
+QCoro::Task<> OrderRatingPage::confirmAfterLostAnswer()
+{
+    auto answer = co_await m_actions.guard(attempt(m_services.orders.getOrderByBuyer(m_id)));
+    if (!answer || !*answer || !(*answer)->order || !(*answer)->order->reviewedAt) {
+        // Not taken, or not known: the words stay, and a send again is the same review (its key).
+        if (!answer)
+            m_log.warning(u"The order could not be read again after a lost answer: "_qs
+                          + answer.describeForLog().firstLine());
+        co_return;
+    }
+    m_order = (*answer)->order;
     AppToast::success(this, l10n::catalogue().reviewSubmitted());
     m_router.pop();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/coroutine_scope.h"
+#include "core/async/retry_key.h"
 #include "core/ui_kit/page_load.h"
 
 #include "porlu/api/model/order.h"
@@ -88,6 +89,8 @@ private:
     void showAnonymousInfo();
     QCoro::Task<> fetchProduct(qint64 productId);
     QCoro::Task<> runSubmit();
+    // After a review whose answer was lost: the order as the server has it tells whether the review was taken.
+    QCoro::Task<> confirmAfterLostAnswer();
 
     core::AppRouter &m_router;
     OrderRatingPageServices m_services;
@@ -108,6 +111,7 @@ private:
     // Loading shows the form with a placeholder in its order section.
     core::PageLoad m_load;
     core::CoroutineScope m_actions;
+    core::RetryKey m_submitKey; // a send again of a review whose answer was lost is that same review
     QWidget *m_form = nullptr;
     QWidget *m_statePanel = nullptr;
     QWidget *m_orderSection = nullptr;

@@ -3,6 +3,7 @@
 // the chain-hash rule, the statistics and their minute, the member hand-over, the manual adjustment, the
 // withdrawals' own route, and renders of the pages and their dialogs.
 #include "admin_test_support.h"
+#include "fault_proxy.h"
 
 #include "features/admin/finance/adjust_balance_dialog.h"
 #include "features/admin/finance/money_flow_detail_dialog.h"
@@ -22,6 +23,7 @@
 #include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/json.h"
 
 #include <QComboBox>
@@ -151,13 +153,13 @@ class AdminMoneyFlowsTest : public QObject
         page->show();
         return page;
     }
-    WithdrawManagementPage *openWithdraws(int width = 1280)
+    WithdrawManagementPage *openWithdraws(int width = 1280, const api::DefaultApi *through = nullptr)
     {
-        return show(new WithdrawManagementPage(api(), nullptr, m_state), width);
+        return show(new WithdrawManagementPage(through ? *through : api(), nullptr, m_state), width);
     }
-    RechargeManagementPage *openRecharges(int width = 1280)
+    RechargeManagementPage *openRecharges(int width = 1280, const api::DefaultApi *through = nullptr)
     {
-        return show(new RechargeManagementPage(api(), nullptr, m_state), width);
+        return show(new RechargeManagementPage(through ? *through : api(), nullptr, m_state), width);
     }
     TransactionManagementPage *openTransactions(std::optional<qint64> userId = std::nullopt, int width = 1280)
     {
@@ -669,6 +671,55 @@ private Q_SLOTS:
         QTRY_COMPARE(m_presenter.successes.size(), 1);
         QTRY_COMPARE(requestsTo(search).size(), 2);
         QTRY_VERIFY(!m_state->isLoading());
+    }
+
+    // Behind a proxy that closes the connection once the server acted: the action may have been done, so the page
+    // says so (never "could not reach the server"), closes the dialog and shows the row as the server now has it;
+    // nothing went out twice and no second confirm meets a request already done.
+    void aMoneyFlowActionWhoseAnswerIsLostReloads_data() { aRefusedMoneyFlowActionKeepsItsDialog_data(); }
+    void aMoneyFlowActionWhoseAnswerIsLostReloads()
+    {
+        QFETCH(QString, button);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, search);
+        QFETCH(bool, hash);
+        porlu::test::FaultProxy proxy(u"127.0.0.1"_qs, m_h.server.port());
+        QVERIFY(proxy.listen());
+        proxy.closeAfterForwarding({"POST"});
+        proxy.closeOnlyFor(path);
+        api::ApiClient proxied(proxy.baseUrl());
+        proxied.defaultHeaderMap() = api::ApiClient::defaultApiClient().defaultHeaderMap();
+        const api::DefaultApi through(proxied);
+        const bool withdraw = path.startsWith("/withdraws");
+        QWidget *page = withdraw ? static_cast<QWidget *>(openWithdraws(1280, &through))
+                                 : static_cast<QWidget *>(openRecharges(1280, &through));
+        QTRY_VERIFY(adminMoneyFlowsChild(page, button));
+        QTRY_VERIFY(!m_state->isLoading());
+        const QByteArray done = button.contains(u"Complete"_qs) ? "COMPLETED" : "FAILED";
+        m_h.server.onJson("POST", path, withdraw ? withdrawJson("WA1", done) : rechargeJson("RA1", done));
+        adminMoneyFlowsClick(adminMoneyFlowsChild(page, button));
+        const QString name = hash ? u"moneyFlowHashDialog"_qs : u"adminReasonDialog"_qs;
+        QTRY_VERIFY(dialogNamed(name));
+        auto *dialog = dialogNamed<AdminDialogFrame>(name);
+        QPointer<AdminDialogFrame> open(dialog);
+        if (hash)
+            QTest::keyClicks(static_cast<MoneyFlowHashDialog *>(dialog)->hashField(), QString::fromLatin1(kMoneyHash));
+        else
+            static_cast<AdminReasonDialog *>(dialog)->editor()->setPlainText(u"The address is wrong"_qs);
+        // The server acted: its list now has the row done.
+        m_h.server.onJson("POST", search,
+                          withdraw ? moneyPage({withdrawJson("WA1", done), withdrawJson("WA2", "COMPLETED")}, 25)
+                                   : moneyPage({rechargeJson("RA1", done)}, 25));
+        adminMoneyFlowsClick(dialog->confirmButton());
+        QTRY_COMPARE(proxy.closedConnections(), 1);
+        const auto &l = porlu::l10n::catalogue();
+        QTRY_COMPARE(m_presenter.errors, QStringList{l.failureWriteMayHaveBeenDone()});
+        QTRY_VERIFY(!open || !open->isVisible());
+        QTRY_COMPARE(requestsTo(search).size(), 2);
+        QTRY_VERIFY(!m_state->isLoading());
+        QTRY_VERIFY(!adminMoneyFlowsChild(page, button));
+        QCOMPARE(requestsTo(path).size(), 1);
+        QVERIFY(m_presenter.successes.isEmpty());
     }
 
     void aLateAnswerAfterANewerOneIsDropped()

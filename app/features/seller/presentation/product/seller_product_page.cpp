@@ -347,6 +347,9 @@ QString SellerProductPage::saveErrorText(const std::exception_ptr &failure, bool
     const QString imageText = ProductImageMessages::userMessageFor(failure, QString(), &l10n);
     if (!imageText.isEmpty())
         return imageText;
+    // The server may have saved it: said so, and the form keeps what was typed (a reload would drop it).
+    if (writeMayHaveBeenDone(failure))
+        return describeWriteFailure(failure, isEditMode ? l10n.productUpdateFailed() : l10n.productAddFailed());
     return ErrorDisplayHelper::getErrorMessage(failure,
                                                isEditMode ? l10n.productUpdateFailed() : l10n.productAddFailed());
 }

@@ -63,28 +63,14 @@ api::ChatMessageQueryParam chatPageQuery(const QString &sessionId, int page)
     return query;
 }
 
-// The factory's services live until the program resets them, so this outlives the view that started it.
-QCoro::Task<> chatMarkReadOnClose(core::ChatSseService *sse, QString sessionId, qint64 messageId)
-{
-    auto marked = co_await core::attempt(sse->markSessionRead(sessionId, messageId));
-    if (!marked)
-        core::LoggerConfig::getLogger(u"ChatView"_qs)
-            .warning(u"Failed to mark session as read on dispose: "_qs + marked.describeForLog());
-}
-
-// The typing calls outlive the view: the factory's service stays until the program resets it.
+// The typing calls outlive the view: the factory's service stays until the program resets it. A failure ends where
+// the notice was sent (the typing debouncer sends it in the background).
 QCoro::Task<> chatSendTyping(core::ChatSseService *sse, qint64 receiverId, bool start)
 {
-    core::Outcome<void> sent;
     if (start)
-        sent = co_await core::attempt(sse->startTyping(receiverId));
+        co_await sse->startTyping(receiverId);
     else
-        sent = co_await core::attempt(sse->stopTyping(receiverId));
-    if (!sent) {
-        core::LoggerConfig::getLogger(u"ChatView"_qs)
-            .warning((start ? u"Failed to start typing: "_qs : u"Failed to stop typing: "_qs) + sent.describeForLog());
-        sent.rethrowIfFailed();
-    }
+        co_await sse->stopTyping(receiverId);
 }
 
 constexpr int kChatNoticeShortMs = 2000;
@@ -140,7 +126,7 @@ ChatView::ChatView(ChatViewServices services, ChatViewOptions options, QWidget *
     if (m_options.sessionId && m_services.unread)
         m_services.unread->setCurrentActiveSession(m_options.sessionId);
     if (m_services.unread && !m_services.unread->isInitialized())
-        core::startDetached(m_services.unread->forceInitialize(), u"ChatView.initializeUnread"_qs);
+        core::sendInBackground(m_services.unread->forceInitialize(), u"Unread counts refresh"_qs);
     if (m_options.initialSession) {
         m_session = m_options.initialSession;
         if (m_session->currentUser)
@@ -229,7 +215,8 @@ ChatView::~ChatView()
         highest = qMax(highest, message.id);
     if (m_session->userReadMessageId.value_or(0) >= highest)
         return;
-    core::startDetached(chatMarkReadOnClose(m_sse, m_session->id, highest), u"ChatView.markReadOnClose"_qs);
+    // The factory's services live until the program resets them, so the mark outlives the view that sent it.
+    core::sendInBackground(m_sse->markSessionRead(m_session->id, highest), u"Read mark on close"_qs);
     // Everything shown is read now: the badges must not keep what arrived while the view was open.
     if (m_services.unread)
         m_services.unread->setSessionUnreadCount(m_session->id, 0);
@@ -467,7 +454,7 @@ QCoro::Task<> ChatView::markSessionAsRead()
         co_return;
     auto marked = co_await m_open.guard(core::attempt(m_sse->markSessionRead(m_session->id, highest)));
     if (!marked) {
-        m_log.warning(u"Failed to mark session as read: "_qs + marked.describeForLog());
+        m_log.warning(u"Failed to mark session as read: "_qs + marked.describeForLog().firstLine());
         co_return;
     }
     m_session->userReadMessageId = highest;
@@ -728,7 +715,11 @@ QCoro::Task<bool> ChatView::checkConnectionBeforeSend(bool image)
 
 QCoro::Task<std::optional<api::MessageSendResponseDTO>> ChatView::sendMessageWithRetry(api::ChatMessageDTO message)
 {
-    auto sent = co_await m_actions.guard(core::attempt(m_services.api.sendMessage(std::move(message))));
+    // The same text to the same person after a lost answer is the same message: it carries the first attempt's key.
+    const QByteArray action = QByteArray::number(message.receiverId) + '\n' + message.content.toUtf8();
+    const api::ChatApi sender = m_services.api.withHeaders(m_sendKey.headersFor(action));
+    auto sent = co_await m_actions.guard(core::attempt(sender.sendMessage(std::move(message))));
+    m_sendKey.attemptEnded(sent.failure());
     if (sent)
         co_return *sent;
     m_log.warning(u"發送訊息失敗，嘗試解析錯誤響應: "_qs + sent.describeForLog());
@@ -824,9 +815,12 @@ QCoro::Task<> ChatView::sendMessage()
         m_log.warning(u"Message not sent: "_qs + core::describeFailureForLog(std::current_exception()));
         // The text stays in the field, unsent, and the notice stays with a way to send it again: nothing is sent
         // again unless the user asks (the server may have taken it when no answer came).
+        const std::exception_ptr failure = std::current_exception();
+        // When the message may have been stored, what the server has is read again.
+        if (core::writeMayHaveBeenDone(failure))
+            m_open.launch(refresh(), u"ChatView.refreshAfterLostAnswer"_qs);
         chatPlainNotice(this,
-                        l.sendMessageFailed() + u": "_qs
-                            + core::describeFailure(std::current_exception(), l.pleaseTryAgainLater()),
+                        l.sendMessageFailed() + u": "_qs + core::describeWriteFailure(failure, l.pleaseTryAgainLater()),
                         core::ToastAction{l.retry(), [view = QPointer<ChatView>(this)] {
                                               if (view)
                                                   view->startSending();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/coroutine_scope.h"
+#include "core/async/retry_key.h"
 #include "core/services/call/call_manager.h"
 #include "core/services/sse/global_event_bus.h"
 #include "features/chat/presentation/widgets/chat/chat_message_input_bar.h"
@@ -226,6 +227,7 @@ private:
     core::EventSubscription m_typingStops;
     core::CoroutineScope m_open;    // the opening, refreshes and older pages: a newer opening drops the rest
     core::CoroutineScope m_actions; // the menus, sends, edits and deletes
+    core::RetryKey m_sendKey;       // a send again of a message whose answer was lost is that same message
 };
 
 } // namespace porlu::features::chat
