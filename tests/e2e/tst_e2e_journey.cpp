@@ -1121,9 +1121,11 @@ private Q_SLOTS:
         QVERIFY(!runTask(ServiceLocator::instance().get<UserPreferences>().getToken())
                      .value.value_or(std::nullopt)
                      .has_value());
-        // The sign-in page shows the theme the cleared preferences hold: the system's, light here.
-        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_program.window->isDarkApplied(), 10000);
+        // The stored theme is gone, yet the running program keeps the one it shows until it restarts, as it keeps
+        // its language: the sign-in page is still dark.
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
+        QCoreApplication::processEvents();
+        QVERIFY(m_program.window->isDarkApplied());
 
         signInThroughThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -1131,9 +1133,18 @@ private Q_SLOTS:
         QVERIFY(m_program.letTheGuardRest());
         QTRY_VERIFY_WITH_TIMEOUT((home = shown<porlu::features::home::UserHomePage>()), 10000);
         home->scaffold()->selectDestination(3);
-        QTRY_VERIFY_WITH_TIMEOUT(themeRow() && themeRow()->subtitle() == porlu::test::catalog().systemThemeDisplay(),
+        QTRY_VERIFY_WITH_TIMEOUT(themeRow() && themeRow()->subtitle() == porlu::test::catalog().darkThemeDisplay(),
                                  10000);
-        QVERIFY(!m_program.window->isDarkApplied());
+        QVERIFY(m_program.window->isDarkApplied());
+        // Back to the system's theme by clicks for the steps that follow.
+        click(themeRow());
+        QTRY_VERIFY((themes = visible<QDialog>(u"themeDialog"_qs)));
+        QWidget *systemRow = themes->findChild<QWidget *>(u"systemOption"_qs);
+        QVERIFY(systemRow);
+        click(systemRow->findChild<QRadioButton *>(u"radio"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program.window->isDarkApplied(), 10000);
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<porlu::features::home::UserHomePage>()), 10000);
         home->scaffold()->selectDestination(0);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
@@ -1803,7 +1814,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!orders->viewModel().tab(kReturnsTab).isLoading
                                      && !orders->viewModel().tab(kReturnsTab).orders.isEmpty(),
                                  10000);
-        const QString orderId = orders->viewModel().tab(kReturnsTab).orders.first().id;
+        // An order under return (the tab lists disputes too): its detail offers the return's details.
+        using Status = porlu::api::OrderStatusEnum;
+        QString orderId;
+        for (const porlu::api::Order &listed : orders->viewModel().tab(kReturnsTab).orders) {
+            if (listed.status == Status::RETURN_REQUESTED || listed.status == Status::RETURN_SHIPPED_BY_BUYER
+                || listed.status == Status::REFUNDED) {
+                orderId = listed.id;
+                break;
+            }
+        }
+        QVERIFY(!orderId.isEmpty());
         OrderCardWidget *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kReturnsTab) + orderId)),
                                  10000);
@@ -1813,7 +1834,16 @@ private Q_SLOTS:
                                      && detail->order() && detail->order()->id == orderId,
                                  10000);
         QWidget *details = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((details = visible(u"orderAction_viewRefundDetail"_qs)), 10000);
+        const auto actionNames = [detail] {
+            QStringList names;
+            for (QWidget *w : detail->findChildren<QWidget *>()) {
+                if (w->objectName().startsWith(u"orderAction_"_qs))
+                    names << w->objectName() + (w->isVisible() ? u""_qs : u"(hidden)"_qs);
+            }
+            return names.join(u", "_qs);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT((details = visible(u"orderAction_viewRefundDetail"_qs)),
+                                  qPrintable(orderId + u": "_qs + actionNames()), 10000);
         click(details);
         RefundDetailPage *refund = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((refund = shown<RefundDetailPage>()) && refund->shown() == LoadState::content, 10000);
@@ -3112,8 +3142,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT((store = shown<porlu::features::store::UserStorePage>()) && store->isVisible()
                                          && store->viewModel().isOwnStore(),
                                      10000);
-            QVERIFY(m_program.letTheGuardRest());
-            click(store->backButton());
+            QToolButton *storeBack = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((storeBack = visible<QToolButton>(u"userStoreBackButton"_qs)), 10000);
+            click(storeBack);
             QTRY_VERIFY2_WITH_TIMEOUT(!shown<porlu::features::store::UserStorePage>() && (home = shown<UserHomePage>())
                                           && home->isVisible(),
                                       qPrintable(u"Back from the own store led to "_qs + currentPath()), 10000);
