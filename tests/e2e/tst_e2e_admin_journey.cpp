@@ -313,8 +313,8 @@ private Q_SLOTS:
         openConsoleTab(shell, u"usersEngagement"_qs, u"disputes"_qs);
         QTRY_VERIFY(qobject_cast<DisputeManagementPage *>(shell->tabPage()));
         auto *disputes = qobject_cast<DisputeManagementPage *>(shell->tabPage());
-        QTRY_VERIFY_WITH_TIMEOUT(visible<QToolButton>(u"disputeJudge_DSO20320"_qs), 10000);
-        click(visible<QToolButton>(u"disputeJudge_DSO20320"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QToolButton>(u"disputeJudge_SO20320"_qs), 10000);
+        click(visible<QToolButton>(u"disputeJudge_SO20320"_qs));
         QTRY_VERIFY(visible<QDialog>(u"judgeDisputeDialog"_qs));
         auto *judge = visible<JudgeDisputeDialog>(u"judgeDisputeDialog"_qs);
         click(judge->findChild<QRadioButton *>(u"judgeFault_SELLER_FAULT"_qs));
@@ -323,14 +323,14 @@ private Q_SLOTS:
         click(judge->confirmButton());
         const auto judged = [disputes] {
             for (const porlu::api::Dispute &row : disputes->disputes()) {
-                if (row.id == u"DSO20320"_qs)
+                if (row.id == u"SO20320"_qs)
                     return row.status == porlu::api::DisputeStatusEnum::COMPLETED;
             }
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(judged(), 10000);
-        QTRY_VERIFY(!visible<QToolButton>(u"disputeJudge_DSO20320"_qs));
-        QVERIFY2(m_sandbox.printed(u"dispute DSO20320 judged SELLER_FAULT"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY(!visible<QToolButton>(u"disputeJudge_SO20320"_qs));
+        QVERIFY2(m_sandbox.printed(u"dispute SO20320 judged SELLER_FAULT"_qs), qPrintable(m_sandbox.tail()));
 
         // A pending issue answered leaves the pending list.
         openConsoleTab(shell, u"usersEngagement"_qs, u"customerIssues"_qs);

@@ -1121,9 +1121,11 @@ private Q_SLOTS:
         QVERIFY(!runTask(ServiceLocator::instance().get<UserPreferences>().getToken())
                      .value.value_or(std::nullopt)
                      .has_value());
-        // The sign-in page shows the theme the cleared preferences hold: the system's, light here.
-        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_program.window->isDarkApplied(), 10000);
+        // The stored theme is gone, yet the running program keeps the one it shows until it restarts, as it keeps
+        // its language: the sign-in page is still dark.
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
+        QCoreApplication::processEvents();
+        QVERIFY(m_program.window->isDarkApplied());
 
         signInThroughThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -1131,9 +1133,18 @@ private Q_SLOTS:
         QVERIFY(m_program.letTheGuardRest());
         QTRY_VERIFY_WITH_TIMEOUT((home = shown<porlu::features::home::UserHomePage>()), 10000);
         home->scaffold()->selectDestination(3);
-        QTRY_VERIFY_WITH_TIMEOUT(themeRow() && themeRow()->subtitle() == porlu::test::catalog().systemThemeDisplay(),
+        QTRY_VERIFY_WITH_TIMEOUT(themeRow() && themeRow()->subtitle() == porlu::test::catalog().darkThemeDisplay(),
                                  10000);
-        QVERIFY(!m_program.window->isDarkApplied());
+        QVERIFY(m_program.window->isDarkApplied());
+        // Back to the system's theme by clicks for the steps that follow.
+        click(themeRow());
+        QTRY_VERIFY((themes = visible<QDialog>(u"themeDialog"_qs)));
+        QWidget *systemRow = themes->findChild<QWidget *>(u"systemOption"_qs);
+        QVERIFY(systemRow);
+        click(systemRow->findChild<QRadioButton *>(u"radio"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_program.window->isDarkApplied(), 10000);
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<porlu::features::home::UserHomePage>()), 10000);
         home->scaffold()->selectDestination(0);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
@@ -1772,6 +1783,78 @@ private Q_SLOTS:
         QTest::mouseClick(rating->findChild<QPushButton *>(u"orderRatingSubmitButton"_qs), Qt::LeftButton);
         QVERIFY2(m_sandbox.printed(u"POST /api/reviews/create -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // From the orders tab's returns, an order's detail and its "View return details": the return page's Back leads
+    // to the orders tab on the returns, where the buyer was, not on the pending orders.
+    void buyerComesBackFromTheReturnDetailsToTheTabTheyLeft()
+    {
+        using porlu::features::home::UserHomePage;
+        using porlu::features::orders::OrderCardWidget;
+        using porlu::features::orders::OrdersTabPage;
+        using porlu::features::orders::RefundDetailPage;
+        using porlu::features::orders::UserOrderDetailPage;
+        constexpr int kReturnsTab = 4;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        UserHomePage *home = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<UserHomePage>()) && home->isVisible(), 10000);
+        home->scaffold()->selectDestination(UserHomePage::indexForTab(UnifiedTabType::orders));
+        OrdersTabPage *orders = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        QTest::mouseClick(orders->tabBar(), Qt::LeftButton, {}, orders->tabBar()->tabRect(kReturnsTab).center());
+        QTRY_COMPARE(orders->currentTab(), kReturnsTab);
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->viewModel().tab(kReturnsTab).isLoading
+                                     && !orders->viewModel().tab(kReturnsTab).orders.isEmpty(),
+                                 10000);
+        // An order under return (the tab lists disputes too): its detail offers the return's details.
+        using Status = porlu::api::OrderStatusEnum;
+        QString orderId;
+        for (const porlu::api::Order &listed : orders->viewModel().tab(kReturnsTab).orders) {
+            if (listed.status == Status::RETURN_REQUESTED || listed.status == Status::RETURN_SHIPPED_BY_BUYER
+                || listed.status == Status::REFUNDED) {
+                orderId = listed.id;
+                break;
+            }
+        }
+        QVERIFY(!orderId.isEmpty());
+        OrderCardWidget *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kReturnsTab) + orderId)),
+                                 10000);
+        click(card->findChild<QWidget *>(u"orderCardFrame"_qs));
+        UserOrderDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserOrderDetailPage>()) && detail->shown() == LoadState::content
+                                     && detail->order() && detail->order()->id == orderId,
+                                 10000);
+        QWidget *details = nullptr;
+        const auto actionNames = [detail] {
+            QStringList names;
+            for (QWidget *w : detail->findChildren<QWidget *>()) {
+                if (w->objectName().startsWith(u"orderAction_"_qs))
+                    names << w->objectName() + (w->isVisible() ? u""_qs : u"(hidden)"_qs);
+            }
+            return names.join(u", "_qs);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT((details = visible(u"orderAction_viewRefundDetail"_qs)),
+                                  qPrintable(orderId + u": "_qs + actionNames()), 10000);
+        click(details);
+        RefundDetailPage *refund = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((refund = shown<RefundDetailPage>()) && refund->shown() == LoadState::content, 10000);
+        click(refund->findChild<QWidget *>(u"refundDetailBackToOrdersButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown<RefundDetailPage>() && !shown<UserOrderDetailPage>()
+                                     && (orders = shown<OrdersTabPage>()) && orders->isVisible(),
+                                 10000);
+        QCOMPARE(orders->currentTab(), kReturnsTab);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kReturnsTab) + orderId), 10000);
+        QCOMPARE(router.stack().size(), 1);
+        home->scaffold()->selectDestination(0);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
@@ -3023,6 +3106,55 @@ private Q_SLOTS:
         QVERIFY(!shown<SellerHomePage>());
         QVERIFY2(currentPath().startsWith(u"/home"_qs), qPrintable(currentPath()));
         QCOMPARE(router.stack().size(), 1);
+
+        // One of the seller's own products, its View Store, and the store's Back: the buyer home again, still in
+        // the buyer's role, twice in a row.
+        for (int round = 0; round < 2; ++round) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (feed = shown<ProductListPage>()) && feed->isVisible() && !feed->products().isEmpty(), 10000);
+            porlu::core::UIProductCard *own = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const porlu::api::Product &product : feed->products()) {
+                        if (product.sellerId != 1002)
+                            continue;
+                        auto *candidate = feed->findChild<porlu::core::UIProductCard *>(u"productItem_"_qs
+                                                                                        + QString::number(product.id));
+                        if (candidate && candidate->isVisible()) {
+                            own = candidate;
+                            return true;
+                        }
+                    }
+                    return false;
+                }(),
+                10000);
+            QVERIFY(m_program.letTheGuardRest());
+            QTest::mouseClick(own, Qt::LeftButton, {}, QPoint(own->width() / 2, 20));
+            QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserProductDetailPage>()) && detail->state().product
+                                         && !detail->state().isLoading,
+                                     10000);
+            QCOMPARE(detail->state().product->sellerId, qint64(1002));
+            QWidget *viewStore = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((viewStore = visible(u"productViewStoreButton"_qs)), 10000);
+            QVERIFY(m_program.letTheGuardRest());
+            click(viewStore);
+            porlu::features::store::UserStorePage *store = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((store = shown<porlu::features::store::UserStorePage>()) && store->isVisible()
+                                         && store->viewModel().isOwnStore(),
+                                     10000);
+            QToolButton *storeBack = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((storeBack = visible<QToolButton>(u"userStoreBackButton"_qs)), 10000);
+            click(storeBack);
+            QTRY_VERIFY2_WITH_TIMEOUT(!shown<porlu::features::store::UserStorePage>() && (home = shown<UserHomePage>())
+                                          && home->isVisible(),
+                                      qPrintable(u"Back from the own store led to "_qs + currentPath()), 10000);
+            QVERIFY(!shown<SellerHomePage>());
+            QVERIFY2(currentPath().startsWith(u"/home"_qs), qPrintable(currentPath()));
+            home->scaffold()->selectDestination(UserHomePage::indexForTab(UnifiedTabType::profile));
+            QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+            QCOMPARE(profile->getCurrentRole(), u"user"_qs);
+            home->scaffold()->selectDestination(UserHomePage::indexForTab(UnifiedTabType::product));
+        }
 
         // Back to the seller's role for the steps that follow.
         home->scaffold()->selectDestination(UserHomePage::indexForTab(UnifiedTabType::profile));

@@ -105,6 +105,21 @@ private Q_SLOTS:
         QCOMPARE(admin("GET", u"/api/admin/orders/NOPE"_qs).status, 404);
     }
 
+    // A listed dispute is addressed by its order's id, the same text the order detail and the seller's reply use:
+    // the list shows no id its order's title does not.
+    void aListedDisputeCarriesItsOrdersId()
+    {
+        const Json page = admin("POST", u"/api/admin/disputes/search"_qs, {{"page", 0}, {"size", 10}}).json();
+        const QStringList ids = sandboxAdminOrdersIdsOf(page);
+        QCOMPARE(ids.size(), 3);
+        for (const QString &id : ids) {
+            const SandboxAnswer order = admin("GET", u"/api/admin/orders/"_qs + id);
+            QVERIFY2(order.status == 200, qPrintable(id));
+            QCOMPARE(QString::fromStdString(order.json()["order"].value("id", std::string())), id);
+            QCOMPARE(QString::fromStdString(order.json()["dispute"].value("id", std::string())), id);
+        }
+    }
+
     void disputesPageFromZeroAndCountByStatus()
     {
         const Json page = admin("POST", u"/api/admin/disputes/search"_qs, {{"page", 0}, {"size", 2}}).json();
@@ -115,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(sandboxAdminOrdersIdsOf(rest).size(), 1);
         const Json pending =
             admin("POST", u"/api/admin/disputes/search"_qs, {{"page", 0}, {"size", 10}, {"status", "PENDING"}}).json();
-        QCOMPARE(sandboxAdminOrdersIdsOf(pending), QStringList{u"DSO20320"_qs});
+        QCOMPARE(sandboxAdminOrdersIdsOf(pending), QStringList{u"SO20320"_qs});
         const Json stats = admin("GET", u"/api/admin/disputes/statistics"_qs).json();
         QCOMPARE(stats.value("totalDisputes", -1), 3);
         QCOMPARE(stats["disputesByStatus"].value("PENDING", -1), 1);
@@ -153,10 +168,9 @@ private Q_SLOTS:
         QFETCH(QString, disputeStatus);
         QFETCH(QString, orderStatus);
         QSignalSpy log(&m_session.marketplace(), &porlu::sandbox::SandboxMarketplace::logLine);
-        const SandboxAnswer answer =
-            m_session.call("POST", u"/api/admin/disputes/DSO20320/judge"_qs, decision, m_admin);
+        const SandboxAnswer answer = m_session.call("POST", u"/api/admin/disputes/SO20320/judge"_qs, decision, m_admin);
         QCOMPARE(answer.status, status);
-        const Json detail = admin("GET", u"/api/admin/disputes/DSO20320"_qs).json();
+        const Json detail = admin("GET", u"/api/admin/disputes/SO20320"_qs).json();
         QCOMPARE(QString::fromStdString(detail["dispute"].value("status", std::string())), disputeStatus);
         QCOMPARE(QString::fromStdString(detail["order"].value("status", std::string())), orderStatus);
         QCOMPARE(detail["order"].value("buyerUsername", std::string()), "buyer");
@@ -164,10 +178,10 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(order["order"].value("status", std::string())), orderStatus);
         bool logged = false;
         for (const QList<QVariant> &line : log)
-            logged = logged || line.value(0).toString().contains(u"dispute DSO20320 judged"_qs);
+            logged = logged || line.value(0).toString().contains(u"dispute SO20320 judged"_qs);
         QCOMPARE(logged, status == 200);
         if (status == 200)
-            QCOMPARE(m_session.call("POST", u"/api/admin/disputes/DSO20320/judge"_qs, decision, m_admin).status, 400);
+            QCOMPARE(m_session.call("POST", u"/api/admin/disputes/SO20320/judge"_qs, decision, m_admin).status, 400);
     }
 
     void issuesFollowTheOwnerRule()
@@ -214,7 +228,7 @@ private Q_SLOTS:
         QTest::newRow("order search") << QByteArray("POST") << u"/api/admin/orders/search"_qs;
         QTest::newRow("order") << QByteArray("GET") << u"/api/admin/orders/SO20320"_qs;
         QTest::newRow("statistics") << QByteArray("GET") << u"/api/admin/disputes/statistics"_qs;
-        QTest::newRow("judge") << QByteArray("POST") << u"/api/admin/disputes/DSO20320/judge"_qs;
+        QTest::newRow("judge") << QByteArray("POST") << u"/api/admin/disputes/SO20320/judge"_qs;
     }
     void theBuyerIsRefusedOnAdminPaths()
     {
@@ -222,7 +236,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         const QString buyer = m_session.signIn("buyer");
         QCOMPARE(m_session.call(method, path, R"({"faultType":"SELLER_FAULT"})", buyer).status, 403);
-        QCOMPARE(admin("GET", u"/api/admin/disputes/DSO20320"_qs).json()["dispute"].value("status", std::string()),
+        QCOMPARE(admin("GET", u"/api/admin/disputes/SO20320"_qs).json()["dispute"].value("status", std::string()),
                  "PENDING");
     }
 };

@@ -428,7 +428,7 @@ private Q_SLOTS:
         const SandboxAnswer disputed = m_session.call("POST", u"/api/orders/seller/SO20320"_qs, {}, m_seller);
         const auto dispute = porlu::api::OrderQueryResult::fromJson(disputed.json());
         QVERIFY(dispute && dispute->dispute && dispute->deliveryDetail);
-        QCOMPARE(dispute->dispute->id, u"DSO20320"_qs);
+        QCOMPARE(dispute->dispute->id, u"SO20320"_qs);
         QVERIFY(!dispute->dispute->description.isEmpty());
         QVERIFY(!dispute->dispute->sellerReply);
         const SandboxAnswer purchase = m_session.call("POST", u"/api/orders/seller/SO20321"_qs, {}, m_seller);
@@ -451,7 +451,7 @@ private Q_SLOTS:
                           R"("sellerNote":"Bought and sent"})")
             << int(OrderStatusEnum::PROOF_SUBMITTED);
         QTest::newRow("dispute reply")
-            << u"SO20320"_qs << u"/api/disputes/DSO20320/reply"_qs
+            << u"SO20320"_qs << u"/api/disputes/SO20320/reply"_qs
             << QByteArray(R"({"reply":"The courier tore the bag","sellerImageUrls":["/images/uploads/1.png"]})")
             << int(OrderStatusEnum::DISPUTE_RESPONDED);
         QTest::newRow("return received") << u"SO20322"_qs << u"/api/orders/SO20322/return/confirm-received"_qs
@@ -560,7 +560,7 @@ private Q_SLOTS:
     {
         const QByteArray body =
             R"({"reply":"  Packed twice  ","sellerImageUrls":["/images/uploads/1.png","/images/uploads/1.png"]})";
-        QCOMPARE(m_session.call("POST", u"/api/disputes/DSO20320/reply"_qs, body, m_seller).status, 200);
+        QCOMPARE(m_session.call("POST", u"/api/disputes/SO20320/reply"_qs, body, m_seller).status, 200);
         const auto result = porlu::api::OrderQueryResult::fromJson(
             m_session.call("POST", u"/api/orders/seller/SO20320"_qs, {}, m_seller).json());
         QVERIFY(result && result->dispute);
@@ -589,9 +589,9 @@ private Q_SLOTS:
                                                      << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})") << 400;
         QTest::newRow("proof: no such order") << u"/api/orders/SO99999/delivery-proof/submit"_qs
                                               << QByteArray(R"({"proofType":"OTHER","sellerNote":"n"})") << 404;
-        QTest::newRow("reply: blank") << u"/api/disputes/DSO20320/reply"_qs << QByteArray(R"({"reply":"  "})") << 400;
+        QTest::newRow("reply: blank") << u"/api/disputes/SO20320/reply"_qs << QByteArray(R"({"reply":"  "})") << 400;
         QTest::newRow("reply: six images")
-            << u"/api/disputes/DSO20320/reply"_qs
+            << u"/api/disputes/SO20320/reply"_qs
             << QByteArray(R"({"reply":"r","sellerImageUrls":["1","2","3","4","5","6"]})") << 400;
         QTest::newRow("reply: no such dispute")
             << u"/api/disputes/D1/reply"_qs << QByteArray(R"({"reply":"r"})") << 404;

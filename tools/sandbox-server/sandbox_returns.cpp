@@ -153,7 +153,8 @@ HttpReply SandboxMarketplace::createBuyerDispute(const HttpRequest &request)
         return errorReply(400, "ORDER_STATUS_INVALID", QStringLiteral("Only a rejected return can be disputed"));
     const std::string at = isoTime(now());
     Json dispute = Json::object();
-    dispute["id"] = (QStringLiteral("D") + textOf(*order, "id")).toStdString();
+    // A dispute is addressed by its order's id: the seller's reply goes to the order's, the judgement to the listed.
+    dispute["id"] = (*order)["id"];
     dispute["version"] = 1;
     dispute["orderId"] = (*order)["id"];
     dispute["buyerId"] = claims->userId;

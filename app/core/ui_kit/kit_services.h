@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 class QWidget;
 
@@ -23,6 +24,16 @@ class IProductDetailViews;
 
 // What the kit needs of the feature areas; the area that provides one registers it.
 
+// The guest cart refuses a listing priced only in a currency it does not know: it could name the price in no
+// currency without relabelling it.
+class GuestCartUnknownCurrency : public std::runtime_error
+{
+public:
+    GuestCartUnknownCurrency()
+        : std::runtime_error("The listing's price is in a currency the guest cart does not know")
+    {}
+};
+
 // The signed-out buyer's cart on this device (the cart area).
 class IGuestCartService
 {
@@ -32,7 +43,8 @@ public:
     virtual QCoro::Task<int> getItemCount() = 0;
     // One more unit of the product with the chosen specification (name to value; at most the entry
     // "SKU"): the line of the same product and SKU grows by one, else a new line of one unit at the
-    // product's USDT price. The cart is saved before it completes.
+    // product's USDT price. The cart is saved before it completes. Fails with GuestCartUnknownCurrency, the cart
+    // untouched, for a listing without a USDT price whose currency is outside the known ones.
     virtual QCoro::Task<> addProduct(api::Product product, QMap<QString, QString> selection) = 0;
 };
 

@@ -131,8 +131,14 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Members: the users tab and "/admin/users".
     registerMembersTabs(
         [&locator] {
+            const CurrentUserProvider *user = locator.tryGet<CurrentUserProvider>();
             return UserManagementServices{.members = locator.get<api::AdminMembersApi>(),
-                                          .auth = locator.get<api::AuthApi>()};
+                                          .auth = locator.get<api::AuthApi>(),
+                                          .signedInMemberId = [user]() -> std::optional<qint64> {
+                                              if (!user || !user->value())
+                                                  return std::nullopt;
+                                              return user->value()->id;
+                                          }};
         },
         pages, tabs);
     // The administrators' chat: the messages tab and "/admin/messages".
@@ -143,7 +149,13 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                                         .events = locator.tryGet<SseService>(),
                                         .unread = locator.tryGet<ChatUnreadStateManager>(),
                                         .conversations = locator.tryGet<IChatConversationViews>(),
-                                        .router = &router};
+                                        .router = &router,
+                                        .signedInMemberId = [&locator]() -> std::optional<qint64> {
+                                            const CurrentUserProvider *user = locator.tryGet<CurrentUserProvider>();
+                                            if (!user || !user->value())
+                                                return std::nullopt;
+                                            return user->value()->id;
+                                        }};
         },
         pages, tabs);
     // Receiving cold wallets.

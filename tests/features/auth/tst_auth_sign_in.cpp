@@ -348,6 +348,57 @@ private Q_SLOTS:
         QVERIFY(!m_page->pendingTelegramToken());
     }
 
+    // Escape or the window's button while a code is checked leave the dialog up for the check's outcome; an idle
+    // Escape is a cancel and forgets the pending token.
+    void theTelegramDialogStaysWhileItsCodeIsChecked_data()
+    {
+        QTest::addColumn<bool>("escape"); // else the window's close button
+        QTest::newRow("escape") << true;
+        QTest::newRow("window button") << false;
+    }
+
+    void theTelegramDialogStaysWhileItsCodeIsChecked()
+    {
+        QFETCH(bool, escape);
+        cannedDefaults(QString::fromUtf8(
+            R"([{"type":"TELEGRAM_BOT","available":true,"telegramBot":{"botUsername":"porlu_bot"}}])"));
+        m_server.onJson("POST", "/auth/telegram-bot/generate-login-token",
+                        "{\"success\":true,\"data\":{\"loginToken\":\"lt-2\",\"deepLink\":\"https://t.me/"
+                        "your_bot_username?start=lt-2\"}}");
+        porlu::test::CannedReply refused;
+        refused.status = 400;
+        refused.body = R"({"message":"Wrong code"})";
+        refused.held = true;
+        m_server.on("POST", "/auth/telegram-bot/verify-code", refused);
+        QVERIFY(openPage());
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "telegramBotLoginButtonControl"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->telegramDialog() != nullptr, 3000);
+        QPointer<TelegramVerificationCodeDialog> dialog = m_page->telegramDialog();
+        QTRY_VERIFY(dialog->isVisible());
+        QTest::keyClicks(dialog->codeField(), u"1234"_qs);
+        dialog->confirm();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        if (escape)
+            QTest::keyClick(dialog.data(), Qt::Key_Escape);
+        else
+            dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->isVerifying());
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(dialog && !dialog->isVerifying());
+        QVERIFY(dialog->isVisible());
+        // The refusal shows in the dialog, for another code to be tried.
+        QCOMPARE(dialog->errorText().value_or(u"(none)"_qs), catalog().operationFailed());
+        QVERIFY(m_page->pendingTelegramToken());
+        // Now idle, Escape cancels the flow.
+        QTest::keyClick(dialog.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(!m_page->pendingTelegramToken());
+        QCOMPARE(porlu::test::requestsTo(m_server, "/auth/telegram-bot/verify-code").size(), 1);
+    }
+
     void oauth2RoadFromAuthorizeToDeliveredCallback()
     {
         cannedDefaults(QString::fromUtf8(R"([{"type":"GOOGLE_OAUTH2","available":true}])"));

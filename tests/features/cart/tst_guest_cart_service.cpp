@@ -302,6 +302,39 @@ private Q_SLOTS:
         QCOMPARE(changed.currency, std::optional<QString>(lineCurrency));
     }
 
+    // A listing priced only in a currency outside the known ones is refused, the cart as it was: its line could
+    // name the price in no currency (the record's fallback name, "unknown_default_open_api", is no currency).
+    // With a USDT price beside it the line takes that.
+    void aListingInAnUnknownCurrencyIsRefused()
+    {
+        MemoryKeyValueStore store;
+        GuestCartService cart(store);
+        finished(cart.addProduct(thaiTea(14040).currency(Json("TWD")).record(), std::nullopt));
+        const QStringList before = stored(store);
+        // The record's fallback value: a currency its vocabulary has no name for.
+        porlu::api::Product unknown = thaiTea(14041).record();
+        unknown.currency = porlu::api::ProductCurrencyEnum();
+        QCOMPARE(unknown.currency->value(), porlu::api::ProductCurrencyEnum::unknown_default_open_api);
+        QVERIFY(!unknown.priceUsdt);
+        auto outcome = runTask(cart.addProduct(unknown, std::nullopt));
+        QVERIFY(!outcome.ok());
+        bool refused = false;
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const GuestCartUnknownCurrency &) {
+            refused = true;
+        } catch (...) {
+        }
+        QVERIFY(refused);
+        QCOMPARE(stored(store), before);
+        QVERIFY(!before.join(u'\n').contains(u"unknown_default_open_api"_qs));
+        porlu::api::Product withUsdtPrice = thaiTea(14042).priceUsdt(Json(0.4)).record();
+        withUsdtPrice.currency = porlu::api::ProductCurrencyEnum();
+        const CartItemResponse priced = finished(cart.addProduct(withUsdtPrice, std::nullopt)).last();
+        QCOMPARE(priced.currency, std::optional<QString>(u"USDT"_qs));
+        QVERIFY(!stored(store).join(u'\n').contains(u"unknown_default_open_api"_qs));
+    }
+
     // A line kept in the listing's own currency takes the listing's USDT price: when the server names it, and
     // when the product is added again with one. Lines in USDT and other products stay as they were.
     void aLineInAnotherCurrencyTakesTheUsdtPrice()
@@ -390,8 +423,9 @@ private Q_SLOTS:
     void aChangedQuantityRepricesTheLine()
     {
         MemoryKeyValueStore store(
-            {{kGuestCartServiceKey, storedList({line({{"id", -1}, {"quantity", 1}, {"unitPrice", 0.1}, {"subtotal", 0.1}}),
-                                line({{"id", -2}, {"quantity", 1}})})}});
+            {{kGuestCartServiceKey,
+              storedList({line({{"id", -1}, {"quantity", 1}, {"unitPrice", 0.1}, {"subtotal", 0.1}}),
+                          line({{"id", -2}, {"quantity", 1}})})}});
         GuestCartService cart(store);
         const Items items = finished(cart.updateQuantity(-1, 3));
         // Exact: 0.1 × 3 is 0.3, not 0.30000000000000004.
@@ -579,12 +613,13 @@ private Q_SLOTS:
 
     void defaultsOfALineStoredWithout()
     {
-        MemoryKeyValueStore store({{kGuestCartServiceKey, storedList({line({{"id", -1}, {"unitPrice", 2.5}, {"quantity", 4}}),
-                                                      line({{"id", -2},
-                                                            {"quantity", nullptr},
-                                                            {"unitPrice", nullptr},
-                                                            {"currency", nullptr},
-                                                            {"selectedSpecifications", nullptr}})})}});
+        MemoryKeyValueStore store(
+            {{kGuestCartServiceKey, storedList({line({{"id", -1}, {"unitPrice", 2.5}, {"quantity", 4}}),
+                                                line({{"id", -2},
+                                                      {"quantity", nullptr},
+                                                      {"unitPrice", nullptr},
+                                                      {"currency", nullptr},
+                                                      {"selectedSpecifications", nullptr}})})}});
         GuestCartService cart(store);
         const Items items = finished(cart.getItems());
         QCOMPARE(items.size(), 2);

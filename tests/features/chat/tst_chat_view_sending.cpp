@@ -1184,8 +1184,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!window.findChild<QDialog *>(dialog) || !window.findChild<QDialog *>(dialog)->isVisible());
     }
 
-    // The text preview: whole up to 1 MiB, cut one byte later; a failure is kept like a text; a silent server hits
-    // the limit; an address that is not the web's is never fetched.
+    // The text preview: whole up to 1 MiB, cut one byte later; a failure, however long its page, is kept like a
+    // text; a silent server hits the limit; an address that is not the web's is never fetched.
     void theTextPreview_data()
     {
         QTest::addColumn<QByteArray>("path");
@@ -1197,6 +1197,8 @@ private Q_SLOTS:
         QTest::newRow("one byte over") << QByteArray("/files/b.txt") << 200 << 1024 * 1024 + 1 << false << true;
         QTest::newRow("one long line") << QByteArray("/files/e.txt") << 200 << 1024 * 1024 << false << false;
         QTest::newRow("not found") << QByteArray("/files/c.txt") << 404 << 0 << false << true;
+        // An error page longer than the limit is a failure, not the file's text.
+        QTest::newRow("a long error page") << QByteArray("/files/f.txt") << 502 << 1024 * 1024 + 64 << false << true;
         QTest::newRow("silent") << QByteArray("/files/d.txt") << 200 << 10 << true << true;
     }
     void theTextPreview()
@@ -1240,7 +1242,8 @@ private Q_SLOTS:
             m_h.server.releaseHeldReplies();
         } else if (status != 200) {
             QCOMPARE(stack->currentIndex(), 1);
-            QVERIFY(failure.contains(u"HTTP 404"_qs));
+            QVERIFY2(failure.contains(u"HTTP %1"_qs.arg(status)), qPrintable(failure));
+            QVERIFY(text.isEmpty());
             QVERIFY(failure.contains(address));
         } else {
             QCOMPARE(stack->currentIndex(), 2);

@@ -445,6 +445,8 @@ private Q_SLOTS:
         QTRY_COMPARE(page->shown(), LoadState::content);
     }
 
+    // Reached through the order's detail from the orders tab, Back returns to that very home, on the status tab
+    // the buyer left; opened on its own, it opens the orders tab afresh.
     void backLandsOnTheOrdersTab()
     {
         m_h.server.on("GET", kRefundDetailPageDetail, cannedReply(queryResultOf(OrderWire("O1"))));
@@ -454,10 +456,27 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(m_h.router().stackNames(),
                  (QStringList{u"UserHomeRoute"_qs, u"UserOrderDetailRoute"_qs, u"RefundDetailRoute"_qs}));
+        const quint64 home = m_h.router().stack().first().id;
         auto *back = page->findChild<QToolButton *>(u"refundDetailBackToOrdersButton"_qs);
         QCOMPARE(back->accessibleName(), refundDetailPageL10n().backToOrderList());
         QVERIFY(m_h.letTheGuardRest());
         back->click();
+        QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+        QCOMPARE(m_h.router().stack().first().id, home);
+    }
+
+    void backFromAFirstPageOpensTheOrdersTab()
+    {
+        m_h.server.on("GET", kRefundDetailPageDetail,
+                      cannedReply(queryResultOf(OrderWire("O1").status("RETURN_REQUESTED"))));
+        QVERIFY(m_h.showView(900));
+        QList<PageRouteInfo> only;
+        only.append(RefundDetailRoute(u"O1"_qs));
+        QVERIFY(porlu::test::runTask(m_h.router().replaceAll(only)).ok());
+        RefundDetailPage *page = nullptr;
+        QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()) && page->shown() == LoadState::content);
+        QVERIFY(m_h.letTheGuardRest());
+        page->findChild<QToolButton *>(u"refundDetailBackToOrdersButton"_qs)->click();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         const auto *args = m_h.router().stack().last().data.route.argsAs<UserHomeRouteArgs>();
         QVERIFY(args);

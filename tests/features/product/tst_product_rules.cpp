@@ -38,6 +38,7 @@ std::exception_ptr failureOf(int kind, int code, const QString &text)
     switch (kind) {
     case 0: return std::make_exception_ptr(ProductQuickActionException(text));
     case 1: return std::make_exception_ptr(porlu::api::ApiException(code, text));
+    case 3: return std::make_exception_ptr(porlu::core::GuestCartUnknownCurrency());
     default: return std::make_exception_ptr(std::runtime_error(text.toStdString()));
     }
 }
@@ -205,10 +206,12 @@ private Q_SLOTS:
 
     void messageForError_data()
     {
-        QTest::addColumn<int>("kind"); // 0 refusal, 1 ApiException, 2 any other failure
+        QTest::addColumn<int>("kind"); // 0 refusal, 1 ApiException, 2 any other failure, 3 the guest cart's refusal
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
+        QTest::newRow("the guest cart refuses an unknown currency")
+            << 3 << 0 << QString() << l().guestCartUnknownCurrency();
         QTest::newRow("refusal: out of stock") << 0 << 0 << u"Product is out of stock"_qs << l().quickAddOutOfStock();
         QTest::newRow("refusal: choose first")
             << 0 << 0 << u"Select product specifications first"_qs << l().quickAddSelectSkuFirst();

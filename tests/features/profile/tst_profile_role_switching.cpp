@@ -877,8 +877,10 @@ private Q_SLOTS:
         QCOMPARE(store().getBool(u"passkey_setup_prompt_dismissed_v1"_qs), std::optional<bool>(true));
         QCOMPARE(store().getString(u"passkey_quick_login_account_v1"_qs), std::optional<QString>(u"alice"_qs));
         QVERIFY(protectedStoreIsEmpty());
-        // The sign-in page shows the theme the cleared preferences give.
-        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+        // The stored flags are gone, yet the running program keeps its theme until it restarts, as it keeps its
+        // language: the sign-in page shows the look the user left.
+        QVERIFY(!store().getBool(UserPreferences::kDarkModeKey.toString()));
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
     }
 
     void logoutWithoutSurvivorsLeavesAnEmptyStore()
@@ -943,7 +945,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
-        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+        // The window keeps the theme it shows until the program restarts, as it keeps its language.
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
 
         m_server.onJson("GET", "/auth/me", account(std::nullopt, std::nullopt, false, false, 43, u"bob"_qs));
         QVERIFY(runTask(preferences.setToken(porlu::test::makeJwt(43))).ok());
@@ -952,10 +955,10 @@ private Q_SLOTS:
         QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
         QTRY_VERIFY((m_page = homeProfile()));
         QTRY_COMPARE(shownUsername(), u"bob"_qs);
-        QCOMPARE(themeRowText(), profileRoleSwitchingL().systemThemeDisplay());
-        QVERIFY(display.state().isSystemTheme);
-        QVERIFY(!display.state().isDarkMode);
-        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+        QCOMPARE(themeRowText(), profileRoleSwitchingL().darkThemeDisplay());
+        QVERIFY(!display.state().isSystemTheme);
+        QVERIFY(display.state().isDarkMode);
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::Dark);
     }
 
     void noBuyerSearchAfterSwitchingToTheSellerWorkspace()

@@ -230,6 +230,38 @@ private Q_SLOTS:
         QCOMPARE(described(SellerOrderActionCard::buttonsFor(order, {}, {}, sellerOrderDetailCardsTexts())), buttons);
     }
 
+    // A reply goes to the dispute's own record: without one the card offers none, whoever decides the buttons,
+    // and its hint says why.
+    void noDisputeRecordNoReply_data()
+    {
+        QTest::addColumn<Json>("available");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("by status") << Json::array() << QStringList();
+        QTest::newRow("by the server") << codes({"RESPOND_DISPUTE", "CANCEL_ORDER"})
+                                       << QStringList{u"dangerOutline Cancel Order"_qs};
+    }
+
+    void noDisputeRecordNoReply()
+    {
+        QFETCH(Json, available);
+        QFETCH(QStringList, buttons);
+        const porlu::api::Order order = orderWith("DISPUTE_OPENED", "HOME_DELIVERY");
+        const auto list = sellerOrderDetailCardsActionsOf(available);
+        const auto &texts = sellerOrderDetailCardsTexts();
+        QVERIFY(described(SellerOrderActionCard::buttonsFor(order, list, {}, texts, true))
+                    .contains(u"danger Reply to dispute"_qs));
+        QCOMPARE(described(SellerOrderActionCard::buttonsFor(order, list, {}, texts, false)), buttons);
+        SellerOrderActionCard card(order, {}, list, {}, nullptr, false);
+        QStringList shown;
+        if (card.buttonWrap()) {
+            for (const QPushButton *button : card.buttonWrap()->buttons())
+                shown << button->objectName();
+        }
+        QVERIFY2(!shown.contains(u"sellerOrderActionReplyDispute"_qs), qPrintable(shown.join(u", ")));
+        QVERIFY(card.disputeHint());
+        QCOMPARE(card.disputeHint()->text(), texts.sellerOrderDisputeRecordMissingHint());
+    }
+
     void onlyABlockedListGivesNoButtons()
     {
         const porlu::api::Order order = orderWith("PENDING_SHIPMENT", "HOME_DELIVERY");

@@ -791,20 +791,28 @@ private Q_SLOTS:
         QTRY_COMPARE(m_toasts.shown, QStringList{sellerOrderDetailPageTexts().sellerOrderDisputeResponseSubmitted()});
     }
 
-    void aReplyWithoutADisputeRecordSendsNothing()
+    // Without the dispute's record a reply could only fail: the detail does not offer it and says why.
+    void aDisputeWithoutItsRecordOffersNoReply_data()
     {
-        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("DISPUTE_OPENED"))));
-        QTest::mouseClick(actionButton(u"sellerOrderActionReplyDispute"_qs), Qt::LeftButton);
-        auto *dialog = openDialog<DisputeReplyDialog>();
-        QVERIFY(dialog);
-        sellerOrderDetailPageTypeInto(dialog->replyField(), u"Hello"_qs);
-        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
-        QVERIFY(reloaded(1));
-        QTRY_COMPARE(m_toasts.shown,
-                     QStringList{sellerOrderDetailPageTexts().sellerOrderDisputeResponseSubmitFailed()});
+        QTest::addColumn<Json>("extra");
+        QTest::newRow("no server lists") << Json::object();
+        QTest::newRow("the server offers a reply")
+            << Json{{"availableActions", Json::array({Json{{"code", "RESPOND_DISPUTE"}}})}};
+    }
+
+    void aDisputeWithoutItsRecordOffersNoReply()
+    {
+        QFETCH(Json, extra);
+        QVERIFY(openLoaded(sellerOrderDetailPageDetailOf(orderNamed("DISPUTE_OPENED"), extra)));
+        QVERIFY(m_page->actionCard());
+        QVERIFY(!actionButton(u"sellerOrderActionReplyDispute"_qs));
+        QVERIFY(m_page->actionCard()->disputeHint());
+        QCOMPARE(m_page->actionCard()->disputeHint()->text(),
+                 sellerOrderDetailPageTexts().sellerOrderDisputeRecordMissingHint());
         QVERIFY(crossBarrier());
         for (const porlu::test::RecordedRequest &request : m_h.server.requests())
             QVERIFY2(!request.path.startsWith("/disputes"), request.path.constData());
+        QVERIFY(m_toasts.shown.isEmpty());
     }
 
     void reviewingAReturn_data()

@@ -123,22 +123,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedPath");
         QTest::addColumn<bool>("productsTab");
         QTest::addColumn<bool>("intercepts");
+        QTest::addColumn<bool>("sellerBelow"); // the seller workspace, else the buyer home, below the store
         QTest::newRow("own store, the button")
-            << u"/store/1002"_qs << 1002 << false << false << u"/seller"_qs << false << true;
+            << u"/store/1002"_qs << 1002 << false << false << u"/seller"_qs << false << true << true;
         QTest::newRow("own store, the back action")
-            << u"/store/1002"_qs << 1002 << false << true << u"/seller"_qs << false << true;
+            << u"/store/1002"_qs << 1002 << false << true << u"/seller"_qs << false << true << true;
+        // A seller in the buyer's role visiting the own store goes back as a buyer, never into the workspace.
+        QTest::newRow("own store in the buyer's role, the button pops")
+            << u"/store/1002"_qs << 1002 << false << false << u"/home"_qs << false << true << false;
+        QTest::newRow("own store in the buyer's role from a product, the back action")
+            << u"/store/1002?from=product"_qs << 1002 << false << true << u"/home"_qs << true << true << false;
         QTest::newRow("from the seller workspace, the back action")
-            << u"/store/1002?from=seller"_qs << 1001 << false << true << u"/seller"_qs << false << true;
+            << u"/store/1002?from=seller"_qs << 1001 << false << true << u"/seller"_qs << false << true << false;
         QTest::newRow("from a product, the button")
-            << u"/store/1002?from=product"_qs << 0 << false << false << u"/home"_qs << true << true;
+            << u"/store/1002?from=product"_qs << 0 << false << false << u"/home"_qs << true << true << false;
         QTest::newRow("from a product, the back action")
-            << u"/store/1002?from=product"_qs << 0 << false << true << u"/home"_qs << true << true;
+            << u"/store/1002?from=product"_qs << 0 << false << true << u"/home"_qs << true << true << false;
         QTest::newRow("no origin, the button pops")
-            << u"/store/1002"_qs << 1001 << false << false << u"/home"_qs << false << false;
+            << u"/store/1002"_qs << 1001 << false << false << u"/home"_qs << false << false << false;
         QTest::newRow("no origin, the back action pops")
-            << u"/store/1002"_qs << 0 << false << true << u"/home"_qs << false << false;
+            << u"/store/1002"_qs << 0 << false << true << u"/home"_qs << false << false << false;
         QTest::newRow("no origin, first page: the buyer home")
-            << u"/store/1002"_qs << 0 << true << false << u"/home"_qs << false << false;
+            << u"/store/1002"_qs << 0 << true << false << u"/home"_qs << false << false << false;
     }
     void backFollowsTheOrigin()
     {
@@ -149,7 +155,16 @@ private Q_SLOTS:
         QFETCH(QString, expectedPath);
         QFETCH(bool, productsTab);
         QFETCH(bool, intercepts);
+        QFETCH(bool, sellerBelow);
         QVERIFY(m_pages.setUp(m_server, signedInUser ? std::optional<qint64>(signedInUser) : std::nullopt));
+        if (sellerBelow) {
+            QList<PageRouteInfo> workspace;
+            workspace.append(SellerHomeRoute());
+            QVERIFY(runTask(router().replaceAll(workspace)).ok());
+            QCOMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
+            // The workspace was opened a moment ago; the way back to it is a later click.
+            QVERIFY(m_pages.auth.guardClock.letTheGuardRest());
+        }
         UserStorePage *page = nullptr;
         if (firstPage) {
             QList<PageRouteInfo> only;

@@ -745,6 +745,28 @@ private Q_SLOTS:
         QCOMPARE(count(kWithdraws), 0);
     }
 
+    // With no balance known the amount is not held to one: a twenty-digit amount goes out as the number it is,
+    // past what an integer holds (the server refuses it), without the cast that has no defined result there.
+    void aTwentyDigitAmountGoesOutAsANumber()
+    {
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER"})");
+        QVERIFY(openWithdraw());
+        m_server.onJson("POST", kWithdraws, R"({"message":"Insufficient balance"})", 400);
+        QTest::keyClicks(find<QLineEdit>(u"withdrawAmountField"_qs), u"12345678901234567890"_qs);
+        QCOMPARE(find<QLineEdit>(u"withdrawAmountField"_qs)->text(), u"12345678901234567890"_qs);
+        typeInto(u"withdrawAddressField"_qs, u"TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t"_qs);
+        click(u"withdrawSubmitButton"_qs);
+        QDialog *confirm = dialog(u"withdrawConfirmDialog"_qs);
+        QVERIFY(confirm);
+        press(confirm, u"withdrawConfirmButton"_qs);
+        QTRY_COMPARE(count(kWithdraws), 1);
+        const Json body = lastBody(kWithdraws);
+        QVERIFY2(body["amount"].is_number_float(), body.dump().c_str());
+        QCOMPARE(body["amount"].get<double>(), 12345678901234567890.0);
+        QTRY_VERIFY(!toast().isEmpty());
+        QCOMPARE(m_closed, 0);
+    }
+
     void aPointAloneFailsWithoutARequest()
     {
         QVERIFY(openWithdraw());

@@ -120,6 +120,7 @@ QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerific
     if (verified) {
         if (self->m_actions.onSuccess)
             self->m_actions.onSuccess();
+        self->m_isVerifying = false;
         self->accept();
         co_return;
     }
@@ -134,7 +135,8 @@ QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerific
     if (flowEnded) {
         if (self->m_actions.onError)
             self->m_actions.onError(*flowEnded);
-        self->reject();
+        self->m_isVerifying = false;
+        self->QDialog::reject();
         co_return;
     }
     const LogText text = stripExceptionPrefix(verified.describeForLog());
@@ -153,7 +155,8 @@ QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerific
         if (text.contains(marker)) {
             if (self->m_actions.onError)
                 self->m_actions.onError(message);
-            self->reject();
+            self->m_isVerifying = false;
+            self->QDialog::reject();
             co_return;
         }
     }
@@ -164,11 +167,16 @@ QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerific
 
 void TelegramVerificationCodeDialog::cancel()
 {
+    reject();
+}
+
+void TelegramVerificationCodeDialog::reject()
+{
     if (m_isVerifying)
         return;
     if (m_actions.onCancel)
         m_actions.onCancel();
-    reject();
+    QDialog::reject();
 }
 
 } // namespace porlu::core

@@ -54,6 +54,9 @@ public:
 
     void confirm();
     void cancel();
+    // Escape and the window's close button come here too: while a code is checked the dialog stays, so the
+    // check's outcome has somewhere to show; otherwise it is a cancel.
+    void reject() override;
 
 private:
     static QCoro::Task<> runVerify(QPointer<TelegramVerificationCodeDialog> self, QString code);

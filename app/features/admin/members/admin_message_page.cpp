@@ -315,8 +315,18 @@ void AdminMessagePage::fetchSession(qint64 memberId)
     m_actions.launch(loadUserSession(memberId, false), u"AdminMessagePage.prefetch"_qs);
 }
 
+bool AdminMessagePage::isOwnAccount(qint64 memberId) const
+{
+    if (!m_services.signedInMemberId)
+        return false;
+    const std::optional<qint64> own = m_services.signedInMemberId();
+    return own && *own == memberId;
+}
+
 QCoro::Task<> AdminMessagePage::loadUserSession(qint64 memberId, bool forceReload)
 {
+    if (isOwnAccount(memberId))
+        co_return;
     if (!forceReload && m_sessions.contains(memberId))
         co_return;
     if (m_fetching.contains(memberId))
@@ -630,7 +640,9 @@ void AdminMessagePage::showChatArea()
     // A chosen member whose conversation could not be fetched: the chat area says so rather than asking for a
     // choice already made.
     const bool refused = m_selected && !m_current && m_unfetchable.contains(m_selected->id);
-    const QString placeholder = refused ? sessionFailureText(m_selected->id) : u"選擇一個用戶開始聊天"_qs;
+    QString placeholder = refused ? sessionFailureText(m_selected->id) : u"選擇一個用戶開始聊天"_qs;
+    if (m_selected && isOwnAccount(m_selected->id))
+        placeholder = l10n::catalogue().adminChatOwnAccount();
     if (m_placeholder->text() != placeholder)
         m_placeholder->setText(placeholder);
     std::optional<std::pair<qint64, QString>> wanted;

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,8 @@ struct AdminMessageServices {
     core::ChatUnreadStateManager *unread = nullptr;        // null: no unread badges
     core::IChatConversationViews *conversations = nullptr; // null: the chat area keeps its placeholder
     core::AppRouter *router = nullptr;                     // where the conversation's calls open
+    // The signed-in administrator's own member id, or none while it is not known.
+    std::function<std::optional<qint64>()> signedInMemberId = {};
 };
 
 // The registration range and member status of a search.
@@ -141,6 +144,8 @@ private:
     void completeSelect(const api::AdminMemberResponse &member);
     void finishSelect(const api::AdminMemberResponse &member);
     QString sessionFailureText(qint64 memberId) const;
+    // The signed-in administrator's own row: there is no conversation with oneself to fetch.
+    bool isOwnAccount(qint64 memberId) const;
     void keepSession(qint64 memberId, const api::ChatSession &session);
     void subscribeToRealTimeUpdates();
     Arrangement arrangementFor() const;

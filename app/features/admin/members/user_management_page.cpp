@@ -611,6 +611,8 @@ QCoro::Task<> UserManagementPage::runStatusChange(AdminMemberResponse member)
     const std::optional<QVariant> chosen = co_await m_actions.guard(std::move(dialog));
     if (!chosen || !chosen->isValid() || chosen->toString() == current)
         co_return;
+    if (!co_await m_actions.guard(confirmOwnAccountChange(member, chosen->toString())))
+        co_return;
     const MemberActionResult done = co_await m_state.changeStatus(member.id, chosen->toString());
     if (done.done)
         AppToast::success(this, done.message);
@@ -623,8 +625,32 @@ void UserManagementPage::deleteMember(const AdminMemberResponse &member)
     m_actions.launch(runDelete(member), u"UserManagementPage.delete"_qs);
 }
 
+bool UserManagementPage::isOwnAccount(const AdminMemberResponse &member) const
+{
+    if (!m_services.signedInMemberId)
+        return false;
+    const std::optional<qint64> own = m_services.signedInMemberId();
+    return own && *own == member.id;
+}
+
+QCoro::Task<bool> UserManagementPage::confirmOwnAccountChange(AdminMemberResponse member, QString status)
+{
+    if (!isOwnAccount(member) || status == u"ACTIVE")
+        co_return true;
+    const auto &l = l10n::catalogue();
+    AdminConfirmSettings settings{
+        .context = this,
+        .title = l.ownAccountStatusChangeTitle(),
+        .message = l.ownAccountStatusChangeWarning(statusText(status)),
+        .destructive = true,
+    };
+    co_return co_await showAdminConfirmDialog(std::move(settings));
+}
+
 QCoro::Task<> UserManagementPage::runDelete(AdminMemberResponse member)
 {
+    if (!co_await m_actions.guard(confirmOwnAccountChange(member, u"DELETED"_qs)))
+        co_return;
     const QString message = u"確定要刪除用戶 "_qs + member.username + u"（"_qs + member.email.value_or(QString())
                             + u"）嗎？此操作無法撤銷。"_qs;
     AdminConfirmSettings settings{

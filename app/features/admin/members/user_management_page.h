@@ -30,6 +30,8 @@ enum class NewPasswordSource;
 struct UserManagementServices {
     const api::AdminMembersApi &members;
     const api::AuthApi &auth;
+    // The signed-in administrator's own member id, or none while it is not known.
+    std::function<std::optional<qint64>()> signedInMemberId = {};
 };
 
 // The marketplace's member accounts, one server page at a time: search, create, edit, status, delete (status
@@ -78,6 +80,8 @@ public:
     void onSearch();
     void onClear();
     void changeStatus(const api::AdminMemberResponse &member);
+    // Whether `member` is the account the administrator is signed in with.
+    bool isOwnAccount(const api::AdminMemberResponse &member) const;
     void deleteMember(const api::AdminMemberResponse &member);
     void showUserForm(std::optional<api::AdminMemberResponse> member);
     void resetPassword(const api::AdminMemberResponse &member);
@@ -103,6 +107,8 @@ private:
     void reload();
     QCoro::Task<> runStatusChange(api::AdminMemberResponse member);
     QCoro::Task<> runDelete(api::AdminMemberResponse member);
+    // The warning before the administrator's own account leaves "ACTIVE": true to go on.
+    QCoro::Task<bool> confirmOwnAccountChange(api::AdminMemberResponse member, QString status);
     QCoro::Task<> runUserForm(std::optional<api::AdminMemberResponse> member);
     QCoro::Task<> submitUserForm(std::optional<api::AdminMemberResponse> member, MemberFormValues values);
     QCoro::Task<> runReset(api::AdminMemberResponse member);

@@ -161,8 +161,19 @@ QString AdminOrderDetailDialog::blockedActionText(const api::OrderActionState &a
     const QString label = actionLabel(action);
     QString reason = orderDetailText(action.reasonMessage);
     if (reason.isEmpty())
-        reason = orderDetailText(action.reasonCode);
+        reason = blockedReasonWords(orderDetailText(action.reasonCode));
     return reason.isEmpty() ? label : label + u"："_qs + reason;
+}
+
+QString AdminOrderDetailDialog::blockedReasonWords(const QString &reasonCode)
+{
+    // The codes this console knows read as words; another stays as the server gave it.
+    const auto &l = l10n::catalogue();
+    if (reasonCode == u"NO_PENDING_DISPUTE")
+        return l.adminOrderBlockedNoPendingDispute();
+    if (reasonCode == u"ORDER_FINISHED")
+        return l.adminOrderBlockedOrderFinished();
+    return reasonCode;
 }
 
 QString AdminOrderDetailDialog::deliveryStatusText(const std::optional<api::DeliveryDetailStatusEnum> &status)

@@ -26,8 +26,10 @@ public:
 
     bool isLoading() const { return m_loading; }
     const std::optional<api::OrderQueryResult> &detail() const { return m_detail; }
-    // The blocked action's line: the label, "：" and the reason message, else the reason code.
+    // The blocked action's line: the label, "：" and the reason message, else the reason code (in words where the
+    // code is a known one).
     static QString blockedActionText(const api::OrderActionState &action);
+    static QString blockedReasonWords(const QString &reasonCode);
     static QString actionLabel(const api::OrderActionState &action);
     static QString deliveryStatusText(const std::optional<api::DeliveryDetailStatusEnum> &status);
     void copyToClipboard(const QString &value, const QString &label);

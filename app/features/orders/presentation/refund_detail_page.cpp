@@ -162,8 +162,22 @@ QCoro::Task<> refreshOrder(QPointer<RefundDetailPage> page)
 
 QCoro::Task<> goBack(QPointer<AppRouter> router)
 {
-    if (router)
-        co_await DetailBackNavigation::toBuyerOrders(*router);
+    if (!router)
+        co_return;
+    // Reached from the orders tab through the order's detail: back to that tab as the buyer left it (the status
+    // tab they were on), past the details below; from anywhere else the orders list afresh.
+    const QStringList names = router->stackNames();
+    qsizetype below = names.size() - 2;
+    while (below > 0 && (names.at(below) == UserOrderDetailRoute::name || names.at(below) == RefundDetailRoute::name))
+        --below;
+    const bool ordersBelow = below >= 0 && below < names.size() - 1
+                             && (names.at(below) == UserHomeRoute::name || names.at(below) == OrdersTabRoute::name);
+    if (ordersBelow) {
+        for (qsizetype above = names.size() - 1; above > below; --above)
+            router->pop();
+        co_return;
+    }
+    co_await DetailBackNavigation::toBuyerOrders(*router);
 }
 
 } // namespace

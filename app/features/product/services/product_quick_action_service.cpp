@@ -103,6 +103,8 @@ QString ProductQuickActionService::messageForError(const std::exception_ptr &err
             std::rethrow_exception(error);
     } catch (const ProductQuickActionException &refusal) {
         return localizedQuickActionException(refusal.message(), l);
+    } catch (const core::GuestCartUnknownCurrency &) {
+        return l.guestCartUnknownCurrency();
     } catch (...) {
     }
     const LogText lower = api::describeFailureForLog(error).toLower(); // not shown: read for the kind

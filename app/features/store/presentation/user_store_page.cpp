@@ -351,10 +351,21 @@ void UserStorePage::updateBackInterception()
     }
 }
 
+bool UserStorePage::openedFromSellerWorkspace() const
+{
+    for (const core::AppRouter::StackEntry &entry : m_router.stack()) {
+        if (entry.data.path == u"/seller" || entry.data.path.startsWith(u"/seller/"))
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<> UserStorePage::handleBackNavigation()
 {
     QPointer<core::AppRouter> router(&m_router);
-    if (m_origin == u"seller" || m_vm->isOwnStore()) {
+    // A seller who switched to the buyer's role and visits the own store goes back as a buyer: Back never
+    // changes the role the user chose.
+    if (m_origin == u"seller" || (m_vm->isOwnStore() && openedFromSellerWorkspace())) {
         co_await router->replacePath(u"/seller"_qs);
         co_return;
     }

@@ -86,6 +86,8 @@ public:
     UserStoreViewModel &viewModel() const { return *m_vm; }
     // Whether the program's back action runs the page's own back rules instead of a plain pop.
     bool interceptsBack() const;
+    // Whether the seller workspace lies below this page: the own store leads back there only from inside it.
+    bool openedFromSellerWorkspace() const;
     const QSet<qint64> &quickAddingIds() const { return m_quickAddingProductIds; }
 
     QWidget *currentView() const { return m_view; }

@@ -7,6 +7,7 @@
 #include "api_barrier.h"
 #include "sse_test_support.h"
 
+#include "app_localizations.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/admin_query_fields.h"
 #include "features/admin/framework/admin_query_form_bar.h"
@@ -116,6 +117,7 @@ class AdminChatPageTest : public QObject
     porlu::test::TestStream m_stream;
     std::unique_ptr<AdminMessagePage> m_page;
     core::ManualKitClock m_toastClock;
+    std::optional<qint64> m_signedIn;
 
     AdminMessageServices services(bool withConversations = false)
     {
@@ -126,6 +128,7 @@ class AdminChatPageTest : public QObject
             .unread = &m_h.locator().get<core::ChatUnreadStateManager>(),
             .conversations = withConversations ? m_h.locator().tryGet<core::IChatConversationViews>() : nullptr,
             .router = &m_h.router(),
+            .signedInMemberId = [this] { return m_signedIn; },
         };
     }
     AdminMessagePage *open(int width = 1280, bool withConversations = false)
@@ -201,6 +204,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_h.start());
         core::ErrorDisplayHelper::clearRecentMessages();
+        m_signedIn.reset();
     }
     void cleanup()
     {
@@ -561,6 +565,31 @@ private Q_SLOTS:
         adminChatPageClick(m_page->listView()->row(2));
         QTRY_VERIFY(m_page->currentSession());
         QCOMPARE(m_page->chatPlaceholder()->text(), choose);
+    }
+
+    // Known as the signed-in administrator's own, the row asks the server for no conversation with oneself and,
+    // chosen, says in the user's words that there is none: never the server's refusal.
+    void theOwnRowFetchesNothingAndSaysWhy()
+    {
+        m_signedIn = kAdmin;
+        m_h.server.onJson("POST", "/admin/members/search",
+                          chatMemberPage({chatMemberJson(kAdmin, "admin", 3), chatMemberJson(2, "chen", 2)}));
+        m_h.server.onJson("GET", receiverPath(kAdmin),
+                          R"({"code":"NOT_FOUND","message":"No account 1004 to write to"})", 404);
+        m_h.server.onJson("GET", receiverPath(2), chatSessionFor(2, 1));
+        open();
+        QTRY_VERIFY(m_page->listView()->row(kAdmin));
+        QTRY_COMPARE(fetchesOf(2), 1);
+        adminChatPageClick(m_page->listView()->row(kAdmin));
+        QTRY_VERIFY(m_page->selectedMember() && m_page->selectedMember()->id == kAdmin);
+        QVERIFY(!m_page->currentSession());
+        QTRY_COMPARE(m_page->chatPlaceholder()->text(), l10n::catalogue().adminChatOwnAccount());
+        QVERIFY(m_page->chatPlaceholder()->isVisible());
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        QCOMPARE(fetchesOf(kAdmin), 0);
+        QVERIFY(!core::AppToast::current(m_page.get()));
+        adminChatPageClick(m_page->listView()->row(2));
+        QTRY_VERIFY(m_page->currentSession());
     }
 
     void aSelectionWaitsForItsPrefetch()

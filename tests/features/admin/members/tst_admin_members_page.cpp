@@ -95,10 +95,12 @@ class AdminMembersPageTest : public QObject
     std::unique_ptr<UserManagementPage> m_page;
     std::shared_ptr<AdminPageState> m_state;
     QList<qint64> m_handedOver;
+    std::optional<qint64> m_signedIn;
 
     UserManagementServices services()
     {
-        return {m_h.locator().get<api::AdminMembersApi>(), m_h.locator().get<api::AuthApi>()};
+        return {m_h.locator().get<api::AdminMembersApi>(), m_h.locator().get<api::AuthApi>(),
+                [this] { return m_signedIn; }};
     }
     UserManagementPage *open(int width = 1280, bool withHandOver = true)
     {
@@ -170,6 +172,7 @@ private Q_SLOTS:
         QVERIFY(m_h.start());
         m_state = std::make_shared<AdminPageState>();
         m_handedOver.clear();
+        m_signedIn.reset();
         m_h.server.onJson("POST", "/admin/members/search",
                           memberPage({memberJson(7, "seller4"), memberJson(3, "buyer", "SUSPENDED")}, 25));
         m_h.server.onJson("POST", "/admin/members/7/status", memberJson(7, "seller4"));
@@ -474,6 +477,76 @@ private Q_SLOTS:
         QCOMPARE(QUrlQuery(requestsTo("/admin/members/7/status").first().query).queryItemValue(u"newStatus"_qs),
                  u"DELETED"_qs);
         QTRY_COMPARE(adminMembersPageToastText(page), u"用戶已刪除"_qs);
+    }
+
+    // Taking the signed-in administrator's own account out of "ACTIVE" warns first; no request before a yes.
+    void theOwnAccountWarnsBeforeItGoes_data()
+    {
+        QTest::addColumn<qint64>("signedIn");
+        QTest::addColumn<QString>("status"); // "DELETED": the delete action, else the status dialog's choice
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("own account banned, kept") << qint64(7) << u"BANNED"_qs << true << false;
+        QTest::newRow("own account banned, confirmed") << qint64(7) << u"BANNED"_qs << true << true;
+        QTest::newRow("own account disabled, confirmed") << qint64(7) << u"INACTIVE"_qs << true << true;
+        QTest::newRow("own account deleted, kept") << qint64(7) << u"DELETED"_qs << true << false;
+        QTest::newRow("own account deleted, confirmed") << qint64(7) << u"DELETED"_qs << true << true;
+        QTest::newRow("another account banned") << qint64(3) << u"BANNED"_qs << false << true;
+        QTest::newRow("another account deleted") << qint64(3) << u"DELETED"_qs << false << true;
+    }
+    void theOwnAccountWarnsBeforeItGoes()
+    {
+        QFETCH(qint64, signedIn);
+        QFETCH(QString, status);
+        QFETCH(bool, warned);
+        QFETCH(bool, goOn);
+        m_signedIn = signedIn;
+        UserManagementPage *page = open();
+        QTRY_COMPARE(page->rows().size(), 2);
+        const bool deleting = status == u"DELETED";
+        if (deleting) {
+            pressRowAction(u"delete"_qs, 7);
+        } else {
+            QTRY_VERIFY(adminMembersPageChild(page, u"memberStatusEdit_7"_qs));
+            adminMembersPageClick(adminMembersPageChild(page, u"memberStatusEdit_7"_qs));
+            AdminChoiceDialog *choice = nullptr;
+            QTRY_VERIFY((choice = shownDialog<AdminChoiceDialog>(u"adminChoiceDialog"_qs)));
+            choice->choiceButton(int(UserManagementPage::statusWires().indexOf(status)))->click();
+            adminMembersPageClick(choice->confirmButton());
+        }
+        const QString warning = l10n::catalogue().ownAccountStatusChangeWarning(UserManagementPage::statusText(status));
+        const QString deleteQuestion = u"確定要刪除用戶 seller4（seller4@example.com）嗎？此操作無法撤銷。"_qs;
+        const auto confirmShowing = [this](const QString &message) -> AdminConfirmDialog * {
+            for (AdminConfirmDialog *dialog : m_page->findChildren<AdminConfirmDialog *>()) {
+                if (dialog->isVisible() && dialog->messageLabel()->text() == message)
+                    return dialog;
+            }
+            return nullptr;
+        };
+        if (warned) {
+            AdminConfirmDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = confirmShowing(warning)));
+            QCOMPARE(dialog->titleLabel()->text(), l10n::catalogue().ownAccountStatusChangeTitle());
+            QVERIFY(requestsTo("/admin/members/7/status").isEmpty());
+            adminMembersPageClick(goOn ? dialog->confirmButton() : dialog->cancelButton());
+        }
+        if (deleting && goOn) {
+            AdminConfirmDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = confirmShowing(deleteQuestion)));
+            adminMembersPageClick(dialog->confirmButton());
+        }
+        if (!goOn) {
+            QTRY_VERIFY(!confirmShowing(warning));
+            QTest::qWait(0);
+            QVERIFY(!confirmShowing(deleteQuestion));
+            QVERIFY(requestsTo("/admin/members/7/status").isEmpty());
+            return;
+        }
+        QTRY_COMPARE(requestsTo("/admin/members/7/status").size(), 1);
+        QCOMPARE(QUrlQuery(requestsTo("/admin/members/7/status").first().query).queryItemValue(u"newStatus"_qs),
+                 status);
+        if (!warned)
+            QVERIFY(!confirmShowing(warning));
     }
 
     void createAndEditForms_data()

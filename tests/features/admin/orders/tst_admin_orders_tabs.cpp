@@ -413,6 +413,16 @@ private Q_SLOTS:
                            {"deliveryDetail", deliveryJson("DELIVERING").with({{"verifyCode", "4321"}})}})
             << true << true << QStringList{u"Ship：Not paid yet"_qs, u"Ship：NOT_PAID"_qs, u"Ship"_qs}
             << QStringList{u"CONFIRM_RECEIVED"_qs, u"Admin cancel order"_qs} << u"12.5 USDT"_qs;
+        // A reason code the console knows reads as words, never as the code; an unknown one stays as given.
+        QTest::newRow("known reason codes in words")
+            << test::wire({{"order", order},
+                           {"blockedActions",
+                            {{{"code", "ADMIN_JUDGE_DISPUTE"}, {"reasonCode", "NO_PENDING_DISPUTE"}},
+                             {{"code", "ADMIN_CANCEL_ORDER"}, {"reasonCode", " ORDER_FINISHED "}}}}})
+            << true << false
+            << QStringList{u"Judge dispute：No dispute is waiting for a decision"_qs,
+                           u"Admin cancel order：The order is already settled"_qs}
+            << QStringList() << u"100 USDT"_qs;
     }
     void orderDetailShowsItsSections()
     {

@@ -265,8 +265,7 @@ CartItemResponse GuestCartService::cartItemFromProduct(const api::Product &produ
     // The listing's price as it stands: its USDT price, else its price in its own currency (a TWD price
     // stays TWD, never a USDT amount).
     item.unitPrice = core::ProductPriceHelper::getUsdtPrice(product);
-    const QString currency = core::listingPriceCurrency(product);
-    item.currency = currency.isEmpty() ? product.currency->wireText() : currency;
+    item.currency = core::listingPriceCurrency(product);
     item.subtotal = item.unitPrice;
     item.totalPrice = item.unitPrice;
     item.sellerId = product.sellerId;
@@ -308,6 +307,9 @@ CartItemResponse GuestCartService::copyCartItem(const CartItemResponse &item, qi
 QCoro::Task<QList<CartItemResponse>> GuestCartService::addProduct(api::Product product,
                                                                   std::optional<core::ProductSelection> selection)
 {
+    // Without a USDT price and with a currency outside the known ones the line could only be relabelled.
+    if (core::listingPriceCurrency(product).isEmpty())
+        throw core::GuestCartUnknownCurrency();
     const ChangeTurn turn(*this);
     co_await turn.ready();
     const QString sku = skuStringFor(product, selection);

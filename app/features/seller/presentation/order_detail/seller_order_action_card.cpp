@@ -245,7 +245,8 @@ void SellerBlockedActionList::paintEvent(QPaintEvent *)
 
 SellerOrderActionCard::SellerOrderActionCard(api::Order order, SellerOrderActionCallbacks callbacks,
                                              QList<api::OrderActionState> availableActions,
-                                             QList<api::OrderActionState> blockedActions, QWidget *parent)
+                                             QList<api::OrderActionState> blockedActions, QWidget *parent,
+                                             bool disputeOnRecord)
     : FrontstageCard(nullptr, parent)
     , m_order(std::move(order))
     , m_callbacks(std::move(callbacks))
@@ -254,7 +255,7 @@ SellerOrderActionCard::SellerOrderActionCard(api::Order order, SellerOrderAction
     setPadding(QMargins(16, 16, 16, 16));
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(parent);
-    m_specs = buttonsFor(m_order, availableActions, blockedActions, l10n);
+    m_specs = buttonsFor(m_order, availableActions, blockedActions, l10n, disputeOnRecord);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -273,8 +274,9 @@ SellerOrderActionCard::SellerOrderActionCard(api::Order order, SellerOrderAction
         column->addWidget(m_wrap);
     }
     if (shouldShowDisputeHint(m_order, availableActions)) {
-        m_disputeHint = actionCardHint(l10n.sellerOrderDisputeActionHint(), scheme.error, parent,
-                                       u"sellerOrderDisputeActionHint"_qs);
+        m_disputeHint = actionCardHint(disputeOnRecord ? l10n.sellerOrderDisputeActionHint()
+                                                       : l10n.sellerOrderDisputeRecordMissingHint(),
+                                       scheme.error, parent, u"sellerOrderDisputeActionHint"_qs);
         column->addSpacing(8);
         column->addWidget(m_disputeHint);
     }
@@ -323,15 +325,22 @@ QList<api::OrderActionState> SellerOrderActionCard::effectiveAvailableActions(
 QList<SellerOrderActionButton> SellerOrderActionCard::buttonsFor(const api::Order &order,
                                                                  const QList<api::OrderActionState> &availableActions,
                                                                  const QList<api::OrderActionState> &blockedActions,
-                                                                 const l10n::AppLocalizations &l10n)
+                                                                 const l10n::AppLocalizations &l10n,
+                                                                 bool disputeOnRecord)
 {
-    if (availableActions.isEmpty() && blockedActions.isEmpty())
-        return legacyButtons(order, l10n);
     QList<SellerOrderActionButton> buttons;
-    for (const api::OrderActionState &action : effectiveAvailableActions(order, availableActions)) {
-        if (std::optional<SellerOrderActionButton> button = serverButton(action, l10n))
-            buttons.append(*button);
+    if (availableActions.isEmpty() && blockedActions.isEmpty()) {
+        buttons = legacyButtons(order, l10n);
+    } else {
+        for (const api::OrderActionState &action : effectiveAvailableActions(order, availableActions)) {
+            if (std::optional<SellerOrderActionButton> button = serverButton(action, l10n))
+                buttons.append(*button);
+        }
     }
+    // A reply is sent to the dispute's own record: without it the button could only fail.
+    if (!disputeOnRecord)
+        buttons.removeIf(
+            [](const SellerOrderActionButton &button) { return button.action == SellerOrderAction::replyDispute; });
     return buttons;
 }
 

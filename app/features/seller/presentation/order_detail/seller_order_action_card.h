@@ -116,9 +116,11 @@ class SellerOrderActionCard : public core::FrontstageCard
     Q_OBJECT
 
 public:
+    // Without the dispute's record (`disputeOnRecord` false) there is nothing to answer: the card offers no
+    // reply and says why.
     SellerOrderActionCard(api::Order order, SellerOrderActionCallbacks callbacks,
                           QList<api::OrderActionState> availableActions, QList<api::OrderActionState> blockedActions,
-                          QWidget *parent = nullptr);
+                          QWidget *parent = nullptr, bool disputeOnRecord = true);
 
     // Whether the detail shows the card at all.
     static bool canShow(const api::Order &order, const QList<api::OrderActionState> &availableActions,
@@ -126,11 +128,12 @@ public:
     // The allowed actions with only the ship action that fits the order's pickup service; none without one.
     static QList<api::OrderActionState> effectiveAvailableActions(const api::Order &order,
                                                                   const QList<api::OrderActionState> &available);
-    // The buttons, from the server's lists or, when both are empty, by status.
+    // The buttons, from the server's lists or, when both are empty, by status; the dispute reply only while the
+    // dispute is on record.
     static QList<SellerOrderActionButton> buttonsFor(const api::Order &order,
                                                      const QList<api::OrderActionState> &availableActions,
                                                      const QList<api::OrderActionState> &blockedActions,
-                                                     const l10n::AppLocalizations &l10n);
+                                                     const l10n::AppLocalizations &l10n, bool disputeOnRecord = true);
     static bool shouldShowDisputeHint(const api::Order &order, const QList<api::OrderActionState> &availableActions);
     static bool shouldShowReturnReceivedHint(const api::Order &order,
                                              const QList<api::OrderActionState> &availableActions);

@@ -478,7 +478,7 @@ QWidget *SellerOrderDetailPage::buildContent()
                 .onConfirmReturnReceived = run(&SellerOrderDetailActions::confirmReturnReceived,
                                                "SellerOrderDetailPage.confirmReturnReceived"),
             },
-            result.availableActions, result.blockedActions, this);
+            result.availableActions, result.blockedActions, this, result.dispute.has_value());
         right << m_actionCard;
     }
 

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -63,11 +64,19 @@ QWidget *withdrawSkeletonCard(const QList<std::pair<qreal, qreal>> &bars, const 
     return card;
 }
 
+// An integral amount travels as an integer (100, not 100.0); one past what an integer holds exactly stays a
+// number, never cast (a cast out of range has no defined result).
+api::Number withdrawWireAmount(double amount)
+{
+    if (std::trunc(amount) == amount && std::fabs(amount) < 9e15)
+        return api::Number(static_cast<qint64>(amount));
+    return api::Number(amount);
+}
+
 QCoro::Task<> sendWithdraw(api::DefaultApi &api, double amount, QString network, QString address)
 {
     api::CreateWithdrawParam param;
-    param.amount = amount == static_cast<double>(static_cast<qint64>(amount)) ? api::Number(static_cast<qint64>(amount))
-                                                                              : api::Number(amount);
+    param.amount = withdrawWireAmount(amount);
     param.currency = network.section(u'-', 0, 0);
     param.protocolEnum = api::CreateWithdrawParamProtocolEnumEnum::fromWireText(network.section(u'-', 1))
                              .value_or(api::CreateWithdrawParamProtocolEnumEnum());

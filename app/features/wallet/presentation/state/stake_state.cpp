@@ -11,6 +11,7 @@
 #include "porlu/api/api/staking_api.h"
 #include "porlu/api/endpoint_support.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace porlu::features::wallet {
@@ -27,7 +28,8 @@ Logger &stakeLogger()
 
 api::Number stakeWireAmount(double amount)
 {
-    if (amount == static_cast<double>(static_cast<qint64>(amount)))
+    // Cast only where an integer holds the amount exactly: out of range the cast has no defined result.
+    if (std::trunc(amount) == amount && std::fabs(amount) < 9e15)
         return api::Number(static_cast<qint64>(amount));
     return api::Number(amount);
 }

@@ -276,13 +276,14 @@ void ChatTextFileContent::load(const QString &address)
         reply->deleteLater();
         Value value{false, QString(), std::nullopt};
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (*truncated) {
+        // The status first: a long error page cut at the limit is still no file.
+        if (status != 0 && status != 200) {
+            value.failure = u"HTTP %1: %2"_qs.arg(status).arg(address);
+        } else if (*truncated) {
             QStringDecoder decode(QStringDecoder::Utf8);
             value.text = decode(body->left(kMaxBytes)) + u"\n\n[truncated, file > 1MB]"_qs;
         } else if (*timedOut) {
             value.failure = u"Request timed out after %1 ms: %2"_qs.arg(timeoutMs).arg(address);
-        } else if (status != 0 && status != 200) {
-            value.failure = u"HTTP %1: %2"_qs.arg(status).arg(address);
         } else if (reply->error() != QNetworkReply::NoError) {
             value.failure = reply->errorString();
         } else {

@@ -255,8 +255,7 @@ QCoro::Task<> ProfileActions::logoutSteps()
         throw std::runtime_error("The preferences could not be cleared");
     if (!co_await services.secureStore.remove(UserPreferences::kPasswordKey.toString()))
         throw std::runtime_error("The remembered password could not be removed");
-    // The sign-in page shows the theme the cleared preferences give.
-    services.preferences.reloadThemeFlags();
+    // The running program keeps its theme, as it keeps its language, until it restarts with the defaults.
 
     if (email && !email->isEmpty())
         co_await services.preferences.saveEmail(*email);
