@@ -524,6 +524,7 @@ private Q_SLOTS:
         source["sourceRegion"] = "TW";
         source["subscriptionAccessNote"] = "Note";
         source["stockAlertThreshold"] = 3;
+        source["minStock"] = 7;
         answerSearch({source});
         m_h.tools.server.onJson("POST", "/products/create", sellerProductManagementProductJson(sellerProductWire(9)));
         QVERIFY(m_h.openSettled());
@@ -543,11 +544,12 @@ private Q_SLOTS:
         QVERIFY(body["pickupAddress"] == Json("To be set"));
         QVERIFY(body["sourceRegion"] == Json("TW"));
         QVERIFY(body["subscriptionAccessNote"] == Json("Note"));
-        // The copy warns at the original's stock alert.
+        // The copy warns at the original's stock alert and its minimum stock.
         QVERIFY(body["stockAlertThreshold"] == Json(3));
+        QVERIFY(body["minStock"] == Json(7));
         QVERIFY(body["skus"] == Json::array());
         QVERIFY(body["pickupServiceTypes"] == Json::array());
-        for (const char *key : {"tags", "brand", "minStock", "enablePlatformDelivery"})
+        for (const char *key : {"tags", "brand", "enablePlatformDelivery"})
             QVERIFY2(body[key].is_null(), key);
         QVERIFY(!body.contains("status"));
         QCOMPARE(searches().size(), 2);
