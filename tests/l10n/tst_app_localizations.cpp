@@ -337,9 +337,29 @@ constexpr KeptText kTextsKeptAsGiven[] = {
 };
 
 // Given Thai texts that said something else than they meant ("swimming pool" for a pool of bets, "minutes" for
-// a minimum, "buyer's house" for the buyer's home page), mended; the rules below hold them now.
+// a minimum, "buyer's house" for the buyer's home page, "succeeded" after its count, charging a battery for a
+// deposit, shipping for its fee, a role named after its value), or whose lines ran together where the English
+// breaks them, mended; the rules below hold them now.
 constexpr KeptText kMendedThaiTexts[] = {
-    {"adminNavPickupStores", "th", "การจัดการร้านรับสินค้า"},
+    {"adminAiDraftProductTypePhysical", "th", "สินค้าที่จับต้องได้ (PHYSICAL)"},
+    {"adminColdWalletSubmitFailed", "th", "{1} กระเป๋าเงินไม่สำเร็จ:{2}"},
+    {"adminFileBatchUploadComplete", "th", "การอัปโหลดเป็นกลุ่มเสร็จสมบูรณ์: สำเร็จ {1} รายการ ล้มเหลว {2} รายการ"},
+    {"bettingOptionStats", "th", "มีผู้เดิมพัน {1} คน รวม {2}"},
+    {"checkoutPartialOrdersCreated", "th", "สร้างคำสั่งซื้อได้บางส่วน: สำเร็จ {1} รายการ ล้มเหลว {2} รายการ\n{3}"},
+    {"checkoutProxyQuoteTitle", "th", "ใบเสนอราคาฝากซื้อ {1}"},
+    {"confirmSwitchRole", "th", "คุณแน่ใจหรือไม่ว่าต้องการเปลี่ยนไปใช้บทบาท {1}?"},
+    {"deliveryBackendRequiredFields", "th", "{1}\nช่องที่แบ็กเอนด์กำหนดให้กรอก:{2}"},
+    {"demandShippingFee", "th", "ค่าจัดส่ง {1}"},
+    {"depositUsingSuggestedAmount", "th", "ใช้จำนวนเงินที่แนะนำ ${1} เพื่อเติมเงิน..."},
+    {"estimatedArrivalTime", "th", "มาถึงโดยประมาณ {1}"},
+    {"evidenceImageSelectionTrimmed", "th", "อัปโหลดได้สูงสุด 5 ภาพ เลือกรูปภาพไว้ {2} ภาพ"},
+    {"jsTemplateParseResultFailed", "th", "ไม่สามารถแยกวิเคราะห์ผลลัพธ์ JavaScript:{1}\nเนื้อหาที่ส่งคืน:{2}"},
+    {"productImportPartialResult", "th", "นำเข้าเสร็จสมบูรณ์: สำเร็จ {1} รายการ ล้มเหลว {2} รายการ"},
+    {"sellerProductBulkStatusUpdated", "th", "{1} สินค้า {2} รายการเรียบร้อยแล้ว"},
+    {"sellerProductFormPhysicalProduct", "th", "สินค้าที่จับต้องได้ (PHYSICAL)"},
+    {"templateExecutorLogComplete", "th", "[เทมเพลต] การแปลงเสร็จสมบูรณ์: สำเร็จ {1} รายการ ล้มเหลว {2} รายการ"},
+    {"transactionViewDetailSemantics", "th", "ดูรายละเอียดธุรกรรม {1}"},
+    {"adminNavPickupStores", "th", "การจัดการจุดรับสินค้า"},
     {"adminStakeNextSettle", "th", "การสรุปยอดครั้งถัดไป:{1}"},
     {"answerCall", "th", "รับสาย"},
     {"bettingAmountHintMin", "th", "ขั้นต่ำ {1}"},
@@ -351,6 +371,7 @@ constexpr KeptText kMendedThaiTexts[] = {
     {"ratingStars", "th", "ให้ {1} ดาว"},
     {"reviewContentLabel", "th", "เนื้อหารีวิว"},
     {"sellerProductStockLabel", "th", "สต็อก:{1}"},
+    {"shippingFeeAmount", "th", "ค่าจัดส่ง {1}"},
     {"storefrontHomeLineCount", "th", "{1} บรรทัด"},
     {"videoCall", "th", "วิดีโอคอล"},
 };
