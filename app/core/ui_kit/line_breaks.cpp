@@ -50,8 +50,11 @@ const ThaiLineWords &thaiLineWords()
     static const ThaiLineWords words = [] {
         ThaiLineWords read;
         QFile file(QStringLiteral(":/core/ui_kit/thai_line_words.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("the Thai line words are not built into the program");
+        // Built into the library; without it Thai lines still end between the dictionaries' words.
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("Thai line words: %s", qPrintable(file.errorString()));
+            return read;
+        }
         const QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
         read.openers = wordsOf(data, QLatin1StringView("phraseOpeners"));
         read.prefixes = wordsOf(data, QLatin1StringView("boundPrefixes"));
