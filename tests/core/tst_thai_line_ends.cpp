@@ -64,25 +64,29 @@ QList<int> lineEnds(const QString &text, const QStringList &lines)
     return text.mid(at).trimmed().isEmpty() ? ends : QList<int>{};
 }
 
-// What is wrong with a line ending at `at`: inside a listed compound, or between a number and its word.
-QString faultAt(const QString &text, int at)
+// Per place in `text`, what is wrong with a line ending there: inside a listed compound, or between a number and
+// its word; empty where a line may end.
+QStringList faultsOf(const QString &text)
 {
+    QStringList faults(text.size() + 1);
     for (const QString &compound : compounds()) {
         for (qsizetype from = text.indexOf(compound); from >= 0; from = text.indexOf(compound, from + 1)) {
-            if (from < at && at < from + compound.size())
-                return u"inside %1"_qs.arg(compound);
+            for (qsizetype at = from + 1; at < from + compound.size(); ++at)
+                faults[at] = u"inside %1"_qs.arg(compound);
         }
     }
-    int before = at - 1;
-    while (before >= 0 && text[before].isSpace())
-        --before;
-    int after = at;
-    while (after < text.size() && text[after] == u' ')
-        ++after;
-    if (before >= 0 && text[before].isDigit() && after < text.size() && text[after].isLetter()
-        && !text.mid(before + 1, after - before - 1).contains(u'\n'))
-        return u"after the number"_qs;
-    return {};
+    for (int at = 1; at < text.size(); ++at) {
+        int before = at - 1;
+        while (before >= 0 && text[before].isSpace())
+            --before;
+        int after = at;
+        while (after < text.size() && text[after] == u' ')
+            ++after;
+        if (before >= 0 && text[before].isDigit() && after < text.size() && text[after].isLetter()
+            && !text.mid(before + 1, after - before - 1).contains(u'\n'))
+            faults[at] = u"after the number"_qs;
+    }
+    return faults;
 }
 
 // The wrapped lines with " / " between them.
@@ -112,7 +116,7 @@ private Q_SLOTS:
         QVERIFY2(compounds().contains(compound), qPrintable(compound));
     }
 
-    // Every Thai text of the catalogue, its arguments filled with numbers, wrapped at each width from 60 to 240 px:
+    // Every Thai text of the catalogue, its arguments filled with numbers, wrapped from 60 to 240 px every 6 px:
     // the lines are the text's words in order, and none ends inside a listed compound or between a number and
     // the word after it.
     void catalogueWrapsBetweenWords_data()
@@ -137,14 +141,15 @@ private Q_SLOTS:
         const QFont font = labelFont();
         const QFontMetrics metrics(font);
         const int whole = metrics.horizontalAdvance(text);
+        const QStringList faults = faultsOf(text);
         for (int width = 60; width <= 240 && width < whole + 6; width += 6) {
             const QStringList lines = wrapLines(text, metrics, width);
             const QList<int> ends = lineEnds(text, lines);
             QVERIFY2(lines.size() == 1 || !ends.isEmpty(),
                      qPrintable(u"%1 px: not the text's words: %2"_qs.arg(width).arg(shown(lines))));
             for (int at : ends) {
-                const QString fault = faultAt(text, at);
-                QVERIFY2(fault.isEmpty(), qPrintable(u"%1 px: %2, %3"_qs.arg(width).arg(fault, shown(lines))));
+                QVERIFY2(faults[at].isEmpty(),
+                         qPrintable(u"%1 px: %2, %3"_qs.arg(width).arg(faults[at], shown(lines))));
             }
         }
     }
