@@ -1,8 +1,9 @@
-// UI kit performance: the pure grid layout, a virtualised grid of 1,000 product cards while scrolling, and
-// the processor time of five animating skeleton cards. Built only with -DPORLU_BUILD_BENCH=ON.
+// UI kit performance: the pure grid layout, a virtualised grid of 1,000 product cards while scrolling, the
+// processor time of five animating skeleton cards, and a long Thai text wrapped beside Qt's own word wrap of it. Built only with -DPORLU_BUILD_BENCH=ON.
 #include "bench_mode.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/line_breaks.h"
 #include "core/ui_kit/masonry_grid.h"
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/skeleton_loading.h"
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -173,6 +175,60 @@ void BM_FiveSkeletonCardsCpu(benchmark::State &state)
     state.counters["cpu_percent_of_one_core"] = percent;
 }
 BENCHMARK(BM_FiveSkeletonCardsCpu)->Iterations(porlu::bench::iterations(1))->Unit(benchmark::kMillisecond);
+
+// A long Thai text: sentences of the catalogue's kind, with numbers and blanks between phrases.
+QString longThaiText(int sentences)
+{
+    const QString sentence = QStringLiteral(u"การอัปโหลดไฟล์ไม่สำเร็จทั้งหมด กรุณาตรวจสอบที่อยู่กระเป๋าเงินของคุณ "
+                                            u"แล้วลองใหม่ภายหลัง ค่าธรรมเนียมการจัดส่ง 1.90 USDT ต่อคำสั่งซื้อ "
+                                            u"ติดต่อฝ่ายบริการลูกค้าเพื่อขอคืนเงินภายใน 7 วัน ");
+    QString text;
+    for (int i = 0; i < sentences; ++i)
+        text += sentence;
+    return text;
+}
+
+QFont wrapFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(14);
+    return font;
+}
+
+// The kit's wrapping of a long Thai text into lines of 240 px.
+void BM_WrapLongThaiText(benchmark::State &state)
+{
+    const QString text = longThaiText(porlu::bench::sized(40, 4));
+    const QFontMetrics metrics(wrapFont());
+    qsizetype lines = 0;
+    for (auto _ : state)
+        lines = wrapLines(text, metrics, 240).size();
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_WrapLongThaiText)->Iterations(porlu::bench::iterations(20))->Unit(benchmark::kMillisecond);
+
+// The bare baseline: Qt's own word wrap (a QLabel's) of the same text at the same width.
+void BM_QtWrapLongThaiText(benchmark::State &state)
+{
+    const QString text = longThaiText(porlu::bench::sized(40, 4));
+    const QFont font = wrapFont();
+    int lines = 0;
+    for (auto _ : state) {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(240);
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_QtWrapLongThaiText)->Iterations(porlu::bench::iterations(20))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

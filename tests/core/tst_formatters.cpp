@@ -141,7 +141,16 @@ private Q_SLOTS:
         QTest::newRow("en 7 d") << 7 * kDay << en << "2026/03/03";
         QTest::newRow("en-US") << 2 * kMinute << std::optional<QString>(u"en-US"_qs) << "2 minutes ago";
         QTest::newRow("EN_gb") << 2 * kMinute << std::optional<QString>(u"EN_gb"_qs) << "2 minutes ago";
-        QTest::newRow("th") << 2 * kMinute << std::optional<QString>(u"th"_qs) << "2 分鐘前";
+        // A Thai reader gets Thai words; Chinese keeps the given Chinese ones.
+        const std::optional<QString> th(u"th"_qs);
+        QTest::newRow("th just now") << 59 * kSecond << th << u"เมื่อสักครู่"_qs;
+        QTest::newRow("th") << 2 * kMinute << th << u"2 นาทีที่แล้ว"_qs;
+        QTest::newRow("th 30 min") << 30 * kMinute << std::optional<QString>(u"th_TH"_qs) << u"30 นาทีที่แล้ว"_qs;
+        QTest::newRow("th hours") << 5 * kHour + 59 * kMinute << th << u"5 ชั่วโมงที่แล้ว"_qs;
+        QTest::newRow("th yesterday") << 30 * kHour << th << u"1 วันที่แล้ว"_qs;
+        QTest::newRow("th days") << 3 * kDay << th << u"3 วันที่แล้ว"_qs;
+        QTest::newRow("zh") << 30 * kMinute << std::optional<QString>(u"zh"_qs) << u"30 分鐘前"_qs;
+        QTest::newRow("zh_TW") << 30 * kMinute << std::optional<QString>(u"zh_TW"_qs) << u"30 分鐘前"_qs;
         QTest::newRow("th 7 d") << 7 * kDay << std::optional<QString>(u"th"_qs) << "2026/03/03";
         QTest::newRow("eng") << 2 * kMinute << std::optional<QString>(u"eng"_qs) << "2 分鐘前";
         QTest::newRow("empty locale") << 2 * kMinute << std::optional<QString>(QString()) << "2 分鐘前";

@@ -337,9 +337,29 @@ constexpr KeptText kTextsKeptAsGiven[] = {
 };
 
 // Given Thai texts that said something else than they meant ("swimming pool" for a pool of bets, "minutes" for
-// a minimum, "buyer's house" for the buyer's home page), mended; the rules below hold them now.
+// a minimum, "buyer's house" for the buyer's home page, "succeeded" after its count, charging a battery for a
+// deposit, shipping for its fee, a role named after its value), or whose lines ran together where the English
+// breaks them, mended; the rules below hold them now.
 constexpr KeptText kMendedThaiTexts[] = {
-    {"adminNavPickupStores", "th", "การจัดการร้านรับสินค้า"},
+    {"adminAiDraftProductTypePhysical", "th", "สินค้าที่จับต้องได้ (PHYSICAL)"},
+    {"adminColdWalletSubmitFailed", "th", "{1} กระเป๋าเงินไม่สำเร็จ:{2}"},
+    {"adminFileBatchUploadComplete", "th", "การอัปโหลดเป็นกลุ่มเสร็จสมบูรณ์: สำเร็จ {1} รายการ ล้มเหลว {2} รายการ"},
+    {"bettingOptionStats", "th", "มีผู้เดิมพัน {1} คน รวม {2}"},
+    {"checkoutPartialOrdersCreated", "th", "สร้างคำสั่งซื้อได้บางส่วน: สำเร็จ {1} รายการ ล้มเหลว {2} รายการ\n{3}"},
+    {"checkoutProxyQuoteTitle", "th", "ใบเสนอราคาฝากซื้อ {1}"},
+    {"confirmSwitchRole", "th", "คุณแน่ใจหรือไม่ว่าต้องการเปลี่ยนไปใช้บทบาท {1}?"},
+    {"deliveryBackendRequiredFields", "th", "{1}\nช่องที่แบ็กเอนด์กำหนดให้กรอก:{2}"},
+    {"demandShippingFee", "th", "ค่าจัดส่ง {1}"},
+    {"depositUsingSuggestedAmount", "th", "ใช้จำนวนเงินที่แนะนำ ${1} เพื่อเติมเงิน..."},
+    {"estimatedArrivalTime", "th", "มาถึงโดยประมาณ {1}"},
+    {"evidenceImageSelectionTrimmed", "th", "อัปโหลดได้สูงสุด 5 ภาพ เลือกรูปภาพไว้ {2} ภาพ"},
+    {"jsTemplateParseResultFailed", "th", "ไม่สามารถแยกวิเคราะห์ผลลัพธ์ JavaScript:{1}\nเนื้อหาที่ส่งคืน:{2}"},
+    {"productImportPartialResult", "th", "นำเข้าเสร็จสมบูรณ์: สำเร็จ {1} รายการ ล้มเหลว {2} รายการ"},
+    {"sellerProductBulkStatusUpdated", "th", "{1} สินค้า {2} รายการเรียบร้อยแล้ว"},
+    {"sellerProductFormPhysicalProduct", "th", "สินค้าที่จับต้องได้ (PHYSICAL)"},
+    {"templateExecutorLogComplete", "th", "[เทมเพลต] การแปลงเสร็จสมบูรณ์: สำเร็จ {1} รายการ ล้มเหลว {2} รายการ"},
+    {"transactionViewDetailSemantics", "th", "ดูรายละเอียดธุรกรรม {1}"},
+    {"adminNavPickupStores", "th", "การจัดการจุดรับสินค้า"},
     {"adminStakeNextSettle", "th", "การสรุปยอดครั้งถัดไป:{1}"},
     {"answerCall", "th", "รับสาย"},
     {"bettingAmountHintMin", "th", "ขั้นต่ำ {1}"},
@@ -351,8 +371,69 @@ constexpr KeptText kMendedThaiTexts[] = {
     {"ratingStars", "th", "ให้ {1} ดาว"},
     {"reviewContentLabel", "th", "เนื้อหารีวิว"},
     {"sellerProductStockLabel", "th", "สต็อก:{1}"},
+    {"shippingFeeAmount", "th", "ค่าจัดส่ง {1}"},
     {"storefrontHomeLineCount", "th", "{1} บรรทัด"},
     {"videoCall", "th", "วิดีโอคอล"},
+};
+
+// The program's own words a reader would change, as changed: Thai amount beside quantity, the product page's
+// spacing, one name for the demand pool, pickup points, held funds and staking yields; Taiwan error messages,
+// digital and lists; mainland withdrawals applied for and stakes started.
+constexpr KeptText kMendedOwnTexts[] = {
+    {"adminNavInterestRecords", "th", "ประวัติการจ่ายผลตอบแทน"},
+    {"adminPageInterestRecords", "th", "ประวัติผลตอบแทน"},
+    {"adminPagePickupStores", "th", "การจัดการจุดรับสินค้า"},
+    {"amount", "th", "จำนวนเงิน"},
+    {"categoryFilter", "th", "หมวดหมู่ {1}"},
+    {"demandAdminPageTitle", "th", "พิจารณาพูลความต้องการ"},
+    {"demandErrorDatabase", "th", "ขณะนี้พูลความต้องการไม่สามารถดำเนินการนี้ได้ กรุณาลองใหม่ภายหลัง"},
+    {"demandErrorNetwork", "th", "ขณะนี้ไม่สามารถเชื่อมต่อบริการพูลความต้องการได้ กรุณาลองใหม่ภายหลัง"},
+    {"demandErrorServiceUnavailable", "th", "บริการพูลความต้องการยังไม่พร้อมใช้งาน กรุณาลองใหม่ภายหลัง"},
+    {"demandLoginRequired", "th", "กรุณาเข้าสู่ระบบก่อนใช้พูลความต้องการ"},
+    {"interest", "th", "ผลตอบแทน"},
+    {"stakeFlexibleBullets", "th",
+     "• ไม่มีระยะเวลาตายตัว ยกเลิกได้ทุกเมื่อ\n• จ่ายผลตอบแทนทุกวัน\n• รับผลตอบแทนได้เมื่อครบระยะเวลาสเตกและสถานะเป็นกำลังสเตก"},
+    {"stakeFlexibleInfo", "th", "จ่ายผลตอบแทนทุกวัน รับผลตอบแทนได้เมื่อครบระยะเวลาสเตกและสถานะเป็นกำลังสเตก"},
+    {"transactionInterest", "th", "ผลตอบแทน"},
+    {"walletFrozenAmount", "th", "จำนวนเงินที่ถูกระงับ"},
+    {"stakeFormTitle", "zh", "发起质押"},
+    {"withdrawCancelCreateSemantics", "zh", "取消提现"},
+    {"withdrawConfirmCreateSemantics", "zh", "确认提现"},
+    {"withdrawCreateRequestSemantics", "zh", "提交提现申请"},
+    {"backToOrderList", "zh_TW", "返回訂單清單"},
+    {"browseProducts", "zh_TW", "瀏覽商品清單"},
+    {"buyerNextStepOrderCompletedDescription", "zh_TW", "目前無需操作，您可稍後返回訂單清單查看記錄。"},
+    {"cartEmptyDescription", "zh_TW", "您的購物車是空的，返回商品清單挑選商品吧。"},
+    {"closeErrorMessage", "zh_TW", "關閉錯誤訊息"},
+    {"copyErrorMessage", "zh_TW", "複製錯誤訊息"},
+    {"customerIssueStatusSectionSubtitle", "zh_TW", "按目前處理階段切換清單，新問題會先進入待處理。"},
+    {"deliveryAvailableOrderList", "zh_TW", "可接訂單清單"},
+    {"deliveryCurrentTasksHasOrderHint", "zh_TW", "請先完成進行中的配送，再返回可接訂單清單。"},
+    {"deliveryTaskCancelledExceptionRecovery", "zh_TW", "如路線或收益仍顯示異常，請重新整理清單或聯絡客服。"},
+    {"deliveryTaskCancelledNextStep", "zh_TW", "已取消：此配送已無需處理，返回清單查看其他任務。"},
+    {"deliveryTaskDeliveredNextStep", "zh_TW", "已完成：無需操作，返回清單處理下一單配送。"},
+    {"deliveryTaskUnknownExceptionRecovery", "zh_TW", "如重新整理後狀態仍不明確，請返回清單或聯絡客服。"},
+    {"deliveryTaskUnknownNextStep", "zh_TW", "暫無明確的下一步，請重新整理或返回清單確認任務狀態。"},
+    {"mcpToolsCatalogAddressSummary", "zh_TW", "讀取會員地址清單及預設收貨地址。"},
+    {"mcpToolsCatalogCopied", "zh_TW", "MCP 工具清單已複製"},
+    {"mcpToolsCatalogCopyAll", "zh_TW", "複製完整清單"},
+    {"mcpToolsCatalogOrdersSummary", "zh_TW", "查詢會員訂單、訂單詳情及買家訂單清單。"},
+    {"mcpToolsCatalogTitle", "zh_TW", "會員 MCP 工具清單"},
+    {"orderDetailErrorCopied", "zh_TW", "錯誤訊息已複製"},
+    {"orderDetailLoadFailedDescription", "zh_TW", "請稍後再試。如問題持續發生，請複製錯誤訊息並發送給客服。"},
+    {"orderRatingOrderNotFoundDescription", "zh_TW", "未找到可評價的訂單，請返回訂單清單查看其狀態。"},
+    {"productImportNotConfirmed", "zh_TW", "伺服器未確認此商品，請先檢查商品清單再重新匯入。"},
+    {"productNotFoundDescription", "zh_TW", "此商品可能已下架或連結已失效。請返回商品清單重新選擇。"},
+    {"sellerCategoryDefaultTagsElectronics", "zh_TW", "3C,數位,裝置"},
+    {"sellerDashboardAfterSalesDetail", "zh_TW", "在訂單清單中處理退貨、退款或爭議。"},
+    {"sellerOrderNextStepClosedDescription", "zh_TW", "沒有待處理的事項，返回清單處理其他訂單。"},
+    {"sellerProductListView", "zh_TW", "清單檢視"},
+    {"storefrontHomeAiPromptPlatformListExample", "zh_TW", "平台商品清單範例："},
+    {"storefrontHomeAiPromptRuleProductList", "zh_TW", "至少包含一個 <porlu-product-list> 平台商品清單區塊。"},
+    {"storefrontHomeValidationPassed", "zh_TW", "檢查通過：已包含平台商品清單，購買將使用 Porlu 標準流程。"},
+    {"storefrontHomeValidationRequiredProductList", "zh_TW", "自訂商店首頁必須包含平台商品清單區塊，且購買必須使用 Porlu 標準流程。"},
+    {"transactionUnavailableDescription", "zh_TW", "此交易可能已被刪除或暫時無法讀取，請返回交易清單重新查看。"},
+    {"userOrderRefreshOrderList", "zh_TW", "正在重新整理訂單清單"},
 };
 
 const AppLocalizations &catalogue(QStringView localeName)
@@ -458,6 +539,9 @@ private Q_SLOTS:
     void textsKeptAsGiven();
     void mendedThaiTexts_data();
     void mendedThaiTexts();
+    void mendedOwnTexts_data();
+    void mendedOwnTexts();
+    void thaiAmountIsNoQuantity();
     void accessorsPlaceArguments();
     void oneByOneSubstitution();
     void noMissingTexts_data();
@@ -737,6 +821,32 @@ void TestAppLocalizations::mendedThaiTexts()
     QCOMPARE(textOf(u"th", key), text);
     // No longer let off the rules.
     QVERIFY2(isOwnText(QStringLiteral("th"), key), qPrintable(key));
+}
+
+void TestAppLocalizations::mendedOwnTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    for (const KeptText &mended : kMendedOwnTexts)
+        QTest::addRow("%s %s", mended.key, mended.locale)
+            << QString::fromLatin1(mended.key) << QString::fromLatin1(mended.locale) << QString::fromUtf8(mended.text);
+}
+
+void TestAppLocalizations::mendedOwnTexts()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(locale, key), text);
+    QVERIFY2(isOwnText(locale, key), qPrintable(key));
+}
+
+// The seller's cards and ship dialog show both side by side.
+void TestAppLocalizations::thaiAmountIsNoQuantity()
+{
+    QCOMPARE(textOf(u"th", QStringLiteral("amount")), QString::fromUtf8("จำนวนเงิน"));
+    QCOMPARE(textOf(u"th", QStringLiteral("quantity")), QString::fromUtf8("จำนวน"));
 }
 
 void TestAppLocalizations::accessorsPlaceArguments()

@@ -46,6 +46,12 @@ const EnglishCount kEnglishCounts[] = {
     {"adminFileCleanupCompleteWithErrors",
      [](const AppLocalizations &l, int n) { return l.adminFileCleanupCompleteWithErrors(n, n); },
      "Cleanup complete: deleted 1 file, with 1 error", "Cleanup complete: deleted 2 files, with 2 errors"},
+    {"checkoutMergedOrderSummary",
+     [](const AppLocalizations &l, int n) { return l.checkoutMergedOrderSummary(n, n); },
+     "1 item, with 1 order using same-store merged checkout", "2 items, with 2 orders using same-store merged checkout"},
+    // The cart's store header.
+    {"cartGroupItemCount", [](const AppLocalizations &l, int n) { return l.cartGroupItemCount(n); }, "1 item",
+     "2 items"},
 };
 
 } // namespace

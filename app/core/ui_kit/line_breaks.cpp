@@ -1,11 +1,20 @@
 #include "core/ui_kit/line_breaks.h"
 
+#include <QFile>
 #include <QFontMetrics>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextBoundaryFinder>
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
 #include <algorithm>
-#include <array>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace porlu::core {
 
@@ -21,39 +30,107 @@ bool containsThai(QStringView text)
     return std::any_of(text.begin(), text.end(), isThai);
 }
 
-int thaiConsonants(QStringView word)
+QStringList wordsOf(const QJsonObject &data, QLatin1StringView name)
 {
-    return int(std::count_if(word.begin(), word.end(),
-                             [](QChar c) { return c.unicode() >= 0x0E01 && c.unicode() <= 0x0E2E; }));
+    QStringList words;
+    for (const QJsonValue &word : data.value(name).toArray())
+        words.append(word.toString());
+    return words;
 }
 
-// Prefixes that make a noun of the word after them: never the last word of a line when that word follows.
-bool isBoundPrefix(QStringView word)
+// The reviewed word lists, and the compounds by their first letter.
+struct ThaiLineWords {
+    QStringList openers;
+    QStringList prefixes;
+    QHash<QChar, QStringList> compoundsByFirst;
+};
+
+const ThaiLineWords &thaiLineWords()
 {
-    static const std::array<QStringView, 6> prefixes{u"การ", u"ความ", u"ผู้", u"นัก", u"ข้อ", u"คำ"};
-    return std::find(prefixes.begin(), prefixes.end(), word) != prefixes.end();
+    static const ThaiLineWords words = [] {
+        ThaiLineWords read;
+        QFile file(QStringLiteral(":/core/ui_kit/thai_line_words.json"));
+        // Built into the library; without it Thai lines still end between the dictionaries' words.
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("Thai line words: %s", qPrintable(file.errorString()));
+            return read;
+        }
+        const QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
+        read.openers = wordsOf(data, QLatin1StringView("phraseOpeners"));
+        read.prefixes = wordsOf(data, QLatin1StringView("boundPrefixes"));
+        for (const QString &compound : wordsOf(data, QLatin1StringView("compounds"))) {
+            if (!compound.isEmpty())
+                read.compoundsByFirst[compound.front()].append(compound);
+        }
+        return read;
+    }();
+    return words;
 }
 
-// The length of the word a compound or a clause begins with that the text after a break starts with, or 0: a
-// line ended before one breaks no word. Read off the text, not the dictionary's word: the dictionary splits a
-// word it does not know ("การสเตก" as "กา|รส|เตก") without keeping its prefix whole.
-qsizetype wordStartAt(QStringView rest)
+// Whether Qt finds breaks inside Thai words: it asks libthai, loaded by name, and without it finds none.
+bool qtBreaksThai()
 {
-    static const std::array<QStringView, 11> starts{u"การ", u"ความ", u"ผู้",   u"นัก",  u"ข้อ",   u"คำ",
-                                                    u"และ", u"หรือ",  u"โดย", u"ด้วย", u"สำหรับ"};
-    for (QStringView start : starts) {
-        if (rest.startsWith(start))
-            return start.size();
+    static const bool breaks = [] {
+        const QString sample = QStringLiteral(u"ภาษาไทยมีคำหลายคำ");
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, sample);
+        const qsizetype first = finder.toNextBoundary() == 0 ? finder.toNextBoundary() : finder.position();
+        return first > 0 && first < sample.size();
+    }();
+    return breaks;
+}
+
+// The places ICU's line iterator, with its Thai dictionary, lets a line end, in order.
+std::vector<int> icuBreaks(const QString &text)
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale("th"), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    std::vector<int> found;
+    if (!iterator)
+        return found;
+    UErrorCode status = U_ZERO_ERROR;
+    UText *chars = utext_openUChars(nullptr, reinterpret_cast<const UChar *>(text.utf16()), text.size(), &status);
+    iterator->setText(chars, status);
+    if (U_SUCCESS(status)) {
+        for (int at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next())
+            found.push_back(at);
     }
-    return 0;
+    // The iterator keeps no reference to the text past this call.
+    iterator->setText(icu::UnicodeString());
+    utext_close(chars);
+    return found;
 }
 
-// Whether the dictionary reads `word` as one word.
-bool isOneWord(const QString &word)
+// Per place in the text, whether it lies inside a listed compound (after its first letter, before its end).
+std::vector<bool> insideCompounds(const QString &text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, word);
-    const qsizetype first = finder.toNextBoundary() == 0 ? finder.toNextBoundary() : finder.position();
-    return first == word.size();
+    std::vector<bool> inside(size_t(text.size()) + 1, false);
+    const auto &byFirst = thaiLineWords().compoundsByFirst;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!isThai(text[at]))
+            continue;
+        const auto found = byFirst.constFind(text[at]);
+        if (found == byFirst.cend())
+            continue;
+        for (const QString &compound : *found) {
+            if (QStringView(text).mid(at).startsWith(compound))
+                std::fill(inside.begin() + at + 1, inside.begin() + at + compound.size(), true);
+        }
+    }
+    return inside;
+}
+
+// Whether a number ends just before `at`, blanks aside, and a word starts there.
+bool endsANumberBeforeAWord(const QString &text, int at)
+{
+    if (at >= text.size() || !(text[at].isLetter() || isThai(text[at])))
+        return false;
+    int before = at - 1;
+    while (before >= 0 && text[before] == u' ')
+        --before;
+    return before >= 0 && text[before].isDigit();
 }
 
 int widthOf(const QFontMetrics &metrics, QStringView line)
@@ -72,36 +149,68 @@ QList<LineBreak> lineBreaks(const QString &text)
             found.append(
                 {.at = at, .mandatory = finder.boundaryReasons().testFlag(QTextBoundaryFinder::MandatoryBreak)});
     }
-    // After a space before Thai, too: Qt gives none there ("TG การตรวจสอบ").
-    QList<LineBreak> afterSpaces;
-    for (int at = 1; at < text.size(); ++at) {
-        if (text[at - 1] == u' ' && isThai(text[at]))
-            afterSpaces.append(LineBreak{.at = at});
-    }
-    if (!afterSpaces.isEmpty()) {
+    const bool thai = containsThai(text);
+    const auto betweenThai = [&](int at) {
+        return at > 0 && at < text.size() && isThai(text[at - 1]) && isThai(text[at]);
+    };
+    if (thai) {
+        // After a space before Thai, too: Qt gives none there ("TG การตรวจสอบ"); inside Thai, where ICU agrees.
+        const std::vector<int> icu = icuBreaks(text);
+        const bool qtInsideThai = qtBreaksThai();
+        QList<LineBreak> extra;
+        for (int at = 1; at < text.size(); ++at) {
+            if (text[at - 1] == u' ' && isThai(text[at]))
+                extra.append(LineBreak{.at = at});
+        }
+        if (!qtInsideThai) {
+            for (int at : icu) {
+                if (betweenThai(at))
+                    extra.append(LineBreak{.at = at});
+            }
+            std::sort(extra.begin(), extra.end(), [](const LineBreak &a, const LineBreak &b) { return a.at < b.at; });
+        }
         QList<LineBreak> merged;
-        merged.reserve(found.size() + afterSpaces.size());
-        std::merge(found.begin(), found.end(), afterSpaces.begin(), afterSpaces.end(), std::back_inserter(merged),
+        merged.reserve(found.size() + extra.size());
+        std::merge(found.begin(), found.end(), extra.begin(), extra.end(), std::back_inserter(merged),
                    [](const LineBreak &a, const LineBreak &b) { return a.at < b.at; });
         merged.erase(std::unique(merged.begin(), merged.end(),
                                  [](const LineBreak &a, const LineBreak &b) { return a.at == b.at; }),
                      merged.end());
+        if (qtInsideThai) {
+            merged.erase(std::remove_if(merged.begin(), merged.end(),
+                                        [&](const LineBreak &b) {
+                                            return betweenThai(b.at)
+                                                   && !std::binary_search(icu.begin(), icu.end(), b.at);
+                                        }),
+                         merged.end());
+        }
         found = std::move(merged);
     }
+    const std::vector<bool> inside = thai ? insideCompounds(text) : std::vector<bool>();
+    const ThaiLineWords *words = thai ? &thaiLineWords() : nullptr;
     const auto isBreak = [&](int at) {
         return std::binary_search(found.begin(), found.end(), LineBreak{.at = at},
                                   [](const LineBreak &a, const LineBreak &b) { return a.at < b.at; });
     };
-    // Ranked: 0 between words, 1 at a dictionary break, -1 inside a word (never a line's end).
-    QList<int> ranks(found.size(), 0);
-    QList<bool> misreadWord(found.size(), false);
+    QList<LineBreak> breaks;
+    breaks.reserve(found.size());
     for (qsizetype i = 0; i < found.size(); ++i) {
-        const int at = found[i].at;
-        if (at >= text.size() || !isThai(text[at - 1]) || !isThai(text[at]))
+        const LineBreak &candidate = found[i];
+        const int at = candidate.at;
+        if (candidate.mandatory || at >= text.size()) {
+            breaks.append(candidate);
             continue;
-        const int from = i > 0 ? found[i - 1].at : 0;
-        const int to = i + 1 < found.size() ? found[i + 1].at : int(text.size());
+        }
+        if (endsANumberBeforeAWord(text, at))
+            continue;
+        if (!betweenThai(at)) {
+            breaks.append(candidate);
+            continue;
+        }
+        if (inside[size_t(at)])
+            continue;
         // The Thai word before the break, without the Latin or the space the breaker joined it to ("TG การ").
+        const int from = i > 0 ? found[i - 1].at : 0;
         QStringView before = QStringView(text).mid(from, at - from);
         for (qsizetype c = before.size() - 1; c >= 0; --c) {
             if (!isThai(before[c])) {
@@ -109,31 +218,16 @@ QList<LineBreak> lineBreaks(const QString &text)
                 break;
             }
         }
-        const QStringView after = QStringView(text).mid(at, to - at);
-        const qsizetype start = wordStartAt(QStringView(text).mid(at));
-        if (isBoundPrefix(before) || (start == 0 && thaiConsonants(after) <= 1)) {
-            ranks[i] = -1;
-        } else if (start > 0 || (before.size() > 3 && before.endsWith(u"การ"))) {
-            // Where the dictionary has no break at the word start's end it misread the word after it ("กา|รส"
-            // in "การสเตก", or in "รายการสเตก", whose "ราย" and "การ" make one word it knows): none of its breaks
-            // up to the next word start is trusted.
-            const bool misread = start > 0 && !isBreak(at + int(start));
-            ranks[i] = misread && isOneWord(before.toString() + text.mid(at, start)) ? -1 : 0;
-            for (qsizetype j = i + 1; j < found.size() && (misread || found[j].at < at + start); ++j) {
-                const int next = found[j].at;
-                if (next >= text.size() || !isThai(text[next - 1]) || !isThai(text[next])
-                    || (next >= at + start && wordStartAt(QStringView(text).mid(next)) > 0))
-                    break;
-                misreadWord[j] = true;
-            }
-        } else {
-            ranks[i] = 1;
-        }
-    }
-    QList<LineBreak> breaks;
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        if (ranks[i] >= 0 && !misreadWord[i])
-            breaks.append({.at = found[i].at, .rank = ranks[i], .mandatory = found[i].mandatory});
+        if (words->prefixes.contains(before))
+            continue;
+        const QStringView rest = QStringView(text).mid(at);
+        // An opener counts where it is a word of its own, not the start of a longer one ("แต่" in "แต่ง").
+        const bool opener = std::any_of(words->openers.begin(), words->openers.end(), [&](const QString &word) {
+            const int end = at + int(word.size());
+            return rest.startsWith(word)
+                   && (end >= text.size() || !isThai(text[end]) || isBreak(end) || inside[size_t(end)]);
+        });
+        breaks.append({.at = at, .rank = opener ? 0 : 1});
     }
     return breaks;
 }

@@ -8,13 +8,12 @@ class QFontMetrics;
 
 namespace porlu::core {
 
-// Where a line of text may end, and how gladly. Qt's line breaker finds Thai words with a dictionary that splits
-// compounds ("ความ|รู้", "คำ|สั่ง|ซื้อ") and words it does not know ("กา|รส|เตก"); a line ended there reads as a
-// word cut in two. Inside Thai text a line ends best before a word that starts a compound or a clause ("การ",
-// "ความ", "ผู้", "และ", ...) or after one that ends in "การ" ("จัดการ"), else at the dictionary's other breaks,
-// but never after a bound prefix ("ความ"), before a one-consonant tail ("รู้", "ค่า"), inside a word start, nor
-// inside a word the dictionary misread. Every other break (a space, between Chinese characters) is of the first
-// rank.
+// Where a line of text may end, and how gladly. Inside a run of Thai a line may end only where both Qt's
+// dictionary (libthai's) and ICU's find a word boundary, as each splits words the other keeps ("พุ|ช", "ตรวจ|สอบ"),
+// and never inside a word of thai_line_words.json's compounds, which both split ("คำ|สั่ง|ซื้อ", "ไม่|สำเร็จ"),
+// nor after a bound prefix ("ความ"). It ends best before a phrase opener ("ที่", "เพื่อ", "การ", ...); every
+// other break (a space, between Chinese characters) is of that first rank too. No line ends between a number and
+// the word after it ("6 / หลัก").
 struct LineBreak {
     int at = 0;   // the text before `at` may end a line
     int rank = 0; // 0 between words, 1 at a dictionary break

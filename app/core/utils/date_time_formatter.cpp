@@ -1,5 +1,7 @@
 #include "core/utils/date_time_formatter.h"
 
+#include "app_localizations.h"
+
 #include <QLocale>
 
 #include <chrono>
@@ -64,6 +66,16 @@ bool isEnglish(const std::optional<QString> &locale)
     return normalised == u"en" || normalised.startsWith(u"en_");
 }
 
+// Thai readers get Thai words, not the Chinese ones every other language falls back to.
+const l10n::AppLocalizations *thaiWords(const std::optional<QString> &locale)
+{
+    static const l10n::AppLocalizationsTh thai;
+    if (!locale)
+        return nullptr;
+    const QString normalised = locale->toLower().replace(u'-', u'_');
+    return normalised == u"th" || normalised.startsWith(u"th_") ? &thai : nullptr;
+}
+
 } // namespace
 
 QString toString(DateTimeFormatType type)
@@ -112,21 +124,25 @@ QString DateTimeFormatter::formatRelative(const WireDateTime &value, const std::
         return layout(local, QStringLiteral("yyyy/MM/dd HH:mm"), localeNamed(locale));
 
     // Every count is truncated, never rounded.
+    const l10n::AppLocalizations *thai = thaiWords(locale);
     const qint64 seconds = difference / kMicrosPerSecond;
     if (seconds < 60)
-        return english ? QStringLiteral("Just now") : QStringLiteral("剛剛");
+        return thai ? thai->chatJustNow() : english ? QStringLiteral("Just now") : QStringLiteral("剛剛");
     const qint64 minutes = seconds / 60;
     if (minutes < 60)
-        return QString::number(minutes) + (english ? QStringLiteral(" minutes ago") : QStringLiteral(" 分鐘前"));
+        return thai ? thai->chatMinutesAgoCount(int(minutes))
+                    : QString::number(minutes) + (english ? QStringLiteral(" minutes ago") : QStringLiteral(" 分鐘前"));
     const qint64 hours = minutes / 60;
     if (hours < 24)
-        return QString::number(hours) + (english ? QStringLiteral(" hours ago") : QStringLiteral(" 小時前"));
+        return thai ? thai->chatHoursAgoCount(int(hours))
+                    : QString::number(hours) + (english ? QStringLiteral(" hours ago") : QStringLiteral(" 小時前"));
     const qint64 days = hours / 24;
     if (days == 1)
-        return english ? QStringLiteral("Yesterday") : QStringLiteral("昨天");
+        return thai ? thai->chatDaysAgoCount(1) : english ? QStringLiteral("Yesterday") : QStringLiteral("昨天");
     if (days > 6)
         return layout(local, QStringLiteral("yyyy/MM/dd"), localeNamed(locale));
-    return QString::number(days) + (english ? QStringLiteral(" days ago") : QStringLiteral(" 天前"));
+    return thai ? thai->chatDaysAgoCount(int(days))
+                : QString::number(days) + (english ? QStringLiteral(" days ago") : QStringLiteral(" 天前"));
 }
 
 QString DateTimeFormatter::formatSmart(const WireDateTime &value)

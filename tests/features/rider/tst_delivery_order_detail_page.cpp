@@ -3,6 +3,7 @@
 // panel and retry; the task card from the server's action states; the rows, navigation and copying; where the
 // position came from; and the status report from the dialog to the reload, with its refusals.
 #include "api_barrier.h"
+#include "localizations_scope.h"
 #include "log_capture.h"
 #include "rider_detail_test_support.h"
 #include "wheel_test_support.h"
@@ -342,6 +343,22 @@ private Q_SLOTS:
     }
 
     // ---- rows, navigation and copying ----
+
+    // In Thai the order number's caption keeps คำสั่งซื้อ whole on its narrow column: never "หมายเลขคำ / สั่งซื้อ".
+    void theThaiOrderNumberCaptionKeepsItsCompound()
+    {
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"th"_qs);
+        const auto english = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        answerOrder("PICKING_UP");
+        QVERIFY(openPage());
+        QVERIFY(settled());
+        auto *caption = named(u"deliveryOrderNumberRow"_qs)->findChild<QLabel *>(u"deliveryInfoRowCaption"_qs);
+        QVERIFY(caption);
+        const QString shown = caption->text();
+        QCOMPARE(QString(shown).remove(u'\n'), u"หมายเลขคำสั่งซื้อ:"_qs);
+        QVERIFY2(shown.contains(u'\n'), qPrintable(shown));
+        QVERIFY2(!shown.contains(u"คำ\nสั่ง"_qs) && !shown.contains(u"สั่ง\nซื้อ"_qs), qPrintable(shown));
+    }
 
     void rowsNavigationAndCopying()
     {

@@ -17,6 +17,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/line_breaks.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/skeleton_loading.h"
@@ -283,10 +284,13 @@ DeliveryInfoRow::DeliveryInfoRow(const QString &label, const QString &value, QWi
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    constexpr int captionWidth = 80;
     QLabel *caption = makePlainLabel(
-        label + u":"_qs, themeTextStyle(parent, TextStyle::bodyMedium, 600, kitScheme(parent).onSurfaceVariant));
-    caption->setFixedWidth(80);
-    caption->setWordWrap(true);
+        QString(), themeTextStyle(parent, TextStyle::bodyMedium, 600, kitScheme(parent).onSurfaceVariant));
+    caption->setFixedWidth(captionWidth);
+    // The kit's lines, set as they are: Qt's own wrap cuts a Thai compound ("หมายเลขคำ / สั่งซื้อ").
+    caption->setText(core::wrapLines(label + u":"_qs, caption->fontMetrics(), captionWidth).join(u'\n'));
+    caption->setObjectName(u"deliveryInfoRowCaption"_qs);
     row->addWidget(caption, 0, Qt::AlignTop);
     QLabel *shown = makePlainLabel(value, UIText::bodyMedium(parent));
     shown->setObjectName(u"deliveryInfoRowValue"_qs);

@@ -51,7 +51,7 @@ CartGroupRow::CartGroupRow(CartGroupRowContent content, const QList<CartItemCard
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titles->addWidget(m_title);
     auto *quantity = core::makePlainLabel(
-        QString::number(m_content.quantity) + u' ' + l.cartItems(),
+        l.cartGroupItemCount(m_content.quantity),
         core::themeTextStyle(this, core::TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
     quantity->setObjectName(u"cartGroupQuantity"_qs);
     titles->addWidget(quantity);
