@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with its tests under AddressSanitizer and UBSan, and runs
-# the tests offscreen.
-# With --build-only it stops once the tree is built.
+# Installs what is missing, builds everything with its tests twice, as the run command builds the program (its
+# compiler and optimisation) and under AddressSanitizer and UBSan, and runs every test offscreen in both trees.
+# With --build-only it stops once the trees are built.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/setup-deps.sh"
+# The shipped build: the run command's own tree and options (scripts/run.sh), with the tests. The tests' own
+# sources unoptimised, as in the sanitizer tree; the program's libraries as they ship.
+shipped="$here/build/release"
+PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$shipped" -DCMAKE_BUILD_TYPE=Release \
+  -DPORLU_BUILD_TESTS=ON -DPORLU_LEAN_TEST_CODE=ON
 build="$here/build/asan"
 # Line tables, what the sanitizers' reports need. The C++ unoptimised: a sanitized library compiles in half the time
 # of -O1 and the suite runs 8 % longer (its time is the toolkit's and the fake servers'); QuickJS (C) keeps -O1, as
@@ -19,9 +24,12 @@ PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/bui
   -DPORLU_LEAN_TEST_CODE=ON -DPORLU_UBSAN_POINTER_CHECKS=OFF
 [ "${1:-}" != "--build-only" ] || exit 0
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+# Freed memory is overwritten in both trees, so an object read after it was freed fails there instead of reading
+# as it was: glibc's perturbation in the shipped tree, the sanitizer's fill in its own (whose quarantine would keep
+# the old bytes readable for uninstrumented code such as Qt's).
+export MALLOC_PERTURB_="${MALLOC_PERTURB_:-165}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:max_free_fill_size=4096:free_fill_byte=165}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-cd "$build"
 # A test spends much of its time waiting (for a server's answer, a timer, the next event): three at once for each
 # core keep the cores busy (on two cores the suite took 727 s at six, 792 s at four), as many as the memory holds at
 # three quarters of a gigabyte each (thirty at once took 17 GB at their peak).
@@ -35,9 +43,14 @@ fi
 export PORLU_TEST_PATIENCE="${PORLU_TEST_PATIENCE:-$(((tests + $(nproc) - 1) / $(nproc)))}"
 # CTest starts first the tests that took longest in the build tree's last run; a new tree starts from the times
 # of a recent run (tests/test_costs.txt), or a long test defined late would start last and end the run alone.
-costs="$build/Testing/Temporary/CTestCostData.txt"
-if [ ! -f "$costs" ]; then
-  mkdir -p "$(dirname "$costs")"
-  cp "$here/tests/test_costs.txt" "$costs"
-fi
-ctest --output-on-failure --parallel "$tests" --timeout 300
+status=0
+for tree in "$shipped" "$build"; do
+  costs="$tree/Testing/Temporary/CTestCostData.txt"
+  if [ ! -f "$costs" ]; then
+    mkdir -p "$(dirname "$costs")"
+    cp "$here/tests/test_costs.txt" "$costs"
+  fi
+  echo "== the tests on $( [ "$tree" = "$shipped" ] && echo "the shipped build (the run command's compiler and options, $tree)" || echo "the sanitizer build (ASan and UBSan, $tree)")"
+  (cd "$tree" && ctest --output-on-failure --parallel "$tests" --timeout 300) || status=1
+done
+exit "$status"

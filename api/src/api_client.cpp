@@ -3,10 +3,10 @@
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
 #include "porlu/api/record_registry.h"
+#include "porlu/api/reply_wait.h"
 #include "porlu/config/app_settings.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QCoroTimer>
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -303,6 +302,17 @@ QNetworkAccessManager *ApiClient::networkAccessManager()
     return m_network.get();
 }
 
+QNetworkAccessManager *ApiClient::makeWriteNetwork()
+{
+    QNetworkAccessManager *shared = networkAccessManager();
+    // A child of the shared manager, which says it finished as for its own replies: the client has one face.
+    auto *network = new QNetworkAccessManager(shared);
+    network->setTransferTimeout(0);
+    network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    QObject::connect(network, &QNetworkAccessManager::finished, shared, &QNetworkAccessManager::finished);
+    return network;
+}
+
 QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QList<QueryParam> queryParams,
                                                std::optional<Json> body, HeaderMap headerParams, HeaderMap formParams,
                                                std::optional<QString> contentType)
@@ -365,48 +375,43 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
         oneShotBody = std::make_unique<OneShotBody>(std::move(bodyText));
     }
 
+    // A write rides a connection of its own that ends with it. On a kept-alive connection that the server closed
+    // while it was idle, the write would fail unsent, and it cannot be sent again: its body does not rewind.
+    LaterOwned<QNetworkAccessManager> writeNetwork;
+    if (sendsBody)
+        writeNetwork.reset(makeWriteNetwork());
+    QNetworkAccessManager *network = sendsBody ? writeNetwork.get() : networkAccessManager();
+    const QPointer<QNetworkAccessManager> networkGuard(network);
     QNetworkReply *reply = nullptr;
     if (method == u"POST")
-        reply = networkAccessManager()->post(request, oneShotBody.get());
+        reply = network->post(request, oneShotBody.get());
     else if (method == u"PUT")
-        reply = networkAccessManager()->put(request, oneShotBody.get());
+        reply = network->put(request, oneShotBody.get());
     else if (sendsBody)
-        reply = networkAccessManager()->sendCustomRequest(request, method.toLatin1(), oneShotBody.get());
+        reply = network->sendCustomRequest(request, method.toLatin1(), oneShotBody.get());
     else if (method == u"GET")
-        reply = networkAccessManager()->get(request);
+        reply = network->get(request);
     else
-        reply = networkAccessManager()->head(request);
+        reply = network->head(request);
+
+    LaterOwned<QNetworkReply> owner(reply);
+    if (oneShotBody)
+        oneShotBody.release()->setParent(reply); // read by the reply until it is gone
 
     // The answer limit counts from the last byte that moved either way; at its end the request is given up.
     const std::chrono::milliseconds limit = bodiless ? m_answerLimits.read : m_answerLimits.write;
-    QTimer silence;
-    silence.setSingleShot(true);
-    silence.setInterval(limit);
-    bool silent = false;
-    QObject::connect(&silence, &QTimer::timeout, reply, [reply, &silent] {
-        silent = true;
-        // In a turn of its own: the abort ends this call at once, and with it the timer that is firing.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    });
-    const auto restartSilence = [&silence] { silence.start(); };
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &silence, restartSilence);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &silence, restartSilence);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &silence, restartSilence);
-    if (limit.count() > 0)
-        silence.start();
-
-    const QPointer<QNetworkReply> guard(reply);
-    co_await reply;
-    silence.stop();
-    if (!guard) {
+    const ReplyEnd end = co_await waitForReply(reply, limit);
+    if (end == ReplyEnd::gone) {
         // The network manager went away with the reply (only at shutdown).
+        owner.release();
+        if (!networkGuard)
+            (void)writeNetwork.release();
         const auto inner = std::make_exception_ptr(
             TransportException(TransportException::Kind::HttpClient, QStringLiteral("request aborted")));
         throw ApiException::withInner(400,
                                       QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
                                       inner, captureStackTrace());
     }
-    std::unique_ptr<QNetworkReply> owner(reply);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (reply->error() == QNetworkReply::InsecureRedirectError || isRedirectStatus(status.toInt())) {
@@ -416,7 +421,7 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
                                       QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
                                       inner, captureStackTrace());
     }
-    if (silent && reply->error() == QNetworkReply::OperationCanceledError) {
+    if (end == ReplyEnd::silent) {
         const auto inner = std::make_exception_ptr(
             TransportException(TransportException::Kind::Socket,
                                QStringLiteral("no answer within %1 ms").arg(qint64(limit.count())), true));

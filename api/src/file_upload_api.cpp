@@ -2,8 +2,8 @@
 
 #include "porlu/api/errors.h"
 #include "porlu/api/record_codec.h"
+#include "porlu/api/reply_wait.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -453,16 +452,15 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
             request.setRawHeader(name.toUtf8(), value.toUtf8());
 
         // One manager per upload, gone with its connections when the upload ends.
-        const auto network = std::make_unique<QNetworkAccessManager>();
+        const LaterOwned<QNetworkAccessManager> network(new QNetworkAccessManager);
         network->setTransferTimeout(0);
         // A redirect is reported, not followed: following would resend the token to wherever it points.
         network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         QNetworkReply *reply = network->post(request, form.get());
         form.release()->setParent(reply);
 
-        const QPointer<QNetworkReply> guard(reply);
-        co_await reply;
-        if (!guard)
+        // A silent server gives up the upload as a silent one gives up any write.
+        if (co_await waitForReply(reply, apiClient.answerLimits().write) == ReplyEnd::gone)
             throw UploadFailure(QStringLiteral("request aborted"));
 
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

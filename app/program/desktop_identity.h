@@ -8,7 +8,9 @@ namespace porlu::core {
 // by it (a Wayland application id), as the AppStream description's launchable does.
 inline constexpr char16_t kDesktopFileName[] = u"porlu-market";
 
-// The desktop entry's name and the program's icon, the one the entry installs, on every window.
+// The desktop entry's name, which the desktop matches every window to.
 void applyDesktopIdentity();
+// The program's icon, the one the entry installs, on every window.
+void applyWindowIcon();
 
 } // namespace porlu::core

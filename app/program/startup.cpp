@@ -186,6 +186,7 @@ bool AppStartup::eventFilter(QObject *watched, QEvent *event)
         qApp->removeEventFilter(this);
         // After the frame is on screen, not inside its painting.
         QTimer::singleShot(0, this, [this] {
+            applyWindowIcon();
             Q_EMIT firstFrame();
             if (m_hooks.afterFirstFrame)
                 QTimer::singleShot(0, this, [this] { m_hooks.afterFirstFrame(); });

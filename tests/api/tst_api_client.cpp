@@ -3,12 +3,16 @@
 #include "porlu/api/api_client.h"
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
+#include "porlu/api/reply_wait.h"
 #include "porlu/config/app_settings.h"
 
 #include "api_test_support.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 #include <QtTest>
 
 using namespace porlu::api;
@@ -76,10 +80,14 @@ private Q_SLOTS:
     void requestNeverSentOnlyWhenNoConnectionWasMade();
     void aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce_data();
     void aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce();
+    void aWriteAfterTheServerClosedAnIdleConnectionGoesOutOnceAndIsDone_data();
+    void aWriteAfterTheServerClosedAnIdleConnectionGoesOutOnceAndIsDone();
     void everyWriteCarriesAKeyOfItsOwn();
     void aWriteFollowsNoRedirect();
     void aSilentServerTimesOut_data();
     void aSilentServerTimesOut();
+    void aWaitedReplyMayBeDeletedWhereItsCallerResumes_data();
+    void aWaitedReplyMayBeDeletedWhereItsCallerResumes();
     void unknownMethodIsRejected();
     void redirectToAnotherOriginSendsNoCredentials_data();
     void redirectToAnotherOriginSendsNoCredentials();
@@ -484,6 +492,36 @@ void TestApiClient::aWriteWhoseConnectionClosesBeforeTheAnswerGoesOutOnce()
     }
 }
 
+void TestApiClient::aWriteAfterTheServerClosedAnIdleConnectionGoesOutOnceAndIsDone_data()
+{
+    QTest::addColumn<QString>("method");
+    for (const char *method : {"POST", "PUT", "PATCH", "DELETE"})
+        QTest::newRow(method) << QString::fromLatin1(method);
+}
+
+void TestApiClient::aWriteAfterTheServerClosedAnIdleConnectionGoesOutOnceAndIsDone()
+{
+    QFETCH(QString, method);
+    // A server whose idle limit ends as each further request arrives on a kept-alive connection.
+    const porlu::http::HttpLimits usual = porlu::http::HttpServer::defaultLimits();
+    porlu::http::HttpLimits closing = usual;
+    closing.closeReusedConnections = true;
+    porlu::http::HttpServer::setDefaultLimits(closing);
+    FakeMarketplaceServer server;
+    porlu::http::HttpServer::setDefaultLimits(usual);
+    QVERIFY(server.listen());
+    const auto client = apiClientOf(server);
+    server.onJson("GET", "/api/count", "1");
+    server.onJson(method.toLatin1(), "/api/orders", R"({"id": 4})");
+    QVERIFY(runTask(call(*client, QStringLiteral("GET"), QStringLiteral("/count"))).ok());
+    const auto out = runTask(call(*client, method, QStringLiteral("/orders"), Json::parse(R"({"productId": 5})")));
+    QVERIFY2(out.ok(), qPrintable(out.errorText()));
+    QCOMPARE(out.value->statusCode, 200);
+    server.forgetRequestsTo("/api/count");
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.lastRequest().method, method.toLatin1());
+}
+
 void TestApiClient::everyWriteCarriesAKeyOfItsOwn()
 {
     m_server->onJson("POST", "/api/orders", "{}");
@@ -541,6 +579,55 @@ void TestApiClient::aSilentServerTimesOut()
     QVERIFY(transport->timedOut());
     QVERIFY(!transport->neverSent());
     QCOMPARE(m_server->requests().size(), 1);
+    m_server->releaseHeldReplies();
+}
+
+namespace {
+
+// Deletes the reply plainly where the wait resumed: inside the reply's own finished signal that frees it under the
+// emitting call (a crash once the freed memory is reused), outside it, nothing.
+QCoro::Task<ReplyEnd> waitAndDelete(QNetworkReply *reply, std::chrono::milliseconds silenceLimit)
+{
+    const ReplyEnd end = co_await waitForReply(reply, silenceLimit);
+    delete reply;
+    co_return end;
+}
+
+} // namespace
+
+void TestApiClient::aWaitedReplyMayBeDeletedWhereItsCallerResumes_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("abortedByCaller");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("answered") << false << false << int(ReplyEnd::finished);
+    QTest::newRow("silent past its limit") << true << false << int(ReplyEnd::silent);
+    QTest::newRow("aborted by another caller") << true << true << int(ReplyEnd::finished);
+}
+
+void TestApiClient::aWaitedReplyMayBeDeletedWhereItsCallerResumes()
+{
+    QFETCH(bool, held);
+    QFETCH(bool, abortedByCaller);
+    QFETCH(int, expected);
+    if (held)
+        m_server->on("GET", "/api/items/3", CannedReply{.held = true});
+    else
+        m_server->onJson("GET", "/api/items/3", "{}");
+    QNetworkAccessManager network;
+    for (int round = 0; round < 3; ++round) {
+        QNetworkReply *reply = network.get(QNetworkRequest(m_server->url(QStringLiteral("/api/items/3"))));
+        if (abortedByCaller)
+            QTimer::singleShot(100, reply, &QNetworkReply::abort);
+        const auto out = runTask(waitAndDelete(reply, std::chrono::milliseconds(held && !abortedByCaller ? 200 : 0)));
+        QVERIFY2(out.ok(), qPrintable(out.errorText()));
+        QCOMPARE(int(*out.value), expected);
+    }
+    // The program goes on: a further request on the same manager is answered.
+    m_server->onJson("GET", "/api/count", "1");
+    QNetworkReply *next = network.get(QNetworkRequest(m_server->url(QStringLiteral("/api/count"))));
+    const auto out = runTask(waitAndDelete(next, {}));
+    QVERIFY2(out.ok(), qPrintable(out.errorText()));
     m_server->releaseHeldReplies();
 }
 

@@ -17,6 +17,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <optional>
 
@@ -49,16 +52,28 @@ inline RequestBarrier apiBarrier(FakeMarketplaceServer &server,
     return apiBarrier(server, client).cross();
 }
 
+// Runs f once the code that awaited a reply which finished just now has resumed: that code resumes in an
+// event-loop turn of its own (api::waitForReply), queued while the reply said it finished.
+inline void afterItsAwaiterResumed(QObject *context, std::function<void()> f)
+{
+    QTimer::singleShot(0, context, [context, f = std::move(f)]() mutable {
+        QTimer::singleShot(0, context, std::move(f));
+    });
+}
+
 // The replies the client has received since this was made, by path. A reply's receivers have run by the
-// time waitFor sees it: the awaiting coroutine resumes in the same signal.
+// time waitFor sees it.
 class ApiReplies
 {
 public:
     explicit ApiReplies(api::ApiClient &client = api::ApiClient::defaultApiClient())
-        : m_connection(QObject::connect(client.networkAccessManager(), &QNetworkAccessManager::finished,
-                                        [this](QNetworkReply *reply) { m_paths.append(reply->url().path()); }))
-    {}
-    ~ApiReplies() { QObject::disconnect(m_connection); }
+    {
+        QObject::connect(client.networkAccessManager(), &QNetworkAccessManager::finished, &m_context,
+                         [this](QNetworkReply *reply) {
+                             afterItsAwaiterResumed(&m_context,
+                                                    [this, path = reply->url().path()] { m_paths.append(path); });
+                         });
+    }
     ApiReplies(const ApiReplies &) = delete;
     ApiReplies &operator=(const ApiReplies &) = delete;
 
@@ -70,7 +85,7 @@ public:
 
 private:
     QStringList m_paths;
-    QMetaObject::Connection m_connection;
+    QObject m_context;
 };
 
 } // namespace porlu::test

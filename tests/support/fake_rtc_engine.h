@@ -33,7 +33,9 @@ public:
     using Description = features::call::RtcSessionDescription;
     using Candidate = features::call::RtcIceCandidate;
 
-    QStringList calls; // "setRemoteDescription answer v=0", "addIceCandidate c1 0 0", "close", ...
+    // Kept by the engine too, so a test can still read what a connection was told once it is gone.
+    std::shared_ptr<QStringList> callLog = std::make_shared<QStringList>();
+    QStringList &calls = *callLog; // "setRemoteDescription answer v=0", "addIceCandidate c1 0 0", "close", ...
     bool failRemoteDescription = false;
     bool failAddIceCandidate = false;
     features::call::RtcIceRestart restartAnswer = features::call::RtcIceRestart::unsupported;
@@ -110,6 +112,7 @@ public:
     bool failCreate = false;
     std::vector<api::Json> configurations;
     std::vector<QPointer<FakePeerConnection>> connections;
+    std::vector<std::shared_ptr<QStringList>> callLogs; // one a connection made, in order, outliving it
 
     std::unique_ptr<features::call::IPeerConnection> createPeerConnection(const api::Json &configuration) override
     {
@@ -118,6 +121,7 @@ public:
             throw std::runtime_error("no peer connection");
         auto connection = std::make_unique<FakePeerConnection>();
         connections.emplace_back(connection.get());
+        callLogs.push_back(connection->callLog);
         return connection;
     }
 

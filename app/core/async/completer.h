@@ -36,10 +36,13 @@ public:
     // Returns whether this call completed it.
     bool complete(T value)
     {
-        if (m_state->value)
+        // The awaiting side resumes inside the emission and may let this completer go: the state stays alive until
+        // the emission has returned.
+        const std::shared_ptr<State> state = m_state;
+        if (state->value)
             return false;
-        m_state->value = std::move(value);
-        Q_EMIT m_state->notifier.done();
+        state->value = std::move(value);
+        Q_EMIT state->notifier.done();
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include "porlu/api/errors.h"
 #include "porlu/api/json_parse.h"
+#include "porlu/api/reply_wait.h"
 
 #include "localizations_scope.h"
 
@@ -9,11 +10,9 @@
 
 #include <QCoroTimer>
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -64,12 +63,11 @@ QCoro::Task<QByteArray> fetch(QNetworkAccessManager *network, std::shared_ptr<Ge
     request.setRawHeader("User-Agent", "PorluMarket-App");
     request.setRawHeader("Accept", "application/json");
     request.setTransferTimeout(int(timeLimit.count()));
-    QNetworkReply *reply = network->get(request);
-    const QPointer<QNetworkReply> guard(reply);
-    co_await reply;
-    if (!guard)
+    api::LaterOwned<QNetworkReply> reply(network->get(request));
+    if (co_await api::waitForReply(reply.get()) == api::ReplyEnd::gone) {
+        reply.release();
         throw std::runtime_error("The geocoder request was aborted");
-    reply->deleteLater();
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200)
         throw std::runtime_error(

@@ -7,15 +7,14 @@
 #include "porlu/config/service_settings.h"
 
 #include "porlu/api/json_parse.h"
+#include "porlu/api/reply_wait.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 
 #include <exception>
@@ -320,12 +319,11 @@ QCoro::Task<VersionCheckResult> VersionService::fetchAndCompare(QString currentV
     request.setRawHeader("Cache-Control", "no-cache");
     // A silent code host must not keep the profile page's check pending for ever.
     request.setTransferTimeout(30000);
-    QNetworkReply *reply = m_network->get(request);
-    const QPointer<QNetworkReply> guard(reply);
-    co_await reply;
-    if (!guard)
+    api::LaterOwned<QNetworkReply> reply(m_network->get(request));
+    if (co_await api::waitForReply(reply.get()) == api::ReplyEnd::gone) {
+        reply.release();
         throw TagFetchFailure("The tags request was aborted");
-    reply->deleteLater();
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw TagFetchFailure(reply->errorString().toStdString());

@@ -126,7 +126,9 @@ private Q_SLOTS:
         rig.manager->setOnIncomingCall([&incoming](const Json &) { ++incoming; });
         QVERIFY(rig.initialize());
         QVERIFY(managerPlacesCall(rig));
-        auto *connection = rig.engineRig.engine.last();
+        // The reset may destroy the connection: what it was told is read from the engine's log.
+        QVERIFY(rig.engineRig.engine.last());
+        const std::shared_ptr<QStringList> told = rig.engineRig.engine.callLogs.back();
         QVERIFY(rig.initialize(u"8"_qs));
         QCOMPARE(rig.manager->subscriptionRounds(), 2);
         QCOMPARE(rig.manager->boundUserId().value_or(QString()), u"8"_qs);
@@ -134,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(!rig.manager->currentCallId());
         // Dropped without a hang-up, as a reset does.
         QCOMPARE(managerPostsTo(rig, kManagerHangupPath), 0);
-        QTRY_VERIFY(!connection || connection->calls.contains(u"close"_qs));
+        QTRY_VERIFY(told->contains(u"close"_qs));
 
         relayed.clear();
         rig.engineRig.deliver(

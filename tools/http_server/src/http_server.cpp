@@ -270,6 +270,7 @@ private:
     int m_streamId = 0;
     bool m_streamChunked = true;
     bool m_streamKeepAlive = true;
+    int m_answered = 0;
 };
 
 HttpServer::Connection::Connection(HttpServer *server, QTcpSocket *socket, int id)
@@ -353,6 +354,10 @@ void HttpServer::Connection::readIncoming()
 {
     if (m_gone)
         return;
+    if (m_limits.closeReusedConnections && m_answered > 0 && m_pending.empty() && m_buffer.isEmpty()) {
+        closeGracefully();
+        return;
+    }
     const QByteArray data = m_socket->readAll();
     if (m_state == State::Broken)
         return;
@@ -721,6 +726,7 @@ void HttpServer::Connection::respond(const Pending &pending, bool keepAlive)
     if (!noBody && !pending.head)
         out += body;
     m_socket->write(out);
+    ++m_answered;
 }
 
 void HttpServer::Connection::startStream(const Pending &pending, bool keepAlive)

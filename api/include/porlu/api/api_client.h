@@ -108,6 +108,8 @@ public:
 
 private:
     static void releaseDefaultNetwork();
+    // A manager of one write, whose connection ends with it.
+    QNetworkAccessManager *makeWriteNetwork();
 
     QString m_basePath;
     HeaderMap m_defaultHeaderMap;

@@ -1,9 +1,9 @@
 #include "core/services/image_cache/network_image_cache.h"
 
 #include "core/async/completer.h"
+#include "porlu/api/reply_wait.h"
 
 #include <QCoroFuture>
-#include <QCoroNetworkReply>
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -283,13 +283,16 @@ QCoro::Task<QByteArray> NetworkImageCache::download(QString url, QMap<QByteArray
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);
     ++m_networkRequests;
-    std::unique_ptr<QNetworkReply> reply(m_network->get(request));
+    api::LaterOwned<QNetworkReply> reply(m_network->get(request));
     QNetworkReply *raw = reply.get();
     connect(raw, &QNetworkReply::downloadProgress, raw, [raw](qint64 received, qint64) {
         if (received > kMaxDownloadBytes)
             raw->abort();
     });
-    co_await raw;
+    if (co_await api::waitForReply(raw) == api::ReplyEnd::gone) {
+        reply.release();
+        throw ImageLoadError(u"Image request aborted: "_qs + url);
+    }
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (raw->error() != QNetworkReply::NoError || status < 200 || status >= 300)
         throw ImageLoadError(u"Image request failed (%1): %2"_qs.arg(status).arg(raw->errorString()));

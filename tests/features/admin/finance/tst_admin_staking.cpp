@@ -280,7 +280,8 @@ private Q_SLOTS:
         QCOMPARE(cells.at(5).text, u"2026-01-10"_qs);
         QCOMPARE(cells.at(6).text, l10n::catalogue().unknown());
         QCOMPARE(page->formatDate(page->rows().at(0).applyTime), u"2026-01-09 14:30:00"_qs);
-        QVERIFY(page->findChild<QToolButton *>(u"stakeDetail_STK1"_qs));
+        // The rows' buttons are laid out after the rows arrive.
+        QTRY_VERIFY(page->findChild<QToolButton *>(u"stakeDetail_STK1"_qs));
         click(page->findChild<QToolButton *>(u"stakeDetail_STK1"_qs));
         MoneyFlowDetailDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = detailDialog()));

@@ -61,6 +61,9 @@ struct HttpLimits {
     // A request body above this (declared or, chunked, received) is answered 413 before it is held in memory;
     // room for the largest upload a client makes (10 MB) with its form around it.
     qint64 maxBodyBytes = 16 * 1024 * 1024;
+    // A request that comes on a connection kept alive after an earlier answer finds it closed unread, as when the
+    // server's idle limit ends just as the request arrives (tests of a client's stale connections).
+    bool closeReusedConnections = false;
 };
 
 // One server-sent event: an "event:" line when the type is given and one "data:" line per line of data.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <memory>
+
+class QNetworkReply;
+class QObject;
+
+namespace porlu::api {
+
+// Lets a QObject go in a later turn of its thread's event loop. An object is often let go by code that runs inside
+// one of its own signals (a reply's finished, a process's finished): a plain delete there frees it under the call
+// that is emitting, which then reads freed memory.
+struct DeleteLater {
+    void operator()(QObject *object) const noexcept;
+};
+template<class T>
+using LaterOwned = std::unique_ptr<T, DeleteLater>;
+
+enum class ReplyEnd {
+    finished, // the reply finished, with an answer or an error
+    silent,   // no byte moved either way for the silence limit; the reply was aborted
+    gone,     // the reply was destroyed meanwhile (its network manager went away)
+};
+
+// Waits for a reply to end. The caller resumes in an event-loop turn of its own, never inside the reply's signals,
+// so it may release the reply, its manager or whatever else it owns. With a silence limit above zero the limit
+// counts from the last byte that moved either way; at its end the reply is aborted with nobody listening, so giving
+// up does not re-enter the waiting call.
+QCoro::Task<ReplyEnd> waitForReply(QNetworkReply *reply,
+                                   std::chrono::milliseconds silenceLimit = std::chrono::milliseconds(0));
+
+} // namespace porlu::api
