@@ -285,8 +285,7 @@ private Q_SLOTS:
         QTest::newRow("a form: an order's review")
             << u"buyer"_qs << u"/api/reviews"_qs << u"POST /api/reviews/create"_qs;
         QTest::newRow("Buy Now") << u"buyer"_qs << QString() << u"POST /api/orders/checkout-preview"_qs;
-        QTest::newRow("a chat: typing, then a send")
-            << u"buyer"_qs << u"/api/chat"_qs << u"POST /api/chat/messages"_qs;
+        QTest::newRow("a chat: typing, then a send") << u"buyer"_qs << u"/api/chat"_qs << u"POST /api/chat/messages"_qs;
         QTest::newRow("a rider tab: the offered orders")
             << u"rider"_qs << QString() << u"GET /api/delivery/available-orders"_qs;
     }
@@ -320,9 +319,9 @@ private Q_SLOTS:
             const auto fetched = runTask(products.getProductById(5001));
             QVERIFY(fetched.ok() && fetched.value && *fetched.value);
             QVERIFY(m_program.letTheGuardRest());
-            startDetached(openSilentServerPurchase(&ServiceLocator::instance().get<AppRouter>(),
-                                                   (**fetched.value).toJson()),
-                          u"silent server journey: buy now"_qs);
+            startDetached(
+                openSilentServerPurchase(&ServiceLocator::instance().get<AppRouter>(), (**fetched.value).toJson()),
+                u"silent server journey: buy now"_qs);
             QTRY_VERIFY_WITH_TIMEOUT((purchase = shown<ProductPurchaseConfirmPage>())
                                          && purchase->body() == ProductPurchaseConfirmPage::Body::content
                                          && purchase->checkoutPreview() && !purchase->isPreviewLoading(),

@@ -43,10 +43,9 @@ public:
         if (!exchanges.isEmpty())
             extra << u"--record-exchanges"_qs << exchanges;
         // Its controls (a hold of its answers) through its standard input, which only this process writes.
-        m_process->start(program,
-                         QStringList{u"--port"_qs, QString::number(port), u"--password"_qs, password,
-                                     u"--controls-on-stdin"_qs}
-                             + extra);
+        m_process->start(program, QStringList{u"--port"_qs, QString::number(port), u"--password"_qs, password,
+                                              u"--controls-on-stdin"_qs}
+                                      + extra);
         if (!m_process->waitForStarted(10000))
             return false;
         static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);

@@ -41,8 +41,7 @@ bool SandboxMarketplace::applyControl(const QString &line, QString *error)
     const int forMs = words.size() == 3 ? words.at(2).toInt(&numberOk) : 0;
     // A path as the server sees it: from the root, without a query.
     static const QRegularExpression path(QStringLiteral("^(\\*|/[A-Za-z0-9._~%/-]*)$"));
-    if (words.size() == 3 && words.first() == u"hold" && path.match(words.at(1)).hasMatch() && numberOk
-        && forMs > 0) {
+    if (words.size() == 3 && words.first() == u"hold" && path.match(words.at(1)).hasMatch() && numberOk && forMs > 0) {
         holdAnswers(words.at(1) == u"*" ? QByteArray() : words.at(1).toUtf8(), forMs);
         return true;
     }

@@ -146,15 +146,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::exception_ptr>("error");
         QTest::addColumn<QString>("message");
-        const auto unanswered = [](bool timedOut) {
-            return std::make_exception_ptr(porlu::api::ApiException::withInner(
-                400, u"Socket operation failed"_qs,
-                std::make_exception_ptr(porlu::api::TransportException(porlu::api::TransportException::Kind::Socket,
-                                                                       u"x"_qs, timedOut)),
-                QString()));
-        };
-        QTest::newRow("no answer in time") << unanswered(true)
-                                           << u"The server took too long to answer. Try again in a moment."_qs;
+        const std::exception_ptr timedOut = std::make_exception_ptr(
+            porlu::api::ApiException::withInner(400, u"Socket operation failed"_qs,
+                                                std::make_exception_ptr(porlu::api::TransportException(
+                                                    porlu::api::TransportException::Kind::Socket, u"x"_qs, true)),
+                                                QString()));
+        QTest::newRow("no answer in time")
+            << timedOut << u"The server took too long to answer. Try again in a moment."_qs;
         QTest::newRow("a refusal") << apiFailure(500, uR"({"message":"Internal error"})"_qs)
                                    << u"Refresh again later. If the problem continues, check your network or sign in "
                                       "again."_qs;
