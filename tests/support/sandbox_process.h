@@ -42,7 +42,10 @@ public:
         const QString exchanges = qEnvironmentVariable("PORLU_SANDBOX_EXCHANGES");
         if (!exchanges.isEmpty())
             extra << u"--record-exchanges"_qs << exchanges;
-        m_process->start(program, QStringList{u"--port"_qs, QString::number(port), u"--password"_qs, password} + extra);
+        // Its controls (a hold of its answers) through its standard input, which only this process writes.
+        m_process->start(program, QStringList{u"--port"_qs, QString::number(port), u"--password"_qs, password,
+                                              u"--controls-on-stdin"_qs}
+                                      + extra);
         if (!m_process->waitForStarted(10000))
             return false;
         static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);
@@ -78,7 +81,26 @@ public:
         return porlu::test::waitFor([&] { return output().contains(text); }, timeoutMs);
     }
 
+    // A silent server: requests under the path prefix (every path when it is empty) are read and left unanswered
+    // until answerAgain() or for that long; true once the server says it holds them.
+    bool holdAnswers(const QString &pathPrefix, int forMs)
+    {
+        return control(u"hold "_qs + (pathPrefix.isEmpty() ? u"*"_qs : pathPrefix) + u' ' + QString::number(forMs),
+                       u"holding the answers to "_qs);
+    }
+    // What the hold kept is carried out and answered; true once the server says so.
+    bool answerAgain() { return control(u"answer"_qs, u"answering again"_qs); }
+
 private:
+    bool control(const QString &line, const QString &confirmation)
+    {
+        if (!m_process)
+            return false;
+        const qsizetype before = output().count(confirmation);
+        m_process->write(line.toUtf8() + '\n');
+        return porlu::test::waitFor([&] { return output().count(confirmation) > before; }, 10000);
+    }
+
     std::unique_ptr<QProcess> m_process;
     QByteArray m_output;
     quint16 m_port = 0;

@@ -18,6 +18,7 @@
 
 #include "coro_test.h"
 #include "test_paths.h"
+#include "test_patience.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -27,6 +28,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -486,6 +488,127 @@ private Q_SLOTS:
         QVERIFY(m_sandbox);
         QCOMPARE(call("GET", u"/api/auth/me"_qs, {}, token).status, 401);
         QVERIFY(!text(signIn("buyer"), "token").isEmpty());
+    }
+
+    // A request under way, answered or not.
+    QNetworkReply *send(const QByteArray &method, const QString &path, const QByteArray &body = {},
+                        const QString &token = {})
+    {
+        QNetworkRequest request(QUrl(m_sandbox->origin() + path));
+        if (!body.isNull())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        return m_nam.sendCustomRequest(request, method, body);
+    }
+
+    qint64 cartCountOf(const QString &token)
+    {
+        const Json me = call("GET", u"/api/auth/me"_qs, {}, token).json();
+        return me.is_object() && me.contains("cartItemCount") ? me["cartItemCount"].get<qint64>() : qint64(-1);
+    }
+
+    // A silent server: held requests are read and get nothing until the hold ends, by its time or by the control,
+    // and are then answered in full; a hold on one path answers every other path meanwhile.
+    void aHoldLeavesRequestsUnansweredUntilItEnds_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("endedByTheControl");
+        QTest::addColumn<bool>("otherPathHeld");
+        QTest::newRow("every path, until its time runs out") << u"hold * %1"_qs << false << true;
+        QTest::newRow("one path, until the control ends it") << u"hold /api/products %1"_qs << true << false;
+    }
+    void aHoldLeavesRequestsUnansweredUntilItEnds()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, endedByTheControl);
+        QFETCH(bool, otherPathHeld);
+        // A time the requests below reach the server in; ended earlier by the control where the row says so.
+        const int holdMs = endedByTheControl ? 600000 : porlu::test::patience(2000);
+        QString error;
+        QVERIFY2(m_sandbox->applyControl(control.arg(holdMs), &error), qPrintable(error));
+        QVERIFY(m_sandbox->isHoldingAnswers());
+        QNetworkReply *held = send("GET", u"/api/products/hot-keywords?limit=3"_qs);
+        const auto releaseHeld = qScopeGuard([held] { held->deleteLater(); });
+        QNetworkReply *other = send("GET", u"/api/auth/me"_qs);
+        const auto releaseOther = qScopeGuard([other] { other->deleteLater(); });
+        QVERIFY(porlu::test::waitFor([&] { return m_sandbox->heldRequestCount() == (otherPathHeld ? 2 : 1); }));
+        if (!otherPathHeld) {
+            QVERIFY(porlu::test::waitFor([other] { return other->isFinished(); }));
+            QCOMPARE(other->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+        }
+        QVERIFY(!held->isFinished());
+        QVERIFY(!held->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()); // not even a status line
+        QVERIFY(m_log.contains(u"GET /api/products/hot-keywords held"_qs));
+        QVERIFY(!m_log.contains(u"GET /api/products/hot-keywords -> 200"_qs));
+
+        if (endedByTheControl)
+            QVERIFY2(m_sandbox->applyControl(u"  answer "_qs, &error), qPrintable(error));
+        QVERIFY(porlu::test::waitFor([&] { return held->isFinished() && other->isFinished(); }, 10000 + holdMs));
+        QVERIFY(!m_sandbox->isHoldingAnswers());
+        QCOMPARE(m_sandbox->heldRequestCount(), 0);
+        QCOMPARE(held->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const Json keywords = porlu::api::tryParseJson(held->readAll()).value_or(Json());
+        QVERIFY2(keywords.is_array() && !keywords.empty(), keywords.dump().c_str());
+        QCOMPARE(other->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
+        QVERIFY(m_log.contains(u"answering again (%1 held)"_qs.arg(otherPathHeld ? 2 : 1)));
+        // Answered again: nothing new is held.
+        QCOMPARE(call("GET", u"/api/products/hot-keywords?limit=3"_qs).status, 200);
+    }
+
+    // A write held by a silent server is carried out when the hold ends if its client still waits, and never if
+    // the client gave up first, as a server that never read it.
+    void aHeldWriteIsCarriedOutOnlyForAClientStillWaiting()
+    {
+        const QString token = text(signIn("buyer"), "token");
+        QVERIFY(!token.isEmpty());
+        m_sandbox->holdAnswers("/api/cart", 600000);
+        const QByteArray line = R"({"productId":5001,"quantity":1,"sku":"5001"})";
+        QNetworkReply *abandoned = send("POST", u"/api/cart/add"_qs, line, token);
+        const auto releaseAbandoned = qScopeGuard([abandoned] { abandoned->deleteLater(); });
+        QVERIFY(porlu::test::waitFor([&] { return m_sandbox->heldRequestCount() == 1; }));
+        abandoned->abort();
+        QVERIFY(porlu::test::waitFor([&] { return m_sandbox->heldRequestCount() == 0; }));
+        QVERIFY(porlu::test::waitFor([&] { return m_log.contains(u"POST /api/cart/add given up by its client"_qs); }));
+        QNetworkReply *waiting = send("POST", u"/api/cart/add"_qs, line, token);
+        const auto releaseWaiting = qScopeGuard([waiting] { waiting->deleteLater(); });
+        QVERIFY(porlu::test::waitFor([&] { return m_sandbox->heldRequestCount() == 1; }));
+        QCOMPARE(cartCountOf(token), qint64(0)); // the account is not held, and nothing was added yet
+        m_sandbox->answerAgain();
+        QVERIFY(porlu::test::waitFor([waiting] { return waiting->isFinished(); }));
+        QCOMPARE(waiting->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(cartCountOf(token), qint64(1));
+        QCOMPARE(m_log.count(u"POST /api/cart/add held"_qs), 2);
+        QCOMPARE(m_log.count(u"POST /api/cart/add -> 200"_qs), 1);
+    }
+
+    // The controls the server reads on its standard input: the two commands, and nothing else.
+    void controlLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("every path") << u"hold * 1000"_qs << true;
+        QTest::newRow("one path") << u"hold /api/orders/buyer 1000"_qs << true;
+        QTest::newRow("answer") << u"answer"_qs << true;
+        QTest::newRow("no time") << u"hold /api"_qs << false;
+        QTest::newRow("no path") << u"hold 1000"_qs << false;
+        QTest::newRow("a time that is no number") << u"hold /api soon"_qs << false;
+        QTest::newRow("no time at all") << u"hold /api 0"_qs << false;
+        QTest::newRow("a time gone by") << u"hold /api -5"_qs << false;
+        QTest::newRow("a path not from the root") << u"hold api 1000"_qs << false;
+        QTest::newRow("a path with a query") << u"hold /api?x=1 1000"_qs << false;
+        QTest::newRow("another command") << u"stop"_qs << false;
+        QTest::newRow("answer with more") << u"answer now"_qs << false;
+        QTest::newRow("blank") << u"   "_qs << false;
+    }
+    void controlLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, taken);
+        QString error;
+        QCOMPARE(m_sandbox->applyControl(line, &error), taken);
+        QCOMPARE(error.isEmpty(), taken);
+        QCOMPARE(m_sandbox->isHoldingAnswers(), taken && line.startsWith(u"hold"_qs));
     }
 
     // A signed-in buyer's cart add answers the cart line and counts the units into the account record.

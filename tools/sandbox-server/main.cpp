@@ -5,8 +5,12 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <unistd.h>
 
 using porlu::sandbox::SandboxMarketplace;
 using porlu::sandbox::SandboxOptions;
@@ -62,7 +66,12 @@ int main(int argc, char *argv[])
         QStringLiteral("record-exchanges"),
         QStringLiteral("Append every REST exchange to this file as a JSON line (for tests: it keeps what was sent)."),
         QStringLiteral("file"));
-    parser.addOptions({portOption, passwordOption, lifetimeOption, sessionOption, heartbeatOption, recordOption});
+    const QCommandLineOption controlsOption(
+        QStringLiteral("controls-on-stdin"),
+        QStringLiteral("Read commands from the standard input, one a line (for tests): \"hold <path prefix, or *> "
+                       "<ms>\" leaves requests there unanswered for that long, \"answer\" ends the hold."));
+    parser.addOptions(
+        {portOption, passwordOption, lifetimeOption, sessionOption, heartbeatOption, recordOption, controlsOption});
     parser.process(app);
 
     bool portOk = false;
@@ -106,5 +115,34 @@ int main(int argc, char *argv[])
     printLine(QStringLiteral("Sign in as %1 with the password: %2")
                   .arg(sandbox.accountNames().join(QStringLiteral(", ")), options.password));
     QObject::connect(&sandbox, &SandboxMarketplace::logLine, &app, printLine);
+
+    // The controls come from whoever started the server, through its standard input; nothing on the network
+    // can make it silent.
+    QSocketNotifier controls(STDIN_FILENO, QSocketNotifier::Read);
+    controls.setEnabled(parser.isSet(controlsOption));
+    QByteArray pending;
+    QObject::connect(&controls, &QSocketNotifier::activated, &app, [&] {
+        char chunk[4096];
+        const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            return;
+        if (got <= 0) {
+            controls.setEnabled(false); // the input closed: no more commands
+            return;
+        }
+        pending.append(chunk, got);
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            QString refusal;
+            if (!line.isEmpty() && !sandbox.applyControl(line, &refusal))
+                printLine(QStringLiteral("control not understood: %1").arg(refusal));
+        }
+        if (pending.size() > 4096) {
+            printLine(QStringLiteral("control not understood: a line over 4096 bytes"));
+            pending.clear();
+        }
+    });
     return app.exec();
 }

@@ -26,6 +26,19 @@ constexpr int kMaxQueuedEvents = 50;
 constexpr qint64 kEmailCodeLifetimeSecs = 600;
 constexpr qint64 kMaxHotKeywords = 50;
 
+// A request in the log: method and path only, as queries and bodies can carry addresses, codes and passwords.
+// An invitation's token is a secret of its link: the log shows where it stood, not what it was.
+QString shownRequest(const HttpRequest &request)
+{
+    static const QByteArray invitationPrefix = kApiPrefix + "/community-partners/invitations/";
+    QByteArray shownPath = request.path;
+    if (shownPath.startsWith(invitationPrefix)) {
+        const qsizetype end = shownPath.indexOf('/', invitationPrefix.size());
+        shownPath = invitationPrefix + "{token}" + (end < 0 ? QByteArray() : shownPath.mid(end));
+    }
+    return QString::fromLatin1(request.method + ' ' + shownPath);
+}
+
 } // namespace
 
 SandboxMarketplace::SandboxMarketplace(SandboxOptions options, QObject *parent)
@@ -36,6 +49,11 @@ SandboxMarketplace::SandboxMarketplace(SandboxOptions options, QObject *parent)
     connect(&m_http, &http::HttpServer::streamOpened, this, &SandboxMarketplace::streamOpened);
     connect(&m_http, &http::HttpServer::streamClosed, this, &SandboxMarketplace::streamClosed);
     connect(&m_heartbeat, &QTimer::timeout, this, &SandboxMarketplace::heartbeat);
+    connect(&m_http, &http::HttpServer::heldRequestAbandoned, this, [this](const HttpRequest &request) {
+        Q_EMIT logLine(shownRequest(request) + QStringLiteral(" given up by its client"));
+    });
+    m_holdEnds.setSingleShot(true);
+    connect(&m_holdEnds, &QTimer::timeout, this, &SandboxMarketplace::answerAgain);
 }
 
 SandboxMarketplace::~SandboxMarketplace() = default;
@@ -191,15 +209,19 @@ QStringList SandboxMarketplace::accountNames() const
 
 HttpReply SandboxMarketplace::handle(const HttpRequest &request)
 {
-    // Method, path and status only: queries and bodies can carry addresses, codes and passwords.
-    // An invitation's token is a secret of its link: the log shows where it stood, not what it was.
-    static const QByteArray invitationPrefix = kApiPrefix + "/community-partners/invitations/";
-    QByteArray shownPath = request.path;
-    if (shownPath.startsWith(invitationPrefix)) {
-        const qsizetype end = shownPath.indexOf('/', invitationPrefix.size());
-        shownPath = invitationPrefix + "{token}" + (end < 0 ? QByteArray() : shownPath.mid(end));
+    if (m_holdingAnswers && request.path.startsWith(m_heldPrefix)) {
+        Q_EMIT logLine(shownRequest(request) + QStringLiteral(" held"));
+        HttpReply held;
+        held.held = true;
+        held.makeOnRelease = [this, request] { return answer(request); };
+        return held;
     }
-    const QString line = QString::fromLatin1(request.method + ' ' + shownPath);
+    return answer(request);
+}
+
+HttpReply SandboxMarketplace::answer(const HttpRequest &request)
+{
+    const QString line = shownRequest(request);
     // A request the client marked with a key it sent before is a repeat of one action: it gets the first answer.
     const std::optional<TokenClaims> caller = bearer(request);
     const qint64 callerId = caller ? caller->userId : 0;

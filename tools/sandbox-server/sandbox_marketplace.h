@@ -59,6 +59,18 @@ public:
     // The timer's heartbeat at once, to every open stream.
     void sendHeartbeatNow() { heartbeat(); }
 
+    // A silent server, for tests: for that long, a request under the path prefix (every path when it is empty,
+    // the event stream included; open streams go on) is read and left unanswered; it is carried out and answered
+    // when the hold ends, never when its client gives up first. A new hold ends the one before.
+    void holdAnswers(const QByteArray &pathPrefix, int forMs);
+    // Ends the hold now: what it held is carried out and answered.
+    void answerAgain();
+    bool isHoldingAnswers() const { return m_holdingAnswers; }
+    int heldRequestCount() const { return m_http.heldReplies(); }
+    // One control line, as the server reads them on its standard input: "hold <path prefix, or *> <milliseconds>"
+    // or "answer"; false with the reason for any other.
+    bool applyControl(const QString &line, QString *error);
+
 Q_SIGNALS:
     // One line for the log: method and path, or what the sandbox did. Never a token or a password.
     void logLine(const QString &line);
@@ -866,6 +878,7 @@ private:
     void dropQueuedCallEvents(const QString &callId);
     void heartbeat();
     void recordExchange(const http::HttpRequest &request, const http::HttpReply &reply);
+    Reply answer(const http::HttpRequest &request);
     QList<int> streamsOf(qint64 userId) const;
     qint64 now() const;
 
@@ -874,6 +887,9 @@ private:
     RepeatedRequests m_repeatedRequests;
     http::HttpServer m_http;
     QTimer m_heartbeat;
+    QTimer m_holdEnds;
+    QByteArray m_heldPrefix; // empty: every path
+    bool m_holdingAnswers = false;
     std::map<qint64, Account> m_accounts;
     api::Json m_products = api::Json::array();
     api::Json m_stores = api::Json::array();     // as the seed gives them, each with its "sellerId"

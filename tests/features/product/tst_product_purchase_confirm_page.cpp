@@ -900,6 +900,36 @@ private Q_SLOTS:
         QVERIFY(opened->confirmButton()->isEnabled());
     }
 
+    // A check before the order that gets no answer says the server took too long, places nothing, and leaves the
+    // button to press again; pressed once the server answers, the order is placed.
+    void aPreviewWithNoAnswerSaysSo()
+    {
+        ProductPurchaseConfirmPage *opened = openSettled(productPurchaseConfirmPageProductJson());
+        QVERIFY(opened);
+        porlu::api::ApiClient &client = porlu::api::ApiClient::defaultApiClient();
+        const porlu::api::AnswerLimits limits = client.answerLimits();
+        client.setAnswerLimits({.read = limits.read, .write = std::chrono::milliseconds(1500)});
+        const auto restoreLimits = qScopeGuard([&client, limits] { client.setAnswerLimits(limits); });
+        m_server.clearRequests();
+        porlu::test::CannedReply silent = productPurchaseConfirmPageReply(R"({"canCheckout":true})");
+        silent.held = true;
+        m_server.on("POST", kPreview, silent);
+        confirm();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QTRY_COMPARE(toastText(), purchaseConfirmL10n().failureServerTimedOut());
+        QTRY_VERIFY(!opened->isLoading());
+        QVERIFY(orders().isEmpty());
+        QCOMPARE(opened->body(), Body::content);
+        QVERIFY(opened->confirmButton()->isEnabled());
+
+        m_server.releaseHeldReplies();
+        client.setAnswerLimits(limits);
+        onPreview(R"({"canCheckout":true,"canSubmit":true})");
+        confirm();
+        QTRY_COMPARE(toastText(), purchaseConfirmL10n().orderSubmittedSuccessfully());
+        QCOMPARE(orders().size(), 1);
+    }
+
     // An order whose answer is lost may have been placed: the dialog says so and offers the orders, the product is
     // read again from the server, and the button leads to the orders instead of placing the same order again.
     void anOrderWhoseOutcomeIsOpen_data()

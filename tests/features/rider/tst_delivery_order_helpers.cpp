@@ -4,6 +4,7 @@
 
 #include "core/utils/date_time_formatter.h"
 #include "localizations_scope.h"
+#include "porlu/api/api_client.h"
 #include "porlu/api/api_exception.h"
 
 #include <QTest>
@@ -137,6 +138,30 @@ private Q_SLOTS:
             QCOMPARE(copy.primaryActionLabel, u"Refresh"_qs);
             QVERIFY(!copy.secondaryActionLabel);
         }
+    }
+
+    // A server that never answered reads as such on the offers' failure panel; any other failure keeps the
+    // panel's own advice.
+    void theFailureMessageTellsASilentServer_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("message");
+        const std::exception_ptr timedOut = std::make_exception_ptr(
+            porlu::api::ApiException::withInner(400, u"Socket operation failed"_qs,
+                                                std::make_exception_ptr(porlu::api::TransportException(
+                                                    porlu::api::TransportException::Kind::Socket, u"x"_qs, true)),
+                                                QString()));
+        QTest::newRow("no answer in time")
+            << timedOut << u"The server took too long to answer. Try again in a moment."_qs;
+        QTest::newRow("a refusal") << apiFailure(500, uR"({"message":"Internal error"})"_qs)
+                                   << u"Refresh again later. If the problem continues, check your network or sign in "
+                                      "again."_qs;
+    }
+    void theFailureMessageTellsASilentServer()
+    {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, message);
+        QCOMPARE(deliveryOrderLoadFailureCopy(error).message, message);
     }
 
     void deliveryTimeText()

@@ -215,7 +215,7 @@ private:
         bool delayed = false;
         int errorStatus = 0; // non-zero: the request could not be parsed
         QByteArray errorMessage;
-        HttpRequest request; // kept only for event streams
+        HttpRequest request; // kept only for event streams and replies made at their release
     };
 
     // Which limit the connection's input runs under.
@@ -618,7 +618,7 @@ void HttpServer::Connection::finishRequest()
         pending.reply = m_server->m_handler(request);
     else
         pending.reply.status = 404;
-    if (pending.reply.holdOpen)
+    if (pending.reply.holdOpen || pending.reply.makeOnRelease)
         pending.request = request;
     pending.head = request.method == "HEAD";
     pending.http10 = m_http10;
@@ -791,8 +791,14 @@ void HttpServer::Connection::release()
         return;
     m_holding = false;
     m_busy = false;
-    if (!m_pending.empty())
-        m_pending.front().reply.held = false;
+    if (!m_pending.empty()) {
+        HttpReply &front = m_pending.front().reply;
+        front.held = false;
+        if (front.makeOnRelease) {
+            const std::function<HttpReply()> make = std::move(front.makeOnRelease);
+            front = make();
+        }
+    }
     pump();
 }
 
@@ -822,6 +828,8 @@ void HttpServer::Connection::closed()
     if (m_gone)
         return;
     m_gone = true;
+    const bool abandoned = m_holding && !m_pending.empty() && m_pending.front().reply.makeOnRelease;
+    const HttpRequest abandonedRequest = abandoned ? m_pending.front().request : HttpRequest();
     m_holding = false;
     m_delay.stop();
     m_deadline.stop();
@@ -834,6 +842,8 @@ void HttpServer::Connection::closed()
     deleteLater();
     if (id != 0)
         Q_EMIT m_server->streamClosed(id);
+    if (abandoned)
+        Q_EMIT m_server->heldRequestAbandoned(abandonedRequest);
 }
 
 QByteArray eventFrame(QByteArrayView event, QByteArrayView data)

@@ -1,6 +1,7 @@
 #include "features/rider/domain/delivery_order_helpers.h"
 
 #include "app_localizations.h"
+#include "core/async/failure_words.h"
 #include "core/utils/date_time_formatter.h"
 #include "localizations_scope.h"
 #include "porlu/api/errors.h"
@@ -80,9 +81,11 @@ DeliveryOrderLoadFailureCopy deliveryOrderLoadFailureCopy(const std::exception_p
                 l.deliveryStartAcceptingOrders(),
                 l.refresh(),
                 true};
+    // A server that never answered is told as such ("took too long"), not as a fault to check on this side.
     return {u"cloud_off"_qs,
             l.deliveryOrdersLoadFailedTitle(),
-            l.deliveryOrdersLoadFailedMessage(),
+            core::isUnansweredFailure(error) ? core::describeFailure(error, l.deliveryOrdersLoadFailedMessage())
+                                             : l.deliveryOrdersLoadFailedMessage(),
             l.refresh(),
             std::nullopt,
             false};

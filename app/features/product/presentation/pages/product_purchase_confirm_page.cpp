@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/async/failure_words.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/checkout/domain/checkout_error_message.h"
 #include "core/checkout/domain/checkout_preview_warning_filter.h"
@@ -332,6 +333,9 @@ QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfir
         m_isPreviewLoading = false;
         renderButton();
     }
+    // A check that got no answer is told as such ("took too long"), not as a refused order.
+    if (requireSuccess && core::isUnansweredFailure(outcome.failure()))
+        std::rethrow_exception(outcome.failure());
     if (requireSuccess)
         throw core::CheckoutUserFacingException(
             core::checkoutErrorMessage(outcome.failure(), l10n::catalogue().checkoutPreviewFailed()));

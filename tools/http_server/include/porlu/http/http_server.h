@@ -45,6 +45,9 @@ struct HttpReply {
     bool holdOpen = false;
     // Nothing is sent until releaseHeldReplies(); requests pipelined behind it wait too.
     bool held = false;
+    // With `held`: the reply is made by this at the release, so the request is carried out only then, as by a
+    // server that stalled; never when its connection closes first.
+    std::function<HttpReply()> makeOnRelease;
 };
 
 // How long a connection may keep the server waiting for its input, how large a body it may send, and how many
@@ -109,6 +112,8 @@ Q_SIGNALS:
     void streamOpened(int id);
     void streamClosed(int id);
     void replyHeld();
+    // A held reply made at its release (HttpReply::makeOnRelease) whose connection closed first: never made.
+    void heldRequestAbandoned(const porlu::http::HttpRequest &request);
 
 private:
     class Connection;
