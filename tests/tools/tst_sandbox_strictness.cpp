@@ -509,8 +509,7 @@ private Q_SLOTS:
             << list + u"<a href=\"//www.paypal.com/pay\">Pay</a>"_qs << true << false;
         QTest::newRow("https: by a named colon to a payment service")
             << list + u"<a href=\"https&colon;//www.paypal.com/pay\">Pay</a>"_qs << true << false;
-        QTest::newRow("more tags than a page needs")
-            << list + u"<div>"_qs.repeated(10001) << true << false;
+        QTest::newRow("more tags than a page needs") << list + u"<div>"_qs.repeated(10001) << true << false;
         // Near misses: what a browser reads as harmless stays allowed.
         QTest::newRow("an escape that spells a colour")
             << list + u"<div style=\"color:\\72 ed;BACKGROUND-COLOR:#fff\">x</div>"_qs << false << false;

@@ -19,9 +19,9 @@ namespace porlu::sandbox {
 class RepeatedRequests
 {
 public:
-    static constexpr std::size_t kMaxAnswers = 200;                   // of one account
-    static constexpr qsizetype kMaxAccountBytes = 4 * 1024 * 1024;    // of one account
-    static constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;          // of every account together
+    static constexpr std::size_t kMaxAnswers = 200;                // of one account
+    static constexpr qsizetype kMaxAccountBytes = 4 * 1024 * 1024; // of one account
+    static constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;       // of every account together
     static constexpr qint64 kLifetimeSecs = 24 * 3600;
 
     // Whether a repeat of the request could do something twice: anything but a GET or HEAD, or a POST that

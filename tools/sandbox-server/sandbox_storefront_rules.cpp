@@ -169,7 +169,7 @@ bool isAsciiAlpha(QChar c)
 
 // How an address resolves against the page's own (an http or https page, so '\' counts as '/').
 struct Address {
-    QString scheme; // lower case; empty for a relative address
+    QString scheme;         // lower case; empty for a relative address
     bool otherHost = false; // a relative address that names a host of its own: "//host/..."
 };
 
