@@ -160,11 +160,11 @@ private Q_SLOTS:
         QVERIFY2(sandbox.loadSeed(&error), qPrintable(error));
         QStringList log;
         connect(&sandbox, &SandboxMarketplace::logLine, this, [&log](const QString &line) { log << line; });
-        QCOMPARE(sandbox
-                     .handle(request("POST", "/api/auth/login",
-                                     R"({"username":"buyer","password":"exchange-test-pass"})"))
-                     .status,
-                 200);
+        QCOMPARE(
+            sandbox
+                .handle(request("POST", "/api/auth/login", R"({"username":"buyer","password":"exchange-test-pass"})"))
+                .status,
+            200);
 
         if (link) {
             // The other file is as it was, and the sandbox says the exchange went unrecorded.

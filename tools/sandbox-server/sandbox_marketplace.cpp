@@ -256,8 +256,8 @@ void SandboxMarketplace::recordExchange(const HttpRequest &request, const HttpRe
     const QByteArray path = QFile::encodeName(m_options.exchangeLogPath);
     const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     struct stat status {};
-    bool written = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
-                   && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    bool written =
+        fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     if (written) {
         const QByteArray line = QByteArray::fromStdString(api::dumpJson(exchange)) + '\n';
         for (qsizetype done = 0; written && done < line.size();) {
