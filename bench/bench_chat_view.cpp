@@ -2,7 +2,10 @@
 // - one message added at the newest end of a loaded conversation of 2,000 messages beside one of 20 (the budget:
 //   at most 1.5 times the short one; only the rows near the view exist, so the length should not count);
 // - a conversation of 200 pictures (1600 × 1200 each, from a loopback server) scrolled from the newest to the
-//   oldest, one screen a turn; no picture may be decoded above the width it is shown at.
+//   oldest, one screen a turn; no picture may be decoded above the width it is shown at;
+// - a conversation opened on one message of 1,000,000 Thai characters, beside a bare word-wrapped QLabel shown
+//   with the same text in the same window, both in one iteration: the list's time to its painted frame as a
+//   ratio to the label's, and in frames of 16.7 ms (the budget: two).
 #include "bench_mode.h"
 #include "features/chat/presentation/widgets/chat/chat_image_widget.h"
 #include "features/chat/presentation/widgets/chat/chat_message_list.h"
@@ -20,10 +23,12 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace porlu;
@@ -189,6 +194,55 @@ void BM_ScrollPictures(benchmark::State &state)
         state.SkipWithError("a picture was decoded above the width it is shown at");
 }
 
+void BM_LongMessageAgainstBareLabel(benchmark::State &state)
+{
+    const QString text = QStringLiteral("สวัสดีครับ วันนี้อากาศดีมาก").repeated(porlu::bench::sized(37038, 370));
+    const QList<api::ChatMessage> messages{benchMessage(1, text)};
+    const api::ChatSession session = benchSession();
+    double worstRatio = 0;
+    double worstFrames = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            QWidget window;
+            auto *column = new QVBoxLayout(&window);
+            auto *label = new QLabel(&window);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setText(text);
+            column->addWidget(label);
+            window.resize(700, 900);
+            window.show();
+            if (!QTest::qWaitForWindowExposed(&window)) {
+                state.SkipWithError("no window");
+                return;
+            }
+            benchTurn();
+            window.repaint();
+        }
+        const qint64 bareNs = clock.nsecsElapsed();
+        clock.restart();
+        {
+            ListUnderTest subject;
+            subject.list->setState(messages, false, true, session);
+            if (!subject.show(state))
+                return;
+            subject.list->scrollToNewest();
+            benchTurn();
+            subject.window.repaint();
+        }
+        const qint64 listNs = clock.nsecsElapsed();
+        state.SetIterationTime(double(listNs + bareNs) / 1e9);
+        worstRatio = std::max(worstRatio, double(listNs) / double(std::max<qint64>(bareNs, 1)));
+        worstFrames = std::max(worstFrames, double(listNs) / 16.7e6);
+    }
+    state.counters["characters"] = double(text.size());
+    state.counters["listToBareLabel"] = worstRatio;
+    state.counters["listFrames"] = worstFrames;
+    state.counters["limitFrames"] = 2.0;
+}
+
 } // namespace
 
 BENCHMARK(BM_AddNewestMessage)
@@ -198,6 +252,10 @@ BENCHMARK(BM_AddNewestMessage)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollPictures)->Iterations(porlu::bench::iterations(60))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongMessageAgainstBareLabel)
+    ->Iterations(porlu::bench::iterations(3))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

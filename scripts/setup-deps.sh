@@ -9,11 +9,12 @@ cache="${PORLU_DEPS_CACHE:-$here/.deps}"
 
 # libthai0: Qt opens libthai.so.0 by name at run time to find where Thai text may wrap (nothing links it);
 # without it a Thai label has no break inside its words at all.
+# libgumbo-dev: the sandbox reads a storefront home with an HTML5 parser, as a browser reads it.
 packages=(
   cmake ninja-build ccache g++ lld clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-dev qt6-charts-dev qt6-positioning-dev
   qt6-image-formats-plugins qt6-l10n-tools qtkeychain-qt6-dev qcoro-qt6-dev
-  nlohmann-json3-dev libsimdjson-dev libyaml-cpp-dev libicu-dev libbenchmark-dev libqrencode-dev
+  nlohmann-json3-dev libsimdjson-dev libyaml-cpp-dev libicu-dev libbenchmark-dev libqrencode-dev libgumbo-dev
   gstreamer1.0-plugins-bad libgstreamer-plugins-bad1.0-dev gstreamer1.0-nice libnice-dev
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-color-emoji

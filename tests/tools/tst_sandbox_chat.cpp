@@ -62,6 +62,14 @@ class SandboxChatTest : public QObject
         return std::nullopt;
     }
 
+    // How many messages the conversation with `receiverId` holds, as `token`'s account reads it.
+    qsizetype messagesOf(const QString &token, qint64 receiverId)
+    {
+        const auto session = ChatSession::fromJson(
+            m_session.call("GET", u"/api/chat/sessions/receiver/%1"_qs.arg(receiverId), {}, token).json());
+        return session && session->messages ? qsizetype(session->messages->totalElements.value_or(-1)) : -1;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -321,6 +329,49 @@ private Q_SLOTS:
             m_session.call("DELETE", u"/api/chat/sessions/1001_1002/messages"_qs, {}, m_session.signIn("rider")).status,
             404);
     }
+    // A message, sent or edited, holds at most 5,000 characters, counted as characters (a Thai vowel sign is one):
+    // a longer one is refused with the limit in words and changes nothing.
+    void aMessageHoldsAtMostFiveThousandCharacters_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("refused");
+        const QString thai = u"สวัสดีครับ"_qs; // ten characters
+        QTest::newRow("5,000 Thai characters") << thai.repeated(500) << false;
+        QTest::newRow("5,001 Thai characters") << thai.repeated(500) + u"ก"_qs << true;
+        QTest::newRow("5,000 characters outside the basic plane") << u"\U0001F375"_qs.repeated(5000) << false;
+        QTest::newRow("a million Thai characters") << thai.repeated(100000) << true;
+    }
+
+    void aMessageHoldsAtMostFiveThousandCharacters()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, refused);
+        const QString buyer = m_session.signIn("buyer");
+        const QString seller = m_session.signIn("seller");
+        const auto bodyOf = [](const QString &text, bool send) {
+            porlu::api::Json body = porlu::api::Json::object();
+            if (send)
+                body["receiverId"] = 1002;
+            body["content"] = text.toStdString();
+            return QByteArray::fromStdString(porlu::api::dumpJson(body));
+        };
+        const qsizetype before = messagesOf(seller, 1001);
+        const SandboxAnswer sent = m_session.call("POST", u"/api/chat/messages"_qs, bodyOf(content, true), buyer);
+        QCOMPARE(sent.status, refused ? 400 : 200);
+        QCOMPARE(messagesOf(seller, 1001), before + (refused ? 0 : 1));
+        if (refused) {
+            QCOMPARE(sent.code(), u"MESSAGE_TOO_LONG"_qs);
+            QVERIFY2(sent.json().dump().find("5000") != std::string::npos, sent.json().dump().c_str());
+        }
+        // An edit is held to the same length.
+        const auto first = porlu::api::MessageSendResponseDTO::fromJson(
+            m_session.call("POST", u"/api/chat/messages"_qs, bodyOf(u"short"_qs, true), buyer).json());
+        QVERIFY(first && first->messageId);
+        const SandboxAnswer edited =
+            m_session.call("PUT", u"/api/chat/messages/%1"_qs.arg(*first->messageId), bodyOf(content, false), buyer);
+        QCOMPARE(edited.status, refused ? 400 : 200);
+    }
+
     void onlyTheSenderEditsOrDeletes()
     {
         const QString buyer = m_session.signIn("buyer");

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using porlu::api::Json;
 using porlu::http::HttpRequest;
 using porlu::sandbox::SandboxMarketplace;
@@ -54,6 +56,13 @@ QList<Json> linesOf(const QString &path)
             lines.append(porlu::api::tryParseJson(line).value_or(Json()));
     }
     return lines;
+}
+
+// The file's permission bits.
+unsigned modeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? unsigned(status.st_mode & 07777) : 0;
 }
 
 } // namespace
@@ -114,6 +123,64 @@ private Q_SLOTS:
         QCOMPARE(text(pending, "responseBody"), QStringLiteral(""));
         // The record keeps the demo passwords it was sent: only its owner may read it.
         QVERIFY(!(QFile::permissions(options.exchangeLogPath) & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
+    }
+
+    // A file already there is the record's whatever its mode was: it is made its owner's alone before the first
+    // line with a password goes in. A link in its place is not followed.
+    void theRecordIsItsOwnersAloneAndNoLinkIsFollowed_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a file readable by all") << false;
+        QTest::newRow("a link to another file") << true;
+    }
+
+    void theRecordIsItsOwnersAloneAndNoLinkIsFollowed()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        const QString record = dir.filePath(u"exchanges.jsonl"_qs);
+        const QString other = dir.filePath(u"other.txt"_qs);
+        const QByteArray before = "{\"kept\":true}\n";
+        {
+            QFile file(link ? other : record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(before), before.size());
+        }
+        QCOMPARE(::chmod(QFile::encodeName(link ? other : record).constData(), 0644), 0);
+        if (link)
+            QVERIFY(QFile::link(other, record));
+
+        SandboxOptions options;
+        options.password = u"exchange-test-pass"_qs;
+        options.seedDir = porlu::test::sandboxSeedDir();
+        options.heartbeatIntervalMs = 0;
+        options.exchangeLogPath = record;
+        SandboxMarketplace sandbox(options);
+        QString error;
+        QVERIFY2(sandbox.loadSeed(&error), qPrintable(error));
+        QStringList log;
+        connect(&sandbox, &SandboxMarketplace::logLine, this, [&log](const QString &line) { log << line; });
+        QCOMPARE(
+            sandbox
+                .handle(request("POST", "/api/auth/login", R"({"username":"buyer","password":"exchange-test-pass"})"))
+                .status,
+            200);
+
+        if (link) {
+            // The other file is as it was, and the sandbox says the exchange went unrecorded.
+            QFile file(other);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            QCOMPARE(modeOf(other), 0644u);
+            QVERIFY2(log.filter(u"could not record the exchange"_qs).size() == 1, qPrintable(log.join(u'\n')));
+            return;
+        }
+        QCOMPARE(modeOf(record), 0600u);
+        const QList<Json> lines = linesOf(record);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].value("kept", false), true);
+        QCOMPARE(text(lines[1], "path"), QStringLiteral("/api/auth/login"));
+        QVERIFY(log.filter(u"could not record"_qs).isEmpty());
     }
 };
 

@@ -208,6 +208,22 @@ private Q_SLOTS:
         QCOMPARE(storedMessages(), before + 2);
     }
 
+    // A search carries a key as any request may, but doing it twice changes nothing: it is answered anew.
+    void aKeyedSearchIsAnsweredAnew()
+    {
+        const auto client = clientOf(m_session.origin(), m_token);
+        HeaderMap key;
+        key.insert(QString::fromLatin1(porlu::api::kIdempotencyKeyHeader), u"search-1"_qs);
+        const std::optional<Json> search = Json::parse(R"({"page":1,"size":4,"keyword":""})");
+        for (int i = 0; i < 2; ++i) {
+            const auto answer = runTask(post(*client, u"/products/search"_qs, search, key));
+            QVERIFY2(answer.ok(), qPrintable(answer.errorText()));
+            QCOMPARE(answer.value->statusCode, 200);
+        }
+        QCOMPARE(received(u"POST"_qs, u"/products/search"_qs), 2);
+        QVERIFY(std::none_of(m_log.cbegin(), m_log.cend(), [](const QString &l) { return l.contains(u"repeat"_qs); }));
+    }
+
     void keptAnswersAreBoundedAndExpire()
     {
         using porlu::sandbox::RepeatedRequests;
@@ -230,6 +246,65 @@ private Q_SLOTS:
         QCOMPARE(kept.size(), RepeatedRequests::kMaxAnswers);
         QVERIFY(!kept.answerFor(7, request(1), 5000));
         QCOMPARE(kept.answerFor(7, request(2), 5000)->body, QByteArray("first"));
+    }
+
+    // What is kept is bounded by its bytes, per account and in all, and holds only answers of writes: one
+    // account's many keys never push out another's answers.
+    void keptAnswersAreBoundedByAccountAndBytes()
+    {
+        using porlu::sandbox::RepeatedRequests;
+        RepeatedRequests kept;
+        const auto request = [](const char *method, QByteArray path, int n) {
+            porlu::http::HttpRequest r;
+            r.method = method;
+            r.path = std::move(path);
+            r.headers.append({porlu::api::kIdempotencyKeyHeader, QByteArray::number(n)});
+            return r;
+        };
+        porlu::http::HttpReply small;
+        small.body = "first";
+        porlu::http::HttpReply large;
+        large.body = QByteArray(RepeatedRequests::kMaxAccountBytes / 4, 'x');
+
+        // Reads are answered anew, however keyed.
+        kept.remember(7, request("POST", "/api/products/search", 1), large, 1000);
+        kept.remember(7, request("GET", "/api/cart", 2), large, 1000);
+        kept.remember(7, request("POST", "/api/orders/cart-checkout/preview", 3), large, 1000);
+        QCOMPARE(kept.size(), std::size_t(0));
+        QVERIFY(!kept.answerFor(7, request("POST", "/api/products/search", 1), 1000));
+
+        // Another account's answer outlives one account's flood of keys, by count and by size.
+        kept.remember(8, request("POST", "/api/orders", 1), small, 1000);
+        for (int n = 1; n <= int(RepeatedRequests::kMaxAnswers) + 10; ++n)
+            kept.remember(7, request("POST", "/api/orders", n), n % 2 ? large : small, 1000);
+        QVERIFY(kept.bytesOf(7) <= RepeatedRequests::kMaxAccountBytes);
+        QVERIFY(kept.bytesOf(7) > RepeatedRequests::kMaxAccountBytes / 2);
+        QVERIFY(!kept.answerFor(7, request("POST", "/api/orders", 1), 1000));
+        QVERIFY(kept.answerFor(7, request("POST", "/api/orders", int(RepeatedRequests::kMaxAnswers) + 10), 1000));
+        QCOMPARE(kept.answerFor(8, request("POST", "/api/orders", 1), 1000)->body, QByteArray("first"));
+
+        // An answer larger than an account may keep is not kept at all.
+        porlu::http::HttpReply huge;
+        huge.body = QByteArray(RepeatedRequests::kMaxAccountBytes + 1, 'x');
+        kept.remember(9, request("PUT", "/api/stores/my-storefront-home/draft", 1), huge, 1000);
+        QVERIFY(!kept.answerFor(9, request("PUT", "/api/stores/my-storefront-home/draft", 1), 1000));
+        QCOMPARE(kept.bytesOf(9), qsizetype(0));
+
+        // Every account together: the oldest go first once the store's size is reached.
+        const int accounts = 2 * int(RepeatedRequests::kMaxBytes / RepeatedRequests::kMaxAccountBytes);
+        for (int account = 100; account < 100 + accounts; ++account) {
+            for (int n = 1; n <= 4; ++n)
+                kept.remember(account, request("POST", "/api/orders", n), large, 2000);
+        }
+        QVERIFY(kept.bytes() <= RepeatedRequests::kMaxBytes);
+        QVERIFY(kept.bytes() > RepeatedRequests::kMaxBytes - RepeatedRequests::kMaxAccountBytes);
+        QVERIFY(!kept.answerFor(100, request("POST", "/api/orders", 4), 2000));
+        QVERIFY(kept.answerFor(100 + accounts - 1, request("POST", "/api/orders", 4), 2000));
+
+        // A day later nothing is held.
+        QVERIFY(!kept.answerFor(8, request("POST", "/api/orders", 1), 2000 + RepeatedRequests::kLifetimeSecs));
+        QCOMPARE(kept.size(), std::size_t(0));
+        QCOMPARE(kept.bytes(), qsizetype(0));
     }
 };
 

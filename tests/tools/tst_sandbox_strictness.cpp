@@ -464,6 +464,60 @@ private Q_SLOTS:
             << list + u"<div style=\"color:#17202a;padding:8px\">x</div>"_qs << false << false;
         QTest::newRow("handler words and references in the text")
             << list + u"<p>onclick=x &amp; javascript:y &#x1F375; <!-- <object> --></p>"_qs << false << false;
+        // Styles as the style engine decodes them: an escape stands for its letter, in either case.
+        QTest::newRow("url() with an escaped capital U")
+            << list + u"<div style=\"background:\\55rl(http://t.example/p.gif)\">x</div>"_qs << true << false;
+        QTest::newRow("url() with an escaped R and a capital L")
+            << list + u"<div style=\"background:u\\RL(http://t.example/p.gif)\">x</div>"_qs << true << false;
+        QTest::newRow("url() with a hexadecimal escape and its blank")
+            << list + u"<div style=\"background:u\\52 l(http://t.example/p.gif)\">x</div>"_qs << true << false;
+        QTest::newRow("expression() with an escaped capital S")
+            << list + u"<div style=\"width:expre\\53sion(alert(1))\">x</div>"_qs << true << false;
+        QTest::newRow("@import with an escape in a style element")
+            << list + u"<style>@\\49mport 'https://t.example/a.css';</style>"_qs << true << false;
+        QTest::newRow("URL() in capitals in a style element")
+            << list + u"<style>p { background: URL(https://t.example/p.gif) }</style>"_qs << true << false;
+        QTest::newRow("url() split by a comment")
+            << list + u"<div style=\"background:u/**/rl(x.gif)\">x</div>"_qs << true << false;
+        QTest::newRow("url() with the escape written as a reference")
+            << list + u"<div style=\"background:&#92;75rl(x.gif)\">x</div>"_qs << true << false;
+        // Comments end where a browser ends them: what follows is markup.
+        QTest::newRow("<!--> and an image with a handler")
+            << list + u"<!--><img src=x onerror=alert(1)>"_qs << true << false;
+        QTest::newRow("<!---> and an image with a handler")
+            << list + u"<!---><img src=x onerror=alert(1)>"_qs << true << false;
+        QTest::newRow("--!> and a javascript: link")
+            << list + u"<!-- note --!><a href=\"javascript:alert(1)\">x</a> -->"_qs << true << false;
+        QTest::newRow("<!--> and a javascript: link")
+            << list + u"<!--><a href=\"javascript:alert(1)\">x</a>-->"_qs << true << false;
+        QTest::newRow("a product list only inside a comment")
+            << u"<!-- <porlu-product-list limit=\"4\"></porlu-product-list> --><p>x</p>"_qs << true << false;
+        QTest::newRow("an action's type hidden in another attribute")
+            << list + u"<porlu-action title=\"type=open-product>\" type=\"buy-now\">Go</porlu-action>"_qs << true
+            << false;
+        // An address that names another site says its scheme.
+        QTest::newRow("protocol-relative link") << list + u"<a href=\"//t.example/x\">x</a>"_qs << true << false;
+        QTest::newRow("protocol-relative image with backslashes")
+            << list + u"<img src=\"\\\\t.example\\p.png\">"_qs << true << false;
+        QTest::newRow("protocol-relative after a blank, a slash and a backslash")
+            << list + u"<a href=\" /\\t.example/x\">x</a>"_qs << true << false;
+        QTest::newRow("protocol-relative with a tab between the slashes")
+            << list + u"<a href=\"/&Tab;/t.example/x\">x</a>"_qs << true << false;
+        QTest::newRow("protocol-relative by a reference")
+            << list + u"<a href=\"/&#47;t.example/x\">x</a>"_qs << true << false;
+        QTest::newRow("protocol-relative payment service")
+            << list + u"<a href=\"//www.paypal.com/pay\">Pay</a>"_qs << true << false;
+        QTest::newRow("https: by a named colon to a payment service")
+            << list + u"<a href=\"https&colon;//www.paypal.com/pay\">Pay</a>"_qs << true << false;
+        QTest::newRow("more tags than a page needs") << list + u"<div>"_qs.repeated(10001) << true << false;
+        // Near misses: what a browser reads as harmless stays allowed.
+        QTest::newRow("an escape that spells a colour")
+            << list + u"<div style=\"color:\\72 ed;BACKGROUND-COLOR:#fff\">x</div>"_qs << false << false;
+        QTest::newRow("slashes in the text and in a path")
+            << list + u"<p>// a note</p><a href=\"/store/7//x\">x</a><a href=\"https://example.com//x\">y</a>"_qs
+            << false << false;
+        QTest::newRow("a comment closed where it should be")
+            << list + u"<!-- <img src=x onerror=alert(1)> --><p>x</p>"_qs << false << false;
     }
 
     void storefrontHomeIsHeldToTheRulesWhenSaved()

@@ -26,6 +26,21 @@ using http::HttpRequest;
 
 namespace {
 
+// The longest message a chat takes, in characters (code points): a real server bounds what it stores and sends
+// to every party, and a page of text is as much as one message is read as.
+constexpr qsizetype kMaxChatMessageChars = 5000;
+
+std::optional<HttpReply> chatMessageTooLong(const std::string &content)
+{
+    const qsizetype length = QString::fromStdString(content).toUcs4().size();
+    if (length <= kMaxChatMessageChars)
+        return std::nullopt;
+    return errorReply(400, "MESSAGE_TOO_LONG",
+                      QStringLiteral("A message holds at most %1 characters (this one has %2)")
+                          .arg(kMaxChatMessageChars)
+                          .arg(length));
+}
+
 QString chatSessionIdOf(qint64 a, qint64 b)
 {
     return QStringLiteral("%1_%2").arg(qMin(a, b)).arg(qMax(a, b));
@@ -426,6 +441,8 @@ HttpReply SandboxMarketplace::sendChatMessage(const HttpRequest &request)
     const auto content = body->find("content");
     if (!receiverId || content == body->end() || !content->is_string() || content->get<std::string>().empty())
         return errorReply(400, "BAD_REQUEST", QStringLiteral("A message needs a receiverId and a content text"));
+    if (const std::optional<HttpReply> tooLong = chatMessageTooLong(content->get<std::string>()))
+        return *tooLong;
     if (*receiverId == 0)
         return answerAsAssistant(*sender, QString::fromStdString(content->get<std::string>()));
     if (*receiverId == sender->id || !account(*receiverId))
@@ -656,6 +673,8 @@ HttpReply SandboxMarketplace::updateChatMessage(const HttpRequest &request)
     const auto content = body->find("content");
     if (!ok || content == body->end() || !content->is_string() || content->get<std::string>().empty())
         return errorReply(400, "BAD_REQUEST", QStringLiteral("An edit needs a message id and a content text"));
+    if (const std::optional<HttpReply> tooLong = chatMessageTooLong(content->get<std::string>()))
+        return *tooLong;
     for (Json &message : m_chatMessages) {
         if (integerOf(message, "id") != id)
             continue;

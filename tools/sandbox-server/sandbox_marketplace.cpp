@@ -13,6 +13,11 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace porlu::sandbox {
 
@@ -268,9 +273,26 @@ void SandboxMarketplace::recordExchange(const HttpRequest &request, const HttpRe
     exchange["status"] = reply.status;
     exchange["responseContentType"] = reply.contentType.toStdString();
     exchange["responseBody"] = QString::fromUtf8(reply.body).toStdString();
-    QFile file(m_options.exchangeLogPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(QByteArray::fromStdString(api::dumpJson(exchange)) + '\n') < 0)
+    // The record holds passwords and tokens: it is its owner's alone, whatever mode a file there had before, and
+    // a link put in its place is not followed to write somewhere else.
+    const QByteArray path = QFile::encodeName(m_options.exchangeLogPath);
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    struct stat status {};
+    bool written =
+        fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    if (written) {
+        const QByteArray line = QByteArray::fromStdString(api::dumpJson(exchange)) + '\n';
+        for (qsizetype done = 0; written && done < line.size();) {
+            const ssize_t n = ::write(fd, line.constData() + done, std::size_t(line.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            written = n > 0;
+            done += n > 0 ? n : 0;
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (!written)
         Q_EMIT logLine(QStringLiteral("could not record the exchange in %1").arg(m_options.exchangeLogPath));
 }
 

@@ -4,8 +4,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <gumbo.h>
+
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace porlu::sandbox {
 
@@ -83,13 +86,14 @@ bool hasExternalCheckout(QStringView text)
     return false;
 }
 
-// The markup as a browser reads it: elements and attributes from a tolerant scan, attribute values with their
-// character references decoded, so that an encoded name or address is judged as what it stands for.
+// The markup as a browser reads it: the tree an HTML5 parser builds (comments ended where a browser ends them,
+// elements closed and moved where a browser puts them, character references decoded), judged against an
+// allow-list of elements and attributes, with addresses and styles read as a browser reads them.
 namespace markup {
 
 // The elements a storefront home is written in: the document frame, text, images and links, lists and
-// tables, and the dialect's own two. Everything else (object, embed, base, link, frames, forms, media) is
-// refused; <script>, <iframe> and <form> keep their own sentences above.
+// tables, and the dialect's own two. Everything else (object, embed, base, link, frames, forms, media, svg)
+// is refused.
 bool allowedElement(const QString &name)
 {
     static const QSet<QString> elements{
@@ -144,134 +148,119 @@ bool isAsciiSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
 }
 
-bool isNameChar(QChar c)
+QChar asciiLower(QChar c)
 {
-    return !isAsciiSpace(c) && c != u'/' && c != u'>' && c != u'=' && c != u'<' && c != u'"' && c != u'\'';
+    return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
 }
 
-// Named references that spell a scheme, a separator or markup; any other name is left as written.
-const QHash<QString, QString> &namedReferences()
-{
-    static const QHash<QString, QString> names{
-        {u"amp"_qs, u"&"_qs},      {u"lt"_qs, u"<"_qs},        {u"gt"_qs, u">"_qs},    {u"quot"_qs, u"\""_qs},
-        {u"apos"_qs, u"'"_qs},     {u"nbsp"_qs, u"\u00A0"_qs}, {u"colon"_qs, u":"_qs}, {u"Tab"_qs, u"\t"_qs},
-        {u"NewLine"_qs, u"\n"_qs}, {u"sol"_qs, u"/"_qs},       {u"bsol"_qs, u"\\"_qs}, {u"lpar"_qs, u"("_qs},
-        {u"rpar"_qs, u")"_qs},     {u"period"_qs, u"."_qs},    {u"comma"_qs, u","_qs}, {u"semi"_qs, u";"_qs},
-        {u"equals"_qs, u"="_qs},   {u"num"_qs, u"#"_qs},       {u"excl"_qs, u"!"_qs},  {u"quest"_qs, u"?"_qs},
-        {u"commat"_qs, u"@"_qs},   {u"percnt"_qs, u"%"_qs},    {u"plus"_qs, u"+"_qs},  {u"lowbar"_qs, u"_"_qs},
-        {u"hyphen"_qs, u"-"_qs},   {u"dash"_qs, u"-"_qs},      {u"ast"_qs, u"*"_qs},   {u"dollar"_qs, u"$"_qs},
-    };
-    return names;
-}
-
-// Decimal, hexadecimal and named character references decoded, with or without the closing semicolon.
-QString decodeReferences(QStringView text)
+QString asciiLower(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&') {
-            out += text[i];
-            continue;
-        }
-        qsizetype at = i + 1;
-        if (at < text.size() && text[at] == u'#') {
-            ++at;
-            const bool hex = at < text.size() && (text[at] == u'x' || text[at] == u'X');
-            if (hex)
-                ++at;
-            const qsizetype digits = at;
-            char32_t value = 0;
-            while (at < text.size() && (hex ? isxdigit(text[at].toLatin1()) : isdigit(text[at].toLatin1()))
-                   && text[at].unicode() < 128) {
-                value = std::min<char32_t>(0x110000, value * (hex ? 16 : 10)
-                                                         + QStringView(text.sliced(at, 1)).toUInt(nullptr, 16));
-                ++at;
-            }
-            if (at == digits) {
-                out += text[i];
-                continue;
-            }
-            if (at < text.size() && text[at] == u';')
-                ++at;
-            if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-                value = 0xFFFD;
-            out += QString::fromUcs4(&value, 1);
-            i = at - 1;
-            continue;
-        }
-        qsizetype end = at;
-        while (end < text.size() && end - at < 32 && text[end].isLetterOrNumber() && text[end].unicode() < 128)
-            ++end;
-        const QString name = text.sliced(at, end - at).toString();
-        const auto found = namedReferences().constFind(name);
-        if (found == namedReferences().cend()) {
-            out += text[i];
-            continue;
-        }
-        out += *found;
-        i = (end < text.size() && text[end] == u';') ? end : end - 1;
-    }
+    for (QChar c : text)
+        out += asciiLower(c);
     return out;
 }
 
-// The scheme of an address as a browser resolves it: tabs and line breaks dropped, leading controls and
-// blanks trimmed; empty for a relative address.
-QString schemeOf(const QString &address)
+bool isAsciiAlpha(QChar c)
 {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// How an address resolves against the page's own (an http or https page, so '\' counts as '/').
+struct Address {
+    QString scheme;         // lower case; empty for a relative address
+    bool otherHost = false; // a relative address that names a host of its own: "//host/..."
+};
+
+// As a URL parser reads it: leading and trailing controls and blanks trimmed, tabs and line breaks dropped.
+Address addressOf(const QString &value)
+{
+    qsizetype begin = 0;
+    qsizetype end = value.size();
+    while (begin < end && value[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && value[end - 1].unicode() <= 0x20)
+        --end;
     QString cleaned;
-    for (QChar c : address) {
+    cleaned.reserve(end - begin);
+    for (qsizetype at = begin; at < end; ++at) {
+        const QChar c = value[at];
         if (c != u'\t' && c != u'\n' && c != u'\r')
             cleaned += c;
     }
-    qsizetype begin = 0;
-    while (begin < cleaned.size() && cleaned[begin].unicode() <= 0x20)
-        ++begin;
-    for (qsizetype at = begin; at < cleaned.size(); ++at) {
-        const QChar c = cleaned[at];
-        if (c == u':')
-            return at == begin ? QString() : cleaned.sliced(begin, at - begin).toLower();
-        const bool schemeChar = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'+' || c == u'-' || c == u'.';
-        if (!schemeChar)
-            return QString();
+    Address address;
+    if (!cleaned.isEmpty() && isAsciiAlpha(cleaned[0])) {
+        for (qsizetype at = 1; at < cleaned.size(); ++at) {
+            const QChar c = cleaned[at];
+            if (c == u':') {
+                address.scheme = asciiLower(QStringView(cleaned).first(at));
+                return address;
+            }
+            if (!(isAsciiAlpha(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'))
+                break;
+        }
     }
-    return QString();
+    const auto slash = [](QChar c) { return c == u'/' || c == u'\\'; };
+    address.otherHost = cleaned.size() >= 2 && slash(cleaned[0]) && slash(cleaned[1]);
+    return address;
 }
 
-// A style that loads something or runs script: url(...), @import, image-set(...), expression(...), bindings.
-// CSS escapes and comments are resolved first, as the style engine resolves them.
+// A style as the style engine reads it: comments dropped, escapes decoded, names compared without regard to
+// ASCII case; then whether it loads something or runs script: url(...), @import, image-set(...),
+// expression(...), bindings. Blanks are dropped too, so no spacing hides a word.
 bool styleLoadsSomething(QStringView style)
 {
     QString css;
+    css.reserve(style.size());
     for (qsizetype i = 0; i < style.size(); ++i) {
-        if (style[i] == u'/' && i + 1 < style.size() && style[i + 1] == u'*') {
+        const QChar c = style[i];
+        if (c == u'/' && i + 1 < style.size() && style[i + 1] == u'*') {
             const qsizetype end = style.indexOf(u"*/", i + 2);
             i = end < 0 ? style.size() : end + 1;
             continue;
         }
-        if (style[i] == u'\\' && i + 1 < style.size()) {
-            qsizetype at = i + 1;
-            uint value = 0;
-            qsizetype digits = 0;
-            while (at < style.size() && digits < 6 && style[at].unicode() < 128 && isxdigit(style[at].toLatin1())) {
-                value = value * 16 + QStringView(style.sliced(at, 1)).toUInt(nullptr, 16);
-                ++at;
-                ++digits;
-            }
-            if (digits == 0) {
-                css += style[at];
-                i = at;
-                continue;
-            }
-            if (at < style.size() && isAsciiSpace(style[at]))
-                ++at;
-            char32_t code = value == 0 || value > 0x10FFFF ? 0xFFFD : value;
-            css += QString::fromUcs4(&code, 1);
-            i = at - 1;
+        if (c != u'\\') {
+            if (!isAsciiSpace(c))
+                css += c == QChar(0) ? QChar(0xFFFD) : asciiLower(c);
             continue;
         }
-        if (!isAsciiSpace(style[i]))
-            css += style[i].toLower();
+        qsizetype at = i + 1;
+        if (at >= style.size()) {
+            css += QChar(0xFFFD);
+            break;
+        }
+        if (style[at] == u'\n' || style[at] == u'\r' || style[at] == u'\f') {
+            // A line continuation (in a string) or no escape at all: nothing a name is made of.
+            if (style[at] == u'\r' && at + 1 < style.size() && style[at + 1] == u'\n')
+                ++at;
+            i = at;
+            continue;
+        }
+        char32_t value = 0;
+        qsizetype digits = 0;
+        while (at < style.size() && digits < 6 && style[at].unicode() < 128 && isxdigit(style[at].toLatin1())) {
+            value = value * 16 + char32_t(QStringView(style.sliced(at, 1)).toUInt(nullptr, 16));
+            ++at;
+            ++digits;
+        }
+        if (digits == 0) {
+            css += asciiLower(style[at]);
+            i = at;
+            continue;
+        }
+        // One blank after the digits ends the escape; "\r\n" counts as one.
+        if (at < style.size() && isAsciiSpace(style[at])) {
+            if (style[at] == u'\r' && at + 1 < style.size() && style[at + 1] == u'\n')
+                ++at;
+            ++at;
+        }
+        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            value = 0xFFFD;
+        const QString decoded = QString::fromUcs4(&value, 1);
+        if (!(decoded.size() == 1 && isAsciiSpace(decoded[0])))
+            css += asciiLower(decoded);
+        i = at - 1;
     }
     for (const QStringView word :
          {u"url(", u"@import", u"image(", u"image-set(", u"expression(", u"-moz-binding", u"behavior:", u"src("}) {
@@ -285,22 +274,48 @@ struct Findings {
     QStringList elements;   // refused element names, in order, each once
     QStringList attributes; // refused attribute names
     QStringList schemes;    // refused schemes
+    bool productList = false;
+    bool actionWithoutType = false;
+    bool actionOfUnknownType = false;
     bool localFile = false;
+    bool otherHostUnnamed = false;
+    bool externalCheckout = false;
     bool styleLoads = false;
     bool metaRefresh = false;
 
-    void add(QStringList &list, const QString &value)
+    static void add(QStringList &list, const QString &value)
     {
         if (!list.contains(value))
             list << value;
     }
 };
 
-void judgeAttribute(Findings &findings, const QString &element, const QString &name, const QString &rawValue)
+QString utf8(const char *text, std::size_t length)
 {
-    const QString value = decodeReferences(rawValue);
+    return QString::fromUtf8(text, qsizetype(length));
+}
+
+// The element's name as written: a name the parser knows by its own, any other (the dialect's own) from the
+// tag's text.
+QString elementName(const GumboElement &element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+    GumboStringPiece tag = element.original_tag;
+    if (tag.length == 0)
+        return QString();
+    gumbo_tag_from_original_text(&tag);
+    const QString text = utf8(tag.data, tag.length);
+    qsizetype end = 0;
+    while (end < text.size() && !isAsciiSpace(text[end]) && text[end] != u'/')
+        ++end;
+    return asciiLower(QStringView(text).first(end));
+}
+
+void judgeAttribute(Findings &findings, const QString &element, const QString &name, const QString &value)
+{
     if (name.startsWith(u"on")) {
-        findings.add(findings.attributes, name);
+        Findings::add(findings.attributes, name);
         return;
     }
     if (element == u"meta" && name == u"http-equiv") {
@@ -308,105 +323,93 @@ void judgeAttribute(Findings &findings, const QString &element, const QString &n
         return;
     }
     if (!allowedAttribute(element, name)) {
-        findings.add(findings.attributes, name);
+        Findings::add(findings.attributes, name);
         return;
     }
     if (name == u"style" && styleLoadsSomething(value))
         findings.styleLoads = true;
+    if (element == u"porlu-action" && name == u"type") {
+        const QString type = asciiLower(value).trimmed();
+        if (type != u"open-product" && type != u"add-to-cart")
+            findings.actionOfUnknownType = true;
+    }
     if (isUrlAttribute(name)) {
-        const QString scheme = schemeOf(value);
-        if (scheme == u"file")
+        const Address address = addressOf(value);
+        if (address.scheme == u"file")
             findings.localFile = true;
-        else if (!scheme.isEmpty() && scheme != u"http" && scheme != u"https")
-            findings.add(findings.schemes, scheme);
+        else if (!address.scheme.isEmpty() && address.scheme != u"http" && address.scheme != u"https")
+            Findings::add(findings.schemes, address.scheme);
+        if (address.otherHost)
+            findings.otherHostUnnamed = true;
+        if (hasExternalCheckout(value))
+            findings.externalCheckout = true;
     }
 }
 
-// Elements whose content is text up to their own closing tag.
-bool isRawText(const QString &name)
+void judgeElement(Findings &findings, const GumboNode &node)
 {
-    return name == u"style" || name == u"script" || name == u"textarea" || name == u"title" || name == u"xmp"
-           || name == u"noscript" || name == u"noembed" || name == u"noframes" || name == u"iframe"
-           || name == u"plaintext";
+    const GumboElement &element = node.v.element;
+    const QString name = elementName(element);
+    if (name.isEmpty())
+        return;
+    if (element.tag_namespace != GUMBO_NAMESPACE_HTML || !allowedElement(name))
+        Findings::add(findings.elements, name);
+    if (name == u"porlu-product-list")
+        findings.productList = true;
+    bool typed = false;
+    for (unsigned int i = 0; i < element.attributes.length; ++i) {
+        const auto *attribute = static_cast<const GumboAttribute *>(element.attributes.data[i]);
+        const QString attributeName = asciiLower(QString::fromUtf8(attribute->name));
+        typed = typed || attributeName == u"type";
+        judgeAttribute(findings, name, attributeName, QString::fromUtf8(attribute->value));
+    }
+    if (name == u"porlu-action" && !typed)
+        findings.actionWithoutType = true;
+    if (name == u"style") {
+        for (unsigned int i = 0; i < element.children.length; ++i) {
+            const auto *child = static_cast<const GumboNode *>(element.children.data[i]);
+            if (child->type == GUMBO_NODE_TEXT && styleLoadsSomething(QString::fromUtf8(child->v.text.text)))
+                findings.styleLoads = true;
+        }
+    }
 }
 
-Findings scan(QStringView text)
+// The start tags a browser could read in the text: '<' and a letter.
+qsizetype tagCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype at = text.indexOf(u'<'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'<', at + 1)) {
+        if (isAsciiAlpha(text[at + 1]))
+            ++count;
+    }
+    return count;
+}
+
+// Walks the tree without recursion: a home may nest elements as deep as its length allows.
+Findings scan(const QString &text)
 {
     Findings findings;
-    qsizetype i = 0;
-    const qsizetype size = text.size();
-    while (i < size) {
-        const qsizetype lt = text.indexOf(u'<', i);
-        if (lt < 0 || lt + 1 >= size)
-            break;
-        i = lt + 1;
-        if (text.sliced(i).startsWith(u"!--")) {
-            const qsizetype end = text.indexOf(u"-->", i + 3);
-            i = end < 0 ? size : end + 3;
+    const QByteArray bytes = text.toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0; // the tree is what counts, not how the text strayed from the standard
+    GumboOutput *output = gumbo_parse_with_options(&options, bytes.constData(), std::size_t(bytes.size()));
+    std::vector<const GumboNode *> pending{output->document};
+    while (!pending.empty()) {
+        const GumboNode *node = pending.back();
+        pending.pop_back();
+        const GumboVector *children = nullptr;
+        if (node->type == GUMBO_NODE_DOCUMENT) {
+            children = &node->v.document.children;
+        } else if (node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE) {
+            judgeElement(findings, *node);
+            children = &node->v.element.children;
+        }
+        if (!children)
             continue;
-        }
-        if (text[i] == u'!' || text[i] == u'?' || text[i] == u'/') {
-            const qsizetype end = text.indexOf(u'>', i);
-            i = end < 0 ? size : end + 1;
-            continue;
-        }
-        if (!(text[i].unicode() < 128 && text[i].isLetter()))
-            continue;
-        qsizetype at = i;
-        while (at < size && isNameChar(text[at]))
-            ++at;
-        const QString element = text.sliced(i, at - i).toString().toLower();
-        if (!allowedElement(element) && element != u"script" && element != u"iframe" && element != u"form")
-            findings.add(findings.elements, element);
-        // The attributes, up to the tag's end.
-        while (at < size && text[at] != u'>') {
-            if (isAsciiSpace(text[at]) || text[at] == u'/') {
-                ++at;
-                continue;
-            }
-            const qsizetype nameStart = at;
-            ++at; // a name may begin with any character but blanks, '/' and '>'
-            while (at < size && isNameChar(text[at]))
-                ++at;
-            const QString name = text.sliced(nameStart, at - nameStart).toString().toLower();
-            qsizetype look = at;
-            while (look < size && isAsciiSpace(text[look]))
-                ++look;
-            QString value;
-            if (look < size && text[look] == u'=') {
-                ++look;
-                while (look < size && isAsciiSpace(text[look]))
-                    ++look;
-                if (look < size && (text[look] == u'"' || text[look] == u'\'')) {
-                    const qsizetype close = text.indexOf(text[look], look + 1);
-                    const qsizetype end = close < 0 ? size : close;
-                    value = text.sliced(look + 1, end - look - 1).toString();
-                    at = close < 0 ? size : close + 1;
-                } else {
-                    const qsizetype start = look;
-                    while (look < size && !isAsciiSpace(text[look]) && text[look] != u'>')
-                        ++look;
-                    value = text.sliced(start, look - start).toString();
-                    at = look;
-                }
-            }
-            judgeAttribute(findings, element, name, value);
-        }
-        i = at < size ? at + 1 : size;
-        if (isRawText(element)) {
-            qsizetype close = i;
-            for (;;) {
-                close = text.indexOf(u"</", close, Qt::CaseInsensitive);
-                if (close < 0 || text.sliced(close + 2).startsWith(element, Qt::CaseInsensitive))
-                    break;
-                close += 2;
-            }
-            const qsizetype end = close < 0 ? size : close;
-            if (element == u"style" && styleLoadsSomething(text.sliced(i, end - i)))
-                findings.styleLoads = true;
-            i = end;
-        }
+        for (unsigned int i = children->length; i > 0; --i)
+            pending.push_back(static_cast<const GumboNode *>(children->data[i - 1]));
     }
+    gumbo_destroy_output(&options, output);
     return findings;
 }
 
@@ -438,9 +441,21 @@ QStringList storefrontHomeRuleBreaches(const QString &html)
 
     QStringList breaches;
     const QString text = trimmedBlanks(html);
+    // The parser's time grows faster than the nesting it is given: a home of more tags than any page needs is
+    // refused unread.
+    const qsizetype tags = markup::tagCount(text);
+    if (tags > kMaxStorefrontHomeTags) {
+        breaches << QStringLiteral("A storefront home holds at most %1 tags (this one opens %2)")
+                        .arg(kMaxStorefrontHomeTags)
+                        .arg(tags);
+        return breaches;
+    }
+    const markup::Findings found = markup::scan(text);
     if (text.isEmpty())
         breaches << QStringLiteral("The storefront home is empty");
-    if (!productList.match(text).hasMatch())
+    // The text's own words first, as the client's check reads them; then the tree a browser builds of it, where
+    // a list or an action inside a comment is no list or action at all.
+    if (!productList.match(text).hasMatch() || !found.productList)
         breaches << QStringLiteral("A storefront home needs a platform product list (porlu-product-list)");
     for (QRegularExpressionMatchIterator it = action.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch element = it.next();
@@ -457,13 +472,16 @@ QStringList storefrontHomeRuleBreaches(const QString &html)
         if (value != u"open-product" && value != u"add-to-cart")
             breaches << QStringLiteral("A porlu-action type is open-product or add-to-cart");
     }
+    if (found.actionWithoutType)
+        breaches << QStringLiteral("Every porlu-action needs a type");
+    if (found.actionOfUnknownType)
+        breaches << QStringLiteral("A porlu-action type is open-product or add-to-cart");
     for (const auto &[pattern, message] : forbidden) {
         if (pattern.match(text).hasMatch())
             breaches << QString::fromLatin1(message);
     }
-    if (hasExternalCheckout(text))
+    if (hasExternalCheckout(text) || found.externalCheckout)
         breaches << QStringLiteral("A storefront home may not link to an outside checkout or payment service");
-    const markup::Findings found = markup::scan(text);
     if (localFile.match(text).hasMatch() || found.localFile)
         breaches << QStringLiteral("A storefront home may not link to a local file (file:)");
     for (const QString &element : found.elements)
@@ -472,10 +490,14 @@ QStringList storefrontHomeRuleBreaches(const QString &html)
         breaches << QStringLiteral("A storefront home may not give an element the attribute %1").arg(attribute);
     for (const QString &scheme : found.schemes)
         breaches << QStringLiteral("A storefront home may link to http and https addresses only, not %1:").arg(scheme);
+    if (found.otherHostUnnamed)
+        breaches << QStringLiteral("A storefront home writes an address on another site in full, with http:// or "
+                                   "https:// (not //host)");
     if (found.styleLoads)
         breaches << QStringLiteral("A storefront home's styles may not load anything (url(), @import)");
     if (found.metaRefresh)
         breaches << QStringLiteral("A storefront home may not hold <meta http-equiv> (a refresh or a redirect)");
+    breaches.removeDuplicates();
     return breaches;
 }
 

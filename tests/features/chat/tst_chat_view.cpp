@@ -17,6 +17,7 @@
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/logger_config.h"
+#include "features/chat/domain/chat_long_message.h"
 #include "features/chat/domain/chat_partner_lookup.h"
 #include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/pages/image_preview_page.h"
@@ -31,12 +32,15 @@
 #include "test_paths.h"
 
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -431,6 +435,54 @@ private Q_SLOTS:
         QCOMPARE(markOf(6), u"sent"_qs);
         QCOMPARE(markOf(7), u"sent"_qs);
         QCOMPARE(markOf(4), u"none"_qs);
+    }
+
+    // A long message (here 100,000 Thai characters, as another server may send) shows its start in the bubble,
+    // cut at a character's end, with a way to read the whole of it; a message within the bubble's length shows
+    // whole, with none.
+    void aLongMessageShowsItsStartAndReadsWhole()
+    {
+        const QString thai = u"สวัสดีครับ"_qs;
+        const QString longText = thai.repeated(10000);
+        const QString fitting = thai.repeated(int(kShownMessageChars / thai.size()));
+        const auto quoted = [](const QString &text) {
+            return QByteArray::fromStdString(porlu::api::Json(text.toStdString()).dump());
+        };
+        const QByteArray list = ",\"messages\":{\"content\":[" + messageJson(3, 100, "42_100", quoted(longText)) + ","
+                                + messageJson(2, 42, "42_100", quoted(fitting)) + "]}";
+        m_h.server.onJson("POST", kMessagesPath, sessionAnswer(list));
+        ChatPageWrapper *page = openExisting();
+        QVERIFY(opened(page));
+        QTRY_VERIFY(page->findChild<QWidget *>(u"chatMessage_3"_qs));
+        QWidget *longRow = page->findChild<QWidget *>(u"chatMessage_3"_qs);
+        auto *shown = longRow->findChild<QLabel *>(u"chatMessageText"_qs);
+        QVERIFY(shown);
+        QVERIFY(shown->text().size() <= kShownMessageChars + 1);
+        QVERIFY(shown->text().endsWith(u'…'));
+        // Cut at a character's end: the shown start is the message's own start, up to a whole greeting here.
+        const QString start = shown->text().chopped(1);
+        QVERIFY(longText.startsWith(start));
+        QCOMPARE(start.size() % thai.size(), 0);
+        QWidget *fittingRow = page->findChild<QWidget *>(u"chatMessage_2"_qs);
+        QCOMPARE(fittingRow->findChild<QLabel *>(u"chatMessageText"_qs)->text(), fitting);
+        QVERIFY(!fittingRow->findChild<QPushButton *>(u"chatMessageReadAll"_qs));
+
+        auto *readAll = longRow->findChild<QPushButton *>(u"chatMessageReadAll"_qs);
+        QVERIFY(readAll);
+        QCOMPARE(readAll->text(), porlu::l10n::catalogue().chatMessageReadAll());
+        readAll->click();
+        QDialog *whole = nullptr;
+        QTRY_VERIFY((whole = page->findChild<QDialog *>(u"chatWholeMessage"_qs)));
+        auto *reader = whole->findChild<QPlainTextEdit *>(u"chatWholeMessageText"_qs);
+        QVERIFY(reader && reader->isReadOnly());
+        // Every character there, in paragraphs of at most a piece's length.
+        QString read = reader->toPlainText();
+        QVERIFY(reader->document()->blockCount() >= int(longText.size() / kMessagePieceChars));
+        for (QTextBlock block = reader->document()->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.length() - 1 <= kMessagePieceChars);
+        QCOMPARE(read.remove(u'\n'), longText);
+        whole->findChild<QPushButton *>(u"chatWholeMessageClose"_qs)->click();
+        QTRY_VERIFY(!page->findChild<QDialog *>(u"chatWholeMessage"_qs));
     }
 
     void everyBubbleKindRenders_data()

@@ -2,9 +2,11 @@
 // the table, search and category filter, the batch import with its progress, toast and result card, the
 // templates (logs, failures, new, delete, export), deletion and editing with the source prices, the preview,
 // the narrow-window notice, the shared price and shipping helpers in both forms, and renders of the views.
+#include "features/product_import/domain/import_error.h"
 #include "features/product_import/domain/import_helpers.h"
 #include "features/product_import/domain/javascript_template_executor.h"
 #include "features/product_import/domain/pc_helpers.h"
+#include "features/product_import/domain/product_import_json.h"
 #include "features/product_import/domain/template_storage.h"
 #include "features/product_import/presentation/import_result_card.h"
 #include "features/product_import/presentation/narrow/mobile_helpers.h"
@@ -43,6 +45,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -503,6 +506,73 @@ private Q_SLOTS:
         m_page->selectFile();
         QTRY_VERIFY(!m_page->isLoading());
         QVERIFY(!m_page->products());
+    }
+
+    // A file beyond the size is refused before it is read, one beyond the count before it is converted; each in
+    // words that name the limit, with no list left. At the size limit a file loads.
+    void aFileBeyondTheLimitsIsRefusedInWords_data()
+    {
+        const auto &l = productImportWorkbenchTexts();
+        QTest::addColumn<qint64>("padding"); // blanks after the products, to make the file's size
+        QTest::addColumn<int>("products");
+        QTest::addColumn<QString>("refusal"); // empty: the file loads
+        const qint64 oneProduct = qint64(QByteArray::fromStdString(retailerFile(1).dump()).size());
+        QTest::newRow("at the size limit") << kMaxProductFileBytes - oneProduct << 1 << QString();
+        QTest::newRow("a byte beyond the size limit")
+            << kMaxProductFileBytes - oneProduct + 1 << 1
+            << l.productImportFileParseFailed(l.productImportFileTooLarge(u"20.0"_qs, 20));
+        QTest::newRow("a product beyond the count limit")
+            << qint64(0) << int(kMaxProductFileEntries) + 1
+            << l.productImportFileParseFailed(
+                   l.productImportTooManyProducts(int(kMaxProductFileEntries) + 1, int(kMaxProductFileEntries)));
+    }
+
+    void aFileBeyondTheLimitsIsRefusedInWords()
+    {
+        QFETCH(qint64, padding);
+        QFETCH(int, products);
+        QFETCH(QString, refusal);
+        QVERIFY(openPage());
+        // The products beyond the first are empty entries: the count is refused before any is converted.
+        Json file = retailerFile(1);
+        for (int i = 1; i < products; ++i)
+            file["products"].push_back(Json::object());
+        const QString path = m_dir->filePath(u"large.json"_qs);
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(out.write(QByteArray::fromStdString(file.dump())) > 0);
+            QVERIFY(out.write(QByteArray(padding, ' ')) == padding);
+        }
+        if (refusal.isEmpty()) {
+            QCOMPARE(QFileInfo(path).size(), kMaxProductFileBytes);
+            QVERIFY(loadFile(path));
+            QCOMPARE(m_page->products()->size(), 1);
+            return;
+        }
+        m_picker.answerPath(path);
+        m_page->selectFile();
+        QTRY_COMPARE(toastText(), refusal);
+        QVERIFY(!m_page->isLoading());
+        QVERIFY(!m_page->products());
+    }
+
+    // The count holds at its edge for every road that decodes a product file.
+    void theCountLimitHoldsAtItsEdge()
+    {
+        Json products = Json::array();
+        for (qsizetype i = 0; i < kMaxProductFileEntries; ++i)
+            products.push_back(Json::object());
+        QCOMPARE(decodeProductImportJson(QString::fromStdString(products.dump())).products.size(),
+                 kMaxProductFileEntries);
+        products.push_back(Json::object());
+        try {
+            decodeProductImportJson(QString::fromStdString(Json{{"products", products}}.dump()));
+            QFAIL("a file beyond the count decoded");
+        } catch (const ImportError &error) {
+            QCOMPARE(error.message(), productImportWorkbenchTexts().productImportTooManyProducts(
+                                          int(kMaxProductFileEntries) + 1, int(kMaxProductFileEntries)));
+        }
     }
 
     // The template button in the app bar keeps a gap to the window's right edge, in either window width.

@@ -238,6 +238,16 @@ std::optional<QString> ActivityBannerItemDialog::required(const QString &text)
     return std::nullopt;
 }
 
+std::optional<QString> ActivityBannerItemDialog::validateNewKey(const QString &text, const QStringList &takenKeys)
+{
+    if (const std::optional<QString> missing = required(text))
+        return missing;
+    const QString key = text.trimmed();
+    if (takenKeys.contains(key))
+        return u"另一個橫幅已使用 Placement Key %1，請換一個"_qs.arg(key);
+    return std::nullopt;
+}
+
 std::optional<QString> ActivityBannerItemDialog::validateOptionalUrl(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -301,7 +311,10 @@ void ActivityBannerItemDialog::submit()
 {
     const auto text = [this](const char *key) { return m_fields.value(QString::fromLatin1(key))->text(); };
     const QList<std::pair<QString, std::optional<QString>>> checks{
-        {u"placementKey"_qs, required(text("placementKey"))},
+        // An edit keeps its own key; a new banner takes none the page lists.
+        {u"placementKey"_qs, m_fields.value(u"placementKey"_qs)->isReadOnly()
+                                 ? required(text("placementKey"))
+                                 : validateNewKey(text("placementKey"), m_takenKeys)},
         {u"title"_qs, required(text("title"))},
         {u"imageUrl"_qs, validateOptionalUrl(text("imageUrl"))},
         {u"priority"_qs, validatePriority(text("priority"))},

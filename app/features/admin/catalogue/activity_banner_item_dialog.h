@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -51,6 +52,11 @@ public:
     QString errorOf(const QString &key) const;
     QString actionValueHelp() const;
 
+    // The keys the other banners hold, as the page lists them: a new banner is not sent under one of them, so no
+    // server is asked to write over another banner.
+    void setTakenKeys(QStringList keys) { m_takenKeys = std::move(keys); }
+    static std::optional<QString> validateNewKey(const QString &text, const QStringList &takenKeys);
+
     using Save = std::function<QCoro::Task<>(api::MarketplaceUiPlacementAdminRequest request)>;
     void setSave(Save save);
     // The line under the fields that says why the server refused the banner.
@@ -77,6 +83,7 @@ private:
     QComboBox *m_action = nullptr;
     QLabel *m_actionHelp = nullptr;
     std::optional<api::MarketplaceUiPlacementAdminRequest> m_request;
+    QStringList m_takenKeys;
     QLabel *m_refusal = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -529,6 +529,14 @@ QCoro::Task<> ActivityBannerManagementPage::editAndSave(std::optional<api::Marke
     const bool creating = !item || item->placementKey.value_or(QString()).trimmed().isEmpty();
     auto *dialog = new ActivityBannerItemDialog(std::move(item), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (creating && m_data) {
+        QStringList taken;
+        for (const auto &listed : m_data->items) {
+            if (listed.placementKey && !listed.placementKey->trimmed().isEmpty())
+                taken << listed.placementKey->trimmed();
+        }
+        dialog->setTakenKeys(std::move(taken));
+    }
     m_dialog = dialog;
     // The banner is sent while the form shows: a refusal keeps it open with what was typed and says why.
     auto answer = std::make_shared<CarouselAnswer>();

@@ -41,6 +41,8 @@ QList<Json> extractProductImportProducts(Json &&value, const QString &productsAr
 
 QList<Json> normalizeProducts(Json &&array, const l10n::AppLocalizations &catalogue)
 {
+    if (qsizetype(array.size()) > kMaxProductFileEntries)
+        throw formatError(catalogue.productImportTooManyProducts(int(array.size()), int(kMaxProductFileEntries)));
     QList<Json> products;
     products.reserve(qsizetype(array.size()));
     qsizetype n = 0;

@@ -244,24 +244,33 @@ private Q_SLOTS:
         QVERIFY(page->findChild<QWidget *>(u"bannerCard_spring"_qs));
     }
 
-    // A new banner asks for a new placement only, and a key another banner holds is refused at its field with
-    // the form kept; an edit keeps its banner's own key and writes that banner.
+    // A new banner asks for a new placement only: a key the page lists is refused at its field before anything
+    // is sent (a server that does not read the request's create flag would write over that banner), and a key
+    // another banner took since the page loaded is refused by the server, at the same field, with the form
+    // kept; an edit keeps its banner's own key and writes that banner.
     void aNewBannerDoesNotTakeAnotherBannersKey()
     {
         ActivityBannerManagementPage *page = openPage(bannerCarousel({bannerItem("winter", "ENABLED")}));
         QVERIFY(page);
         m_h.server.onJson("PUT", kItemsPath,
-                          R"({"code":"PLACEMENT_KEY_TAKEN","message":"Another banner has the placement key winter"})",
+                          R"({"code":"PLACEMENT_KEY_TAKEN","message":"Another banner has the placement key autumn"})",
                           409);
         button(u"bannerAdd"_qs)->click();
         ActivityBannerItemDialog *dialog = waitForDialog();
         QVERIFY(dialog);
         QVERIFY(!dialog->field(u"placementKey"_qs)->isReadOnly());
-        fillBanner(dialog, u"winter"_qs, u"Mine"_qs);
+        fillBanner(dialog, u" winter "_qs, u"Mine"_qs);
+        dialog->findChild<QPushButton *>(u"bannerDialogSave"_qs)->click();
+        QCOMPARE(dialog->errorOf(u"placementKey"_qs), u"另一個橫幅已使用 Placement Key winter，請換一個"_qs);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(test::crossApiBarrier(m_h.server));
+        QCOMPARE(bannerRequestsTo(m_h.server, "PUT", kItemsPath).size(), 0);
+
+        dialog->field(u"placementKey"_qs)->setText(u"autumn"_qs);
         dialog->findChild<QPushButton *>(u"bannerDialogSave"_qs)->click();
         QTRY_COMPARE(bannerRequestsTo(m_h.server, "PUT", kItemsPath).size(), 1);
         QCOMPARE(bannerRequestsTo(m_h.server, "PUT", kItemsPath).first().query, QByteArray("create=true"));
-        QTRY_VERIFY(dialog->errorOf(u"placementKey"_qs).contains(u"winter"_qs));
+        QTRY_VERIFY(dialog->errorOf(u"placementKey"_qs).contains(u"autumn"_qs));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->field(u"title"_qs)->text(), u"Mine"_qs);
         dialog->close();

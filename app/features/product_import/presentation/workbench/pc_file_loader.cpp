@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -45,7 +46,17 @@ void decodeProductFileInto(DecodedProductFile &file, const QString &path, const 
         QFile source(path);
         if (!source.open(QIODevice::ReadOnly))
             throw plainError(cannotOpen);
-        const QString text = QString::fromUtf8(source.readAll());
+        const auto tooLarge = [&catalogue](qint64 size) {
+            return plainError(catalogue.productImportFileTooLarge(QString::number(double(size) / (1024 * 1024), 'f', 1),
+                                                                  int(kMaxProductFileMegabytes)));
+        };
+        if (source.size() > kMaxProductFileBytes)
+            throw tooLarge(source.size());
+        // Never more than the limit read: a file may grow while it is read.
+        const QByteArray bytes = source.read(kMaxProductFileBytes + 1);
+        if (bytes.size() > kMaxProductFileBytes)
+            throw tooLarge(std::max<qint64>(bytes.size(), source.size()));
+        const QString text = QString::fromUtf8(bytes);
         file.entries = decodeProductImportJson(text, productsArrayPath, catalogue).products;
     } catch (...) {
         file.failure = std::current_exception();

@@ -8,9 +8,11 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/logger_config.h"
+#include "features/chat/domain/chat_long_message.h"
 #include "features/chat/presentation/widgets/chat/chat_avatar.h"
 #include "features/chat/presentation/widgets/chat/chat_image_widget.h"
 
@@ -19,6 +21,7 @@
 #include "porlu/config/service_settings.h"
 
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -369,7 +372,10 @@ QWidget *ChatMessageList::buildBubbleContent(const api::ChatMessage &message, bo
     }
     case ChatMessageType::text: break;
     }
-    auto *text = chatPlainLabel(message.content, parent);
+    // A long message shows its start; the whole of it opens in a window of its own.
+    const bool cut = isMessageCut(message.content);
+    const QString shown = cut ? shownPartOfMessage(message.content) : message.content;
+    auto *text = chatPlainLabel(shown, parent);
     text->setObjectName(u"chatMessageText"_qs);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -379,7 +385,7 @@ QWidget *ChatMessageList::buildBubbleContent(const api::ChatMessage &message, bo
     // A wrapping label would take a narrow column of its own; the bubble is as wide as its longest line, up
     // to the widest a bubble may be.
     int natural = 0;
-    for (const QString &line : message.content.split(u'\n'))
+    for (const QString &line : shown.split(u'\n'))
         natural = qMax(natural, text->fontMetrics().horizontalAdvance(line) + 2);
     text->setMinimumWidth(qMin(natural, widest));
     if (!own) {
@@ -387,7 +393,43 @@ QWidget *ChatMessageList::buildBubbleContent(const api::ChatMessage &message, bo
         palette.setColor(QPalette::WindowText, scheme.onSurface);
         text->setPalette(palette);
     }
-    return text;
+    if (!cut)
+        return text;
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    text->setParent(box);
+    column->addWidget(text);
+    QPushButton *readAll = core::makeTextButton(l.chatMessageReadAll(), box);
+    readAll->setObjectName(u"chatMessageReadAll"_qs);
+    readAll->setStyleSheet(
+        u"QPushButton { color: %1; }"_qs.arg(core::cssColor(own ? scheme.onPrimary : scheme.primary)));
+    const QString whole = message.content;
+    connect(readAll, &QPushButton::clicked, this, [this, whole] { openWholeMessage(whole); });
+    column->addWidget(readAll, 0, Qt::AlignLeft);
+    return box;
+}
+
+void ChatMessageList::openWholeMessage(const QString &text)
+{
+    const auto &l = l10n::catalogue();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"chatWholeMessage"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(l.chatWholeMessageTitle());
+    auto *column = new QVBoxLayout(dialog);
+    // Each piece a paragraph: the editor lays out only the paragraphs in view.
+    auto *reader = new core::PlainTextEditor(messagePieces(text).join(u'\n'), dialog);
+    reader->setObjectName(u"chatWholeMessageText"_qs);
+    reader->setReadOnly(true);
+    column->addWidget(reader, 1);
+    QPushButton *close = core::makeTextButton(l.close(), dialog);
+    close->setObjectName(u"chatWholeMessageClose"_qs);
+    connect(close, &QPushButton::clicked, dialog, &QDialog::close);
+    column->addWidget(close, 0, Qt::AlignRight);
+    dialog->resize(qMin(720, qMax(360, window()->width() - 80)), qMin(640, qMax(320, window()->height() - 80)));
+    dialog->open();
 }
 
 QWidget *ChatMessageList::buildRow(const api::ChatMessage &message)

@@ -97,6 +97,8 @@ public:
 private:
     QWidget *buildRow(const api::ChatMessage &message);
     QWidget *buildBubbleContent(const api::ChatMessage &message, bool own, QWidget *parent);
+    // The whole of a long message, in a window of its own.
+    void openWholeMessage(const QString &text);
     QWidget *buildPartnerAvatar(QWidget *parent) const;
     QWidget *buildOwnAvatar(QWidget *parent) const;
 
