@@ -1,5 +1,7 @@
 #include "program/register_auth.h"
 
+#include "program/locator_setup.h"
+
 #include "core/async/attempt.h"
 #include "core/auth/auth_monitoring.h"
 #include "core/auth/auth_service.h"
@@ -15,6 +17,7 @@
 #include "core/error/unified_403_handler.h"
 #include "core/providers/avatar_provider.h"
 #include "core/router/app_router.h"
+#include "core/services/image_cache/own_file_session.h"
 #include "core/services/key_value_store.h"
 #include "core/services/placeholder_platform_services.h"
 #include "core/services/secure_store.h"
@@ -166,6 +169,20 @@ private:
     QMetaObject::Connection m_connection;
 };
 
+// Held by the locator: while it lives, the program's own file host gets the session with a stored file's
+// address; the source goes with it.
+class OwnFileSessionWiring
+{
+public:
+    explicit OwnFileSessionWiring(ServiceLocator &locator)
+    {
+        OwnFileSession::setTokenSource([&locator] { return currentValidAuthToken(locator, std::nullopt); });
+    }
+    ~OwnFileSessionWiring() { OwnFileSession::setTokenSource({}); }
+    OwnFileSessionWiring(const OwnFileSessionWiring &) = delete;
+    OwnFileSessionWiring &operator=(const OwnFileSessionWiring &) = delete;
+};
+
 } // namespace
 
 void registerAuthServices(ServiceLocator &locator)
@@ -263,6 +280,8 @@ void wireBearerHeaderToStoredToken(ServiceLocator &locator)
 {
     lazy<BearerHeaderWiring>(locator, [&locator] { return std::make_unique<BearerHeaderWiring>(locator); });
     locator.get<BearerHeaderWiring>();
+    lazy<OwnFileSessionWiring>(locator, [&locator] { return std::make_unique<OwnFileSessionWiring>(locator); });
+    locator.get<OwnFileSessionWiring>();
 }
 
 OAuth2CallbackServices oauth2CallbackServices(ServiceLocator &locator)

@@ -3,6 +3,7 @@
 #include "core/services/favorite_service.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/image_cache/oracle_image_service.h"
+#include "core/services/image_cache/own_file_session.h"
 #include "core/services/image_cache/product_image_cache_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/product_list_cache.h"
@@ -292,6 +293,54 @@ private Q_SLOTS:
             QCOMPARE(request.header("Referer"), request.header("Origin") + "/");
         }
         porlu::config::ServiceSettings::setObjectStorageHost(std::nullopt);
+    }
+
+    // The session goes with an address on the program's own file-serving prefix while signed in, and never
+    // elsewhere: not off the prefix on the same host, not out of it by "..", not to another port; a caller's
+    // own Authorization is never sent.
+    void theSessionGoesToTheOwnFileHostOnly_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("otherPort");
+        QTest::addColumn<bool>("carries");
+        QTest::newRow("a stored file on the prefix") << u"/api/files/a1b2.png"_qs << true << false << true;
+        QTest::newRow("a stored file in a folder") << u"/api/files/order/SO1/a.png"_qs << true << false << true;
+        QTest::newRow("signed out") << u"/api/files/a1b2.png"_qs << false << false << false;
+        QTest::newRow("the same host off the prefix") << u"/images/uploads/a1b2.png"_qs << true << false << false;
+        QTest::newRow("out of the prefix by ..") << u"/api/files/../auth/me.png"_qs << true << false << false;
+        QTest::newRow("out of the prefix by an encoded ..")
+            << u"/api/files/%2e%2e/auth/me.png"_qs << true << false << false;
+        QTest::newRow("the prefix's path on another port") << u"/api/files/a1b2.png"_qs << true << true << false;
+    }
+    void theSessionGoesToTheOwnFileHostOnly()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, otherPort);
+        QFETCH(bool, carries);
+        FakeMarketplaceServer own;
+        FakeMarketplaceServer other;
+        for (FakeMarketplaceServer *server : {&own, &other}) {
+            for (const char *served : {"/api/files/a1b2.png", "/api/files/order/SO1/a.png",
+                                            "/images/uploads/a1b2.png", "/api/auth/me.png"})
+                server->on("GET", served, imageReply(pngOf(4, 4)));
+        }
+        porlu::config::ServiceSettings::setFileServingUrl(own.baseUrl() + u"/api/files/"_qs);
+        OwnFileSession::setTokenSource(
+            [signedIn] { return signedIn ? std::optional<QString>(u"session-token"_qs) : std::nullopt; });
+        const auto reset = qScopeGuard([] {
+            OwnFileSession::setTokenSource({});
+            porlu::config::ServiceSettings::setFileServingUrl(std::nullopt);
+        });
+        FakeMarketplaceServer &asked = otherPort ? other : own;
+        NetworkImageCache cache;
+        const QMap<QByteArray, QByteArray> headers{{"Authorization", "Bearer a-caller's-token"}};
+        // Whatever its answer (an address out of the prefix has none here): what was asked is what counts.
+        porlu::test::runTask(loadOnce(&cache, asked.baseUrl() + path, headers, 0, 0, nullptr));
+        QCOMPARE(asked.requests().size(), 1);
+        const auto request = asked.lastRequest();
+        QCOMPARE(request.header("Authorization"), carries ? QByteArray("Bearer session-token") : QByteArray());
     }
 
     // Favourites

@@ -175,7 +175,8 @@ private Q_SLOTS:
         QTest::newRow("no such record") << u"temp/nothing.png"_qs << u"image/png"_qs << QByteArray();
     }
 
-    // The file pages show a record without an address of its own from the file-serving prefix and its name.
+    // The file pages show a record without an address of its own from the file-serving prefix and its name,
+    // with the administrator's session, as the program sends it there (a file that is not public needs it).
     void aStoredFileIsServedWhereTheProgramAsksForIt()
     {
         QFETCH(QString, objectName);
@@ -190,7 +191,9 @@ private Q_SLOTS:
                                     : porlu::config::ServiceSettings::fileServingUrl() + objectName;
         QCOMPARE(address, m_session.origin() + u"/api/files/"_qs + objectName);
         const auto fetch = [this, &address] {
-            QNetworkReply *reply = m_nam.get(QNetworkRequest(QUrl(address)));
+            QNetworkRequest request{QUrl(address)};
+            request.setRawHeader("Authorization", "Bearer " + m_admin.toLatin1());
+            QNetworkReply *reply = m_nam.get(request);
             QEventLoop loop;
             connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
             QTimer::singleShot(10000, &loop, &QEventLoop::quit);

@@ -9,6 +9,7 @@
 #include "porlu/api/model/order_query_result.h"
 #include "porlu/api/model/page_delivery_detail.h"
 
+#include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -36,6 +37,7 @@ class SandboxDeliveryTest : public QObject
     QPointer<QNetworkReply> m_stream;
     QByteArray m_received;
     QStringList m_log;
+    qint64 m_now = 0;
 
     std::optional<porlu::api::Deliveryer> status()
     {
@@ -245,6 +247,44 @@ private Q_SLOTS:
         QVERIFY(logged(u"order SO20292 reported DELIVERED by rider 1003"_qs));
         // The buyer hears of it.
         QVERIFY(logged(u"event ORDER_STATUS_CHANGED for user 1001"_qs));
+    }
+
+    // Wrong codes count per delivery: the fifth locks the code, the right one too is then refused with the
+    // seconds left, and the buyer is given a new code, which is taken once the window has passed.
+    void wrongDeliveryCodesLockTheCode()
+    {
+        m_session.stop();
+        m_now = QDateTime::currentSecsSinceEpoch();
+        QString error;
+        QVERIFY2(m_session.start(&error, [this] { return m_now; }), qPrintable(error));
+        connect(&m_session.marketplace(), &porlu::sandbox::SandboxMarketplace::logLine, this,
+                [this](const QString &line) { m_log << line; });
+        m_rider = m_session.signIn("rider");
+        QCOMPARE(m_session.call("POST", u"/api/delivery/accept"_qs, R"({"orderId":"SO20292"})", m_rider).status, 200);
+        for (int wrong = 0; wrong < 4; ++wrong) {
+            const SandboxAnswer refused = report("SO20292", "DELIVERING", "000" + QByteArray::number(wrong));
+            QCOMPARE(refused.status, 400);
+            QCOMPARE(refused.json().value("code", std::string()), std::string("VERIFY_CODE_INVALID"));
+            m_now += 1;
+        }
+        const SandboxAnswer locked = report("SO20292", "DELIVERING", "0009");
+        QCOMPARE(locked.status, 429);
+        QCOMPARE(locked.json().value("code", std::string()), std::string("VERIFY_CODE_LOCKED"));
+        QVERIFY(locked.json().contains("details"));
+        QCOMPARE(report("SO20292", "DELIVERING", "2468").status, 429);
+        QCOMPARE(riderOrder(u"SO20292"_qs)->deliveryDetail->status, Status(Status::PICKING_UP));
+        QString fresh;
+        for (const QString &line : std::as_const(m_log)) {
+            if (line.contains(u"new verification code of order SO20292: "_qs))
+                fresh = line.section(u": "_qs, -1);
+        }
+        QCOMPARE(fresh.size(), 4);
+
+        m_now += 60;
+        if (fresh != u"2468"_qs)
+            QCOMPARE(report("SO20292", "DELIVERING", "2468").status, 400); // the locked code is gone
+        QCOMPARE(report("SO20292", "DELIVERING", fresh.toLatin1()).status, 200);
+        QCOMPARE(riderOrder(u"SO20292"_qs)->deliveryDetail->status, Status(Status::DELIVERING));
     }
 
     void theHistoryListsTheRidersDeliveriesNewestFirst()

@@ -167,6 +167,24 @@ class SandboxServerTest : public QObject
                                     : porlu::api::PageOrder();
     }
 
+    // A small picture uploaded by the account through the program's upload client; its address.
+    QString uploadPicture(const QString &token, const QString &businessType, std::optional<QString> businessId,
+                          bool isPublic)
+    {
+        QTemporaryDir dir;
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString path = dir.filePath(u"private.png"_qs);
+        if (!dir.isValid() || !picture.save(path, "PNG"))
+            return QString();
+        porlu::api::ApiClient client(m_sandbox->origin() + u"/api"_qs);
+        porlu::api::FileUploadApi uploads(client);
+        uploads.setAccessToken(token);
+        const auto result = porlu::test::runTask(uploads.uploadFile(
+            {.file = path, .businessType = businessType, .businessId = std::move(businessId), .isPublic = isPublic}));
+        return result.value && result.value->isSuccess ? result.value->presignedUrl.value_or(QString()) : QString();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -839,9 +857,9 @@ private Q_SLOTS:
         QCOMPARE(result.fileSize, bytes.size());
         QCOMPARE(result.businessType, std::optional<QString>(u"user"_qs));
         const QString address = result.presignedUrl.value_or(QString());
-        // The stored name is the sandbox's own, whatever the file was called.
+        // The stored name is the sandbox's own, whatever the file was called, and not to be guessed.
         QVERIFY2(QRegularExpression(u"^"_qs + QRegularExpression::escape(m_sandbox->origin())
-                                    + u"/images/uploads/1001-[0-9]+\\.png$"_qs)
+                                    + u"/images/uploads/[0-9a-f]{32}\\.png$"_qs)
                      .match(address)
                      .hasMatch(),
                  qPrintable(address));
@@ -860,6 +878,88 @@ private Q_SLOTS:
         QCOMPARE((*updated.value)->avatar, std::optional<QString>(address));
         QCOMPARE(text(call("GET", u"/api/auth/me"_qs, {}, token).json(), "avatar"), address);
         QCOMPARE(text(call("GET", u"/api/auth/me"_qs, {}, token).json(), "name"), u"Bea"_qs);
+    }
+
+    // A stored file that is not public goes to its owner, the parties of its order or chat and the
+    // administrators, on both of its roads; a public one to anyone.
+    void storedFilesGoToTheirOwnersOnly_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QByteArray>("who"); // empty: no sign-in
+        QTest::addColumn<int>("status");
+        for (const QString &road : {u"files"_qs, u"uploads"_qs}) {
+            const QByteArray r = road.toLatin1();
+            QTest::addRow("order's, owner, %s", r.constData()) << u"order"_qs << road << QByteArray("buyer") << 200;
+            QTest::addRow("order's, its seller, %s", r.constData())
+                << u"order"_qs << road << QByteArray("seller") << 200;
+            QTest::addRow("order's, a stranger, %s", r.constData())
+                << u"order"_qs << road << QByteArray("seller2") << 403;
+            QTest::addRow("order's, no session, %s", r.constData()) << u"order"_qs << road << QByteArray() << 401;
+            QTest::addRow("order's, admin, %s", r.constData()) << u"order"_qs << road << QByteArray("admin") << 200;
+            QTest::addRow("chat's, the receiver, %s", r.constData())
+                << u"chat"_qs << road << QByteArray("seller3") << 200;
+            QTest::addRow("chat's, a stranger, %s", r.constData())
+                << u"chat"_qs << road << QByteArray("seller") << 403;
+            QTest::addRow("chat's, no session, %s", r.constData()) << u"chat"_qs << road << QByteArray() << 401;
+            QTest::addRow("public, a stranger, %s", r.constData())
+                << u"public"_qs << road << QByteArray("seller2") << 200;
+            QTest::addRow("public, no session, %s", r.constData()) << u"public"_qs << road << QByteArray() << 200;
+        }
+        QTest::newRow("seeded invoice, its buyer") << u"invoice"_qs << u"files"_qs << QByteArray("buyer") << 200;
+        QTest::newRow("seeded invoice, a stranger")
+            << u"invoice"_qs << u"files"_qs << QByteArray("seller2") << 403;
+        QTest::newRow("seeded invoice, no session") << u"invoice"_qs << u"files"_qs << QByteArray() << 401;
+        QTest::newRow("seeded dispute photos, a stranger")
+            << u"dispute"_qs << u"files"_qs << QByteArray("seller") << 403;
+        QTest::newRow("seeded dispute photos, owner") << u"dispute"_qs << u"files"_qs << QByteArray("buyer") << 200;
+        QTest::newRow("seeded public logo, no session")
+            << u"logo"_qs << u"files"_qs << QByteArray() << 200;
+    }
+
+    void storedFilesGoToTheirOwnersOnly()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, road);
+        QFETCH(QByteArray, who);
+        QFETCH(int, status);
+        const QString buyer = text(signIn("buyer"), "token");
+        QString objectName;
+        if (file == u"invoice") {
+            objectName = u"order/SO20279/invoice.pdf"_qs;
+        } else if (file == u"dispute") {
+            objectName = u"dispute/D3001/photos.zip"_qs;
+        } else if (file == u"logo") {
+            objectName = u"store/1002-logo.png"_qs;
+        } else {
+            const bool isPublic = file == u"public";
+            const QString address =
+                uploadPicture(buyer, file == u"order" ? u"order"_qs : u"chat"_qs,
+                              file == u"order" ? std::optional<QString>(u"SO20279"_qs) : std::nullopt, isPublic);
+            QVERIFY(!address.isEmpty());
+            // A file that is not public is had from the stored files' road; its name is not to be guessed.
+            const QString prefix =
+                m_sandbox->origin() + (isPublic ? u"/images/uploads/"_qs : u"/api/files/"_qs);
+            QVERIFY2(address.startsWith(prefix), qPrintable(address));
+            objectName = address.mid(prefix.size());
+            QVERIFY2(QRegularExpression(u"^[0-9a-f]{32}\\.png$"_qs).match(objectName).hasMatch(),
+                     qPrintable(objectName));
+            if (file == u"chat") {
+                const QByteArray message = QByteArray::fromStdString(porlu::api::dumpJson(
+                    Json{{"receiverId", 1006}, {"content", address.toStdString()}, {"imageUrls", Json::array()}}));
+                QCOMPARE(call("POST", u"/api/chat/messages"_qs, message, buyer).status, 200);
+            }
+        }
+        const QString path = (road == u"files" ? u"/api/files/"_qs : u"/images/uploads/"_qs) + objectName;
+        const QString token = who.isEmpty() ? QString() : text(signIn(who), "token");
+        QVERIFY(who.isEmpty() || !token.isEmpty());
+        const Answer answer = call("GET", path, QByteArray(), token);
+        QCOMPARE(answer.status, status);
+        if (status == 200) {
+            QVERIFY(!answer.body.isEmpty());
+        } else {
+            QVERIFY(isErrorResponse(answer.json()));
+        }
     }
 
     void accountBindingsAndPassword()

@@ -267,23 +267,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("road");
         QTest::addColumn<int>("wrongStatus");
-        QTest::addColumn<QByteArray>("account"); // whose sign-in the same limit then holds back
-        QTest::newRow("password sign-in") << u"password"_qs << 401 << QByteArray("seller");
-        QTest::newRow("e-mail sign-in code") << u"sign-in code"_qs << 401 << QByteArray("seller");
-        QTest::newRow("binding code") << u"binding code"_qs << 400 << QByteArray("buyer");
-        QTest::newRow("verification code") << u"verification code"_qs << 400 << QByteArray("seller");
-        QTest::newRow("password reset code") << u"reset code"_qs << 400 << QByteArray("seller");
-        QTest::newRow("old password of a change") << u"old password"_qs << 400 << QByteArray("seller");
+        QTest::addColumn<QByteArray>("account");   // the account the road's secret or address belongs to
+        QTest::addColumn<bool>("holdsPassword"); // whether the same limit holds back its password sign-in
+        QTest::newRow("password sign-in") << u"password"_qs << 401 << QByteArray("seller") << true;
+        QTest::newRow("e-mail sign-in code") << u"sign-in code"_qs << 401 << QByteArray("seller") << false;
+        QTest::newRow("binding code") << u"binding code"_qs << 400 << QByteArray("buyer") << false;
+        QTest::newRow("verification code") << u"verification code"_qs << 400 << QByteArray("seller") << false;
+        QTest::newRow("password reset code") << u"reset code"_qs << 400 << QByteArray("seller") << false;
+        QTest::newRow("old password of a change") << u"old password"_qs << 400 << QByteArray("seller") << true;
     }
 
     // Five wrong codes or secrets in a minute, on any road, and every further check of that account or
-    // address is answered 429 with the seconds left; the account's password sign-in is held back by the
-    // same limit, another account is not.
+    // address on that road is answered 429 with the seconds left; a wrong password holds back the account's
+    // password sign-in too, a wrong code only its own road for that address; another account is never held.
     void everyCheckOfASecretIsLimited()
     {
         QFETCH(QString, road);
         QFETCH(int, wrongStatus);
         QFETCH(QByteArray, account);
+        QFETCH(bool, holdsPassword);
         const QString token = m_session.signIn(account);
         QVERIFY(!token.isEmpty());
         for (int wrong = 0; wrong < 5; ++wrong) {
@@ -294,8 +296,11 @@ private Q_SLOTS:
         QCOMPARE(limited.status, 429);
         QCOMPARE(limited.retryAfter, QByteArray("55"));
         const Exchange signIn = post(u"/api/auth/login"_qs, passwordBody("username", account, kSandboxTestPassword));
-        QCOMPARE(signIn.status, 429);
-        QCOMPARE(signIn.retryAfter, QByteArray("55"));
+        QCOMPARE(signIn.status, holdsPassword ? 429 : 200);
+        if (holdsPassword)
+            QCOMPARE(signIn.retryAfter, QByteArray("55"));
+        else
+            QCOMPARE(checkSecret(road, u"000011"_qs, token).status, 429); // the road itself stays held
         QVERIFY(!m_session.signIn(account == "buyer" ? "seller" : "buyer").isEmpty());
         if (road == u"binding code") {
             // The address is held back too, for whichever account tries it.
@@ -304,6 +309,61 @@ private Q_SLOTS:
         }
         m_now += 55;
         QCOMPARE(post(u"/api/auth/login"_qs, passwordBody("username", account, kSandboxTestPassword)).status, 200);
+    }
+
+    void noCodeOrNameReachesAnotherAccount_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::newRow("five wrong e-mail codes for a differently written address") << u"e-mail codes"_qs;
+        QTest::newRow("five wrong sign-ins as the unknown name #1007") << u"unknown name"_qs;
+        QTest::newRow("an anonymous forgot-password request") << u"forgot password"_qs;
+    }
+
+    // What anyone can do without the account's secrets: slowed down for that address or name, never the
+    // account's own password sign-in, its pending verification code or its resend.
+    void noCodeOrNameReachesAnotherAccount()
+    {
+        QFETCH(QString, attack);
+        if (attack == u"e-mail codes") {
+            for (int wrong = 0; wrong < 5; ++wrong) {
+                QCOMPARE(post(u"/api/auth/email-login/verify"_qs,
+                              R"({"email":"BUYER@example.com ","verificationCode":"00000)" + QByteArray::number(wrong)
+                                  + R"("})")
+                             .status,
+                         401);
+            }
+            // The road is slowed down for the address however it is written...
+            QCOMPARE(post(u"/api/auth/email-login/verify"_qs,
+                          R"({"email":"buyer@example.com","verificationCode":"000009"})")
+                         .status,
+                     429);
+            // ...and the account signs in with its password, again and again.
+            for (int again = 0; again < 2; ++again) {
+                QCOMPARE(post(u"/api/auth/login"_qs, passwordBody("username", "buyer", kSandboxTestPassword)).status,
+                         200);
+                m_now += 60;
+            }
+        } else if (attack == u"unknown name") {
+            for (int wrong = 0; wrong < 5; ++wrong)
+                QCOMPARE(post(u"/api/auth/login"_qs, passwordBody("username", "#1007", u"wrong-pass"_qs)).status, 401);
+            QCOMPARE(post(u"/api/auth/login"_qs, passwordBody("username", "#1007", u"wrong-pass"_qs)).status, 429);
+            // Account 1007 is seller4, whose own key no name reaches.
+            QCOMPARE(post(u"/api/auth/login"_qs, passwordBody("username", "seller4", kSandboxTestPassword)).status,
+                     200);
+        } else {
+            const QString token = m_session.signIn("seller");
+            QVERIFY(!token.isEmpty());
+            const QString pending = sendCode(u"verification code"_qs, token);
+            QCOMPARE(pending.size(), 6);
+            QCOMPARE(post(u"/api/auth/forgot-password?email=seller%40example.com"_qs, {}).status, 200);
+            // The pending verification code still holds...
+            QCOMPARE(checkSecret(u"verification code"_qs, pending, token).status, 200);
+            // ...and a forgot-password request does not hold back the account's next resend.
+            m_now += 60;
+            QCOMPARE(post(u"/api/auth/forgot-password?email=seller%40example.com"_qs, {}).status, 200);
+            QCOMPARE(send("POST", u"/api/auth/email-verification/resend?email=seller%40example.com"_qs, {}, token).status,
+                     200);
+        }
     }
 
     void aCodeIsThrownAwayAfterThreeWrongTries_data()

@@ -39,18 +39,15 @@ SandboxMarketplace::Account *SandboxMarketplace::signedInAccount(const HttpReque
     return owner == m_accounts.end() ? nullptr : &owner->second;
 }
 
-QString SandboxMarketplace::makeBindingCode(const QString &email)
+QString SandboxMarketplace::makePendingCode(QHash<QString, PendingCode> &codes, const QString &email)
 {
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QChar(u'0'));
-    m_bindingCodes.insert(email.toLower(), {code, now() + kBindingCodeLifetimeSecs, 0});
+    codes.insert(email.trimmed().toLower(), {code, now() + kBindingCodeLifetimeSecs, 0});
     // The sandbox sends no mail: its log is the mailbox.
-    Q_EMIT logLine(QStringLiteral("  binding code for %1: %2").arg(email, code));
+    Q_EMIT logLine(QStringLiteral("  %1 code for %2: %3")
+                       .arg(&codes == &m_verificationCodes ? QStringLiteral("verification") : QStringLiteral("binding"),
+                            email, code));
     return code;
-}
-
-bool SandboxMarketplace::takeBindingCode(const QString &email, const QString &code)
-{
-    return takePendingCode(m_bindingCodes, email, code);
 }
 
 HttpReply SandboxMarketplace::loginBindings(const HttpRequest &request)
@@ -84,9 +81,9 @@ HttpReply SandboxMarketplace::sendBindingCode(const HttpRequest &request)
     const QString email = queryValue(request, "email").value_or(QString()).trimmed();
     if (email.isEmpty() || !email.contains(u'@'))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("An e-mail address is needed"));
-    if (std::optional<HttpReply> throttled = codeSendingThrottled(QStringLiteral("binding"), email))
+    if (std::optional<HttpReply> throttled = codeSendingThrottled(QStringLiteral("address"), email))
         return *throttled;
-    makeBindingCode(email);
+    makePendingCode(m_addressCodes, email);
     return done("Verification code sent");
 }
 
@@ -106,11 +103,11 @@ HttpReply SandboxMarketplace::bindEmail(const HttpRequest &request)
         if (entry.first != owner->id && entry.second.email.compare(email, Qt::CaseInsensitive) == 0)
             return errorReply(409, "EMAIL_TAKEN", QStringLiteral("The e-mail address belongs to another account"));
     }
-    const QStringList attemptKeys{accountAttemptKey(owner->id), addressAttemptKey(email)};
-    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKeys))
+    const QString attemptKey = codeAttemptKey(QStringLiteral("address"), email);
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
         return *refused;
-    if (!takeBindingCode(email, code)) {
-        noteWrongAttempts(attemptKeys);
+    if (!takePendingCode(m_addressCodes, email, code)) {
+        noteWrongAttempt(attemptKey);
         return errorReply(400, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
     }
     owner->email = email;
@@ -129,9 +126,9 @@ HttpReply SandboxMarketplace::resendVerification(const HttpRequest &request)
     const QString email = queryValue(request, "email").value_or(QString()).trimmed();
     if (owner->email.isEmpty() || owner->email.compare(email, Qt::CaseInsensitive) != 0)
         return errorReply(400, "BAD_REQUEST", QStringLiteral("That is not the account's e-mail address"));
-    if (std::optional<HttpReply> throttled = codeSendingThrottled(QStringLiteral("binding"), owner->email))
+    if (std::optional<HttpReply> throttled = codeSendingThrottled(QStringLiteral("verification"), owner->email))
         return *throttled;
-    makeBindingCode(owner->email);
+    makePendingCode(m_verificationCodes, owner->email);
     return done("Verification code sent");
 }
 
@@ -144,11 +141,11 @@ HttpReply SandboxMarketplace::verifyEmail(const HttpRequest &request)
     const QString code = queryValue(request, "code").value_or(QString()).trimmed();
     if (owner->email.isEmpty() || owner->email.compare(email, Qt::CaseInsensitive) != 0)
         return errorReply(400, "BAD_REQUEST", QStringLiteral("That is not the account's e-mail address"));
-    const QStringList attemptKeys{accountAttemptKey(owner->id), addressAttemptKey(email)};
-    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKeys))
+    const QString attemptKey = codeAttemptKey(QStringLiteral("verification"), email);
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
         return *refused;
-    if (!takeBindingCode(email, code)) {
-        noteWrongAttempts(attemptKeys);
+    if (!takePendingCode(m_verificationCodes, email, code)) {
+        noteWrongAttempt(attemptKey);
         return errorReply(400, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
     }
     m_verifiedEmails.insert(owner->id);

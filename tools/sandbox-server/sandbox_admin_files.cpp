@@ -201,9 +201,7 @@ HttpReply SandboxMarketplace::adminDeleteFileRecord(const HttpRequest &request)
     for (auto it = m_fileRecords.begin(); it != m_fileRecords.end(); ++it) {
         if (textOf(*it, "objectName") != name)
             continue;
-        const QString url = textOf(*it, "fileUrl");
-        if (url.startsWith(u"/images/uploads/"))
-            m_uploads.remove(url);
+        m_uploads.remove(u"/images/uploads/"_qs + name);
         m_fileRecords.erase(it);
         Q_EMIT logLine(QStringLiteral("  admin deleted file record %1").arg(name));
         return fileEnvelope(QStringLiteral("File deleted").toStdString());
@@ -211,18 +209,31 @@ HttpReply SandboxMarketplace::adminDeleteFileRecord(const HttpRequest &request)
     return fileEnvelope(nullptr, false, QStringLiteral("No file record %1").arg(name), 404);
 }
 
-// A stored file where the program asks for it, "/api/files/" and the record's object name: the record's own
-// address when it has one, else drawn (a picture) or written (any other kind) for its name.
-HttpReply SandboxMarketplace::storedFile(const QByteArray &objectPath)
+// A stored file where the program asks for it, "/api/files/" and the record's object name: an upload's bytes,
+// the record's own address when it has one, else drawn (a picture) or written (any other kind) for its name.
+// One that is not public goes only to those storedFileRefusal lets through; a seeded one names its order or
+// dispute in its object name ("order/SO20279/invoice.pdf").
+HttpReply SandboxMarketplace::storedFile(const HttpRequest &request, const QByteArray &objectPath)
 {
     const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(objectPath));
     const auto record = std::find_if(m_fileRecords.begin(), m_fileRecords.end(),
                                      [&name](const Json &each) { return textOf(each, "objectName") == name; });
     if (name.isEmpty() || record == m_fileRecords.end())
         return errorReply(404, "NOT_FOUND", QStringLiteral("No stored file %1").arg(name));
+    const auto upload = m_uploads.constFind(u"/images/uploads/"_qs + name);
+    const auto isPublic = record->find("isPublic");
+    if (isPublic == record->end() || *isPublic != true) {
+        const QString type = textOf(*record, "businessType");
+        const QString business = upload != m_uploads.constEnd() ? upload->businessId
+                                 : name.section(u'/', 0, 0) == type ? name.section(u'/', 1, 1)
+                                                                     : QString();
+        if (std::optional<HttpReply> refused =
+                storedFileRefusal(request, integerOf(*record, "uploaderId").value_or(0), business, name))
+            return *refused;
+    }
+    if (upload != m_uploads.constEnd())
+        return uploadReply(*upload);
     const QString url = textOf(*record, "fileUrl");
-    if (url.startsWith(u"/images/uploads/"))
-        return uploadedImage(url.toLatin1());
     if (url.startsWith(u"/images/"))
         return image(url.toLatin1());
     const QString type = textOf(*record, "contentType");

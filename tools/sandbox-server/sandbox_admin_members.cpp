@@ -289,11 +289,11 @@ HttpReply SandboxMarketplace::resetPasswordWithCode(const HttpRequest &request)
     const bool known = std::any_of(m_accounts.begin(), m_accounts.end(), [&email](const auto &entry) {
         return entry.second.email.compare(email, Qt::CaseInsensitive) == 0;
     });
-    const QStringList attemptKeys = addressAttemptKeys(email);
-    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKeys))
+    const QString attemptKey = codeAttemptKey(QStringLiteral("address"), email);
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
         return *refused;
-    if (!known || !takeBindingCode(email, code)) {
-        noteWrongAttempts(attemptKeys);
+    if (!known || !takePendingCode(m_addressCodes, email, code)) {
+        noteWrongAttempt(attemptKey);
         return errorReply(400, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
     }
     Q_EMIT logLine(QStringLiteral("  reset code accepted for %1").arg(email));

@@ -30,6 +30,25 @@ HttpReply riderRefusal(int status, const char *code, const char *message, const 
     return jsonReply(body, status);
 }
 
+// The refusal of a delivery code locked by too many wrong tries, with the limiter's Retry-After.
+HttpReply deliveryCodeLocked(const HttpReply &limited)
+{
+    QByteArray retryAfter = "60";
+    for (const auto &[name, value] : limited.headers) {
+        if (name == "Retry-After")
+            retryAfter = value;
+    }
+    HttpReply reply = riderRefusal(429, "VERIFY_CODE_LOCKED", "Verification code locked",
+                                   "Too many wrong verification codes: the buyer is given a new one");
+    reply.headers.append({QByteArray("Retry-After"), retryAfter});
+    return reply;
+}
+
+QString freshDeliveryCode()
+{
+    return QStringLiteral("%1").arg(randomHex(2).toUInt(nullptr, 16) % 10000, 4, 10, QChar(u'0'));
+}
+
 // Seconds since the epoch of an ISO-8601 time; none when it is not one.
 std::optional<qint64> riderTimeSecs(const Json &object, const char *key)
 {
@@ -271,8 +290,7 @@ HttpReply SandboxMarketplace::acceptDeliveryOrder(const HttpRequest &request)
     // A four-digit code the buyer tells the rider at the door: the seeded one, else a fresh one. Printed as the
     // sign-in codes are, so a person trying the sandbox can read it.
     if (textOf(detail, "verifyCode").isEmpty())
-        detail["verifyCode"] =
-            QStringLiteral("%1").arg(randomHex(2).toUInt(nullptr, 16) % 10000, 4, 10, QChar(u'0')).toStdString();
+        detail["verifyCode"] = freshDeliveryCode().toStdString();
     Q_EMIT logLine(QStringLiteral("  verification code of order %1: %2").arg(orderId, textOf(detail, "verifyCode")));
     const qint64 riderId = integerOf(*rider, "userId").value_or(0);
     m_riderDeliveries[orderId] = RiderDelivery{riderId, roundCents(5 * riderRouteKm(detail) + 30)};
@@ -447,9 +465,23 @@ HttpReply SandboxMarketplace::updateRiderDeliveryOrder(const HttpRequest &reques
     if (!inOrder)
         return riderRefusal(400, "DELIVERY_STATUS_INVALID", "Report out of order",
                             "Report DELIVERING after pickup and DELIVERED after that");
-    if (!sameSecret(textOf(*body, "verifyCode").trimmed(), textOf(detail, "verifyCode")))
+    // Wrong codes count per delivery: the limit's last one locks the code, and the buyer is given a new one,
+    // which is taken once the window lets tries through again.
+    const QString attemptKey = QStringLiteral("delivery-code:") + orderId;
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
+        return deliveryCodeLocked(*refused);
+    if (!sameSecret(textOf(*body, "verifyCode").trimmed(), textOf(detail, "verifyCode"))) {
+        noteWrongAttempt(attemptKey);
+        if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey)) {
+            detail["verifyCode"] = freshDeliveryCode().toStdString();
+            Q_EMIT logLine(
+                QStringLiteral("  new verification code of order %1: %2").arg(orderId, textOf(detail, "verifyCode")));
+            return deliveryCodeLocked(*refused);
+        }
         return riderRefusal(400, "VERIFY_CODE_INVALID", "Invalid verification code",
                             "The verification code does not match this delivery");
+    }
+    m_wrongAttempts.remove(attemptKey);
     const std::string at = isoTime(now());
     detail["status"] = reportType.toStdString();
     detail["updatedAt"] = at;

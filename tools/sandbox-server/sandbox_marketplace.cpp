@@ -301,7 +301,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
     if (fullPath.startsWith("/images/")) {
         if (request.method != "GET")
             return errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
-        return fullPath.startsWith("/images/uploads/") ? uploadedImage(fullPath) : image(fullPath);
+        return fullPath.startsWith("/images/uploads/") ? uploadedImage(request, fullPath) : image(fullPath);
     }
     if (fullPath.startsWith("/tiles/") && request.method == "GET")
         return mapTile(fullPath);
@@ -319,7 +319,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         return routeAdmin(request, path);
     // A stored file by its object name, which may hold slashes.
     if (method == "GET" && path.startsWith("/files/"))
-        return storedFile(path.mid(static_cast<qsizetype>(sizeof("/files/") - 1)));
+        return storedFile(request, path.mid(static_cast<qsizetype>(sizeof("/files/") - 1)));
 
     using Handler = HttpReply (SandboxMarketplace::*)(const HttpRequest &);
     struct Route {
@@ -633,34 +633,14 @@ QString SandboxMarketplace::accountAttemptKey(qint64 accountId)
     return QStringLiteral("account:#%1").arg(accountId);
 }
 
-QString SandboxMarketplace::addressAttemptKey(const QString &email)
+QString SandboxMarketplace::unknownNameAttemptKey(const QString &name)
 {
-    return QStringLiteral("address:") + email.trimmed().toLower();
+    return QStringLiteral("name:") + name.trimmed().toLower();
 }
 
-std::optional<HttpReply> SandboxMarketplace::attemptsExhausted(const QStringList &keys)
+QString SandboxMarketplace::codeAttemptKey(const QString &purpose, const QString &email)
 {
-    for (const QString &key : keys) {
-        if (std::optional<HttpReply> refused = attemptsExhausted(key))
-            return refused;
-    }
-    return std::nullopt;
-}
-
-void SandboxMarketplace::noteWrongAttempts(const QStringList &keys)
-{
-    for (const QString &key : keys)
-        noteWrongAttempt(key);
-}
-
-QStringList SandboxMarketplace::addressAttemptKeys(const QString &email) const
-{
-    QStringList keys{addressAttemptKey(email)};
-    for (const auto &entry : m_accounts) {
-        if (!entry.second.email.isEmpty() && entry.second.email.compare(email.trimmed(), Qt::CaseInsensitive) == 0)
-            keys << accountAttemptKey(entry.first);
-    }
-    return keys;
+    return QStringLiteral("code:") + purpose + u':' + email.trimmed().toLower();
 }
 
 std::optional<HttpReply> SandboxMarketplace::codeSendingThrottled(const QString &road, const QString &email)
@@ -723,10 +703,10 @@ HttpReply SandboxMarketplace::login(const HttpRequest &request)
             break;
         }
     }
-    // Counted per account whichever name reaches it, with its codes and secrets; an unknown name is counted as
-    // given, the same way, so the limit does not tell which names have accounts.
-    const QString attemptKey =
-        found ? accountAttemptKey(found->id) : QStringLiteral("account:") + (name.isEmpty() ? email : name).toLower();
+    // Counted per account whichever name reaches it; an unknown name is counted as given, the same way, so the
+    // limit does not tell which names have accounts, and under a key of its own, so that no name ("#1007")
+    // reaches an account's.
+    const QString attemptKey = found ? accountAttemptKey(found->id) : unknownNameAttemptKey(name.isEmpty() ? email : name);
     if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
         return *refused;
     if (!found || !sameSecret(password, passwordOf(found->id))) {
@@ -777,15 +757,14 @@ HttpReply SandboxMarketplace::verifyEmailCode(const HttpRequest &request)
     const QString code = textOf(*body, "verificationCode").trimmed();
     if (email.isEmpty() || code.isEmpty())
         return errorReply(400, "BAD_REQUEST", QStringLiteral("An e-mail address and a code are needed"));
-    const QStringList attemptKeys = addressAttemptKeys(email);
-    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKeys))
+    const QString attemptKey = codeAttemptKey(QStringLiteral("sign-in"), email);
+    if (std::optional<HttpReply> refused = attemptsExhausted(attemptKey))
         return *refused;
     if (!takePendingCode(m_emailCodes, email, code)) {
-        noteWrongAttempts(attemptKeys);
+        noteWrongAttempt(attemptKey);
         return errorReply(401, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
     }
-    for (const QString &key : attemptKeys)
-        m_wrongAttempts.remove(key);
+    m_wrongAttempts.remove(attemptKey);
     for (const auto &entry : m_accounts) {
         if (entry.second.email.compare(email, Qt::CaseInsensitive) == 0)
             return signedIn(entry.second);

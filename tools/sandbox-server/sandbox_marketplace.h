@@ -106,7 +106,7 @@ private:
                             const QString &description, const QString &tags);
     Reply adminSearchFileRecords(const http::HttpRequest &request);
     Reply adminDeleteFileRecord(const http::HttpRequest &request);
-    Reply storedFile(const QByteArray &objectPath);
+    Reply storedFile(const http::HttpRequest &request, const QByteArray &objectPath);
     Reply adminAutoCleanFiles(const http::HttpRequest &request);
     Reply adminDeleteAppVersion(const http::HttpRequest &request);
     const api::Json *appVersions(QString *reason);
@@ -259,22 +259,21 @@ private:
     Reply login(const http::HttpRequest &request);
     Reply sendEmailCode(const http::HttpRequest &request);
     Reply verifyEmailCode(const http::HttpRequest &request);
-    // Wrong passwords, codes and secrets, per account and per e-mail address, whichever road checks them:
-    // after kMaxWrongAttempts within kAttemptWindowSecs every check of that key is answered 429 until the
-    // oldest of them leaves the window.
+    // Wrong tries, per key: after kMaxWrongAttempts within kAttemptWindowSecs every check of that key is
+    // answered 429 until the oldest of them leaves the window. A password counts for its account, whichever
+    // name reaches it; a name no account has counts for that name alone. A code counts for its purpose and
+    // address, so codes anyone may try slow that road down for the address and never close the account's
+    // own password road.
     static constexpr int kMaxWrongAttempts = 5;
     static constexpr qint64 kAttemptWindowSecs = 60;
     // A sent code takes this many wrong tries; one address gets one code a road in kCodeResendSecs.
     static constexpr int kMaxCodeTries = 3;
     static constexpr qint64 kCodeResendSecs = 60;
     static QString accountAttemptKey(qint64 accountId);
-    static QString addressAttemptKey(const QString &email);
+    static QString unknownNameAttemptKey(const QString &name);
+    static QString codeAttemptKey(const QString &purpose, const QString &email);
     std::optional<Reply> attemptsExhausted(const QString &key);
-    std::optional<Reply> attemptsExhausted(const QStringList &keys);
     void noteWrongAttempt(const QString &key);
-    void noteWrongAttempts(const QStringList &keys);
-    // The check's keys: the address's own and, when an account has the address, that account's.
-    QStringList addressAttemptKeys(const QString &email) const;
     // 429 while the road sent the address a code less than kCodeResendSecs ago; else notes this sending.
     std::optional<Reply> codeSendingThrottled(const QString &road, const QString &email);
     // Takes a pending code when `code` is it; a wrong one counts a try and the last try throws it away.
@@ -307,7 +306,12 @@ private:
     // The account's profile and uploads.
     Reply updateProfile(const http::HttpRequest &request);
     Reply uploadFile(const http::HttpRequest &request);
-    Reply uploadedImage(const QByteArray &path) const;
+    Reply uploadedImage(const http::HttpRequest &request, const QByteArray &path);
+    // A file that is not public goes to its owner, a party of its order, dispute or chat, or an administrator:
+    // none for them, else 401 without a live sign-in and 403 for anyone else.
+    std::optional<Reply> storedFileRefusal(const http::HttpRequest &request, qint64 ownerId,
+                                           const QString &businessId, const QString &objectName);
+    bool isFileParty(qint64 userId, const QString &businessId, const QString &objectName) const;
     // The buyer's orders (sandbox_orders.cpp), seeded from orders.json.
     bool loadOrderSeed(QString *error);
     Reply searchBuyerOrders(const http::HttpRequest &request);
@@ -377,10 +381,12 @@ private:
     Reply changePassword(const http::HttpRequest &request);
     QString passwordOf(qint64 userId) const;
     Account *signedInAccount(const http::HttpRequest &request);
-    QString makeBindingCode(const QString &email);
-    bool takeBindingCode(const QString &email, const QString &code);
-    QHash<qint64, QString> m_passwords;          // changed passwords; the others are the sandbox's one
-    QHash<QString, PendingCode> m_bindingCodes;  // by lower-case e-mail
+    // One store a purpose: the codes "/auth/forgot-password" sends (a reset, or an address to bind) and those
+    // of the account's own address check, so a request for one never voids or holds back the other.
+    QString makePendingCode(QHash<QString, PendingCode> &codes, const QString &email);
+    QHash<qint64, QString> m_passwords;              // changed passwords; the others are the sandbox's one
+    QHash<QString, PendingCode> m_addressCodes;      // sent by forgot-password, by lower-case e-mail
+    QHash<QString, PendingCode> m_verificationCodes; // of the account's own address, by lower-case e-mail
     QSet<qint64> m_verifiedEmails;               // accounts whose e-mail address is verified
     std::map<qint64, api::Json> m_oauthBindings; // per user, an array of OAuthBindingInfo records
 
@@ -914,10 +920,14 @@ private:
     struct Upload {
         QByteArray bytes;
         QByteArray contentType;
+        qint64 ownerId = 0;
+        QString businessType;
+        QString businessId;
+        bool isPublic = true;
     };
-    QHash<QString, Upload> m_uploads; // by path, "/images/uploads/..."
+    QHash<QString, Upload> m_uploads; // by path, "/images/uploads/" and the object name
+    Reply uploadReply(const Upload &upload) const;
     api::Json m_orders = api::Json::array();
-    qint64 m_nextUploadId = 1;
 };
 
 } // namespace porlu::sandbox

@@ -152,6 +152,7 @@ HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
         return uploadRefused(400, "400", QStringLiteral("The request is not a multipart form"));
     const FormPart *file = nullptr;
     QByteArray businessType;
+    QByteArray businessId;
     QByteArray description;
     QByteArray tags;
     bool isPublic = true;
@@ -160,6 +161,8 @@ HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
             file = &part;
         else if (part.name == "businessType")
             businessType = part.body.trimmed();
+        else if (part.name == "businessId")
+            businessId = part.body.trimmed();
         else if (part.name == "isPublic")
             isPublic = part.body.trimmed() != "false";
         else if (part.name == "description")
@@ -189,16 +192,18 @@ HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
     }
     if (type.isEmpty())
         return uploadRefused(400, "400", QStringLiteral("The sandbox keeps pictures only (PNG, JPEG, GIF, WebP)"));
-    // The stored name is ours, so the uploader's file name never reaches a path.
-    const QString objectName =
-        QStringLiteral("%1-%2.%3").arg(claims->userId).arg(m_nextUploadId++).arg(QString::fromLatin1(extension));
+    // The stored name is ours, so the uploader's file name never reaches a path, and random, so no one finds
+    // a file by counting. A file that is not public is had from the stored files' road, with a sign-in.
+    const QString objectName = randomHex(16) + u'.' + QString::fromLatin1(extension);
     const QString path = QStringLiteral("/images/uploads/") + objectName;
-    m_uploads.insert(path, {file->body, type});
+    m_uploads.insert(path, {file->body, type, claims->userId, QString::fromUtf8(businessType),
+                            QString::fromUtf8(businessId), isPublic});
     Json data = Json::object();
     data["originalFileName"] = QString::fromUtf8(file->fileName).toStdString();
     data["objectName"] = objectName.toStdString();
     data["fileSize"] = file->body.size();
-    data["fileUrl"] = (origin() + path).toStdString();
+    data["fileUrl"] = (origin() + (isPublic ? path : QString::fromLatin1(kApiPrefix) + u"/files/"_qs + objectName))
+                          .toStdString();
     data["contentType"] = type.toStdString();
     data["businessType"] = businessType.toStdString();
     data["isPublic"] = isPublic;
@@ -214,16 +219,67 @@ HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
     return jsonReply(envelope);
 }
 
-HttpReply SandboxMarketplace::uploadedImage(const QByteArray &path) const
+HttpReply SandboxMarketplace::uploadedImage(const HttpRequest &request, const QByteArray &path)
 {
     const auto found = m_uploads.constFind(QString::fromLatin1(path));
     if (found == m_uploads.constEnd())
         return errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
+    if (!found->isPublic) {
+        const QString objectName = QString::fromLatin1(path.mid(static_cast<qsizetype>(sizeof("/images/uploads/") - 1)));
+        if (std::optional<HttpReply> refused = storedFileRefusal(request, found->ownerId, found->businessId, objectName))
+            return *refused;
+    }
+    return uploadReply(*found);
+}
+
+HttpReply SandboxMarketplace::uploadReply(const Upload &upload) const
+{
     HttpReply reply;
-    reply.body = found->bytes;
-    reply.contentType = found->contentType;
-    reply.headers.append({QByteArray("Cache-Control"), QByteArray("public, max-age=86400")});
+    reply.body = upload.bytes;
+    reply.contentType = upload.contentType;
+    // A shared cache keeps a public picture; one that is not public stays with the one who asked.
+    reply.headers.append({QByteArray("Cache-Control"),
+                          upload.isPublic ? QByteArray("public, max-age=86400") : QByteArray("private, no-store")});
     return reply;
+}
+
+std::optional<HttpReply> SandboxMarketplace::storedFileRefusal(const HttpRequest &request, qint64 ownerId,
+                                                               const QString &businessId, const QString &objectName)
+{
+    const Account *caller = signedInAccount(request);
+    if (!caller)
+        return unauthorized();
+    if (caller->id == ownerId || caller->role == u"ADMIN" || isFileParty(caller->id, businessId, objectName))
+        return std::nullopt;
+    Q_EMIT logLine(QStringLiteral("  stored file refused to %1").arg(caller->username));
+    return errorReply(403, "FORBIDDEN", QStringLiteral("This file is not shared with you"));
+}
+
+bool SandboxMarketplace::isFileParty(qint64 userId, const QString &businessId, const QString &objectName) const
+{
+    if (!businessId.isEmpty()) {
+        // The buyer, the seller and the rider of its order, or of the order its dispute is about.
+        QString orderId = businessId;
+        for (const auto &[order, dispute] : m_disputes) {
+            if (textOf(dispute, "id") == businessId)
+                orderId = order;
+        }
+        for (const Json &order : m_orders) {
+            if (textOf(order, "id") == orderId
+                && (integerOf(order, "buyerId") == userId || integerOf(order, "sellerId") == userId))
+                return true;
+        }
+        const auto delivery = m_riderDeliveries.find(orderId);
+        if (delivery != m_riderDeliveries.end() && delivery->second.riderId == userId)
+            return true;
+    }
+    // Both sides of a conversation that carries it.
+    for (const Json &message : m_chatMessages) {
+        if ((integerOf(message, "senderId") == userId || integerOf(message, "receiverId") == userId)
+            && textOf(message, "content").contains(objectName))
+            return true;
+    }
+    return false;
 }
 
 } // namespace porlu::sandbox

@@ -634,6 +634,43 @@ private Q_SLOTS:
                  u"Picking up"_qs);
     }
 
+    // A code the server locked after too many wrong tries is told in the program's words, as the toast and
+    // above the code in the dialog the rider opens next; a report that goes through clears it.
+    void aLockedCodeIsToldInWords()
+    {
+        const QString words = u"Too many wrong verification codes: this code is locked. Ask the buyer for the new one "
+                              u"and try again in a minute."_qs;
+        answerOrder("PICKING_UP");
+        QVERIFY(openPage());
+        QVERIFY(settled());
+        DeliveryStatusUpdateDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->codeLockedNotice());
+        type(dialog->verifyCodeField(), u"1234"_qs);
+        m_h.server.on("POST", kDeliveryOrderDetailPageUpdatePath,
+                      riderReply(QByteArray(R"({"code":"VERIFY_CODE_LOCKED","message":"Verification code locked",)"
+                                            R"("details":"Too many wrong verification codes: the buyer is given a new one"})"),
+                                 429));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_h.requests(kDeliveryOrderDetailPageUpdatePath).size(), qsizetype(1));
+        QTRY_COMPARE(porlu::test::riderToast(m_page.get()), words);
+        QTRY_VERIFY(!m_page->findChild<DeliveryStatusUpdateDialog *>());
+
+        dialog = openDialog();
+        QVERIFY(dialog);
+        QVERIFY(dialog->codeLockedNotice());
+        QCOMPARE(dialog->codeLockedNotice()->text(), words);
+        type(dialog->verifyCodeField(), u"5678"_qs);
+        m_h.server.on("POST", kDeliveryOrderDetailPageUpdatePath, riderReply(porlu::test::riderJson(true), 200));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_h.requests(kDeliveryOrderDetailPageUpdatePath).size(), qsizetype(2));
+        QTRY_VERIFY(!m_page->findChild<DeliveryStatusUpdateDialog *>());
+        QVERIFY(settled());
+        dialog = openDialog();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->codeLockedNotice());
+    }
+
     void anUpdateOfferedWithoutAReportSendsNothing()
     {
         answerOrder("DELIVERED", R"(,"availableActions":[)" + kUpdateAction + "]");

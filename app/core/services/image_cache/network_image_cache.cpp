@@ -1,6 +1,7 @@
 #include "core/services/image_cache/network_image_cache.h"
 
 #include "core/async/completer.h"
+#include "core/services/image_cache/own_file_session.h"
 #include "porlu/api/reply_wait.h"
 
 #include <QCoroFuture>
@@ -280,7 +281,13 @@ QCoro::Task<QByteArray> NetworkImageCache::download(QString url, QMap<QByteArray
             continue;
         request.setRawHeader(it.key(), it.value());
     }
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Save the program's own file host, which gets the session for a file that is not public, and follows it
+    // nowhere else.
+    const std::optional<QByteArray> session = OwnFileSession::authorizationFor(address);
+    if (session)
+        request.setRawHeader("Authorization", *session);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, session ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                           : QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(30000);
     ++m_networkRequests;
     api::LaterOwned<QNetworkReply> reply(m_network->get(request));

@@ -73,7 +73,8 @@ private:
 // The program's decoded-image memory cache and image loader: memory first, then the disk store, then one
 // network request per address at a time (concurrent loads of one address share it, and a load of one address
 // and width shares the one still reading, downloading or decoding it). Image requests carry
-// only the headers they are given: never the API's bearer token.
+// only the headers they are given, never a caller's credentials: the bearer token goes only to the program's
+// own file host (OwnFileSession).
 class NetworkImageCache : public QObject
 {
     Q_OBJECT

@@ -22,12 +22,14 @@
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/api_error_parser.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
 #include "localizations_scope.h"
 #include "porlu/api/api/delivery_api.h"
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api_exception.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -889,11 +891,21 @@ QCoro::Task<> DeliveryOrderDetailPage::runStatusReport()
     options.start = m_currentLocation.value_or(kDefaultDeliveryPosition);
     options.tileUrlTemplate = m_services.tileUrlTemplate;
     options.tileCacheDirectory = m_services.tileCacheDirectory;
+    options.codeLocked = m_codeLocked;
     QCoro::Task<std::optional<DeliveryStatusReport>> dialog = showDeliveryStatusUpdateDialog(this, std::move(options));
     const std::optional<DeliveryStatusReport> report = co_await m_actions.guard(std::move(dialog));
     if (!report)
         co_return;
     co_await updateOrderStatus(*report);
+}
+
+bool DeliveryOrderDetailPage::isDeliveryCodeLocked(const std::exception_ptr &failure)
+{
+    const auto *refusal = failureAs<api::ApiException>(failure);
+    if (!refusal)
+        return false;
+    const std::optional<ApiErrorResponse> body = ApiErrorParser::parse(*refusal);
+    return body && body->code == u"VERIFY_CODE_LOCKED"_qs;
 }
 
 QCoro::Task<> DeliveryOrderDetailPage::updateOrderStatus(DeliveryStatusReport report)
@@ -911,9 +923,16 @@ QCoro::Task<> DeliveryOrderDetailPage::updateOrderStatus(DeliveryStatusReport re
     auto sent = co_await m_actions.guard(attempt(m_services.delivery.updateDeliveryOrder(std::move(param))));
     if (!sent) {
         m_log.severe(u"Error updating order status: "_qs + sent.describeForLog());
-        ErrorDisplayHelper::showError(this, sent.failure(), u"Failed to update order status"_qs);
+        // A code locked by too many wrong tries is told in the program's own words, here and in the dialog
+        // the rider opens next.
+        m_codeLocked = isDeliveryCodeLocked(sent.failure());
+        if (m_codeLocked)
+            AppToast::error(this, l.deliveryVerifyCodeLocked());
+        else
+            ErrorDisplayHelper::showError(this, sent.failure(), u"Failed to update order status"_qs);
         co_return;
     }
+    m_codeLocked = false;
     if (!*sent)
         co_return; // no body: nothing to confirm
     m_log.info(u"Order status updated successfully"_qs);

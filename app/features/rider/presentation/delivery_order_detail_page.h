@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -149,6 +150,7 @@ public:
 private:
     QCoro::Task<> runStatusReport();
     QCoro::Task<> updateOrderStatus(DeliveryStatusReport report);
+    static bool isDeliveryCodeLocked(const std::exception_ptr &failure);
     QCoro::Task<> runNavigation(QString address);
     void render();
     QWidget *buildDetail();
@@ -170,6 +172,8 @@ private:
     std::optional<api::DeliveryDetail> m_deliveryDetail;
     std::optional<api::OrderQueryResult> m_orderResult;
     std::optional<core::GeoPosition> m_currentLocation;
+    // The server locked the delivery's code after too many wrong tries: the next dialog says so.
+    bool m_codeLocked = false;
     QWidget *m_body = nullptr;
     SimpleDeliveryMap *m_map = nullptr;
     QPointer<QDialog> m_locationDialog;

@@ -101,6 +101,13 @@ DeliveryStatusUpdateDialog::DeliveryStatusUpdateDialog(QWidget *context, Options
         fields->addWidget(offered);
     }
 
+    if (options.codeLocked) {
+        m_codeLocked = makePlainLabel(l.deliveryVerifyCodeLocked(),
+                                      themeTextStyle(context, TextStyle::bodyMedium, 400, scheme.error));
+        m_codeLocked->setObjectName(u"deliveryStatusUpdateCodeLocked"_qs);
+        m_codeLocked->setWordWrap(true);
+        fields->addWidget(m_codeLocked);
+    }
     m_verifyCode = new AppTextField(AppTextField::Options{.label = l.verifyCode(),
                                                           .hint = l.enterVerificationCode(),
                                                           .keyboardType = KeyboardType::number,

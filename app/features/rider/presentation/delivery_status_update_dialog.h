@@ -51,6 +51,8 @@ public:
         core::GeoPosition start = kDefaultDeliveryPosition;
         QString tileUrlTemplate;
         QString tileCacheDirectory;
+        // The last report was refused as the code was locked by too many wrong tries: said above the code.
+        bool codeLocked = false;
     };
 
     DeliveryStatusUpdateDialog(QWidget *context, Options options);
@@ -61,6 +63,8 @@ public:
     const std::optional<DeliveryStatusReport> &report() const { return m_result; }
 
     core::AppTextField *verifyCodeField() const { return m_verifyCode; }
+    // The words of a locked code; none when the code is not known to be locked.
+    QLabel *codeLockedNotice() const { return m_codeLocked; }
     core::AppTextField *remarkField() const { return m_remark; }
     core::AppTextField *latitudeField() const { return m_latitude; }
     core::AppTextField *longitudeField() const { return m_longitude; }
@@ -83,6 +87,7 @@ private:
     core::GeoPosition m_selected;
     std::optional<DeliveryStatusReport> m_result;
     core::AppTextField *m_verifyCode = nullptr;
+    QLabel *m_codeLocked = nullptr;
     core::AppTextField *m_remark = nullptr;
     core::AppTextField *m_latitude = nullptr;
     core::AppTextField *m_longitude = nullptr;
