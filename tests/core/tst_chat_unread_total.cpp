@@ -265,8 +265,9 @@ private Q_SLOTS:
         const auto send = [&fake](const QList<int> &ids) {
             QByteArray frames;
             for (const int id : ids)
-                frames += porlu::http::eventFrame(
-                    "NEW_MESSAGE", R"({"id":)" + QByteArray::number(id) + R"(,"sessionId":"s","senderId":9,"receiverId":7})");
+                frames +=
+                    porlu::http::eventFrame("NEW_MESSAGE", R"({"id":)" + QByteArray::number(id)
+                                                               + R"(,"sessionId":"s","senderId":9,"receiverId":7})");
             fake.pushToAllStreams(frames);
         };
         send({1, 2, 3, 4, 5});
@@ -281,9 +282,8 @@ private Q_SLOTS:
         QTRY_VERIFY(stream.sse->isConnected());
         // A marker after them: the stream hands events on in order.
         bool marked = false;
-        EventSubscription marker = stream.sse->getEventStream(u"TEST_MARKER"_qs).listen([&marked](const Json &) {
-            marked = true;
-        });
+        EventSubscription marker =
+            stream.sse->getEventStream(u"TEST_MARKER"_qs).listen([&marked](const Json &) { marked = true; });
         send(again);
         fake.pushToAllStreams(porlu::http::eventFrame("TEST_MARKER", "{}"));
         QTRY_VERIFY(marked);

@@ -47,7 +47,7 @@ private:
     std::optional<QString> m_recovering;       // the refused token the running recovery answers
     std::optional<QString> m_refusedMeanwhile; // another token refused while it ran
     std::optional<QString> m_refreshedTo;      // the token the last refresh gave
-    std::optional<QString> m_signInFor;   // the refused token the sign-in was last asked for
+    std::optional<QString> m_signInFor;        // the refused token the sign-in was last asked for
     int m_signIns = 0;
     CoroutineScope m_work;
 };

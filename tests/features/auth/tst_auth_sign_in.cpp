@@ -596,8 +596,8 @@ private Q_SLOTS:
                                                  << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
         QTest::newRow("200 with an empty body")
             << 200 << QByteArray() << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
-        QTest::newRow("200 with a JSON null") << 200 << QByteArray("null") << QByteArray("application/json")
-                                              << l.serverErrorTryAgainLater() << 1;
+        QTest::newRow("200 with a JSON null")
+            << 200 << QByteArray("null") << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
         QTest::newRow("connection refused") << 0 << QByteArray() << QByteArray() << l.refundOfferNetworkFailed() << -1;
     }
 

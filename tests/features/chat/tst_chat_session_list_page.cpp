@@ -477,8 +477,8 @@ private Q_SLOTS:
                                          .listen([&delivered](const porlu::api::Json &) { ++delivered; }, {}, this);
         QByteArray flood;
         for (int i = 0; i < kFlood; ++i) {
-            const QByteArray session = i % 4 == 3 ? "42_" + QByteArray::number(900 + (i / 4) % 10)
-                                                  : "42_" + QByteArray::number(100 + i % 3);
+            const QByteArray session =
+                i % 4 == 3 ? "42_" + QByteArray::number(900 + (i / 4) % 10) : "42_" + QByteArray::number(100 + i % 3);
             flood += porlu::http::eventFrame("NEW_MESSAGE", porlu::test::chatMessageEvent(session, 1000 + i));
         }
         m_h.server.pushToAllStreams(flood);

@@ -434,7 +434,8 @@ void ChatUnreadStateManager::handleNewMessage(const Json &event)
             const std::optional<qint64> messageId = messageIdOf(event);
             if (messageId && !countOnce(*sessionId, *messageId)) {
                 m_log.info(QStringLiteral("ℹ️ [CHAT_UNREAD] Message ") + QString::number(*messageId)
-                           + QStringLiteral(" of session ") + *sessionId + QStringLiteral(" was counted before, skipping"));
+                           + QStringLiteral(" of session ") + *sessionId
+                           + QStringLiteral(" was counted before, skipping"));
                 return;
             }
             m_log.info(QStringLiteral("✅ [CHAT_UNREAD] Message is for current user, incrementing unread count"));

@@ -100,7 +100,7 @@ private:
     QSet<QString> m_awaitingSeed;        // known from live messages only, until the server's list answers
     bool m_sessionsKnown = false;        // a list showed the sessions or the server's list answered
     QHash<QString, int> m_liveUnread;    // until the sessions are known: live messages since the account's figure
-    QHash<QString, QList<qint64>> m_liveMessageIds; // live messages counted since the session's last server figure
+    QHash<QString, QList<qint64>> m_liveMessageIds;     // live messages counted since the session's last server figure
     QSet<std::pair<QString, qint64>> m_countedMessages; // every live message counted for this user, by session and id
     QList<std::pair<QString, qint64>> m_countedOrder;   // the same, oldest first, to bound them
     bool m_seeding = false;
