@@ -210,6 +210,8 @@ private Q_SLOTS:
         QCOMPARE(currentPath(), u"/login"_qs);
         QCOMPARE(m_presenter.infos, QStringList{porlu::l10n::catalogue().authSessionExpiredMessage()});
         QVERIFY(m_presenter.errors.isEmpty());
+        // The sign-in page may still be on its way in a loaded machine's next turns.
+        QTRY_VERIFY(m_program.currentPage());
         QVERIFY(!m_program.currentPage()->window()->findChild<QWidget *>(u"tokenExpiredDialog"_qs));
         QVERIFY(requestsTo(m_server, "/auth/logout").size() <= logouts + 1);
         QVERIFY(!ServiceLocator::instance().get<UserPreferences>().getTokenSync());
