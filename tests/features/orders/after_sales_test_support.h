@@ -166,6 +166,8 @@ struct AfterSalesPagesHarness {
 
     void tearDown()
     {
+        *m_testRuns = false;
+        m_testRuns = std::make_shared<bool>(true);
         server.releaseHeldReplies();
         QList<core::PageRouteInfo> home;
         home.append(core::UserHomeRoute());
@@ -175,12 +177,16 @@ struct AfterSalesPagesHarness {
         auth.tearDown();
     }
 
-    static QCoro::Task<> pushRoute(core::AppRouter *router, core::PageRouteInfo route, QVariant *result)
+    // The result goes to the test's own variable only while that test runs: the pages still open are popped at
+    // tear-down, after the test function and its variables are gone.
+    static QCoro::Task<> pushRoute(core::AppRouter *router, core::PageRouteInfo route, QVariant *result,
+                                   std::shared_ptr<bool> testRuns)
     {
         QVariant answer = co_await router->push(std::move(route));
-        if (result)
+        if (result && *testRuns)
             *result = answer;
     }
+    std::shared_ptr<bool> m_testRuns = std::make_shared<bool>(true);
 
     // Opens the route on top and waits for its page; `result` receives what the page closes with.
     template<class Page>
@@ -189,7 +195,7 @@ struct AfterSalesPagesHarness {
         // The guard refuses a navigation that follows the last one too closely.
         if (!auth.guardClock.letTheGuardRest())
             return nullptr;
-        core::startDetached(pushRoute(&router(), std::move(route), result), u"test push"_qs);
+        core::startDetached(pushRoute(&router(), std::move(route), result, m_testRuns), u"test push"_qs);
         Page *page = nullptr;
         if (!porlu::test::waitFor([&] {
                 page = qobject_cast<Page *>(view->currentPage());
