@@ -60,10 +60,8 @@ public:
     const std::optional<api::PageTransaction> &value() const { return m_value; }
     const std::exception_ptr &failure() const { return m_failure; }
 
-    // Computes unless a value is known or a computation runs; a failure is asked again.
+    // Computes unless a value is known or a computation runs.
     void watch();
-    // A session began: what a page shows and the session before could not read is read for this one.
-    void readForNewSession();
     // Computes again; an older computation still running is dropped.
     void invalidate();
     // For a change the server announced: while a computation runs, computes once more after it, however
@@ -90,8 +88,7 @@ private:
 
 // The wallet's transactions as one app-wide family of asynchronous values, one member per query, each
 // computed through ApiWrapper::wrap and the transaction list. Members keep their values until invalidated,
-// the sign-out, or the sign-in of another user id: one user never sees another's transactions. A refusal met
-// after the session ended is not kept, and a sign-in reads again what an open page shows and has not got.
+// the sign-out, or the sign-in of another user id: one user never sees another's transactions.
 class WalletTransactionsProvider : public QObject
 {
     Q_OBJECT
