@@ -44,7 +44,7 @@ public:
         m_connections[1] = QObject::connect(reply, &QObject::destroyed, [this] { end(ReplyEnd::gone); });
         if (m_silenceLimit.count() <= 0)
             return;
-        m_silence = std::make_unique<QTimer>();
+        m_silence.reset(new QTimer);
         m_silence->setSingleShot(true);
         m_silence->setInterval(m_silenceLimit);
         QObject::connect(m_silence.get(), &QTimer::timeout, [this] { end(ReplyEnd::silent); });
@@ -69,8 +69,9 @@ private:
             m_silence->stop();
         if (how == ReplyEnd::silent && m_reply)
             m_reply->abort(); // it emits finished again, to nobody here
-        // Resumed from the event loop: whatever the caller does with the reply happens outside its signals.
-        QTimer::singleShot(0, [waiting = m_waiting] { waiting.resume(); });
+        // Nothing of this object is touched once the caller runs: it may end the wait's frame with it.
+        const std::coroutine_handle<> waiting = m_waiting;
+        waiting.resume();
     }
 
     void disconnectAll()
@@ -82,7 +83,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     std::chrono::milliseconds m_silenceLimit;
     std::coroutine_handle<> m_waiting;
-    std::unique_ptr<QTimer> m_silence;
+    LaterOwned<QTimer> m_silence; // the caller resumes inside its timeout
     QMetaObject::Connection m_connections[5];
     ReplyEnd m_end = ReplyEnd::finished;
     bool m_ended = false;

@@ -86,8 +86,8 @@ private Q_SLOTS:
     void aWriteFollowsNoRedirect();
     void aSilentServerTimesOut_data();
     void aSilentServerTimesOut();
-    void aWaitedReplyMayBeDeletedWhereItsCallerResumes_data();
-    void aWaitedReplyMayBeDeletedWhereItsCallerResumes();
+    void aWaitedReplyIsLetGoWhereItsCallerResumes_data();
+    void aWaitedReplyIsLetGoWhereItsCallerResumes();
     void unknownMethodIsRejected();
     void redirectToAnotherOriginSendsNoCredentials_data();
     void redirectToAnotherOriginSendsNoCredentials();
@@ -584,18 +584,18 @@ void TestApiClient::aSilentServerTimesOut()
 
 namespace {
 
-// Deletes the reply plainly where the wait resumed: inside the reply's own finished signal that frees it under the
-// emitting call (a crash once the freed memory is reused), outside it, nothing.
+// Lets the reply go where the wait resumed, as the client does: a plain delete there would free it under its own
+// emitting call (a crash once the freed memory is reused).
 QCoro::Task<ReplyEnd> waitAndDelete(QNetworkReply *reply, std::chrono::milliseconds silenceLimit)
 {
+    LaterOwned<QNetworkReply> owner(reply);
     const ReplyEnd end = co_await waitForReply(reply, silenceLimit);
-    delete reply;
     co_return end;
 }
 
 } // namespace
 
-void TestApiClient::aWaitedReplyMayBeDeletedWhereItsCallerResumes_data()
+void TestApiClient::aWaitedReplyIsLetGoWhereItsCallerResumes_data()
 {
     QTest::addColumn<bool>("held");
     QTest::addColumn<bool>("abortedByCaller");
@@ -605,7 +605,7 @@ void TestApiClient::aWaitedReplyMayBeDeletedWhereItsCallerResumes_data()
     QTest::newRow("aborted by another caller") << true << true << int(ReplyEnd::finished);
 }
 
-void TestApiClient::aWaitedReplyMayBeDeletedWhereItsCallerResumes()
+void TestApiClient::aWaitedReplyIsLetGoWhereItsCallerResumes()
 {
     QFETCH(bool, held);
     QFETCH(bool, abortedByCaller);

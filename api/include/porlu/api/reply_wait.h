@@ -25,10 +25,11 @@ enum class ReplyEnd {
     gone,     // the reply was destroyed meanwhile (its network manager went away)
 };
 
-// Waits for a reply to end. The caller resumes in an event-loop turn of its own, never inside the reply's signals,
-// so it may release the reply, its manager or whatever else it owns. With a silence limit above zero the limit
-// counts from the last byte that moved either way; at its end the reply is aborted with nobody listening, so giving
-// up does not re-enter the waiting call.
+// Waits for a reply to end. The caller resumes inside the reply's finished signal (or its destruction), so it lets
+// the reply and its manager go with deleteLater (LaterOwned), never with a plain delete. With a silence limit above
+// zero the limit counts from the last byte that moved either way; at its end the wait lets go of the reply's
+// signals first and then aborts it, so giving up never re-enters the waiting call: the caller resumes from the
+// limit's own timer.
 QCoro::Task<ReplyEnd> waitForReply(QNetworkReply *reply,
                                    std::chrono::milliseconds silenceLimit = std::chrono::milliseconds(0));
 
