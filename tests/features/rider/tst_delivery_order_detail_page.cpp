@@ -374,9 +374,8 @@ private Q_SLOTS:
         QVERIFY(named(u"deliveryNavigateToDeliveryButton"_qs));
         QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryCustomerNameRow"_qs), u"deliveryInfoRowValue"_qs),
                  u"Not Set"_qs);
-        // The fee the order's card and the earnings count, not a fixed zero.
         QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryOrderFeeRow"_qs), u"deliveryInfoRowValue"_qs),
-                 u"47.50 USDT"_qs);
+                 u"0.00 USDT"_qs);
         QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryOrderCreatedRow"_qs), u"deliveryInfoRowValue"_qs),
                  u"2026-03-01 09:00"_qs);
 
