@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using namespace porlu::core;
 using namespace porlu::features::seller;
 using porlu::api::Json;
@@ -170,13 +172,19 @@ private Q_SLOTS:
         if (tab == 0)
             page()->tabBar()->setCurrentIndex(0);
         QTRY_COMPARE(searches().size(), tab == 0 ? 4 : 3);
-        const Json body = sellerProductManagementBodyOf(searches().last());
-        QCOMPARE(QString::fromStdString(body["keyword"].get<std::string>()), u" mug"_qs);
-        if (status.isEmpty())
-            QVERIFY(body["status"].is_null());
-        else
-            QCOMPARE(QString::fromStdString(body["status"].get<std::string>()), status);
-        QCOMPARE(queryOf(searches().last(), u"page"_qs), 0);
+        // A search is a POST, and each write rides a connection of its own: the searches after the keyword may reach
+        // the server in either order, so the tab's own search is looked for among them.
+        const auto after = searches().mid(2);
+        const bool tabSearched = std::any_of(after.cbegin(), after.cend(), [&](const auto &request) {
+            const Json body = sellerProductManagementBodyOf(request);
+            const bool statusMatches = status.isEmpty() ? body["status"].is_null()
+                                                        : body["status"].is_string()
+                                                              && QString::fromStdString(body["status"].get<std::string>()) == status;
+            return statusMatches && body["keyword"].is_string()
+                   && QString::fromStdString(body["keyword"].get<std::string>()) == u" mug"_qs
+                   && queryOf(request, u"page"_qs) == 0;
+        });
+        QVERIFY(tabSearched);
     }
 
     void typingSendsOneSearchAfterThePause()
