@@ -17,9 +17,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 #include <optional>
 
@@ -52,28 +49,16 @@ inline RequestBarrier apiBarrier(FakeMarketplaceServer &server,
     return apiBarrier(server, client).cross();
 }
 
-// Runs f once the code that awaited a reply which finished just now has resumed: that code resumes in an
-// event-loop turn of its own (api::waitForReply), queued while the reply said it finished.
-inline void afterItsAwaiterResumed(QObject *context, std::function<void()> f)
-{
-    QTimer::singleShot(0, context, [context, f = std::move(f)]() mutable {
-        QTimer::singleShot(0, context, std::move(f));
-    });
-}
-
 // The replies the client has received since this was made, by path. A reply's receivers have run by the
-// time waitFor sees it.
+// time waitFor sees it: the awaiting coroutine resumes in the same signal.
 class ApiReplies
 {
 public:
     explicit ApiReplies(api::ApiClient &client = api::ApiClient::defaultApiClient())
-    {
-        QObject::connect(client.networkAccessManager(), &QNetworkAccessManager::finished, &m_context,
-                         [this](QNetworkReply *reply) {
-                             afterItsAwaiterResumed(&m_context,
-                                                    [this, path = reply->url().path()] { m_paths.append(path); });
-                         });
-    }
+        : m_connection(QObject::connect(client.networkAccessManager(), &QNetworkAccessManager::finished,
+                                        [this](QNetworkReply *reply) { m_paths.append(reply->url().path()); }))
+    {}
+    ~ApiReplies() { QObject::disconnect(m_connection); }
     ApiReplies(const ApiReplies &) = delete;
     ApiReplies &operator=(const ApiReplies &) = delete;
 
@@ -85,7 +70,7 @@ public:
 
 private:
     QStringList m_paths;
-    QObject m_context;
+    QMetaObject::Connection m_connection;
 };
 
 } // namespace porlu::test

@@ -1,7 +1,6 @@
 // Every list of the demand pool (the buyer's requests, the public pool, the seller's open requests and the
 // administrators' desk): a load overtaken by a newer one never shows its answer, and a page closed while its
 // answer is held neither crashes nor reports anything once the answer arrives.
-#include "api_barrier.h"
 #include "auth_test_support.h"
 
 #include "features/admin/demand_pool/admin_demand_pool_page.h"
@@ -48,7 +47,7 @@ public:
         QObject::connect(porlu::api::ApiClient::defaultApiClient().networkAccessManager(),
                          &QNetworkAccessManager::finished, &m_context, [this, path](QNetworkReply *reply) {
                              if (reply->url().path().endsWith(QString::fromLatin1(path)))
-                                 porlu::test::afterItsAwaiterResumed(&m_context, [this] { ++m_count; });
+                                 ++m_count;
                          });
     }
     int count() const { return m_count; }

@@ -3,7 +3,6 @@
 // The store pages' tests: stores and posts in the wire format, and the program's locator with the
 // product and store areas over the fake marketplace server, its router and a router view that shows them.
 
-#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "wire_fixtures.h"
 
@@ -46,7 +45,7 @@ public:
         QObject::connect(api::ApiClient::defaultApiClient().networkAccessManager(), &QNetworkAccessManager::finished,
                          &m_context, [this, path](QNetworkReply *reply) {
                              if (reply->url().path().endsWith(QString::fromLatin1(path)))
-                                 porlu::test::afterItsAwaiterResumed(&m_context, [this] { ++m_count; });
+                                 ++m_count;
                          });
     }
     int count() const { return m_count; }
