@@ -15,13 +15,16 @@ build="$here/build/asan"
 # of -O1 and the suite runs 8 % longer (its time is the toolkit's and the fake servers'); QuickJS (C) keeps -O1, as
 # the import tests run scripts in it. The build type keeps Qt's release defines, as the shipped program has them.
 # clang: a sanitized compile in three fifths of GCC's time and memory (the shipped program keeps GCC).
+# No precompiled headers here: clang writes the checkout's paths into them, so a compile against one never hits the
+# compiler cache from another clone; without them every clone shares the cache, and each source is checked to
+# include what it uses.
 compilers=()
 if command -v clang++ >/dev/null && command -v clang >/dev/null; then
   compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
 PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$build" "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPORLU_ASAN=ON -DPORLU_BUILD_TESTS=ON -DPORLU_BUILD_BENCH=ON -DPORLU_SHARED_LIBS=ON -DPORLU_WERROR=ON \
-  -DPORLU_LEAN_TEST_CODE=ON -DPORLU_UBSAN_POINTER_CHECKS=OFF
+  -DPORLU_LEAN_TEST_CODE=ON -DPORLU_UBSAN_POINTER_CHECKS=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 [ "${1:-}" != "--build-only" ] || exit 0
 export QT_QPA_PLATFORM=offscreen
 # Freed memory is overwritten in both trees, so an object read after it was freed fails there instead of reading

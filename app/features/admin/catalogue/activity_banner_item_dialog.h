@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace porlu::features::admin {
 
@@ -67,7 +68,7 @@ public:
     std::optional<api::MarketplaceUiPlacementAdminRequest> request() const { return m_request; }
 
 private:
-    QLineEdit *addTextField(class QVBoxLayout *column, const QString &key, const QString &label,
+    QLineEdit *addTextField(QVBoxLayout *column, const QString &key, const QString &label,
                             const QString &help = QString());
     QWidget *fieldBox(const QString &key, QWidget *input, const QString &label, const QString &help);
     QComboBox *makeChoice(const QString &key, const QList<std::pair<QString, QString>> &options,
