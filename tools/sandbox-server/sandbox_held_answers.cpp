@@ -20,8 +20,11 @@ void SandboxMarketplace::holdAnswers(const QByteArray &pathPrefix, int forMs)
 
 void SandboxMarketplace::answerAgain()
 {
-    if (!m_holdingAnswers)
+    // Told even when nothing was held: whoever sent the control waits for its word.
+    if (!m_holdingAnswers) {
+        Q_EMIT logLine(QStringLiteral("answering again (0 held)"));
         return;
+    }
     m_holdingAnswers = false;
     m_holdEnds.stop();
     m_heldPrefix.clear();
