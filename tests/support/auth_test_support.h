@@ -141,6 +141,26 @@ private:
     bool m_rejected = false;
 };
 
+// The default client outlives the services, so a reply still under way when a test drops them would resume a
+// call of an object already gone: it is ended first, while its caller still lives.
+inline void endRequestsInFlight()
+{
+    QNetworkAccessManager *network = api::ApiClient::defaultApiClient().networkAccessManager();
+    const QList<QNetworkReply *> replies = network->findChildren<QNetworkReply *>();
+    for (const QPointer<QNetworkReply> reply : replies) {
+        if (reply && reply->isRunning())
+            reply->abort();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The services dropped, as between tests, once no reply can resume a call into them.
+inline void resetServices()
+{
+    endRequestsInFlight();
+    core::ServiceLocator::instance().reset();
+}
+
 struct AuthHarness {
     core::MemorySecureStore *secure = nullptr;
     core::MemoryKeyValueStore *store = nullptr;
@@ -209,7 +229,7 @@ struct AuthHarness {
     {
         if (settleMs > 0)
             QTest::qWait(settleMs);
-        core::ServiceLocator::instance().reset();
+        resetServices();
         streams.reset();
     }
 };

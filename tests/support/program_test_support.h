@@ -118,7 +118,7 @@ public:
             return;
         delete window.data();
         QTest::qWait(100);
-        core::ServiceLocator::instance().reset();
+        resetServices();
         startup.reset();
     }
 

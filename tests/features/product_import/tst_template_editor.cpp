@@ -776,8 +776,8 @@ private Q_SLOTS:
         QVERIFY(tile);
         tile->setExpanded(true);
         auto *testData = child<QLabel>(dialog, u"templateTestData"_qs);
-        QCoreApplication::processEvents();
-        QCOMPARE(testData->height(), testData->sizeHint().height()); // the sample shows whole
+        // The sample shows whole once the dialog's layouts have settled, which can take more than one turn.
+        QTRY_COMPARE(testData->height(), testData->sizeHint().height());
         templateEditorSaveRender(dialog, u"template_test_dialog_"_qs + suffix);
         dialog->close();
 
