@@ -282,7 +282,10 @@ private Q_SLOTS:
             R"("updatedAt":"2026-01-21T09:31:00Z"}],"totalElements":1})");
         m_h.server.onJson(
             "POST", "/withdraws/WA1/complete",
-            R"({"message":"Bad","details":"This transaction hash was already used by another withdrawal"})", 409);
+            R"({"message":"Bad","details":"This transaction hash was already used by another withdrawal. )"
+            R"(Check the hash on the chain explorer, make sure it pays the address of this withdrawal with its )"
+            R"(amount, and enter the hash of that payment."})",
+            409);
         AdminShellPage *shell = openTab(locale, AdminNavType::withdraws);
         QVERIFY(shell);
         QToolButton *complete = nullptr;
