@@ -727,6 +727,16 @@ private Q_SLOTS:
             QVERIFY(button->isVisible());
             const QRect shown = QRect(button->mapTo(dialog, QPoint()), button->size());
             QVERIFY2(dialog->rect().contains(shown), qPrintable(name));
+            // And inside the window it opened over: a dialog that grew at a pick kept its top where it opened.
+            const QRect window(m_window->mapToGlobal(QPoint()), m_window->size());
+            const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
+            QVERIFY2(window.contains(onScreen), qPrintable(u"%1 at %2,%3 in %4,%5 %6x%7"_qs.arg(name)
+                                                               .arg(onScreen.x())
+                                                               .arg(onScreen.y())
+                                                               .arg(window.x())
+                                                               .arg(window.y())
+                                                               .arg(window.width())
+                                                               .arg(window.height())));
         }
         if (!scrolls && pick) {
             auto *preview = findNamed<QWidget>(dialog, u"storeImageSelectedPreview"_qs);

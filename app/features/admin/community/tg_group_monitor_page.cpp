@@ -692,7 +692,9 @@ QWidget *TGGroupMonitorPage::buildRoutingGroupCard(const api::MonitoredGroupDTO 
     column->addLayout(second);
     QWidget *card = makeSectionCard(inner, this);
     card->setObjectName(u"routingGroupCard_"_qs + id);
-    card->setFixedWidth(340);
+    // At least the cards' common width, wider where its chips need it: at a fixed 340 the last chip was cut.
+    card->setMinimumWidth(340);
+    card->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     return card;
 }
 

@@ -710,6 +710,7 @@ bool AdminDataTable::measureContents()
 {
     const int count = int(m_columns.size());
     QList<qreal> widths(count, 0);
+    QList<bool> widgetColumns(count, false);
     if (!m_error && m_model->columnCount() == count) {
         const QFontMetricsF cell(tableCellFont(this, false));
         const QFontMetricsF label(tableCellFont(this, true));
@@ -723,15 +724,24 @@ bool AdminDataTable::measureContents()
         for (int row = 0; row < rows; ++row) {
             for (int at = 0; at < count; ++at) {
                 const AdminCell *found = m_model->cell(row, at);
+                if (found && found->kind == AdminCell::Kind::widget)
+                    widgetColumns[at] = true;
                 if (found && found->kind == AdminCell::Kind::widget && found->width > 0)
                     widths[at] = qMax(widths[at], std::ceil(found->width) + 2 * kTableCellInset);
-                if (found && found->kind == AdminCell::Kind::widget && found->makeWidget && row == 0) {
-                    // A row's buttons need their whole width: measured on a widget of the first row, built
-                    // aside and dropped, as the cell itself exists only once its row is in view.
+                if (found && found->kind == AdminCell::Kind::widget && found->makeWidget
+                    && row < AdminTableWidths::kMeasuredWidgetRows) {
+                    // A row's buttons and chips need their whole width: measured on the widgets of the first
+                    // rows, built aside and dropped, as the cells themselves exist only once their rows are in
+                    // view. Each row's own: a longer status or a bold time further down is cut otherwise.
+                    // Polished first, so a style sheet's font and padding count.
                     QWidget holder;
                     holder.setFont(tableCellFont(this, false));
-                    if (QWidget *probe = found->makeWidget(&holder))
+                    if (QWidget *probe = found->makeWidget(&holder)) {
+                        if (auto *shownText = qobject_cast<QLabel *>(probe))
+                            shownText->setFont(tableCellFont(this, false));
+                        probe->ensurePolished();
                         widths[at] = qMax(widths[at], qreal(probe->sizeHint().width()));
+                    }
                     continue;
                 }
                 if (!found || found->kind == AdminCell::Kind::widget || found->text.isEmpty())
@@ -745,6 +755,7 @@ bool AdminDataTable::measureContents()
         }
     }
     m_contentsFromRows = !m_error && m_model->rowCount() > 0;
+    m_widgetColumns = widgetColumns;
     // Compared element by element: QList's own comparison hands memcmp a null pointer for an empty list.
     if (widths.size() == m_contentWidths.size() && std::equal(widths.cbegin(), widths.cend(), m_contentWidths.cbegin()))
         return false;
@@ -936,6 +947,10 @@ void AdminDataTable::requestWidth()
         }
         if (m_viewportWidth > 0 && natural > m_viewportWidth && give > 0)
             natural = qMax(m_viewportWidth, natural - give);
+        // Still short of room beside a row's widgets: the text columns narrow down to their floor, their texts
+        // cut (whole in the tooltip), before the buttons at the row's end leave the view.
+        if (m_viewportWidth > 0 && natural > m_viewportWidth && hasWidgetColumns())
+            natural = qMax(m_viewportWidth, qMin(natural, tightWidth()));
         m_tableWidth = AdminTableWidths::clampedWidth(natural, m_viewportWidth);
         m_lastViewportWidth = m_viewportWidth;
         m_lastTableWidth = m_tableWidth;
@@ -954,6 +969,37 @@ void AdminDataTable::requestWidth()
         updateScrollState();
         Q_EMIT widthSettled();
     });
+}
+
+bool AdminDataTable::holdsWidgets(int column) const
+{
+    return column >= 0 && column < m_widgetColumns.size() && m_widgetColumns[column];
+}
+
+bool AdminDataTable::hasWidgetColumns() const
+{
+    return std::find(m_widgetColumns.cbegin(), m_widgetColumns.cend(), true) != m_widgetColumns.cend();
+}
+
+qreal AdminDataTable::textColumnFloor(int column) const
+{
+    const qreal inner =
+        qMax(m_columns[column].width.value_or(AdminTableWidths::kDefaultColumnWidth), m_contentWidths.value(column, 0));
+    return qMin(inner, AdminTableWidths::kTextColumnFloor);
+}
+
+qreal AdminDataTable::tightWidth() const
+{
+    qreal sum = 0;
+    for (int at = 0; at < int(m_columns.size()); ++at) {
+        if (holdsWidgets(at))
+            sum +=
+                qMax(m_columns[at].width.value_or(AdminTableWidths::kDefaultColumnWidth), m_contentWidths.value(at, 0));
+        else
+            sum += textColumnFloor(at);
+    }
+    return sum + AdminTableWidths::kColumnSpacing * qreal(qMax<qsizetype>(m_columns.size() - 1, 0))
+           + 2 * AdminTableWidths::kOuterMargin;
 }
 
 qreal AdminDataTable::cuttableRoom() const
@@ -1018,6 +1064,22 @@ void AdminDataTable::applyColumnWidths()
             for (int at = 0; at < count; ++at) {
                 if (m_columns[at].cutsLongText && m_columns[at].width)
                     inner[at] -= taken * kCuttableShare * *m_columns[at].width / room;
+            }
+        }
+        extra += taken;
+    }
+    if (extra < 0 && hasWidgetColumns()) {
+        // Beside a row's widgets the text columns give up the rest, down to their floor.
+        qreal slack = 0;
+        for (int at = 0; at < count; ++at) {
+            if (!holdsWidgets(at))
+                slack += qMax(0.0, inner[at] - textColumnFloor(at));
+        }
+        const qreal taken = qMin(slack, -extra);
+        if (slack > 0) {
+            for (int at = 0; at < count; ++at) {
+                if (!holdsWidgets(at))
+                    inner[at] -= taken * qMax(0.0, inner[at] - textColumnFloor(at)) / slack;
             }
         }
         extra += taken;

@@ -86,6 +86,10 @@ struct AdminTableWidths {
 
     // Rows measured for the columns' content widths: a page's rows, not a whole data set's.
     static constexpr int kMeasuredRows = 200;
+    // Of those, the rows whose widget cells are built aside to be measured: a few pages' worth.
+    static constexpr int kMeasuredWidgetRows = 50;
+    // The narrowest a text column gets, its text cut, so that a row's widgets (its buttons) stay in view.
+    static constexpr qreal kTextColumnFloor = 48;
 
     // The sum of the columns' widths (120 without one), 12 between columns and 12 at both edges.
     static qreal naturalWidth(const QList<AdminDataTableColumn> &columns);
@@ -223,7 +227,8 @@ private:
 
 // The table of an admin list page: a header row and data rows of fixed height over a row model, each column at
 // least as wide as its texts (a date is never cut while the table has room), as wide as the columns need (at least its viewport, at most one and a half viewports, then scrolled horizontally with a strip
-// of its own), vertically scrolling by itself or, when it stands in an outer scrolling column, as tall as its
+// of its own; a table whose rows hold widgets, their buttons, narrows its text columns first, their texts cut,
+// so those stay in view), vertically scrolling by itself or, when it stands in an outer scrolling column, as tall as its
 // rows. Text and chip cells are painted; widget cells exist only for rows in view. A tap on a row toggles its
 // selection; a tap on a sortable header asks for the opposite direction of the sorted column, else ascending.
 // Rows that do not match the columns show the error view instead, logged under "AdminDataTable".
@@ -289,6 +294,12 @@ private:
     void applyColumnWidths();
     // What the columns that cut their texts may give up together.
     qreal cuttableRoom() const;
+    // Whether a column's cells are widgets (buttons, chips): those keep their width, the texts give way.
+    bool holdsWidgets(int column) const;
+    bool hasWidgetColumns() const;
+    // The narrowest a text column gets beside widget columns; the table's width with every text column there.
+    qreal textColumnFloor(int column) const;
+    qreal tightWidth() const;
     // Measures the columns' content widths; true when they changed.
     bool measureContents();
     void updateScrollState();
@@ -323,6 +334,7 @@ private:
     qreal m_tableWidth = 0;
     qreal m_viewportWidth = 0;
     QList<qreal> m_contentWidths;
+    QList<bool> m_widgetColumns;
     // The content widths came from rows: later rows keep them.
     bool m_contentsFromRows = false;
     std::optional<qreal> m_lastTableWidth;

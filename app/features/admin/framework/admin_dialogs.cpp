@@ -15,6 +15,7 @@
 #include "localizations_scope.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -55,6 +56,28 @@ QCoro::Task<std::optional<T>> awaitAdminDialog(AdminDialogFrame *dialog, std::fu
 
 } // namespace
 
+void holdRoomForToast(QWidget *dialog, QWidget *room, std::function<void(int height)> changed)
+{
+    AppToastWidget *toast = AppToast::current(dialog);
+    const int height = toast ? toast->height() : 0;
+    if (room->minimumHeight() != height || room->isHidden() != (height == 0)) {
+        room->setFixedHeight(height);
+        // The other parts give their share first: showing the room lays the dialog out at once, and a dialog
+        // that grew then does not shrink again. Hidden while closed, the layout keeps no spacing for it.
+        if (changed)
+            changed(height);
+        room->setVisible(height > 0);
+    }
+    if (!toast)
+        return;
+    // The room follows the toast that replaces this one, else closes.
+    QObject::connect(toast, &QObject::destroyed, room,
+                     [dialog = QPointer<QWidget>(dialog), room, changed = std::move(changed)] {
+                         if (dialog)
+                             holdRoomForToast(dialog, room, changed);
+                     });
+}
+
 AdminDialogFrame::AdminDialogFrame(QWidget *context, const QString &objectName, const QString &title,
                                    const QString &confirmText, const QString &cancelText, bool destructive)
     : QDialog(context)
@@ -70,6 +93,11 @@ AdminDialogFrame::AdminDialogFrame(QWidget *context, const QString &objectName, 
     m_title->setObjectName(objectName + u"Title"_qs);
     m_title->setWordWrap(true);
     outer->addWidget(m_title);
+    m_toastRoom = new QWidget(this);
+    m_toastRoom->setObjectName(objectName + u"ToastRoom"_qs);
+    m_toastRoom->setFixedHeight(0);
+    m_toastRoom->hide();
+    outer->addWidget(m_toastRoom);
     m_body = new QVBoxLayout;
     m_body->setSpacing(12);
     outer->addLayout(m_body, 1);
@@ -116,6 +144,21 @@ void AdminDialogFrame::reject()
     QDialog::reject();
 }
 
+bool AdminDialogFrame::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest && layout()) {
+        // The minimum the layout sets holds no wrapped text's height at this width: a refusal's lines took
+        // their room from the field above them until it was a line.
+        QLayout *column = layout();
+        const int needed =
+            column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalMinimumSize().height();
+        if (height() < needed)
+            resize(width(), needed);
+    }
+    return handled;
+}
+
 void AdminDialogFrame::updateConfirm()
 {
     m_confirm->setEnabled(!m_running && readyToConfirm());
@@ -145,6 +188,7 @@ QCoro::Task<> AdminDialogFrame::confirmed()
         AppToast::error(this, pageWords ? *pageWords
                                         : l10n::catalogue().adminOperationFailed(
                                             outcome.describe(l10n::catalogue().pleaseTryAgainLater())));
+        holdRoomForToast(this, m_toastRoom);
         co_return;
     }
     if (*outcome && isVisible())

@@ -22,6 +22,11 @@ class QVBoxLayout;
 
 namespace porlu::features::admin {
 
+// Room under a dialog's title for the toast shown over the dialog: opened to the toast's height while it shows, so
+// the toast, which takes the dialog's highest free place, covers none of its lines (nor a field's own error);
+// closed when the last toast has gone. `changed` hears the room's height (0: closed) before it shows.
+void holdRoomForToast(QWidget *dialog, QWidget *room, std::function<void(int height)> changed = {});
+
 // The frame of the admin pages' shared dialogs: a title, a body, Cancel and a confirm button. Confirming runs
 // the caller's action with the confirm and Cancel buttons disabled: true closes the dialog with its answer,
 // false keeps it open (the action said why); a failure of the action shows it and keeps the dialog open.
@@ -57,11 +62,14 @@ protected:
     // Shows why the action was refused by the field it concerns; a dialog without a field shows nothing.
     virtual void showRefusal(const QString &reason) { (void)reason; }
     void updateConfirm();
+    // A line shown later (a refusal under its field) makes the dialog taller instead of squeezing the field.
+    bool event(QEvent *event) override;
 
 private:
     QCoro::Task<> confirmed();
 
     QLabel *m_title;
+    QWidget *m_toastRoom;
     QVBoxLayout *m_body;
     QPushButton *m_confirm;
     QPushButton *m_cancel;

@@ -1,5 +1,7 @@
 #include "features/admin/framework/admin_form_dialog.h"
 
+#include "features/admin/framework/admin_dialogs.h"
+
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
 #include "core/ui_kit/app_text_field.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace porlu::features::admin {
@@ -408,6 +411,11 @@ void FormDialog::build(const QString &titleText)
     title->setObjectName(u"formDialogTitle"_qs);
     titleRow->addWidget(title, 1);
     outer->addLayout(titleRow);
+    m_toastRoom = new QWidget(this);
+    m_toastRoom->setObjectName(u"formDialogToastRoom"_qs);
+    m_toastRoom->setFixedHeight(0);
+    m_toastRoom->hide();
+    outer->addWidget(m_toastRoom);
 
     m_content = new QWidget(this);
     m_content->setObjectName(u"formDialogContent"_qs);
@@ -500,7 +508,19 @@ void FormDialog::build(const QString &titleText)
     QWidget *window = m_context ? m_context->window() : nullptr;
     const QSize area = window ? window->size() : QSize(1280, 800);
     const int width = area.width() < kFormNarrowWindow ? qMax(240, area.width() - 32) : kFormWideWidth;
-    m_content->setFixedSize(width, qMax(200, qRound(area.height() * 0.7)));
+    m_contentHeight = qMax(200, qRound(area.height() * 0.7));
+    m_content->setFixedSize(width, m_contentHeight);
+}
+
+void FormDialog::showToastRoom()
+{
+    // The dialog keeps its height: the fields give the toast's room and its spacing, and scroll a little more.
+    const int spacing = layout() ? layout()->spacing() : 0;
+    holdRoomForToast(this, m_toastRoom,
+                     [content = QPointer<QWidget>(m_content), full = m_contentHeight, spacing](int height) {
+                         if (content)
+                             content->setFixedHeight(qMax(120, full - (height > 0 ? height + spacing : 0)));
+                     });
 }
 
 void FormDialog::addField(const FormFieldConfig &field, QWidget *parent, QVBoxLayout *column)
@@ -592,14 +612,40 @@ void FormDialog::reject()
 bool FormDialog::validateAll()
 {
     bool valid = true;
+    QWidget *firstRefused = nullptr;
     for (const FormFieldConfig &field : std::as_const(m_fields)) {
         QWidget *view = m_views.value(field.key);
+        bool fieldValid = true;
         if (auto *text = dynamic_cast<AppTextField *>(view))
-            valid = text->validate() && valid;
+            fieldValid = text->validate();
         else if (auto *dropdown = dynamic_cast<FormDropdownView *>(view))
-            valid = dropdown->validate() && valid;
+            fieldValid = dropdown->validate();
+        if (!fieldValid && !firstRefused)
+            firstRefused = view;
+        valid = fieldValid && valid;
     }
+    if (firstRefused)
+        showFieldSoon(firstRefused);
     return valid;
+}
+
+void FormDialog::showFieldSoon(QWidget *view)
+{
+    // Once the errors just shown are laid out: the field and the line under it scrolled into view, its editor
+    // focused.
+    QTimer::singleShot(0, view, [this, scroller = QPointer<QScrollArea>(m_scroller), view] {
+        if (!scroller)
+            return;
+        if (layout())
+            layout()->activate();
+        if (QWidget *form = scroller->widget(); form && form->layout())
+            form->layout()->activate();
+        scroller->ensureWidgetVisible(view, 0, 16);
+        if (auto *text = dynamic_cast<AppTextField *>(view)) {
+            if (QWidget *editor = text->lineEdit() ? static_cast<QWidget *>(text->lineEdit()) : text->textEdit())
+                editor->setFocus();
+        }
+    });
 }
 
 void FormDialog::save()
@@ -608,6 +654,7 @@ void FormDialog::save()
         return;
     if (!validateAll()) {
         AppToast::error(this, l10n::catalogue().adminCheckFormErrors());
+        showToastRoom();
         return;
     }
     setBusy(true);
@@ -650,6 +697,7 @@ QCoro::Task<> FormDialog::submit()
     const std::optional<QString> pageWords = refusalMessage(outcome.failure());
     const QString message = pageWords ? *pageWords : l.adminOperationFailed(outcome.describe(l.pleaseTryAgainLater()));
     AppToast::error(this, message, AppToast::dismissAction(this, l.adminClose()));
+    showToastRoom();
 }
 
 bool FormDialog::showRefusalAtField(const std::exception_ptr &failure)
@@ -668,7 +716,7 @@ bool FormDialog::showRefusalAtField(const std::exception_ptr &failure)
     } else {
         return false;
     }
-    m_scroller->ensureWidgetVisible(view);
+    showFieldSoon(view);
     return true;
 }
 

@@ -184,6 +184,8 @@ private:
     void addField(const FormFieldConfig &field, QWidget *parent, QVBoxLayout *column);
     void setBusy(bool busy);
     bool validateAll();
+    void showFieldSoon(QWidget *view);
+    void showToastRoom();
     QCoro::Task<> submit();
     // Shows a refusal's reason at the field the rules name; false when none is named or shown.
     bool showRefusalAtField(const std::exception_ptr &failure);
@@ -195,6 +197,9 @@ private:
     QPointer<QWidget> m_context;
     bool m_busy = false;
     QWidget *m_content = nullptr;
+    // The fields' height as the window gives it; a toast's room under the title takes its share of it.
+    int m_contentHeight = 0;
+    QWidget *m_toastRoom = nullptr;
     QScrollArea *m_scroller = nullptr;
     QWidget *m_overlay = nullptr;
     QPushButton *m_save = nullptr;

@@ -17,6 +17,7 @@
 #include "porlu/api/json.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -401,6 +403,42 @@ private Q_SLOTS:
         const QString shown = checkedAt ? checkedAt->toQDateTime().toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs)
                                         : kGroupMonitorPageNow.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
         QCOMPARE(text(u"routingCheckedChipValue"_qs), shown);
+    }
+
+    // A routing group card's chips read whole, the last of its line too (a switch that is on, a raid mode of its
+    // own), at the console's smallest window, in English and Thai.
+    void theRoutingCardChipsReadWhole_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << u"en"_qs;
+        QTest::newRow("th") << u"th"_qs;
+    }
+    void theRoutingCardChipsReadWhole()
+    {
+        QFETCH(QString, locale);
+        l10n::LocalizationsScope::instance().setLocale(locale);
+        auto restore = qScopeGuard([] { l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        m_h.server.onJson("GET", "/admin/telegram-monitor/routing-status",
+                          R"({"healthy":true,"telegramChannelId":"-1001","notificationTarget":)"
+                              + groupJson(101, "Ops", "group", 60, 0,
+                                          R"(,"moderationEnabled":true,"raidMode":"LOCKDOWN","raidActive":true)")
+                              + "}");
+        QVERIFY(open(1000));
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = child(u"routingGroupCard_101"_qs)) && card->isVisible());
+        QTRY_VERIFY(card->width() > 0);
+        const auto cut = [card] {
+            QStringList found;
+            for (QLabel *label : card->findChildren<QLabel *>()) {
+                if (!label->isVisible() || label->wordWrap())
+                    continue;
+                const QRect at(label->mapTo(card, QPoint()), label->size());
+                if (label->width() < label->sizeHint().width() || !card->rect().contains(at))
+                    found << u"%1 %2 of %3"_qs.arg(label->text()).arg(label->width()).arg(label->sizeHint().width());
+            }
+            return found;
+        };
+        QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut().join(u", "_qs)));
     }
 
     void aRoutingFailureKeepsTheLastGoodDiagnosis()

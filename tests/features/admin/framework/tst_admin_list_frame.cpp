@@ -499,6 +499,60 @@ private Q_SLOTS:
                      int(table->rowsWithWidgets().size()));
     }
 
+    // A row's widgets are measured row by row, styled: a status further down the page, longer and in bold with
+    // a padded pill, keeps its whole width; short of room the text columns narrow, their texts cut, before the
+    // table scrolls sideways, and the buttons at the row's end stay in view.
+    void everyRowsWidgetsKeepTheirWidth_data()
+    {
+        QTest::addColumn<int>("viewport");
+        QTest::newRow("room to spare") << 1400;
+        QTest::newRow("short of room") << 800;
+    }
+    void everyRowsWidgetsKeepTheirWidth()
+    {
+        QFETCH(int, viewport);
+        auto holder = window(viewport, 500);
+        auto *table = new AdminDataTable(holder.get());
+        (new QVBoxLayout(holder.get()))->addWidget(table);
+        holder->layout()->setContentsMargins(0, 0, 0, 0);
+        QList<AdminDataTableColumn> columns = stubColumns(4, 160);
+        columns.append(AdminDataTableColumn{.label = u"Status"_qs});
+        columns.append(AdminDataTableColumn{.label = u"Actions"_qs});
+        table->setColumns(columns);
+        std::vector<AdminTableRow> rows = stubTextRows(6, 6, 5);
+        for (size_t row = 0; row < rows.size(); ++row) {
+            const QString status = row == 4 ? u"In progress since the first of January"_qs : u"Done"_qs;
+            rows[row].cells[4] = AdminCell::widget([status, row](QWidget *parent) {
+                auto *label = new QLabel(status, parent);
+                label->setObjectName(u"stubStatus_%1"_qs.arg(row));
+                label->setStyleSheet(u"QLabel { padding: 3px 10px; font-weight: bold; }"_qs);
+                return label;
+            });
+        }
+        table->setRows(std::move(rows));
+        holder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+        QTRY_VERIFY(table->widthRequests() >= 2);
+        QTRY_VERIFY(table->rowsWithWidgets().count(4));
+        auto *status = table->view()->viewport()->findChild<QLabel *>(u"stubStatus_4"_qs);
+        QVERIFY(status);
+        QTRY_VERIFY2(status->width() >= status->sizeHint().width(),
+                     qPrintable(u"%1 of %2"_qs.arg(status->width()).arg(status->sizeHint().width())));
+        QVERIFY(table->contentWidths().value(4) >= status->sizeHint().width());
+        QCOMPARE(table->hasHorizontalScroll(), false);
+        QVERIFY(!table->scrollbar()->isVisible());
+        const QRect seen = table->view()->viewport()->rect();
+        for (QPushButton *button : table->view()->viewport()->findChildren<QPushButton *>())
+            QVERIFY2(seen.contains(button->geometry()), qPrintable(u"%1 in %2"_qs.arg(button->x()).arg(seen.width())));
+        // The text columns gave way only as far as the room asked.
+        const int text = table->header()->sectionSize(1) - int(AdminTableWidths::kColumnSpacing);
+        if (viewport >= 1400)
+            QVERIFY2(text >= 160, qPrintable(QString::number(text)));
+        else
+            QVERIFY2(text < 160 && text >= int(AdminTableWidths::kTextColumnFloor) - 1,
+                     qPrintable(QString::number(text)));
+    }
+
     void actionWidgetsSitInTheirCellsAtTheirOwnSize()
     {
         auto holder = window(1000, 400);

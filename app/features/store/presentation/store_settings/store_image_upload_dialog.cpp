@@ -378,6 +378,23 @@ void StoreImageUploadDialog::rebuild()
     // scrolls. Measured at the dialog's width: the wrapped guidance and the picked picture's preview made the
     // body's own size hint too short once a picture was picked, and the actions went behind the scroll bar.
     fitDialogToContent(this, m_scroll);
+    keepInsideWindow();
+}
+
+void StoreImageUploadDialog::keepInsideWindow()
+{
+    // Grown while shown (a picked picture), it grew downwards from where it opened: moved back over the window
+    // it opens over, centred on it, so its buttons never go below that window.
+    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!isVisible() || !over)
+        return;
+    const QRect window(over->mapToGlobal(QPoint(0, 0)), over->size());
+    const QRect frame = frameGeometry();
+    if (window.contains(frame))
+        return;
+    QPoint topLeft(window.center().x() - frame.width() / 2, window.center().y() - frame.height() / 2);
+    topLeft.setY(qMax(topLeft.y(), window.top()));
+    move(pos() + (topLeft - frame.topLeft()));
 }
 
 QCoro::Task<> StoreImageUploadDialog::pickImage()

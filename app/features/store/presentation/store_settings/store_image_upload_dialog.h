@@ -80,6 +80,7 @@ protected:
 
 private:
     void rebuild();
+    void keepInsideWindow();
     QWidget *buildCurrentPreview();
     void failUpload(const std::exception_ptr &failure);
 
