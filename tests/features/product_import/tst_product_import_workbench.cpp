@@ -856,13 +856,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("basePrice");
         QTest::addColumn<int>("fault");
+        // The currency the row's words name, for a currency the import cannot convert.
+        QTest::addColumn<QString>("named");
         QTest::newRow("value as text") << uR"({"value":"12.5","currencyIso":"TWD"})"_qs
-                                       << int(SourcePriceFault::valueNotNumber);
-        QTest::newRow("basePrice as text") << uR"("12")"_qs << int(SourcePriceFault::basePriceNotObject);
-        QTest::newRow("basePrice as array") << uR"([12.5,"TWD"])"_qs << int(SourcePriceFault::basePriceNotObject);
-        QTest::newRow("basePrice as number") << u"12"_qs << int(SourcePriceFault::basePriceNotObject);
+                                       << int(SourcePriceFault::valueNotNumber) << QString();
+        QTest::newRow("basePrice as text") << uR"("12")"_qs << int(SourcePriceFault::basePriceNotObject) << QString();
+        QTest::newRow("basePrice as array")
+            << uR"([12.5,"TWD"])"_qs << int(SourcePriceFault::basePriceNotObject) << QString();
+        QTest::newRow("basePrice as number") << u"12"_qs << int(SourcePriceFault::basePriceNotObject) << QString();
         QTest::newRow("currencyIso as number")
-            << uR"({"value":12.5,"currencyIso":5})"_qs << int(SourcePriceFault::currencyNotText);
+            << uR"({"value":12.5,"currencyIso":5})"_qs << int(SourcePriceFault::currencyNotText) << QString();
+        // THB 120 is no 120 USDT: the entry is named with its currency, not relabelled at thirty times its price.
+        QTest::newRow("priced in THB") << uR"({"value":120,"currencyIso":"THB"})"_qs
+                                       << int(SourcePriceFault::currencyNotConvertible) << u"THB"_qs;
+        QTest::newRow("value null") << uR"({"value":null,"currencyIso":"TWD"})"_qs
+                                    << int(SourcePriceFault::priceMissing) << QString();
+        QTest::newRow("value missing") << uR"({"currencyIso":"TWD"})"_qs << int(SourcePriceFault::priceMissing)
+                                       << QString();
     }
 
     // Three entries, the middle one's price of the wrong type: the other two load and import with their
@@ -871,9 +881,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, basePrice);
         QFETCH(int, fault);
-        const auto expectedFault = SourcePriceFault(fault);
+        QFETCH(QString, named);
+        const SourcePriceProblem expectedFault(SourcePriceFault(fault), named);
         const QString reason = sourcePriceFaultWords(expectedFault, productImportWorkbenchTexts());
         QVERIFY(!reason.isEmpty());
+        QVERIFY(named.isEmpty() || reason.contains(named));
         Json file{{"products", Json::array({retailerEntry(1), retailerEntry(2), retailerEntry(3, 850, u"JPY"_qs)})}};
         file["products"][1]["basePrice"] = porlu::api::parseJson(basePrice.toUtf8());
         const Json bad = file["products"][1];

@@ -532,6 +532,7 @@ private Q_SLOTS:
         source["sourceRegion"] = "TW";
         source["subscriptionAccessNote"] = "Note";
         source["stockAlertThreshold"] = 3;
+        source["minStock"] = 7;
         answerSearch({source});
         m_h.tools.server.onJson("POST", "/products/create", sellerProductManagementProductJson(sellerProductWire(9)));
         QVERIFY(m_h.openSettled());
@@ -551,11 +552,12 @@ private Q_SLOTS:
         QVERIFY(body["pickupAddress"] == Json("To be set"));
         QVERIFY(body["sourceRegion"] == Json("TW"));
         QVERIFY(body["subscriptionAccessNote"] == Json("Note"));
-        // The copy warns at the original's stock alert.
+        // The copy warns at the original's stock alert and its minimum stock.
         QVERIFY(body["stockAlertThreshold"] == Json(3));
+        QVERIFY(body["minStock"] == Json(7));
         QVERIFY(body["skus"] == Json::array());
         QVERIFY(body["pickupServiceTypes"] == Json::array());
-        for (const char *key : {"tags", "brand", "minStock", "enablePlatformDelivery"})
+        for (const char *key : {"tags", "brand", "enablePlatformDelivery"})
             QVERIFY2(body[key].is_null(), key);
         QVERIFY(!body.contains("status"));
         QCOMPARE(searches().size(), 2);
@@ -704,14 +706,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QList<QByteArray>>("echo");
-        QTest::newRow("delete") << u"delete"_qs << QList<QByteArray>{"PRODUCT_DELETED"};
-        QTest::newRow("copy") << u"copy"_qs << QList<QByteArray>{"PRODUCT_CREATED"};
-        QTest::newRow("status") << u"status"_qs << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"};
+        // The echo before the answer, as the server pushes it while it answers, or after the list was read again,
+        // as it may come over the event stream's own connection.
+        QTest::addColumn<bool>("echoFirst");
+        for (const bool first : {true, false}) {
+            const char *when = first ? "echo first" : "echo last";
+            QTest::addRow("delete, %s", when) << u"delete"_qs << QList<QByteArray>{"PRODUCT_DELETED"} << first;
+            QTest::addRow("copy, %s", when) << u"copy"_qs << QList<QByteArray>{"PRODUCT_CREATED"} << first;
+            QTest::addRow("status, %s", when)
+                << u"status"_qs << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"} << first;
+        }
     }
     void aChangeAndItsEchoReloadTheListOnce()
     {
         QFETCH(QString, change);
         QFETCH(QList<QByteArray>, echo);
+        QFETCH(bool, echoFirst);
         QVERIFY(m_h.tools.openStream());
         QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
         const porlu::api::Product product = m_h.page->controller().products().at(1);
@@ -748,7 +758,6 @@ private Q_SLOTS:
         };
         porlu::core::startDetached(run(), u"change"_qs);
         QTRY_COMPARE(m_h.tools.server.heldReplies(), 1);
-        // The echo comes first, as the server pushes it while it answers.
         int delivered = 0;
         std::vector<porlu::core::EventSubscription> listeners;
         for (const QByteArray &type : echo)
@@ -756,15 +765,24 @@ private Q_SLOTS:
                 m_h.tools.stream.sse->getEventStream(QString::fromLatin1(type)).listen([&delivered](const Json &) {
                     ++delivered;
                 }));
-        for (const QByteArray &type : echo)
-            m_h.tools.pushEvent(type, "{\"productId\":" + QByteArray::number(product.id) + "}");
-        QTRY_COMPARE(delivered, int(echo.size()));
-        for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
-            QCoreApplication::processEvents();
-        QCOMPARE(reloads(), qsizetype(0));
+        const auto sendEcho = [&] {
+            for (const QByteArray &type : echo)
+                m_h.tools.pushEvent(type, "{\"productId\":" + QByteArray::number(product.id) + "}");
+            return porlu::test::waitFor([&] { return delivered == int(echo.size()); });
+        };
+        if (echoFirst) {
+            QVERIFY(sendEcho());
+            for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
+                QCoreApplication::processEvents();
+            QCOMPARE(reloads(), qsizetype(0));
+        }
         m_h.tools.server.releaseHeldReplies();
         QTRY_VERIFY(finished);
         QVERIFY(m_h.idle());
+        if (!echoFirst) {
+            QCOMPARE(reloads(), qsizetype(1));
+            QVERIFY(sendEcho());
+        }
         for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
             QCoreApplication::processEvents();
         QVERIFY(nothingMoreSent());
