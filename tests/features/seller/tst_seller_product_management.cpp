@@ -19,6 +19,7 @@
 
 #include "porlu/api/json_parse.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,29 @@ public:
 
 private:
     QSet<QObject *> &m_seen;
+};
+
+// Every toast text the program shows, in order.
+class SellerProductManagementToastTexts : public QObject
+{
+public:
+    SellerProductManagementToastTexts() { qApp->installEventFilter(this); }
+    ~SellerProductManagementToastTexts() override { qApp->removeEventFilter(this); }
+    qsizetype count(const QString &text) const { return m_texts.count(text); }
+    QString seen() const { return m_texts.join(u" | "_qs); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *toast = qobject_cast<AppToastWidget *>(watched))
+                m_texts.append(toast->message());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList m_texts;
 };
 
 } // namespace
@@ -709,12 +733,17 @@ private Q_SLOTS:
         // The echo before the answer, as the server pushes it while it answers, or after the list was read again,
         // as it may come over the event stream's own connection.
         QTest::addColumn<bool>("echoFirst");
+        // What the echo says, each once: the reload it no longer brings takes none of it away.
+        QTest::addColumn<QStringList>("notices");
         for (const bool first : {true, false}) {
             const char *when = first ? "echo first" : "echo last";
-            QTest::addRow("delete, %s", when) << u"delete"_qs << QList<QByteArray>{"PRODUCT_DELETED"} << first;
-            QTest::addRow("copy, %s", when) << u"copy"_qs << QList<QByteArray>{"PRODUCT_CREATED"} << first;
+            QTest::addRow("delete, %s", when) << u"delete"_qs << QList<QByteArray>{"PRODUCT_DELETED"} << first
+                                              << QStringList{u"Product deleted"_qs};
+            QTest::addRow("copy, %s", when) << u"copy"_qs << QList<QByteArray>{"PRODUCT_CREATED"} << first
+                                            << QStringList{u"Product created successfully!"_qs};
             QTest::addRow("status, %s", when)
-                << u"status"_qs << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"} << first;
+                << u"status"_qs << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"} << first
+                << QStringList{u"Product information updated"_qs, u"Product status changed"_qs};
         }
     }
     void aChangeAndItsEchoReloadTheListOnce()
@@ -722,8 +751,10 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(QList<QByteArray>, echo);
         QFETCH(bool, echoFirst);
+        QFETCH(QStringList, notices);
         QVERIFY(m_h.tools.openStream());
         QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
+        const SellerProductManagementToastTexts toasts;
         const porlu::api::Product product = m_h.page->controller().products().at(1);
         QByteArray path;
         if (change == u"delete") {
@@ -789,6 +820,8 @@ private Q_SLOTS:
         QVERIFY(m_h.idle());
         QCOMPARE(requestsTo(m_h.tools.server, path).size(), qsizetype(1));
         QCOMPARE(reloads(), qsizetype(1));
+        for (const QString &notice : std::as_const(notices))
+            QVERIFY2(toasts.count(notice) == 1, qPrintable(notice + u" in: "_qs + toasts.seen()));
     }
 
     // A new product saved from the product page the list opened, its events coming while that page is on top:

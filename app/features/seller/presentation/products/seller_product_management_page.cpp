@@ -782,9 +782,12 @@ void SellerProductManagementPage::eventArrived(const QString &type, const api::J
     // A list not loaded yet loads the products as they are by then.
     if (!m_initialized)
         return;
-    // The echo of a change made here, before or after its answer: the reload after the change reads it.
-    if (m_controller->absorbEcho(type, payload))
+    // The echo of a change made here, before or after its answer: the reload after the change reads it, so
+    // the event only says what it says; the list is not read a second time for it.
+    if (m_controller->absorbEcho(type, payload)) {
+        showLiveEventNotice(type);
         return;
+    }
     m_liveEventSinceTurn = true;
     if (!m_liveEventTypes.contains(type))
         m_liveEventTypes.append(type);
