@@ -362,7 +362,8 @@ private Q_SLOTS:
         QCOMPARE(shownLines, std::min(lines, 5));
         QCOMPARE(view->findChild<QLabel *>(u"productChangeSummaryNone"_qs) != nullptr, lines == 0);
         if (changes.contains(u"price"_qs) && lines == 1)
-            QCOMPARE(found.first(), l10n::catalogue().price() + u": $30 → $31.5"_qs);
+            // The TWD product's prices in TWD, with its decimals, never as dollars.
+            QCOMPARE(found.first(), l10n::catalogue().price() + u": 30.00 TWD → 31.50 TWD"_qs);
     }
 };
 
