@@ -1,8 +1,9 @@
 // One fact, one figure, read from the two screens that show it, through the real program against the sandbox
 // marketplace running as its own process: a store's rating on the product page's store card and on the store
 // page; a quantity-2 order's line, items subtotal and total on the seller's order detail; a delivery's fee on the
-// rider's card and on its detail. And a change made on a list reloads that list once, counted in the sandbox's
-// log: a seller's product deleted, a buyer's order cancelled.
+// rider's card and on its detail; the banners buyers get, on the banner page's counter and on a buyer's rail.
+// And a change made on a list reloads that list once, counted in the sandbox's log: a seller's product deleted, a
+// buyer's order cancelled.
 #include "failure_text_guard.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
@@ -14,8 +15,10 @@
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/utils/decimal_amount.h"
+#include "features/admin/catalogue/activity_banner_management_page.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
+#include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/rider/presentation/delivery_order_detail_page.h"
 #include "features/rider/presentation/delivery_page.h"
@@ -25,6 +28,7 @@
 #include "features/seller/presentation/products/seller_product_management_page.h"
 
 #include "localizations_scope.h"
+#include "porlu/api/api/admin_marketplace_ui_api.h"
 #include "porlu/config/app_settings.h"
 
 #include <QDialog>
@@ -185,6 +189,7 @@ private Q_SLOTS:
         QTest::newRow("SO20295, two of one product") << u"seller order"_qs << u"SO20295"_qs;
         QTest::newRow("SO20265, two of one product") << u"seller order"_qs << u"SO20265"_qs;
         QTest::newRow("a delivery's fee") << u"delivery fee"_qs << QString();
+        QTest::newRow("the banners a buyer gets") << u"buyer preview"_qs << QString();
     }
     void oneFigureOnTwoScreens()
     {
@@ -231,6 +236,33 @@ private Q_SLOTS:
             // One line: the line is the items' subtotal, and with the shipping it is the order's total.
             QCOMPARE(*lineAmount, *subtotal);
             QCOMPARE(*subtotal + shipping.value_or(DecimalAmount()), *total);
+        } else if (figure == u"buyer preview") {
+            using porlu::features::admin::ActivityBannerManagementPage;
+            using porlu::features::product::ProductListPage;
+            signInTo(u"admin"_qs, u"/admin"_qs);
+            if (QTest::currentTestFailed())
+                return;
+            // The banner page's counter of what buyers get, read from the server as the page reads it.
+            ActivityBannerManagementPage banners(ServiceLocator::instance().get<porlu::api::AdminMarketplaceUiApi>());
+            banners.resize(1280, 800);
+            banners.show();
+            QTRY_VERIFY_WITH_TIMEOUT(banners.carousel() && !banners.isLoading(), 10000);
+            QString counted;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !(counted = textOf(banners.findChild<QWidget *>(u"bannerSummary_3"_qs), u"bannerCount"_qs)).isEmpty(),
+                10000);
+            QVERIFY(counted.toInt() > 0);
+            banners.hide();
+            // A seller's account, whose seed carries no banners, browsing as a buyer: the rail counts the same.
+            signInTo(u"seller"_qs, u"/seller"_qs);
+            if (QTest::currentTestFailed())
+                return;
+            open(u"/home"_qs);
+            ProductListPage *feed = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((feed = shown<ProductListPage>()) && feed->isVisible(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(QString::number(feed->productListCarouselEntries().size()), counted, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(feed, u"productActivityBannerDesktopCount"_qs),
+                                      porlu::l10n::catalogue().productListActivityEntryCount(counted.toInt()), 10000);
         } else {
             using namespace porlu::features::rider;
             signInTo(u"rider"_qs, u"/delivery"_qs);
