@@ -1117,6 +1117,43 @@ private Q_SLOTS:
         QCOMPARE(shown.productType.wireText(), u"PHYSICAL"_qs);
     }
 
+    // The edit dialog's price takes an amount as the product form's price does: a letter, a second point or a
+    // third decimal is refused as it is typed and says why under the field; the next key the field takes clears it.
+    void editDialogPriceTakesOnlyAnAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("refusal"); // empty: none shown
+        const auto &l = productImportWorkbenchTexts();
+        QTest::newRow("a letter") << u"x"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a third decimal") << u"1.234"_qs << u"1.23"_qs << l.sellerProductFormDecimalsInvalid(2);
+        QTest::newRow("a sign") << u"-"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("an amount") << u"12.50"_qs << u"12.50"_qs << QString();
+    }
+    void editDialogPriceTakesOnlyAnAmount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
+        QWidget context;
+        context.resize(800, 800);
+        ProductEditDialog dialog(
+            u"31"_qs, u"0"_qs, {}, 0, [](int, const ProductCreateParam &, std::optional<OriginalPriceInfo>) {}, {},
+            productImportWorkbenchProduct(3200, u"TWD"_qs, u"nuts"_qs), &context);
+        auto *price = productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditPriceField"_qs);
+        auto *shown = productImportWorkbenchChild<QLabel>(&dialog, u"productEditPriceRefusal"_qs);
+        QVERIFY(price && shown);
+        QVERIFY(!shown->isVisibleTo(&dialog));
+        price->selectAll();
+        QTest::keyClick(price, Qt::Key_Backspace);
+        QTest::keyClicks(price, typed);
+        QCOMPARE(price->text(), kept);
+        QCOMPARE(shown->isVisibleTo(&dialog), !refusal.isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(shown->text(), refusal);
+    }
+
     void editDialogSavesByItsRules_data()
     {
         QTest::addColumn<QString>("field");

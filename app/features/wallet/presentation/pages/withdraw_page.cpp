@@ -17,9 +17,9 @@
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/decimal_amount.h"
-#include "core/utils/purchase_money_formatter.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "core/widgets/outcome_unclear_dialog.h"
 
 #include "porlu/api/api/auth_api.h"
