@@ -74,7 +74,7 @@ void readSourcePrices(const QList<api::Json> &products)
         if (it.key() < 0 || it.key() >= products.size() || prices.contains(it.key()))
             finding("a fault at a place without its own entry", QString::number(it.key()));
         if (sourcePriceFaultWords(it.value(), l10n::catalogue()).isEmpty())
-            finding("a fault without words", QString::number(int(it.value())));
+            finding("a fault without words", QString::number(int(it.value().fault)));
     }
     for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
         if (it.key() < 0 || it.key() >= products.size() || it.value().currencyIso.isEmpty())

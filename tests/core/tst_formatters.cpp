@@ -309,11 +309,11 @@ private Q_SLOTS:
                                             << "120.00 TWD"
                                             << "+120.00 TWD";
         QTest::newRow("JPY has no decimals") << Number(1499.5) << code("JPY") << 0 << "1500"
-                                             << "1500 JPY"
-                                             << "+1500 JPY";
+                                             << "1,500 JPY"
+                                             << "+1,500 JPY";
         QTest::newRow("KRW negative") << Number(-2500.4) << code("krw") << 0 << "-2500"
-                                      << "-2500 KRW"
-                                      << "-2500 KRW";
+                                      << "-2,500 KRW"
+                                      << "-2,500 KRW";
         QTest::newRow("zero has no sign") << Number(0) << code("USDT") << 2 << "0.00"
                                           << "0.00 USDT"
                                           << "0.00 USDT";
@@ -324,11 +324,24 @@ private Q_SLOTS:
                                              << "-2.68 EUR"
                                              << "-2.68 EUR";
         QTest::newRow("large") << Number(qint64(123456789012345)) << code("HKD") << 2 << "123456789012345.00"
-                               << "123456789012345.00 HKD"
-                               << "+123456789012345.00 HKD";
+                               << "123,456,789,012,345.00 HKD"
+                               << "+123,456,789,012,345.00 HKD";
         QTest::newRow("an unknown code has two") << Number(0.125) << code("XYZ") << 2 << "0.13"
                                                  << "0.13 XYZ"
                                                  << "+0.13 XYZ";
+        // Shown with its code, the whole part goes in groups of three; the bare value, what a field takes, not.
+        QTest::newRow("a seller's balance") << Number(18640.5) << code("USDT") << 2 << "18640.50"
+                                            << "18,640.50 USDT"
+                                            << "+18,640.50 USDT";
+        QTest::newRow("rounds up to a thousand") << Number(999.995) << code("USDT") << 2 << "1000.00"
+                                                 << "1,000.00 USDT"
+                                                 << "+1,000.00 USDT";
+        QTest::newRow("a negative million") << Number(-1234567.8) << code("EUR") << 2 << "-1234567.80"
+                                            << "-1,234,567.80 EUR"
+                                            << "-1,234,567.80 EUR";
+        QTest::newRow("below a thousand, no group") << Number(999.99) << code("TWD") << 2 << "999.99"
+                                                    << "999.99 TWD"
+                                                    << "+999.99 TWD";
     }
     void moneyInItsOwnCurrency()
     {

@@ -1404,7 +1404,7 @@ private Q_SLOTS:
         const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
         const auto balanceText = [&api, &token] {
             const Json me = getJson(api + u"/auth/me"_qs, token);
-            return PurchaseMoneyFormatter::value(porlu::api::Number(me.value("balance", 0.0))) + u" USDT"_qs;
+            return PurchaseMoneyFormatter::amount(porlu::api::Number(me.value("balance", 0.0)));
         };
         auto *home = shown<porlu::features::home::UserHomePage>();
         QVERIFY(home);
@@ -1502,8 +1502,7 @@ private Q_SLOTS:
         home->scaffold()->selectDestination(2);
         QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()), 10000);
         const QString restored =
-            PurchaseMoneyFormatter::value(porlu::api::Number(std::round((shownBefore + amount) * 100) / 100))
-            + u" USDT"_qs;
+            PurchaseMoneyFormatter::amount(porlu::api::Number(std::round((shownBefore + amount) * 100) / 100));
         QTRY_COMPARE_WITH_TIMEOUT(available(), restored, 10000);
         const auto topTitle = [&wallet] {
             auto *list = wallet ? wallet->findChild<QWidget *>(u"walletTransactionList"_qs) : nullptr;

@@ -288,6 +288,45 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("GET", u"/api/admin/storefront-homes/reviewing"_qs, {}, buyer).status, 403);
     }
 
+    // The buyer preview the banner page counts is what every account browsing as a buyer is handed, the seeded
+    // buyer's and those of accounts whose seed carries no carousel alike, before and after a banner is switched.
+    void everyAccountIsHandedTheBuyerPreview_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::newRow("the buyer") << u"buyer"_qs;
+        QTest::newRow("a seller switched to buying") << u"seller"_qs;
+        QTest::newRow("a rider") << u"rider"_qs;
+    }
+    void everyAccountIsHandedTheBuyerPreview()
+    {
+        QFETCH(QString, account);
+        const QString token = m_session.signIn(account.toLatin1());
+        QVERIFY(!token.isEmpty());
+        const auto ids = [](const Json &items) {
+            QStringList found;
+            for (const Json &item : items)
+                found.append(QString::fromStdString(item.value("id", std::string())));
+            return found;
+        };
+        const auto handed = [&] {
+            const Json me = catalogueJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token));
+            return ids(me["marketplaceUi"]["productListCarousel"]["items"]);
+        };
+        const auto preview = [&] {
+            const Json carousel = catalogueJson(
+                m_session.call("GET", u"/api/admin/marketplace-ui/product-list-carousel"_qs, {}, m_admin));
+            return ids(carousel["buyerPreview"]["productListCarousel"]["items"]);
+        };
+        QVERIFY(!preview().isEmpty());
+        QCOMPARE(handed(), preview());
+        const SandboxAnswer switched =
+            m_session.call("PATCH", u"/api/admin/marketplace-ui/product-list-carousel/items/status"_qs,
+                           R"({"placementKey":"community","status":"DISABLED"})", m_admin);
+        QCOMPARE(switched.status, 200);
+        QVERIFY(!preview().contains(u"community"_qs));
+        QCOMPARE(handed(), preview());
+    }
+
     // A new banner with a key another banner holds is refused in words and leaves that banner as it was; an
     // edit (no create flag) writes its own banner; a new key is created.
     void aNewBannerDoesNotTakeAnotherBannersKey()

@@ -2,7 +2,7 @@
 // published, rejected ones go back to draft, disabled ones leave the public answer), and the items of the
 // buyers' product-list carousel, one item at a time. The carousel starts as the one the seeded accounts carry
 // ("marketplaceUi" in accounts.json) with the placements of admin_marketplace_ui.json; "/auth/me" then hands
-// those accounts what the administrators left enabled and in its time window.
+// every account what the administrators left enabled and in its time window, their buyer preview.
 #include "sandbox_marketplace.h"
 #include "sandbox_storefront_rules.h"
 #include "sandbox_support.h"

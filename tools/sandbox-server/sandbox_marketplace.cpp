@@ -821,9 +821,9 @@ HttpReply SandboxMarketplace::currentUser(const HttpRequest &request)
     if (!owner)
         return unauthorized();
     Json user = withOrigin(owner->user);
-    // The carousel as the administrators left it.
-    if (user.contains("marketplaceUi"))
-        user["marketplaceUi"] = buyerCarouselPreview();
+    // The carousel as the administrators left it, the marketplace's one for every account: the buyer preview
+    // the administrators see is what each account browsing as a buyer is handed.
+    user["marketplaceUi"] = buyerCarouselPreview();
     user["queryTime"] = isoTime(now());
     user["tgPartnerSummary"] = partnerStandingOf(owner->id);
     // The entrances' maintenance switches as the administrators last set them.

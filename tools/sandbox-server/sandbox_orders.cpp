@@ -49,6 +49,15 @@ bool SandboxMarketplace::loadOrderSeed(QString *error)
                 *error = QStringLiteral("an order without id");
             return false;
         }
+        // productPrice is the products' subtotal, as a placed order has it: a seed that meant a unit price would
+        // show a line and an items subtotal short of the order's total.
+        if (std::abs(numberOf(order, "productPrice") + numberOf(order, "shippingFee") - numberOf(order, "orderAmount"))
+            > 0.005) {
+            if (error)
+                *error = QStringLiteral("order %1: productPrice and shippingFee do not add up to orderAmount")
+                             .arg(textOf(order, "id"));
+            return false;
+        }
         completeSeedLines(order);
         // A disputed order of the seed carries its dispute record beside it.
         if (const auto dispute = order.find("dispute"); dispute != order.end()) {

@@ -137,8 +137,9 @@ bool SandboxMarketplace::loadSellerToolsSeed(QString *error)
     return true;
 }
 
-// A seller's rating is the reviews the seller received, wherever it is shown: the store's figure and count are
-// written from them at the start and whenever a review comes or goes.
+// A seller's rating is the reviews the seller received, wherever it is shown: the store's figure and count (and
+// those of the store each of the seller's products carries) are written from them at the start and whenever a
+// review comes or goes.
 void SandboxMarketplace::refreshSellerRating(qint64 sellerId)
 {
     qint64 count = 0;
@@ -160,6 +161,13 @@ void SandboxMarketplace::refreshSellerRating(qint64 sellerId)
     if (m_myStores.is_object() && m_myStores.contains(key)) {
         m_myStores[key]["rating"] = rating;
         m_myStores[key]["ratingCount"] = count;
+    }
+    // The store a product carries is the same store: its product page shows the figure the store page shows.
+    for (Json &product : m_products) {
+        if (integerOf(product, "sellerId") != sellerId || !product.contains("store") || !product["store"].is_object())
+            continue;
+        product["store"]["rating"] = rating;
+        product["store"]["ratingCount"] = count;
     }
 }
 

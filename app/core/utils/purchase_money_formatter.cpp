@@ -128,6 +128,24 @@ std::optional<QString> nonFinite(const api::Number &number)
     return std::nullopt;
 }
 
+// A written amount with its whole part in groups of three, "18,640.50": how an amount shows with its code. A bare
+// value ("18640.50") is what a field takes, so it stays ungrouped. A text that is no number stays as it is.
+QString grouped(const QString &written)
+{
+    qsizetype start = written.startsWith(u'-') ? 1 : 0;
+    qsizetype end = written.indexOf(u'.');
+    if (end < 0)
+        end = written.size();
+    for (qsizetype at = start; at < end; ++at) {
+        if (!written.at(at).isDigit())
+            return written;
+    }
+    QString text = written;
+    for (qsizetype at = end - 3; at > start; at -= 3)
+        text.insert(at, u',');
+    return text;
+}
+
 } // namespace
 
 int PurchaseMoneyFormatter::decimalsOf(const std::optional<QString> &currency)
@@ -161,19 +179,19 @@ QString PurchaseMoneyFormatter::value(const DecimalAmount &amount, const std::op
 QString PurchaseMoneyFormatter::amount(const api::Number &number, const std::optional<QString> &currency)
 {
     const QString code = normalizedCurrency(currency);
-    return value(number, code) + u' ' + code;
+    return grouped(value(number, code)) + u' ' + code;
 }
 
 QString PurchaseMoneyFormatter::ownAmount(const api::Number &number, const std::optional<QString> &currency)
 {
     const QString code = ownCurrency(currency);
-    return value(number, code) + u' ' + code;
+    return grouped(value(number, code)) + u' ' + code;
 }
 
 QString PurchaseMoneyFormatter::ownAmount(const DecimalAmount &amount, const std::optional<QString> &currency)
 {
     const QString code = ownCurrency(currency);
-    return value(amount, code) + u' ' + code;
+    return grouped(value(amount, code)) + u' ' + code;
 }
 
 QString PurchaseMoneyFormatter::signedOwnAmount(const DecimalAmount &amount, const std::optional<QString> &currency)
@@ -206,7 +224,7 @@ QString PurchaseMoneyFormatter::value(const DecimalAmount &amount)
 QString PurchaseMoneyFormatter::amount(const DecimalAmount &amount, const std::optional<QString> &currency)
 {
     const QString code = normalizedCurrency(currency);
-    return value(amount, code) + u' ' + code;
+    return grouped(value(amount, code)) + u' ' + code;
 }
 
 bool PurchaseMoneyFormatter::isUsdt(const std::optional<QString> &currency)

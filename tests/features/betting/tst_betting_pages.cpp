@@ -411,7 +411,7 @@ private Q_SLOTS:
     {
         QVERIFY(openDetail());
         QCOMPARE(text(m_page.get(), u"bettingDetailParticipants"_qs), u"20 participants"_qs);
-        QCOMPARE(text(m_page.get(), u"bettingDetailPool"_qs), u"Total pool 1000.00 USDT"_qs);
+        QCOMPARE(text(m_page.get(), u"bettingDetailPool"_qs), u"Total pool 1,000.00 USDT"_qs);
         QVERIFY(!find(u"bettingDetailEnds"_qs));
         QVERIFY(!find(u"bettingDetailFee"_qs));
         // Texts from the server stay plain text.
@@ -479,7 +479,7 @@ private Q_SLOTS:
         QVERIFY(card);
         QCOMPARE(text(card, u"bettingMarketHot"_qs), u"Hot"_qs);
         QCOMPARE(text(card, u"bettingMarketCategory"_qs), u"Weather"_qs);
-        QCOMPARE(text(card, u"bettingMarketPool"_qs), u"Pool: 1000.00 USDT"_qs);
+        QCOMPARE(text(card, u"bettingMarketPool"_qs), u"Pool: 1,000.00 USDT"_qs);
         QCOMPARE(card->findChild<QLabel *>(u"bettingMarketTitle"_qs)->textFormat(), Qt::PlainText);
         save(u"betting_markets"_qs);
     }

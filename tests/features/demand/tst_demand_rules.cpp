@@ -99,8 +99,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<Number>>("amount");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << std::optional<Number>(12) << u"USDT"_qs << u"12 USDT"_qs;
-        QTest::newRow("whole decimal") << std::optional<Number>(12.0) << u"USDT"_qs << u"12 USDT"_qs;
+        // Every sum with its currency's decimals, as the one formatter shows it: "12.00 USDT", never "12 USDT".
+        QTest::newRow("whole") << std::optional<Number>(12) << u"USDT"_qs << u"12.00 USDT"_qs;
+        QTest::newRow("whole decimal") << std::optional<Number>(12.0) << u"USDT"_qs << u"12.00 USDT"_qs;
+        QTest::newRow("grouped") << std::optional<Number>(1250) << u"USDT"_qs << u"1,250.00 USDT"_qs;
         QTest::newRow("fraction") << std::optional<Number>(12.5) << u"USDT"_qs << u"12.50 USDT"_qs;
         QTest::newRow("no currency") << std::optional<Number>(12.5) << QString() << u"12.50"_qs;
         QTest::newRow("tie rounds up") << std::optional<Number>(0.125) << QString() << u"0.13"_qs;

@@ -471,7 +471,7 @@ private Q_SLOTS:
                 got = accepted;
             });
         QCOMPARE(dialog->findChild<QLabel *>(u"partialRefundAmount"_qs)->text(),
-                 orderActionsCardL10n().partialRefundAmountValue(u"$12.50 USDT"_qs));
+                 orderActionsCardL10n().partialRefundAmountValue(u"12.50 USDT"_qs));
         QVERIFY(dialog->findChild<CountdownTimerWidget *>());
         if (button.isEmpty())
             dialog->reject();

@@ -537,6 +537,59 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(), u"Order cancelled"_qs);
     }
 
+    // A cancel and the event the server sends for it, before its answer or after: the list is read once, counted
+    // at the server as the searches that follow the cancel.
+    void aCancelAndItsEchoReloadTheListOnce_data()
+    {
+        QTest::addColumn<bool>("echoFirst");
+        QTest::newRow("echo before the answer") << true;
+        QTest::newRow("echo after the answer") << false;
+    }
+    void aCancelAndItsEchoReloadTheListOnce()
+    {
+        QFETCH(bool, echoFirst);
+        m_server.on("GET", "/api/sse/connect/user_7_dev-1", porlu::test::openStreamReply());
+        m_stream.build(m_server, porlu::test::streamTiming(2000, 1000, 60000));
+        QVERIFY(runTask(m_stream.sse->connect(u"7"_qs)).ok());
+        QVERIFY(m_server.waitForStream());
+        porlu::http::HttpReply held;
+        held.status = 200;
+        held.body = OrderWire("A1").status("CANCELLED_BY_BUYER").wire();
+        held.held = true;
+        m_server.on("POST", "/orders/cancel", held);
+        QVERIFY(openPage(1200, m_stream.sse.get()));
+        QTRY_VERIFY(card(1, u"A1"_qs));
+        QVERIFY(waitIdle(1));
+        int delivered = 0;
+        const EventSubscription seen = GlobalEventBus::instance().on(u"ORDER_CANCELLED"_qs).listen(
+            [&delivered](const Json &) { ++delivered; });
+        QTest::mouseClick(card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardCancelButton"_qs), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"cancelOrderDialog"_qs)));
+        m_server.clearRequests();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogConfirmButton"_qs), Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        const auto echo = [&] {
+            m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_CANCELLED", R"({"orderId":"A1"})"));
+            return porlu::test::waitFor([&delivered] { return delivered == 1; });
+        };
+        if (echoFirst)
+            QVERIFY(echo());
+        m_server.releaseHeldReplies();
+        QTRY_COMPARE(toastText(), u"Order cancelled"_qs);
+        QVERIFY(waitIdle(1));
+        if (!echoFirst)
+            QVERIFY(echo());
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        for (int tab = 0; tab < 6; ++tab)
+            QVERIFY(waitIdle(tab));
+        QCOMPARE(requestsTo(m_server, "/orders/cancel").size(), qsizetype(1));
+        QCOMPARE(searches().size(), qsizetype(1));
+        // Another order's event is no echo: it reloads the tabs as before.
+        m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_CANCELLED", R"({"orderId":"A2"})"));
+        QTRY_COMPARE(searches().size(), qsizetype(7));
+    }
+
     void confirmReceipt_data()
     {
         QTest::addColumn<QString>("carrier");

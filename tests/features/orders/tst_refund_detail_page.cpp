@@ -195,18 +195,18 @@ private Q_SLOTS:
         if (logistics)
             QCOMPARE(logistics->accessibleName(), refundDetailPageL10n().fillReturnLogistics());
         const bool refunded = status == "REFUNDED";
-        QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), u"$12.00 USDT"_qs);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), u"12.00 USDT"_qs);
         QCOMPARE(rowValue(page, refundDetailPageL10n().refundTime()).has_value(), refunded);
         auto *highlight = page->findChild<QWidget *>(u"refundAmountHighlightRow"_qs);
         QCOMPARE(highlight != nullptr, refunded);
         if (refunded) {
             QCOMPARE(highlight->findChild<QWidget *>(u"orderInfoRow"_qs)->property("isTotal").toBool(), true);
-            QCOMPARE(rowValue(highlight, refundDetailPageL10n().refundAmount()), u"$5.00 USDT"_qs);
+            QCOMPARE(rowValue(highlight, refundDetailPageL10n().refundAmount()), u"5.00 USDT"_qs);
             QCOMPARE(rowValue(page, refundDetailPageL10n().refundTime()), u"2026/01/25 08:30"_qs);
             QVERIFY(!page->findChild<QLabel *>(u"refundEstimatedAmount"_qs));
         } else {
             QCOMPARE(page->findChild<QLabel *>(u"refundEstimatedAmount"_qs)->text(),
-                     refundDetailPageL10n().estimatedRefundAmount(u"$12.00 USDT"_qs));
+                     refundDetailPageL10n().estimatedRefundAmount(u"12.00 USDT"_qs));
         }
     }
 
@@ -246,17 +246,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("refund");
         QTest::newRow("integer") << QByteArray("RETURN_REQUESTED") << QByteArray("12") << QByteArray()
-                                 << u"$12.00 USDT"_qs << u"$12.00 USDT"_qs;
+                                 << u"12.00 USDT"_qs << u"12.00 USDT"_qs;
         QTest::newRow("decimal") << QByteArray("RETURN_REQUESTED") << QByteArray("12.5") << QByteArray()
-                                 << u"$12.50 USDT"_qs << u"$12.50 USDT"_qs;
+                                 << u"12.50 USDT"_qs << u"12.50 USDT"_qs;
         QTest::newRow("decimal zero") << QByteArray("RETURN_REQUESTED") << QByteArray("12.0") << QByteArray()
-                                      << u"$12.00 USDT"_qs << u"$12.00 USDT"_qs;
+                                      << u"12.00 USDT"_qs << u"12.00 USDT"_qs;
         QTest::newRow("trailing zero") << QByteArray("RETURN_REQUESTED") << QByteArray("12.50") << QByteArray()
-                                       << u"$12.50 USDT"_qs << u"$12.50 USDT"_qs;
+                                       << u"12.50 USDT"_qs << u"12.50 USDT"_qs;
         QTest::newRow("partial refund, refunded")
-            << QByteArray("REFUNDED") << QByteArray("12") << QByteArray("5") << u"$12.00 USDT"_qs << u"$5.00 USDT"_qs;
+            << QByteArray("REFUNDED") << QByteArray("12") << QByteArray("5") << u"12.00 USDT"_qs << u"5.00 USDT"_qs;
         QTest::newRow("partial refund, estimated") << QByteArray("REFUND_NO_RETURN_PARTIAL_OFFERED") << QByteArray("12")
-                                                   << QByteArray("5") << u"$12.00 USDT"_qs << u"$5.00 USDT"_qs;
+                                                   << QByteArray("5") << u"12.00 USDT"_qs << u"5.00 USDT"_qs;
     }
 
     void moneyTexts()
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(rowValue(page, refundDetailPageL10n().orderStatus()),
                  refundDetailPageL10n().statusPendingConfirmation());
         QVERIFY(!rowValue(page, u"Product ID"_qs));
-        QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), u"$0.00 USDT"_qs);
+        QCOMPARE(rowValue(page, refundDetailPageL10n().originalOrderTotalAmount()), u"0.00 USDT"_qs);
         QCOMPARE(page->findChild<QLabel *>(u"refundReasonFallback"_qs)->text(),
                  ReturnReasonHelper::getLocalizedReturnReasonText(
                      refundDetailPageL10n(), OrderReturnRecordReasonEnum(OrderReturnRecordReasonEnum::OTHER)));

@@ -127,11 +127,11 @@ private Q_SLOTS:
         // The product by its name, then its id.
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().product()), u"Oolong tea · 2 Items"_qs);
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productId()), u"5001"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"$12.50"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productAmount()), u"$12.50"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$12.50"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().shippingFee()), u"$0.00"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().platformFee()), u"$0.00"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"12.50 USDT"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productAmount()), u"12.50 USDT"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"12.50 USDT"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().shippingFee()), u"0.00 USDT"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().platformFee()), u"0.00 USDT"_qs);
         // The order's units, not a fixed one.
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().quantity()), u"3"_qs);
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().detailedDescription()), u"Cracked lid"_qs);
@@ -154,8 +154,8 @@ private Q_SLOTS:
     {
         SellerRefundReviewPage *page = openLoaded(reviewResult(addresses(), 18.5, 5));
         QVERIFY(page);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productAmount()), u"$18.50"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$5.00"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productAmount()), u"18.50 USDT"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"5.00 USDT"_qs);
     }
 
     // An order that names none of its products keeps its id row and shows no stand-in for the name.
@@ -174,8 +174,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().productId()), u"-"_qs);
         QVERIFY(!rowValue(page, sellerRefundReviewPageL10n().product()));
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"$0.00"_qs);
-        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"$0.00"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().orderTotalAmount()), u"0.00 USDT"_qs);
+        QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().actualRefundAmount()), u"0.00 USDT"_qs);
         QCOMPARE(rowValue(page, sellerRefundReviewPageL10n().applicationTime()), QString());
         QVERIFY(!rowValue(page, sellerRefundReviewPageL10n().applicationReason()));
     }

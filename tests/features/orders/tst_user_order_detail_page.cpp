@@ -595,7 +595,7 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog(u"partialRefundOfferDialog"_qs));
         QDialog *offer = dialog(u"partialRefundOfferDialog"_qs);
         QCOMPARE(offer->findChild<QLabel *>(u"partialRefundAmount"_qs)->text(),
-                 userOrderDetailPageL10n().partialRefundAmountValue(u"$12.50 USDT"_qs));
+                 userOrderDetailPageL10n().partialRefundAmountValue(u"12.50 USDT"_qs));
         const auto expiry = porlu::api::WireDateTime::parse(u"2026-02-06T12:00:00Z"_qs);
         QCOMPARE(offer->findChild<QLabel *>(u"partialRefundExpiresAt"_qs)->text(),
                  userOrderDetailPageL10n().refundOfferExpiresAt(

@@ -360,9 +360,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("basePrice");
         QTest::addColumn<int>("fault");
-        QTest::newRow("value as text") << uR"({"value":"12.5"})"_qs << int(SourcePriceFault::valueNotNumber);
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("value as text") << uR"({"value":"12.5"})"_qs << int(SourcePriceFault::valueNotNumber)
+                                       << QString();
         QTest::newRow("currencyIso as number")
-            << uR"({"value":12.5,"currencyIso":5})"_qs << int(SourcePriceFault::currencyNotText);
+            << uR"({"value":12.5,"currencyIso":5})"_qs << int(SourcePriceFault::currencyNotText) << QString();
+        QTest::newRow("priced in THB") << uR"({"value":120,"currencyIso":"THB"})"_qs
+                                       << int(SourcePriceFault::currencyNotConvertible) << u"THB"_qs;
+        QTest::newRow("value null") << uR"({"value":null})"_qs << int(SourcePriceFault::priceMissing) << QString();
     }
 
     // The narrow page as the workbench: the middle entry alone is left out and fails with the catalogue's
@@ -371,7 +376,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, basePrice);
         QFETCH(int, fault);
-        const QString reason = sourcePriceFaultWords(SourcePriceFault(fault), catalogueTexts());
+        QFETCH(QString, currency);
+        const QString reason =
+            sourcePriceFaultWords(SourcePriceProblem(SourcePriceFault(fault), currency), catalogueTexts());
+        QVERIFY(currency.isEmpty() || reason.contains(currency));
         QVERIFY(openPage());
         Json file = narrowFile(3, [](int i) { return u"/images/products/%1.png"_qs.arg(i); });
         file["products"][1]["basePrice"] = porlu::api::parseJson(basePrice.toUtf8());

@@ -856,13 +856,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("basePrice");
         QTest::addColumn<int>("fault");
+        // The currency the row's words name, for a currency the import cannot convert.
+        QTest::addColumn<QString>("named");
         QTest::newRow("value as text") << uR"({"value":"12.5","currencyIso":"TWD"})"_qs
-                                       << int(SourcePriceFault::valueNotNumber);
-        QTest::newRow("basePrice as text") << uR"("12")"_qs << int(SourcePriceFault::basePriceNotObject);
-        QTest::newRow("basePrice as array") << uR"([12.5,"TWD"])"_qs << int(SourcePriceFault::basePriceNotObject);
-        QTest::newRow("basePrice as number") << u"12"_qs << int(SourcePriceFault::basePriceNotObject);
+                                       << int(SourcePriceFault::valueNotNumber) << QString();
+        QTest::newRow("basePrice as text") << uR"("12")"_qs << int(SourcePriceFault::basePriceNotObject) << QString();
+        QTest::newRow("basePrice as array")
+            << uR"([12.5,"TWD"])"_qs << int(SourcePriceFault::basePriceNotObject) << QString();
+        QTest::newRow("basePrice as number") << u"12"_qs << int(SourcePriceFault::basePriceNotObject) << QString();
         QTest::newRow("currencyIso as number")
-            << uR"({"value":12.5,"currencyIso":5})"_qs << int(SourcePriceFault::currencyNotText);
+            << uR"({"value":12.5,"currencyIso":5})"_qs << int(SourcePriceFault::currencyNotText) << QString();
+        // THB 120 is no 120 USDT: the entry is named with its currency, not relabelled at thirty times its price.
+        QTest::newRow("priced in THB") << uR"({"value":120,"currencyIso":"THB"})"_qs
+                                       << int(SourcePriceFault::currencyNotConvertible) << u"THB"_qs;
+        QTest::newRow("value null") << uR"({"value":null,"currencyIso":"TWD"})"_qs
+                                    << int(SourcePriceFault::priceMissing) << QString();
+        QTest::newRow("value missing") << uR"({"currencyIso":"TWD"})"_qs << int(SourcePriceFault::priceMissing)
+                                       << QString();
     }
 
     // Three entries, the middle one's price of the wrong type: the other two load and import with their
@@ -871,9 +881,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, basePrice);
         QFETCH(int, fault);
-        const auto expectedFault = SourcePriceFault(fault);
+        QFETCH(QString, named);
+        const SourcePriceProblem expectedFault(SourcePriceFault(fault), named);
         const QString reason = sourcePriceFaultWords(expectedFault, productImportWorkbenchTexts());
         QVERIFY(!reason.isEmpty());
+        QVERIFY(named.isEmpty() || reason.contains(named));
         Json file{{"products", Json::array({retailerEntry(1), retailerEntry(2), retailerEntry(3, 850, u"JPY"_qs)})}};
         file["products"][1]["basePrice"] = porlu::api::parseJson(basePrice.toUtf8());
         const Json bad = file["products"][1];
@@ -1103,6 +1115,43 @@ private Q_SLOTS:
         QCOMPARE(shown.shippingFee->toDouble(), shownFee);
         QCOMPARE(shown.category.wireText(), u"OTHER"_qs);
         QCOMPARE(shown.productType.wireText(), u"PHYSICAL"_qs);
+    }
+
+    // The edit dialog's price takes an amount as the product form's price does: a letter, a second point or a
+    // third decimal is refused as it is typed and says why under the field; the next key the field takes clears it.
+    void editDialogPriceTakesOnlyAnAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("refusal"); // empty: none shown
+        const auto &l = productImportWorkbenchTexts();
+        QTest::newRow("a letter") << u"x"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a third decimal") << u"1.234"_qs << u"1.23"_qs << l.sellerProductFormDecimalsInvalid(2);
+        QTest::newRow("a sign") << u"-"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("an amount") << u"12.50"_qs << u"12.50"_qs << QString();
+    }
+    void editDialogPriceTakesOnlyAnAmount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
+        QWidget context;
+        context.resize(800, 800);
+        ProductEditDialog dialog(
+            u"31"_qs, u"0"_qs, {}, 0, [](int, const ProductCreateParam &, std::optional<OriginalPriceInfo>) {}, {},
+            productImportWorkbenchProduct(3200, u"TWD"_qs, u"nuts"_qs), &context);
+        auto *price = productImportWorkbenchChild<QLineEdit>(&dialog, u"productEditPriceField"_qs);
+        auto *shown = productImportWorkbenchChild<QLabel>(&dialog, u"productEditPriceRefusal"_qs);
+        QVERIFY(price && shown);
+        QVERIFY(!shown->isVisibleTo(&dialog));
+        price->selectAll();
+        QTest::keyClick(price, Qt::Key_Backspace);
+        QTest::keyClicks(price, typed);
+        QCOMPARE(price->text(), kept);
+        QCOMPARE(shown->isVisibleTo(&dialog), !refusal.isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(shown->text(), refusal);
     }
 
     void editDialogSavesByItsRules_data()

@@ -9,6 +9,7 @@
 #include "wheel_test_support.h"
 
 #include "features/rider/presentation/delivery_status_update_dialog.h"
+#include "features/rider/presentation/widgets/delivery_order_card.h"
 #include "features/rider/presentation/widgets/simple_delivery_map.h"
 
 #include "core/ui_kit/app_text_field.h"
@@ -360,8 +361,50 @@ private Q_SLOTS:
         QVERIFY2(!shown.contains(u"คำ\nสั่ง"_qs) && !shown.contains(u"สั่ง\nซื้อ"_qs), qPrintable(shown));
     }
 
+    // The fee row reads the order's own fee, the figure its card shows and the earnings count, with the card's
+    // rule: five per kilometre, thirty, and two for each hour waited past the second.
+    void theFeeRowShowsTheCardsFee_data()
+    {
+        QTest::addColumn<QByteArray>("detail");
+        QTest::addColumn<int>("minutesOld");
+        QTest::addColumn<QString>("fee");
+        QTest::newRow("no coordinates, an hour and a half old")
+            << porlu::test::offerJson("SO7", "PICKING_UP") << 90 << u"47.50 USDT"_qs;
+        QTest::newRow("both places, five hours old")
+            << porlu::test::placedDeliveryJson("SO7", "DELIVERING") << 5 * 60 + 10 << u"48.38 USDT"_qs;
+    }
+    void theFeeRowShowsTheCardsFee()
+    {
+        QFETCH(QByteArray, detail);
+        QFETCH(int, minutesOld);
+        QFETCH(QString, fee);
+        const auto created = porlu::api::WireDateTime::parse(u"2026-03-01T09:00:00Z"_qs);
+        QVERIFY(created);
+        const porlu::api::WireDateTime at =
+            porlu::api::WireDateTime::fromMicrosecondsSinceEpoch(created->microsecondsSinceEpoch()
+                                                                     + qint64(minutesOld) * 60 * 1000000,
+                                                                 false);
+        DateTimeFormatter::setClock([at] { return at; });
+        const auto systemClock = qScopeGuard([] { DateTimeFormatter::setClock({}); });
+        m_h.server.onJson("POST", kOrderPath, riderOrderResultJson(detail));
+        QVERIFY(openPage());
+        QVERIFY(settled());
+        QVERIFY(m_page->deliveryDetail());
+        const QString shown =
+            deliveryOrderDetailPageLabelText(named(u"deliveryOrderFeeRow"_qs), u"deliveryInfoRowValue"_qs);
+        QCOMPARE(shown, fee);
+        const DeliveryOrderCard card(*m_page->deliveryDetail(), Qt::white, false, {}, {});
+        QCOMPARE(deliveryOrderDetailPageLabelText(&card, u"deliveryOrderCardFee"_qs),
+                 porlu::l10n::catalogue().deliveryFee(fee.chopped(QStringLiteral(" USDT").size())));
+    }
+
     void rowsNavigationAndCopying()
     {
+        // An hour and a half after the order was placed: no waiting surcharge yet.
+        DateTimeFormatter::setClock([] {
+            return *porlu::api::WireDateTime::parse(u"2026-03-01T10:30:00Z"_qs);
+        });
+        const auto systemClock = qScopeGuard([] { DateTimeFormatter::setClock({}); });
         m_h.server.onJson("POST", kOrderPath,
                           riderOrderResultJson(porlu::test::offerJson("SO7", "PICKING_UP",
                                                                       R"(,"pickupAddress":"  ","receiverName":" ")")));
@@ -374,8 +417,9 @@ private Q_SLOTS:
         QVERIFY(named(u"deliveryNavigateToDeliveryButton"_qs));
         QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryCustomerNameRow"_qs), u"deliveryInfoRowValue"_qs),
                  u"Not Set"_qs);
+        // The order's own fee, as its card shows it (3.5 km without coordinates), not a fixed zero.
         QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryOrderFeeRow"_qs), u"deliveryInfoRowValue"_qs),
-                 u"0.00 USDT"_qs);
+                 u"47.50 USDT"_qs);
         QCOMPARE(deliveryOrderDetailPageLabelText(named(u"deliveryOrderCreatedRow"_qs), u"deliveryInfoRowValue"_qs),
                  u"2026-03-01 09:00"_qs);
 

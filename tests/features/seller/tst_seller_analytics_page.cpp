@@ -193,7 +193,7 @@ private Q_SLOTS:
         SellerAnalyticsContent *content = m_page->content();
         QVERIFY(content);
         QWidget *sales = content->widget(0);
-        QCOMPARE(statValue(sales, u"totalSales"_qs), u"1234.50 USDT"_qs);
+        QCOMPARE(statValue(sales, u"totalSales"_qs), u"1,234.50 USDT"_qs);
         QCOMPARE(statValue(sales, u"totalOrders"_qs), u"12"_qs);
         QCOMPARE(statValue(sales, u"averageOrderValue"_qs), u"102.88 USDT"_qs);
         QCOMPARE(porlu::test::shownText(sales->findChild<QWidget *>(u"sellerAnalyticsStat_totalSales"_qs),

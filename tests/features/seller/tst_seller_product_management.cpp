@@ -19,6 +19,7 @@
 
 #include "porlu/api/json_parse.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,29 @@ public:
 
 private:
     QSet<QObject *> &m_seen;
+};
+
+// Every toast text the program shows, in order.
+class SellerProductManagementToastTexts : public QObject
+{
+public:
+    SellerProductManagementToastTexts() { qApp->installEventFilter(this); }
+    ~SellerProductManagementToastTexts() override { qApp->removeEventFilter(this); }
+    qsizetype count(const QString &text) const { return m_texts.count(text); }
+    QString seen() const { return m_texts.join(u" | "_qs); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *toast = qobject_cast<AppToastWidget *>(watched))
+                m_texts.append(toast->message());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList m_texts;
 };
 
 } // namespace
@@ -532,6 +556,7 @@ private Q_SLOTS:
         source["sourceRegion"] = "TW";
         source["subscriptionAccessNote"] = "Note";
         source["stockAlertThreshold"] = 3;
+        source["minStock"] = 7;
         answerSearch({source});
         m_h.tools.server.onJson("POST", "/products/create", sellerProductManagementProductJson(sellerProductWire(9)));
         QVERIFY(m_h.openSettled());
@@ -551,11 +576,12 @@ private Q_SLOTS:
         QVERIFY(body["pickupAddress"] == Json("To be set"));
         QVERIFY(body["sourceRegion"] == Json("TW"));
         QVERIFY(body["subscriptionAccessNote"] == Json("Note"));
-        // The copy warns at the original's stock alert.
+        // The copy warns at the original's stock alert and its minimum stock.
         QVERIFY(body["stockAlertThreshold"] == Json(3));
+        QVERIFY(body["minStock"] == Json(7));
         QVERIFY(body["skus"] == Json::array());
         QVERIFY(body["pickupServiceTypes"] == Json::array());
-        for (const char *key : {"tags", "brand", "minStock", "enablePlatformDelivery"})
+        for (const char *key : {"tags", "brand", "enablePlatformDelivery"})
             QVERIFY2(body[key].is_null(), key);
         QVERIFY(!body.contains("status"));
         QCOMPARE(searches().size(), 2);
@@ -704,16 +730,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QList<QByteArray>>("echo");
-        QTest::newRow("delete") << u"delete"_qs << QList<QByteArray>{"PRODUCT_DELETED"};
-        QTest::newRow("copy") << u"copy"_qs << QList<QByteArray>{"PRODUCT_CREATED"};
-        QTest::newRow("status") << u"status"_qs << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"};
+        // The echo before the answer, as the server pushes it while it answers, or after the list was read again,
+        // as it may come over the event stream's own connection.
+        QTest::addColumn<bool>("echoFirst");
+        // What the echo says, each once: the reload it no longer brings takes none of it away.
+        QTest::addColumn<QStringList>("notices");
+        for (const bool first : {true, false}) {
+            const char *when = first ? "echo first" : "echo last";
+            QTest::addRow("delete, %s", when) << u"delete"_qs << QList<QByteArray>{"PRODUCT_DELETED"} << first
+                                              << QStringList{u"Product deleted"_qs};
+            QTest::addRow("copy, %s", when) << u"copy"_qs << QList<QByteArray>{"PRODUCT_CREATED"} << first
+                                            << QStringList{u"Product created successfully!"_qs};
+            QTest::addRow("status, %s", when)
+                << u"status"_qs << QList<QByteArray>{"PRODUCT_UPDATED", "PRODUCT_STATUS_CHANGED"} << first
+                << QStringList{u"Product information updated"_qs, u"Product status changed"_qs};
+        }
     }
     void aChangeAndItsEchoReloadTheListOnce()
     {
         QFETCH(QString, change);
         QFETCH(QList<QByteArray>, echo);
+        QFETCH(bool, echoFirst);
+        QFETCH(QStringList, notices);
         QVERIFY(m_h.tools.openStream());
         QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
+        const SellerProductManagementToastTexts toasts;
         const porlu::api::Product product = m_h.page->controller().products().at(1);
         QByteArray path;
         if (change == u"delete") {
@@ -748,7 +789,6 @@ private Q_SLOTS:
         };
         porlu::core::startDetached(run(), u"change"_qs);
         QTRY_COMPARE(m_h.tools.server.heldReplies(), 1);
-        // The echo comes first, as the server pushes it while it answers.
         int delivered = 0;
         std::vector<porlu::core::EventSubscription> listeners;
         for (const QByteArray &type : echo)
@@ -756,21 +796,32 @@ private Q_SLOTS:
                 m_h.tools.stream.sse->getEventStream(QString::fromLatin1(type)).listen([&delivered](const Json &) {
                     ++delivered;
                 }));
-        for (const QByteArray &type : echo)
-            m_h.tools.pushEvent(type, "{\"productId\":" + QByteArray::number(product.id) + "}");
-        QTRY_COMPARE(delivered, int(echo.size()));
-        for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
-            QCoreApplication::processEvents();
-        QCOMPARE(reloads(), qsizetype(0));
+        const auto sendEcho = [&] {
+            for (const QByteArray &type : echo)
+                m_h.tools.pushEvent(type, "{\"productId\":" + QByteArray::number(product.id) + "}");
+            return porlu::test::waitFor([&] { return delivered == int(echo.size()); });
+        };
+        if (echoFirst) {
+            QVERIFY(sendEcho());
+            for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
+                QCoreApplication::processEvents();
+            QCOMPARE(reloads(), qsizetype(0));
+        }
         m_h.tools.server.releaseHeldReplies();
         QTRY_VERIFY(finished);
         QVERIFY(m_h.idle());
+        if (!echoFirst) {
+            QCOMPARE(reloads(), qsizetype(1));
+            QVERIFY(sendEcho());
+        }
         for (int turn = 0; turn < 2 * SellerProductManagementPage::kLiveBurstTurns; ++turn)
             QCoreApplication::processEvents();
         QVERIFY(nothingMoreSent());
         QVERIFY(m_h.idle());
         QCOMPARE(requestsTo(m_h.tools.server, path).size(), qsizetype(1));
         QCOMPARE(reloads(), qsizetype(1));
+        for (const QString &notice : std::as_const(notices))
+            QVERIFY2(toasts.count(notice) == 1, qPrintable(notice + u" in: "_qs + toasts.seen()));
     }
 
     // A new product saved from the product page the list opened, its events coming while that page is on top:

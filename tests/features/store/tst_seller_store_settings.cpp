@@ -402,6 +402,42 @@ private Q_SLOTS:
             QCOMPARE(changed.get<double>(), 0.0);
     }
 
+    // The free-shipping threshold takes an amount as the product form's money fields do: a letter, a second point
+    // or a third decimal is refused as it is typed and says why under the field; the next key it takes clears it.
+    void theThresholdTakesOnlyAnAmount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("refusal"); // empty: none shown
+        const auto &l = l10n::catalogue();
+        QTest::newRow("a letter") << u"x"_qs << QString() << l.enterValidThreshold();
+        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.enterValidThreshold();
+        QTest::newRow("a third decimal") << u"1.234"_qs << u"1.23"_qs << l.sellerProductFormDecimalsInvalid(2);
+        QTest::newRow("a sign") << u"-"_qs << QString() << l.enterValidThreshold();
+        QTest::newRow("an amount") << u"99.5"_qs << u"99.5"_qs << QString();
+    }
+    void theThresholdTakesOnlyAnAmount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, refusal);
+        SellerStoreSettingsPage *page = openPage();
+        QVERIFY(loaded(page));
+        QTest::mouseClick(row(page, u"freeShippingThreshold"_qs), Qt::LeftButton);
+        auto *dialog = qobject_cast<StoreFieldDialog *>(page->openDialog());
+        QVERIFY(dialog);
+        QLineEdit *line = dialog->field()->lineEdit();
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, typed);
+        QCOMPARE(dialog->field()->text(), kept);
+        QCOMPARE(dialog->field()->errorText().value_or(QString()), refusal);
+        dialog->reject();
+        QTRY_VERIFY(!page->openDialog());
+        QVERIFY(test::requestsTo(m_server, kUpdate).isEmpty());
+    }
+
     void dialogsOpenWithTheNumbersText()
     {
         SellerStoreSettingsPage *page = openPage();

@@ -603,7 +603,8 @@ private Q_SLOTS:
         click(u"withdrawSubmitButton"_qs);
         QDialog *confirm = dialog(u"withdrawConfirmDialog"_qs);
         QVERIFY(confirm);
-        QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmAmount"_qs)->text(), u"100 USDT"_qs);
+        // With the currency's decimals, as every sum shows, not as typed.
+        QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmAmount"_qs)->text(), u"100.00 USDT"_qs);
         QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmNetwork"_qs)->text(), network);
         QCOMPARE(confirm->findChild<QLabel *>(u"withdrawConfirmAddress"_qs)->text(), shown);
         if (QTest::currentDataTag() == QByteArray("TRC20"))

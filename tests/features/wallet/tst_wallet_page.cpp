@@ -653,9 +653,9 @@ private Q_SLOTS:
         m_server.onJson("POST", kWalletPageList, walletPagePageOf({}));
         connectStream();
         QVERIFY(openSeller(1200, m_stream.sse.get()));
-        QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$150.50"_qs);
-        QCOMPARE(text(m_seller.get(), u"sellerWalletAvailableBalance"_qs), u"$120.50"_qs);
-        QCOMPARE(text(m_seller.get(), u"sellerWalletStakedAmount"_qs), u"$30.00"_qs);
+        QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"150.50 USDT"_qs);
+        QCOMPARE(text(m_seller.get(), u"sellerWalletAvailableBalance"_qs), u"120.50 USDT"_qs);
+        QCOMPARE(text(m_seller.get(), u"sellerWalletStakedAmount"_qs), u"30.00 USDT"_qs);
         // No records at all: the empty note, and only then.
         QTRY_COMPARE(text(m_seller.get(), u"walletTransactionsEmpty"_qs), u"No transaction records"_qs);
         QCOMPARE(count(kWalletPageList), 1);
@@ -664,7 +664,7 @@ private Q_SLOTS:
         m_server.onJson("GET", kWalletPageMe, R"({"id":7,"role":"SELLER","balance":1,"stackingBalance":0.2})");
         m_server.onJson("POST", kWalletPageList, walletPagePageOf({transactionWire(41, "RECEIVE", "12.5")}));
         m_server.pushToAllStreams(porlu::http::eventFrame("RECHARGE_SUCCESS", "{}"));
-        QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$1.20"_qs);
+        QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"1.20 USDT"_qs);
         QTRY_VERIFY(find(m_seller.get(), u"walletTransactionRow_41"_qs));
         QVERIFY(!find(m_seller.get(), u"walletTransactionsEmpty"_qs));
         QCOMPARE(count(kWalletPageMe), 1);
@@ -718,8 +718,8 @@ private Q_SLOTS:
         QTRY_COMPARE(shownBody(m_seller.get(), "sellerWalletBody"), u"sellerWalletErrorContainer"_qs);
         m_server.onJson("GET", kWalletPageMe, R"({"id":7,"role":"SELLER"})");
         QTest::mouseClick(find<QPushButton>(m_seller.get(), u"sellerWalletRetryButton"_qs), Qt::LeftButton);
-        QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"$0.00"_qs);
-        QCOMPARE(text(m_seller.get(), u"sellerWalletStakedAmount"_qs), u"$0.00"_qs);
+        QTRY_COMPARE(text(m_seller.get(), u"sellerWalletTotalBalance"_qs), u"0.00 USDT"_qs);
+        QCOMPARE(text(m_seller.get(), u"sellerWalletStakedAmount"_qs), u"0.00 USDT"_qs);
     }
 
     void renders_data()

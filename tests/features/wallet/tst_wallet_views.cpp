@@ -109,12 +109,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QStringList>("figures");
         QTest::newRow("balance and stake") << QByteArray(R"({"balance":120.5,"stackingBalance":30})")
-                                           << QStringList{u"$150.50"_qs, u"$120.50"_qs, u"$30.00"_qs};
+                                           << QStringList{u"150.50 USDT"_qs, u"120.50 USDT"_qs, u"30.00 USDT"_qs};
         QTest::newRow("exact sum") << QByteArray(R"({"balance":0.1,"stackingBalance":0.2})")
-                                   << QStringList{u"$0.30"_qs, u"$0.10"_qs, u"$0.20"_qs};
+                                   << QStringList{u"0.30 USDT"_qs, u"0.10 USDT"_qs, u"0.20 USDT"_qs};
         QTest::newRow("only a stake") << QByteArray(R"({"stackingBalance":10})")
-                                      << QStringList{u"$10.00"_qs, u"$0.00"_qs, u"$10.00"_qs};
-        QTest::newRow("nothing") << QByteArray("{}") << QStringList{u"$0.00"_qs, u"$0.00"_qs, u"$0.00"_qs};
+                                      << QStringList{u"10.00 USDT"_qs, u"0.00 USDT"_qs, u"10.00 USDT"_qs};
+        // A large balance grouped by threes, "18,640.50 USDT", never "$18640.50".
+        QTest::newRow("a large balance") << QByteArray(R"({"balance":18610.5,"stackingBalance":30})")
+                                         << QStringList{u"18,640.50 USDT"_qs, u"18,610.50 USDT"_qs, u"30.00 USDT"_qs};
+        QTest::newRow("nothing") << QByteArray("{}") << QStringList{u"0.00 USDT"_qs, u"0.00 USDT"_qs, u"0.00 USDT"_qs};
     }
 
     void sellerFigures()

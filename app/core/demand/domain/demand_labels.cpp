@@ -5,6 +5,7 @@
 #include "core/constants/product_categories.h"
 #include "core/utils/api_error_parser.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -118,62 +119,14 @@ QString dateTime(const std::optional<api::WireDateTime> &value)
     return DateTimeFormatter::format(*value, DateTimeFormatType::dateTime, u"MM-dd HH:mm"_qs);
 }
 
-namespace {
-
-// Rounds the shortest decimal text of a finite value to two places, ties away from zero, on its digits, so
-// 0.125 gives 0.13 although the binary value lies a little below it.
-QString twoDecimalsOf(double value)
-{
-    QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
-    const bool negative = value < 0;
-    qsizetype point = text.indexOf(u'.');
-    if (point < 0) {
-        text += u'.';
-        point = text.size() - 1;
-    }
-    while (text.size() - point - 1 < 3)
-        text += u'0';
-    const bool roundUp = text.at(point + 3) >= u'5';
-    QString digits = text.left(point) + text.mid(point + 1, 2);
-    if (roundUp) {
-        qsizetype i = digits.size() - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == u'9') {
-                digits[i] = u'0';
-                continue;
-            }
-            digits[i] = QChar(digits[i].unicode() + 1);
-            break;
-        }
-        if (i < 0)
-            digits.prepend(u'1');
-    }
-    QString out = digits.left(digits.size() - 2) + u'.' + digits.right(2);
-    if (out.startsWith(u'.'))
-        out.prepend(u'0');
-    const bool zero = !out.contains(QRegularExpression(u"[1-9]"_qs));
-    return (negative && !zero ? u"-"_qs : QString()) + out;
-}
-
-} // namespace
-
 QString money(const std::optional<api::Number> &amount, const QString &currency)
 {
     if (!amount)
         return u"-"_qs;
-    QString number;
-    if (amount->isInteger()) {
-        number = QString::number(amount->toInt());
-    } else {
-        const double value = amount->toDouble();
-        if (!std::isfinite(value))
-            number = amount->toString();
-        else if (std::fmod(value, 1.0) == 0)
-            number = QString::number(value, 'f', 0);
-        else
-            number = twoDecimalsOf(value);
-    }
-    return (number + u' ' + currency).trimmed();
+    // The one form of a sum: the currency's decimals, grouped, and its code ("50.00 USDT", never "50 USDT").
+    if (currency.trimmed().isEmpty())
+        return PurchaseMoneyFormatter::value(*amount);
+    return PurchaseMoneyFormatter::ownAmount(*amount, currency);
 }
 
 bool hasText(const std::optional<QString> &text)

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace porlu::features::admin {
@@ -46,6 +47,24 @@ const QStringList &homeDeliveryFeeKeys()
                                   u"TAIWAN_HOME_DELIVERY"_qs,
                                   u"HOME_DELIVERY"_qs};
     return keys;
+}
+
+// The fee a carrier the product offers without one is ticked at: 100 home delivery, 60 a store.
+QString usualCarrierFeeText(const QString &key)
+{
+    return key == u"HOME_DELIVERY" ? u"100.0"_qs : u"60"_qs;
+}
+
+// Whether the product's own fee map has a fee the form shows on this carrier.
+bool productHasCarrierFee(const api::Product &product, const QString &key)
+{
+    if (key != u"HOME_DELIVERY")
+        return product.pickupServiceTypeFees.contains(key);
+    for (const auto &[feeKey, fee] : product.pickupServiceTypeFees) {
+        if (homeDeliveryFeeKeys().contains(feeKey))
+            return true;
+    }
+    return false;
 }
 
 api::Number numberOfDecimal(const AdminNumber &number)
@@ -287,7 +306,7 @@ void applyProductShippingInitialData(FormCheckboxMap &flags, FormControllerMap &
         if (!adminCarrierKeys().contains(key))
             continue;
         flags.insert(key, true);
-        fees.value(key)->setText(key == u"HOME_DELIVERY" ? u"100.0"_qs : u"60"_qs);
+        fees.value(key)->setText(usualCarrierFeeText(key));
     }
     if (productFees.isEmpty())
         return;
@@ -571,8 +590,18 @@ ProductUpdateBuildResult buildAdminProductUpdateParam(const std::function<QStrin
     p.dailyShippingDeadline = core::parseStringOrNull(data.get(u"dailyShippingDeadline"_qs));
     p.shippingDescription = core::parseStringOrNull(data.get(u"shippingDescription"_qs));
     p.pickupServiceTypes = convertShippingCompaniesToServiceTypes(carriers.companies);
-    for (const auto &[key, fee] : carriers.fees)
+    for (const auto &[key, fee] : carriers.fees) {
+        // The usual fee the form ticked an offered service at, left as it was, is no fee the admin set: the
+        // product keeps having none.
+        const QString service = key;
+        const bool offered = std::any_of(product.pickupServiceTypes.begin(), product.pickupServiceTypes.end(),
+                                         [&service](const api::ProductPickupServiceTypesEnum type) {
+                                             return type.wireText() == service;
+                                         });
+        if (offered && !productHasCarrierFee(product, key) && parseDoubleOrNull(usualCarrierFeeText(key)) == fee)
+            continue;
         p.pickupServiceTypeFees.insert(key, api::Number(fee));
+    }
     // What the form cannot show (platform delivery, for one) goes back as the product has it, never dropped.
     for (const api::ProductPickupServiceTypesEnum type : product.pickupServiceTypes) {
         if (type != api::ProductPickupServiceTypesEnum::PLATFORM_DELIVERY)

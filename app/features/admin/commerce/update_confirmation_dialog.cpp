@@ -6,6 +6,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_preview_dialog.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "localizations_scope.h"
 
@@ -151,9 +152,17 @@ QStringList buildChangeSummaryLines(const api::ProductUpdateParam &param, const 
     const QString name = param.name.value_or(QString());
     if (product.title != name)
         lines.append(l.adminProductChangeProductName() + u": "_qs + product.title + arrow + name);
-    if (param.price && product.price.toDouble() != param.price->toDouble())
-        lines.append(l.price() + u": $"_qs + summaryNumberText(product.price) + u" → $"_qs
-                     + summaryNumberText(*param.price));
+    // Each price in its own currency, never as dollars: a TWD product's price reads "30.00 TWD".
+    if (param.price && product.price.toDouble() != param.price->toDouble()) {
+        const std::optional<QString> before =
+            product.currency ? std::optional(product.currency->wireText()) : std::nullopt;
+        const std::optional<QString> after =
+            param.currency == api::ProductUpdateParamCurrencyEnum::unknown_default_open_api
+                ? before
+                : std::optional(param.currency.wireText());
+        lines.append(l.price() + u": "_qs + core::PurchaseMoneyFormatter::ownAmount(product.price, before) + arrow
+                     + core::PurchaseMoneyFormatter::ownAmount(*param.price, after));
+    }
     if (param.stock && product.stock != *param.stock)
         lines.append(l.stock() + u": "_qs + QString::number(product.stock) + arrow + QString::number(*param.stock));
     const std::optional<api::ProductStatusEnum> newStatus =

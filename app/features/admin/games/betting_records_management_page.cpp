@@ -17,6 +17,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -143,7 +144,8 @@ QList<AdminCell> BettingRecordsManagementPage::buildDataRowCells(const BetRespon
             AdminCell::plain(marketsOrDash(row.username)),
             AdminCell::plain(marketsOrDash(row.marketTitle)),
             AdminCell::plain(marketsOrDash(row.optionDescription)),
-            AdminCell::plain(row.betAmount.toString()),
+            // A bet is a sum in USDT: shown as every sum is, "10.00 USDT", never a bare "10".
+            AdminCell::plain(core::PurchaseMoneyFormatter::amount(row.betAmount)),
             AdminCell::plain(twoDecimals(row.oddsAtBet)),
             AdminCell::plain(twoDecimals(row.potentialPayout)),
             AdminCell::plain(twoDecimals(row.actualPayout)),
@@ -167,7 +169,7 @@ QWidget *BettingRecordsManagementPage::buildCard(const BetResponse &row, QWidget
         .lines = {{u"用戶: "_qs, marketsOrDash(row.username)},
                   {u"市場: "_qs, marketsOrDash(row.marketTitle)},
                   {u"Option: "_qs, marketsOrDash(row.optionDescription)},
-                  {u"投注金額: "_qs, row.betAmount.toString()},
+                  {u"投注金額: "_qs, core::PurchaseMoneyFormatter::amount(row.betAmount)},
                   {u"賠率: "_qs, twoDecimals(row.oddsAtBet)},
                   {u"潛在獎金: "_qs, twoDecimals(row.potentialPayout)},
                   {u"實際獎金: "_qs, twoDecimals(row.actualPayout)},

@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "porlu/api/api/admin_orders_api.h"
 
@@ -288,10 +289,10 @@ QWidget *AdminOrderDetailDialog::buildOrderInfo(const api::Order &order)
     rows->addWidget(
         detailInfoRow(l.orderStatus(), adminOrderStatusLabel(order.status).value_or(l.unknownStatus()), card));
     rows->addWidget(
-        detailInfoRow(l.orderAmount(), adminWireAmountText(order.orderAmount) + u" "_qs + order.currency, card));
+        detailInfoRow(l.orderAmount(), PurchaseMoneyFormatter::ownAmount(order.orderAmount, order.currency), card));
     rows->addWidget(detailInfoRow(l.quantity(), QString::number(orderItemSummaryTotalQuantity(order)), card));
     rows->addWidget(
-        detailInfoRow(l.shippingFee(), adminWireAmountText(order.shippingFee) + u" "_qs + order.currency, card));
+        detailInfoRow(l.shippingFee(), PurchaseMoneyFormatter::ownAmount(order.shippingFee, order.currency), card));
     if (order.remark && !order.remark->isEmpty())
         rows->addWidget(detailInfoRow(l.remark(), *order.remark, card));
     rows->addWidget(detailInfoRow(l.createdAt(),

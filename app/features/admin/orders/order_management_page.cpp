@@ -19,6 +19,7 @@
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "porlu/api/api/admin_orders_api.h"
 
@@ -380,7 +381,8 @@ QList<AdminCell> OrderManagementPage::buildDataRowCells(const api::Order &order)
             AdminCell::plain(orderItemsSummary(order, l10n::catalogue())),
             AdminCell::plain(QString::number(order.buyerId)),
             AdminCell::plain(QString::number(order.sellerId)),
-            AdminCell::plain(u"$"_qs + AdminNumberText::fixed(order.orderAmount, 2)),
+            // The one form of a sum, as the order's detail shows it: "3.20 USDT".
+            AdminCell::plain(PurchaseMoneyFormatter::ownAmount(order.orderAmount, order.currency)),
             AdminCell::chip(orderStatusText(order.status), colour),
             AdminCell::widget([this, order](QWidget *parent) { return buildActionButtons(order, parent); })};
 }
@@ -423,11 +425,11 @@ QWidget *OrderManagementPage::buildCard(const api::Order &order, QWidget *parent
 
     auto *money = new QHBoxLayout;
     money->addWidget(new IconLabel(u"payments"_qs, 16, kitScheme(card).primary, card));
-    auto *amount = ordersPlainLabel(u"$"_qs + AdminNumberText::fixed(order.orderAmount, 2), card);
+    auto *amount = ordersPlainLabel(PurchaseMoneyFormatter::ownAmount(order.orderAmount, order.currency), card);
     core::setTextColour(amount, kitScheme(card).primary);
     money->addWidget(amount);
-    money->addWidget(ordersPlainLabel(u"× "_qs + QString::number(orderItemSummaryTotalQuantity(order)) + u"  運費 $"_qs
-                                          + AdminNumberText::fixed(order.shippingFee, 2),
+    money->addWidget(ordersPlainLabel(u"× "_qs + QString::number(orderItemSummaryTotalQuantity(order)) + u"  運費 "_qs
+                                          + PurchaseMoneyFormatter::ownAmount(order.shippingFee, order.currency),
                                       card));
     money->addStretch(1);
     column->addLayout(money);

@@ -100,7 +100,10 @@ OrdersTabPage::OrdersTabPage(AppRouter &router, OrdersTabPageServices services, 
     if (m_services.events) {
         for (const QString &type : orderEventTypes()) {
             m_subscriptions.push_back(m_services.events->getEventStream(type).listen(
-                [this](const api::Json &) {
+                [this, type](const api::Json &payload) {
+                    // The echo of a cancel or a receipt confirmed here: the reload after it reads it.
+                    if (m_echoes.absorb(type, payload))
+                        return;
                     // Out of sight, the lists are asked for again when they next show.
                     if (isVisible())
                         reloadAllTabs();
@@ -202,8 +205,10 @@ void OrdersTabPage::onConfirmReceive(api::Order order)
 
 QCoro::Task<> OrdersTabPage::runCancel(QString orderId)
 {
-    auto sent = co_await m_actions.guard(attempt(m_viewModel->cancelOrder(std::move(orderId))));
+    m_echoes.expect({u"ORDER_CANCELLED"_qs}, orderId);
+    auto sent = co_await m_actions.guard(attempt(m_viewModel->cancelOrder(orderId)));
     if (!sent) {
+        m_echoes.forget(orderId);
         AppToast::error(this,
                         l10n::catalogue().cancelOrderFailed(sent.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;
@@ -214,8 +219,10 @@ QCoro::Task<> OrdersTabPage::runCancel(QString orderId)
 
 QCoro::Task<> OrdersTabPage::runConfirm(QString orderId, std::optional<QString> verifyCode)
 {
-    auto sent = co_await m_actions.guard(attempt(m_viewModel->confirmOrder(std::move(orderId), std::move(verifyCode))));
+    m_echoes.expect({u"ORDER_COMPLETED"_qs}, orderId);
+    auto sent = co_await m_actions.guard(attempt(m_viewModel->confirmOrder(orderId, std::move(verifyCode))));
     if (!sent) {
+        m_echoes.forget(orderId);
         AppToast::error(this,
                         l10n::catalogue().confirmReceiveFailed(sent.describe(l10n::catalogue().pleaseTryAgainLater())));
         co_return;

@@ -4,6 +4,7 @@
 
 #include "core/async/coroutine_scope.h"
 #include "core/services/sse/global_event_bus.h"
+#include "core/services/sse/own_change_echoes.h"
 
 #include <QCoroTask>
 
@@ -81,6 +82,8 @@ private:
     QStackedWidget *m_pages = nullptr;
     std::array<OrdersTabContent *, OrdersTabViewModel::kTabCount> m_contents{};
     std::vector<core::EventSubscription> m_subscriptions;
+    // The live events a cancel or a confirmed receipt of this page brings back.
+    core::OwnChangeEchoes m_echoes;
     bool m_shownOnce = false;
     // An order changed while the page was out of sight (another tab, or the shell kept for another role).
     bool m_reloadWhenShown = false;

@@ -246,7 +246,8 @@ const api::OrderReturnRecord *RefundDetailPage::returnRecord() const
 
 QString RefundDetailPage::moneyText(const api::Number &amount)
 {
-    return u"$"_qs + PurchaseMoneyFormatter::value(amount) + u" USDT"_qs;
+    // The one form of a sum, as the order's other screens show it: "3.20 USDT", never "$3.20 USDT".
+    return PurchaseMoneyFormatter::amount(amount);
 }
 
 QCoro::Task<> RefundDetailPage::fetchOrder()

@@ -45,10 +45,10 @@ using Option = api::ReturnProcessParamRefundOptionEnum;
 
 namespace {
 
+// The one form of a sum, in the order's own currency: "12.50 USDT", as the buyer's return details show it.
 QString reviewDollars(const api::Number &amount, const std::optional<api::Order> &order)
 {
-    return u"$"_qs
-           + PurchaseMoneyFormatter::value(amount, order ? std::optional<QString>(order->currency) : std::nullopt);
+    return PurchaseMoneyFormatter::ownAmount(amount, order ? std::optional<QString>(order->currency) : std::nullopt);
 }
 
 QString dollars(const std::optional<api::Order> &order)

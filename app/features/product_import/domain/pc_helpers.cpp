@@ -39,8 +39,11 @@ SourcePrice readSourcePrice(const Json &item)
             read.currencyIso = std::move(code);
     }
     const Json *value = pcPresentField(*basePrice, "value");
-    if (!value)
+    // A price object without its value would go out at 0.
+    if (!value) {
+        read.fault = SourcePriceFault::priceMissing;
         return read;
+    }
     if (!value->is_number()) {
         read.fault = SourcePriceFault::valueNotNumber;
         return read;
@@ -50,18 +53,44 @@ SourcePrice readSourcePrice(const Json &item)
         read.fault = SourcePriceFault::currencyNotText;
         return read;
     }
+    // A code the import cannot convert is named, never read as USDT.
+    if (read.currencyIso && !acceptedImportCurrencies().contains(read.currencyIso->trimmed().toUpper())) {
+        read.fault = SourcePriceProblem(SourcePriceFault::currencyNotConvertible, read.currencyIso->trimmed());
+        return read;
+    }
     read.value = value->get<double>();
     return read;
 }
 
-QString sourcePriceFaultWords(SourcePriceFault fault, const l10n::AppLocalizations &catalogue)
+QString sourcePriceFaultWords(const SourcePriceProblem &fault, const l10n::AppLocalizations &catalogue)
 {
-    switch (fault) {
+    switch (fault.fault) {
     case SourcePriceFault::basePriceNotObject: return catalogue.productImportEntryPriceNotObject();
     case SourcePriceFault::valueNotNumber: return catalogue.productImportEntryPriceNotNumber();
     case SourcePriceFault::currencyNotText: return catalogue.productImportEntryCurrencyNotText();
+    case SourcePriceFault::priceMissing: return catalogue.productImportEntryPriceMissing();
+    case SourcePriceFault::currencyNotConvertible:
+        return catalogue.productImportEntryCurrencyNotConvertible(fault.currency);
     }
     return catalogue.productImportEntryPriceNotObject();
+}
+
+void addProductPriceFaults(const QList<ProductCreateParam> &products, const OriginalPrices &prices,
+                           SourcePriceFaults &faults)
+{
+    for (int i = 0; i < products.size(); ++i) {
+        if (faults.contains(i))
+            continue;
+        const ProductCreateParam &product = products.at(i);
+        const QString currency = product.currency.wireText();
+        if (!acceptedImportCurrencies().contains(currency.toUpper())) {
+            faults.insert(i, SourcePriceProblem(SourcePriceFault::currencyNotConvertible, currency));
+            continue;
+        }
+        const double price = product.price.toDouble();
+        if (!prices.contains(i) && !(price > 0))
+            faults.insert(i, SourcePriceFault::priceMissing);
+    }
 }
 
 QString extractOriginalPrices(const QList<Json> &items, int productCount, OriginalPrices &prices,

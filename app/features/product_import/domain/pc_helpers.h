@@ -20,22 +20,41 @@ namespace porlu::features::product_import {
 enum class SourcePriceFault {
     basePriceNotObject, // "basePrice" is there but is no object
     valueNotNumber,     // "basePrice" "value" is there but is no number
-    currencyNotText     // a price's "basePrice" "currencyIso" is there but is no text
+    currencyNotText,       // a price's "basePrice" "currencyIso" is there but is no text
+    priceMissing,          // no price at all: "basePrice" "value" missing or null, or a product priced at 0 or less
+    currencyNotConvertible // a currency the import cannot convert to USDT (THB): never relabelled as USDT
+};
+
+// A fault and, for a currency that cannot be converted, that currency's code, for the words on its row.
+struct SourcePriceProblem {
+    SourcePriceProblem(SourcePriceFault kind, QString code = {}) // NOLINT(google-explicit-constructor)
+        : fault(kind)
+        , currency(std::move(code))
+    {}
+    SourcePriceFault fault;
+    QString currency;
+    friend bool operator==(const SourcePriceProblem &, const SourcePriceProblem &) = default;
 };
 
 // Entries whose source price cannot be read, by position.
-using SourcePriceFaults = QMap<int, SourcePriceFault>;
+using SourcePriceFaults = QMap<int, SourcePriceProblem>;
 
 // One entry's "basePrice": its value and currency when they read, or why they do not.
 struct SourcePrice {
     std::optional<double> value;
     std::optional<QString> currencyIso;
-    std::optional<SourcePriceFault> fault;
+    std::optional<SourcePriceProblem> fault;
 };
 SourcePrice readSourcePrice(const api::Json &item);
 
 // The seller's words for a fault, from the catalogue.
-QString sourcePriceFaultWords(SourcePriceFault fault, const l10n::AppLocalizations &catalogue);
+QString sourcePriceFaultWords(const SourcePriceProblem &fault, const l10n::AppLocalizations &catalogue);
+
+// The faults of the converted products that their source entries do not show: a currency the import cannot
+// convert (a template's THB product, which would otherwise go out relabelled as USDT) and a price missing or at
+// 0 or less with no source price to take its place. Entries already in `faults` keep their own fault.
+void addProductPriceFaults(const QList<api::ProductCreateParam> &products, const OriginalPrices &prices,
+                           SourcePriceFaults &faults);
 
 // The workbench's source prices: item i is the source of product i. Empties `prices` and fills it; returns
 // the file's currency (the first item's "basePrice" "currencyIso" when it is a code, else `currency`; a blank

@@ -25,6 +25,7 @@
 #include "core/utils/api_error_parser.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "localizations_scope.h"
 #include "porlu/api/api/delivery_api.h"
 #include "porlu/api/api/member_orders_api.h"
@@ -692,7 +693,10 @@ QWidget *DeliveryOrderDetailPage::buildOrderInfoCard()
         this);
     number->setObjectName(u"deliveryOrderNumberRow"_qs);
     column->addWidget(number);
-    auto *fee = new DeliveryInfoRow(l.deliveryFeeLabel(), u"0.00 USDT"_qs, this);
+    // The fee its card and the earnings count, not a placeholder.
+    auto *fee = new DeliveryInfoRow(
+        l.deliveryFeeLabel(),
+        core::PurchaseMoneyFormatter::amount(api::Number(calculateDeliveryFee(*m_deliveryDetail))), this);
     fee->setObjectName(u"deliveryOrderFeeRow"_qs);
     column->addWidget(fee);
     auto *created =

@@ -124,8 +124,9 @@ api::ProductCreateParam sellerProductCopy(const api::Product &product)
     param.title = product.title + u" (Copy)"_qs;
     param.price = product.price;
     param.stock = product.stock;
-    // The copy warns at the same stock as the original.
+    // The copy warns at the same stock as the original, by both of its thresholds.
     param.stockAlertThreshold = product.stockAlertThreshold;
+    param.minStock = product.minStock;
     param.description = product.description;
     param.imageUrls = product.imageUrls;
     param.currency = (product.currency ? api::ProductCreateParamCurrencyEnum::fromWireText(product.currency->wireText())

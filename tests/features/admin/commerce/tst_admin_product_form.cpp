@@ -239,10 +239,19 @@ private Q_SLOTS:
         for (const auto type : param.pickupServiceTypes)
             types.append(type.wireText());
         QCOMPARE(types, (QStringList{u"HOME_DELIVERY"_qs, u"HILIFE"_qs}));
-        // The services stand; the fees the form adds are shown before anything is sent.
-        const QStringList lines = buildChangeSummaryLines(param, &statusTextOf, product);
+        // The services stand; the usual fees the form shows are no change of the admin's: none goes out, none is
+        // listed.
+        QVERIFY(param.pickupServiceTypeFees.isEmpty());
+        QVERIFY(buildChangeSummaryLines(param, &statusTextOf, product).isEmpty());
+        // A fee the admin types over the usual one is a change, listed and sent.
+        form.fees.value(u"HILIFE"_qs)->setText(u"65"_qs);
+        const api::ProductUpdateParam changed = form.build(product);
+        QCOMPARE(changed.pickupServiceTypeFees.size(), 1);
+        QCOMPARE(changed.pickupServiceTypeFees.value(u"HILIFE"_qs).toDouble(), 65.0);
+        const QStringList lines = buildChangeSummaryLines(changed, &statusTextOf, product);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().startsWith(l10n::catalogue().adminProductChangeLogisticsFees()));
+        QVERIFY2(lines.first().endsWith(u"Hi-Life:65"_qs), qPrintable(lines.first()));
     }
 
     void aTickedCarrierWithoutFeeIsLeftOutAndLogged()
@@ -353,7 +362,8 @@ private Q_SLOTS:
         QCOMPARE(shownLines, std::min(lines, 5));
         QCOMPARE(view->findChild<QLabel *>(u"productChangeSummaryNone"_qs) != nullptr, lines == 0);
         if (changes.contains(u"price"_qs) && lines == 1)
-            QCOMPARE(found.first(), l10n::catalogue().price() + u": $30 → $31.5"_qs);
+            // The TWD product's prices in TWD, with its decimals, never as dollars.
+            QCOMPARE(found.first(), l10n::catalogue().price() + u": 30.00 TWD → 31.50 TWD"_qs);
     }
 };
 

@@ -481,8 +481,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("odds");
         QTest::addColumn<QString>("amountText");
         QTest::addColumn<QString>("oddsText");
-        QTest::newRow("whole") << QByteArray("10") << QByteArray("1.5") << u"10"_qs << u"1.50"_qs;
-        QTest::newRow("half") << QByteArray("10.5") << QByteArray("") << u"10.5"_qs << u"-"_qs;
+        // A bet is a sum: with the currency's decimals and its code, as every sum shows.
+        QTest::newRow("whole") << QByteArray("10") << QByteArray("1.5") << u"10.00 USDT"_qs << u"1.50"_qs;
+        QTest::newRow("half") << QByteArray("10.5") << QByteArray("") << u"10.50 USDT"_qs << u"-"_qs;
+        QTest::newRow("grouped") << QByteArray("2500") << QByteArray("2") << u"2,500.00 USDT"_qs << u"2.00"_qs;
     }
     void betAmountsShowAsWritten()
     {

@@ -373,7 +373,7 @@ private Q_SLOTS:
         for (const api::Order &order : page->shownRows())
             ids.append(order.id);
         QCOMPARE(ids, (QStringList{u"2"_qs, u"1"_qs, u"3"_qs}));
-        QCOMPARE(page->buildDataRowCells(page->shownRows()[1])[4].text, u"$12.50"_qs);
+        QCOMPARE(page->buildDataRowCells(page->shownRows()[1])[4].text, u"12.50 USDT"_qs);
     }
 
     // ---- order detail ---------------------------------------------------------------------------------
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QTest::newRow("no delivery, no next step, empty lists")
             << test::wire(
                    {{"order", order}, {"availableActions", api::Json::array()}, {"blockedActions", api::Json::array()}})
-            << false << false << QStringList() << QStringList() << u"100 USDT"_qs;
+            << false << false << QStringList() << QStringList() << u"100.00 USDT"_qs;
         api::Json nine = api::Json::array();
         for (int at = 0; at < 9; ++at)
             nine.push_back(
@@ -400,7 +400,7 @@ private Q_SLOTS:
             << test::wire({{"order", order}, {"blockedActions", nine}}) << true << false
             << QStringList{u"Ship 0：NOT_PAID"_qs, u"Ship 1：NOT_PAID"_qs, u"Ship 2：NOT_PAID"_qs,
                            u"Ship 3：NOT_PAID"_qs, u"Ship 4：NOT_PAID"_qs}
-            << QStringList() << u"100 USDT"_qs;
+            << QStringList() << u"100.00 USDT"_qs;
         QTest::newRow("blank labels, reason message over code")
             << test::wire({{"order", test::withKeys(order, {{"orderAmount", 12.5}})},
                            {"nextStep", {{"message", "  Wait for the rider  "}}},
@@ -412,7 +412,7 @@ private Q_SLOTS:
                              {{"label", "Ship"}}}},
                            {"deliveryDetail", deliveryJson("DELIVERING").with({{"verifyCode", "4321"}})}})
             << true << true << QStringList{u"Ship：Not paid yet"_qs, u"Ship：NOT_PAID"_qs, u"Ship"_qs}
-            << QStringList{u"CONFIRM_RECEIVED"_qs, u"Admin cancel order"_qs} << u"12.5 USDT"_qs;
+            << QStringList{u"CONFIRM_RECEIVED"_qs, u"Admin cancel order"_qs} << u"12.50 USDT"_qs;
         // A reason code the console knows reads as words, never as the code; an unknown one stays as given.
         QTest::newRow("known reason codes in words")
             << test::wire({{"order", order},
@@ -422,7 +422,7 @@ private Q_SLOTS:
             << true << false
             << QStringList{u"Judge dispute：No dispute is waiting for a decision"_qs,
                            u"Admin cancel order：The order is already settled"_qs}
-            << QStringList() << u"100 USDT"_qs;
+            << QStringList() << u"100.00 USDT"_qs;
     }
     void orderDetailShowsItsSections()
     {

@@ -211,6 +211,7 @@ QCoro::Task<std::optional<PcFileLoadResult>> pickAndParseJsonFile(IProductFilePi
     result.sourceCurrency =
         extractOriginalPrices(priceItems, int(products.size()), result.originalPrices, sourceCurrency, &faults);
     releaseProductFileOffThread(std::move(file));
+    addProductPriceFaults(products, result.originalPrices, faults);
     result.leftOut = leaveOutUnreadablePrices(products, result.originalPrices, faults, catalogue);
     if (products.isEmpty() && !result.leftOut.isEmpty())
         throw formatError(catalogue.templateExecutorNothingConvertedFirstError(result.leftOut.first().error));

@@ -160,11 +160,14 @@ QCoro::Task<bool> ProductManagementController::setProductStatus(api::Product pro
 {
     m_isLoadingMore = true;
     notify();
+    const QString id = QString::number(product.id);
+    m_echoes.expect({u"PRODUCT_UPDATED"_qs, u"PRODUCT_STATUS_CHANGED"_qs}, id);
     ++m_changing;
     auto answer =
         co_await m_scope.guard(attempt(m_productsApi.updateProduct(sellerProductStatusUpdate(product, status))));
     --m_changing;
     if (!answer || !*answer) {
+        m_echoes.forget(id);
         if (!answer)
             m_logger.warning(u"Changing the status of product "_qs + QString::number(product.id) + u" failed"_qs,
                              answer.describeForLog());
@@ -237,12 +240,15 @@ QCoro::Task<bool> ProductManagementController::deleteProduct(api::Product produc
 {
     m_isLoadingMore = true;
     notify();
+    const QString id = QString::number(product.id);
+    m_echoes.expect({u"PRODUCT_DELETED"_qs}, id);
     ++m_changing;
     auto answer = co_await m_scope.guard(attempt(m_productsApi.deleteProduct(product.id)));
     --m_changing;
     // An envelope that says it failed is a failure, whatever the status line said.
     const bool refused = answer && *answer && (*answer)->success == std::optional(false);
     if (!answer || refused) {
+        m_echoes.forget(id);
         QString text;
         if (!answer) {
             m_logger.warning(u"Deleting product "_qs + QString::number(product.id) + u" failed"_qs,
@@ -270,10 +276,13 @@ QCoro::Task<bool> ProductManagementController::copyProduct(api::Product product)
 {
     m_isLoadingMore = true;
     notify();
+    // The copy's id is known only from the answer: its creation is the echo whatever id it names.
+    m_echoes.expect({u"PRODUCT_CREATED"_qs}, QString());
     ++m_changing;
     auto answer = co_await m_scope.guard(attempt(m_productsApi.createProduct(sellerProductCopy(product))));
     --m_changing;
     if (!answer) {
+        m_echoes.forget(QString());
         m_logger.warning(u"Copying product "_qs + QString::number(product.id) + u" failed"_qs, answer.describeForLog());
         m_errorMessage = ErrorDisplayHelper::getErrorMessage(answer.failure(), kProductCopyFailed);
         m_isLoadingMore = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/coroutine_scope.h"
+#include "core/services/sse/own_change_echoes.h"
 
 #include "porlu/api/model/product.h"
 #include "porlu/api/model/product_update_param.h"
@@ -79,6 +80,8 @@ public:
     // A change of the seller's own (status, delete, copy) is on its way to the server: the live events it sets
     // off are its echo, read by the reload after it.
     bool isChanging() const { return m_changing > 0; }
+    // Whether a live event is the echo of such a change, whenever it comes: taken once, it reloads nothing more.
+    bool absorbEcho(const QString &type, const api::Json &payload) { return m_echoes.absorb(type, payload); }
     // How the list is read again after such a change; none: at once.
     void setReloadAfterChange(std::function<QCoro::Task<>()> reload) { m_reloadAfterChange = std::move(reload); }
 
@@ -106,6 +109,7 @@ private:
     // Raised by every refresh: a load that began under an older one applies nothing.
     quint64 m_generation = 0;
     int m_changing = 0;
+    core::OwnChangeEchoes m_echoes;
     std::function<QCoro::Task<>()> m_reloadAfterChange;
     bool m_stopped = false;
     core::CoroutineScope m_scope; // what runs ends with the controller

@@ -147,7 +147,7 @@ SellerProductManagementPage::SellerProductManagementPage(SellerProductManagement
     if (m_services.events) {
         for (const QString &type : productEventTypes()) {
             m_subscriptions.push_back(m_services.events->getEventStream(type).listen(
-                [this, type](const api::Json &) { eventArrived(type); }, {}, this));
+                [this, type](const api::Json &payload) { eventArrived(type, payload); }, {}, this));
         }
     }
     retranslate();
@@ -777,11 +777,17 @@ void SellerProductManagementPage::selectTab(int index)
     m_controller->setStatus(tab.status ? std::optional(tab.status->toString()) : std::nullopt);
 }
 
-void SellerProductManagementPage::eventArrived(const QString &type)
+void SellerProductManagementPage::eventArrived(const QString &type, const api::Json &payload)
 {
     // A list not loaded yet loads the products as they are by then.
     if (!m_initialized)
         return;
+    // The echo of a change made here, before or after its answer: the reload after the change reads it, so
+    // the event only says what it says; the list is not read a second time for it.
+    if (m_controller->absorbEcho(type, payload)) {
+        showLiveEventNotice(type);
+        return;
+    }
     m_liveEventSinceTurn = true;
     if (!m_liveEventTypes.contains(type))
         m_liveEventTypes.append(type);

@@ -121,7 +121,7 @@ private:
     void searchPaused();
     void clearSearch();
     void selectTab(int index);
-    void eventArrived(const QString &type);
+    void eventArrived(const QString &type, const api::Json &payload);
     // Reloads for the events so far once their burst ends; a reload still waiting takes them, one already sent
     // brings one more after it.
     void startLiveReload();

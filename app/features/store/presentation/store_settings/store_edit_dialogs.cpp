@@ -4,6 +4,7 @@
 #include "core/services/location_service.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/money_input_validator.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
 #include "core/widgets/simple_map_address_picker.h"
@@ -76,6 +77,24 @@ StoreFieldDialog *openStoreFieldDialog(QWidget *context, StoreFieldDialog::Spec 
 {
     auto *dialog = new StoreFieldDialog(std::move(spec), store, std::move(onSave), context);
     dialog->open();
+    return dialog;
+}
+
+// An amount of USDT takes only an amount as it is typed, as the product form's money fields do: digits, one point
+// and two decimals. A refused key leaves the text as it was and says why under the field until the next edit.
+StoreFieldDialog *guardStoreAmount(StoreFieldDialog *dialog, QString refusal)
+{
+    AppTextField *field = dialog ? dialog->field() : nullptr;
+    QLineEdit *line = field ? field->lineEdit() : nullptr;
+    if (!line)
+        return dialog;
+    MoneyInputValidator *validator = MoneyInputValidator::install(line, PurchaseMoneyFormatter::decimalsOf(u"USDT"_qs));
+    QObject::connect(line, &QLineEdit::inputRejected, field, [field, validator, refusal] {
+        field->showError(validator->lastRefusal() == MoneyInputReading::tooManyDecimals
+                             ? l10n::catalogue().sellerProductFormDecimalsInvalid(validator->decimals())
+                             : refusal);
+    });
+    QObject::connect(line, &QLineEdit::textEdited, field, [field] { field->clearError(); });
     return dialog;
 }
 
@@ -353,13 +372,14 @@ StoreFieldDialog *showEditFreeShippingThresholdDialog(QWidget *context,
                                                       StoreRecordCallback onSave)
 {
     const auto &l = l10n::catalogue();
-    return openStoreFieldDialog(context,
-                                {u"storeFreeShippingThresholdDialog"_qs, l.editFreeShippingThreshold(),
-                                 l.freeShippingThresholdUsdtLabel(), l.freeShippingThresholdInputHint(),
-                                 KeyboardType::number, 1,
-                                 store ? storeMoneyOf(store->freeShippingThreshold) : QString(),
-                                 storeAmountCheck(&StoreDialogChanges::freeShippingThreshold, l.enterValidThreshold())},
-                                store, std::move(onSave));
+    return guardStoreAmount(
+        openStoreFieldDialog(context,
+                             {u"storeFreeShippingThresholdDialog"_qs, l.editFreeShippingThreshold(),
+                              l.freeShippingThresholdUsdtLabel(), l.freeShippingThresholdInputHint(),
+                              KeyboardType::number, 1, store ? storeMoneyOf(store->freeShippingThreshold) : QString(),
+                              storeAmountCheck(&StoreDialogChanges::freeShippingThreshold, l.enterValidThreshold())},
+                             store, std::move(onSave)),
+        l.enterValidThreshold());
 }
 
 StoreFieldDialog *showEditShippingFeeDialog(QWidget *context, const std::optional<api::StoreResponseDTO> &store,

@@ -19,6 +19,7 @@
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "core/utils/purchase_money_formatter.h"
 #include "core/widgets/outcome_unclear_dialog.h"
 
 #include "porlu/api/api/auth_api.h"
@@ -223,7 +224,9 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
         }
         factsColumn->addWidget(text);
     };
-    addFact(l.withdrawAmount(), amount + u' ' + currency, u"withdrawConfirmAmount"_qs, true, false);
+    // The amount as every sum shows, "20.00 USDT"; a text that reads as no amount is shown as typed.
+    addFact(l.withdrawAmount(), asked ? PurchaseMoneyFormatter::ownAmount(*asked, currency) : amount + u' ' + currency,
+            u"withdrawConfirmAmount"_qs, true, false);
     addFact(l.withdrawNetwork(), network, u"withdrawConfirmNetwork"_qs, false, false);
     addFact(l.withdrawAddressLabel(), shortWithdrawAddress(address), u"withdrawConfirmAddress"_qs, false, true);
     bodyColumn->addWidget(walletTintedBox(facts, scheme.surfaceContainerHigh, u"withdrawConfirmFacts"_qs));

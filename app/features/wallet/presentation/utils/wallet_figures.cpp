@@ -10,9 +10,10 @@ using core::PurchaseMoneyFormatter;
 
 namespace {
 
+// The one form of a sum, grouped by threes: "18,640.50 USDT", never "$18640.50".
 QString walletDollars(const DecimalAmount &amount)
 {
-    return u'$' + PurchaseMoneyFormatter::value(amount);
+    return PurchaseMoneyFormatter::amount(amount);
 }
 
 } // namespace
@@ -22,8 +23,8 @@ BuyerWalletFigures buyerWalletFigures(const api::UserInfo &user)
     const DecimalAmount total = DecimalAmount::from(user.totalAssets ? user.totalAssets : user.balance);
     return BuyerWalletFigures{
         .total = PurchaseMoneyFormatter::value(total),
-        .available = PurchaseMoneyFormatter::value(DecimalAmount::from(user.balance)) + u" USDT"_qs,
-        .frozen = PurchaseMoneyFormatter::value(DecimalAmount::from(user.freezeBalance)) + u" USDT"_qs,
+        .available = PurchaseMoneyFormatter::amount(DecimalAmount::from(user.balance)),
+        .frozen = PurchaseMoneyFormatter::amount(DecimalAmount::from(user.freezeBalance)),
     };
 }
 

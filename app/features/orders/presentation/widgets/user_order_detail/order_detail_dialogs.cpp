@@ -9,6 +9,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -190,7 +191,7 @@ QDialog *showPartialRefundOfferDialog(QWidget *context, std::optional<api::WireD
     inBox->setContentsMargins(16, 16, 16, 16);
     inBox->setSpacing(0);
     auto *amountLabel =
-        makePlainLabel(l10n.partialRefundAmountValue(u"$"_qs + QString::number(amount, 'f', 2) + u" USDT"_qs),
+        makePlainLabel(l10n.partialRefundAmountValue(PurchaseMoneyFormatter::amount(api::Number(amount))),
                        themeTextStyle(context, TextStyle::bodyLarge, 700, scheme.secondary));
     amountLabel->setObjectName(u"partialRefundAmount"_qs);
     inBox->addWidget(amountLabel);
