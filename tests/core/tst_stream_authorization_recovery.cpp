@@ -71,12 +71,16 @@ class TestStreamAuthorizationRecovery : public QObject
         return tokens;
     }
 
-    int refreshes() const
+    int refreshes() const { return int(refreshTokens().size()); }
+
+    // The refresh token each refresh request sent, in order.
+    QList<QByteArray> refreshTokens() const
     {
-        int count = 0;
+        QList<QByteArray> tokens;
         for (const auto &request : m_server->requests())
-            count += request.path == "/auth/refresh-token" ? 1 : 0;
-        return count;
+            if (request.path == "/auth/refresh-token")
+                tokens.append(request.header("Authorization"));
+        return tokens;
     }
 
 private Q_SLOTS:
@@ -183,8 +187,8 @@ private Q_SLOTS:
         QVERIFY(runTask(m_stream.prefs->setRefreshToken(u"refresh-3"_qs)).ok());
         QVERIFY(runTask(m_stream.prefs->setToken(u"tok-3"_qs)).ok());
         QTRY_COMPARE(refreshes(), 2);
-        QCOMPARE(m_server->requests().last().path, QByteArray("/auth/refresh-token"));
-        QCOMPARE(m_server->requests().last().header("Authorization"), QByteArray("refresh-3"));
+        // The stream may already be trying the refreshed token: the refresh is found among the requests.
+        QCOMPARE(refreshTokens().value(1), QByteArray("refresh-3"));
         if (refreshWorks) {
             QTRY_VERIFY(m_stream.sse->isConnected());
             QCOMPARE(streamTokens(), (QList<QByteArray>{"Bearer tok-1", "Bearer tok-3", "Bearer tok-4"}));
