@@ -233,6 +233,67 @@ private Q_SLOTS:
         QCOMPARE(fake.requests().size(), listReads);
     }
 
+    // The stream drops and reconnects, and the server sends the last messages again: a message counted before is
+    // counted once, on the badge of the app bar's message button as in its session; a new one still counts.
+    void aStreamThatSendsMessagesAgainCountsThemOnce_data()
+    {
+        QTest::addColumn<QList<int>>("again"); // the message ids sent after the reconnection
+        QTest::addColumn<int>("badge");
+        QTest::newRow("the same five") << QList<int>{1, 2, 3, 4, 5} << 5;
+        QTest::newRow("the last three and a new one") << QList<int>{3, 4, 5, 6} << 6;
+        QTest::newRow("each twice") << QList<int>{4, 4, 5, 5} << 5;
+    }
+
+    void aStreamThatSendsMessagesAgainCountsThemOnce()
+    {
+        QFETCH(QList<int>, again);
+        QFETCH(int, badge);
+        FakeMarketplaceServer fake;
+        fake.onJson("GET", "/chat/sessions", sessionPage(u"s:0:0"_qs));
+        fake.on("GET", porlu::test::kStreamPath, porlu::test::openStreamReply());
+        porlu::test::TestStream stream;
+        stream.build(fake, porlu::test::streamTiming(2000, 400, 3000));
+        porlu::api::ApiClient client(fake.baseUrl());
+        porlu::api::ChatApi chat(client);
+        ChatUnreadStateManager unread(*stream.sse, *stream.prefs, &chat);
+        QVERIFY(runTask(unread.initialize()).ok());
+        UnreadMessageSyncService sync;
+        QVERIFY(runTask(sync.initialize(unread, *stream.prefs)).ok());
+        MessageButton button(*stream.prefs, {});
+        QVERIFY(runTask(stream.sse->connect(u"7"_qs)).ok());
+        QVERIFY(fake.waitForStream());
+        const auto send = [&fake](const QList<int> &ids) {
+            QByteArray frames;
+            for (const int id : ids)
+                frames +=
+                    porlu::http::eventFrame("NEW_MESSAGE", R"({"id":)" + QByteArray::number(id)
+                                                               + R"(,"sessionId":"s","senderId":9,"receiverId":7})");
+            fake.pushToAllStreams(frames);
+        };
+        send({1, 2, 3, 4, 5});
+        QTRY_COMPARE(stream.prefs->totalUnreadCount(), 5);
+        QTRY_VERIFY(!unread.isSeeding());
+        QCOMPARE(unread.getSessionUnreadCount(u"s"_qs), 5);
+
+        const int first = fake.openStreams().value(0);
+        fake.closeStream(first);
+        QVERIFY(fake.waitForStreamClosed(first));
+        QTRY_VERIFY(!fake.openStreams().isEmpty() && fake.openStreams().value(0) != first);
+        QTRY_VERIFY(stream.sse->isConnected());
+        // A marker after them: the stream hands events on in order.
+        bool marked = false;
+        EventSubscription marker =
+            stream.sse->getEventStream(u"TEST_MARKER"_qs).listen([&marked](const Json &) { marked = true; });
+        send(again);
+        fake.pushToAllStreams(porlu::http::eventFrame("TEST_MARKER", "{}"));
+        QTRY_VERIFY(marked);
+        QTRY_VERIFY(!unread.isSeeding());
+        QCOMPARE(unread.getSessionUnreadCount(u"s"_qs), badge);
+        QTRY_COMPARE(stream.prefs->totalUnreadCount(), badge);
+        QCOMPARE(button.badge()->count(), badge);
+        marker.cancel();
+    }
+
     // A user switch drops a list answer still on its way: the new user's badge starts from their own figure.
     void aListAnswerAfterAUserSwitchIsDropped()
     {

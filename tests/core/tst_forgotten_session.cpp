@@ -79,7 +79,9 @@ class ForgottenSessionTest : public QObject
 
     void answerAsASessionOf(qint64 userId)
     {
-        const QString token = porlu::test::makeJwt(userId);
+        // Each sign-in a token of its own, as a server issues them, even within the same second.
+        static qint64 signIns = 0;
+        const QString token = porlu::test::makeJwt(userId, 3600 + ++signIns);
         m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(userId, token, u"USER"_qs));
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(userId, u"USER"_qs));
         porlu::test::CannedReply stream;
@@ -208,6 +210,8 @@ private Q_SLOTS:
         QCOMPARE(currentPath(), u"/login"_qs);
         QCOMPARE(m_presenter.infos, QStringList{porlu::l10n::catalogue().authSessionExpiredMessage()});
         QVERIFY(m_presenter.errors.isEmpty());
+        // The sign-in page may still be on its way in a loaded machine's next turns.
+        QTRY_VERIFY(m_program.currentPage());
         QVERIFY(!m_program.currentPage()->window()->findChild<QWidget *>(u"tokenExpiredDialog"_qs));
         QVERIFY(requestsTo(m_server, "/auth/logout").size() <= logouts + 1);
         QVERIFY(!ServiceLocator::instance().get<UserPreferences>().getTokenSync());
@@ -223,6 +227,86 @@ private Q_SLOTS:
         QVERIFY(!user.hasFailed());
         QVERIFY(user.value());
         QCOMPARE(user.value()->id, std::optional<qint64>(userId));
+    }
+
+    // The run's first session ends as a forgotten one, met by the event stream. In the next session the stream
+    // refuses the token once: that session's refresh is asked first, and only a refused refresh signs the user
+    // out, with the words why.
+    void aLaterSessionsRefusedStreamIsRefreshedFirst_data()
+    {
+        QTest::addColumn<bool>("refreshWorks");
+        QTest::newRow("the refresh mends it") << true;
+        QTest::newRow("the refresh is refused too") << false;
+    }
+
+    void aLaterSessionsRefusedStreamIsRefreshedFirst()
+    {
+        QFETCH(bool, refreshWorks);
+        static qint64 nextUser = 80;
+        const qint64 userId = nextUser++;
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        QVERIFY(signInAs(userId));
+        forgetTheSession(userId);
+        meetTheEndedSession(u"stream"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        QTRY_VERIFY(!Unified403Handler::isHandling());
+        QVERIFY(!preferences.getTokenSync());
+
+        QVERIFY(signInAs(userId));
+        const std::optional<QString> second = preferences.getTokenSync();
+        QVERIFY(second);
+        ErrorDisplayHelper::setPresenter(&m_presenter);
+        ErrorDisplayHelper::clearRecentMessages();
+        m_presenter.infos.clear();
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        int toSignIn = 0;
+        const QMetaObject::Connection counting = connect(&router, &AppRouter::stackChanged, this, [&] {
+            toSignIn += router.currentRouteName() == LoginRoute::name.toString() ? 1 : 0;
+        });
+        const int refreshesBefore = int(requestsTo(m_server, "/auth/refresh-token").size());
+        // A token of its own: another lifetime than the sign-in's.
+        const QString renewed = porlu::test::makeJwt(userId, 7200);
+        QVERIFY(renewed != *second);
+        porlu::test::CannedReply open;
+        open.holdOpen = true;
+        open.contentType = "text/event-stream";
+        m_server.on("GET", streamPath(userId), forgotten());
+        if (refreshWorks) {
+            m_server.enqueue("GET", streamPath(userId), open);
+            m_server.onJson("POST", "/auth/refresh-token",
+                            "{\"token\":\"" + renewed.toUtf8() + "\",\"refreshToken\":\"refresh-again\"}");
+        } else {
+            forgetTheSession(userId);
+        }
+        // The stream drops and its reconnection is refused.
+        m_server.closeStream(m_server.openStreams().value(0));
+
+        const auto refreshes = [this] { return requestsTo(m_server, "/auth/refresh-token"); };
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes().size(), refreshesBefore + 1, 10000);
+        QCOMPARE(refreshes().last().header("Authorization"), "refresh-" + QByteArray::number(userId));
+        if (refreshWorks) {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_server.openStreams().isEmpty(), 10000);
+            const auto streams = requestsTo(m_server, streamPath(userId));
+            QCOMPARE(streams.last().header("Authorization"), "Bearer " + renewed.toUtf8());
+            QTRY_VERIFY(ServiceLocator::instance().get<SseService>().isConnected());
+            // Long enough for a sign-out the refusal might still start.
+            QTest::qWait(300);
+            QCOMPARE(toSignIn, 0);
+            QCOMPARE(currentPath(), u"/home"_qs);
+            QCOMPARE(preferences.getTokenSync(), std::optional<QString>(renewed));
+            QVERIFY(m_presenter.infos.isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(toSignIn, 1, 10000);
+            QTRY_VERIFY(!Unified403Handler::isHandling());
+            QTest::qWait(300);
+            QCOMPARE(toSignIn, 1);
+            QCOMPARE(currentPath(), u"/login"_qs);
+            QCOMPARE(m_presenter.infos, QStringList{porlu::l10n::catalogue().authSessionExpiredMessage()});
+            QCOMPARE(refreshes().size(), refreshesBefore + 1);
+            QVERIFY(!preferences.getTokenSync());
+        }
+        QVERIFY(m_presenter.errors.isEmpty());
+        disconnect(counting);
     }
 
     // Each row starts signed out on the sign-in page.

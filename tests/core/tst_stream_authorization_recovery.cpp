@@ -1,5 +1,6 @@
 // The event stream refused at the fake server (a server that forgot the session): one refresh, whose token
 // the stream then tries by itself; where no refresh mends it, the user is sent to the sign-in once.
+#include "core/async/completer.h"
 #include "core/auth/stream_authorization_recovery.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/token_refresh_service.h"
@@ -31,6 +32,11 @@ QCoro::Task<> nothingMore()
     co_return;
 }
 
+QCoro::Task<> untilLetGo(std::shared_ptr<Completer<bool>> pending)
+{
+    co_await pending->value();
+}
+
 CannedReply refused()
 {
     CannedReply reply;
@@ -52,6 +58,9 @@ class TestStreamAuthorizationRecovery : public QObject
     std::unique_ptr<TokenRefreshService> m_refresh;
     std::unique_ptr<StreamAuthorizationRecovery> m_recovery;
     std::shared_ptr<int> m_signIns = std::make_shared<int>(0);
+    // While set, the sign-in goes on until the test lets it end (the sign-out waiting for a slow server).
+    std::shared_ptr<bool> m_signInHeld = std::make_shared<bool>(false);
+    std::shared_ptr<Completer<bool>> m_pendingSignIn = std::make_shared<Completer<bool>>();
 
     QList<QByteArray> streamTokens() const
     {
@@ -62,12 +71,16 @@ class TestStreamAuthorizationRecovery : public QObject
         return tokens;
     }
 
-    int refreshes() const
+    int refreshes() const { return int(refreshTokens().size()); }
+
+    // The refresh token each refresh request sent, in order.
+    QList<QByteArray> refreshTokens() const
     {
-        int count = 0;
+        QList<QByteArray> tokens;
         for (const auto &request : m_server->requests())
-            count += request.path == "/auth/refresh-token" ? 1 : 0;
-        return count;
+            if (request.path == "/auth/refresh-token")
+                tokens.append(request.header("Authorization"));
+        return tokens;
     }
 
 private Q_SLOTS:
@@ -81,16 +94,20 @@ private Q_SLOTS:
         m_authApi = std::make_unique<porlu::api::AuthApi>(*m_client);
         m_refresh = std::make_unique<TokenRefreshService>(*m_stream.prefs, *m_authApi);
         *m_signIns = 0;
-        m_recovery = std::make_unique<StreamAuthorizationRecovery>(*m_refresh, *m_stream.prefs, [count = m_signIns] {
-            ++*count;
-            return nothingMore();
-        });
+        *m_signInHeld = false;
+        *m_pendingSignIn = Completer<bool>();
+        m_recovery = std::make_unique<StreamAuthorizationRecovery>(
+            *m_refresh, *m_stream.prefs, [count = m_signIns, held = m_signInHeld, pending = m_pendingSignIn] {
+                ++*count;
+                return *held ? untilLetGo(pending) : nothingMore();
+            });
         connect(m_stream.sse.get(), &SseService::authorizationRejected, this,
                 [this](const QString &token) { m_recovery->onRejected(token); });
     }
 
     void cleanup()
     {
+        m_pendingSignIn->complete(true);
         m_recovery.reset();
         m_stream.release();
         m_refresh.reset();
@@ -139,6 +156,49 @@ private Q_SLOTS:
         QCOMPARE(refreshes(), 1);
         QCOMPARE(streamTokens().size(), refreshWorks ? 2 : 1);
         QVERIFY(!m_stream.sse->isConnected());
+    }
+
+    // The first session ends in a sign-in that is still under way (its sign-out waits for a slow server) when
+    // the next session's token is stored and the stream refuses it too: that session is refreshed, and only a
+    // refused refresh asks for the sign-in again.
+    void theNextSessionIsRecoveredWhileAnEarlierSignInGoesOn_data()
+    {
+        QTest::addColumn<bool>("refreshWorks");
+        QTest::newRow("the next session's refresh mends it") << true;
+        QTest::newRow("the next session's refresh is refused") << false;
+    }
+
+    void theNextSessionIsRecoveredWhileAnEarlierSignInGoesOn()
+    {
+        QFETCH(bool, refreshWorks);
+        *m_signInHeld = true;
+        m_server->on("GET", kStreamPath, refused());
+        m_server->on("POST", "/auth/refresh-token", refused());
+        QVERIFY(runTask(m_stream.sse->connect(u"7"_qs)).ok());
+        QTRY_COMPARE(*m_signIns, 1);
+        QTRY_VERIFY(!m_refresh->isRefreshing());
+        QVERIFY(!m_pendingSignIn->isCompleted());
+
+        // The next session, signed in while the first one's sign-in still runs.
+        if (refreshWorks) {
+            m_server->enqueue("GET", kStreamPath, openStreamReply());
+            m_server->onJson("POST", "/auth/refresh-token", R"({"token":"tok-4","refreshToken":"refresh-4"})");
+        }
+        QVERIFY(runTask(m_stream.prefs->setRefreshToken(u"refresh-3"_qs)).ok());
+        QVERIFY(runTask(m_stream.prefs->setToken(u"tok-3"_qs)).ok());
+        QTRY_COMPARE(refreshes(), 2);
+        // The stream may already be trying the refreshed token: the refresh is found among the requests.
+        QCOMPARE(refreshTokens().value(1), QByteArray("refresh-3"));
+        if (refreshWorks) {
+            QTRY_VERIFY(m_stream.sse->isConnected());
+            QCOMPARE(streamTokens(), (QList<QByteArray>{"Bearer tok-1", "Bearer tok-3", "Bearer tok-4"}));
+            QCOMPARE(*m_signIns, 1);
+        } else {
+            QTRY_COMPARE(*m_signIns, 2);
+            QCOMPARE(streamTokens(), (QList<QByteArray>{"Bearer tok-1", "Bearer tok-3"}));
+            QVERIFY(!m_stream.sse->isConnected());
+        }
+        QVERIFY(!m_recovery->isRecovering());
     }
 };
 

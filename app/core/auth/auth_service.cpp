@@ -372,7 +372,8 @@ QCoro::Task<LoginResponse> AuthService::passwordLogin(QString username, QString 
     param.username = username;
     param.password = password;
     const std::optional<api::LoginResult> result = co_await m_authApi.login1(param);
-    if (!result || !result->token) {
+    // An empty token is no session either: nothing is stored, the server's answer is what failed.
+    if (!result || !result->token || result->token->isEmpty()) {
         m_log.warning(u"Login failed: no token in response"_qs);
         throw AuthException(u"Login failed: no token received"_qs);
     }
@@ -533,7 +534,7 @@ QCoro::Task<LoginResponse> AuthService::emailCodeLogin(QString email, QString co
     request.email = email;
     request.verificationCode = code;
     const std::optional<api::LoginResult> result = co_await m_authApi.loginWithEmailCode(request);
-    if (!result || !result->token) {
+    if (!result || !result->token || result->token->isEmpty()) {
         m_log.warning(u"⚠️ [EMAIL_LOGIN] 登入失敗: 響應中缺少 token"_qs);
         throw AuthException(u"Login failed: token is missing from the response"_qs);
     }

@@ -5,6 +5,8 @@
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
+#include <utility>
+
 namespace porlu::core {
 
 namespace {
@@ -26,10 +28,27 @@ StreamAuthorizationRecovery::StreamAuthorizationRecovery(TokenRefreshService &re
 
 void StreamAuthorizationRecovery::onRejected(const QString &token)
 {
-    if (m_running)
-        return; // the refusals of one recovery's tokens are answered by that recovery
-    m_running = true;
+    if (m_recovering) {
+        // Its own token's refusals are the recovery's; another's (the token its refresh gives, or a later
+        // session's) waits until it is done.
+        if (*m_recovering != token)
+            m_refusedMeanwhile = token;
+        return;
+    }
+    start(token);
+}
+
+void StreamAuthorizationRecovery::start(const QString &token)
+{
+    m_recovering = token;
     m_work.launch(recover(token), u"StreamAuthorizationRecovery.recover"_qs);
+}
+
+void StreamAuthorizationRecovery::finish()
+{
+    m_recovering.reset();
+    if (const std::optional<QString> next = std::exchange(m_refusedMeanwhile, std::nullopt))
+        start(*next);
 }
 
 QCoro::Task<> StreamAuthorizationRecovery::recover(QString token)
@@ -42,7 +61,7 @@ QCoro::Task<> StreamAuthorizationRecovery::recover(QString token)
         const auto refreshed = co_await m_work.guard(attempt(m_refreshService.refreshToken()));
         if (refreshed && *refreshed && **refreshed != token) {
             m_refreshedTo = **refreshed;
-            m_running = false;
+            finish();
             co_return;
         }
         recoveryLog().warning(u"The session could not be refreshed: "_qs
@@ -52,11 +71,14 @@ QCoro::Task<> StreamAuthorizationRecovery::recover(QString token)
         m_signInFor = token;
         ++m_signIns;
         recoveryLog().warning(u"The server no longer accepts the session; going to the sign-in"_qs);
+        // Asked for, this recovery is done: a refusal from now on is the next session's, not one to wait out.
+        finish();
         const auto shown = co_await m_work.guard(attempt(m_signIn()));
         if (!shown)
             recoveryLog().severe(u"Going to the sign-in failed: "_qs + shown.describeForLog());
+        co_return;
     }
-    m_running = false;
+    finish();
 }
 
 } // namespace porlu::core

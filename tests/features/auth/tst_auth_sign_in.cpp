@@ -637,6 +637,18 @@ private Q_SLOTS:
         // An answer that cannot be read is no server status: the retry rule does not ask again.
         QTest::newRow("truncated JSON") << 200 << QByteArray("{\"token\":\"eyJhbGciOiJIUzI1NiJ9.ey")
                                         << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
+        // A 200 without a session is the server's fault: the credentials are not what failed.
+        QTest::newRow("200 without a token")
+            << 200 << QByteArray(R"({"refreshToken":"r","userId":7,"username":"alice"})")
+            << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
+        QTest::newRow("200 with a null token") << 200 << QByteArray(R"({"token":null,"userId":7})")
+                                               << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
+        QTest::newRow("200 with an empty token") << 200 << QByteArray(R"({"token":"","refreshToken":"r","userId":7})")
+                                                 << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
+        QTest::newRow("200 with an empty body")
+            << 200 << QByteArray() << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
+        QTest::newRow("200 with a JSON null")
+            << 200 << QByteArray("null") << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
         QTest::newRow("connection refused") << 0 << QByteArray() << QByteArray() << l.refundOfferNetworkFailed() << -1;
     }
 
@@ -654,6 +666,9 @@ private Q_SLOTS:
         // Not listening refuses new connections; the one the page already holds is dropped unanswered.
         reply.closeAbruptly = status == 0;
         m_server.on("POST", "/auth/login", reply);
+        // The server holds no session for this client: whatever asks for one after the answer is refused.
+        m_server.onJson("POST", "/auth/refresh-token", R"({"code":"UNAUTHORIZED","message":"Unauthorized"})", 401);
+        m_server.onJson("GET", "/auth/me", R"({"code":"UNAUTHORIZED","message":"Unauthorized"})", 401);
         QVERIFY(openPage());
         usePasswordForm();
         typePassword(u"alice"_qs, u"wrong"_qs);
@@ -668,6 +683,9 @@ private Q_SLOTS:
         QCOMPARE(error->text(), shown);
         if (requests >= 0)
             QCOMPARE(porlu::test::requestsTo(m_server, "/auth/login").size(), requests);
+        // No session was given: none is refreshed or read.
+        QVERIFY(porlu::test::requestsTo(m_server, "/auth/refresh-token").isEmpty());
+        QVERIFY(porlu::test::requestsTo(m_server, "/auth/me").isEmpty());
         QVERIFY(!m_page->form().state().isLoading);
         QCOMPARE(currentPath(), u"/login"_qs);
         QVERIFY(!m_harness.secure->contains(u"auth_token"_qs));

@@ -424,7 +424,9 @@ private Q_SLOTS:
         QCOMPARE(m_h.locator().get<ChatUnreadStateManager>().getSessionUnreadCount(u"42_999"_qs), 1);
     }
 
-    void aBurstOfEventsEndsWithTheLastRefresh()
+    // New messages apart from each other, each a reload of its own, while the reloads before are still held: the
+    // list ends as the last one answered.
+    void overlappingReloadsEndWithTheLastRefresh()
     {
         QVERIFY(m_h.openStream());
         m_h.server.enqueue("GET", kSessions, chatReply(porlu::test::chatPageJson(3, 100)));
@@ -433,14 +435,65 @@ private Q_SLOTS:
         m_h.server.enqueue("GET", kSessions, chatReply(porlu::test::chatPageJson(2, 400)));
         QVERIFY(openPage(700, true));
         QVERIFY(loaded());
-        for (qint64 id = 1; id <= 3; ++id)
+        for (qint64 id = 1; id <= 2; ++id) {
             m_h.pushEvent("NEW_MESSAGE", porlu::test::chatMessageEvent("42_100", id));
+            QVERIFY(m_h.server.waitForHeldReplies(int(id)));
+        }
+        m_h.pushEvent("NEW_MESSAGE", porlu::test::chatMessageEvent("42_100", 3));
         QTRY_COMPARE(m_h.requests(kSessions).size(), 4);
         QVERIFY(loaded());
         m_h.server.releaseHeldReplies();
+        QTRY_COMPARE(m_h.server.heldReplies(), 0);
         QTest::qWait(100);
         QCOMPARE(chatSessionListPageIdsOf(m_page->state().sessions()),
                  (QStringList{u"0_42"_qs, u"42_400"_qs, u"42_401"_qs}));
+    }
+
+    // A flood of new messages, in listed sessions and in conversations the list does not hold yet, as one
+    // stream write: one reload of the list once it is over (the server counts the list's requests), which shows
+    // the server's list after the flood; the unread counts read the server's list once for the new ones.
+    void aFloodOfNewMessagesReloadsTheListOnce()
+    {
+        QVERIFY(m_h.openStream());
+        m_h.server.enqueue("GET", kSessions, chatReply(porlu::test::chatPageJson(3, 100)));
+        m_h.server.enqueue("GET", kSessions, chatReply(porlu::test::chatPageJson(3, 500)));
+        // The unread counts follow the stream too, as they do once the program's stream is up.
+        auto &unread = m_h.locator().get<ChatUnreadStateManager>();
+        QVERIFY(porlu::test::runTask(unread.initialize()).ok());
+        QVERIFY(openPage(700, true));
+        QVERIFY(loaded());
+        m_page->state().setLiveReloadQuietMs(porlu::test::patience(ChatSessionListState::kLiveReloadQuietMs));
+        // The list asks for pages of 20; the unread counts read the server's list for sessions they do not know.
+        const auto listLoads = [this](int size = ChatSessionListState::kPageSize) {
+            int loads = 0;
+            for (const auto &request : m_h.requests(kSessions))
+                loads += porlu::test::queryParamOf(request).contains(u"size="_qs + QString::number(size)) ? 1 : 0;
+            return loads;
+        };
+        QCOMPARE(listLoads(), 1);
+        constexpr int kFlood = 2000;
+        int delivered = 0;
+        EventSubscription counting = m_h.stream.sse->getEventStream(u"NEW_MESSAGE"_qs)
+                                         .listen([&delivered](const porlu::api::Json &) { ++delivered; }, {}, this);
+        QByteArray flood;
+        for (int i = 0; i < kFlood; ++i) {
+            const QByteArray session =
+                i % 4 == 3 ? "42_" + QByteArray::number(900 + (i / 4) % 10) : "42_" + QByteArray::number(100 + i % 3);
+            flood += porlu::http::eventFrame("NEW_MESSAGE", porlu::test::chatMessageEvent(session, 1000 + i));
+        }
+        m_h.server.pushToAllStreams(flood);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered, kFlood, 60000);
+        QTRY_COMPARE(listLoads(), 2);
+        QVERIFY(loaded());
+        QTRY_VERIFY(!m_page->state().isLiveReloadPending());
+        // Long enough for a second reload the flood might still start.
+        QTest::qWait(porlu::test::patience(3 * ChatSessionListState::kLiveReloadQuietMs));
+        QCOMPARE(listLoads(), 2);
+        // The conversations new to the client, all in the flood's first frames, were read in one go.
+        QCOMPARE(listLoads(ChatUnreadStateManager::kSeedPageSize), 1);
+        QCOMPARE(chatSessionListPageIdsOf(m_page->state().sessions()),
+                 (QStringList{u"0_42"_qs, u"42_500"_qs, u"42_501"_qs, u"42_502"_qs}));
+        counting.cancel();
     }
 
     void badgesFollowTheirOwnSession()

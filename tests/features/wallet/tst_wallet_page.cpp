@@ -13,10 +13,12 @@
 #include "features/wallet/presentation/widgets/total_assets_widget.h"
 #include "features/wallet/wallet_feature.h"
 
+#include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_state.h"
 #include "core/auth/current_user_provider.h"
 #include "core/auth/token_manager.h"
+#include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
@@ -627,6 +629,55 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QTRY_COMPARE(porlu::test::currentPath(), u"/login"_qs);
         QTRY_VERIFY(!locator().get<UserPreferences>().getTokenSync().has_value());
+    }
+
+    // The server forgot the session while the wallet is open: the user is signed out, by the refusal of the
+    // page's own list or by another path before the page reads again and is refused, and the same user signs in
+    // again. The open page lists the transactions again by itself, read with the new session's token.
+    void aNewSignInAfterAForcedSignOutListsTheTransactionsAgain_data()
+    {
+        QTest::addColumn<bool>("refusedAfterTheSignOut");
+        QTest::newRow("the list's refusal signs out") << false;
+        QTest::newRow("the list is refused after the sign-out") << true;
+    }
+
+    void aNewSignInAfterAForcedSignOutListsTheTransactionsAgain()
+    {
+        QFETCH(bool, refusedAfterTheSignOut);
+        QVERIFY(openPage());
+        QVERIFY(showsRows(2));
+        auto &preferences = locator().get<UserPreferences>();
+        auto &member = locator().get<WalletTransactionsProvider>().member(recentWalletTransactionsQuery());
+        m_server.onJson("POST", kWalletPageList, R"({"message":"unauthorized"})", 401);
+        if (refusedAfterTheSignOut) {
+            startDetached(Unified403Handler::handle403Error(nullptr, false), u"test sign-out"_qs);
+            QTRY_VERIFY(Unified403Handler::hasEndedSession());
+            QTRY_VERIFY(!Unified403Handler::isHandling());
+        }
+        m_server.clearRequests();
+        // The user refreshes the balance; the server refuses the list.
+        auto *refresh = find<QToolButton>(m_page.get(), u"walletRefreshBalanceButton"_qs);
+        QVERIFY(refresh);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTRY_COMPARE(count(kWalletPageList), 1);
+        QTRY_COMPARE(porlu::test::currentPath(), u"/login"_qs);
+        QTRY_VERIFY(!preferences.getTokenSync().has_value());
+        QTRY_VERIFY(!Unified403Handler::isHandling());
+        QTRY_VERIFY(!member.isComputing());
+
+        // The same user signs in again.
+        const QString token = porlu::test::makeJwt(7, 7200);
+        m_server.onJson("POST", kWalletPageList, walletPagePageOf({transactionWire(3, "REFUND", "4")}));
+        m_server.clearRequests();
+        QVERIFY(runTask(locator().get<TokenManager>().setTokens(token, u"r7"_qs)).ok());
+        QVERIFY(runTask(preferences.setUserId(7)).ok());
+        locator().get<AuthState>().login(token, u"7"_qs, u"USER"_qs);
+        QVERIFY(showsRows(1));
+        QVERIFY(find(m_page.get(), u"walletTransactionRow_3"_qs));
+        QVERIFY(!find(m_page.get(), u"walletTransactionsFailed"_qs));
+        const QList<porlu::test::RecordedRequest> lists = requestsTo(m_server, kWalletPageList);
+        QCOMPARE(lists.size(), 1);
+        QVERIFY(lists.first().header("Authorization").endsWith(token.toLatin1()));
     }
 
     void aServerFailureShowsRetry()

@@ -63,6 +63,8 @@ std::optional<qint64> messageIdOf(const Json &event)
 
 // Ids kept per session for the merge with a server figure; a longer burst counts by number alone.
 constexpr qsizetype kKeptLiveMessageIds = 1000;
+// Messages remembered as counted: far more than a stream sends again after it reconnects.
+constexpr qsizetype kRememberedCountedMessages = 10000;
 
 QString text(const std::optional<qint64> &v)
 {
@@ -157,6 +159,8 @@ QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
         m_sessionsKnown = false;
         m_liveUnread.clear();
         m_liveMessageIds.clear();
+        m_countedMessages.clear();
+        m_countedOrder.clear();
         m_seeding = false;
         ++m_generation;
         m_totalUnreadCount = 0;
@@ -322,6 +326,18 @@ void ChatUnreadStateManager::clearSessionUnreadCount(const QString &sessionId)
     sessionChanged(sessionId, 0);
 }
 
+bool ChatUnreadStateManager::countOnce(const QString &sessionId, qint64 messageId)
+{
+    std::pair<QString, qint64> key(sessionId, messageId);
+    if (m_countedMessages.contains(key))
+        return false;
+    m_countedMessages.insert(key);
+    m_countedOrder.append(std::move(key));
+    if (m_countedOrder.size() > kRememberedCountedMessages)
+        m_countedMessages.remove(m_countedOrder.takeFirst());
+    return true;
+}
+
 void ChatUnreadStateManager::noteUnlistedSession(const QString &sessionId)
 {
     if (!m_sessions)
@@ -415,9 +431,16 @@ void ChatUnreadStateManager::handleNewMessage(const Json &event)
             return;
         }
         if (*receiverId == *m_currentUserId) {
+            const std::optional<qint64> messageId = messageIdOf(event);
+            if (messageId && !countOnce(*sessionId, *messageId)) {
+                m_log.info(QStringLiteral("ℹ️ [CHAT_UNREAD] Message ") + QString::number(*messageId)
+                           + QStringLiteral(" of session ") + *sessionId
+                           + QStringLiteral(" was counted before, skipping"));
+                return;
+            }
             m_log.info(QStringLiteral("✅ [CHAT_UNREAD] Message is for current user, incrementing unread count"));
             noteUnlistedSession(*sessionId);
-            incrementSessionUnreadCount(*sessionId, messageIdOf(event));
+            incrementSessionUnreadCount(*sessionId, messageId);
             m_log.info(QStringLiteral("✅ [CHAT_UNREAD] New message received for session ") + *sessionId
                        + QStringLiteral(", unread count: ") + QString::number(getSessionUnreadCount(*sessionId)));
         } else {

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace porlu::api {
 class ChatApi;
@@ -84,6 +85,8 @@ private:
     void noteUnlistedSession(const QString &sessionId);
     // Reads the server's list unless it is being read.
     void askServerSessions();
+    // False when the session's message was counted before (a stream that reconnects may send it again).
+    bool countOnce(const QString &sessionId, qint64 messageId);
     // A server figure for the session with the live messages it does not hold yet on top.
     int withNewerLiveMessages(const QString &sessionId, int serverCount, std::optional<qint64> latestMessageId);
     static QCoro::Task<> seedUnlistedSessions(QPointer<ChatUnreadStateManager> self, int generation);
@@ -97,7 +100,9 @@ private:
     QSet<QString> m_awaitingSeed;        // known from live messages only, until the server's list answers
     bool m_sessionsKnown = false;        // a list showed the sessions or the server's list answered
     QHash<QString, int> m_liveUnread;    // until the sessions are known: live messages since the account's figure
-    QHash<QString, QList<qint64>> m_liveMessageIds; // live messages counted since the session's last server figure
+    QHash<QString, QList<qint64>> m_liveMessageIds;     // live messages counted since the session's last server figure
+    QSet<std::pair<QString, qint64>> m_countedMessages; // every live message counted for this user, by session and id
+    QList<std::pair<QString, qint64>> m_countedOrder;   // the same, oldest first, to bound them
     bool m_seeding = false;
     int m_generation = 0; // a user switch drops a seeding still under way
     int m_totalUnreadCount = 0;

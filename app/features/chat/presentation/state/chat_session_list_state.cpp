@@ -36,7 +36,14 @@ ChatSessionListState::ChatSessionListState(ChatSessionService &service, ChatSess
     , m_copy(std::move(copy))
     , m_events(events)
     , m_log(core::LoggerConfig::getLogger(u"ChatSessionListState"_qs))
-{}
+{
+    m_liveReload.setSingleShot(true);
+    m_liveReload.setInterval(kLiveReloadQuietMs);
+    connect(&m_liveReload, &QTimer::timeout, this, [this] {
+        if (!m_released)
+            m_reloads.launch(loadSessions(true), u"ChatSessionListState.reloadOnNewMessage"_qs);
+    });
+}
 
 ChatSessionListState::~ChatSessionListState()
 {
@@ -47,6 +54,7 @@ void ChatSessionListState::release()
 {
     m_released = true;
     m_newMessages.cancel();
+    m_liveReload.stop();
 }
 
 void ChatSessionListState::announce()
@@ -78,6 +86,7 @@ void ChatSessionListState::setCurrentUserId(std::optional<qint64> userId)
 {
     m_currentUserId = userId;
     m_newMessages.cancel();
+    m_liveReload.stop();
     if (userId && m_events && !m_released) {
         m_newMessages = m_events->getEventStream(u"NEW_MESSAGE"_qs)
                             .listen([this](const api::Json &event) { onNewMessage(event); }, {}, this);
@@ -99,8 +108,9 @@ void ChatSessionListState::onNewMessage(const api::Json &event)
         return;
     }
     // A listed session moves up; a session the list does not hold is a conversation new to it (or one that came
-    // back after it was deleted), which a seller watching the list must not miss: both show after a reload.
-    m_reloads.launch(loadSessions(true), u"ChatSessionListState.reloadOnNewMessage"_qs);
+    // back after it was deleted), which a seller watching the list must not miss: both show after a reload. A
+    // flood of messages asks for one, once it is over, not one each.
+    m_liveReload.start();
 }
 
 api::ChatSession ChatSessionListState::createAiAssistantSession() const
@@ -129,8 +139,9 @@ QCoro::Task<> ChatSessionListState::loadSessions(bool refresh)
         co_return;
     }
     if (refresh) {
-        // Whatever load is still running answers into nothing.
+        // Whatever load is still running answers into nothing; this one covers the messages so far.
         m_loads.restart();
+        m_liveReload.stop();
         m_sessions.clear();
         m_currentPage = 0;
         m_hasMore = true;

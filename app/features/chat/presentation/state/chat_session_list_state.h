@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -43,15 +44,17 @@ struct ChatSessionListCopy {
 };
 
 // The sessions behind the session list: pages of 20 from page 0, the assistant's session on top when the first
-// page holds none, and a reload from page 0 when a new message arrives, for a listed session or a new one. Of
-// overlapping loads only the latest refresh applies: a later page answered after a refresh began is dropped, never
-// appended.
+// page holds none, and a reload from page 0 once a burst of new messages is over, for a listed session or a new
+// one. Of overlapping loads only the latest refresh applies: a later page answered after a refresh began is
+// dropped, never appended.
 class ChatSessionListState : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int kPageSize = 20;
+    // New messages closer together than this are one burst, and the burst one reload.
+    static constexpr int kLiveReloadQuietMs = 300;
 
     // `events` may be null: no live reloads.
     ChatSessionListState(ChatSessionService &service, ChatSessionListCopy copy, core::SseService *events,
@@ -80,6 +83,10 @@ public:
     static QString failureText(const std::exception_ptr &failure);
     QString unknownUser() const { return m_copy.unknownUser; }
     bool isSubscribed() const { return m_newMessages.isActive(); }
+    // Whether a reload for new messages waits for their burst to end.
+    bool isLiveReloadPending() const { return m_liveReload.isActive(); }
+    // The quiet that ends a burst; a slow machine's tests stretch it.
+    void setLiveReloadQuietMs(int ms) { m_liveReload.setInterval(ms); }
 
     // The assistant's session as the state builds it for the current user.
     api::ChatSession createAiAssistantSession() const;
@@ -107,6 +114,7 @@ private:
     core::EventSubscription m_newMessages;
     core::CoroutineScope m_loads;   // a refresh restarts it: older answers never apply
     core::CoroutineScope m_reloads; // refreshes started by live events
+    QTimer m_liveReload;            // restarted by each new message of a burst
 };
 
 } // namespace porlu::features::chat

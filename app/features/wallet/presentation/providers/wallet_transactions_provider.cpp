@@ -7,6 +7,7 @@
 
 #include "porlu/api/api/default_api.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 
 namespace porlu::features::wallet {
@@ -41,9 +42,17 @@ WalletTransactionsValue::WalletTransactionsValue(api::DefaultApi &api, WalletTra
 
 void WalletTransactionsValue::watch()
 {
-    if (m_settled || m_computing)
+    // A failed read is not what a page opened later shows (the server may be back, the user signed in again).
+    if ((m_settled && !m_failure) || m_computing)
         return;
     invalidate();
+}
+
+void WalletTransactionsValue::readForNewSession()
+{
+    const bool shown = isSignalConnected(QMetaMethod::fromSignal(&WalletTransactionsValue::changed));
+    if (shown && !m_computing && (!m_settled || m_failure))
+        invalidate();
 }
 
 void WalletTransactionsValue::invalidateCoalesced()
@@ -86,6 +95,15 @@ QCoro::Task<> WalletTransactionsValue::compute()
     auto list = [api, query] { return listWalletTransactions(api, query); };
     auto page = co_await m_load.guard(attempt(ApiWrapper::wrap<std::optional<api::PageTransaction>>(std::move(list))));
     m_computing = false;
+    if (!page && Unified403Handler::hasEndedSession()) {
+        // Refused for a session already ended: the next session's pages ask the server rather than show it.
+        m_readAgain = false;
+        m_settled = false;
+        m_value.reset();
+        m_failure = nullptr;
+        Q_EMIT changed();
+        co_return;
+    }
     m_settled = true;
     if (!page) {
         m_failure = page.failure();
@@ -134,6 +152,11 @@ void WalletTransactionsProvider::authChanged()
         m_ownerId = signedIn;
         dropAll();
     }
+    if (!signedIn)
+        return;
+    // A sign-in, perhaps the same user's after a forced sign-out: an open page's list comes back by itself.
+    for (auto &[query, member] : m_members)
+        member->readForNewSession();
 }
 
 } // namespace porlu::features::wallet

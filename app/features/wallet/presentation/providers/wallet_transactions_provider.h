@@ -60,8 +60,10 @@ public:
     const std::optional<api::PageTransaction> &value() const { return m_value; }
     const std::exception_ptr &failure() const { return m_failure; }
 
-    // Computes unless a value is known or a computation runs.
+    // Computes unless a value is known or a computation runs; a failure is asked again.
     void watch();
+    // A session began: what a page shows and the session before could not read is read for this one.
+    void readForNewSession();
     // Computes again; an older computation still running is dropped.
     void invalidate();
     // For a change the server announced: while a computation runs, computes once more after it, however
@@ -88,7 +90,8 @@ private:
 
 // The wallet's transactions as one app-wide family of asynchronous values, one member per query, each
 // computed through ApiWrapper::wrap and the transaction list. Members keep their values until invalidated,
-// the sign-out, or the sign-in of another user id: one user never sees another's transactions.
+// the sign-out, or the sign-in of another user id: one user never sees another's transactions. A refusal met
+// after the session ended is not kept, and a sign-in reads again what an open page shows and has not got.
 class WalletTransactionsProvider : public QObject
 {
     Q_OBJECT
