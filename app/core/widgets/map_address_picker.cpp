@@ -203,9 +203,10 @@ void MapAddressPicker::build()
     // Header.
     auto *header = new QHBoxLayout;
     header->addWidget(new IconLabel(QStringLiteral("location_on"), 24, scheme.primary, this));
-    auto *title = makePlainLabel(t.selectPickupAddress(),
-                                 themeTextStyle(this, TextStyle::titleMedium, 700, scheme.onSurface), this);
-    header->addWidget(title, 1);
+    m_title = makePlainLabel(m_options.title.value_or(t.selectPickupAddress()),
+                             themeTextStyle(this, TextStyle::titleMedium, 700, scheme.onSurface), this);
+    m_title->setObjectName(QStringLiteral("mapAddressPickerTitle"));
+    header->addWidget(m_title, 1);
     m_close = iconButton(QStringLiteral("close"), scheme.onSurface, t.close(), t.closeAddressPicker(), this);
     connect(m_close, &QToolButton::clicked, this, [this] {
         if (m_options.onCancel)
