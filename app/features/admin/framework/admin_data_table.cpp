@@ -614,7 +614,8 @@ AdminDataTable::AdminDataTable(QWidget *parent)
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->viewport()->installEventFilter(this);
-    column->addWidget(m_view, 1);
+    // At the top of its room when its rows take less: an empty band above a short table read as a gap in the page.
+    column->addWidget(m_view, 1, Qt::AlignTop);
 
     m_scrollbar = new AdminTableScrollbar(m_view, this);
     m_scrollbar->hide();
@@ -796,6 +797,8 @@ void AdminDataTable::setRefreshAction(std::function<QCoro::Task<>()> action)
             },
             this);
         column->insertWidget(0, m_refresh, 1);
+        // A table no taller than its rows stands at the top of the room, as it does without the indicator.
+        m_refresh->layout()->setAlignment(m_view, Qt::AlignTop);
         m_refresh->setVisible(!m_error);
     }
 }
