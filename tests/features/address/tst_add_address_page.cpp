@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -369,8 +370,13 @@ private Q_SLOTS:
         QVERIFY(page->mapField()->mapPicker());
         QCOMPARE(page->mapField()->mapPicker()->titleLabel()->text(), u"Select Delivery Address"_qs);
         QCOMPARE(page->mapField()->mapLayer()->windowTitle(), u"Select Delivery Address"_qs);
+        QPointer<QDialog> layer = page->mapField()->mapLayer();
         QTest::mouseClick(page->mapField()->mapPicker()->cancelButton(), Qt::LeftButton);
         QVERIFY(!page->mapField()->mapLayer());
+        // The map's tile loads end with it; none of them reaches the next test.
+        QTRY_VERIFY(!layer);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        m_server.clearRequests();
     }
 
     void everyFieldShowsItsMessage()
