@@ -614,8 +614,7 @@ AdminDataTable::AdminDataTable(QWidget *parent)
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->viewport()->installEventFilter(this);
-    // At the top of its room when its rows take less: an empty band above a short table read as a gap in the page.
-    column->addWidget(m_view, 1, Qt::AlignTop);
+    column->addWidget(m_view, 1);
 
     m_scrollbar = new AdminTableScrollbar(m_view, this);
     m_scrollbar->hide();
@@ -638,6 +637,8 @@ AdminDataTable::AdminDataTable(QWidget *parent)
     errorColumn->addWidget(message);
     m_errorView->hide();
     column->addWidget(m_errorView, 1);
+    // The room its rows leave stays below them: a short table centred in it showed an empty band above it.
+    column->addStretch(0);
 
     connect(m_header, &QHeaderView::sectionClicked, this, &AdminDataTable::onHeaderClicked);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
@@ -798,7 +799,7 @@ void AdminDataTable::setRefreshAction(std::function<QCoro::Task<>()> action)
             this);
         column->insertWidget(0, m_refresh, 1);
         // A table no taller than its rows stands at the top of the room, as it does without the indicator.
-        m_refresh->layout()->setAlignment(m_view, Qt::AlignTop);
+        static_cast<QBoxLayout *>(m_refresh->layout())->addStretch(0);
         m_refresh->setVisible(!m_error);
     }
 }

@@ -292,6 +292,8 @@ private Q_SLOTS:
         layout += u"table at %1+%2"_qs.arg(table->mapTo(list, QPoint(0, 0)).y()).arg(table->height());
         QVERIFY2(toolbarBottom - buttonsBottom <= 2, qPrintable(layout));
         QVERIFY2(listTop - toolbarBottom <= 12, qPrintable(layout));
+        // And the whole list shows: as tall as its header and rows, none of them cut.
+        QCOMPARE(table->height(), header->height() + table->model()->rowCount() * table->verticalHeader()->defaultSectionSize());
     }
 
     void eachKeystrokeSearchesAndAnEmptyFieldListsAll()
