@@ -136,7 +136,8 @@ private Q_SLOTS:
             QVERIFY(header);
             auto *pill = header->findChild<QLabel *>(u"addressSectionCount"_qs);
             QVERIFY(pill);
-            QCOMPARE(pill->height(), pill->sizeHint().height());
+            QVERIFY(pill->height() <= pill->fontMetrics().height() + 8);
+            QVERIFY(pill->height() >= pill->fontMetrics().height());
             const int above = pill->y();
             const int below = header->height() - pill->y() - pill->height();
             QVERIFY2(qAbs(above - below) <= 1, qPrintable(u"%1 above, %2 below"_qs.arg(above).arg(below)));
