@@ -220,6 +220,28 @@ private Q_SLOTS:
         QCOMPARE(f.field->mapLayer()->windowTitle(), shown);
     }
 
+    // Return in the map's search field looks the address up and leaves the map open: it presses neither
+    // Cancel nor Confirm of the layer it stands in.
+    void returnInTheSearchKeepsTheMapOpen()
+    {
+        Form f(m_noReverse);
+        f.field->chooseOnMap();
+        QPointer<QDialog> layer = f.field->mapLayer();
+        QVERIFY(layer);
+        QVERIFY(QTest::qWaitForWindowExposed(layer));
+        QLineEdit *search = f.field->mapPicker()->searchField();
+        search->setFocus();
+        QTest::keyClicks(search, u"No such street 1"_qs);
+        QTest::keyClick(search, Qt::Key_Return);
+        // Either the lookup answers that it found nothing, or the map went away: only the first is right.
+        QTRY_VERIFY(!f.field->mapPicker() || f.field->mapPicker()->error().has_value());
+        QVERIFY(f.field->mapPicker());
+        QVERIFY(layer);
+        QVERIFY(layer->isVisible());
+        QCOMPARE(f.field->mapLayer(), layer.data());
+        QVERIFY(f.changes.isEmpty());
+    }
+
     // The layer over the window shows the window dimmed, not a black one: its own window has nothing behind it.
     void mapLayerShowsTheWindowDimmed()
     {

@@ -329,6 +329,9 @@ void MapAddressPicker::build()
     m_confirm = makeFilledButton(t.confirmSelection(), this);
     m_confirm->setAccessibleName(t.confirmAddressSelection());
     connect(m_confirm, &QPushButton::clicked, this, &MapAddressPicker::confirm);
+    // Return in the search field looks the address up; in a dialog it would press one of these as well.
+    m_cancel->setAutoDefault(false);
+    m_confirm->setAutoDefault(false);
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_confirm, 1);
     root->addLayout(buttons);
