@@ -196,6 +196,22 @@ private Q_SLOTS:
         QCOMPARE(f.picked.position.latitude, 25.5);
     }
 
+    // A failure shows its banner over the map: the map keeps its place and size.
+    void failureBannerLiesOverTheMap()
+    {
+        MapAddressPickerFixture f(m_forward, m_noReverse, {});
+        const QRect mapBefore(f.picker->map()->mapTo(f.picker, QPoint(0, 0)), f.picker->map()->size());
+        QTest::keyClicks(f.picker->searchField(), u"No such street 1"_qs);
+        QTest::keyClick(f.picker->searchField(), Qt::Key_Return);
+        QTRY_COMPARE(f.picker->error(), std::optional<QString>(u"Address not found"_qs));
+        QVERIFY(f.picker->errorBanner()->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect mapAfter(f.picker->map()->mapTo(f.picker, QPoint(0, 0)), f.picker->map()->size());
+        QCOMPARE(mapAfter, mapBefore);
+        const QRect banner(f.picker->errorBanner()->mapTo(f.picker, QPoint(0, 0)), f.picker->errorBanner()->size());
+        QVERIFY(mapAfter.contains(banner));
+    }
+
     void onlyInitialAddress()
     {
         MapAddressPicker::Options options;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,7 +39,8 @@ struct Change {
 
 // A form holding the three texts and the field over them.
 struct Form {
-    explicit Form(IReverseGeocoder &reverse, bool enabled = true, std::chrono::milliseconds limit = 10s)
+    explicit Form(IReverseGeocoder &reverse, bool enabled = true, std::chrono::milliseconds limit = 10s,
+                  std::optional<QString> mapTitle = std::nullopt)
     {
         window.resize(760, 700);
         auto *layout = new QVBoxLayout(&window);
@@ -49,6 +51,7 @@ struct Form {
         options.onChanged = [this](const QString &a, double lat, double lon) { changes.append({a, lat, lon}); };
         options.tileCacheDirectory = cache.path();
         options.positionTimeLimit = limit;
+        options.mapTitle = std::move(mapTitle);
         field = new SimpleMapAddressPicker(address, longitude, latitude, source, forward, reverse, options, &window);
         layout->addWidget(field);
         layout->addStretch();
@@ -194,6 +197,70 @@ private Q_SLOTS:
         QCOMPARE(f.longitude.text(), longitude);
         QCOMPARE(f.address.text(), u"信義路五段7號"_qs);
         QVERIFY(f.changes.isEmpty());
+    }
+
+    // The map's title: the pickup address's unless the form names another; the layer says it too.
+    void mapTitle_data()
+    {
+        QTest::addColumn<std::optional<QString>>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << std::optional<QString>() << u"Select pickup address"_qs;
+        QTest::newRow("delivery") << std::optional<QString>(u"Select Delivery Address"_qs)
+                                  << u"Select Delivery Address"_qs;
+    }
+    void mapTitle()
+    {
+        QFETCH(std::optional<QString>, title);
+        QFETCH(QString, shown);
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        Form f(m_noReverse, true, 10s, title);
+        f.field->chooseOnMap();
+        QVERIFY(f.field->mapPicker());
+        QCOMPARE(f.field->mapPicker()->titleLabel()->text(), shown);
+        QCOMPARE(f.field->mapLayer()->windowTitle(), shown);
+    }
+
+    // Return in the map's search field looks the address up and leaves the map open: it presses neither
+    // Cancel nor Confirm of the layer it stands in.
+    void returnInTheSearchKeepsTheMapOpen()
+    {
+        Form f(m_noReverse);
+        f.field->chooseOnMap();
+        QPointer<QDialog> layer = f.field->mapLayer();
+        QVERIFY(layer);
+        QVERIFY(QTest::qWaitForWindowExposed(layer));
+        QLineEdit *search = f.field->mapPicker()->searchField();
+        search->setFocus();
+        QTest::keyClicks(search, u"No such street 1"_qs);
+        QTest::keyClick(search, Qt::Key_Return);
+        // Either the lookup answers that it found nothing, or the map went away: only the first is right.
+        QTRY_VERIFY(!f.field->mapPicker() || f.field->mapPicker()->error().has_value());
+        QVERIFY(f.field->mapPicker());
+        QVERIFY(layer);
+        QVERIFY(layer->isVisible());
+        QCOMPARE(f.field->mapLayer(), layer.data());
+        QVERIFY(f.changes.isEmpty());
+    }
+
+    // The layer over the window shows the window dimmed, not a black one: its own window has nothing behind it.
+    void mapLayerShowsTheWindowDimmed()
+    {
+        Form f(m_noReverse);
+        QPalette palette = f.window.palette();
+        palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+        f.window.setPalette(palette);
+        f.window.setAutoFillBackground(true);
+        f.field->chooseOnMap();
+        QDialog *layer = f.field->mapLayer();
+        QVERIFY(layer);
+        QVERIFY(!layer->testAttribute(Qt::WA_StyleSheet));
+        const QImage shown = layer->grab().toImage();
+        // A corner the picker's box leaves free: the window's colour under the dimming (0xF0 at 145 of 255).
+        const QColor corner = shown.pixelColor(2, 2);
+        const int expected = 0xF0 * (255 - 110) / 255;
+        QVERIFY2(qAbs(corner.red() - expected) <= 6 && qAbs(corner.green() - expected) <= 6
+                     && qAbs(corner.blue() - expected) <= 6,
+                 qPrintable(corner.name()));
     }
 
     void confirmOnTheMap()

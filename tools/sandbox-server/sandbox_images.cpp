@@ -4,10 +4,13 @@
 #include <QColor>
 #include <QCryptographicHash>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace porlu::sandbox {
 
@@ -36,14 +39,24 @@ QByteArray drawSeedImage(const QString &name, const QString &caption, int width,
     }
 
     if (!caption.isEmpty()) {
+        const QRect band = seedCaptionBand(width, height);
+        const QRect room = band.adjusted(width / 20, 0, -width / 20, 0);
+        // One line: smaller until the caption fits the band's width, and cut with an ellipsis below a third of
+        // the band's height.
         QFont font;
-        font.setPixelSize(std::max(12, std::min(width, height) / 9));
         font.setBold(true);
+        const int smallest = std::max(10, band.height() / 3);
+        int pixels = std::max(smallest, band.height() * 3 / 5);
+        font.setPixelSize(pixels);
+        while (pixels > smallest && QFontMetrics(font).horizontalAdvance(caption) > room.width())
+            font.setPixelSize(--pixels);
         painter.setFont(font);
-        const QRect band(0, height * 2 / 3, width, height / 3);
         painter.fillRect(band, QColor(0, 0, 0, 90));
         painter.setPen(Qt::white);
-        painter.drawText(band.adjusted(width / 20, 0, -width / 20, 0), Qt::AlignCenter | Qt::TextWordWrap, caption);
+        painter.setClipRect(room);
+        painter.drawText(room, Qt::AlignCenter | Qt::TextSingleLine,
+                         QFontMetrics(font).elidedText(caption, Qt::ElideRight, room.width()));
+        painter.setClipping(false);
     }
     painter.end();
 
@@ -52,6 +65,12 @@ QByteArray drawSeedImage(const QString &name, const QString &caption, int width,
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return png;
+}
+
+QRect seedCaptionBand(int width, int height)
+{
+    const int bandHeight = height / 4;
+    return QRect(0, (height - bandHeight) / 2, width, bandHeight);
 }
 
 } // namespace porlu::sandbox

@@ -1,5 +1,6 @@
 #include "core/ui_kit/app_bar_base.h"
 
+#include "core/theme/theme_follow.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -10,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,16 +47,8 @@ QWidget *AppBarBase::build(QWidget *context, AppBarOptions options)
 
     QWidget *leading = options.leading;
     if (!leading && options.canPop) {
-        auto *back = new QToolButton(toolbar);
+        QToolButton *back = makeBackButton(context, l10n::catalogue().notFoundBackButton(), options.onBack, toolbar);
         back->setObjectName(u"appBarBackButton"_qs);
-        back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 20));
-        back->setAutoRaise(true);
-        back->setAccessibleName(l10n::catalogue().notFoundBackButton());
-        auto onBack = options.onBack;
-        QObject::connect(back, &QToolButton::clicked, back, [onBack] {
-            if (onBack)
-                onBack();
-        });
         leading = back;
     }
     auto *leadingBox = new QWidget(toolbar);
@@ -109,6 +103,29 @@ QWidget *AppBarBase::build(QWidget *context, AppBarOptions options)
         column->addWidget(options.bottom);
     }
     return bar;
+}
+
+QToolButton *makeBackButton(QWidget *context, const QString &label, std::function<void()> onBack, QWidget *parent)
+{
+    auto *back = new QToolButton(parent);
+    back->setObjectName(u"backButton"_qs);
+    back->setAutoRaise(true);
+    back->setFocusPolicy(Qt::TabFocus);
+    back->setCursor(Qt::PointingHandCursor);
+    back->setIconSize(QSize(AppBarBase::kBackIconSize, AppBarBase::kBackIconSize));
+    back->setToolTip(plainToolTip(label));
+    back->setAccessibleName(label);
+    // Until a layout takes it in, the button reads the theme from the page it is made for.
+    const QPointer<QWidget> page(context);
+    followTheme(back, [back, page] {
+        const QWidget *themed = back->parentWidget() || !page ? back : page.data();
+        back->setIcon(kitIcon(kitBackIconName(), kitTheme(themed).appBarIcon, AppBarBase::kBackIconSize));
+    });
+    QObject::connect(back, &QToolButton::clicked, back, [onBack = std::move(onBack)] {
+        if (onBack)
+            onBack();
+    });
+    return back;
 }
 
 } // namespace porlu::core

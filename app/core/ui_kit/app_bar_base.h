@@ -4,7 +4,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+class QToolButton;
 
 namespace porlu::core {
 
@@ -26,7 +29,14 @@ class AppBarBase
 public:
     static constexpr int kToolbarHeight = 56;
     static constexpr int kTitleSpacing = 16;
+    static constexpr int kBackIconSize = 24;
     static QWidget *build(QWidget *context, AppBarOptions options);
 };
+
+// The back button of every page: the back symbol at one size in the app bar's icon colour (again after a theme
+// switch), `label` as its tooltip and accessible name, `onBack` on a click. A click leaves the focus where it was
+// (the keyboard still reaches the button), so no focus frame stays on it once the page it opened is gone.
+QToolButton *makeBackButton(QWidget *context, const QString &label, std::function<void()> onBack,
+                            QWidget *parent = nullptr);
 
 } // namespace porlu::core

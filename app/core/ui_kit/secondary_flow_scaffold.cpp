@@ -180,20 +180,8 @@ SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_back = new QToolButton;
+    m_back = makeBackButton(this, l10n::catalogue().notFoundBackButton(), o.onBack);
     m_back->setObjectName(u"secondaryFlowBackButton"_qs);
-    m_back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 16));
-    m_back->setIconSize(QSize(16, 16));
-    const QString backLabel = l10n::catalogue().notFoundBackButton();
-    m_back->setToolTip(core::plainToolTip(backLabel));
-    m_back->setAccessibleName(backLabel);
-    m_back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
-        cssColor(scheme.surfaceContainerHighest)));
-    auto onBack = o.onBack;
-    connect(m_back, &QToolButton::clicked, this, [onBack] {
-        if (onBack)
-            onBack();
-    });
     AppBarOptions bar;
     bar.titles = o.title;
     bar.leading = m_back;

@@ -203,9 +203,10 @@ void MapAddressPicker::build()
     // Header.
     auto *header = new QHBoxLayout;
     header->addWidget(new IconLabel(QStringLiteral("location_on"), 24, scheme.primary, this));
-    auto *title = makePlainLabel(t.selectPickupAddress(),
-                                 themeTextStyle(this, TextStyle::titleMedium, 700, scheme.onSurface), this);
-    header->addWidget(title, 1);
+    m_title = makePlainLabel(m_options.title.value_or(t.selectPickupAddress()),
+                             themeTextStyle(this, TextStyle::titleMedium, 700, scheme.onSurface), this);
+    m_title->setObjectName(QStringLiteral("mapAddressPickerTitle"));
+    header->addWidget(m_title, 1);
     m_close = iconButton(QStringLiteral("close"), scheme.onSurface, t.close(), t.closeAddressPicker(), this);
     connect(m_close, &QToolButton::clicked, this, [this] {
         if (m_options.onCancel)
@@ -328,6 +329,9 @@ void MapAddressPicker::build()
     m_confirm = makeFilledButton(t.confirmSelection(), this);
     m_confirm->setAccessibleName(t.confirmAddressSelection());
     connect(m_confirm, &QPushButton::clicked, this, &MapAddressPicker::confirm);
+    // Return in the search field looks the address up; in a dialog it would press one of these as well.
+    m_cancel->setAutoDefault(false);
+    m_confirm->setAutoDefault(false);
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_confirm, 1);
     root->addLayout(buttons);

@@ -68,6 +68,8 @@ public:
     static constexpr double kPinDegreesPerPixel = 0.0001;
 
     struct Options {
+        // The header's title; none: the pickup address's.
+        std::optional<QString> title;
         std::optional<QString> initialAddress;
         std::optional<GeoPosition> initialLocation;
         AddressSelected onAddressSelected;
@@ -94,6 +96,7 @@ public:
     QList<GeocodedPlace> suggestions() const { return m_suggestions; }
     bool suggestionsVisible() const { return m_suggestionsVisible; }
 
+    QLabel *titleLabel() const { return m_title; }
     TileMapWidget *map() const { return m_map; }
     QLineEdit *searchField() const;
     MapCenterPin *pin() const { return m_pin; }
@@ -170,6 +173,7 @@ private:
     QListWidget *m_suggestionList = nullptr;
     QToolButton *m_close = nullptr;
     QWidget *m_mapFrame = nullptr;
+    QLabel *m_title = nullptr;
     TileMapWidget *m_map = nullptr;
     MapCenterPin *m_pin = nullptr;
     QWidget *m_loadingLayer = nullptr;

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,6 +67,32 @@ QToolButton *fieldButton(const QString &icon, const QString &text, const QColor 
     button->setAccessibleName(text);
     return button;
 }
+
+// The layer the map opens on: the window it covers, dimmed. A window of its own has nothing behind it to show
+// through a see-through fill (without a compositor it turned the whole window black), so it draws what the
+// window showed as it opened.
+class MapLayer : public QDialog
+{
+public:
+    explicit MapLayer(QWidget *host)
+        : QDialog(host, Qt::FramelessWindowHint | Qt::Dialog)
+        , m_behind(host->grab())
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        painter.drawPixmap(rect(), m_behind);
+        painter.fillRect(rect(), QColor(0, 0, 0, 110));
+    }
+
+private:
+    QPixmap m_behind;
+};
 
 } // namespace
 
@@ -191,6 +219,7 @@ void SimpleMapAddressPicker::chooseOnMap()
         options.initialAddress = m_address.text();
     options.tileUrlTemplate = m_options.tileUrlTemplate;
     options.tileCacheDirectory = m_options.tileCacheDirectory;
+    options.title = m_options.mapTitle;
     const QPointer<SimpleMapAddressPicker> self(this);
     options.onAddressSelected = [self](const QString &address, const GeoPosition &position) {
         if (!self)
@@ -211,11 +240,11 @@ void SimpleMapAddressPicker::chooseOnMap()
 
     // The map as a page of its own: a frameless layer over the whole window, the picker's box in the middle.
     QWidget *host = window();
-    auto *layer = new QDialog(host, Qt::FramelessWindowHint | Qt::Dialog);
+    auto *layer = new MapLayer(host);
     layer->setObjectName(QStringLiteral("mapAddressPickerLayer"));
+    layer->setWindowTitle(m_options.mapTitle.value_or(l10n::catalogue().selectPickupAddress()));
     layer->setModal(true);
     layer->setAttribute(Qt::WA_DeleteOnClose);
-    layer->setStyleSheet(QStringLiteral("#mapAddressPickerLayer { background: rgba(0, 0, 0, 110); }"));
     layer->setGeometry(host->geometry());
     auto *layout = new QVBoxLayout(layer);
     layout->setContentsMargins(0, 0, 0, 0);

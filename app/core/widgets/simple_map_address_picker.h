@@ -44,6 +44,8 @@ public:
         QString tileUrlTemplate;
         QString tileCacheDirectory;
         std::chrono::milliseconds positionTimeLimit = std::chrono::seconds(10);
+        // The map's title; none: the pickup address's.
+        std::optional<QString> mapTitle;
     };
 
     // The texts, the source and the geocoders outlive the field.

@@ -14,6 +14,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
+#include "core/widgets/map_address_picker.h"
 #include "core/widgets/shipping_selector.h"
 #include "core/widgets/simple_map_address_picker.h"
 #include "features/address/address_feature.h"
@@ -33,9 +34,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -355,6 +358,25 @@ private Q_SLOTS:
         QVERIFY(m_server.waitForRequests(1));
         QCOMPARE(member(lastBody(), "postalCode"), postalCode.trimmed());
         QTRY_VERIFY(*m_popped);
+    }
+
+    // A home address is chosen on a map titled for a delivery address, not a pickup point.
+    void homeAddressMapSaysDelivery()
+    {
+        AddAddressPage *page = open({}, u"HOME_DELIVERY"_qs);
+        QVERIFY(page);
+        page->mapField()->chooseOnMap();
+        QVERIFY(page->mapField()->mapLayer());
+        QVERIFY(page->mapField()->mapPicker());
+        QCOMPARE(page->mapField()->mapPicker()->titleLabel()->text(), u"Select Delivery Address"_qs);
+        QCOMPARE(page->mapField()->mapLayer()->windowTitle(), u"Select Delivery Address"_qs);
+        QPointer<QDialog> layer = page->mapField()->mapLayer();
+        QTest::mouseClick(page->mapField()->mapPicker()->cancelButton(), Qt::LeftButton);
+        QVERIFY(!page->mapField()->mapLayer());
+        // The map's tile loads end with it; none of them reaches the next test.
+        QTRY_VERIFY(!layer);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        m_server.clearRequests();
     }
 
     void everyFieldShowsItsMessage()

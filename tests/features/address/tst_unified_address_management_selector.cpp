@@ -126,6 +126,24 @@ private Q_SLOTS:
         QVERIFY(selector->groupedAddresses().value(u"familyMart"_qs).isEmpty());
     }
 
+    // Each count is a pill as tall as its figure, centred on its header, not a capsule as tall as the header.
+    void countPillsKeepTheirHeight()
+    {
+        UnifiedAddressManagementSelector *selector = show(listOf({unifiedAddressSelectorAddress(1, u"Ann"_qs)}));
+        QVERIFY(selector);
+        for (const QString &key : UnifiedAddressManagementSelector::providerKeys()) {
+            QToolButton *header = selector->sectionHeader(key);
+            QVERIFY(header);
+            auto *pill = header->findChild<QLabel *>(u"addressSectionCount"_qs);
+            QVERIFY(pill);
+            QVERIFY(pill->height() <= pill->fontMetrics().height() + 8);
+            QVERIFY(pill->height() >= pill->fontMetrics().height());
+            const int above = pill->y();
+            const int below = header->height() - pill->y() - pill->height();
+            QVERIFY2(qAbs(above - below) <= 1, qPrintable(u"%1 above, %2 below"_qs.arg(above).arg(below)));
+        }
+    }
+
     void fiveSectionsWithTheirCounts()
     {
         UnifiedAddressManagementSelector *selector = show(listOf(

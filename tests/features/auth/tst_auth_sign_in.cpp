@@ -693,6 +693,34 @@ private Q_SLOTS:
         QVERIFY(!ServiceLocator::instance().get<AuthState>().isAuthenticated());
     }
 
+    // The error line has its place before it shows: a refused sign-in moves neither field, so a click aimed at
+    // the password field still lands on it.
+    void aRefusalMovesNoField()
+    {
+        porlu::test::CannedReply reply;
+        reply.status = 401;
+        reply.body = R"({"code":"BAD_CREDENTIALS","message":"wrong"})";
+        reply.contentType = "application/json";
+        m_server.on("POST", "/auth/login", reply);
+        QVERIFY(openPage());
+        usePasswordForm();
+        typePassword(u"alice"_qs, u"wrong"_qs);
+        QWidget *user = child<AppTextField>(m_page.get(), "usernameField");
+        QWidget *password = child<AppTextField>(m_page.get(), "passwordField");
+        const auto place = [this](QWidget *field) { return QRect(field->mapTo(m_page.get(), QPoint()), field->size()); };
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect userBefore = place(user);
+        const QRect passwordBefore = place(password);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(m_page.get(), "errorMessageContainer")->isVisible(), 5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(place(user), userBefore);
+        QCOMPARE(place(password), passwordBefore);
+        // The error box stands where its place was kept, above the fields.
+        QWidget *error = child<QWidget>(m_page.get(), "errorMessageContainer");
+        QVERIFY(place(error).bottom() < userBefore.top());
+    }
+
     // After too many wrong passwords the server refuses sign-ins for a while (429 with Retry-After): the page
     // says so and when to try again, asks once, and blames neither the server nor the password.
     void lockoutSaysWhenToTryAgain_data()

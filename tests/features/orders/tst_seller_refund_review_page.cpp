@@ -24,6 +24,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <memory>
+
 using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::api::Json;
@@ -480,6 +482,24 @@ private Q_SLOTS:
         QCOMPARE(page->texts().refundAmount, QString());
         QCOMPARE(page->texts().sellerReply, QString());
         QCOMPARE(processed().size(), 0);
+    }
+
+    // The red confirm button keeps the kit's filled size: as tall and as wide as a kit button of its label.
+    void rejectConfirmHasTheFilledButtonsSize()
+    {
+        SellerRefundReviewPage *page = openLoaded();
+        QVERIFY(page);
+        page->rejectButton()->click();
+        RejectRefundDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = porlu::test::openDialog<RejectRefundDialog>(u"rejectRefundDialog"_qs)));
+        auto *confirm = dialog->findChild<QPushButton *>(u"rejectRefundConfirmButton"_qs);
+        QVERIFY(confirm);
+        std::unique_ptr<QPushButton> kit(porlu::core::makeFilledButton(confirm->text(), dialog));
+        kit->ensurePolished();
+        confirm->ensurePolished();
+        QCOMPARE(confirm->sizeHint(), kit->sizeHint());
+        QVERIFY(confirm->height() >= kit->sizeHint().height());
+        dialog->findChild<QPushButton *>(u"rejectRefundCancelButton"_qs)->click();
     }
 
     void aBlankReasonWarnsAndKeepsTheDialog()

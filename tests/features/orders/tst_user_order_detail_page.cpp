@@ -16,6 +16,7 @@
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/kit_style.h"
+#include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
@@ -54,6 +55,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -873,6 +875,17 @@ private Q_SLOTS:
         QVERIFY(opened);
         QCOMPARE(shown, title);
         QVERIFY(!back.isEmpty());
+    }
+
+    // The detail's back symbol is the one every page's back button draws, and a click leaves no focus on it.
+    void backButtonIsTheKitsOne()
+    {
+        QVERIFY(openLoaded(resultOf(OrderWire("O1"))));
+        auto *back = page()->findChild<QToolButton *>(u"orderDetailBackButton"_qs);
+        QVERIFY(back);
+        QCOMPARE(back->iconSize(), QSize(AppBarBase::kBackIconSize, AppBarBase::kBackIconSize));
+        QCOMPARE(back->icon().actualSize(back->iconSize()), back->iconSize());
+        QCOMPARE(back->focusPolicy(), Qt::TabFocus);
     }
 
     void backGoesToTheBuyerOrders()

@@ -11,6 +11,7 @@
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/services/web_push_placeholder.h"
+#include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
@@ -365,6 +366,40 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isSubmitting());
         QVERIFY(button->isEnabled());
         QCOMPARE(toastText(page), catalog().pushNotificationPermissionEnabled());
+    }
+
+    // The main button's bell is drawn in the button's label colour on its fill, subscribed or not.
+    void mainButtonBellTakesTheLabelColour_data()
+    {
+        QTest::addColumn<bool>("subscribed");
+        QTest::newRow("not subscribed") << false;
+        QTest::newRow("subscribed") << true;
+    }
+    void mainButtonBellTakesTheLabelColour()
+    {
+        QFETCH(bool, subscribed);
+        QVERIFY(start());
+        PushServiceTwin twin;
+        twin.subscribedAnswer = subscribed;
+        WebPushSettingsPage *page = pushPage(&twin);
+        QTRY_VERIFY(page->isSubscribed() == subscribed && !page->isSubmitting());
+        auto *button = page->findChild<QPushButton *>(u"pushMainButton"_qs);
+        const AppColorScheme scheme = ThemeHelper::themeOf(page).colorScheme;
+        const QColor ink = subscribed ? scheme.onError : scheme.onPrimary;
+        const QImage bell = button->icon().pixmap(button->iconSize()).toImage();
+        int inked = 0;
+        for (int y = 0; y < bell.height(); ++y) {
+            for (int x = 0; x < bell.width(); ++x) {
+                const QColor pixel = bell.pixelColor(x, y);
+                if (pixel.alpha() < 200)
+                    continue;
+                ++inked;
+                QVERIFY2(qAbs(pixel.red() - ink.red()) <= 3 && qAbs(pixel.green() - ink.green()) <= 3
+                             && qAbs(pixel.blue() - ink.blue()) <= 3,
+                         qPrintable(pixel.name() + u" for "_qs + ink.name()));
+            }
+        }
+        QVERIFY(inked > 0);
     }
 
     void unsubscribeSwitchesBackWithoutAskingAgain()

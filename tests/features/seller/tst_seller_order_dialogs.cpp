@@ -38,7 +38,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -656,6 +658,55 @@ private Q_SLOTS:
         QVERIFY(crossBarrier());
         QVERIFY(!anyToast());
         QCOMPARE(m_reloads->count, 0);
+    }
+
+    // The tracking field in either theme: its editor paints nothing of its own over the field's box, so the box
+    // shows one fill around the text, not a block of another colour inside it.
+    void trackingFieldShowsOneFill_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void trackingFieldShowsOneFill()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        const auto restore = qScopeGuard([] {
+            qApp->setPalette(AppTheme::lightTheme().palette());
+            porlu::core::applyAppTheme(AppTheme::lightTheme());
+        });
+        qApp->setPalette(theme.palette());
+        porlu::core::applyAppTheme(theme);
+        m_page = std::make_unique<QWidget>();
+        m_page->resize(900, 900);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        auto closed = std::make_shared<bool>(false);
+        QPointer<ShipOrderDialog> dialog = openShip(orderOf(Json("HOME_DELIVERY")), closed);
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto *field = dialog->findChild<AppTextField *>(u"shipOrderTrackingField"_qs);
+        QVERIFY(field);
+        QLineEdit *editor = field->lineEdit();
+        editor->setPlaceholderText(QString());
+        editor->clearFocus();
+        auto *box = field->findChild<QWidget *>(u"appTextFieldBox"_qs);
+        QVERIFY(box);
+        const QImage shown = dialog->grab().toImage();
+        const QRect area(editor->mapTo(dialog, QPoint(0, 0)), editor->size());
+        const QPoint boxTop = box->mapTo(dialog, QPoint(0, 0));
+        QVERIFY(area.top() - boxTop.y() >= 8);
+        const QColor fill = shown.pixelColor(area.center().x(), boxTop.y() + 8);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                QVERIFY2(shown.pixelColor(x, y) == fill,
+                         qPrintable(u"%1 at %2,%3 in a field of %4"_qs.arg(shown.pixelColor(x, y).name())
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(fill.name())));
+        }
+        dialog->reject();
     }
 
     void renders_data()

@@ -214,15 +214,9 @@ AddAddressPage::AddAddressPage(AddAddressPageServices services, AddAddressPageAr
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *back = new QToolButton;
+    QToolButton *back = makeBackButton(this, l.notFoundBackButton(), [this] { m_services.router.pop(); });
     back->setObjectName(u"addAddressBackButton"_qs);
-    back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 16));
-    back->setIconSize(QSize(16, 16));
     back->setToolTip(core::plainToolTip(l.back()));
-    back->setAccessibleName(l.notFoundBackButton());
-    back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
-        cssColor(scheme.surfaceContainerHighest)));
-    connect(back, &QToolButton::clicked, this, [this] { m_services.router.pop(); });
     m_save = makeTextButton(l.save(), this);
     m_save->setObjectName(u"saveAddressButton"_qs);
     m_save->setAccessibleName(l.saveAddress());
@@ -517,6 +511,8 @@ QWidget *AddAddressPage::buildHomeAddressFields()
     map.enabled = true;
     map.label = l.detailedAddress();
     map.hint = l.tapToChooseAddress();
+    // The address a parcel is delivered to, not a pickup point.
+    map.mapTitle = l.selectDeliveryAddress();
     map.tileUrlTemplate = m_services.tileUrlTemplate;
     map.tileCacheDirectory = m_services.tileCacheDirectory;
     map.validator = [](const QString &text) -> std::optional<QString> {

@@ -117,15 +117,8 @@ MyAddressesPage::MyAddressesPage(AppRouter &router, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *back = new QToolButton;
+    QToolButton *back = makeBackButton(this, l.back(), [this] { m_router.pop(); });
     back->setObjectName(u"myAddressesBackButton"_qs);
-    back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 16));
-    back->setIconSize(QSize(16, 16));
-    back->setToolTip(core::plainToolTip(l.back()));
-    back->setAccessibleName(l.back());
-    back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
-        cssColor(scheme.surfaceContainerHighest)));
-    connect(back, &QToolButton::clicked, this, [this] { m_router.pop(); });
     AppBarOptions bar;
     bar.titles = l.addressManagement();
     bar.leading = back;

@@ -637,6 +637,8 @@ AdminDataTable::AdminDataTable(QWidget *parent)
     errorColumn->addWidget(message);
     m_errorView->hide();
     column->addWidget(m_errorView, 1);
+    // The room its rows leave stays below them: a short table centred in it showed an empty band above it.
+    column->addStretch(0);
 
     connect(m_header, &QHeaderView::sectionClicked, this, &AdminDataTable::onHeaderClicked);
     connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
@@ -807,6 +809,8 @@ void AdminDataTable::setRefreshAction(std::function<QCoro::Task<>()> action)
             },
             this);
         column->insertWidget(0, m_refresh, 1);
+        // A table no taller than its rows stands at the top of the room, as it does without the indicator.
+        static_cast<QBoxLayout *>(m_refresh->layout())->addStretch(0);
         m_refresh->setVisible(!m_error);
     }
 }

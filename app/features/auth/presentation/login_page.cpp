@@ -310,6 +310,11 @@ void LoginPage::buildUi()
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
     m_errorText = makeLabel(u"errorMessageText"_qs, m_errorBox);
     errorRow->addWidget(m_errorText, 1);
+    // Its place is kept while it is hidden: an error that comes while the user reaches for a field must not move
+    // the field from under the pointer.
+    QSizePolicy errorPolicy = m_errorBox->sizePolicy();
+    errorPolicy.setRetainSizeWhenHidden(true);
+    m_errorBox->setSizePolicy(errorPolicy);
     column->addWidget(m_errorBox);
 
     // E-mail code form.

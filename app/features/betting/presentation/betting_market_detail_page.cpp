@@ -81,15 +81,8 @@ BettingMarketDetailPage::BettingMarketDetailPage(api::BettingMarketsApi &markets
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *back = new QToolButton(this);
+    QToolButton *back = makeBackButton(this, l.bettingBackToMarkets(), [this] { goBack(); }, this);
     back->setObjectName(u"bettingMarketDetailBackToMarketsButton"_qs);
-    back->setAutoRaise(true);
-    back->setIcon(kitIcon(kitBackIconName(), kitScheme(this).onSurface, 24));
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(core::plainToolTip(l.bettingBackToMarkets()));
-    back->setAccessibleName(l.bettingBackToMarkets());
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, &BettingMarketDetailPage::goBack);
     AppBarOptions bar;
     bar.titles = l.bettingMarketDetailTitle();
     bar.leading = back;

@@ -208,16 +208,10 @@ RefundDetailPage::RefundDetailPage(AppRouter &router, api::MemberOrdersApi &orde
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *back = new QToolButton;
+    QToolButton *back = makeBackButton(this, l10n.backToOrderList(), [this] {
+        startDetached(goBack(QPointer<AppRouter>(&m_router)), u"RefundDetailPage.back"_qs);
+    });
     back->setObjectName(u"refundDetailBackToOrdersButton"_qs);
-    back->setIcon(kitIcon(kitBackIconName(), kitTheme(this).appBarIcon, 24));
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(core::plainToolTip(l10n.backToOrderList()));
-    back->setAccessibleName(l10n.backToOrderList());
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this,
-            [this] { startDetached(goBack(QPointer<AppRouter>(&m_router)), u"RefundDetailPage.back"_qs); });
     column->addWidget(AppBarBase::build(this, AppBarOptions{
                                                   .titles = l10n.refundDetailTitle(m_orderId),
                                                   .leading = back,

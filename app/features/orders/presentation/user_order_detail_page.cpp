@@ -141,10 +141,10 @@ UserOrderDetailPage::UserOrderDetailPage(AppRouter &router, UserOrderDetailPageS
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QToolButton *back = iconButton(this, u"orderDetailBackButton"_qs, kitBackIconName(), l10n.backToOrderList());
-    connect(back, &QToolButton::clicked, this, [this] {
+    QToolButton *back = makeBackButton(this, l10n.backToOrderList(), [this] {
         startDetached(leaveOrderDetail(QPointer<AppRouter>(&m_router)), u"UserOrderDetailPage.back"_qs);
     });
+    back->setObjectName(u"orderDetailBackButton"_qs);
     QToolButton *support = iconButton(this, u"orderDetailSupportButton"_qs, u"headset_mic"_qs, l10n.contactSupport());
     connect(support, &QToolButton::clicked, this, &UserOrderDetailPage::openHelpCenter);
     column->addWidget(AppBarBase::build(this, AppBarOptions{

@@ -450,18 +450,11 @@ DeliveryOrderDetailPage::DeliveryOrderDetailPage(AppRouter &router, DeliveryOrde
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *back = new QToolButton;
-    back->setObjectName(u"deliveryOrderDetailBackToOrdersButton"_qs);
-    back->setIcon(kitIcon(kitBackIconName(), kitTheme(this).appBarIcon, 24));
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(core::plainToolTip(l.backToDeliveryOrders()));
-    back->setAccessibleName(l.backToDeliveryOrders());
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [this] {
+    QToolButton *back = makeBackButton(this, l.backToDeliveryOrders(), [this] {
         // The workspace's orders tab takes this page's place, whatever opened it.
         startDetached(leaveDeliveryOrderDetail(QPointer<AppRouter>(&m_router)), u"DeliveryOrderDetailPage.back"_qs);
     });
+    back->setObjectName(u"deliveryOrderDetailBackToOrdersButton"_qs);
     QLabel *title = makePlainLabel(l.deliveryOrderDetail(), UIText::headingSmall(this));
     title->setObjectName(u"deliveryOrderDetailTitle"_qs);
     column->addWidget(AppBarBase::build(this, AppBarOptions{.titleWidget = title, .leading = back}));

@@ -23,10 +23,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -257,6 +259,41 @@ private Q_SLOTS:
             QCOMPARE(cards[1]->y(), cards[0]->y());
         }
         QCOMPARE(m_page->searchField()->isVisibleTo(m_page.get()), !row);
+    }
+
+    // The list follows its toolbar at the layout's spacing: no empty band between the buttons and the table.
+    void theListFollowsItsToolbar_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1000") << 1000;
+    }
+    void theListFollowsItsToolbar()
+    {
+        QFETCH(int, width);
+        canned();
+        QVERIFY(start());
+        QVERIFY(open(width));
+        auto *add = child(u"knowledgeAddButton"_qs);
+        auto *list = child(u"knowledgeDataView"_qs);
+        QVERIFY(add && list);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int toolbarBottom = add->parentWidget()->mapTo(m_page.get(), QPoint(0, add->parentWidget()->height())).y();
+        const int buttonsBottom = add->mapTo(m_page.get(), QPoint(0, add->height())).y();
+        auto *table = list->findChild<QTableView *>();
+        QVERIFY(table);
+        QHeaderView *header = table->horizontalHeader();
+        QVERIFY(header && header->isVisible());
+        const int listTop = header->mapTo(m_page.get(), QPoint(0, 0)).y();
+        QString layout;
+        for (QWidget *part : list->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            layout += u"%1 %2 %3; "_qs.arg(part->objectName(), part->isVisible() ? u"shown"_qs : u"hidden"_qs)
+                          .arg(QString::number(part->y()) + u"+"_qs + QString::number(part->height()));
+        layout += u"table at %1+%2"_qs.arg(table->mapTo(list, QPoint(0, 0)).y()).arg(table->height());
+        QVERIFY2(toolbarBottom - buttonsBottom <= 2, qPrintable(layout));
+        QVERIFY2(listTop - toolbarBottom <= 12, qPrintable(layout));
+        // And the whole list shows: as tall as its header and rows, none of them cut.
+        QCOMPARE(table->height(), header->height() + table->model()->rowCount() * table->verticalHeader()->defaultSectionSize());
     }
 
     void eachKeystrokeSearchesAndAnEmptyFieldListsAll()

@@ -248,7 +248,10 @@ void UnifiedAddressManagementSelector::buildSections()
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         badge->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 10px; padding: 2px 8px; }"_qs.arg(
             cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer)));
-        row->addWidget(badge);
+        // A pill as tall as its figure, centred on the row, not stretched to the header's height: twice its
+        // corner radius, which a taller or shorter box would not round into a pill.
+        badge->setFixedHeight(20);
+        row->addWidget(badge, 0, Qt::AlignVCenter);
         auto *arrow = new SectionArrow(scheme.onSurfaceVariant, header);
         row->addWidget(arrow);
         connect(header, &QToolButton::clicked, this, [this, key] { toggle(key); });

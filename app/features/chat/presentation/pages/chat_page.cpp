@@ -4,6 +4,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/chat/quick_message_store.h"
+#include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/utils/logger_config.h"
@@ -42,23 +43,13 @@ ChatAppBar::ChatAppBar(std::optional<QString> partnerName, std::optional<QString
     setObjectName(u"chatAppBar"_qs);
     setFixedHeight(kHeight);
     const auto &l = l10n::catalogue();
-    const auto &scheme = core::kitScheme(this);
     const bool assistant = partnerId && *partnerId == 0;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 16, 0);
     row->setSpacing(8);
-    m_back = new QToolButton(this);
+    m_back = core::makeBackButton(this, l.cartBackSemantics(), std::move(onBack), this);
     m_back->setObjectName(u"chatAppBarBack"_qs);
-    m_back->setAutoRaise(true);
-    m_back->setIcon(core::kitIcon(core::kitBackIconName(), scheme.onSurface, 24));
-    m_back->setIconSize(QSize(24, 24));
     m_back->setFixedSize(48, 48);
-    m_back->setToolTip(core::plainToolTip(l.cartBackSemantics()));
-    m_back->setAccessibleName(l.cartBackSemantics());
-    connect(m_back, &QToolButton::clicked, this, [onBack = std::move(onBack)] {
-        if (onBack)
-            onBack();
-    });
     row->addWidget(m_back);
     const QString title = assistant ? l.aiAssistant() : partnerName.value_or(l.unknownUser());
     ChatAvatar *avatar = nullptr;

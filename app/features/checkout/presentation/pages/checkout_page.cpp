@@ -180,15 +180,8 @@ CheckoutPage::CheckoutPage(core::AppRouter &router, CheckoutPageServices service
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
-    auto *back = new QToolButton(this);
+    QToolButton *back = core::makeBackButton(this, l.checkoutBackToCart(), [this] { closePage(); }, this);
     back->setObjectName(u"checkoutBackButton"_qs);
-    back->setIcon(core::kitIcon(core::kitBackIconName(), core::kitScheme(this).onSurface, 22));
-    back->setIconSize(QSize(22, 22));
-    back->setAutoRaise(true);
-    back->setToolTip(core::plainToolTip(l.checkoutBackToCart()));
-    back->setAccessibleName(l.checkoutBackToCart());
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, &CheckoutPage::closePage);
     m_layout->addWidget(
         core::AppBarBase::build(this, core::AppBarOptions{.titles = l.checkoutTitle(), .leading = back}));
 

@@ -133,15 +133,8 @@ ProductPurchaseConfirmPage::ProductPurchaseConfirmPage(core::AppRouter &router, 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    auto *back = new QToolButton(this);
+    QToolButton *back = core::makeBackButton(this, l.back(), [this] { m_router.pop(); }, this);
     back->setObjectName(u"purchaseConfirmBackButton"_qs);
-    back->setIcon(core::kitIcon(core::kitBackIconName(), scheme.onSurface, 22));
-    back->setIconSize(QSize(22, 22));
-    back->setAutoRaise(true);
-    back->setToolTip(core::plainToolTip(l.back()));
-    back->setAccessibleName(l.back());
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [this] { m_router.pop(); });
     m_layout->addWidget(
         core::AppBarBase::build(this, core::AppBarOptions{.titles = l.productCheckout(), .leading = back}));
 

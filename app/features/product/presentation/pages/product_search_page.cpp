@@ -152,18 +152,14 @@ ProductSearchPage::~ProductSearchPage()
 void ProductSearchPage::buildAppBar()
 {
     const AppColorScheme &scheme = kitScheme(this);
-    m_back = new QToolButton(this);
-    m_back->setObjectName(QStringLiteral("productSearchBackButton"));
-    m_back->setAutoRaise(true);
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setIcon(kitIcon(kitBackIconName(), scheme.onSurface, 20));
-    connect(m_back, &QToolButton::clicked, this, [this] {
+    m_back = makeBackButton(this, l10n::catalogue().cartBackSemantics(), [this] {
         // The whole stack gives way to the buyer home, so whoever pushed this page gets no value.
         QList<PageRouteInfo> home;
         home.append(UserHomeRoute());
         startDetached(backHome(QPointer<AppRouter>(&m_router), std::move(home)),
                       QStringLiteral("product search back home"));
-    });
+    }, this);
+    m_back->setObjectName(QStringLiteral("productSearchBackButton"));
 
     auto *box = new SearchFieldBox(this);
     m_fieldBox = box;

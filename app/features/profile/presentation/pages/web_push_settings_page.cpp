@@ -198,10 +198,12 @@ void WebPushSettingsPage::render()
     else
         label = m_isSubmitting ? l.pushProcessing() : l.pushEnableOneTap();
     m_mainButton->setText(m_isSubmitting ? u"      "_qs + label : label);
-    m_mainButton->setIcon(
-        m_isSubmitting ? QIcon() : materialIcon(m_subscribed ? u"notifications_off"_qs : u"notifications_active"_qs));
     const QColor fill = m_subscribed ? theme.colorScheme.error : theme.colorScheme.primary;
     const QColor onFill = m_subscribed ? theme.colorScheme.onError : theme.colorScheme.onPrimary;
+    // The bell in the label's colour: the button's own sheet keeps the kit from inking it.
+    m_mainButton->setIcon(m_isSubmitting ? QIcon()
+                                         : kitIcon(m_subscribed ? u"notifications_off"_qs : u"notifications_active"_qs,
+                                                   onFill, m_mainButton->iconSize().height()));
     m_mainButton->setStyleSheet(
         u"QPushButton{background:%1;color:%2;border:none;border-radius:8px;padding:8px 16px;}"
         "QPushButton:disabled{background:%3;color:%4;}"_qs.arg(

@@ -257,18 +257,11 @@ SellerOrderDetailPage::SellerOrderDetailPage(AppRouter &router, SellerOrderDetai
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *back = new QToolButton;
-    back->setObjectName(u"sellerOrderDetailBackButton"_qs);
-    back->setIcon(kitIcon(kitBackIconName(), kitTheme(this).appBarIcon, 24));
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(core::plainToolTip(l10n.backToOrderList()));
-    back->setAccessibleName(l10n.backToOrderList());
-    back->setAutoRaise(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, [this] {
+    QToolButton *back = makeBackButton(this, l10n.backToOrderList(), [this] {
         // The workspace's orders tab takes this page's place, whatever opened it.
         startDetached(leaveSellerOrderDetail(QPointer<AppRouter>(&m_router)), u"SellerOrderDetailPage.back"_qs);
     });
+    back->setObjectName(u"sellerOrderDetailBackButton"_qs);
     m_title = makePlainLabel(l10n.orderDetailTitle(m_orderId), UIText::headingSmall(this));
     m_title->setObjectName(u"sellerOrderDetailTitle"_qs);
     column->addWidget(AppBarBase::build(this, AppBarOptions{.titleWidget = m_title, .leading = back}));

@@ -115,8 +115,8 @@ SellerOrderDialogFrame::SellerOrderDialogFrame(QWidget *context, const QString &
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
-    // The body shows the dialog's own background, not the scroll area's.
-    scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_qs);
+    // The body shows the dialog's own background, not the scroll area's. No sheet for it: a sheet here would reach
+    // every field of the body, whose editors then paint a block of their own inside the field's box.
     scroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     m_outer->addWidget(scroll, 1);

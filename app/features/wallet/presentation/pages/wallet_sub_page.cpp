@@ -63,16 +63,9 @@ WalletSubPage::WalletSubPage(const QString &objectName, const QString &title, st
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *back = new QToolButton;
+    QToolButton *back = makeBackButton(this, l.walletBackSemantics(), std::move(onBack));
     back->setObjectName(u"walletBackButton"_qs);
-    back->setIcon(kitIcon(kitBackIconName(), kitScheme(this).onSurface, 22));
-    back->setAutoRaise(true);
     back->setToolTip(core::plainToolTip(l.back()));
-    back->setAccessibleName(l.walletBackSemantics());
-    connect(back, &QToolButton::clicked, this, [onBack = std::move(onBack)] {
-        if (onBack)
-            onBack();
-    });
     AppBarOptions bar;
     bar.titles = title;
     bar.leading = back;

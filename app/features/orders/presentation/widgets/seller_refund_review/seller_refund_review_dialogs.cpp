@@ -355,8 +355,14 @@ RejectRefundDialog::RejectRefundDialog(QWidget *context, RefundReviewTexts *text
     QPushButton *confirm = makeFilledButton(l10n.confirmReject(), this);
     confirm->setObjectName(u"rejectRefundConfirmButton"_qs);
     confirm->setAccessibleName(l10n.confirmRejectRefund());
-    confirm->setStyleSheet(u"QPushButton { background: %1; color: %2; border-radius: 8px; }"_qs.arg(
-        cssColor(scheme.error), cssColor(scheme.onError)));
+    // The error colour over the kit's filled look: its padding and weight stay, or the button shrinks to a pill
+    // around its label.
+    confirm->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+                           " padding: 10px 20px; font-weight: 600; }"
+                           " QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
+                               cssColor(scheme.error), cssColor(scheme.onError),
+                               cssColor(withOpacity(scheme.onSurface, 0.12)),
+                               cssColor(withOpacity(scheme.onSurface, 0.38))));
     connect(confirm, &QPushButton::clicked, this, &RejectRefundDialog::confirm);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

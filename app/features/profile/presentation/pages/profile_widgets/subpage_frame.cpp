@@ -1,10 +1,12 @@
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 
 #include <QPalette>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,14 +28,12 @@ QVBoxLayout *subpageColumn(QWidget *page)
 
 QToolButton *subpageBackButton(QWidget *page, const QString &label, std::function<void()> onBack)
 {
-    auto *back = new QToolButton(page);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setIcon(materialIcon(kitBackIconName()));
-    back->setToolTip(core::plainToolTip(label));
-    back->setAccessibleName(label);
     // The page is the context: no click reaches a page that is gone.
-    QObject::connect(back, &QToolButton::clicked, page, std::move(onBack));
-    return back;
+    const QPointer<QWidget> alive(page);
+    return core::makeBackButton(page, label, [alive, onBack = std::move(onBack)] {
+        if (alive && onBack)
+            onBack();
+    }, page);
 }
 
 } // namespace porlu::features::profile

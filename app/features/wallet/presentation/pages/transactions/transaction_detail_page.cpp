@@ -76,15 +76,8 @@ TransactionDetailPage::TransactionDetailPage(api::DefaultApi &api, AppRouter &ro
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *back = new QToolButton(this);
+    QToolButton *back = makeBackButton(this, l.transactionBackToList(), [this] { goBack(); }, this);
     back->setObjectName(u"transactionDetailBackToListButton"_qs);
-    back->setAutoRaise(true);
-    back->setIcon(kitIcon(kitBackIconName(), kitScheme(this).onSurface, 24));
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(core::plainToolTip(l.transactionBackToList()));
-    back->setAccessibleName(l.transactionBackToList());
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, &TransactionDetailPage::goBack);
     AppBarOptions bar;
     bar.titles = l.transactionDetailTitle() + u" #"_qs + m_id;
     bar.leading = back;
