@@ -313,7 +313,6 @@ RejectRefundDialog::RejectRefundDialog(QWidget *context, RefundReviewTexts *text
     , m_onConfirm(std::move(onConfirm))
 {
     const auto &l10n = l10n::catalogue();
-    const AppColorScheme &scheme = kitScheme(context);
     setObjectName(u"rejectRefundDialog"_qs);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(l10n.rejectRefundRequest());
@@ -355,8 +354,7 @@ RejectRefundDialog::RejectRefundDialog(QWidget *context, RefundReviewTexts *text
     QPushButton *confirm = makeFilledButton(l10n.confirmReject(), this);
     confirm->setObjectName(u"rejectRefundConfirmButton"_qs);
     confirm->setAccessibleName(l10n.confirmRejectRefund());
-    confirm->setStyleSheet(u"QPushButton { background: %1; color: %2; border-radius: 8px; }"_qs.arg(
-        cssColor(scheme.error), cssColor(scheme.onError)));
+    setButtonTone(confirm, ButtonTone::error);
     connect(confirm, &QPushButton::clicked, this, &RejectRefundDialog::confirm);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
