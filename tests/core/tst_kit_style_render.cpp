@@ -1057,6 +1057,93 @@ private Q_SLOTS:
                 differing += kitStyleNear(a.pixelColor(x, y), b.pixelColor(x, y)) ? 0 : 1;
         QCOMPARE(differing, 0);
     }
+    // A kit button given a tone, and a label given its font and colour, look as the sheets they replaced on the
+    // pages did: the same size and the same pixels on the page, in either theme.
+    void aToneOrFontLooksAsTheSheetItReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const QString &kind : {u"filled in the error tone"_qs, u"text in the error tone"_qs,
+                                    u"outlined in the error tone"_qs, u"filled in a colour of its own"_qs,
+                                    u"label font and colour"_qs}) {
+            for (const bool dark : {false, true})
+                QTest::addRow("%s, %s", qPrintable(kind), dark ? "dark" : "light") << kind << dark;
+        }
+    }
+
+    void aToneOrFontLooksAsTheSheetItReplaced()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        const AppThemeData theme = themeOf(dark);
+        const AppColorScheme &scheme = theme.colorScheme;
+        applyAppTheme(theme);
+        QWidget window;
+        window.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&window);
+        QWidget *sheet = nullptr;
+        QWidget *kit = nullptr;
+        const QColor own(0xFF, 0x57, 0x22);
+        if (kind == u"filled in the error tone") {
+            auto *before = makeFilledButton(u"Confirm"_qs, &window);
+            before->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+                                  " padding: 10px 20px; font-weight: 600; } QPushButton:disabled { background: %3;"
+                                  " color: %4; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError),
+                                                         cssColor(withOpacity(scheme.onSurface, 0.12)),
+                                                         cssColor(withOpacity(scheme.onSurface, 0.38))));
+            auto *after = makeFilledButton(u"Confirm"_qs, &window);
+            setButtonTone(after, ButtonTone::error);
+            sheet = before;
+            kit = after;
+        } else if (kind == u"text in the error tone") {
+            auto *before = makeTextButton(u"Delete"_qs, &window);
+            before->setStyleSheet(before->styleSheet() + u" QPushButton { color: %1; }"_qs.arg(cssColor(scheme.error)));
+            auto *after = makeTextButton(u"Delete"_qs, &window);
+            setButtonTone(after, ButtonTone::error);
+            sheet = before;
+            kit = after;
+        } else if (kind == u"outlined in the error tone") {
+            auto *before = makeOutlinedButton(u"Delete"_qs, &window);
+            before->setStyleSheet(before->styleSheet()
+                                  + u"QPushButton { color: %1; border-color: %1; }"_qs.arg(cssColor(scheme.error)));
+            auto *after = makeOutlinedButton(u"Delete"_qs, &window);
+            setButtonTone(after, ButtonTone::error);
+            sheet = before;
+            kit = after;
+        } else if (kind == u"filled in a colour of its own") {
+            // The pages' sheet replaced the kit's and left a tight box of the colour: the tone keeps the kit's
+            // button, as the pages meant it.
+            auto *before = makeFilledButton(u"Upload"_qs, &window);
+            before->setStyleSheet(before->styleSheet()
+                                  + u" QPushButton { background: %1; color: white; }"_qs.arg(cssColor(own)));
+            auto *after = makeFilledButton(u"Upload"_qs, &window);
+            setButtonTone(after, own);
+            sheet = before;
+            kit = after;
+        } else {
+            auto *before = new QLabel(u"Incoming call"_qs, &window);
+            before->setStyleSheet(u"color: #212121; font-size: 18px; font-weight: bold; background: transparent;"_qs);
+            auto *after = new QLabel(u"Incoming call"_qs, &window);
+            setFontLook(after, 18, 700);
+            setTextColour(after, QColor(0xFF212121));
+            sheet = before;
+            kit = after;
+        }
+        for (QWidget *w : {sheet, kit}) {
+            w->setFocusPolicy(Qt::NoFocus);
+            layout->addWidget(w, 0, Qt::AlignLeft);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(kit->sizeHint(), sheet->sizeHint());
+        QCOMPARE(kit->size(), sheet->size());
+        // As they show on the page, over its ground.
+        const QImage page = rendered(&window);
+        const QImage a = page.copy(QRect(kit->mapTo(&window, QPoint(0, 0)), kit->size()));
+        const QImage b = page.copy(QRect(sheet->mapTo(&window, QPoint(0, 0)), sheet->size()));
+        const QString difference = kitStyleDifference(a, b);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
 };
 
 QTEST_MAIN(TestKitStyleRender)
