@@ -16,10 +16,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -788,12 +788,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("dark");
-        const QStringList kinds = {u"filled button"_qs, u"outlined button"_qs, u"text button"_qs,
-                                   u"toned button"_qs,  u"plain button"_qs,    u"default button"_qs,
-                                   u"chip"_qs,          u"checked chip"_qs,    u"tool button"_qs,
-                                   u"field"_qs,         u"combo box"_qs,       u"check box"_qs,
-                                   u"tinted pill"_qs,   u"solid pill"_qs,      u"container pill"_qs,
-                                   u"text area"_qs};
+        const QStringList kinds = {u"filled button"_qs, u"outlined button"_qs, u"text button"_qs,    u"toned button"_qs,
+                                   u"plain button"_qs,  u"default button"_qs,  u"chip"_qs,           u"checked chip"_qs,
+                                   u"tool button"_qs,   u"field"_qs,           u"combo box"_qs,      u"check box"_qs,
+                                   u"tinted pill"_qs,   u"solid pill"_qs,      u"container pill"_qs, u"text area"_qs};
         for (const QString &kind : kinds) {
             for (const bool dark : {false, true})
                 QTest::addRow("%s, %s", qPrintable(kind), dark ? "dark" : "light") << kind << dark;
@@ -834,7 +832,7 @@ private Q_SLOTS:
             s.fill = {QPoint(6, -1), fill};
             s.border = {QPoint(-1, 0), outlined ? blendOver(ground, *theme.outlinedButton.border) : fill};
             // On a filled button the mark is the label's ink, inside the edge.
-            s.focus = {QPoint(-1, 2), filled       ? theme.filledButton.foreground
+            s.focus = {QPoint(-1, 2), filled                    ? theme.filledButton.foreground
                                       : kind == u"toned button" ? QColor(Qt::white)
                                                                 : theme.field.focusedBorder};
             control = button;
@@ -930,8 +928,8 @@ private Q_SLOTS:
             const QColor actual = image.pixelColor(at(sample));
             QVERIFY2(kitStyleNear(actual, sample.expected),
                      qPrintable(u"%1 %2: %3, the theme's %4"_qs.arg(kind, QString::fromLatin1(what),
-                                                                  kitStyleDescribe(actual),
-                                                                  kitStyleDescribe(sample.expected))));
+                                                                    kitStyleDescribe(actual),
+                                                                    kitStyleDescribe(sample.expected))));
         };
         const QImage unfocused = rendered(&page);
         verifySample(unfocused, "fill", s.fill);
@@ -981,7 +979,8 @@ private Q_SLOTS:
         QVERIFY(view);
         QTRY_VERIFY(view->model() && view->model()->rowCount(view->rootIndex()) == 1);
         const int needed = view->fontMetrics().horizontalAdvance(longName);
-        QVERIFY2(view->columnWidth(0) > needed, qPrintable(u"%1 px for a name of %2"_qs.arg(view->columnWidth(0)).arg(needed)));
+        QVERIFY2(view->columnWidth(0) > needed,
+                 qPrintable(u"%1 px for a name of %2"_qs.arg(view->columnWidth(0)).arg(needed)));
         const QStringList fallen = porlu::test::fallbackControls(dialog, dark);
         QVERIFY2(fallen.isEmpty(), qPrintable(fallen.join(u'\n')));
         dialog->close();
@@ -1013,14 +1012,16 @@ private Q_SLOTS:
         layout->addWidget(foreign);
         auto *light = new QLineEdit(&page);
         light->setObjectName(u"lightField"_qs);
-        light->setStyleSheet(u"QLineEdit { background: %1; }"_qs.arg(fusion->standardPalette().color(QPalette::Base).name()));
+        light->setStyleSheet(
+            u"QLineEdit { background: %1; }"_qs.arg(fusion->standardPalette().color(QPalette::Base).name()));
         layout->addWidget(light);
         foreign->show();
         light->show();
         QCoreApplication::processEvents();
         const QStringList fallen = porlu::test::fallbackControls(&page, true);
         QCOMPARE(fallen.size(), 2);
-        QVERIFY2(fallen[0].contains(u"foreignButton"_qs) && fallen[0].contains(u"QFusionStyle"_qs), qPrintable(fallen[0]));
+        QVERIFY2(fallen[0].contains(u"foreignButton"_qs) && fallen[0].contains(u"QFusionStyle"_qs),
+                 qPrintable(fallen[0]));
         QVERIFY2(fallen[1].contains(u"lightField"_qs), qPrintable(fallen[1]));
         delete foreign;
     }
@@ -1037,8 +1038,8 @@ private Q_SLOTS:
         window.setProperty("class", u"page"_qs);
         auto *layout = new QVBoxLayout(&window);
         auto *sheet = new QLabel(u"Pending"_qs, &window);
-        sheet->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }"_qs.arg(
-            tone.name()));
+        sheet->setStyleSheet(
+            u"QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }"_qs.arg(tone.name()));
         auto *pill = new QLabel(u"Pending"_qs, &window);
         setPill(pill, PillLook::solid, PillSize::small, tone);
         layout->addWidget(sheet, 0, Qt::AlignLeft);
@@ -1063,9 +1064,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("dark");
-        for (const QString &kind : {u"filled in the error tone"_qs, u"text in the error tone"_qs,
-                                    u"outlined in the error tone"_qs, u"filled in a colour of its own"_qs,
-                                    u"label font and colour"_qs}) {
+        for (const QString &kind :
+             {u"filled in the error tone"_qs, u"text in the error tone"_qs, u"outlined in the error tone"_qs,
+              u"filled in a colour of its own"_qs, u"label font and colour"_qs}) {
             for (const bool dark : {false, true})
                 QTest::addRow("%s, %s", qPrintable(kind), dark ? "dark" : "light") << kind << dark;
         }

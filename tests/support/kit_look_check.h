@@ -99,8 +99,8 @@ inline QStringList fallbackControls(QWidget *root, bool dark)
     for (QWidget *widget : std::as_const(widgets)) {
         if (!widget->isVisibleTo(window) || !isCheckedControl(widget) || widget->width() < 4 || widget->height() < 4)
             continue;
-        const QString name = u"%1 \"%2\""_qs.arg(QString::fromLatin1(widget->metaObject()->className()),
-                                                 widget->objectName());
+        const QString name =
+            u"%1 \"%2\""_qs.arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
         if (!drawnByKitStyle(widget)) {
             found.append(name + u": drawn by "_qs + QString::fromLatin1(widget->style()->metaObject()->className()));
             continue;

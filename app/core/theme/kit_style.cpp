@@ -99,7 +99,7 @@ ButtonStyleSpec buttonLookSpec(const AppThemeData &theme, ButtonLook look, const
         spec.radius = theme.chipRadius;
         spec.labelWeight = 500;
     } else {
-        spec = look == ButtonLook::filled ? theme.filledButton
+        spec = look == ButtonLook::filled     ? theme.filledButton
                : look == ButtonLook::outlined ? theme.outlinedButton
                                               : theme.textButton;
     }
@@ -449,8 +449,8 @@ void paintPill(QPainter *painter, const QRect &rect, PillLookKind look, const QW
     const QColor fill = look == PillLookKind::solid       ? tone
                         : look == PillLookKind::container ? scheme.secondaryContainer
                                                           : withOpacity(tone, 0.1);
-    const qreal radius = widget->property("pillRadius").isValid() ? widget->property("pillRadius").toReal()
-                                                                    : rect.height() / 2.0;
+    const qreal radius =
+        widget->property("pillRadius").isValid() ? widget->property("pillRadius").toReal() : rect.height() / 2.0;
     paintRoundedFrame(*painter, QRectF(rect), std::min<qreal>(radius, rect.height() / 2.0), fill, QColor(), 0);
 }
 
@@ -619,8 +619,9 @@ void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         if (combo && combo->frame) {
             paintField(painter, option->rect, option, widget);
             const AppThemeData &theme = kitTheme(widget);
-            const QColor ink = option->state & State_Enabled ? theme.textStyle(TextStyle::bodySmall).colour
-                                                             : faded(theme.textStyle(TextStyle::bodyLarge).colour, 0.38);
+            const QColor ink = option->state & State_Enabled
+                                   ? theme.textStyle(TextStyle::bodySmall).colour
+                                   : faded(theme.textStyle(TextStyle::bodyLarge).colour, 0.38);
             paintChevron(painter, subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget), ink);
             return;
         }
@@ -636,16 +637,14 @@ QRect KitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
         const QRect inside = option->rect.adjusted(border, border, -border, -border);
         switch (part) {
         case SC_ComboBoxArrow:
-            return visualRect(option->direction, option->rect,
-                              QRect(inside.right() - kComboArrowWidth + 1, inside.top(), kComboArrowWidth,
-                                    inside.height()));
+            return visualRect(
+                option->direction, option->rect,
+                QRect(inside.right() - kComboArrowWidth + 1, inside.top(), kComboArrowWidth, inside.height()));
         case SC_ComboBoxEditField:
             return visualRect(option->direction, option->rect,
                               inside.adjusted(kComboPadding - border, 0, -kComboArrowWidth, 0));
-        case SC_ComboBoxFrame:
-            return option->rect;
-        default:
-            break;
+        case SC_ComboBoxFrame: return option->rect;
+        default: break;
         }
     }
     return QProxyStyle::subControlRect(control, option, part, widget);
