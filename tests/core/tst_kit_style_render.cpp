@@ -791,7 +791,8 @@ private Q_SLOTS:
         const QStringList kinds = {u"filled button"_qs, u"outlined button"_qs, u"text button"_qs,    u"toned button"_qs,
                                    u"plain button"_qs,  u"default button"_qs,  u"chip"_qs,           u"checked chip"_qs,
                                    u"tool button"_qs,   u"field"_qs,           u"combo box"_qs,      u"check box"_qs,
-                                   u"tinted pill"_qs,   u"solid pill"_qs,      u"container pill"_qs, u"text area"_qs};
+                                   u"tinted pill"_qs,   u"solid pill"_qs,      u"container pill"_qs, u"text area"_qs,
+                                   u"outline rule"_qs};
         for (const QString &kind : kinds) {
             for (const bool dark : {false, true})
                 QTest::addRow("%s, %s", qPrintable(kind), dark ? "dark" : "light") << kind << dark;
@@ -869,6 +870,14 @@ private Q_SLOTS:
             s.fill = {QPoint(3, -1), theme.field.fill};
             s.border = {QPoint(-1, 0), theme.field.border};
             s.focus = {QPoint(-1, 1), theme.field.focusedBorder};
+        } else if (kind == u"outline rule") {
+            auto *rule = new QFrame(&page);
+            rule->setFrameShape(QFrame::HLine);
+            rule->setFixedSize(120, 2);
+            setOutlineRule(rule);
+            s.fill = {QPoint(3, 0), scheme.outlineVariant};
+            s.border = {QPoint(-1, 1), scheme.outlineVariant};
+            control = rule;
         } else if (kind == u"check box") {
             auto *box = new QCheckBox(u"oo"_qs, &page);
             box->setChecked(true);
@@ -1066,7 +1075,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         for (const QString &kind :
              {u"filled in the error tone"_qs, u"text in the error tone"_qs, u"outlined in the error tone"_qs,
-              u"filled in a colour of its own"_qs, u"label font and colour"_qs}) {
+              u"filled in a colour of its own"_qs, u"label font and colour"_qs, u"outline rule"_qs}) {
             for (const bool dark : {false, true})
                 QTest::addRow("%s, %s", qPrintable(kind), dark ? "dark" : "light") << kind << dark;
         }
@@ -1119,6 +1128,17 @@ private Q_SLOTS:
                                   + u" QPushButton { background: %1; color: white; }"_qs.arg(cssColor(own)));
             auto *after = makeFilledButton(u"Upload"_qs, &window);
             setButtonTone(after, own);
+            sheet = before;
+            kit = after;
+        } else if (kind == u"outline rule") {
+            auto *before = new QFrame(&window);
+            before->setFrameShape(QFrame::HLine);
+            before->setFixedSize(120, 1);
+            before->setStyleSheet(u"background: %1; border: none;"_qs.arg(cssColor(scheme.outlineVariant)));
+            auto *after = new QFrame(&window);
+            after->setFrameShape(QFrame::HLine);
+            after->setFixedSize(120, 1);
+            setOutlineRule(after);
             sheet = before;
             kit = after;
         } else {

@@ -587,6 +587,11 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption *option, Q
             }
         }
     }
+    if (element == CE_ShapedFrame && qobject_cast<const QFrame *>(widget)
+        && widget->property("kitRole").toString() == u"rule" && widget->styleSheet().isEmpty()) {
+        painter->fillRect(widget->rect(), kitTheme(widget).colorScheme.outlineVariant);
+        return;
+    }
     if (element == CE_ShapedFrame) {
         if (const PillLookKind look = pillLook(widget); look != PillLookKind::none) {
             // The whole label: its frame rectangle stops at its contents margins.

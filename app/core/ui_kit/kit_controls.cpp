@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -48,6 +49,12 @@ void setChip(QPushButton *button)
     button->setCursor(Qt::PointingHandCursor);
     button->updateGeometry();
     button->update();
+}
+
+void setOutlineRule(QFrame *line)
+{
+    line->setProperty("kitRole", u"rule"_qs);
+    line->update();
 }
 
 void fitFileDialog(QFileDialog *dialog)

@@ -3,6 +3,7 @@
 #include <QColor>
 
 class QFileDialog;
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +30,10 @@ void setPill(QLabel *label, PillLook look, PillSize size = PillSize::small, QCol
 // The button drawn as the kit's chip: a pill in the scheme's outline, filled with its container colour when
 // checked (a quick message, a filter, a keyword).
 void setChip(QPushButton *button);
+
+// The frame drawn as a hairline of the scheme's outline-variant colour over its whole area (the rules between a
+// form's groups, a card's sections, a bar's actions), in the theme it paints in.
+void setOutlineRule(QFrame *line);
 
 // The program's own file picker (not the desktop's, which the kit's style cannot reach), sized to the window it
 // opens over, its name column wide enough for the names and the others for their values.
