@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: the screenshot tour walks the real program against the sandbox marketplace
 # under Xvfb, by clicks, to the sign-in page, the buyer's feed, a product, the seller's workspace, the rider's
-# home and the administrator's console, in the light and the dark theme. It fails when a page is not reached;
-# the pictures are compared with nothing.
+# home and the administrator's console, in the light and the dark theme. It fails when a page is not reached or
+# a control in view is drawn in Qt's fallback look instead of the kit's; the pictures are compared with nothing.
 #   bash scripts/screenshots.sh [--out DIR] [--tour PROGRAM --sandbox PROGRAM]
 # DIR defaults to docs/screenshots. Without --tour it builds the test command's tree (build/asan) first.
 set -euo pipefail

@@ -6,13 +6,20 @@
 #include "core/theme/kit_style.h"
 #include "core/theme/theme_follow.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text_editor.h"
 #include "core/ui_kit/text_styles.h"
+#include "kit_look_check.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,9 +28,13 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -134,6 +145,18 @@ QImage rendered(QWidget *widget)
     widget->render(&image);
     return image;
 }
+
+struct ControlSample {
+    // A coordinate below 0 is the control's middle on that axis.
+    QPoint at;
+    QColor expected;
+};
+
+struct ControlSamples {
+    ControlSample fill;
+    ControlSample border;
+    ControlSample focus;
+};
 
 struct KitStyleSample {
     QString what;
@@ -757,6 +780,390 @@ private Q_SLOTS:
         QCOMPARE(text->sizeHint(), QFontMetrics(text->font()).size(Qt::TextShowMnemonic, u"OK"_qs) + QSize(24, 16));
         QCOMPARE(static_cast<int>(filled->font().weight()), AppTheme::lightTheme().filledButton.labelWeight);
         QVERIFY(field->sizeHint().height() >= QFontMetrics(field->font()).height() + 30);
+    }
+    // One control of each kind the program uses, in each theme, shown with the keyboard's focus on it: its ground,
+    // its border and its focus mark are the theme's colours where the kit draws them, and the mark is gone
+    // without the focus. The controls that chose no look of their own (a dialog's buttons) are the kit's too.
+    void eachControlKindIsDrawnByTheKit_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        const QStringList kinds = {u"filled button"_qs, u"outlined button"_qs, u"text button"_qs,    u"toned button"_qs,
+                                   u"plain button"_qs,  u"default button"_qs,  u"chip"_qs,           u"checked chip"_qs,
+                                   u"tool button"_qs,   u"field"_qs,           u"combo box"_qs,      u"check box"_qs,
+                                   u"tinted pill"_qs,   u"solid pill"_qs,      u"container pill"_qs, u"text area"_qs,
+                                   u"outline rule"_qs};
+        for (const QString &kind : kinds) {
+            for (const bool dark : {false, true})
+                QTest::addRow("%s, %s", qPrintable(kind), dark ? "dark" : "light") << kind << dark;
+        }
+    }
+
+    void eachControlKindIsDrawnByTheKit()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        const AppThemeData theme = themeOf(dark);
+        const AppColorScheme &scheme = theme.colorScheme;
+        applyAppTheme(theme);
+        QWidget page;
+        page.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(24, 24, 24, 24);
+        const QColor ground = theme.scaffoldBackground;
+        const QColor tone = scheme.error;
+
+        ControlSamples s;
+        QWidget *control = nullptr;
+        if (kind.endsWith(u"button"_qs) && kind != u"tool button") {
+            auto *button = new QPushButton(u"oo"_qs, &page);
+            if (kind == u"filled button" || kind == u"toned button")
+                button->setProperty("variant", u"filled"_qs);
+            else if (kind == u"outlined button")
+                button->setProperty("variant", u"outlined"_qs);
+            else if (kind == u"text button")
+                button->setProperty("variant", u"text"_qs);
+            else if (kind == u"default button")
+                button->setDefault(true);
+            if (kind == u"toned button")
+                setButtonTone(button, tone);
+            const bool filled = kind == u"filled button" || kind == u"default button";
+            const bool outlined = kind == u"outlined button" || kind == u"plain button";
+            const QColor fill = kind == u"toned button" ? tone : filled ? *theme.filledButton.background : ground;
+            s.fill = {QPoint(6, -1), fill};
+            s.border = {QPoint(-1, 0), outlined ? blendOver(ground, *theme.outlinedButton.border) : fill};
+            // On a filled button the mark is the label's ink, inside the edge.
+            s.focus = {QPoint(-1, 2), filled                    ? theme.filledButton.foreground
+                                      : kind == u"toned button" ? QColor(Qt::white)
+                                                                : theme.field.focusedBorder};
+            control = button;
+        } else if (kind.endsWith(u"chip"_qs)) {
+            auto *chip = new QPushButton(u"oo"_qs, &page);
+            setChip(chip);
+            const bool checked = kind == u"checked chip";
+            chip->setCheckable(true);
+            chip->setChecked(checked);
+            s.fill = {QPoint(-1, 4), checked ? scheme.secondaryContainer : ground};
+            s.border = {QPoint(-1, 0), checked ? scheme.secondaryContainer : blendOver(ground, scheme.outlineVariant)};
+            s.focus = {QPoint(-1, 2), checked ? scheme.onSecondaryContainer : theme.field.focusedBorder};
+            control = chip;
+        } else if (kind == u"tool button") {
+            auto *tool = new QToolButton(&page);
+            tool->setText(u"oo"_qs);
+            tool->setFixedSize(64, 36);
+            s.fill = {QPoint(-1, 2), ground};
+            s.border = {QPoint(-1, 0), ground};
+            s.focus = {QPoint(-1, 4), theme.field.focusedBorder};
+            control = tool;
+        } else if (kind == u"field" || kind == u"combo box" || kind == u"text area") {
+            if (kind == u"field") {
+                control = new QLineEdit(u"oo"_qs, &page);
+            } else if (kind == u"combo box") {
+                auto *combo = new QComboBox(&page);
+                combo->addItems({u"oo"_qs, u"ww"_qs});
+                control = combo;
+            } else {
+                auto *area = new QPlainTextEdit(u"oo"_qs, &page);
+                area->setFixedHeight(80);
+                control = area;
+            }
+            s.fill = {QPoint(3, -1), theme.field.fill};
+            s.border = {QPoint(-1, 0), theme.field.border};
+            s.focus = {QPoint(-1, 1), theme.field.focusedBorder};
+        } else if (kind == u"outline rule") {
+            auto *rule = new QFrame(&page);
+            rule->setFrameShape(QFrame::HLine);
+            rule->setFixedSize(120, 2);
+            setOutlineRule(rule);
+            s.fill = {QPoint(3, 0), scheme.outlineVariant};
+            s.border = {QPoint(-1, 1), scheme.outlineVariant};
+            control = rule;
+        } else if (kind == u"check box") {
+            auto *box = new QCheckBox(u"oo"_qs, &page);
+            box->setChecked(true);
+            control = box;
+        } else {
+            auto *pill = new QLabel(u"oo"_qs, &page);
+            const PillLook look = kind == u"solid pill"       ? PillLook::solid
+                                  : kind == u"container pill" ? PillLook::container
+                                                              : PillLook::tinted;
+            setPill(pill, look, PillSize::small, look == PillLook::container ? QColor() : tone);
+            const QColor fill = look == PillLook::solid       ? tone
+                                : look == PillLook::container ? scheme.secondaryContainer
+                                                              : blendOver(ground, withOpacity(tone, 0.1));
+            s.fill = {QPoint(3, -1), fill};
+            // No border: the top edge's middle is the ground of the pill.
+            s.border = {QPoint(-1, 0), fill};
+            control = pill;
+        }
+        layout->addWidget(control, 0, Qt::AlignLeft);
+        layout->addStretch(1);
+        // The focus starts elsewhere, so the first picture shows the control without it.
+        QLineEdit *before = nullptr;
+        if (control->focusPolicy() != Qt::NoFocus) {
+            before = new QLineEdit(&page);
+            layout->insertWidget(0, before);
+        }
+        page.resize(320, 240);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        if (before) {
+            before->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(before->hasFocus());
+        }
+        QVERIFY2(porlu::test::drawnByKitStyle(control), control->style()->metaObject()->className());
+
+        if (kind == u"check box") {
+            // The box's place, as the style lays it out.
+            QStyleOptionButton option;
+            option.initFrom(control);
+            option.text = static_cast<QCheckBox *>(control)->text();
+            const QRect indicator = control->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, control);
+            const int side = qMin(indicator.width(), indicator.height()) - 2;
+            const QPoint corner(indicator.x() + (indicator.width() - side) / 2,
+                                indicator.y() + (indicator.height() - side) / 2);
+            s.fill = {corner + QPoint(side / 6 + 1, side - side / 6 - 1), scheme.primary};
+            s.border = {corner + QPoint(side / 6 + 1, side / 6 + 1), scheme.primary};
+            const QRect label = control->style()->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, control);
+            s.focus = {QPoint(label.center().x(), label.top() + 2), theme.field.focusedBorder};
+        }
+
+        const auto at = [&](const ControlSample &sample) {
+            const int x = sample.at.x() < 0 ? control->width() / 2 : sample.at.x();
+            const int y = sample.at.y() < 0 ? control->height() / 2 : sample.at.y();
+            return control->mapTo(&page, QPoint(x, y));
+        };
+        const auto verifySample = [&](const QImage &image, const char *what, const ControlSample &sample) {
+            const QColor actual = image.pixelColor(at(sample));
+            QVERIFY2(kitStyleNear(actual, sample.expected),
+                     qPrintable(u"%1 %2: %3, the theme's %4"_qs.arg(kind, QString::fromLatin1(what),
+                                                                    kitStyleDescribe(actual),
+                                                                    kitStyleDescribe(sample.expected))));
+        };
+        const QImage unfocused = rendered(&page);
+        verifySample(unfocused, "fill", s.fill);
+        verifySample(unfocused, "border", s.border);
+        if (QTest::currentTestFailed() || !s.focus.expected.isValid())
+            return;
+        QVERIFY2(!kitStyleNear(unfocused.pixelColor(at(s.focus)), s.focus.expected), "a focus mark without focus");
+        page.setAttribute(Qt::WA_KeyboardFocusChange);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const QImage focused = rendered(&page);
+        verifySample(focused, "focus", s.focus);
+        QVERIFY(porlu::test::fallbackControls(&page, dark).isEmpty());
+    }
+
+    // The program's file picker is Qt's own, drawn by the kit in either theme, sized to the window it opens over,
+    // its names in full: no control falls back to Fusion's look, and the name column is as wide as its longest name.
+    void theFilePickerIsDrawnByTheKitWithNamesInFull_data() { widgetsShowTheirThemesColours_data(); }
+
+    void theFilePickerIsDrawnByTheKitWithNamesInFull()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(dark));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString longName = u"product-photo-front-side-2026-12.png"_qs;
+        QFile file(QDir(folder.path()).filePath(longName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        QWidget window;
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *dialog = new QFileDialog(&window, QString(), folder.path());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        fitFileDialog(dialog);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->width() <= window.width() && dialog->height() <= window.height());
+        QTreeView *view = nullptr;
+        for (QTreeView *candidate : dialog->findChildren<QTreeView *>()) {
+            if (candidate->isVisible())
+                view = candidate;
+        }
+        QVERIFY(view);
+        QTRY_VERIFY(view->model() && view->model()->rowCount(view->rootIndex()) == 1);
+        const int needed = view->fontMetrics().horizontalAdvance(longName);
+        QVERIFY2(view->columnWidth(0) > needed,
+                 qPrintable(u"%1 px for a name of %2"_qs.arg(view->columnWidth(0)).arg(needed)));
+        const QStringList fallen = porlu::test::fallbackControls(dialog, dark);
+        QVERIFY2(fallen.isEmpty(), qPrintable(fallen.join(u'\n')));
+        dialog->close();
+    }
+
+    // The tour's check finds what it is for: a control whose style is Fusion, and in the dark theme a control on
+    // Fusion's light ground; a page of kit controls passes.
+    void theFallbackCheckFindsWhatTheKitDidNotDraw()
+    {
+        applyAppTheme(AppTheme::darkTheme());
+        QWidget page;
+        page.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&page);
+        auto *kit = new QPushButton(u"Kit"_qs, &page);
+        layout->addWidget(kit);
+        auto *combo = new QComboBox(&page);
+        combo->addItem(u"Kit"_qs);
+        layout->addWidget(combo);
+        page.resize(300, 200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY2(porlu::test::fallbackControls(&page, true).isEmpty(),
+                 qPrintable(porlu::test::fallbackControls(&page, true).join(u'\n')));
+
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_qs));
+        auto *foreign = new QPushButton(u"Fusion"_qs, &page);
+        foreign->setObjectName(u"foreignButton"_qs);
+        foreign->setStyle(fusion.get());
+        layout->addWidget(foreign);
+        auto *light = new QLineEdit(&page);
+        light->setObjectName(u"lightField"_qs);
+        light->setStyleSheet(
+            u"QLineEdit { background: %1; }"_qs.arg(fusion->standardPalette().color(QPalette::Base).name()));
+        layout->addWidget(light);
+        foreign->show();
+        light->show();
+        QCoreApplication::processEvents();
+        const QStringList fallen = porlu::test::fallbackControls(&page, true);
+        QCOMPARE(fallen.size(), 2);
+        QVERIFY2(fallen[0].contains(u"foreignButton"_qs) && fallen[0].contains(u"QFusionStyle"_qs),
+                 qPrintable(fallen[0]));
+        QVERIFY2(fallen[1].contains(u"lightField"_qs), qPrintable(fallen[1]));
+        delete foreign;
+    }
+
+    // A pill looks as the sheet it replaced did: its size, its ground and its ink.
+    void aPillLooksAsItsSheetDid_data() { widgetsShowTheirThemesColours_data(); }
+
+    void aPillLooksAsItsSheetDid()
+    {
+        QFETCH(bool, dark);
+        applyAppTheme(themeOf(dark));
+        const QColor tone = themeOf(dark).colorScheme.error;
+        QWidget window;
+        window.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&window);
+        auto *sheet = new QLabel(u"Pending"_qs, &window);
+        sheet->setStyleSheet(
+            u"QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }"_qs.arg(tone.name()));
+        auto *pill = new QLabel(u"Pending"_qs, &window);
+        setPill(pill, PillLook::solid, PillSize::small, tone);
+        layout->addWidget(sheet, 0, Qt::AlignLeft);
+        layout->addWidget(pill, 0, Qt::AlignLeft);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(pill->sizeHint(), sheet->sizeHint());
+        QCOMPARE(pill->size(), sheet->size());
+        const QImage a = pill->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage b = sheet->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The same ground and the same text in the same place; the rounded corners' smoothing may differ.
+        const QRect inside = QRect(QPoint(0, 0), a.size()).adjusted(10, 2, -10, -2);
+        int differing = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                differing += kitStyleNear(a.pixelColor(x, y), b.pixelColor(x, y)) ? 0 : 1;
+        QCOMPARE(differing, 0);
+    }
+    // A kit button given a tone, and a label given its font and colour, look as the sheets they replaced on the
+    // pages did: the same size and the same pixels on the page, in either theme.
+    void aToneOrFontLooksAsTheSheetItReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dark");
+        for (const QString &kind :
+             {u"filled in the error tone"_qs, u"text in the error tone"_qs, u"outlined in the error tone"_qs,
+              u"filled in a colour of its own"_qs, u"label font and colour"_qs, u"outline rule"_qs}) {
+            for (const bool dark : {false, true})
+                QTest::addRow("%s, %s", qPrintable(kind), dark ? "dark" : "light") << kind << dark;
+        }
+    }
+
+    void aToneOrFontLooksAsTheSheetItReplaced()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dark);
+        const AppThemeData theme = themeOf(dark);
+        const AppColorScheme &scheme = theme.colorScheme;
+        applyAppTheme(theme);
+        QWidget window;
+        window.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&window);
+        QWidget *sheet = nullptr;
+        QWidget *kit = nullptr;
+        const QColor own(0xFF, 0x57, 0x22);
+        if (kind == u"filled in the error tone") {
+            auto *before = makeFilledButton(u"Confirm"_qs, &window);
+            before->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+                                  " padding: 10px 20px; font-weight: 600; } QPushButton:disabled { background: %3;"
+                                  " color: %4; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError),
+                                                         cssColor(withOpacity(scheme.onSurface, 0.12)),
+                                                         cssColor(withOpacity(scheme.onSurface, 0.38))));
+            auto *after = makeFilledButton(u"Confirm"_qs, &window);
+            setButtonTone(after, ButtonTone::error);
+            sheet = before;
+            kit = after;
+        } else if (kind == u"text in the error tone") {
+            auto *before = makeTextButton(u"Delete"_qs, &window);
+            before->setStyleSheet(before->styleSheet() + u" QPushButton { color: %1; }"_qs.arg(cssColor(scheme.error)));
+            auto *after = makeTextButton(u"Delete"_qs, &window);
+            setButtonTone(after, ButtonTone::error);
+            sheet = before;
+            kit = after;
+        } else if (kind == u"outlined in the error tone") {
+            auto *before = makeOutlinedButton(u"Delete"_qs, &window);
+            before->setStyleSheet(before->styleSheet()
+                                  + u"QPushButton { color: %1; border-color: %1; }"_qs.arg(cssColor(scheme.error)));
+            auto *after = makeOutlinedButton(u"Delete"_qs, &window);
+            setButtonTone(after, ButtonTone::error);
+            sheet = before;
+            kit = after;
+        } else if (kind == u"filled in a colour of its own") {
+            // The pages' sheet replaced the kit's and left a tight box of the colour: the tone keeps the kit's
+            // button, as the pages meant it.
+            auto *before = makeFilledButton(u"Upload"_qs, &window);
+            before->setStyleSheet(before->styleSheet()
+                                  + u" QPushButton { background: %1; color: white; }"_qs.arg(cssColor(own)));
+            auto *after = makeFilledButton(u"Upload"_qs, &window);
+            setButtonTone(after, own);
+            sheet = before;
+            kit = after;
+        } else if (kind == u"outline rule") {
+            auto *before = new QFrame(&window);
+            before->setFrameShape(QFrame::HLine);
+            before->setFixedSize(120, 1);
+            before->setStyleSheet(u"background: %1; border: none;"_qs.arg(cssColor(scheme.outlineVariant)));
+            auto *after = new QFrame(&window);
+            after->setFrameShape(QFrame::HLine);
+            after->setFixedSize(120, 1);
+            setOutlineRule(after);
+            sheet = before;
+            kit = after;
+        } else {
+            auto *before = new QLabel(u"Incoming call"_qs, &window);
+            before->setStyleSheet(u"color: #212121; font-size: 18px; font-weight: bold; background: transparent;"_qs);
+            auto *after = new QLabel(u"Incoming call"_qs, &window);
+            setFontLook(after, 18, 700);
+            setTextColour(after, QColor(0xFF212121));
+            sheet = before;
+            kit = after;
+        }
+        for (QWidget *w : {sheet, kit}) {
+            w->setFocusPolicy(Qt::NoFocus);
+            layout->addWidget(w, 0, Qt::AlignLeft);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(kit->sizeHint(), sheet->sizeHint());
+        QCOMPARE(kit->size(), sheet->size());
+        // As they show on the page, over its ground.
+        const QImage page = rendered(&window);
+        const QImage a = page.copy(QRect(kit->mapTo(&window, QPoint(0, 0)), kit->size()));
+        const QImage b = page.copy(QRect(sheet->mapTo(&window, QPoint(0, 0)), sheet->size()));
+        const QString difference = kitStyleDifference(a, b);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
 

@@ -2,7 +2,9 @@
 // walked by clicks to each page a newcomer should see (the sign-in page, the buyer's feed, a product, the
 // seller's workspace, the rider's home, the administrator's console), each shot once it shows its data, in
 // the theme PORLU_SCREENSHOT_THEME names ("light" or "dark"), into the folder PORLU_SCREENSHOT_DIR names.
-// A page that is not reached fails its step; the pictures themselves are compared with nothing.
+// A page that is not reached fails its step, and so does a control in view that Qt's fallback look drew instead of
+// the kit (kit_look_check.h); the pictures themselves are compared with nothing.
+#include "kit_look_check.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -101,6 +103,9 @@ class ScreenshotTour : public QObject
         QTest::qWait(600);
         const QString file = QDir(m_folder).filePath(name + (m_dark ? u"-dark.png"_qs : u"-light.png"_qs));
         QVERIFY2(m_program->window->grab().save(file), qPrintable(file));
+        // Every control in view is the kit's: none in Qt's fallback look.
+        const QStringList fallen = porlu::test::fallbackControls(m_program->window, m_dark);
+        QVERIFY2(fallen.isEmpty(), qPrintable(name + u": "_qs + fallen.join(u"; "_qs)));
     }
 
 private Q_SLOTS:

@@ -214,12 +214,12 @@ void Unified403Handler::showTokenExpiredDialog(QWidget *context)
     auto *body = core::makeTextLabel(l.authSessionExpiredMessage(), dialog);
     body->setObjectName(u"tokenExpiredMessage"_qs);
     body->setWordWrap(true);
-    body->setStyleSheet(u"font-size: 16px;"_qs);
+    core::setFontLook(body, 16);
     layout->addWidget(body);
     auto *button = new QPushButton(l.authRelogin(), dialog);
     button->setObjectName(u"tokenExpiredReloginButton"_qs);
     button->setFlat(true);
-    button->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
+    core::setFontLook(button, 16, 700);
     layout->addWidget(button, 0, Qt::AlignRight);
 
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog] {

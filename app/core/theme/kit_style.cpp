@@ -4,6 +4,7 @@
 #include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QSet>
 #include <QStyleOption>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
 #include <optional>
@@ -34,13 +36,16 @@ enum class ButtonLook {
     none,
     filled,
     outlined,
-    text
+    text,
+    chip
 };
 
 ButtonLook buttonLook(const QWidget *widget)
 {
     if (!qobject_cast<const QPushButton *>(widget))
         return ButtonLook::none;
+    if (widget->property("kitRole").toString() == u"chip")
+        return ButtonLook::chip;
     const QString variant = widget->property("variant").toString();
     if (variant == u"filled")
         return ButtonLook::filled;
@@ -51,19 +56,80 @@ ButtonLook buttonLook(const QWidget *widget)
     return ButtonLook::none;
 }
 
-const ButtonStyleSpec &buttonSpec(const AppThemeData &theme, ButtonLook look)
-{
-    switch (look) {
-    case ButtonLook::filled: return theme.filledButton;
-    case ButtonLook::outlined: return theme.outlinedButton;
-    default: return theme.textButton;
-    }
-}
-
 // Horizontal and vertical padding of each button look, inside its border.
 QSize buttonPadding(ButtonLook look)
 {
-    return look == ButtonLook::text ? QSize(12, 8) : QSize(24, 10);
+    switch (look) {
+    case ButtonLook::text: return QSize(12, 8);
+    case ButtonLook::chip: return QSize(12, 6);
+    default: return QSize(24, 10);
+    }
+}
+
+// Whether a widget's look is left to the sheet it carries or to a palette of its own: the kit draws the rest.
+bool ownLook(const QWidget *widget, QPalette::ColorRole fill)
+{
+    return widget && (!widget->styleSheet().isEmpty() || widget->palette().isBrushSet(QPalette::Active, fill));
+}
+
+// A push button that chose no look of its own (a dialog's buttons, the file picker's): the kit's outlined button,
+// its filled one for the default button and its text button for a flat one, at the size the button asks for.
+std::optional<ButtonLook> plainButtonLook(const QWidget *widget, const QStyleOptionButton &button)
+{
+    if (!qobject_cast<const QPushButton *>(widget) || ownLook(widget, QPalette::Button))
+        return std::nullopt;
+    if (button.features & QStyleOptionButton::Flat)
+        return ButtonLook::text;
+    if (button.features & QStyleOptionButton::DefaultButton)
+        return ButtonLook::filled;
+    return ButtonLook::outlined;
+}
+
+// The look's colours for this button: its tone (a colour of the page's choosing, "tone") in place of the primary,
+// a chip in the scheme's outline and, checked, its container colour.
+ButtonStyleSpec buttonLookSpec(const AppThemeData &theme, ButtonLook look, const QWidget *widget, bool checked)
+{
+    const AppColorScheme &scheme = theme.colorScheme;
+    ButtonStyleSpec spec;
+    if (look == ButtonLook::chip) {
+        spec.background = checked ? scheme.secondaryContainer : QColor(Qt::transparent);
+        spec.foreground = checked ? scheme.onSecondaryContainer : scheme.onSurface;
+        spec.border = checked ? scheme.secondaryContainer : scheme.outlineVariant;
+        spec.borderWidth = 1;
+        spec.radius = theme.chipRadius;
+        spec.labelWeight = 500;
+    } else {
+        spec = look == ButtonLook::filled     ? theme.filledButton
+               : look == ButtonLook::outlined ? theme.outlinedButton
+                                              : theme.textButton;
+    }
+    const auto [tone, onTone] = kitButtonTone(widget, scheme);
+    if (!tone.isValid())
+        return spec;
+    if (look == ButtonLook::filled) {
+        spec.background = tone;
+        spec.foreground = onTone;
+    } else if (!(look == ButtonLook::chip && checked)) {
+        spec.foreground = tone;
+        if (spec.border)
+            spec.border = tone;
+    }
+    return spec;
+}
+
+// The keyboard's focus on a control the kit draws: a ring in the focused field's colour, only once the user has
+// moved the focus by keyboard.
+// On a filled control it is drawn inside the edge in the label's ink, as the focused field's colour is the fill's.
+void paintFocusRing(QPainter *painter, const QStyleOption *option, const QWidget *widget, qreal radius,
+                    const QColor &onFill = QColor())
+{
+    if (!(option->state & QStyle::State_HasFocus) || !(option->state & QStyle::State_KeyboardFocusChange))
+        return;
+    const FieldStyleSpec &field = kitTheme(widget).field;
+    const int inset = onFill.isValid() ? 2 : 1;
+    paintRoundedFrame(*painter, QRectF(option->rect).adjusted(inset, inset, -inset, -inset),
+                      std::max<qreal>(0, radius - inset + 1), QColor(Qt::transparent),
+                      onFill.isValid() ? onFill : field.focusedBorder, field.focusedBorderWidth);
 }
 
 int buttonBorder(const ButtonStyleSpec &spec)
@@ -232,25 +298,30 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
                  const QWidget *widget)
 {
     const AppThemeData &theme = kitTheme(widget);
-    const ButtonStyleSpec &spec = buttonSpec(theme, look);
-    const QColor body = theme.textStyle(TextStyle::bodyLarge).colour;
     const bool enabled = button.state & QStyle::State_Enabled;
-    const bool pressed = button.state & (QStyle::State_Sunken | QStyle::State_On);
+    const bool pressed = button.state & QStyle::State_Sunken;
+    const bool checked = button.state & QStyle::State_On;
     const bool hovered = button.state & QStyle::State_MouseOver;
+    const ButtonStyleSpec spec = buttonLookSpec(theme, look, widget, checked);
+    const QColor body = theme.textStyle(TextStyle::bodyLarge).colour;
 
     QColor fill(Qt::transparent);
     std::optional<QColor> border = spec.border;
+    const bool solid = spec.background && spec.background->alpha() > 0;
     if (!enabled) {
-        if (spec.background)
+        if (solid)
             fill = faded(body, 0.12);
         else if (border)
             border = faded(body, 0.12);
-    } else if (spec.background) {
-        fill = pressed ? spec.background->darker(110) : hovered ? spec.background->lighter(110) : *spec.background;
-    } else if (pressed || hovered) {
-        fill = faded(spec.foreground, pressed ? 0.12 : 0.08);
+    } else if (solid) {
+        const bool down = pressed || (checked && look != ButtonLook::chip);
+        fill = down ? spec.background->darker(110) : hovered ? spec.background->lighter(110) : *spec.background;
+    } else if (pressed || checked || hovered) {
+        fill = faded(spec.foreground, pressed || checked ? 0.12 : 0.08);
     }
-    paintRoundedFrame(*painter, QRectF(button.rect), spec.radius, fill, border.value_or(QColor()),
+    // A chip is a pill at most: its radius never past half its height.
+    const qreal radius = std::min<qreal>(spec.radius, button.rect.height() / 2.0);
+    paintRoundedFrame(*painter, QRectF(button.rect), radius, fill, border.value_or(QColor()),
                       border ? spec.borderWidth : 0);
 
     QStyleOptionButton label = button;
@@ -265,6 +336,122 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
             label.icon = inkedSymbol(label.icon, label.iconSize, ink, widget ? widget->devicePixelRatioF() : 1.0);
     }
     style.drawControl(QStyle::CE_PushButtonLabel, &label, painter, widget);
+    paintFocusRing(painter, &button, widget, radius, solid && enabled ? spec.foreground : QColor());
+}
+
+// A tool button's ground: none at rest, a tint of the text colour under the pointer, a stronger one pressed or
+// checked, in a rounded box.
+void paintToolPanel(QPainter *painter, const QStyleOption *option, const QWidget *widget)
+{
+    const bool enabled = option->state & QStyle::State_Enabled;
+    const bool down = option->state & (QStyle::State_Sunken | QStyle::State_On);
+    const bool hovered = option->state & QStyle::State_MouseOver;
+    if (!enabled || !(down || hovered))
+        return;
+    const QColor ink = kitTheme(widget).textStyle(TextStyle::bodyLarge).colour;
+    paintRoundedFrame(*painter, QRectF(option->rect), 8, faded(ink, down ? 0.12 : 0.08), QColor(), 0);
+}
+
+// A check box's box: the scheme's outline around it, filled in the primary colour with a tick in its ink when
+// checked, a bar when partly checked. Fusion's box is the field colour, all but lost on a dark card.
+void paintCheckIndicator(QPainter *painter, const QStyleOption *option, const QWidget *widget)
+{
+    const AppColorScheme &scheme = kitTheme(widget).colorScheme;
+    const bool enabled = option->state & QStyle::State_Enabled;
+    const bool on = option->state & QStyle::State_On;
+    const bool partly = option->state & QStyle::State_NoChange;
+    const QColor disabled = faded(scheme.onSurface, 0.38);
+    // On whole pixels, so its edges are sharp.
+    const int side = std::min(option->rect.width(), option->rect.height()) - 2;
+    const QRectF box(option->rect.x() + (option->rect.width() - side) / 2,
+                     option->rect.y() + (option->rect.height() - side) / 2, side, side);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (on || partly) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(enabled ? scheme.primary : disabled);
+        painter->drawRoundedRect(box, 2.5, 2.5);
+        QPen mark(enabled ? scheme.onPrimary : scheme.surface, std::max(1.6, side / 8.0));
+        mark.setCapStyle(Qt::RoundCap);
+        mark.setJoinStyle(Qt::RoundJoin);
+        painter->setPen(mark);
+        if (partly) {
+            painter->drawLine(QPointF(box.left() + side * 0.25, box.center().y()),
+                              QPointF(box.right() - side * 0.25, box.center().y()));
+        } else {
+            const QPointF tick[] = {{box.left() + side * 0.22, box.top() + side * 0.52},
+                                    {box.left() + side * 0.42, box.top() + side * 0.72},
+                                    {box.left() + side * 0.78, box.top() + side * 0.30}};
+            painter->drawPolyline(tick, 3);
+        }
+    } else {
+        painter->setPen(QPen(enabled ? scheme.onSurfaceVariant : disabled, 2.0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 2, 2);
+    }
+    painter->restore();
+}
+
+// The down chevron of a combo box, in the muted text colour.
+void paintChevron(QPainter *painter, const QRect &area, const QColor &ink)
+{
+    const qreal half = 4.0;
+    const QPointF centre = QRectF(area).center();
+    const QPointF chevron[] = {{centre.x() - half, centre.y() - half / 2.0},
+                               {centre.x(), centre.y() + half / 2.0},
+                               {centre.x() + half, centre.y() - half / 2.0}};
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPen pen(ink, 1.8);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter->setPen(pen);
+    painter->drawPolyline(chevron, 3);
+    painter->restore();
+}
+
+bool isKitCombo(const QWidget *widget)
+{
+    return qobject_cast<const QComboBox *>(widget) && !ownLook(widget, QPalette::Button);
+}
+
+// Room for the chevron at a combo box's right edge.
+constexpr int kComboArrowWidth = 28;
+constexpr int kComboPadding = 12;
+
+enum class PillLookKind {
+    none,
+    tinted,
+    solid,
+    container
+};
+
+PillLookKind pillLook(const QWidget *widget)
+{
+    if (!qobject_cast<const QLabel *>(widget) || widget->property("kitRole").toString() != u"pill")
+        return PillLookKind::none;
+    const QString look = widget->property("pillLook").toString();
+    if (look == u"solid")
+        return PillLookKind::solid;
+    if (look == u"container")
+        return PillLookKind::container;
+    return PillLookKind::tinted;
+}
+
+// A pill's ground: the tone itself (solid), a tenth of it (tinted) or the scheme's secondary container, rounded
+// by its size.
+void paintPill(QPainter *painter, const QRect &rect, PillLookKind look, const QWidget *widget)
+{
+    const AppColorScheme &scheme = kitTheme(widget).colorScheme;
+    QColor tone = widget->property("tone").value<QColor>();
+    if (!tone.isValid())
+        tone = scheme.primary;
+    const QColor fill = look == PillLookKind::solid       ? tone
+                        : look == PillLookKind::container ? scheme.secondaryContainer
+                                                          : withOpacity(tone, 0.1);
+    const qreal radius =
+        widget->property("pillRadius").isValid() ? widget->property("pillRadius").toReal() : rect.height() / 2.0;
+    paintRoundedFrame(*painter, QRectF(rect), std::min<qreal>(radius, rect.height() / 2.0), fill, QColor(), 0);
 }
 
 // A dialog's window colour is the card colour, for its children as well: what paints the window colour or reads
@@ -297,7 +484,7 @@ void KitStyle::polish(QWidget *widget)
     if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
         widget->setAttribute(Qt::WA_Hover);
         QFont font = widget->font();
-        font.setWeight(static_cast<QFont::Weight>(buttonSpec(theme, look).labelWeight));
+        font.setWeight(static_cast<QFont::Weight>(buttonLookSpec(theme, look, widget, false).labelWeight));
         widget->setFont(font);
     } else if (isKitTextArea(widget)) {
         widget->installEventFilter(this);
@@ -359,6 +546,19 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         paintRadioIndicator(painter, option, widget);
         return;
     }
+    if (element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck) {
+        paintCheckIndicator(painter, option, widget);
+        return;
+    }
+    if (element == PE_PanelButtonTool && qobject_cast<const QToolButton *>(widget)
+        && !ownLook(widget, QPalette::Button)) {
+        paintToolPanel(painter, option, widget);
+        return;
+    }
+    if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton *>(widget)) {
+        paintFocusRing(painter, option, widget, 6);
+        return;
+    }
     if (element == PE_PanelLineEdit && isKitLineEdit(widget)) {
         paintField(painter, option->rect, option, widget);
         return;
@@ -380,6 +580,24 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption *option, Q
             paintButton(*this, look, *button, painter, widget);
             return;
         }
+        if (button) {
+            if (const auto plain = plainButtonLook(widget, *button)) {
+                paintButton(*this, *plain, *button, painter, widget);
+                return;
+            }
+        }
+    }
+    if (element == CE_ShapedFrame && qobject_cast<const QFrame *>(widget)
+        && widget->property("kitRole").toString() == u"rule" && widget->styleSheet().isEmpty()) {
+        painter->fillRect(widget->rect(), kitTheme(widget).colorScheme.outlineVariant);
+        return;
+    }
+    if (element == CE_ShapedFrame) {
+        if (const PillLookKind look = pillLook(widget); look != PillLookKind::none) {
+            // The whole label: its frame rectangle stops at its contents margins.
+            paintPill(painter, widget->rect(), look, widget);
+            return;
+        }
     }
     if (element == CE_ShapedFrame && isKitTextArea(widget)) {
         paintField(painter, option->rect, option, widget);
@@ -398,15 +616,60 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption *option, Q
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+void KitStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                  const QWidget *widget) const
+{
+    if (control == CC_ComboBox && isKitCombo(widget)) {
+        const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+        if (combo && combo->frame) {
+            paintField(painter, option->rect, option, widget);
+            const AppThemeData &theme = kitTheme(widget);
+            const QColor ink = option->state & State_Enabled
+                                   ? theme.textStyle(TextStyle::bodySmall).colour
+                                   : faded(theme.textStyle(TextStyle::bodyLarge).colour, 0.38);
+            paintChevron(painter, subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget), ink);
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+QRect KitStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                               const QWidget *widget) const
+{
+    if (control == CC_ComboBox && isKitCombo(widget)) {
+        const int border = qRound(kitTheme(widget).field.borderWidth);
+        const QRect inside = option->rect.adjusted(border, border, -border, -border);
+        switch (part) {
+        case SC_ComboBoxArrow:
+            return visualRect(
+                option->direction, option->rect,
+                QRect(inside.right() - kComboArrowWidth + 1, inside.top(), kComboArrowWidth, inside.height()));
+        case SC_ComboBoxEditField:
+            return visualRect(option->direction, option->rect,
+                              inside.adjusted(kComboPadding - border, 0, -kComboArrowWidth, 0));
+        case SC_ComboBoxFrame: return option->rect;
+        default: break;
+        }
+    }
+    return QProxyStyle::subControlRect(control, option, part, widget);
+}
+
 QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
                                  const QWidget *widget) const
 {
     if (type == CT_PushButton) {
         if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
-            const int border = buttonBorder(buttonSpec(kitTheme(widget), look));
+            const int border = buttonBorder(buttonLookSpec(kitTheme(widget), look, widget, false));
             const QSize padding = buttonPadding(look);
             return contentsSize + QSize(2 * (padding.width() + border), 2 * (padding.height() + border));
         }
+    }
+    if (type == CT_ComboBox && isKitCombo(widget)) {
+        // Never smaller than Fusion's, so no layout made for it moves.
+        const int border = qRound(kitTheme(widget).field.borderWidth);
+        const QSize own = contentsSize + QSize(kComboPadding + kComboArrowWidth + 2 * border, 12 + 2 * border);
+        return own.expandedTo(QProxyStyle::sizeFromContents(type, option, contentsSize, widget));
     }
     if (type == CT_LineEdit && isKitLineEdit(widget)) {
         const QSize inset = fieldInset(kitTheme(widget));
@@ -419,7 +682,7 @@ QRect KitStyle::subElementRect(SubElement element, const QStyleOption *option, c
 {
     if (element == SE_PushButtonContents) {
         if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
-            const int border = buttonBorder(buttonSpec(kitTheme(widget), look));
+            const int border = buttonBorder(buttonLookSpec(kitTheme(widget), look, widget, false));
             const QSize padding = buttonPadding(look) + QSize(border, border);
             return option->rect.adjusted(padding.width(), padding.height(), -padding.width(), -padding.height());
         }

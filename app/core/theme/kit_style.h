@@ -11,9 +11,13 @@ struct AppThemeData;
 // none is polished again, and a widget made after the switch costs no style sheet matching.
 //
 // Widgets choose a look by dynamic properties: "variant" ("filled", "outlined", "text" on a QPushButton;
-// "divider" on a QFrame), "class" "page" (the page background), "textStyle" "bodySmall" on a QLabel and
-// "error" on a field in error. Every framed QLineEdit, QTextEdit and QPlainTextEdit is drawn as a kit field; a
-// frameless QLineEdit paints its text alone, on the box around it that draws the field.
+// "divider" on a QFrame), "kitRole" ("chip" on a QPushButton, "pill" on a QLabel, see kit_controls.h), "tone"
+// (a colour of the page's own in place of the primary), "class" "page" (the page background), "textStyle"
+// "bodySmall" on a QLabel and "error" on a field in error. Every framed QLineEdit, QTextEdit, QPlainTextEdit and
+// QComboBox is drawn as a kit field; a frameless QLineEdit paints its text alone, on the box around it that draws
+// the field. A push button that chose no look is the kit's outlined button (filled when it is the default, text
+// when flat), a tool button a tinted box under the pointer, a check box the scheme's box; a widget with a sheet
+// or a button colour of its own is left to them.
 class KitStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -30,6 +34,10 @@ public:
                        const QWidget *widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contentsSize,
                            const QWidget *widget = nullptr) const override;
     QRect subElementRect(SubElement element, const QStyleOption *option,

@@ -4,6 +4,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
@@ -326,10 +327,13 @@ QCoro::Task<std::optional<QStringList>> DesktopImageFilePicker::pickImageFiles(b
 {
     const QString filter = u"Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp)"_qs;
     QStringList files;
-    if (allowMultiple)
-        files = QFileDialog::getOpenFileNames(context, QString(), QString(), filter);
-    else if (const QString one = QFileDialog::getOpenFileName(context, QString(), QString(), filter); !one.isEmpty())
-        files.append(one);
+    // Guarded, as the static pickers guard theirs: the context may close while the picker is open.
+    QPointer<QFileDialog> dialog = new QFileDialog(context, QString(), QString(), filter);
+    dialog->setFileMode(allowMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    fitFileDialog(dialog);
+    if (dialog->exec() == QDialog::Accepted && dialog)
+        files = dialog->selectedFiles();
+    delete dialog.data();
     if (files.isEmpty())
         co_return std::nullopt;
     co_return files;

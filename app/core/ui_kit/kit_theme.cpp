@@ -74,6 +74,23 @@ QColor readableInk(const QColor &background, const QColor &preferred)
     return contrastRatio(white, background) >= contrastRatio(ink, background) ? white : ink;
 }
 
+std::pair<QColor, QColor> kitButtonTone(const QWidget *button, const AppColorScheme &scheme)
+{
+    if (!button)
+        return {};
+    const QColor own = button->property("tone").value<QColor>();
+    if (own.isValid())
+        return {own, QColor(Qt::white)};
+    const QVariant role = button->property("toneRole");
+    if (!role.isValid())
+        return {};
+    switch (role.toInt()) {
+    case 1: return {scheme.error, scheme.onError};
+    case 2: return {scheme.tertiary, scheme.onTertiary};
+    default: return {scheme.primary, scheme.onPrimary};
+    }
+}
+
 QString cssColor(const QColor &colour)
 {
     return u"rgba(%1, %2, %3, %4)"_qs.arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <utility>
+
 class QWidget;
 class QPainter;
 class QRectF;
@@ -33,6 +35,10 @@ qreal contrastRatio(const QColor &a, const QColor &b);
 // whichever reads better.
 QColor readableInk(const QColor &background, const QColor &preferred);
 inline constexpr qreal kMinimumTextContrast = 4.5;
+
+// A kit button's tone (setButtonTone): its colour and the ink on it, from the scheme where the tone is one of its
+// roles; both invalid for a button without one.
+std::pair<QColor, QColor> kitButtonTone(const QWidget *button, const AppColorScheme &scheme);
 
 // "rgba(r, g, b, a)" for style sheets.
 QString cssColor(const QColor &colour);

@@ -91,25 +91,27 @@ constexpr const char *kKitSheetProperty = "porluKitSheet";
 // The kit button's sheet and icon in the colours of `scheme`.
 void styleKitButton(QPushButton *button, const AppColorScheme &scheme, const QString &icon, int kind)
 {
-    // A label colour of its own (setButtonInk) in place of the look's.
+    // A label colour of its own (setButtonInk) in place of the look's; a tone (setButtonTone) in place of the
+    // primary colour.
     const QColor ink = button->property("ink").value<QColor>();
+    const auto [tone, onTone] = kitButtonTone(button, scheme);
     QColor fg;
     QString css;
     if (kind == 0) {
-        fg = ink.isValid() ? ink : scheme.onPrimary;
+        fg = ink.isValid() ? ink : tone.isValid() ? onTone : scheme.onPrimary;
         css = u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
               " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
-                  cssColor(scheme.primary), cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.12)),
-                  cssColor(withOpacity(scheme.onSurface, 0.38)));
+                  cssColor(tone.isValid() ? tone : scheme.primary), cssColor(fg),
+                  cssColor(withOpacity(scheme.onSurface, 0.12)), cssColor(withOpacity(scheme.onSurface, 0.38)));
     } else if (kind == 1) {
-        fg = ink.isValid() ? ink : scheme.primary;
+        fg = ink.isValid() ? ink : tone.isValid() ? tone : scheme.primary;
         // Greyed when disabled, as a filled button is: in the primary colour it looked ready to press.
         css = u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
               " padding: 10px 20px; font-weight: 600; } QPushButton:disabled { color: %3; border-color: %4; }"_qs.arg(
-                  cssColor(fg), cssColor(scheme.outline), cssColor(withOpacity(scheme.onSurface, 0.38)),
-                  cssColor(withOpacity(scheme.onSurface, 0.12)));
+                  cssColor(fg), cssColor(tone.isValid() ? tone : scheme.outline),
+                  cssColor(withOpacity(scheme.onSurface, 0.38)), cssColor(withOpacity(scheme.onSurface, 0.12)));
     } else {
-        fg = ink.isValid() ? ink : scheme.primary;
+        fg = ink.isValid() ? ink : tone.isValid() ? tone : scheme.primary;
         css = u"QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
               " padding: 8px 12px; font-weight: 600; } QPushButton:disabled { color: %2; }"_qs.arg(
                   cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.38)));
@@ -226,6 +228,26 @@ void setButtonInk(QPushButton *button, const QColor &ink)
     const QVariant kind = button->property("kitButtonKind");
     if (kind.isValid())
         styleKitButton(button, kitScheme(button), button->property("iconName").toString(), kind.toInt());
+}
+
+void setButtonTone(QPushButton *button, ButtonTone tone)
+{
+    button->setProperty("tone", QVariant());
+    button->setProperty("toneRole", static_cast<int>(tone));
+    const QVariant kind = button->property("kitButtonKind");
+    if (kind.isValid())
+        styleKitButton(button, kitScheme(button), button->property("iconName").toString(), kind.toInt());
+    button->update();
+}
+
+void setButtonTone(QPushButton *button, QColor tone)
+{
+    button->setProperty("toneRole", QVariant());
+    button->setProperty("tone", tone);
+    const QVariant kind = button->property("kitButtonKind");
+    if (kind.isValid())
+        styleKitButton(button, kitScheme(button), button->property("iconName").toString(), kind.toInt());
+    button->update();
 }
 
 IconDisc::IconDisc(const QString &icon, int discSize, int iconSize, QColor discColour, QColor iconColour,

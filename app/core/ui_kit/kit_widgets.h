@@ -58,6 +58,18 @@ QPushButton *makeTextButton(const QString &label, QWidget *context, const QStrin
 // A kit button's label and symbol in a colour of its own (a red "delete"), kept through a theme switch; the
 // button keeps the kit's look. A sheet of the caller's own in its place would drop that look.
 void setButtonInk(QPushButton *button, const QColor &ink);
+// What a kit button's colour says: the theme's primary action, a destructive one (the scheme's error colour), a
+// secondary accent (its tertiary colour). The filled button takes the tone as its ground and the tone's ink as its
+// label, the outlined button as its label and border, the text button as its label; size, look and the switch to
+// a new theme stay the kit's.
+enum class ButtonTone {
+    primary,
+    error,
+    tertiary
+};
+void setButtonTone(QPushButton *button, ButtonTone tone);
+// The same with a colour of the page's own (a status colour), under a white label on a filled button.
+void setButtonTone(QPushButton *button, QColor tone);
 
 // Sizes a dialog whose body scrolls to what it shows, within the window it opens over: wide enough for the longest
 // unbroken word of its wrapping labels (a hash, an address) unless its width is fixed, and as tall as its body

@@ -48,6 +48,16 @@ void setTextColour(QWidget *widget, QColor colour)
     widget->setPalette(palette);
 }
 
+void setFontLook(QWidget *widget, int pixelSize, int weight)
+{
+    QFont font = widget->font();
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    if (weight > 0)
+        font.setWeight(static_cast<QFont::Weight>(weight));
+    widget->setFont(font);
+}
+
 void applyTextStyle(QWidget *widget, const TextStyleSpec &look)
 {
     widget->setFont(look.font(widget->font()));

@@ -24,6 +24,9 @@ void applyTextStyle(QWidget *widget, const TextStyleSpec &style);
 // The colour of a widget's text, through its palette: a style sheet of its own would cost a style object and a
 // polish for each label.
 void setTextColour(QWidget *widget, QColor colour);
+// A font of a fixed pixel size and weight (0 keeps the widget's own) for a text no text style names: what a sheet of
+// "font-size" and "font-weight" gave, without the sheet.
+void setFontLook(QWidget *widget, int pixelSize, int weight = 0);
 QLabel *makePlainLabel(const QString &text, const TextStyleSpec &style, QWidget *parent = nullptr);
 // One of the theme's text styles, optionally with another weight and colour.
 TextStyleSpec themeTextStyle(const QWidget *context, TextStyle style, std::optional<int> weight = std::nullopt,

@@ -231,7 +231,7 @@ void UpdateAvailableBanner::rebuild()
     row->addLayout(column, 1);
     auto *later = makeTextButton(u"Later"_qs, parentWidget());
     later->setObjectName(u"updateLater"_qs);
-    later->setStyleSheet(later->styleSheet().replace(cssColor(scheme.primary), cssColor(on)));
+    setButtonInk(later, on);
     auto *ok = makeFilledButton(u"OK"_qs, parentWidget());
     ok->setObjectName(u"updateOk"_qs);
     ok->setMinimumHeight(32);

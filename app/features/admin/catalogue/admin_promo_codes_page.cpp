@@ -316,7 +316,7 @@ QWidget *AdminPromoCodesPage::buildTile(const api::PromoCode &code)
     QPushButton *remove = makeTextButton(u"Delete"_qs, this);
     remove->setIcon(kitIcon(u"delete"_qs, danger, 16));
     remove->setIconSize(QSize(16, 16));
-    remove->setStyleSheet(remove->styleSheet() + u" QPushButton { color: %1; }"_qs.arg(cssColor(danger)));
+    setButtonTone(remove, ButtonTone::error);
     remove->setProperty("iconName", u"delete"_qs);
     remove->setObjectName(u"promoDelete_"_qs + code.code);
     remove->setAccessibleName(u"Delete promo code "_qs + code.code);

@@ -487,7 +487,7 @@ QCoro::Task<> AdminReportsPage::runDismiss(ProductReport report)
     QPushButton *confirm = core::makeFilledButton(l.adminReportsDismiss(), dialog);
     confirm->setObjectName(u"adminReportDismissConfirmButton"_qs);
     confirm->setAccessibleName(l.adminReportsDismiss());
-    confirm->setStyleSheet(u"QPushButton { background: #757575; color: white; }"_qs);
+    core::setButtonTone(confirm, QColor(0xFF757575));
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

@@ -98,8 +98,8 @@ QLabel *pickupStatusLabel(bool active, QWidget *parent)
 {
     QLabel *label = pickupPlainLabel(PickupStoreManagementPage::statusLabel(active), parent);
     label->setObjectName(u"pickupStoreStatus"_qs);
-    label->setStyleSheet(
-        u"QLabel { color: %1; font-weight: 700; }"_qs.arg(QColor(active ? kPickupGreen : kPickupRed).name()));
+    core::setTextColour(label, QColor(active ? kPickupGreen : kPickupRed));
+    core::setFontLook(label, 0, 700);
     return label;
 }
 

@@ -5,6 +5,7 @@
 #include "features/admin/community/tg_group_monitor_state.h"
 
 #include "core/ui_kit/flow_layout.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -35,11 +36,11 @@ using core::kitScheme;
 
 namespace {
 
-QFrame *detailDivider(QWidget *context)
+QFrame *detailDivider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1;"_qs.arg(core::cssColor(kitScheme(context).outlineVariant)));
+    core::setOutlineRule(line);
     return line;
 }
 
@@ -297,7 +298,7 @@ void TGGroupMonitorPage::buildDetailView()
         m_tabs->addTab(tab);
     headerColumn->addWidget(m_tabs);
     column->addWidget(header);
-    column->addWidget(detailDivider(this));
+    column->addWidget(detailDivider());
 
     m_tabPages = new QStackedWidget;
     auto *activity = new QScrollArea;
@@ -416,7 +417,7 @@ void TGGroupMonitorPage::refreshActiveUsers()
     });
     m_usersHost->addWidget(
         makeTabToolbar({makeMonitorLabel(l.records(), 13, QFont::Normal, QColor(), false), limit, refresh, sort}));
-    m_usersHost->addWidget(detailDivider(this));
+    m_usersHost->addWidget(detailDivider());
     m_shownUsers = sortedActiveUsers();
     if (QWidget *state =
             makeMonitorStateView(false, std::nullopt, m_shownUsers.isEmpty(), l.noActiveUserData(), u"groupUsers"_qs)) {
@@ -507,7 +508,7 @@ QWidget *TGGroupMonitorPage::buildMessagesTab()
     toolbarColumn->setSpacing(0);
     toolbarColumn->addWidget(makeTabToolbar({makeMonitorLabel(l.records(), 13, QFont::Normal, QColor(), false),
                                              m_messageLimitField, m_messageTypeField, m_messageSearch, refresh}));
-    toolbarColumn->addWidget(detailDivider(this));
+    toolbarColumn->addWidget(detailDivider());
     m_messagesToolbar = toolbarBox;
     column->addWidget(m_messagesToolbar);
     m_messageList = new core::LazyListView;
@@ -603,7 +604,7 @@ QWidget *TGGroupMonitorPage::buildMessageRow(int index)
     line->addWidget(copy);
     connect(tap, &QPushButton::clicked, this, [this, message] { showMessageDetailDialog(message); });
     outer->addWidget(tap);
-    outer->addWidget(detailDivider(this));
+    outer->addWidget(detailDivider());
     tap->setMinimumHeight(line->sizeHint().height());
     return row;
 }
@@ -754,7 +755,7 @@ QWidget *TGGroupMonitorPage::buildAiConfigCard()
     m_activeSection->setObjectName(u"aiActiveSection"_qs);
     auto *activeColumn = new QVBoxLayout(m_activeSection);
     activeColumn->setContentsMargins(0, 4, 0, 0);
-    activeColumn->addWidget(detailDivider(this));
+    activeColumn->addWidget(detailDivider());
     activeColumn->addWidget(detailHeading(u"主動模式設定"_qs, 14, QFont::DemiBold));
     auto *fields = new QHBoxLayout;
     fields->setSpacing(8);
@@ -793,7 +794,7 @@ QWidget *TGGroupMonitorPage::buildAiConfigCard()
     activeColumn->addLayout(fields);
     column->addWidget(m_activeSection);
 
-    column->addWidget(detailDivider(this));
+    column->addWidget(detailDivider());
     column->addWidget(detailHeading(u"AI 個性"_qs));
     m_personalityGroup = new QButtonGroup(this);
     column->addWidget(segmentRow(m_personalityGroup, personalityCodes(),

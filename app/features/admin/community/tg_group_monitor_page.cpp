@@ -7,6 +7,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_clock.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -59,11 +60,11 @@ private:
     std::function<void()> m_onTap;
 };
 
-QFrame *monitorDivider(QWidget *context)
+QFrame *monitorDivider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1;"_qs.arg(core::cssColor(kitScheme(context).outlineVariant)));
+    core::setOutlineRule(line);
     return line;
 }
 
@@ -311,7 +312,7 @@ void TGGroupMonitorPage::buildListView()
     m_groupCount->setObjectName(u"groupMonitorListCount"_qs);
     header->addWidget(m_groupCount);
     panelColumn->addLayout(header);
-    panelColumn->addWidget(monitorDivider(this));
+    panelColumn->addWidget(monitorDivider());
     m_groupRowsHost = monitorHost(panelColumn);
     QWidget *panelCard = makeSectionCard(panel, this);
     panelCard->setObjectName(u"groupMonitorListPanel"_qs);
@@ -475,7 +476,7 @@ void TGGroupMonitorPage::refreshGroupRows()
     }
     for (int i = 0; i < filteredGroups.size(); ++i) {
         if (i > 0)
-            m_groupRowsHost->addWidget(monitorDivider(this));
+            m_groupRowsHost->addWidget(monitorDivider());
         m_groupRowsHost->addWidget(buildGroupRow(filteredGroups.at(i)));
     }
 }

@@ -22,6 +22,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -99,12 +100,10 @@ QLabel *stakeTextLabel(const QString &text, QColor color, bool bold, QWidget *pa
 {
     auto *label = core::makeTextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QStringList style;
     if (color.isValid())
-        style.append(u"color: %1;"_qs.arg(core::cssColor(color)));
+        core::setTextColour(label, color);
     if (bold)
-        style.append(u"font-weight: bold;"_qs);
-    label->setStyleSheet(style.join(u' '));
+        core::setFontLook(label, 0, 700);
     return label;
 }
 

@@ -110,14 +110,8 @@ AdminDialogFrame::AdminDialogFrame(QWidget *context, const QString &objectName, 
     m_confirm = makeFilledButton(adminDialogText(confirmText, l.confirm()), this);
     m_confirm->setObjectName(objectName + u"Confirm"_qs);
     m_confirm->setAutoDefault(false);
-    if (destructive) {
-        const AppColorScheme &scheme = kitScheme(this);
-        m_confirm->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-                                 " padding: 10px 20px; font-weight: 600; } QPushButton:disabled { background: %3;"
-                                 " color: %4; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError),
-                                                        cssColor(withOpacity(scheme.onSurface, 0.12)),
-                                                        cssColor(withOpacity(scheme.onSurface, 0.38))));
-    }
+    if (destructive)
+        setButtonTone(m_confirm, ButtonTone::error);
     actions->addWidget(m_cancel);
     actions->addWidget(m_confirm);
     outer->addLayout(actions);

@@ -6,6 +6,7 @@
 #include "core/async/completer.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -476,7 +477,7 @@ void FormDialog::build(const QString &titleText)
             divider->setObjectName(u"formGroupDivider"_qs);
             divider->setFrameShape(QFrame::HLine);
             divider->setFixedHeight(1);
-            divider->setStyleSheet(u"background: %1; border: none;"_qs.arg(cssColor(scheme.outlineVariant)));
+            core::setOutlineRule(divider);
             column->addWidget(divider);
             column->addSpacing(16);
         }

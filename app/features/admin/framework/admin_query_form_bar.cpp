@@ -3,6 +3,7 @@
 #include "features/admin/framework/admin_query_fields.h"
 
 #include "core/ui_kit/flow_layout.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 
@@ -188,7 +189,7 @@ void QueryFormBar::arrange(Layout layout)
             m_divider->setObjectName(u"queryFormBarDivider"_qs);
             m_divider->setFrameShape(QFrame::VLine);
             m_divider->setFixedSize(1, 28);
-            m_divider->setStyleSheet(u"background: %1; border: none;"_qs.arg(cssColor(scheme.outlineVariant)));
+            core::setOutlineRule(m_divider);
             row->addWidget(m_divider);
             for (const QPointer<QWidget> &action : std::as_const(m_actions)) {
                 if (action)

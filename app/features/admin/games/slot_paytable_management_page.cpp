@@ -4,6 +4,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 
 #include "app_localizations.h"
@@ -103,7 +104,7 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     column->setSpacing(16);
 
     auto *title = core::makeTextLabel(u"Slot 賠率設定"_qs, body);
-    title->setStyleSheet(u"font-size: 20px; font-weight: bold;"_qs);
+    core::setFontLook(title, 20, 700);
     column->addWidget(title);
 
     auto *searchCard = new QFrame(body);
@@ -140,7 +141,8 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     rtpRow->addWidget(m_rtpIcon);
     auto *rtpText = new QVBoxLayout;
     auto *rtpLabel = core::makeTextLabel(u"即時理論 RTP"_qs, m_rtpCard);
-    rtpLabel->setStyleSheet(u"font-size: 12px; color: grey;"_qs);
+    core::setFontLook(rtpLabel, 12);
+    core::setTextColour(rtpLabel, QColor(0xFF808080));
     rtpLabel->setToolTip(core::plainToolTip(
         u"RTP% = Σ( 觸發機率 × 倍率 ) × 100\n觸發機率由後端滾輪結構決定（固定值），\n倍率為你在上方表單中填入的數值。\n此數值會隨你修改倍率即時更新。"_qs));
     rtpText->addWidget(rtpLabel);
@@ -159,10 +161,10 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     auto *settings = new QFrame(body);
     auto *settingsColumn = new QVBoxLayout(settings);
     auto *heading = core::makeTextLabel(u"賠率倍率設定"_qs, settings);
-    heading->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
+    core::setFontLook(heading, 16, 700);
     settingsColumn->addWidget(heading);
     auto *hint = core::makeTextLabel(u"所有欄位必填，最小值為 1"_qs, settings);
-    hint->setStyleSheet(u"font-size: 12px;"_qs);
+    core::setFontLook(hint, 12);
     settingsColumn->addWidget(hint);
     const QList<std::pair<QString, QString>> labels = {
         {l.txt1eff897362(),
@@ -191,7 +193,7 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
         cellColumn->setSpacing(4);
         auto *label = core::makeTextLabel(labels[i].first, cell);
         label->setToolTip(core::plainToolTip(labels[i].second));
-        label->setStyleSheet(u"font-size: 12px;"_qs);
+        core::setFontLook(label, 12);
         cellColumn->addWidget(label);
         auto *edit = new QLineEdit(cell);
         cellColumn->addWidget(edit);
@@ -225,7 +227,7 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     m_oddsCard->setObjectName(u"slotPaytableOdds"_qs);
     auto *oddsColumn = new QVBoxLayout(m_oddsCard);
     auto *oddsHeading = core::makeTextLabel(u"各組合機率明細"_qs, m_oddsCard);
-    oddsHeading->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
+    core::setFontLook(oddsHeading, 16, 700);
     oddsHeading->setToolTip(core::plainToolTip(
         u"機率 = hits ÷ totalCombinations（後端滾輪固定值，不隨倍率改變）\nRTP 貢獻 = 機率 × 當前倍率 × 100"_qs));
     oddsColumn->addWidget(oddsHeading);
@@ -419,9 +421,11 @@ void SlotPaytableManagementPage::buildRtpPreviewCard()
         u"#slotPaytableRtpCard { border: 1.5px solid %1; border-radius: 8px; }"_qs.arg(border.name(QColor::HexArgb)));
     m_rtpIcon->setPixmap(kitIcon(u"calculate"_qs, colour, 28).pixmap(28, 28));
     m_rtpValue->setText(QString::number(rtp, 'f', 2) + u'%');
-    m_rtpValue->setStyleSheet(u"font-size: 28px; font-weight: bold; color: %1;"_qs.arg(colour.name()));
+    core::setFontLook(m_rtpValue, 28, 700);
+    core::setTextColour(m_rtpValue, colour);
     m_rtpMessage->setText(message);
-    m_rtpMessage->setStyleSheet(u"font-size: 13px; color: %1;"_qs.arg(colour.name()));
+    core::setFontLook(m_rtpMessage, 13);
+    core::setTextColour(m_rtpMessage, colour);
 }
 
 void SlotPaytableManagementPage::buildOddsDetailCard()

@@ -5,6 +5,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "features/admin/framework/admin_dialogs.h"
@@ -90,12 +91,12 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
     const int inset = parent && parent->window()->width() < 650 ? 16 : 40;
     column->setContentsMargins(inset, 20, inset, 16);
     auto *title = core::makeTextLabel(windowTitle(), this);
-    title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_qs);
+    core::setFontLook(title, 18, 700);
     column->addWidget(title);
 
     const auto field = [this, column](const QString &label, const QString &name) {
         auto *caption = core::makeTextLabel(label, this);
-        caption->setStyleSheet(u"font-size: 12px;"_qs);
+        core::setFontLook(caption, 12);
         column->addWidget(caption);
         auto *edit = new QLineEdit(this);
         edit->setObjectName(name);
@@ -143,7 +144,7 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
     column->addLayout(times);
     const auto timeField = [this, column](const QString &label, const QString &name) {
         auto *caption = core::makeTextLabel(label, this);
-        caption->setStyleSheet(u"font-size: 12px;"_qs);
+        core::setFontLook(caption, 12);
         column->addWidget(caption);
         auto *edit = new QDateTimeEdit(this);
         edit->setObjectName(name);
@@ -176,7 +177,7 @@ TGActivityFormDialog::TGActivityFormDialog(std::optional<ActivityDTO> activity, 
         const auto dropDown = [this, column](const QString &label, const QString &name,
                                              const QList<std::pair<QString, QString>> &choices) {
             auto *caption = core::makeTextLabel(label, this);
-            caption->setStyleSheet(u"font-size: 12px;"_qs);
+            core::setFontLook(caption, 12);
             column->addWidget(caption);
             auto *list = new QComboBox(this);
             list->setObjectName(name);
@@ -245,7 +246,8 @@ QLabel *TGActivityFormDialog::errorLabel(const QString &name)
 {
     auto *label = core::makeTextLabel(this);
     label->setObjectName(name);
-    label->setStyleSheet(u"color: #f44336; font-size: 12px;"_qs);
+    core::setFontLook(label, 12);
+    core::setTextColour(label, QColor(0xFFF44336));
     label->hide();
     return label;
 }

@@ -222,7 +222,7 @@ QWidget *TGActivityManagementPage::buildCard(const ActivityDTO &row, QWidget *pa
     auto *top = new QHBoxLayout;
     auto *name = core::makeTextLabel(row.name.value_or(u"-"_qs), card);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
+    core::setFontLook(name, 16, 700);
     top->addWidget(name, 1);
     top->addWidget(new ActivityStatusChip(row.status, card));
     column->addLayout(top);
@@ -472,12 +472,12 @@ QCoro::Task<> TGActivityManagementPage::runStatistics(ActivityDTO row)
     const int inset = window()->width() < 650 ? 16 : 40;
     column->setContentsMargins(inset, 20, inset, 16);
     auto *title = core::makeTextLabel(dialog->windowTitle(), dialog);
-    title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_qs);
+    core::setFontLook(title, 18, 700);
     column->addWidget(title);
     const auto addRow = [dialog, column](const QString &label, const QString &value, const QString &name) {
         auto *line = new QHBoxLayout;
         auto *caption = core::makeTextLabel(label, dialog);
-        caption->setStyleSheet(u"font-weight: bold;"_qs);
+        core::setFontLook(caption, 0, 700);
         line->addWidget(caption);
         line->addStretch(1);
         auto *text = core::makeTextLabel(value, dialog);

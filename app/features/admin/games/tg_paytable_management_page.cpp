@@ -154,7 +154,7 @@ QWidget *TGPaytableManagementPage::buildCard(const PaytableDTO &row, QWidget *pa
     card->setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(card);
     auto *title = core::makeTextLabel(paytableGameLabel(row) + u" - "_qs + paytableHandicapLabel(row), card);
-    title->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
+    core::setFontLook(title, 16, 700);
     column->addWidget(title);
     const QList<std::pair<QString, QString>> lines = {
         {u"骰子值"_qs, row.diceValue ? QString::number(*row.diceValue) : u"-"_qs},

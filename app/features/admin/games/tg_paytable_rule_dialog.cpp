@@ -4,6 +4,7 @@
 #include "core/async/completer.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/error_display_helper.h"
 #include "features/admin/framework/admin_dialogs.h"
@@ -30,7 +31,8 @@ QLabel *paytableError(const QString &name, QWidget *parent)
 {
     auto *label = core::makeTextLabel(parent);
     label->setObjectName(name);
-    label->setStyleSheet(u"color: #f44336; font-size: 12px;"_qs);
+    core::setFontLook(label, 12);
+    core::setTextColour(label, QColor(0xFFF44336));
     label->hide();
     return label;
 }
@@ -48,14 +50,14 @@ TGPaytableRuleDialog::TGPaytableRuleDialog(const PaytableDTO &rule, QWidget *par
     setMinimumWidth(380);
     auto *column = new QVBoxLayout(this);
     auto *title = core::makeTextLabel(windowTitle(), this);
-    title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_qs);
+    core::setFontLook(title, 18, 700);
     column->addWidget(title);
     for (const QString &line : {u"遊戲: "_qs + paytableGameLabel(rule), u"盤口: "_qs + paytableHandicapLabel(rule),
                                 u"骰子值: "_qs + (rule.diceValue ? QString::number(*rule.diceValue) : u"-"_qs)})
         column->addWidget(core::makeTextLabel(line, this));
     const auto field = [this, column](const QString &label, const QString &name, const QString &text) {
         auto *caption = core::makeTextLabel(label, this);
-        caption->setStyleSheet(u"font-size: 12px;"_qs);
+        core::setFontLook(caption, 12);
         column->addWidget(caption);
         auto *edit = new QLineEdit(text, this);
         edit->setObjectName(name);

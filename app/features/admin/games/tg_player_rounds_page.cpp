@@ -207,7 +207,8 @@ QList<AdminCell> TGPlayerRoundsPage::buildDataRowCells(const GameRoundDTO &row)
             AdminCell::widget([profit](QWidget *parent) -> QWidget * {
                 auto *label = core::makeTextLabel(roundsMoney(profit), parent);
                 label->setObjectName(u"tgRoundProfit"_qs);
-                label->setStyleSheet(u"font-weight: bold; color: %1;"_qs.arg(roundsProfitColour(profit).name()));
+                core::setFontLook(label, 0, 700);
+                core::setTextColour(label, roundsProfitColour(profit));
                 return label;
             }),
             AdminCell::plain(formatDate(row.createdAt)),
@@ -222,7 +223,7 @@ QWidget *TGPlayerRoundsPage::buildCard(const GameRoundDTO &row, QWidget *parent)
     auto *column = new QVBoxLayout(card);
     auto *top = new QHBoxLayout;
     auto *title = core::makeTextLabel(u"局號: "_qs + roundsOptional(row.id), card);
-    title->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
+    core::setFontLook(title, 16, 700);
     top->addWidget(title, 1);
     auto *chip = core::makeTextLabel(tgRoundStatusText(row.status), card);
     chip->setTextFormat(Qt::PlainText);
@@ -245,8 +246,10 @@ QWidget *TGPlayerRoundsPage::buildCard(const GameRoundDTO &row, QWidget *parent)
         line->addWidget(caption);
         auto *text = core::makeTextLabel(value, card);
         text->setTextFormat(Qt::PlainText);
-        if (label == u"盈虧")
-            text->setStyleSheet(u"font-weight: bold; color: %1;"_qs.arg(roundsProfitColour(profit).name()));
+        if (label == u"盈虧") {
+            core::setFontLook(text, 0, 700);
+            core::setTextColour(text, roundsProfitColour(profit));
+        }
         line->addWidget(text, 1);
         column->addLayout(line);
     }

@@ -4,6 +4,7 @@
 #include "features/admin/operations/file_filter_bar.h"
 #include "features/admin/operations/file_record_display.h"
 
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -151,6 +152,7 @@ QCoro::Task<std::optional<QStringList>> DesktopFileUploadChooser::chooseFiles(QW
 {
     auto *dialog = new QFileDialog(parent, l10n::catalogue().chooseFile());
     dialog->setFileMode(QFileDialog::ExistingFiles);
+    core::fitFileDialog(dialog);
     auto chosen = std::make_shared<QStringList>();
     QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
                      [chosen](const QStringList &files) { *chosen = files; });
@@ -623,7 +625,7 @@ QCoro::Task<bool> showFileSyncConfirmDialog(QWidget *context)
     QPushButton *confirm = makeFilledButton(l.confirmCleanup(), dialog);
     confirm->setObjectName(u"fileSyncConfirmButton"_qs);
     confirm->setAccessibleName(u"確認清理未使用檔案"_qs);
-    confirm->setStyleSheet(u"QPushButton { background: %1; color: white; }"_qs.arg(cssColor(kFileDialogRed)));
+    setButtonTone(confirm, kFileDialogRed);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     actions->addWidget(confirm);
     column->addLayout(actions);

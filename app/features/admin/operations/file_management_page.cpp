@@ -123,13 +123,13 @@ QList<QWidget *> FileManagementPage::actionButtonBar(QWidget *parent)
     QPushButton *upload = makeFilledButton(l.uploadFile(), parent, u"upload"_qs);
     upload->setObjectName(u"fileUploadButton"_qs);
     upload->setAccessibleName(l.adminFileUploadSemantics());
-    upload->setStyleSheet(u"QPushButton { background: %1; color: white; }"_qs.arg(cssColor(kFileGreen)));
+    setButtonTone(upload, kFileGreen);
     connect(
         upload, &QPushButton::clicked, this, [this] { showFileUploadDialog(); }, Qt::QueuedConnection);
     QPushButton *cleanup = makeFilledButton(l.cleanUnusedFiles(), parent, u"delete_forever"_qs);
     cleanup->setObjectName(u"fileCleanupButton"_qs);
     cleanup->setAccessibleName(l.adminFileCleanupSemantics());
-    cleanup->setStyleSheet(u"QPushButton { background: %1; color: white; }"_qs.arg(cssColor(kFileOrange)));
+    setButtonTone(cleanup, kFileOrange);
     connect(
         cleanup, &QPushButton::clicked, this, [this] { showSyncDialog(); }, Qt::QueuedConnection);
     m_busyButtons = {upload, cleanup};

@@ -245,8 +245,8 @@ void MaintenanceControlPage::render()
         const auto [dot, state] = m_statusViews.value(int(entrance));
         dot->setColours(on ? kSystemOrange : kSystemGreen, QColor());
         state->setText(on ? u"維護中"_qs : u"正常"_qs);
-        // A sheet of their own: these colours change with the state and must outlive a re-polish of the console.
-        state->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(on ? kSystemOrange : kSystemGreen)));
+        // Their own colours, set with the state: a palette of their own outlives a theme switch.
+        core::setTextColour(state, on ? kSystemOrange : kSystemGreen);
 
         EntranceViews &views = entrance == Entrance::seller ? m_seller : m_delivery;
         const bool busy = isBusy(entrance);
@@ -261,7 +261,7 @@ void MaintenanceControlPage::render()
         const bool dark = core::kitIsDark(this);
         const QColor noticeTone = on ? (dark ? QColor(0xFF, 0xB7, 0x4D) : kSystemDarkOrange)
                                      : (dark ? QColor(0x81, 0xC7, 0x84) : kSystemDarkGreen);
-        views.noticeText->setStyleSheet(u"color: %1;"_qs.arg(core::cssColor(noticeTone)));
+        core::setTextColour(views.noticeText, noticeTone);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "core/async/completer.h"
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -128,8 +129,7 @@ QWidget *issueStatusChip(const api::CustomerIssue &issue, QWidget *parent)
     QLabel *chip = issuePlainLabel(issueStatusText(status), parent);
     chip->setObjectName(u"issueStatusChip"_qs);
     chip->setWordWrap(false);
-    chip->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }"_qs.arg(
-        issueStatusColor(status).name()));
+    core::setPill(chip, core::PillLook::solid, core::PillSize::small, issueStatusColor(status));
     return chip;
 }
 

@@ -16,6 +16,7 @@
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -104,8 +105,7 @@ QLabel *disputeChip(const api::Dispute &dispute, QWidget *parent)
     auto *chip = core::makeTextLabel(label.value_or(u"?"_qs), parent);
     chip->setTextFormat(Qt::PlainText);
     chip->setObjectName(u"disputeStatusChip"_qs);
-    chip->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }"_qs.arg(
-        disputeStatusColor(dispute.status).name()));
+    core::setPill(chip, core::PillLook::solid, core::PillSize::small, disputeStatusColor(dispute.status));
     return chip;
 }
 

@@ -14,6 +14,7 @@
 #include "core/order/domain/order_item_summary.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -78,10 +79,8 @@ QWidget *orderStatusChip(api::OrderStatusEnum status, QWidget *parent)
     const QColor colour = adminOrderStatusColor(status);
     auto *chip = core::makeTextLabel(orderStatusText(status), parent);
     chip->setTextFormat(Qt::PlainText);
-    QColor tint = colour;
-    tint.setAlpha(26);
-    chip->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 10px; padding: 2px 8px;"
-                        " font-weight: 700; }"_qs.arg(tint.name(QColor::HexArgb), colour.name()));
+    core::setPill(chip, core::PillLook::tinted, core::PillSize::small, colour);
+    core::setFontLook(chip, 0, 700);
     chip->setObjectName(u"orderStatusChip"_qs);
     return chip;
 }

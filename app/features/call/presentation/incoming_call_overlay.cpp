@@ -6,6 +6,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -78,13 +79,15 @@ IncomingCallCard::IncomingCallCard(const QString &name, const std::optional<QStr
     m_name = core::makeTextLabel(name, m_card);
     m_name->setObjectName(u"incomingCallName"_qs);
     m_name->setAlignment(Qt::AlignCenter);
-    m_name->setStyleSheet(u"color: #212121; font-size: 18px; font-weight: bold; background: transparent;"_qs);
+    core::setFontLook(m_name, 18, 700);
+    core::setTextColour(m_name, QColor(0xFF212121));
     column->addWidget(m_name);
     column->addSpacing(8);
     m_kind = core::makeTextLabel(video ? l.videoCall() : l.voiceCall(), m_card);
     m_kind->setObjectName(u"incomingCallKind"_qs);
     m_kind->setAlignment(Qt::AlignCenter);
-    m_kind->setStyleSheet(u"color: #757575; font-size: 14px; background: transparent;"_qs);
+    core::setFontLook(m_kind, 14);
+    core::setTextColour(m_kind, QColor(0xFF757575));
     column->addWidget(m_kind);
     column->addSpacing(24);
     auto *row = new QHBoxLayout();

@@ -10,6 +10,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -155,11 +156,11 @@ QWidget *mcpStatusRow(const McpStatusRowSpec &spec, QWidget *context)
     return row;
 }
 
-QFrame *mcpDivider(const QWidget *context)
+QFrame *mcpDivider()
 {
     auto *divider = new QFrame;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background:%1;"_qs.arg(kitScheme(context).outlineVariant.name(QColor::HexArgb)));
+    core::setOutlineRule(divider);
     return divider;
 }
 
@@ -573,7 +574,7 @@ QWidget *ChatGptMcpGuidePage::buildStatusSection()
     }
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0)
-            column->addWidget(mcpDivider(this));
+            column->addWidget(mcpDivider());
         column->addWidget(rows[i]);
     }
     QPushButton *refresh = makeTextButton(l.mcpRefreshStatus(), this, u"refresh"_qs);
@@ -693,7 +694,7 @@ QWidget *ChatGptMcpGuidePage::buildTroubleshooting()
     };
     for (int i = 0; i < items.size(); ++i) {
         if (i > 0)
-            column->addWidget(mcpDivider(this));
+            column->addWidget(mcpDivider());
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         row->addWidget(new IconLabel(u"info"_qs, 20, scheme.onSurfaceVariant), 0, Qt::AlignTop);

@@ -4,6 +4,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -246,8 +247,7 @@ void UnifiedAddressManagementSelector::buildSections()
         badge->setAlignment(Qt::AlignCenter);
         badge->setMinimumWidth(24);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        badge->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 10px; padding: 2px 8px; }"_qs.arg(
-            cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer)));
+        core::setPill(badge, core::PillLook::container);
         // A pill as tall as its figure, centred on the row, not stretched to the header's height: twice its
         // corner radius, which a taller or shorter box would not round into a pill.
         badge->setFixedHeight(20);

@@ -4,6 +4,7 @@
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/ui_kit/text_styles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,10 +112,12 @@ CallerInfoHeader::CallerInfoHeader(const QString &name, QWidget *parent)
     column->setSpacing(8);
     m_name = core::makeTextLabel(name, this);
     m_name->setObjectName(u"callerNameLabel"_qs);
-    m_name->setStyleSheet(u"color: #FFFFFF; font-size: 24px; font-weight: bold; background: transparent;"_qs);
+    core::setFontLook(m_name, 24, 700);
+    core::setTextColour(m_name, QColor(0xFFFFFFFF));
     m_state = core::makeTextLabel(this);
     m_state->setObjectName(u"callStateLabel"_qs);
-    m_state->setStyleSheet(u"color: rgba(255, 255, 255, 179); font-size: 16px; background: transparent;"_qs);
+    core::setFontLook(m_state, 16);
+    core::setTextColour(m_state, QColor(255, 255, 255, 179));
     column->addWidget(m_name);
     column->addWidget(m_state);
 }

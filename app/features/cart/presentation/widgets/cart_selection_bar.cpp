@@ -98,8 +98,7 @@ CartSelectionBar::CartSelectionBar(std::function<void()> onToggleAll, std::funct
     m_remove = core::makeOutlinedButton(l.cartDeleteSelected(), inner, u"delete"_qs);
     m_remove->setObjectName(u"removeSelectedItemsButton"_qs);
     m_remove->setFixedHeight(44);
-    m_remove->setStyleSheet(m_remove->styleSheet()
-                            + u"QPushButton { color: %1; border-color: %1; }"_qs.arg(core::cssColor(scheme.error)));
+    core::setButtonTone(m_remove, core::ButtonTone::error);
     m_remove->setIcon(core::kitIcon(u"delete"_qs, scheme.error, 18));
     connect(m_remove, &QPushButton::clicked, this, [onRemoveSelected] {
         if (onRemoveSelected)

@@ -5,6 +5,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_colors.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -302,7 +303,7 @@ QWidget *PurchaseConfirmPopup::buildPriceSummary()
     auto *divider = new QFrame(block);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(u"background: %1; border: none;"_qs.arg(core::cssColor(scheme.outlineVariant)));
+    core::setOutlineRule(divider);
     layout->addWidget(divider);
     addRow(l.purchaseTotalLabel(), textStyle(16, 600, scheme.onSurface), textStyle(16, 700, scheme.primary),
            u"purchaseTotalValue"_qs, &m_total);

@@ -55,8 +55,7 @@ QCoro::Task<bool> askTemplateQuestion(QWidget *context, const TemplateQuestion &
     confirm->setObjectName(question.objectName + u"ConfirmButton"_qs);
     confirm->setAccessibleName(question.confirmAccessibleName);
     if (question.confirmInErrorColour)
-        confirm->setStyleSheet(confirm->styleSheet()
-                               + u" QPushButton { color: %1; }"_qs.arg(core::cssColor(core::kitScheme(context).error)));
+        core::setButtonTone(confirm, core::ButtonTone::error);
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

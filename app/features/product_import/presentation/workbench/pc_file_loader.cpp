@@ -8,6 +8,7 @@
 
 #include "core/async/completer.h"
 #include "core/async/next_turn.h"
+#include "core/ui_kit/kit_controls.h"
 
 #include "app_localizations.h"
 #include "porlu/api/json.h"
@@ -123,6 +124,7 @@ QCoro::Task<std::optional<PickedProductFile>> DesktopProductFilePicker::pickJson
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
+    core::fitFileDialog(dialog);
     core::Completer<std::optional<PickedProductFile>> picked;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [picked](const QString &path) mutable {
         picked.complete(PickedProductFile{QFileInfo(path).fileName(), path});

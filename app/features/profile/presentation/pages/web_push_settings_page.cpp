@@ -10,6 +10,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_clock.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
@@ -198,16 +199,12 @@ void WebPushSettingsPage::render()
     else
         label = m_isSubmitting ? l.pushProcessing() : l.pushEnableOneTap();
     m_mainButton->setText(m_isSubmitting ? u"      "_qs + label : label);
-    const QColor fill = m_subscribed ? theme.colorScheme.error : theme.colorScheme.primary;
+    // The kit's filled button in the tone of the action; its symbol in the label's ink, so it reads in either theme.
+    const QString symbol = m_subscribed ? u"notifications_off"_qs : u"notifications_active"_qs;
+    m_mainButton->setProperty("iconName", symbol);
+    setButtonTone(m_mainButton, m_subscribed ? ButtonTone::error : ButtonTone::primary);
     const QColor onFill = m_subscribed ? theme.colorScheme.onError : theme.colorScheme.onPrimary;
-    // The bell in the label's colour: the button's own sheet keeps the kit from inking it.
-    m_mainButton->setIcon(m_isSubmitting ? QIcon()
-                                         : kitIcon(m_subscribed ? u"notifications_off"_qs : u"notifications_active"_qs,
-                                                   onFill, m_mainButton->iconSize().height()));
-    m_mainButton->setStyleSheet(
-        u"QPushButton{background:%1;color:%2;border:none;border-radius:8px;padding:8px 16px;}"
-        "QPushButton:disabled{background:%3;color:%4;}"_qs.arg(
-            fill.name(), onFill.name(), theme.colorScheme.onSurface.name(), theme.colorScheme.surface.name()));
+    m_mainButton->setIcon(m_isSubmitting ? QIcon() : kitIcon(symbol, onFill, 18));
     m_mainButton->setEnabled(!m_isSubmitting);
     m_mainSpinner->setVisible(m_isSubmitting);
     if (m_isSubmitting)

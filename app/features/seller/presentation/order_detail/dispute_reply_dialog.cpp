@@ -62,7 +62,6 @@ DisputeReplyDialog::DisputeReplyDialog(QWidget *context, QString orderId, QStrin
     , m_log(LoggerConfig::getLogger(u"DisputeReplyDialog"_qs))
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
-    const AppColorScheme &scheme = kitScheme(context);
     QLabel *number = makePlainLabel(l10n.orderNumberValue(m_orderId), UIText::bodySmall(context), this);
     number->setObjectName(u"disputeReplyOrderNumber"_qs);
     number->setWordWrap(true);
@@ -96,11 +95,7 @@ DisputeReplyDialog::DisputeReplyDialog(QWidget *context, QString orderId, QStrin
     addAction(m_cancel, u"disputeReplyCancelButton"_qs);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_submit = makeFilledButton(l10n.disputeReplySubmit(), context);
-    m_submit->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
-        " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
-            cssColor(scheme.error), cssColor(scheme.onError), cssColor(withOpacity(scheme.onSurface, 0.12)),
-            cssColor(withOpacity(scheme.onSurface, 0.38))));
+    setButtonTone(m_submit, ButtonTone::error);
     addAction(m_submit, u"disputeReplySubmitButton"_qs);
     connect(m_submit, &QPushButton::clicked, this, &DisputeReplyDialog::submit);
     renderImages();

@@ -391,9 +391,7 @@ QPushButton *SellerOrderActionCard::makeButton(const SellerOrderActionButton &sp
         break;
     case SellerOrderActionStyle::danger:
         button = makeFilledButton(spec.label, this);
-        button->setStyleSheet(
-            u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-            " padding: 10px 20px; font-weight: 600; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError)));
+        setButtonTone(button, ButtonTone::error);
         break;
     case SellerOrderActionStyle::dangerOutline:
         button = makeOutlinedButton(spec.label, this);

@@ -82,7 +82,6 @@ SellerConfirmDialog::SellerConfirmDialog(QWidget *context, const QString &object
     : SellerDetailDialogFrame(context, objectName, title, kSellerConfirmDialogWidth)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
-    const AppColorScheme &scheme = kitScheme(context);
     QLabel *text = makePlainLabel(message, UIText::bodyMedium(context), this);
     text->setObjectName(objectName + u"Message"_qs);
     text->setWordWrap(true);
@@ -96,9 +95,7 @@ SellerConfirmDialog::SellerConfirmDialog(QWidget *context, const QString &object
     });
     if (look == ConfirmLook::errorText) {
         m_confirm = makeTextButton(l10n.dialogConfirm(), context);
-        m_confirm->setStyleSheet(
-            u"QPushButton { background: transparent; color: %1; border: none;"
-            " border-radius: 8px; padding: 8px 12px; font-weight: 600; }"_qs.arg(cssColor(scheme.error)));
+        setButtonTone(m_confirm, ButtonTone::error);
     } else {
         m_confirm = makeFilledButton(l10n.dialogConfirm(), context);
         m_confirm->setMinimumSize(96, 40);

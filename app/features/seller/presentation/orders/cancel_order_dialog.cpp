@@ -58,12 +58,7 @@ SellerCancelOrderDialog::SellerCancelOrderDialog(QWidget *context, const api::Or
                              context, u"sellerCancelConsequences"_qs));
 
     QPushButton *confirmButton = makeFilledButton(texts.dialogConfirm(), context);
-    confirmButton->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-        " padding: 10px 20px; font-weight: 600; }"
-        " QPushButton:disabled { background: %3; color: %4; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError),
-                                                                      cssColor(withOpacity(scheme.onSurface, 0.12)),
-                                                                      cssColor(withOpacity(scheme.onSurface, 0.38))));
+    setButtonTone(confirmButton, ButtonTone::error);
     finishFrame(texts.sellerCancelOrderAcknowledge(), confirmButton);
 }
 

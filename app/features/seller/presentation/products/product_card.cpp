@@ -270,7 +270,7 @@ ProductCard::ProductCard(const api::Product &product, SellerProductItemActions a
     m_toggle->setObjectName(u"sellerProductCardToggleButton"_qs);
     m_toggle->setAccessibleName(toggleText + u' ' + product.title);
     if (onSale) {
-        m_toggle->setStyleSheet(m_toggle->styleSheet().replace(cssColor(scheme.primary), cssColor(tertiary)));
+        setButtonInk(m_toggle, tertiary);
         m_toggle->setIcon(kitIcon(u"pause"_qs, tertiary, 18));
     }
     connect(m_toggle, &QPushButton::clicked, this, [this] {

@@ -220,8 +220,7 @@ QDialog *ProductManagementController::showDeleteConfirmation(const api::Product 
     cancel->setObjectName(u"sellerProductDeleteCancelButton"_qs);
     QPushButton *remove = makeTextButton(l.delete_(), dialog);
     remove->setObjectName(u"sellerProductDeleteConfirmButton"_qs);
-    remove->setStyleSheet(remove->styleSheet()
-                          + u" QPushButton { color: %1; }"_qs.arg(cssColor(kitScheme(host).error)));
+    setButtonTone(remove, ButtonTone::error);
     buttons->addWidget(cancel);
     buttons->addWidget(remove);
     column->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "features/store/presentation/store_settings/store_settings_update.h"
 
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -34,7 +35,7 @@ QFrame *storeSettingsDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_qs.arg(cssColor(kitScheme(parent).outlineVariant)));
+    core::setOutlineRule(line);
     return line;
 }
 

@@ -438,7 +438,6 @@ QWidget *SellerStoreSettingsPage::buildStatePanel()
     if (m_error) {
         QPushButton *retry = makeFilledButton(l.walletRetry(), this, u"refresh"_qs);
         retry->setObjectName(u"storeSettingsRetryButton"_qs);
-        retry->setStyleSheet(retry->styleSheet() + u" QPushButton { border-radius: 8px; }"_qs);
         connect(retry, &QPushButton::clicked, this, [this] { startLoad(); });
         panel = new FrontstageStatePanel(u"error_outline"_qs, l.sellerStoreSettingsLoadFailed(),
                                          m_error->isEmpty() ? kStoreSettingsUnavailable : *m_error,

@@ -57,7 +57,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         label = core::makeTextLabel(u"+"_qs + QString::number(hidden), this);
         label->setObjectName(u"sellerPostMoreImagesText"_qs);
-        label->setStyleSheet(u"color: white; font-weight: 700; font-size: 20px; background: transparent;"_qs);
+        core::setFontLook(label, 20, 700);
+        core::setTextColour(label, QColor(Qt::white));
         layout->addWidget(label, 0, Qt::AlignCenter);
     }
     QLabel *label;
@@ -225,7 +226,7 @@ QWidget *SellerPostCard::buildHeader()
         chipRow->setSpacing(4);
         chipRow->addWidget(new core::IconLabel(u"push_pin"_qs, 14, scheme.primary, chip));
         auto *text = core::makeTextLabel(l10n::catalogue().sellerPinned(), chip);
-        text->setStyleSheet(u"color: %1; background: transparent;"_qs.arg(core::cssColor(scheme.primary)));
+        core::setTextColour(text, scheme.primary);
         chipRow->addWidget(text);
         row->addWidget(chip, 0, Qt::AlignTop);
     }

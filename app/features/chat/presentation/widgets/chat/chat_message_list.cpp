@@ -403,8 +403,7 @@ QWidget *ChatMessageList::buildBubbleContent(const api::ChatMessage &message, bo
     column->addWidget(text);
     QPushButton *readAll = core::makeTextButton(l.chatMessageReadAll(), box);
     readAll->setObjectName(u"chatMessageReadAll"_qs);
-    readAll->setStyleSheet(
-        u"QPushButton { color: %1; }"_qs.arg(core::cssColor(own ? scheme.onPrimary : scheme.primary)));
+    core::setButtonInk(readAll, own ? scheme.onPrimary : scheme.primary);
     const QString whole = message.content;
     connect(readAll, &QPushButton::clicked, this, [this, whole] { openWholeMessage(whole); });
     column->addWidget(readAll, 0, Qt::AlignLeft);

@@ -1,6 +1,7 @@
 #include "features/checkout/presentation/pages/checkout/checkout_order_summary.h"
 
 #include "core/cart/domain/cart_summary_helpers.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
@@ -221,7 +222,7 @@ CheckoutOrderSummary::CheckoutOrderSummary(CheckoutOrderSummaryData content, QWi
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::NoFrame);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(u"QFrame { background: %1; border: none; }"_qs.arg(cssColor(scheme.outlineVariant)));
+    core::setOutlineRule(divider);
     column->addWidget(divider);
     column->addSpacing(10);
     auto *totalRow = new QHBoxLayout;

@@ -313,7 +313,6 @@ RejectRefundDialog::RejectRefundDialog(QWidget *context, RefundReviewTexts *text
     , m_onConfirm(std::move(onConfirm))
 {
     const auto &l10n = l10n::catalogue();
-    const AppColorScheme &scheme = kitScheme(context);
     setObjectName(u"rejectRefundDialog"_qs);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(l10n.rejectRefundRequest());
@@ -355,14 +354,7 @@ RejectRefundDialog::RejectRefundDialog(QWidget *context, RefundReviewTexts *text
     QPushButton *confirm = makeFilledButton(l10n.confirmReject(), this);
     confirm->setObjectName(u"rejectRefundConfirmButton"_qs);
     confirm->setAccessibleName(l10n.confirmRejectRefund());
-    // The error colour over the kit's filled look: its padding and weight stay, or the button shrinks to a pill
-    // around its label.
-    confirm->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-                           " padding: 10px 20px; font-weight: 600; }"
-                           " QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
-                               cssColor(scheme.error), cssColor(scheme.onError),
-                               cssColor(withOpacity(scheme.onSurface, 0.12)),
-                               cssColor(withOpacity(scheme.onSurface, 0.38))));
+    setButtonTone(confirm, ButtonTone::error);
     connect(confirm, &QPushButton::clicked, this, &RejectRefundDialog::confirm);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

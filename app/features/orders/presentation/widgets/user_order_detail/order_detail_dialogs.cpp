@@ -111,10 +111,7 @@ QDialog *showRejectDeliveryProofDialog(QWidget *context, std::function<void(std:
     buttons->addWidget(cancel);
     QPushButton *confirm =
         named(makeFilledButton(l10n.confirmReject(), dialog), u"rejectDeliveryProofConfirmButton"_qs);
-    const AppColorScheme &scheme = kitScheme(context);
-    confirm->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-        " padding: 10px 20px; font-weight: 600; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError)));
+    setButtonTone(confirm, ButtonTone::error);
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, field, done] {
         const QString reason = field->text().trimmed();
         auto answer = *done;
