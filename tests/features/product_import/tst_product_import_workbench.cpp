@@ -1125,10 +1125,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("refusal"); // empty: none shown
         const auto &l = productImportWorkbenchTexts();
-        QTest::newRow("a letter") << u"x"_qs << QString() << l.sellerProductFormPriceInvalid();
-        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a letter") << u"x"_qs << QString() << l.moneyInputLetterRefused();
+        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.moneyInputSecondPointRefused();
         QTest::newRow("a third decimal") << u"1.234"_qs << u"1.23"_qs << l.sellerProductFormDecimalsInvalid(2);
-        QTest::newRow("a sign") << u"-"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a sign") << u"-"_qs << QString() << l.moneyInputMinusRefused();
         QTest::newRow("an amount") << u"12.50"_qs << u"12.50"_qs << QString();
     }
     void editDialogPriceTakesOnlyAnAmount()
