@@ -303,10 +303,31 @@ private Q_SLOTS:
         QCOMPARE(count(kRecharge), 0);
     }
 
+    // A large balance shows as every sum does, grouped by threes with its code, on both pages that show it.
+    void aLargeBalanceIsGroupedByThrees_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("deposit") << u"deposit"_qs << u"depositBalanceAmount"_qs;
+        QTest::newRow("stake") << u"stake"_qs << u"stakeBalanceAmount"_qs;
+    }
+    void aLargeBalanceIsGroupedByThrees()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, label);
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":18640.5})");
+        if (page == u"deposit"_qs)
+            QVERIFY(openDeposit());
+        else
+            QVERIFY(openStake());
+        QTRY_COMPARE(text(label), u"18,640.50 USDT"_qs);
+    }
+
     void aChipFillsTheFieldAndAnEmptyAnswerIsASuccess()
     {
         QVERIFY(openDeposit());
         QCOMPARE(text(u"depositBalanceAmount"_qs), u"12.50 USDT"_qs);
+        QCOMPARE(find<QPushButton>(u"depositQuickAmount_500"_qs)->text(), u"500.00 USDT"_qs);
         click(u"depositQuickAmount_500"_qs);
         QCOMPARE(find<AppTextField>(u"depositAmountField"_qs)->text(), u"500.00"_qs);
         QCOMPARE(count(kRecharge), 0);
