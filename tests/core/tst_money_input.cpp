@@ -6,11 +6,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using porlu::core::MoneyInputFault;
 using porlu::core::MoneyInputReading;
 using porlu::core::MoneyInputValidator;
 using porlu::core::readMoneyInput;
+using porlu::core::readMoneyInputFault;
 
 Q_DECLARE_METATYPE(MoneyInputReading)
+Q_DECLARE_METATYPE(MoneyInputFault)
 
 class MoneyInputTest : public QObject
 {
@@ -47,6 +50,34 @@ private Q_SLOTS:
         QCOMPARE(readMoneyInput(text, decimals), reading);
     }
 
+    // The word under a field names the first fault from the left.
+    void fault_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<MoneyInputFault>("fault");
+        QTest::newRow("12a") << u"12a"_qs << 2 << MoneyInputFault::letter;
+        QTest::newRow("exponent") << u"1e3"_qs << 2 << MoneyInputFault::letter;
+        QTest::newRow("minus") << u"-5"_qs << 2 << MoneyInputFault::minus;
+        QTest::newRow("minus sign") << u"\u22125"_qs << 2 << MoneyInputFault::minus;
+        QTest::newRow("two points") << u"1.2.3"_qs << 2 << MoneyInputFault::secondPoint;
+        QTest::newRow("two points, then a letter") << u"1.2.x"_qs << 2 << MoneyInputFault::secondPoint;
+        QTest::newRow("a letter, then two points") << u"x1.2.345"_qs << 2 << MoneyInputFault::letter;
+        QTest::newRow("third decimal") << u"12.345"_qs << 2 << MoneyInputFault::tooManyDecimals;
+        QTest::newRow("yen point") << u"1500."_qs << 0 << MoneyInputFault::tooManyDecimals;
+        QTest::newRow("blank") << u"1 2"_qs << 2 << MoneyInputFault::otherCharacter;
+        QTest::newRow("comma") << u"12,50"_qs << 2 << MoneyInputFault::otherCharacter;
+        QTest::newRow("plus") << u"+5"_qs << 2 << MoneyInputFault::otherCharacter;
+        QTest::newRow("Thai digits") << u"\u0E51\u0E52"_qs << 2 << MoneyInputFault::otherCharacter;
+    }
+    void fault()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, decimals);
+        QFETCH(MoneyInputFault, fault);
+        QCOMPARE(readMoneyInputFault(text, decimals), fault);
+    }
+
     // A line edit with the validator: typing is refused where the text would stop being an amount, each
     // refusal reported with its reason; a new currency's decimals apply to what is typed next.
     void lineEditTakesOnlyAnAmount()
@@ -61,6 +92,7 @@ private Q_SLOTS:
         QCOMPARE(validator->lastRefusal(), MoneyInputReading::tooManyDecimals);
         QTest::keyClick(&edit, Qt::Key_Minus);
         QCOMPARE(validator->lastRefusal(), MoneyInputReading::notAmount);
+        QCOMPARE(validator->lastFault(), MoneyInputFault::minus);
         QCOMPARE(edit.text(), u"12.34"_qs);
 
         validator->setDecimals(0);

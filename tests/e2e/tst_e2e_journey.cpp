@@ -1586,7 +1586,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((withdraw = shown<WithdrawPage>()) && settled(withdraw)
                                      && named(withdraw, u"pendingWithdrawCard"_qs),
                                  10000);
-        QCOMPARE(qobject_cast<QLabel *>(named(withdraw, u"withdrawRecordAmount"_qs))->text(), u"$5.00"_qs);
+        QCOMPARE(qobject_cast<QLabel *>(named(withdraw, u"withdrawRecordAmount"_qs))->text(), u"5.00 USDT"_qs);
         QVERIFY(m_sandbox.printed(u"GET /api/withdraws/ongoing -> 200"_qs));
         click(named(withdraw, u"walletBackButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(shown<WalletPage>() && !shown<WithdrawPage>(), 10000);

@@ -24,4 +24,28 @@ MoneyInputReading readMoneyInput(QStringView text, int decimals)
     return MoneyInputReading::amount;
 }
 
+MoneyInputFault readMoneyInputFault(QStringView text, int decimals)
+{
+    if (readMoneyInput(text, decimals) == MoneyInputReading::tooManyDecimals)
+        return MoneyInputFault::tooManyDecimals;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c == u'.')
+            return MoneyInputFault::secondPoint;
+        // The hyphen-minus a keyboard types and the minus sign a copied text may carry.
+        if (c == u'-' || c == QChar(0x2212))
+            return MoneyInputFault::minus;
+        if (c.isLetter())
+            return MoneyInputFault::letter;
+        return MoneyInputFault::otherCharacter;
+    }
+    return MoneyInputFault::otherCharacter;
+}
+
 } // namespace porlu::core

@@ -15,4 +15,17 @@ enum class MoneyInputReading {
 
 MoneyInputReading readMoneyInput(QStringView text, int decimals);
 
+// Why a text that is no amount is refused, as the word under its field says it: too many decimals, or its first
+// wrong character from the left.
+enum class MoneyInputFault {
+    letter,          // "12a", "1e3"
+    minus,           // "-5"
+    secondPoint,     // "1.2.3"
+    tooManyDecimals, // "12.345" in a currency of two decimals
+    otherCharacter,  // a blank, a comma, a plus, another script's digit
+};
+
+// Meant for a text readMoneyInput refuses (tooManyDecimals or notAmount); otherCharacter for any other.
+MoneyInputFault readMoneyInputFault(QStringView text, int decimals);
+
 } // namespace porlu::core

@@ -297,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(m_page->products()->size(), 120);
         QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(120, 120));
         QCOMPARE(cell(0, PcProductTableModel::serialColumn), u"1"_qs);
-        QCOMPARE(cell(0, PcProductTableModel::priceColumn), u"1299.00 TWD"_qs);
+        QCOMPARE(cell(0, PcProductTableModel::priceColumn), u"1,299.00 TWD"_qs);
         QCOMPARE(cell(0, PcProductTableModel::titleColumn), u"kirkland snack mix 1"_qs);
         QCOMPARE(cell(0, PcProductTableModel::categoryColumn), importCategoryName(u"FOOD"_qs));
         QCOMPARE(m_page->originalPrices().size(), 120);
@@ -911,7 +911,7 @@ private Q_SLOTS:
         QCOMPARE(m_page->products()->size(), 2);
         QCOMPARE(cell(0, PcProductTableModel::titleColumn), u"kirkland snack mix 1"_qs);
         QCOMPARE(cell(1, PcProductTableModel::titleColumn), u"kirkland snack mix 3"_qs);
-        QCOMPARE(cell(1, PcProductTableModel::priceColumn), u"850.00 JPY"_qs);
+        QCOMPARE(cell(1, PcProductTableModel::priceColumn), u"850 JPY"_qs);
         QCOMPARE(headerText(), productImportWorkbenchTexts().productImportPreviewHeader(2, 2));
         // The prices follow their products past the entry left out.
         QCOMPARE(m_page->originalPrices(),
@@ -1125,10 +1125,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("refusal"); // empty: none shown
         const auto &l = productImportWorkbenchTexts();
-        QTest::newRow("a letter") << u"x"_qs << QString() << l.sellerProductFormPriceInvalid();
-        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a letter") << u"x"_qs << QString() << l.moneyInputLetterRefused();
+        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.moneyInputSecondPointRefused();
         QTest::newRow("a third decimal") << u"1.234"_qs << u"1.23"_qs << l.sellerProductFormDecimalsInvalid(2);
-        QTest::newRow("a sign") << u"-"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a sign") << u"-"_qs << QString() << l.moneyInputMinusRefused();
         QTest::newRow("an amount") << u"12.50"_qs << u"12.50"_qs << QString();
     }
     void editDialogPriceTakesOnlyAnAmount()

@@ -5,6 +5,7 @@
 // category choice, the host's own values, and the field checks the host can run.
 #include "product_form_test_support.h"
 
+#include "features/product_import/presentation/product_edit_dialog.h"
 #include "features/seller/domain/seller_product_field_checks.h"
 #include "features/seller/presentation/product_form/basic_info_section.h"
 #include "features/seller/presentation/product_form/image_section.h"
@@ -13,6 +14,7 @@
 #include "features/seller/presentation/product_form/product_form_parts.h"
 #include "features/seller/presentation/product_form/product_type_section.h"
 #include "features/seller/presentation/product_form/shipping_section.h"
+#include "features/store/presentation/store_settings/store_edit_dialogs.h"
 
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
@@ -22,8 +24,10 @@
 #include "localizations_scope.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -816,12 +820,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("message"); // empty: none shown
         const auto &l = sellerProductFormTexts();
-        QTest::newRow("letters") << u"abc"_qs << QString() << l.sellerProductFormPriceInvalid();
-        QTest::newRow("a letter after digits") << u"12a"_qs << u"12"_qs << l.sellerProductFormPriceInvalid();
+        QTest::newRow("letters") << u"abc"_qs << QString() << l.moneyInputLetterRefused();
+        QTest::newRow("a letter after digits") << u"12a"_qs << u"12"_qs << l.moneyInputLetterRefused();
         // The refusal shows until the next key the field takes.
-        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.moneyInputSecondPointRefused();
         QTest::newRow("a second point, then a digit") << u"1.2.3"_qs << u"1.23"_qs << QString();
-        QTest::newRow("a sign") << u"-"_qs << QString() << l.sellerProductFormPriceInvalid();
+        QTest::newRow("a sign") << u"-"_qs << QString() << l.moneyInputMinusRefused();
+        QTest::newRow("a blank") << u"1 "_qs << u"1"_qs << l.moneyInputCharacterRefused();
         QTest::newRow("a sign, then a digit") << u"-5"_qs << u"5"_qs << QString();
         QTest::newRow("a third decimal") << u"0.001"_qs << u"0.00"_qs << l.sellerProductFormDecimalsInvalid(2);
         QTest::newRow("zero") << u"0"_qs << u"0"_qs << l.productPriceMustBeGreaterThanZero();
@@ -845,6 +850,130 @@ private Q_SLOTS:
         auto *error = price->findChild<QLabel *>(u"appTextFieldError"_qs);
         QCOMPARE(error->isVisibleTo(price), !message.isEmpty());
         QCOMPARE(error->text(), message);
+    }
+
+    // The three fields that take a price or an amount of USDT share one filter: a key it refuses leaves the text
+    // as it was and says why under the field, a paste that is no amount is refused whole, never cleaned into
+    // another number, and the next edit the field takes clears the word.
+    void moneyFieldsRefuseWithoutRewriting_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before"); // typed first, an amount
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("pasted"); // otherwise typed key by key
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("word"); // shown at each refusal; empty: nothing is refused
+        const auto &l = sellerProductFormTexts();
+        const QString letter = l.moneyInputLetterRefused();
+        const QString minus = l.moneyInputMinusRefused();
+        const QString point = l.moneyInputSecondPointRefused();
+        const QString decimals = l.sellerProductFormDecimalsInvalid(2);
+        for (const QString &field : {u"product price"_qs, u"import price"_qs, u"free-shipping threshold"_qs}) {
+            const auto row = [&field](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", qPrintable(field), name);
+            };
+            row("typed 12a") << field << QString() << u"12a"_qs << false << u"12"_qs << letter;
+            row("typed -5") << field << QString() << u"-5"_qs << false << u"5"_qs << minus;
+            row("typed 1.2.3") << field << QString() << u"1.2.3"_qs << false << u"1.23"_qs << point;
+            row("typed 12.345") << field << QString() << u"12.345"_qs << false << u"12.34"_qs << decimals;
+            row("pasted 1.2.3") << field << u"7"_qs << u"1.2.3"_qs << true << u"7"_qs << point;
+            row("pasted -5") << field << u"7"_qs << u"-5"_qs << true << u"7"_qs << minus;
+            row("pasted x1.2.345") << field << u"7"_qs << u"x1.2.345"_qs << true << u"7"_qs << letter;
+            row("typed 12.50") << field << QString() << u"12.50"_qs << false << u"12.50"_qs << QString();
+            row("pasted 12.50") << field << u"7"_qs << u"12.50"_qs << true << u"12.50"_qs << QString();
+        }
+    }
+    void moneyFieldsRefuseWithoutRewriting()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, input);
+        QFETCH(bool, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, word);
+
+        ProductFormRig rig;
+        QWidget context;
+        context.resize(900, 900);
+        std::unique_ptr<porlu::features::product_import::ProductEditDialog> importDialog;
+        QPointer<porlu::features::store::StoreFieldDialog> storeDialog;
+        QLineEdit *line = nullptr;
+        std::function<QString()> shownWord;
+        if (field == u"product price"_qs) {
+            ProductForm *form = rig.open();
+            QVERIFY(form);
+            AppTextField *price = form->basicInfoSection()->priceField();
+            line = price->lineEdit();
+            shownWord = [price] {
+                auto *error = price->findChild<QLabel *>(u"appTextFieldError"_qs);
+                return error && error->isVisibleTo(price) ? price->errorText().value_or(u"?"_qs) : QString();
+            };
+        } else if (field == u"import price"_qs) {
+            porlu::api::ProductCreateParam product;
+            product.title = u"nuts"_qs;
+            product.price = 3200;
+            product.currency = *Currency::fromWireText(u"TWD"_qs);
+            product.stock = 5;
+            importDialog = std::make_unique<porlu::features::product_import::ProductEditDialog>(
+                u"31"_qs, u"0"_qs, porlu::features::product_import::ImportImageViewBuilder{}, 0,
+                [](int, const porlu::api::ProductCreateParam &,
+                   std::optional<porlu::features::product_import::OriginalPriceInfo>) {},
+                porlu::features::product_import::OriginalPrices{}, product, &context);
+            line = importDialog->findChild<QLineEdit *>(u"productEditPriceField"_qs);
+            auto *label = importDialog->findChild<QLabel *>(u"productEditPriceRefusal"_qs);
+            QVERIFY(label);
+            shownWord = [label, dialog = importDialog.get()] {
+                return label->isVisibleTo(dialog) ? label->text() : QString();
+            };
+        } else {
+            context.show();
+            storeDialog = porlu::features::store::showEditFreeShippingThresholdDialog(
+                &context, std::nullopt, [](porlu::api::StoreResponseDTO) {});
+            QVERIFY(storeDialog && storeDialog->field());
+            AppTextField *threshold = storeDialog->field();
+            line = threshold->lineEdit();
+            shownWord = [threshold] {
+                auto *error = threshold->findChild<QLabel *>(u"appTextFieldError"_qs);
+                return error && error->isVisibleTo(threshold) ? threshold->errorText().value_or(u"?"_qs) : QString();
+            };
+        }
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClicks(line, before);
+        QCOMPARE(line->text(), before);
+        // An empty price has its own "Enter a price" under it, no word of the filter.
+        if (!before.isEmpty())
+            QCOMPARE(shownWord(), QString());
+
+        int refusals = 0;
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(input);
+            line->selectAll();
+            QTest::keySequence(line, QKeySequence::Paste);
+            if (line->text() == before)
+                ++refusals;
+            QCOMPARE(shownWord(), refusals ? word : QString());
+        } else {
+            for (const QChar key : input) {
+                const QString previous = line->text();
+                QTest::keyClicks(line, QString(key));
+                // Refused: the text as it was, and the word; taken: no word left under it.
+                const bool refused = line->text() == previous;
+                refusals += refused ? 1 : 0;
+                QCOMPARE(shownWord(), refused ? word : QString());
+            }
+        }
+        QCOMPARE(line->text(), kept);
+        QCOMPARE(refusals > 0, !word.isEmpty());
+
+        // The next edit the field takes clears the word.
+        QTest::keyClick(line, Qt::Key_Home);
+        QTest::keyClicks(line, u"1"_qs);
+        QCOMPARE(line->text(), u"1"_qs + kept);
+        QCOMPARE(shownWord(), QString());
+        if (storeDialog)
+            storeDialog->reject();
     }
 
     // The decimals follow the currency: a yen price has none, and a price typed with cents says so when the
@@ -877,7 +1006,7 @@ private Q_SLOTS:
         QCOMPARE(threshold->text(), u"99"_qs);
         QCOMPARE(threshold->errorText(), std::optional<QString>(l.sellerProductFormDecimalsInvalid(0)));
         QTest::keyClick(threshold->lineEdit(), Qt::Key_X);
-        QCOMPARE(threshold->errorText(), std::optional<QString>(l.sellerProductFormAmountInvalid()));
+        QCOMPARE(threshold->errorText(), std::optional<QString>(l.moneyInputLetterRefused()));
         QTest::keyClick(threshold->lineEdit(), Qt::Key_0);
         QCOMPARE(threshold->text(), u"990"_qs);
         QVERIFY(!threshold->errorText());

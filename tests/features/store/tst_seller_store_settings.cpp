@@ -410,10 +410,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("refusal"); // empty: none shown
         const auto &l = l10n::catalogue();
-        QTest::newRow("a letter") << u"x"_qs << QString() << l.enterValidThreshold();
-        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.enterValidThreshold();
+        QTest::newRow("a letter") << u"x"_qs << QString() << l.moneyInputLetterRefused();
+        QTest::newRow("a second point") << u"1.2."_qs << u"1.2"_qs << l.moneyInputSecondPointRefused();
         QTest::newRow("a third decimal") << u"1.234"_qs << u"1.23"_qs << l.sellerProductFormDecimalsInvalid(2);
-        QTest::newRow("a sign") << u"-"_qs << QString() << l.enterValidThreshold();
+        QTest::newRow("a sign") << u"-"_qs << QString() << l.moneyInputMinusRefused();
         QTest::newRow("an amount") << u"99.5"_qs << u"99.5"_qs << QString();
     }
     void theThresholdTakesOnlyAnAmount()

@@ -303,10 +303,31 @@ private Q_SLOTS:
         QCOMPARE(count(kRecharge), 0);
     }
 
+    // A large balance shows as every sum does, grouped by threes with its code, on both pages that show it.
+    void aLargeBalanceIsGroupedByThrees_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("deposit") << u"deposit"_qs << u"depositBalanceAmount"_qs;
+        QTest::newRow("stake") << u"stake"_qs << u"stakeBalanceAmount"_qs;
+    }
+    void aLargeBalanceIsGroupedByThrees()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, label);
+        m_server.onJson("GET", kWalletFundsPagesMe, R"({"id":7,"username":"buyer","role":"USER","balance":18640.5})");
+        if (page == u"deposit"_qs)
+            QVERIFY(openDeposit());
+        else
+            QVERIFY(openStake());
+        QTRY_COMPARE(text(label), u"18,640.50 USDT"_qs);
+    }
+
     void aChipFillsTheFieldAndAnEmptyAnswerIsASuccess()
     {
         QVERIFY(openDeposit());
-        QCOMPARE(text(u"depositBalanceAmount"_qs), u"$12.50"_qs);
+        QCOMPARE(text(u"depositBalanceAmount"_qs), u"12.50 USDT"_qs);
+        QCOMPARE(find<QPushButton>(u"depositQuickAmount_500"_qs)->text(), u"500.00 USDT"_qs);
         click(u"depositQuickAmount_500"_qs);
         QCOMPARE(find<AppTextField>(u"depositAmountField"_qs)->text(), u"500.00"_qs);
         QCOMPARE(count(kRecharge), 0);
@@ -321,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(body["protocolEnum"].get<std::string>(), std::string("TRC20"));
         QCOMPARE(count(kPending), reads + 1);
         QCOMPARE(toast(), porlu::l10n::catalogue().depositCreateSuccess());
-        QCOMPARE(text(u"depositRecordAmount"_qs), u"$100.50"_qs);
+        QCOMPARE(text(u"depositRecordAmount"_qs), u"100.50 USDT"_qs);
         QCOMPARE(text(u"depositReceiveAddress"_qs).isEmpty(), true); // an elided label paints its text
         QVERIFY(find(u"depositQrCode"_qs));
         save(u"deposit_pending"_qs);
@@ -343,7 +364,7 @@ private Q_SLOTS:
             shown << offered->findChild<QWidget *>(u"depositSuggestedAmount_%1"_qs.arg(i))
                          ->findChild<QLabel *>(u"depositSuggestedAmountText"_qs)
                          ->text();
-        QCOMPARE(shown, (QStringList{u"$20.00"_qs, u"$50.00"_qs}));
+        QCOMPARE(shown, (QStringList{u"20.00 USDT"_qs, u"50.00 USDT"_qs}));
         save(u"deposit_suggested_amounts"_qs);
         // The second request waits, so the info toast is still the last one.
         m_server.on("POST", kRecharge, walletFundsPagesReply(R"({"success":true})", 200, true));
@@ -527,7 +548,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isLoading());
         QVERIFY(count(kPending) > pendingReads);
         QVERIFY(count(kWalletFundsPagesMe) > accountReads);
-        QCOMPARE(text(u"depositBalanceAmount"_qs), u"$30.00"_qs);
+        QCOMPARE(text(u"depositBalanceAmount"_qs), u"30.00 USDT"_qs);
         QCOMPARE(static_cast<bool>(find(u"depositPendingCard"_qs)), pendingAfter);
         QVERIFY(toast() != porlu::l10n::catalogue().depositCreateSuccess());
     }
@@ -701,7 +722,7 @@ private Q_SLOTS:
         QVERIFY(count(kOngoing) > ongoingReads);
         QVERIFY(count(kWalletFundsPagesMe) > accountReads);
         QVERIFY(!find(u"withdrawSubmitButton"_qs));
-        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"$5.00"_qs);
+        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"5.00 USDT"_qs);
         QCOMPARE(m_closed, 0);
         QVERIFY(toast() != l.withdrawCreateSuccess());
         press(unclear, u"outcomeUnclearClose"_qs);
@@ -911,7 +932,7 @@ private Q_SLOTS:
         QVERIFY(find(u"pendingWithdrawCard"_qs));
         QVERIFY(!find(u"withdrawSubmitButton"_qs));
         QTEST(text(u"withdrawRecordStatus"_qs), "shown");
-        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"$5.00"_qs);
+        QCOMPARE(text(u"withdrawRecordAmount"_qs), u"5.00 USDT"_qs);
         QCOMPARE(static_cast<bool>(find(u"withdrawCancelButton"_qs)), cancellable);
     }
 
@@ -997,7 +1018,7 @@ private Q_SLOTS:
     {
         auto *page = openStake();
         QVERIFY(page);
-        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$12.50 USDT"_qs);
+        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"12.50 USDT"_qs);
         typeInto(u"stakeAmountField"_qs, u" 12.5 "_qs);
         // The server's answer carries a state this client does not know: the apply still counts.
         m_server.on("POST", kWalletFundsPagesApply,
@@ -1013,8 +1034,8 @@ private Q_SLOTS:
         QVERIFY(lastBody(kWalletFundsPagesApply)["amount"] == Json(12.5));
         QCOMPARE(toast(), porlu::l10n::catalogue().stakeCreateSuccess());
         QVERIFY(count(kWalletFundsPagesMe) > reads);
-        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$0.00 USDT"_qs);
-        QCOMPARE(text(u"stakeRecordAmount"_qs), u"$100.00"_qs);
+        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"0.00 USDT"_qs);
+        QCOMPARE(text(u"stakeRecordAmount"_qs), u"100.00 USDT"_qs);
     }
 
     void aStakeFoundAtTheRecheckIsNotApplied()
@@ -1099,7 +1120,7 @@ private Q_SLOTS:
                      porlu::l10n::catalogue().outcomeUnclearWalletMessage());
             QTRY_VERIFY(find(u"stakeCard"_qs));
             QTRY_VERIFY(!page->isLoading());
-            QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$2.50 USDT"_qs);
+            QCOMPARE(text(u"stakeBalanceAmount"_qs), u"2.50 USDT"_qs);
             QVERIFY(!find(u"stakeFormCard"_qs));
             return;
         }
@@ -1131,7 +1152,7 @@ private Q_SLOTS:
         QTRY_VERIFY(find(u"stakeFormCard"_qs));
         QTRY_VERIFY(!page->isLoading());
         QVERIFY(!find(u"stakeCard"_qs));
-        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$112.50 USDT"_qs);
+        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"112.50 USDT"_qs);
         QCOMPARE(count(kUnfreeze), 1);
     }
 
@@ -1194,7 +1215,7 @@ private Q_SLOTS:
                                              << l.stakeStatusStaking() << true << QString() << QString();
         QTest::newRow("completed, rewards")
             << QByteArray("COMPLETED") << QByteArray(R"(,"earnedRewards":1.5,"expectedReward":2)")
-            << l.stakeStatusReturned() << false << u"$1.50"_qs << u"$2.00"_qs;
+            << l.stakeStatusReturned() << false << u"1.50 USDT"_qs << u"2.00 USDT"_qs;
         QTest::newRow("unknown") << QByteArray("unknown_default_open_api") << QByteArray() << l.stakeStatusUnknown()
                                  << false << QString() << QString();
     }
@@ -1214,8 +1235,8 @@ private Q_SLOTS:
         QCOMPARE(text(u"stakeEarnedRewards"_qs), rewards);
         QCOMPARE(static_cast<bool>(find(u"stakeHighlightBox"_qs)), !expected.isEmpty());
         QCOMPARE(text(u"stakeExpectedReward"_qs), expected);
-        QCOMPARE(text(u"stakeRecordAmount"_qs), u"$100.00"_qs);
-        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"$100.00 USDT"_qs);
+        QCOMPARE(text(u"stakeRecordAmount"_qs), u"100.00 USDT"_qs);
+        QCOMPARE(text(u"stakeBalanceAmount"_qs), u"100.00 USDT"_qs);
         QVERIFY(!find(u"stakeCountdownBox"_qs)->isVisible()); // no end time
     }
 

@@ -3,6 +3,7 @@
 #include "features/product_import/domain/import_value_readers.h"
 
 #include "core/constants/product_categories.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -106,7 +107,8 @@ QString importCategoryName(const QString &categoryWire)
 
 QString productPriceText(const ProductCreateParam &product)
 {
-    return QString::number(product.price.toDouble(), 'f', 2) + u' ' + product.currency.wireText();
+    // In the entry's own currency with its decimals, grouped by threes: "1,299.00 TWD", "850 JPY".
+    return core::PurchaseMoneyFormatter::ownAmount(product.price, product.currency.wireText());
 }
 
 api::Product convertToProductForPreview(const QString &exchangeRateText, int position, const OriginalPrices &prices,

@@ -58,7 +58,7 @@ api::ProductCategoryEnum previewCategoryOf(api::ProductCreateParamCategoryEnum c
 // The localized name of a product's category: "OTHER"'s for a value without a name of its own.
 QString importCategoryName(const QString &categoryWire);
 
-// Price with two decimals and the currency's code, as the rows show it: "1299.00 TWD".
+// The price in its own currency as every sum shows, as the rows show it: "1,299.00 TWD", "850 JPY".
 QString productPriceText(const api::ProductCreateParam &product);
 
 } // namespace porlu::features::product_import

@@ -125,23 +125,13 @@ ProductEditDialog::ProductEditDialog(QString exchangeRate, QString profitMargin,
                       QString::number(m_product.price.toDouble(), 'f', 2));
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // The product form's money filter: digits, one point and two decimals (the cents the price is shown with,
-    // whichever currency is chosen, so a change of currency never leaves a text the field refuses to edit). A
-    // refused key leaves the text as it was and says why under the field until the next edit.
-    core::MoneyInputValidator *priceInput = core::MoneyInputValidator::install(m_price, 2);
+    // whichever currency is chosen, so a change of currency never leaves a text the field refuses to edit).
     QLabel *priceRefusal = core::makePlainLabel(QString(), core::UIText::bodySmall(parentWidget()));
     priceRefusal->setObjectName(u"productEditPriceRefusal"_qs);
     priceRefusal->setWordWrap(true);
     core::setTextColour(priceRefusal, core::kitScheme(parentWidget()).error);
-    priceRefusal->hide();
     priceColumn->addWidget(priceRefusal);
-    connect(m_price, &QLineEdit::inputRejected, priceRefusal, [priceInput, priceRefusal] {
-        const auto &catalogue = l10n::catalogue();
-        priceRefusal->setText(priceInput->lastRefusal() == core::MoneyInputReading::tooManyDecimals
-                                  ? catalogue.sellerProductFormDecimalsInvalid(priceInput->decimals())
-                                  : catalogue.sellerProductFormPriceInvalid());
-        priceRefusal->show();
-    });
-    connect(m_price, &QLineEdit::textEdited, priceRefusal, [priceRefusal] { priceRefusal->hide(); });
+    core::MoneyInputValidator::guard(m_price, 2, priceRefusal);
     priceRow->addLayout(priceColumn, 1);
     auto *currencyColumn = new QVBoxLayout;
     currencyColumn->addWidget(core::makePlainLabel(l.productImportCurrencyRequired(), core::UIText::bodySmall(parent)));

@@ -226,9 +226,7 @@ BasicInfoSection::BasicInfoSection(BasicInfoSectionTexts texts, State state,
                               return validateProductPrice(l10n::catalogue(), text, m_state.currency.wireText());
                           }),
         texts.price, u"sellerProductPriceField"_qs);
-    m_priceInput = makeMoneyInput(
-        m_price, PurchaseMoneyFormatter::decimalsOf(m_state.currency.wireText()),
-        [](const l10n::AppLocalizations &catalogue) { return catalogue.sellerProductFormPriceInvalid(); });
+    m_priceInput = MoneyInputValidator::guard(m_price, PurchaseMoneyFormatter::decimalsOf(m_state.currency.wireText()));
     m_priceRow->addWidget(m_price, 2, Qt::AlignTop);
     auto *currencyBox = new QWidget;
     auto *currencyColumn = new QVBoxLayout(currencyBox);

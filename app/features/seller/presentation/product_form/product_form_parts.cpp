@@ -5,7 +5,6 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
-#include "core/ui_kit/money_input_validator.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -49,21 +48,6 @@ core::AppTextField *makeBoundTextField(core::AppTextField::Options options, Text
             field->setText(value);
     });
     return field;
-}
-
-core::MoneyInputValidator *makeMoneyInput(core::AppTextField *field, int decimals,
-                                          std::function<QString(const l10n::AppLocalizations &)> notAmountText)
-{
-    QLineEdit *line = field->lineEdit();
-    MoneyInputValidator *validator = MoneyInputValidator::install(line, decimals);
-    QObject::connect(line, &QLineEdit::inputRejected, field, [field, validator, notAmountText] {
-        const l10n::AppLocalizations &l = l10n::catalogue();
-        field->showError(validator->lastRefusal() == MoneyInputReading::tooManyDecimals
-                             ? l.sellerProductFormDecimalsInvalid(validator->decimals())
-                             : notAmountText(l));
-    });
-    QObject::connect(line, &QLineEdit::textEdited, field, [field] { field->validate(); });
-    return validator;
 }
 
 void bindLineEdit(QLineEdit *edit, TextController &text)

@@ -15,12 +15,7 @@ class QVBoxLayout;
 
 namespace porlu::core {
 class IconLabel;
-class MoneyInputValidator;
 } // namespace porlu::core
-
-namespace porlu::l10n {
-class AppLocalizations;
-}
 
 namespace porlu::features::seller {
 
@@ -32,11 +27,6 @@ core::AppTextField *makeBoundTextField(core::AppTextField::Options options, Text
                                        const QString &objectName, QWidget *parent = nullptr);
 // The same for a plain line edit (the hidden texts the map field writes, the dense rows of a list).
 void bindLineEdit(QLineEdit *edit, TextController &text);
-
-// Makes a field of money take only an amount with at most `decimals` decimals: a refused key or paste says why
-// under the field (too many decimals, or `notAmountText`), and the next edit runs the field's own check.
-core::MoneyInputValidator *makeMoneyInput(core::AppTextField *field, int decimals,
-                                          std::function<QString(const l10n::AppLocalizations &)> notAmountText);
 
 // A card of the form that opens and closes under its title: the title (bold), an optional subtitle and the
 // chevron, then the body. Opening or closing tells `onExpansionChanged` when given.

@@ -80,9 +80,7 @@ ShippingSection::ShippingSection(const api::OrderedMap<bool> &enabledServices,
     m_threshold =
         makeBoundTextField(std::move(threshold), freeShippingThreshold, u"sellerProductFreeShippingThresholdField"_qs);
     // In the product's currency, which the form gives by setThresholdDecimals; two decimals until it does.
-    m_thresholdInput = makeMoneyInput(
-        m_threshold, PurchaseMoneyFormatter::decimalsOf(std::nullopt),
-        [](const l10n::AppLocalizations &catalogue) { return catalogue.sellerProductFormAmountInvalid(); });
+    m_thresholdInput = MoneyInputValidator::guard(m_threshold, PurchaseMoneyFormatter::decimalsOf(std::nullopt));
     m_card->body()->addWidget(m_threshold);
     m_card->body()->addWidget(makeProductFormInfoBox(u"sellerProductShippingGuide"_qs,
                                                      l.sellerProductFormShippingInfoTitle(),

@@ -80,21 +80,11 @@ StoreFieldDialog *openStoreFieldDialog(QWidget *context, StoreFieldDialog::Spec 
     return dialog;
 }
 
-// An amount of USDT takes only an amount as it is typed, as the product form's money fields do: digits, one point
-// and two decimals. A refused key leaves the text as it was and says why under the field until the next edit.
-StoreFieldDialog *guardStoreAmount(StoreFieldDialog *dialog, QString refusal)
+// An amount of USDT takes only an amount as it is typed, as the product form's money fields do.
+StoreFieldDialog *guardStoreAmount(StoreFieldDialog *dialog)
 {
-    AppTextField *field = dialog ? dialog->field() : nullptr;
-    QLineEdit *line = field ? field->lineEdit() : nullptr;
-    if (!line)
-        return dialog;
-    MoneyInputValidator *validator = MoneyInputValidator::install(line, PurchaseMoneyFormatter::decimalsOf(u"USDT"_qs));
-    QObject::connect(line, &QLineEdit::inputRejected, field, [field, validator, refusal] {
-        field->showError(validator->lastRefusal() == MoneyInputReading::tooManyDecimals
-                             ? l10n::catalogue().sellerProductFormDecimalsInvalid(validator->decimals())
-                             : refusal);
-    });
-    QObject::connect(line, &QLineEdit::textEdited, field, [field] { field->clearError(); });
+    if (dialog && dialog->field() && dialog->field()->lineEdit())
+        MoneyInputValidator::guard(dialog->field(), PurchaseMoneyFormatter::decimalsOf(u"USDT"_qs));
     return dialog;
 }
 
@@ -378,8 +368,7 @@ StoreFieldDialog *showEditFreeShippingThresholdDialog(QWidget *context,
                               l.freeShippingThresholdUsdtLabel(), l.freeShippingThresholdInputHint(),
                               KeyboardType::number, 1, store ? storeMoneyOf(store->freeShippingThreshold) : QString(),
                               storeAmountCheck(&StoreDialogChanges::freeShippingThreshold, l.enterValidThreshold())},
-                             store, std::move(onSave)),
-        l.enterValidThreshold());
+                             store, std::move(onSave)));
 }
 
 StoreFieldDialog *showEditShippingFeeDialog(QWidget *context, const std::optional<api::StoreResponseDTO> &store,

@@ -475,7 +475,7 @@ QWidget *DepositPage::buildForm()
     auto *flow = new FlowLayout(chips, 8, 8, false);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const int amount : quickAmounts()) {
-        QPushButton *chip = makeOutlinedButton(u"$%1"_qs.arg(amount), this);
+        QPushButton *chip = makeOutlinedButton(walletMoney(amount), this);
         chip->setObjectName(u"depositQuickAmount_%1"_qs.arg(amount));
         chip->setAccessibleName(l.depositQuickAmountSemantics(amount));
         connect(chip, &QPushButton::clicked, this, [this, amount] { setAmountText(walletTwoDecimals(amount)); });

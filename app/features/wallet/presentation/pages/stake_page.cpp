@@ -260,8 +260,8 @@ QWidget *StakeFormPage::buildBalanceCard()
     column->setSpacing(6);
     column->addWidget(makePlainLabel(
         l.depositCurrentBalance(), themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)));
-    QLabel *amount = makePlainLabel(walletMoney(m_notifier->state().balance) + u" USDT"_qs,
-                                    themeTextStyle(this, TextStyle::headlineSmall, 600));
+    QLabel *amount =
+        makePlainLabel(walletMoney(m_notifier->state().balance), themeTextStyle(this, TextStyle::headlineSmall, 600));
     amount->setObjectName(u"stakeBalanceAmount"_qs);
     column->addWidget(amount);
     auto *card = new FrontstageCard(inner);

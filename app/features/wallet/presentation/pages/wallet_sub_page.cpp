@@ -185,8 +185,8 @@ QString formatWalletDays(qint64 seconds)
 
 QString walletPlainAmount(const api::Number &amount)
 {
-    // With the currency's decimals, as every amount: "$100.50", never "$100.5" beside "$5.00".
-    return u"$"_qs + PurchaseMoneyFormatter::value(amount);
+    // As every sum shows: "1,000.50 USDT", never "$1000.5" beside "5.00 USDT".
+    return PurchaseMoneyFormatter::amount(amount);
 }
 
 QString walletTwoDecimals(double amount)
@@ -196,7 +196,7 @@ QString walletTwoDecimals(double amount)
 
 QString walletMoney(const std::optional<double> &amount)
 {
-    return u"$"_qs + walletTwoDecimals(amount.value_or(0.0));
+    return PurchaseMoneyFormatter::amount(api::Number(amount.value_or(0.0)));
 }
 
 std::optional<double> parseWalletAmount(const QString &text)

@@ -88,9 +88,10 @@ QString formatWalletHours(qint64 seconds);
 // From one day on, the days first (the catalogue's text): 1 days 02:03:04; under a day 02:03:04.
 QString formatWalletDays(qint64 seconds);
 
-// "$" and the amount with the currency's decimals ($100.00, $100.50).
+// An amount of the wallet's USDT as every sum shows: its decimals, grouped by threes, and the code
+// ("1,000.50 USDT").
 QString walletPlainAmount(const api::Number &amount);
-// "$" and two decimals; none shows $0.00.
+// The same; none shows 0.00 USDT.
 QString walletMoney(const std::optional<double> &amount);
 // Two decimals without the "$".
 QString walletTwoDecimals(double amount);
