@@ -8,7 +8,8 @@
 // window showed after the action, or, for the theme switch, restyles as many. An action that puts another page in
 // place of the one shown (the sign-in, opening the cart, the sign-out, the role switch) does that in a bare stacked
 // widget: the new page's labels go in over a page of as many labels as the window showed before, which the switch
-// hides. The budget is the ratio of the two stalls.
+// hides. The budget: each stall within twice the bare one and within two frames; for the role switch and the sign-out
+// the busy time within twice the bare one too.
 // `bench_buyer_road [runs]` (default 3) prints the median of each.
 #include "bench_mode.h"
 #include "stall_meter.h"
@@ -75,6 +76,12 @@ const int kQuietMs = porlu::bench::sized(600, 150);
 // Each action's longest stall within this many times the bare window's (CONTRIBUTING.md: it stands beside the 50 ms
 // of a frozen-window budget, and means the same on a slow machine and a fast one).
 constexpr double kBudgetRatio = 2.0;
+// And never longer than two frames, however slow the bare window is.
+constexpr double kTwoFramesMs = 2 * 1000.0 / 60.0;
+// The actions that tear a page down and build another, whose busy time in all stays within the same ratio too: the
+// work they set off after the first frame (old pages torn down, lists filled) is what a user feels as a sluggish
+// window.
+const QStringList kBusyBudgeted{u"role switch"_qs, u"sign-out"_qs};
 
 // The least work of an action, as a bare window does it.
 enum class BareWork {
@@ -663,9 +670,12 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     out << QStringLiteral("UI thread per action, median of %1 run(s), beside a bare Qt window doing the least the "
-                          "action needs with as many widgets; budget: the longest stall within %2x the bare one\n")
+                          "action needs with as many widgets; budget: the longest stall within %2x the bare one and "
+                          "%3 ms, the busy time of %4 within %2x\n")
                .arg(runs)
-               .arg(kBudgetRatio, 0, 'f', 1);
+               .arg(kBudgetRatio, 0, 'f', 1)
+               .arg(kTwoFramesMs, 0, 'f', 1)
+               .arg(kBusyBudgeted.join(u" and "_qs));
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
                .arg(u"action"_qs, -16)
                .arg(u"widgets"_qs, 8)
@@ -690,7 +700,9 @@ int main(int argc, char **argv)
         const double busyMs = median(f.busy);
         const double bareBusy = median(f.bareBusy);
         const double stallRatio = bareStall > 0 ? stall / bareStall : 0;
-        const bool within = stallRatio <= kBudgetRatio;
+        const double busyRatio = bareBusy > 0 ? busyMs / bareBusy : 0;
+        const bool within = stallRatio <= kBudgetRatio && stall <= kTwoFramesMs
+                            && (!kBusyBudgeted.contains(action) || busyRatio <= kBudgetRatio);
         allWithin = allWithin && within;
         allFinished = allFinished && failed.value(action) == 0;
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9%10\n")
@@ -701,7 +713,7 @@ int main(int argc, char **argv)
                    .arg(stallRatio, 6, 'f', 2)
                    .arg(busyMs, 8, 'f', 1)
                    .arg(bareBusy, 8, 'f', 1)
-                   .arg(bareBusy > 0 ? busyMs / bareBusy : 0, 6, 'f', 2)
+                   .arg(busyRatio, 6, 'f', 2)
                    .arg(within ? u"yes"_qs : u"no"_qs)
                    .arg(failed.value(action) ? u" (%1 run(s) did not finish)"_qs.arg(failed.value(action)) : QString());
     }

@@ -7,7 +7,8 @@
 //   the same pace.
 // Reported for both, and as their ratio: the longest stretch the UI thread worked without a break, its busy time,
 // and the resident memory before, at the peak and a while after (10 s). Every message must show once: none lost,
-// none twice. `bench_live_event_flood` (the short mode: 60 of each kind, 300 ms after).
+// none twice. The budget: the resident memory before and after within kResidentBudgetRatio times the bare one's.
+// `bench_live_event_flood` (the short mode: 60 of each kind, 300 ms after).
 #include "bench_mode.h"
 #include "stall_meter.h"
 
@@ -74,6 +75,10 @@ const int kMessages = porlu::bench::sized(1000, 60);
 // Balance changes and order changes, one after the other.
 const int kOthers = porlu::bench::sized(1000, 60);
 const int kAfterMs = porlu::bench::sized(10000, 300);
+// The resident memory with the buyer's pages open, before the flood and after it, within this many times the bare
+// list's process: the program's own code, fonts and services beside the decoded pictures of the pages shown, none
+// held above the size they are shown at.
+constexpr double kResidentBudgetRatio = 3.6;
 constexpr int kChunk = 20;
 constexpr int kChunkMs = 20;
 constexpr qint64 kBuyerId = 1001;
@@ -517,11 +522,15 @@ int main(int argc, char **argv)
                 bare.peakMb - bare.beforeMb, ratio(program.peakMb - program.beforeMb, bare.peakMb - bare.beforeMb));
     std::printf("resident MB %.1f s after     %10.1f %10.1f %8.2f\n", kAfterMs / 1000.0, program.afterMb, bare.afterMb,
                 ratio(program.afterMb, bare.afterMb));
+    const bool within = ratio(program.beforeMb, bare.beforeMb) <= kResidentBudgetRatio
+                        && ratio(program.afterMb, bare.afterMb) <= kResidentBudgetRatio;
+    std::printf("budget: resident memory before and after within %.1fx the bare one: %s\n", kResidentBudgetRatio,
+                within ? "yes" : "no");
     if (!bare.ok || !program.ok) {
         std::fprintf(stderr, "bench_live_event_flood: %s\n",
                      !program.ok ? "the program's flood did not settle, or a message was lost or shown twice"
                                  : "the bare flood did not settle");
         return 1;
     }
-    return 0;
+    return porlu::bench::verdict(within);
 }

@@ -13,6 +13,7 @@
 #include "core/ui_kit/masonry_grid.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
+#include "core/ui_kit/skeleton_loading.h"
 #include "program/register_ui_kit.h"
 
 #include "app_localizations.h"
@@ -30,6 +31,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QtMath>
 
 using namespace porlu::core;
 using porlu::test::CannedReply;
@@ -413,6 +415,61 @@ private Q_SLOTS:
         const int requests = server.requests().size();
         image.setImageUrl(server.baseUrl() + picture);
         QCOMPARE(image.state(), CachedNetworkImage::State::loaded);
+        QCOMPARE(server.requests().size(), requests);
+    }
+
+    // A picture is decoded at the size it is shown at on this screen, never wider than its preset: a grid tile of
+    // 150 pixels holds no 640-pixel copy; one that fills its parent waits for its size, and decodes a sharper copy
+    // when it grows past the one it shows.
+    void cachedImagesDecodeAtTheirShownSize_data()
+    {
+        QTest::addColumn<bool>("fills");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("grownTo");
+        QTest::newRow("fixed tile") << false << 80 << 0;
+        QTest::newRow("filling its parent") << true << 150 << 0;
+        QTest::newRow("filling its parent, grown") << true << 150 << 400;
+    }
+    void cachedImagesDecodeAtTheirShownSize()
+    {
+        QFETCH(bool, fills);
+        QFETCH(int, side);
+        QFETCH(int, grownTo);
+        FakeMarketplaceServer server;
+        const QString picture = u"/p/%1.png"_qs.arg(QUuid::createUuid().toString(QUuid::Id128));
+        CannedReply ok;
+        ok.body = png(1000, 1000);
+        ok.contentType = "image/png";
+        server.on("GET", picture.toUtf8(), ok);
+        QWidget frame;
+        auto *column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        const qreal fixedSide = fills ? kInfinite : side;
+        auto *image = new ProductCachedImage(server.baseUrl() + picture, fixedSide, fixedSide, ImageFit::cover,
+                                             ProductCachedImageSize::grid, new QLabel(u"err"_qs));
+        column->addWidget(image);
+        if (fills) {
+            // Not yet laid out: nothing is asked for.
+            QCOMPARE(image->decodeWidth(), 0);
+            QCOMPARE(server.requests().size(), 0);
+        }
+        frame.resize(side, side);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTRY_COMPARE(image->state(), CachedNetworkImage::State::loaded);
+        const qreal ratio = image->devicePixelRatioF();
+        const int shownPixels = qCeil(side * ratio);
+        QVERIFY2(image->image().width() >= shownPixels, qPrintable(QString::number(image->image().width())));
+        QVERIFY2(image->image().width() < shownPixels + 64, qPrintable(QString::number(image->image().width())));
+        QVERIFY(image->image().width() < decodeWidthOf(ProductCachedImageSize::grid));
+        if (grownTo == 0)
+            return;
+        const int requests = server.requests().size();
+        frame.resize(grownTo, grownTo);
+        QTRY_VERIFY(image->image().width() >= qCeil(grownTo * ratio));
+        QVERIFY(image->image().width() <= decodeWidthOf(ProductCachedImageSize::grid));
+        QCOMPARE(image->state(), CachedNetworkImage::State::loaded);
+        // The sharper copy comes from the stored file, not from another download.
         QCOMPARE(server.requests().size(), requests);
     }
 

@@ -13,9 +13,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 namespace porlu::core {
 
@@ -102,6 +105,7 @@ void CachedNetworkImage::setImageUrl(const std::optional<QString> &url)
 {
     const QString address = url ? (m_options.trimUrl ? url->trimmed() : *url) : QString();
     m_load.restart(); // a picture still loading for the old address is dropped
+    m_waitingUrl.clear();
     if (address.isEmpty()) {
         m_image = QImage();
         m_shownUrl.clear();
@@ -110,7 +114,44 @@ void CachedNetworkImage::setImageUrl(const std::optional<QString> &url)
         return;
     }
     setObjectName(u"productCachedImage_"_qs + address);
-    if (auto cached = NetworkImageCache::instance().peek(address, m_options.decodeWidth)) {
+    const int wanted = wantedDecodeWidth(testAttribute(Qt::WA_Resized) ? size() : QSize());
+    if (wanted == 0) {
+        // A picture that fills its parent loads once it has been given a size: decoded at the preset's width, a
+        // grid's tile would hold several times the pixels it shows.
+        m_waitingUrl = address;
+        if (m_image.isNull())
+            setState(State::loading);
+        return;
+    }
+    m_decodeWidth = wanted;
+    startLoad(address);
+}
+
+int CachedNetworkImage::wantedDecodeWidth(QSize given) const
+{
+    const int preset = m_options.decodeWidth;
+    // A picture without a preset width (a full-size preview) is decoded as it is.
+    if (preset <= 0)
+        return -1;
+    const auto fixed = [](qreal side) { return side > 0 && std::isfinite(side); };
+    QSizeF shown;
+    if (fixed(m_options.width) && fixed(m_options.height))
+        shown = QSizeF(m_options.width, m_options.height);
+    else if (given.width() > 0 && given.height() > 0)
+        shown = QSizeF(given);
+    else
+        return 0;
+    // The longer side covers the box whatever the picture's shape; in steps, so that tiles a few pixels apart
+    // share one decoded copy and a small resize decodes nothing again.
+    constexpr int kStep = 64;
+    const int pixels = qCeil(qMax(shown.width(), shown.height()) * devicePixelRatioF());
+    return qBound(kStep, (pixels + kStep - 1) / kStep * kStep, qMax(preset, kStep));
+}
+
+void CachedNetworkImage::startLoad(const QString &address)
+{
+    const int decodeWidth = qMax(m_decodeWidth, 0);
+    if (auto cached = NetworkImageCache::instance().peek(address, decodeWidth)) {
         m_image = *cached;
         m_shownUrl = address;
         setState(State::loaded);
@@ -130,7 +171,7 @@ QCoro::Task<> CachedNetworkImage::loadInto(QString url)
     DiskImageStore *store = m_options.store ? m_options.store : &ProductImageCacheService::defaultCacheManager();
     // Through attempt(): a failure, too, is dropped once the image is gone or shows another address.
     auto loaded = co_await m_load.guard(
-        attempt(NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth, store)));
+        attempt(NetworkImageCache::instance().load(url, headers, qMax(m_decodeWidth, 0), m_options.diskWidth, store)));
     if (!loaded) {
         if (!loaded.failureAs<ImageLoadError>())
             loaded.rethrowIfFailed();
@@ -181,6 +222,21 @@ void CachedNetworkImage::resizeEvent(QResizeEvent *event)
 {
     placeChildren();
     QWidget::resizeEvent(event);
+    const int wanted = wantedDecodeWidth(event->size());
+    if (wanted <= 0)
+        return;
+    if (!m_waitingUrl.isEmpty()) {
+        m_decodeWidth = wanted;
+        startLoad(std::exchange(m_waitingUrl, QString()));
+        return;
+    }
+    // Grown past what was decoded: the sharper copy replaces the shown one once it is ready.
+    const QString shown = m_shownUrl;
+    if (wanted > m_decodeWidth && m_decodeWidth > 0 && !shown.isEmpty() && m_state == State::loaded) {
+        m_decodeWidth = wanted;
+        m_load.restart();
+        startLoad(shown);
+    }
 }
 
 void CachedNetworkImage::paintEvent(QPaintEvent *)

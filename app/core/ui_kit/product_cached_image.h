@@ -70,6 +70,9 @@ public:
     State state() const { return m_state; }
     QString shownUrl() const { return m_shownUrl; }
     QImage image() const { return m_image; }
+    // The width the picture is decoded at: its shown size on this screen, no wider than the preset's; 0 until a
+    // picture that fills its parent has been given a size.
+    int decodeWidth() const { return m_decodeWidth; }
     QWidget *placeholder() const { return m_placeholder; }
     QWidget *errorView() const { return m_errorView; }
     void setOnError(std::function<void()> onError) { m_onError = std::move(onError); }
@@ -85,6 +88,9 @@ private:
     QCoro::Task<> loadInto(QString url);
     void setState(State state);
     void placeChildren();
+    // The decode width a picture shown at this size asks for; 0 while its size is not known yet.
+    int wantedDecodeWidth(QSize given) const;
+    void startLoad(const QString &address);
 
     Options m_options;
     QWidget *m_placeholder;
@@ -92,6 +98,9 @@ private:
     State m_state = State::empty;
     QImage m_image;
     QString m_shownUrl;
+    // The address waiting for the picture's size before it loads.
+    QString m_waitingUrl;
+    int m_decodeWidth = 0;
     CoroutineScope m_load;
     std::function<void()> m_onError;
 };
