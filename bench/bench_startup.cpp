@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -27,6 +28,7 @@ struct Sample {
     double ms = 0;
     qint64 rssKiB = 0;
     qint64 privateDirtyKiB = -1; // -1: the build does not report it
+    QStringList libraries;       // mapped at the first frame; empty when the build does not list them
 };
 
 bool runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env, Sample &out)
@@ -49,6 +51,7 @@ bool runOnce(const QString &program, const QStringList &arguments, const QProces
             return false;
     }
     process.waitForFinished(5000);
+    output += process.readAllStandardOutput();
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("rss-kib=(\\d+)")).match(QString::fromUtf8(output));
     if (!m.hasMatch())
@@ -58,6 +61,10 @@ bool runOnce(const QString &program, const QStringList &arguments, const QProces
         QRegularExpression(QStringLiteral("private-dirty-kib=(-?\\d+)")).match(QString::fromUtf8(output));
     if (dirty.hasMatch())
         out.privateDirtyKiB = dirty.captured(1).toLongLong();
+    const QRegularExpressionMatch libraries =
+        QRegularExpression(QStringLiteral("mapped-libraries=([^\n]*)")).match(QString::fromUtf8(output));
+    if (libraries.hasMatch())
+        out.libraries = libraries.captured(1).split(u' ', Qt::SkipEmptyParts);
     return true;
 }
 
@@ -69,6 +76,17 @@ void writeBack(const QString &path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         ::fsync(file.handle());
+}
+
+// The libraries of `mapped` that `baseline` does not map, for the list of what a build loads beyond plain Qt.
+QStringList beyond(const QStringList &mapped, const QStringList &baseline)
+{
+    QStringList extra;
+    for (const QString &name : mapped) {
+        if (!baseline.contains(name))
+            extra << name;
+    }
+    return extra;
 }
 
 double median(std::vector<double> v)
@@ -102,6 +120,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> programMs, bareMs, textMs, pageMs, programRss, bareRss, textRss, otherMs, otherRss;
     std::vector<double> programDirty, bareDirty, textDirty, otherDirty;
+    QStringList programLibraries, pageLibraries, otherLibraries;
     for (int i = 0; i < runs; ++i) {
         Sample program, bare, text, page, second;
         if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program)
@@ -111,6 +130,9 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << "a run did not report its first frame\n";
             return 1;
         }
+        programLibraries = program.libraries;
+        pageLibraries = page.libraries;
+        otherLibraries = second.libraries;
         otherMs.push_back(second.ms);
         otherRss.push_back(double(second.rssKiB));
         programMs.push_back(program.ms);
@@ -146,6 +168,17 @@ int main(int argc, char *argv[])
     const double sMs = median(pageMs);
     out << "bare sign-in page (the same texts, symbols and controls in plain Qt widgets): first frame " << sMs
         << " ms, " << sMs / tMs << "x the bare window with text; the program against it: " << pMs / sMs << "x\n";
+    if (!programLibraries.isEmpty() && !pageLibraries.isEmpty()) {
+        const QStringList extra = beyond(programLibraries, pageLibraries);
+        out << "libraries mapped at the first frame: program " << programLibraries.size() << ", bare sign-in page "
+            << pageLibraries.size() << "; the program's beyond the page's (" << extra.size()
+            << "): " << extra.join(u' ') << "\n";
+    }
+    if (!other.isEmpty() && !otherLibraries.isEmpty() && !pageLibraries.isEmpty()) {
+        const QStringList extra = beyond(otherLibraries, pageLibraries);
+        out << "other build: libraries mapped at the first frame " << otherLibraries.size()
+            << "; beyond the page's (" << extra.size() << "): " << extra.join(u' ') << "\n";
+    }
     if (!other.isEmpty()) {
         const double oMs = median(otherMs), oRss = median(otherRss);
         out << "other build: first frame " << oMs << " ms (ratio to the bare window " << oMs / bMs
