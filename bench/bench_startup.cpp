@@ -5,8 +5,9 @@
 // itself: heap, caches, relocated data; not the shared code and fonts read from disk) at most 1.5x. The
 // resident size, which also counts the mapped libraries, is printed beside it. A second yardstick is the
 // bare window showing the sign-in page's texts, symbols and controls in plain Qt widgets: what Qt itself
-// takes for that page, so the ratio to it is what the program adds. Given a second build of the program,
-// it runs that one in the same rotation, so two builds compare side by side.
+// takes for that page, so the ratio to it is what the program adds: at most 1.1x its first frame, 1.5x its
+// private dirty memory. The libraries each maps at its first frame are listed, the program's beyond the page's.
+// Given a second build of the program, it runs that one in the same rotation, so two builds compare side by side.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -119,7 +120,7 @@ int main(int argc, char *argv[])
     }
 
     std::vector<double> programMs, bareMs, textMs, pageMs, programRss, bareRss, textRss, otherMs, otherRss;
-    std::vector<double> programDirty, bareDirty, textDirty, otherDirty;
+    std::vector<double> programDirty, bareDirty, textDirty, otherDirty, pageDirty;
     QStringList programLibraries, pageLibraries, otherLibraries;
     for (int i = 0; i < runs; ++i) {
         Sample program, bare, text, page, second;
@@ -145,6 +146,7 @@ int main(int argc, char *argv[])
         programDirty.push_back(double(program.privateDirtyKiB));
         bareDirty.push_back(double(bare.privateDirtyKiB));
         textDirty.push_back(double(text.privateDirtyKiB));
+        pageDirty.push_back(double(page.privateDirtyKiB));
         otherDirty.push_back(double(second.privateDirtyKiB));
     }
     const double pMs = median(programMs), bMs = median(bareMs), tMs = median(textMs);
@@ -168,6 +170,10 @@ int main(int argc, char *argv[])
     const double sMs = median(pageMs);
     out << "bare sign-in page (the same texts, symbols and controls in plain Qt widgets): first frame " << sMs
         << " ms, " << sMs / tMs << "x the bare window with text; the program against it: " << pMs / sMs << "x\n";
+    if (const double sDirty = median(pageDirty); pDirty >= 0 && sDirty > 0) {
+        out << "against the bare sign-in page: first frame " << pMs / sMs << "x (budget 1.1x), private dirty memory "
+            << pDirty / sDirty << "x (budget 1.5x; the page " << sDirty / 1024 << " MiB)\n";
+    }
     if (!programLibraries.isEmpty() && !pageLibraries.isEmpty()) {
         const QStringList extra = beyond(programLibraries, pageLibraries);
         out << "libraries mapped at the first frame: program " << programLibraries.size() << ", bare sign-in page "
@@ -186,6 +192,9 @@ int main(int argc, char *argv[])
         if (const double oDirty = median(otherDirty); oDirty >= 0 && tDirty > 0) {
             out << ", private dirty memory " << oDirty / 1024 << " MiB; against the bare window with text: first frame "
                 << oMs / tMs << "x, private dirty memory " << oDirty / tDirty << "x";
+            if (const double sDirty = median(pageDirty); sDirty > 0)
+                out << "; against the bare sign-in page: first frame " << oMs / sMs << "x, private dirty memory "
+                    << oDirty / sDirty << "x";
         }
         out << "\n";
     }
