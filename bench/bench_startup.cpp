@@ -182,8 +182,8 @@ int main(int argc, char *argv[])
     }
     if (!other.isEmpty() && !otherLibraries.isEmpty() && !pageLibraries.isEmpty()) {
         const QStringList extra = beyond(otherLibraries, pageLibraries);
-        out << "other build: libraries mapped at the first frame " << otherLibraries.size()
-            << "; beyond the page's (" << extra.size() << "): " << extra.join(u' ') << "\n";
+        out << "other build: libraries mapped at the first frame " << otherLibraries.size() << "; beyond the page's ("
+            << extra.size() << "): " << extra.join(u' ') << "\n";
     }
     if (!other.isEmpty()) {
         const double oMs = median(otherMs), oRss = median(otherRss);

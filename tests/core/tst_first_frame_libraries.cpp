@@ -30,7 +30,7 @@ QStringList librariesAtFirstFrame(const QProcessEnvironment &env)
     return listed.captured(1).split(u' ', Qt::SkipEmptyParts);
 }
 
-QStringList matching(const QStringList &names, const QStringList &prefixes)
+QStringList mappedStartingWith(const QStringList &names, const QStringList &prefixes)
 {
     QStringList found;
     for (const QString &name : names) {
@@ -54,9 +54,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sessionBus");
         QTest::addColumn<QStringList>("loaded");
         QTest::addColumn<QStringList>("notLoaded");
-        const QStringList deferred{u"libqt6keychain"_qs, u"libQt6Positioning"_qs, u"libqrencode"_qs,
+        const QStringList deferred{u"libqt6keychain"_qs,   u"libQt6Positioning"_qs,    u"libqrencode"_qs,
                                    u"libgstreamer-1.0"_qs, u"porlu-secret-service"_qs, u"porlu-position"_qs,
-                                   u"porlu-qr-code"_qs, u"porlu-call-media"_qs};
+                                   u"porlu-qr-code"_qs,    u"porlu-call-media"_qs};
         QTest::newRow("no session bus") << false << QStringList{} << deferred;
         QStringList withoutStore = deferred;
         withoutStore.removeAll(u"porlu-secret-service"_qs);
@@ -83,15 +83,16 @@ private Q_SLOTS:
         env.insert(u"ASAN_OPTIONS"_qs, u"detect_leaks=0"_qs);
         const QStringList mapped = librariesAtFirstFrame(env);
         QVERIFY2(!mapped.isEmpty(), "the program did not report its first frame");
-        QVERIFY2(!matching(mapped, {u"libQt6Widgets"_qs}).isEmpty(), qPrintable(mapped.join(u' ')));
+        QVERIFY2(!mappedStartingWith(mapped, {u"libQt6Widgets"_qs}).isEmpty(), qPrintable(mapped.join(u' ')));
         for (const QString &prefix : loaded)
-            QVERIFY2(!matching(mapped, {prefix}).isEmpty(), qPrintable(prefix + u" is not loaded"_qs));
-        QCOMPARE(matching(mapped, notLoaded), QStringList());
+            QVERIFY2(!mappedStartingWith(mapped, {prefix}).isEmpty(), qPrintable(prefix + u" is not loaded"_qs));
+        QCOMPARE(mappedStartingWith(mapped, notLoaded), QStringList());
         // The image formats Qt has plugins for; the sign-in page's symbols are SVG drawings.
-        QCOMPARE(matching(mapped, {u"libqgif"_qs, u"libqico"_qs, u"libqjpeg"_qs, u"libqtga"_qs, u"libqtiff"_qs,
-                                   u"libqwbmp"_qs, u"libqwebp"_qs, u"libqmng"_qs, u"libqicns"_qs, u"libqjp2"_qs,
-                                   u"libqpdf"_qs, u"libqheif"_qs, u"libqavif"_qs}),
-                 QStringList());
+        QCOMPARE(
+            mappedStartingWith(mapped, {u"libqgif"_qs, u"libqico"_qs, u"libqjpeg"_qs, u"libqtga"_qs, u"libqtiff"_qs,
+                                        u"libqwbmp"_qs, u"libqwebp"_qs, u"libqmng"_qs, u"libqicns"_qs, u"libqjp2"_qs,
+                                        u"libqpdf"_qs, u"libqheif"_qs, u"libqavif"_qs}),
+            QStringList());
     }
 };
 

@@ -32,8 +32,8 @@ QCoro::Task<SecretServiceReply> runJob(ISecretServiceModule::Operation operation
     auto *store = qobject_cast<ISecretServiceModule *>(module.instance());
     if (!store) {
         if (first)
-            qCWarning(lcSecureStore).noquote() << "the protected store's module could not be loaded:"
-                                               << module.failure();
+            qCWarning(lcSecureStore).noquote()
+                << "the protected store's module could not be loaded:" << module.failure();
         co_return SecretServiceReply{JobResult::NoService, {}};
     }
     Completer<SecretServiceReply> reply;

@@ -23,8 +23,8 @@ public:
         if (bytes.isEmpty())
             return {};
         std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-            QRcode_encodeData(static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()),
-                              0, QR_ECLEVEL_M),
+            QRcode_encodeData(static_cast<int>(bytes.size()),
+                              reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_M),
             &QRcode_free);
         if (!code || code->width <= 0)
             return {};

@@ -64,7 +64,8 @@ namespace {
 // The one module of the process, loaded by the first QR code drawn.
 core::ProgramModule &qrCodeModule()
 {
-    static core::ProgramModule module(QStringLiteral(PORLU_QR_CODE_MODULE_FILE), QStringLiteral(PORLU_QR_CODE_MODULE_IID));
+    static core::ProgramModule module(QStringLiteral(PORLU_QR_CODE_MODULE_FILE),
+                                      QStringLiteral(PORLU_QR_CODE_MODULE_IID));
     return module;
 }
 
