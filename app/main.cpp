@@ -17,8 +17,8 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTextStream>
-#include <QTimer>
 
 namespace {
 
@@ -47,6 +47,25 @@ qint64 privateDirtyKiB()
             return line.mid(14).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// The shared libraries mapped into the process, by file name, for the start-up benchmark's list of what is
+// loaded before the first frame.
+QStringList mappedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.indexOf('/') < 0)
+            continue;
+        const QString name = QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
+        if (name.contains(QStringLiteral(".so")) && !names.contains(name))
+            names << name;
+    }
+    names.sort();
+    return names;
 }
 
 QCoro::Task<> startUp(porlu::core::AppStartup *startup)
@@ -220,11 +239,13 @@ int main(int argc, char *argv[])
                 QTextStream(stdout) << "first-frame-ms=" << sinceStart.elapsed()
                                     << " private-dirty-kib=" << privateDirtyKiB() << " rss-kib=" << residentKiB()
                                     << Qt::endl;
+                QTextStream(stdout) << "mapped-libraries=" << mappedLibraries().join(u' ') << Qt::endl;
                 QCoreApplication::exit(0);
             });
         }
-        QTimer::singleShot(0, &startup,
-                           [&startup] { porlu::core::startDetached(startUp(&startup), QStringLiteral("start-up")); });
+        // Begun at once rather than on the event loop's first turn: on X11 that turn first takes in what the
+        // display has sent since the connection opened, a few milliseconds the start-up can run beside.
+        porlu::core::startDetached(startUp(&startup), QStringLiteral("start-up"));
         exitCode = app.exec();
         porlu::core::setUncaughtErrorHandler({});
     }

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
@@ -44,6 +45,24 @@ qint64 privateDirtyKiB()
     return -1;
 }
 
+// The shared libraries mapped into the process, by file name, listed the same way as the program lists them.
+QStringList mappedLibraries()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.indexOf('/') < 0)
+            continue;
+        const QString name = QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
+        if (name.contains(QStringLiteral(".so")) && !names.contains(name))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
+
 class EmptyWindow : public QWidget
 {
 protected:
@@ -68,6 +87,7 @@ protected:
             QTimer::singleShot(0, [] {
                 QTextStream(stdout) << "first-frame-ms=0 private-dirty-kib=" << privateDirtyKiB()
                                     << " rss-kib=" << residentKiB() << Qt::endl;
+                QTextStream(stdout) << "mapped-libraries=" << mappedLibraries().join(u' ') << Qt::endl;
                 QCoreApplication::exit(0);
             });
         }

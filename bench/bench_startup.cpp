@@ -5,14 +5,16 @@
 // itself: heap, caches, relocated data; not the shared code and fonts read from disk) at most 1.5x. The
 // resident size, which also counts the mapped libraries, is printed beside it. A second yardstick is the
 // bare window showing the sign-in page's texts, symbols and controls in plain Qt widgets: what Qt itself
-// takes for that page, so the ratio to it is what the program adds. Given a second build of the program,
-// it runs that one in the same rotation, so two builds compare side by side.
+// takes for that page, so the ratio to it is what the program adds: at most 1.1x its first frame, 1.5x its
+// private dirty memory. The libraries each maps at its first frame are listed, the program's beyond the page's.
+// Given a second build of the program, it runs that one in the same rotation, so two builds compare side by side.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -27,6 +29,7 @@ struct Sample {
     double ms = 0;
     qint64 rssKiB = 0;
     qint64 privateDirtyKiB = -1; // -1: the build does not report it
+    QStringList libraries;       // mapped at the first frame; empty when the build does not list them
 };
 
 bool runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env, Sample &out)
@@ -49,6 +52,7 @@ bool runOnce(const QString &program, const QStringList &arguments, const QProces
             return false;
     }
     process.waitForFinished(5000);
+    output += process.readAllStandardOutput();
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("rss-kib=(\\d+)")).match(QString::fromUtf8(output));
     if (!m.hasMatch())
@@ -58,6 +62,10 @@ bool runOnce(const QString &program, const QStringList &arguments, const QProces
         QRegularExpression(QStringLiteral("private-dirty-kib=(-?\\d+)")).match(QString::fromUtf8(output));
     if (dirty.hasMatch())
         out.privateDirtyKiB = dirty.captured(1).toLongLong();
+    const QRegularExpressionMatch libraries =
+        QRegularExpression(QStringLiteral("mapped-libraries=([^\n]*)")).match(QString::fromUtf8(output));
+    if (libraries.hasMatch())
+        out.libraries = libraries.captured(1).split(u' ', Qt::SkipEmptyParts);
     return true;
 }
 
@@ -69,6 +77,17 @@ void writeBack(const QString &path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         ::fsync(file.handle());
+}
+
+// The libraries of `mapped` that `baseline` does not map, for the list of what a build loads beyond plain Qt.
+QStringList beyond(const QStringList &mapped, const QStringList &baseline)
+{
+    QStringList extra;
+    for (const QString &name : mapped) {
+        if (!baseline.contains(name))
+            extra << name;
+    }
+    return extra;
 }
 
 double median(std::vector<double> v)
@@ -101,7 +120,8 @@ int main(int argc, char *argv[])
     }
 
     std::vector<double> programMs, bareMs, textMs, pageMs, programRss, bareRss, textRss, otherMs, otherRss;
-    std::vector<double> programDirty, bareDirty, textDirty, otherDirty;
+    std::vector<double> programDirty, bareDirty, textDirty, otherDirty, pageDirty;
+    QStringList programLibraries, pageLibraries, otherLibraries;
     for (int i = 0; i < runs; ++i) {
         Sample program, bare, text, page, second;
         if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program)
@@ -111,6 +131,9 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << "a run did not report its first frame\n";
             return 1;
         }
+        programLibraries = program.libraries;
+        pageLibraries = page.libraries;
+        otherLibraries = second.libraries;
         otherMs.push_back(second.ms);
         otherRss.push_back(double(second.rssKiB));
         programMs.push_back(program.ms);
@@ -123,6 +146,7 @@ int main(int argc, char *argv[])
         programDirty.push_back(double(program.privateDirtyKiB));
         bareDirty.push_back(double(bare.privateDirtyKiB));
         textDirty.push_back(double(text.privateDirtyKiB));
+        pageDirty.push_back(double(page.privateDirtyKiB));
         otherDirty.push_back(double(second.privateDirtyKiB));
     }
     const double pMs = median(programMs), bMs = median(bareMs), tMs = median(textMs);
@@ -146,6 +170,21 @@ int main(int argc, char *argv[])
     const double sMs = median(pageMs);
     out << "bare sign-in page (the same texts, symbols and controls in plain Qt widgets): first frame " << sMs
         << " ms, " << sMs / tMs << "x the bare window with text; the program against it: " << pMs / sMs << "x\n";
+    if (const double sDirty = median(pageDirty); pDirty >= 0 && sDirty > 0) {
+        out << "against the bare sign-in page: first frame " << pMs / sMs << "x (budget 1.1x), private dirty memory "
+            << pDirty / sDirty << "x (budget 1.5x; the page " << sDirty / 1024 << " MiB)\n";
+    }
+    if (!programLibraries.isEmpty() && !pageLibraries.isEmpty()) {
+        const QStringList extra = beyond(programLibraries, pageLibraries);
+        out << "libraries mapped at the first frame: program " << programLibraries.size() << ", bare sign-in page "
+            << pageLibraries.size() << "; the program's beyond the page's (" << extra.size()
+            << "): " << extra.join(u' ') << "\n";
+    }
+    if (!other.isEmpty() && !otherLibraries.isEmpty() && !pageLibraries.isEmpty()) {
+        const QStringList extra = beyond(otherLibraries, pageLibraries);
+        out << "other build: libraries mapped at the first frame " << otherLibraries.size() << "; beyond the page's ("
+            << extra.size() << "): " << extra.join(u' ') << "\n";
+    }
     if (!other.isEmpty()) {
         const double oMs = median(otherMs), oRss = median(otherRss);
         out << "other build: first frame " << oMs << " ms (ratio to the bare window " << oMs / bMs
@@ -153,6 +192,9 @@ int main(int argc, char *argv[])
         if (const double oDirty = median(otherDirty); oDirty >= 0 && tDirty > 0) {
             out << ", private dirty memory " << oDirty / 1024 << " MiB; against the bare window with text: first frame "
                 << oMs / tMs << "x, private dirty memory " << oDirty / tDirty << "x";
+            if (const double sDirty = median(pageDirty); sDirty > 0)
+                out << "; against the bare sign-in page: first frame " << oMs / sMs << "x, private dirty memory "
+                    << oDirty / sDirty << "x";
         }
         out << "\n";
     }

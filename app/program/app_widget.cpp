@@ -90,17 +90,9 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_routerView = new RouterView(m_services.router, this);
     layout->addWidget(m_routerView);
-    // The theme and language first: the notices take their colours and texts when they are built.
+    // The theme and language first: the pages, and later the notices, take their colours and texts when they are
+    // built.
     rebuild();
-
-    // The two update notices float above every page, the banner at the top centre.
-    if (IKeyValueStore *store = m_services.preferenceStore) {
-        m_updateReader = std::make_unique<PreferenceAutoUpdateInfoReader>(*store);
-        auto *notification = new AutoUpdateNotification(*m_updateReader, this);
-        notification->raise();
-    }
-    auto *banner = new UpdateAvailableBanner(this);
-    banner->raise();
 
     connect(m_routerView, &RouterView::teardownFinished, this, [this] {
         if (m_appearancePending)
@@ -249,9 +241,43 @@ void AppWidget::changeEvent(QEvent *event)
                                                   windowState());
 }
 
+void AppWidget::addUpdateNotices()
+{
+    if (m_noticesAdded)
+        return;
+    m_noticesAdded = true;
+    // The two update notices float above every page, the banner at the top centre.
+    if (IKeyValueStore *store = m_services.preferenceStore) {
+        m_updateReader = std::make_unique<PreferenceAutoUpdateInfoReader>(*store);
+        auto *notification = new AutoUpdateNotification(*m_updateReader, this);
+        notification->raise();
+    }
+    auto *banner = new UpdateAvailableBanner(this);
+    banner->raise();
+}
+
+bool AppWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // A page that paints its whole area leaves the window itself nothing to paint: the first frame is the first
+    // paint of any widget in the window.
+    if (m_waitingForFirstFrame && event->type() == QEvent::Paint && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        m_waitingForFirstFrame = false;
+        qApp->removeEventFilter(this);
+        // After the frame is on screen, not inside its painting, and a turn later than what waits for the frame
+        // (the start-up's signal of it), which this paint has queued too.
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &AppWidget::addUpdateNotices); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void AppWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_noticesAdded && !m_waitingForFirstFrame) {
+        m_waitingForFirstFrame = true;
+        qApp->installEventFilter(this);
+    }
     // Leaving and restoring minimised come as window-state changes.
     if (m_services.foreground && !isMinimized() && !event->spontaneous())
         m_services.foreground->windowCameBack();

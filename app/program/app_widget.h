@@ -98,7 +98,13 @@ public:
     // open pages released around it.
     void rebuild();
 
+    // Builds the two update notices that float above every page. They are no part of the first page, so the
+    // window builds them once its first frame is on screen; a second call does nothing.
+    void addUpdateNotices();
+    bool hasUpdateNotices() const { return m_noticesAdded; }
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -126,6 +132,8 @@ private:
     bool m_translatorInstalled = false;
     bool m_appearanceApplied = false;
     bool m_appearancePending = false;
+    bool m_noticesAdded = false;
+    bool m_waitingForFirstFrame = false;
 };
 
 } // namespace porlu::core

@@ -186,8 +186,9 @@ bool AppStartup::eventFilter(QObject *watched, QEvent *event)
         qApp->removeEventFilter(this);
         // After the frame is on screen, not inside its painting.
         QTimer::singleShot(0, this, [this] {
-            applyWindowIcon();
             Q_EMIT firstFrame();
+            // Decoding the icon's pictures loads the image-format plugins: after the frame and what waits for it.
+            applyWindowIcon();
             if (m_hooks.afterFirstFrame)
                 QTimer::singleShot(0, this, [this] { m_hooks.afterFirstFrame(); });
             QTimer::singleShot(m_backgroundDelayMs, this,

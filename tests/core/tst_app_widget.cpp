@@ -86,7 +86,8 @@ private Q_SLOTS:
         // Until its page is built, a route shows the not-found page.
         QVERIFY(qobject_cast<NotFoundPage *>(window.routerView()->currentPage()));
         QVERIFY(ServiceLocator::instance().isRegistered<RootNavigatorKey>());
-        // The update notices float above the pages.
+        // The update notices float above the pages, built once the first frame is on screen.
+        QTRY_VERIFY(window.hasUpdateNotices());
         QVERIFY(window.findChild<QWidget *>(u"updateAvailableBannerLayer"_qs, Qt::FindDirectChildrenOnly));
         QVERIFY(window.findChild<QWidget *>(u"autoUpdateNotification"_qs, Qt::FindDirectChildrenOnly));
         QCOMPARE(ServiceLocator::instance().get<RootNavigatorKey>().key.data(), &window);
@@ -100,6 +101,7 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         AppWidget &window = open();
         QCOMPARE(window.appliedLocale().name(), u"zh_TW"_qs);
+        QTRY_VERIFY(window.hasUpdateNotices());
         auto *notice = window.findChild<QWidget *>(u"autoUpdateNotification"_qs, Qt::FindDirectChildrenOnly);
         QVERIFY(notice);
         QStringList texts;

@@ -139,8 +139,10 @@ private Q_SLOTS:
         bool framed = false;
         bool mediaAtFirstFrame = true;
         bool mediaModuleAtFirstFrame = true;
+        bool noticesAtFirstFrame = true;
         connect(&startup, &AppStartup::firstFrame, this, [&] {
             framed = true;
+            noticesAtFirstFrame = startup.appWidget()->hasUpdateNotices();
             mediaAtFirstFrame = locator.isCreated<ICallMediaStartup>();
             mediaModuleAtFirstFrame = programStartupMediaMapped();
         });
@@ -148,6 +150,9 @@ private Q_SLOTS:
         QVERIFY(startup.appWidget());
         QTRY_VERIFY(framed);
         QVERIFY(qobject_cast<LoginPage *>(startup.appWidget()->routerView()->currentPage()));
+        // The update notices are no part of the sign-in page: they are built after its frame.
+        QVERIFY(!noticesAtFirstFrame);
+        QTRY_VERIFY(startup.appWidget()->hasUpdateNotices());
         checkTheWindowNamesItsDesktopEntry(*startup.appWidget());
         QVERIFY(locator.isCreated<IAuthService>());
         QVERIFY(!locator.isCreated<SseService>());

@@ -15,6 +15,9 @@ expected=(
   bin/porlu-market
   libexec/porlu-market/porlu-template-runner
   libexec/porlu-market/porlu-call-media.so
+  libexec/porlu-market/porlu-secret-service.so
+  libexec/porlu-market/porlu-position.so
+  libexec/porlu-market/porlu-qr-code.so
   share/applications/porlu-market.desktop
   share/metainfo/com.porlumarket.PorluMarket.metainfo.xml
   share/icons/hicolor/scalable/apps/porlu-market.svg
@@ -78,4 +81,14 @@ needs=$(ldd "$module")
 ! grep -q 'not found' <<<"$needs" || fail "the media module lacks libraries: $(grep 'not found' <<<"$needs")"
 grep -q 'libgstreamer-1.0' <<<"$needs" || fail "the media module does not load GStreamer"
 ! grep -q 'libgstreamer-1.0' <<<"$(ldd "$prefix/bin/porlu-market")" || fail "the program itself loads GStreamer"
+# So do the other modules, each with the library it holds back from the program's start.
+program_needs=$(ldd "$prefix/bin/porlu-market")
+for entry in porlu-secret-service:libqt6keychain porlu-position:libQt6Positioning porlu-qr-code:libqrencode; do
+  name=${entry%%:*}
+  library=${entry#*:}
+  needs=$(ldd "$prefix/libexec/porlu-market/$name.so")
+  ! grep -q 'not found' <<<"$needs" || fail "$name lacks libraries: $(grep 'not found' <<<"$needs")"
+  grep -q "$library" <<<"$needs" || fail "$name does not load $library"
+  ! grep -q "$library" <<<"$program_needs" || fail "the program itself loads $library"
+done
 echo "check_install: installed into $prefix and checked"

@@ -33,6 +33,9 @@ expected=(
   ./usr/bin/porlu-market
   ./usr/libexec/porlu-market/porlu-template-runner
   ./usr/libexec/porlu-market/porlu-call-media.so
+  ./usr/libexec/porlu-market/porlu-secret-service.so
+  ./usr/libexec/porlu-market/porlu-position.so
+  ./usr/libexec/porlu-market/porlu-qr-code.so
   ./usr/share/applications/porlu-market.desktop
   ./usr/share/metainfo/com.porlumarket.PorluMarket.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/porlu-market.svg

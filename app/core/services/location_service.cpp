@@ -4,12 +4,12 @@
 #include "core/async/completer.h"
 #include "core/services/geocoder.h"
 #include "core/services/key_value_store.h"
+#include "core/services/position_module.h"
+#include "core/services/program_module.h"
 #include "core/services/url_launcher.h"
 #include "core/utils/logger_config.h"
 #include "porlu/config/service_settings.h"
 
-#include <QGeoPositionInfo>
-#include <QGeoPositionInfoSource>
 #include <QTimer>
 
 #include <cmath>
@@ -49,30 +49,33 @@ QString UserLocation::toString() const
 
 // ---- QtPositionSource --------------------------------------------------------------------------------
 
-QtPositionSource::QtPositionSource(QObject *parent)
-    : QObject(parent)
-{}
+namespace {
+
+// The one module of the process, loaded by the first source that asks.
+ProgramModule &positionModule()
+{
+    static ProgramModule module(QStringLiteral(PORLU_POSITION_MODULE_FILE), QStringLiteral(PORLU_POSITION_MODULE_IID));
+    return module;
+}
+
+} // namespace
+
+QtPositionSource::QtPositionSource() = default;
 
 QtPositionSource::~QtPositionSource() = default;
 
-QGeoPositionInfoSource *QtPositionSource::source()
+IPositionSource *QtPositionSource::source()
 {
     if (!m_sourceLooked) {
         m_sourceLooked = true;
-        m_source = QGeoPositionInfoSource::createDefaultSource(this);
-        if (m_source) {
-            connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
-                if (!info.isValid() || !info.coordinate().isValid()) {
-                    finish(std::nullopt);
-                    return;
-                }
-                finish(GeoPosition{info.coordinate().latitude(), info.coordinate().longitude()});
-            });
-            connect(m_source, &QGeoPositionInfoSource::errorOccurred, this,
-                    [this](QGeoPositionInfoSource::Error) { finish(std::nullopt); });
-        }
+        ProgramModule &module = positionModule();
+        const bool first = !module.wasTried();
+        if (auto *positions = qobject_cast<IPositionModule *>(module.instance()))
+            m_source = positions->createDefaultSource();
+        else if (first)
+            locationLog().warning(u"The positioning module could not be loaded: "_qs + module.failure());
     }
-    return m_source;
+    return m_source.get();
 }
 
 LocationPermission QtPositionSource::checkPermission()
@@ -87,47 +90,31 @@ QCoro::Task<LocationPermission> QtPositionSource::requestPermission()
 
 bool QtPositionSource::isLocationServiceEnabled()
 {
-    QGeoPositionInfoSource *s = source();
-    return s && s->error() != QGeoPositionInfoSource::AccessError;
+    IPositionSource *s = source();
+    return s && s->isLocationServiceEnabled();
 }
 
 void QtPositionSource::requestPosition(std::chrono::milliseconds timeLimit,
                                        std::function<void(std::optional<GeoPosition>)> done)
 {
-    QGeoPositionInfoSource *s = source();
+    IPositionSource *s = source();
     if (!s) {
         done(std::nullopt);
         return;
     }
-    m_done = std::move(done);
-    // The most precise the platform offers; a desktop rarely has satellites, so others are allowed.
-    s->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
-    s->requestUpdate(int(timeLimit.count()));
+    s->requestPosition(timeLimit, std::move(done));
 }
 
 void QtPositionSource::cancel()
 {
-    m_done = nullptr;
-}
-
-void QtPositionSource::finish(std::optional<GeoPosition> position)
-{
-    if (!m_done)
-        return;
-    auto done = std::move(m_done);
-    m_done = nullptr;
-    done(position);
+    if (m_source)
+        m_source->cancel();
 }
 
 std::optional<GeoPosition> QtPositionSource::lastKnownPosition()
 {
-    QGeoPositionInfoSource *s = source();
-    if (!s)
-        return std::nullopt;
-    const QGeoPositionInfo info = s->lastKnownPosition();
-    if (!info.isValid() || !info.coordinate().isValid())
-        return std::nullopt;
-    return GeoPosition{info.coordinate().latitude(), info.coordinate().longitude()};
+    IPositionSource *s = source();
+    return s ? s->lastKnownPosition() : std::nullopt;
 }
 
 // ---- LocationService ---------------------------------------------------------------------------------

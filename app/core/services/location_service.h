@@ -1,15 +1,15 @@
 #pragma once
 
+#include "core/services/position_source.h"
+
 #include <QCoroTask>
-#include <QObject>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
-
-class QGeoPositionInfoSource;
 
 namespace porlu::core {
 
@@ -25,45 +25,16 @@ struct UserLocation {
     friend bool operator==(const UserLocation &, const UserLocation &) = default;
 };
 
-struct GeoPosition {
-    double latitude = 0;
-    double longitude = 0;
-};
-
-enum class LocationPermission {
-    Granted,
-    Denied,
-    DeniedForever
-};
-
-// The platform's position. Behind an interface so tests use a source they drive.
-class IPositionSource
+// Qt Positioning's default source, from a module of its own (position_module.h) loaded on the first ask, so Qt
+// Positioning stays out of the program's start. The desktop has no permission prompt, so permission counts as
+// granted; a machine without any positioning plugin, or without the module, reports the location service as off.
+class QtPositionSource final : public IPositionSource
 {
 public:
-    virtual ~IPositionSource() = default;
-    virtual LocationPermission checkPermission() = 0;
-    virtual QCoro::Task<LocationPermission> requestPermission() = 0;
-    // False where the platform has no position source at all.
-    virtual bool isLocationServiceEnabled() = 0;
-    // Starts one high-accuracy request and calls `done` at most once: the position, or no value when the
-    // source failed. The caller holds the time limit and calls cancel() when it gives up.
-    virtual void requestPosition(std::chrono::milliseconds timeLimit,
-                                 std::function<void(std::optional<GeoPosition>)> done) = 0;
-    virtual void cancel() = 0;
-    virtual std::optional<GeoPosition> lastKnownPosition() = 0;
-};
-
-// Qt Positioning's default source. The desktop has no permission prompt, so permission counts as granted;
-// a machine without any positioning plugin reports the location service as off.
-class QtPositionSource final
-    : public QObject
-    , public IPositionSource
-{
-    Q_OBJECT
-
-public:
-    explicit QtPositionSource(QObject *parent = nullptr);
+    QtPositionSource();
     ~QtPositionSource() override;
+    QtPositionSource(const QtPositionSource &) = delete;
+    QtPositionSource &operator=(const QtPositionSource &) = delete;
 
     LocationPermission checkPermission() override;
     QCoro::Task<LocationPermission> requestPermission() override;
@@ -74,12 +45,11 @@ public:
     std::optional<GeoPosition> lastKnownPosition() override;
 
 private:
-    QGeoPositionInfoSource *source();
-    void finish(std::optional<GeoPosition> position);
+    // The module's source, made on the first call; null without the module.
+    IPositionSource *source();
 
-    QGeoPositionInfoSource *m_source = nullptr;
+    std::unique_ptr<IPositionSource> m_source;
     bool m_sourceLooked = false;
-    std::function<void(std::optional<GeoPosition>)> m_done;
 };
 
 class IKeyValueStore;

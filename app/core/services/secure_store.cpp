@@ -1,15 +1,11 @@
 #include "core/services/secure_store.h"
 
+#include "core/async/completer.h"
+#include "core/services/program_module.h"
+#include "core/services/secret_service_module.h"
+
 #include <QFileInfo>
-
-#include <qt6keychain/keychain.h>
-
-#include <QCoroSignal>
 #include <QLoggingCategory>
-
-#include <chrono>
-
-using namespace std::chrono_literals;
 
 namespace porlu::core {
 
@@ -17,55 +13,33 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSecureStore, "SecureStore")
 
-// Long enough for the user to unlock a keyring when asked, short enough not to hang a session.
-constexpr auto kJobTimeout = 30s;
+using JobResult = SecretServiceReply::Result;
 
-enum class JobResult {
-    Done,
-    NotFound,
-    Refused,
-    NoService
-};
-
-struct JobOutcome {
-    JobResult result = JobResult::NoService;
-    QString text;
-};
-
-JobResult classify(QKeychain::Error error)
+// The one module of the process, loaded by the first job that reaches the platform.
+ProgramModule &secretServiceModule()
 {
-    switch (error) {
-    case QKeychain::NoError: return JobResult::Done;
-    case QKeychain::EntryNotFound: return JobResult::NotFound;
-    case QKeychain::AccessDeniedByUser:
-    case QKeychain::AccessDenied:
-    case QKeychain::CouldNotDeleteEntry: return JobResult::Refused;
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-    case QKeychain::OtherError: break;
-    }
-    return JobResult::NoService;
+    static ProgramModule module(QStringLiteral(PORLU_SECRET_SERVICE_MODULE_FILE),
+                                QStringLiteral(PORLU_SECRET_SERVICE_MODULE_IID));
+    return module;
 }
 
-// Runs one job to its end. The job has no parent and no auto-delete, so nothing but this function
-// destroys it while it is awaited; one that outlives the timeout deletes itself when it ends.
-QCoro::Task<JobOutcome> runJob(QKeychain::Job *job)
+// Runs one job to its end; without the module the platform counts as not answering.
+QCoro::Task<SecretServiceReply> runJob(ISecretServiceModule::Operation operation, QString service, QString key,
+                                       QString value = {})
 {
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false); // never a plain file
-    job->start();
-    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, kJobTimeout);
-    if (!finished) {
-        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
-        co_return JobOutcome{JobResult::NoService, {}};
+    ProgramModule &module = secretServiceModule();
+    const bool first = !module.wasTried();
+    auto *store = qobject_cast<ISecretServiceModule *>(module.instance());
+    if (!store) {
+        if (first)
+            qCWarning(lcSecureStore).noquote()
+                << "the protected store's module could not be loaded:" << module.failure();
+        co_return SecretServiceReply{JobResult::NoService, {}};
     }
-    JobOutcome outcome{classify(job->error()), {}};
-    if (outcome.result != JobResult::Done && outcome.result != JobResult::NotFound)
-        qCWarning(lcSecureStore).noquote() << "protected store:" << job->errorString();
-    if (auto *reading = qobject_cast<QKeychain::ReadPasswordJob *>(job); reading && outcome.result == JobResult::Done)
-        outcome.text = reading->textData();
-    job->deleteLater();
-    co_return outcome;
+    Completer<SecretServiceReply> reply;
+    store->run(operation, service, key, value,
+               [reply](SecretServiceReply outcome) mutable { reply.complete(std::move(outcome)); });
+    co_return co_await reply.value();
 }
 
 } // namespace
@@ -89,9 +63,8 @@ namespace {
 QCoro::Task<std::optional<QString>> readEntry(std::shared_ptr<KeychainSecureStore::State> state, QString key)
 {
     if (!state->memoryOnly) {
-        auto *job = new QKeychain::ReadPasswordJob(state->serviceName);
-        job->setKey(key);
-        const JobOutcome outcome = co_await runJob(job);
+        const SecretServiceReply outcome =
+            co_await runJob(ISecretServiceModule::Operation::Read, state->serviceName, key);
         switch (outcome.result) {
         case JobResult::Done: co_return outcome.text;
         case JobResult::NotFound:
@@ -106,10 +79,8 @@ QCoro::Task<std::optional<QString>> readEntry(std::shared_ptr<KeychainSecureStor
 QCoro::Task<bool> writeEntry(std::shared_ptr<KeychainSecureStore::State> state, QString key, QString value)
 {
     if (!state->memoryOnly) {
-        auto *job = new QKeychain::WritePasswordJob(state->serviceName);
-        job->setKey(key);
-        job->setTextData(value);
-        const JobOutcome outcome = co_await runJob(job);
+        const SecretServiceReply outcome =
+            co_await runJob(ISecretServiceModule::Operation::Write, state->serviceName, key, value);
         if (outcome.result != JobResult::NoService)
             co_return outcome.result == JobResult::Done;
         state->switchToMemory();
@@ -125,9 +96,8 @@ QCoro::Task<bool> writeEntry(std::shared_ptr<KeychainSecureStore::State> state, 
 QCoro::Task<bool> removeEntry(std::shared_ptr<KeychainSecureStore::State> state, QString key)
 {
     if (!state->memoryOnly) {
-        auto *job = new QKeychain::DeletePasswordJob(state->serviceName);
-        job->setKey(key);
-        const JobOutcome outcome = co_await runJob(job);
+        const SecretServiceReply outcome =
+            co_await runJob(ISecretServiceModule::Operation::Remove, state->serviceName, key);
         if (outcome.result != JobResult::NoService)
             co_return outcome.result == JobResult::Done || outcome.result == JobResult::NotFound;
         state->switchToMemory();

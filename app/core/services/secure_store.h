@@ -24,10 +24,12 @@ public:
     virtual QCoro::Task<bool> remove(QString key) = 0;
 };
 
-// QtKeychain: the Windows Credential Manager, the Secret Service on Linux. When no secret service
-// answers, the store switches to memory for the rest of this run, so a session still works until
-// the program ends; nothing is ever written to a plain file instead. Keys listed in
-// `keysNeverKeptInMemory` (the remembered password) are then not kept at all.
+// QtKeychain: the Windows Credential Manager, the Secret Service on Linux, from a module of its own
+// (secret_service_module.h) loaded by the first job that asks the platform; without the module the
+// platform counts as not answering. When no secret service answers, the store switches to memory for
+// the rest of this run, so a session still works until the program ends; nothing is ever written to a
+// plain file instead. Keys listed in `keysNeverKeptInMemory` (the remembered password) are then not
+// kept at all.
 class KeychainSecureStore final : public ISecureStore
 {
 public:

@@ -2,8 +2,10 @@
 
 #include "features/wallet/presentation/pages/wallet_sub_page.h"
 #include "features/wallet/presentation/widgets/tether_icon.h"
+#include "features/wallet/qr/qr_code_module.h"
 
 #include "core/async/completer.h"
+#include "core/services/program_module.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -13,10 +15,9 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
-#include <qrencode.h>
-
 #include <QApplication>
 #include <QClipboard>
+#include <QDebug>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -58,25 +59,44 @@ QColor rechargeStatusColor(const api::RechargeStatusEnum &status, const QWidget 
     }
 }
 
+namespace {
+
+// The one module of the process, loaded by the first QR code drawn.
+core::ProgramModule &qrCodeModule()
+{
+    static core::ProgramModule module(QStringLiteral(PORLU_QR_CODE_MODULE_FILE),
+                                      QStringLiteral(PORLU_QR_CODE_MODULE_IID));
+    return module;
+}
+
+} // namespace
+
 QImage walletQrImage(const QString &text, int moduleSize)
 {
     const QByteArray bytes = text.toUtf8();
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          QR_ECLEVEL_M),
-        &QRcode_free);
-    if (!code || bytes.isEmpty())
+    if (bytes.isEmpty())
+        return {};
+    core::ProgramModule &module = qrCodeModule();
+    const bool first = !module.wasTried();
+    auto *encoder = qobject_cast<IQrCodeModule *>(module.instance());
+    if (!encoder) {
+        if (first)
+            qWarning().noquote() << "The QR code module could not be loaded:" << module.failure();
+        return {};
+    }
+    const QrMatrix code = encoder->encode(bytes);
+    if (code.width <= 0 || code.modules.size() != qsizetype(code.width) * code.width)
         return {};
     constexpr int kQuietModules = 4;
-    const int side = (code->width + 2 * kQuietModules) * moduleSize;
+    const int side = (code.width + 2 * kQuietModules) * moduleSize;
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    for (int y = 0; y < code->width; ++y) {
-        for (int x = 0; x < code->width; ++x) {
-            if (code->data[y * code->width + x] & 1)
+    for (int y = 0; y < code.width; ++y) {
+        for (int x = 0; x < code.width; ++x) {
+            if (code.modules.at(qsizetype(y) * code.width + x))
                 painter.drawRect((x + kQuietModules) * moduleSize, (y + kQuietModules) * moduleSize, moduleSize,
                                  moduleSize);
         }
