@@ -31,4 +31,5 @@ test_batch_jobs=$(fitting "${PORLU_TEST_BATCH_COMPILE_MB:-2560}")
 [ "$test_batch_jobs" -le "$jobs" ] || test_batch_jobs=$jobs
 cmake -S "$here" -B "$build" -G Ninja "$@" "-DPORLU_LIBRARY_COMPILE_JOBS=$library_jobs" \
   "-DPORLU_TEST_BATCH_COMPILE_JOBS=$test_batch_jobs" >/dev/null
-cmake --build "$build" --parallel "$jobs"
+# PORLU_BUILD_TARGET: one target and what it needs instead of the whole tree.
+cmake --build "$build" --parallel "$jobs" ${PORLU_BUILD_TARGET:+--target "$PORLU_BUILD_TARGET"}

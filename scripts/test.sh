@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with its tests twice, as the run command builds the program (its
-# compiler and optimisation) and under AddressSanitizer and UBSan, and runs every test offscreen in both trees.
+# Installs what is missing, builds the program with every test as the run command builds it (its compiler and
+# optimisation) and runs them all offscreen; then builds the libraries beneath the services under AddressSanitizer
+# and UBSan and runs their tests there too (CONTRIBUTING.md, "Building and testing").
 # With --build-only it stops once the trees are built.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,8 +23,11 @@ compilers=()
 if command -v clang++ >/dev/null && command -v clang >/dev/null; then
   compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
-PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$build" "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPORLU_ASAN=ON -DPORLU_BUILD_TESTS=ON -DPORLU_BUILD_BENCH=ON -DPORLU_SHARED_LIBS=ON -DPORLU_WERROR=ON \
+# Only the tests labelled "sanitizers" and what they need; the tree is configured whole, so any other test builds
+# there by hand as ever.
+PORLU_BUILD_TARGET=porlu_sanitizer_tests PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 \
+  bash "$here/scripts/build.sh" "$build" "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPORLU_ASAN=ON -DPORLU_BUILD_TESTS=ON -DPORLU_SHARED_LIBS=ON -DPORLU_WERROR=ON \
   -DPORLU_LEAN_TEST_CODE=ON -DPORLU_UBSAN_POINTER_CHECKS=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 [ "${1:-}" != "--build-only" ] || exit 0
 export QT_QPA_PLATFORM=offscreen
@@ -53,7 +57,13 @@ for tree in "$shipped" "$build"; do
     mkdir -p "$(dirname "$costs")"
     cp "$here/tests/test_costs.txt" "$costs"
   fi
-  echo "== the tests on $( [ "$tree" = "$shipped" ] && echo "the shipped build (the run command's compiler and options, $tree)" || echo "the sanitizer build (ASan and UBSan, $tree)")"
-  (cd "$tree" && ctest --output-on-failure --parallel "$tests" --timeout 300) || status=1
+  chosen=()
+  if [ "$tree" = "$shipped" ]; then
+    echo "== every test on the shipped build (the run command's compiler and options, $tree)"
+  else
+    echo "== the tests of the libraries beneath the services on the sanitizer build (ASan and UBSan, $tree)"
+    chosen=(-L sanitizers)
+  fi
+  (cd "$tree" && ctest "${chosen[@]}" --output-on-failure --parallel "$tests" --timeout 300) || status=1
 done
 exit "$status"

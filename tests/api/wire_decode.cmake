@@ -9,8 +9,10 @@ foreach(row seed "fixture answers" "mistyped seed" "mistyped answers")
   add_test(NAME tst_wire_decode_${suffix} COMMAND tst_wire_decode "recordsAgree:${row}")
   set_tests_properties(tst_wire_decode_${suffix} PROPERTIES
     ENVIRONMENT "${wire_decode_env}" TIMEOUT 300 COST 1000)
+  porlu_sanitizer_test(tst_wire_decode_${suffix} tst_wire_decode)
 endforeach()
 add_test(NAME tst_wire_decode_failures_and_threads COMMAND tst_wire_decode answersFailAlike largeAnswerOffTheUiThread
   largeAnswerThroughTheApi)
 set_tests_properties(tst_wire_decode_failures_and_threads PROPERTIES ENVIRONMENT "${wire_decode_env}"
   TIMEOUT 300)
+porlu_sanitizer_test(tst_wire_decode_failures_and_threads tst_wire_decode)
