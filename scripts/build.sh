@@ -13,7 +13,11 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 # up to PORLU_LIBRARY_COMPILE_MB (2 GB with every sanitizer check; the run and test commands say 1.5 GB); a test
 # program's takes PORLU_TEST_COMPILE_MB (the test command says 1 GB), so the tests fill the cores the libraries leave;
 # a batch of test sources, PORLU_TEST_BATCH_COMPILE_MB (2.5 GB).
+# PORLU_MEMORY_PERCENT: the share of the free memory this build may count on, when another build runs beside it.
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
+if [ -n "$available_kb" ]; then
+  available_kb=$((available_kb * ${PORLU_MEMORY_PERCENT:-100} / 100))
+fi
 fitting() {
   local count=$(nproc)
   if [ -n "$available_kb" ]; then
