@@ -56,6 +56,18 @@ class EndToEndCallJourneyTest : public QObject, porlu::test::JourneyFixture
 {
     Q_OBJECT
 
+    // The buyer signed in, again where a step before signed out, and the engine the stream handed the buyer to;
+    // none when the locator never built it.
+    WebRTCService *theBuyersEngine()
+    {
+        auto &locator = ServiceLocator::instance();
+        if (qobject_cast<LoginPage *>(page()))
+            signInOnThePage(u"buyer"_qs);
+        if (!porlu::test::waitFor([&locator] { return locator.isCreated<IWebRTCService>(); }, 10000))
+            return nullptr;
+        return dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+    }
+
 private Q_SLOTS:
     void init() { beginStep(); }
     void cleanup() { endStep(); }
@@ -154,10 +166,7 @@ private Q_SLOTS:
     void theProgramCallsATestPeerThatHearsIt()
     {
         auto &locator = ServiceLocator::instance();
-        if (qobject_cast<LoginPage *>(page()))
-            signInOnThePage(u"buyer"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(locator.isCreated<IWebRTCService>(), 10000);
-        auto *engine = dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+        WebRTCService *engine = theBuyersEngine();
         QVERIFY(engine);
         // The program's own engine, from the media module beside the program.
         QVERIFY(locator.isCreated<IRtcEngine>());
@@ -209,10 +218,7 @@ private Q_SLOTS:
         using porlu::features::chat::ChatSessionListPage;
         using porlu::features::chat::ChatSessionListStatus;
         auto &locator = ServiceLocator::instance();
-        if (qobject_cast<LoginPage *>(page()))
-            signInOnThePage(u"buyer"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(locator.isCreated<IWebRTCService>(), 10000);
-        auto *engine = dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+        WebRTCService *engine = theBuyersEngine();
         QVERIFY(engine);
         QTRY_COMPARE_WITH_TIMEOUT(engine->currentUserId().value_or(QString()), u"1001"_qs, 10000);
 

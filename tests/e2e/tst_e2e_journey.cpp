@@ -2463,11 +2463,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerReplyDialog;
         using porlu::features::seller::SellerReviewCard;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const qsizetype below = router.stack().size();
 
         // The notifications inside the workspace, the seeded notices among them. The workspace was on the
@@ -2605,11 +2603,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerHomePage;
         using porlu::features::seller::SellerOrderListCard;
         using porlu::features::seller::SellerOrderManagementPage;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
         shell->scaffold()->selectDestination(2);
@@ -2686,11 +2682,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerHomePage;
         using porlu::features::seller::SellerOrderListCard;
         using porlu::features::seller::SellerOrderManagementPage;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
         shell->scaffold()->selectDestination(2);
@@ -2772,11 +2766,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerOrderListCard;
         using porlu::features::seller::SellerOrderManagementPage;
         const QString orderId = u"SO20294"_qs;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         auto &router = ServiceLocator::instance().get<AppRouter>();
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
@@ -2849,11 +2841,9 @@ private Q_SLOTS:
         using porlu::features::product::ProductListPage;
         using porlu::features::product::UserProductDetailPage;
         using porlu::features::seller::SellerHomePage;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         auto &router = ServiceLocator::instance().get<AppRouter>();
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
@@ -2990,11 +2980,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerOrderDetailPage;
         using porlu::features::seller::SellerOrderListCard;
         using porlu::features::seller::SellerOrderManagementPage;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
         shell->scaffold()->selectDestination(2);
@@ -3107,11 +3095,9 @@ private Q_SLOTS:
         using porlu::features::promo::MyPromoCodePage;
         using porlu::features::seller::SellerCreatorContentsPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const qsizetype below = router.stack().size();
         QVERIFY(m_program.guardClock.passTheLoopWindow());
         startDetached(openPath(&router, u"/seller/creator-contents"_qs), u"journey creator contents"_qs);
@@ -3185,11 +3171,9 @@ private Q_SLOTS:
     {
         using porlu::features::seller::SellerProductPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const auto &l = porlu::l10n::catalogue();
         const qsizetype below = router.stack().size();
         const QString title = u"Journey oolong "_qs + QString::number(QRandomGenerator::global()->bounded(100000));
@@ -3289,11 +3273,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerProductManagementPage;
         using porlu::features::seller::SellerProductPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const auto &l = porlu::l10n::catalogue();
         const QString api = apiBase();
         SellerHomePage *shell = nullptr;
@@ -3424,11 +3406,9 @@ private Q_SLOTS:
         using porlu::features::store::StoreFieldDialog;
         using porlu::features::store::StoreImageUploadDialog;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const auto &l = porlu::l10n::catalogue();
         const qsizetype below = router.stack().size();
         // Every toast the window shows, however soon the next replaces it.
@@ -3586,11 +3566,9 @@ private Q_SLOTS:
         using porlu::features::store::SellerStorefrontHomePage;
         using porlu::features::store::SellerStorefrontHomePreviewPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const auto &l = porlu::l10n::catalogue();
         const qsizetype below = router.stack().size();
 
@@ -3681,11 +3659,9 @@ private Q_SLOTS:
     {
         using namespace porlu::features::product_import;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         m_program.window->resize(1200, 900);
         const QString origin = sandboxOrigin();
         QTemporaryDir dir;
@@ -3802,11 +3778,9 @@ private Q_SLOTS:
         using porlu::features::chat::ChatSessionListPage;
         using porlu::features::chat::ChatSessionListStatus;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
         QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/chat"_qs), u"journey seller chats"_qs);
@@ -4432,6 +4406,12 @@ private:
     {
         *result = co_await router->push(std::move(route));
         *done = true;
+    }
+    // In the seller's workspace: the seller signed in, unless the journey stands there already.
+    void toTheSellersWorkspace()
+    {
+        if (!currentPath().startsWith(u"/seller"_qs))
+            signInAsTheSeller();
     }
     // From wherever the journey stands: signs out through the buyer's profile tab, then signs in as the
     // seeded seller, who lands in the workspace.
