@@ -126,7 +126,9 @@ using porlu::features::admin::AdminShellPage;
 using porlu::features::auth::LoginPage;
 using porlu::test::currentPath;
 
-class EndToEndAdminJourneyTest : public QObject, porlu::test::JourneyFixture
+class EndToEndAdminJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 

@@ -52,7 +52,9 @@ using porlu::features::call::IWebRTCService;
 using porlu::features::call::WebRTCService;
 using porlu::test::currentPath;
 
-class EndToEndCallJourneyTest : public QObject, porlu::test::JourneyFixture
+class EndToEndCallJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 

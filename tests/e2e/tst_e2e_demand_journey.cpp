@@ -22,7 +22,9 @@ using namespace porlu::features::demand;
 using porlu::features::admin::AdminDemandPoolPage;
 using porlu::test::currentPath;
 
-class EndToEndDemandJourneyTest : public QObject, porlu::test::JourneyFixture
+class EndToEndDemandJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 

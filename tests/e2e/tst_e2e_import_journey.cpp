@@ -29,7 +29,9 @@ using namespace porlu::core;
 using namespace porlu::features::product_import;
 using porlu::api::Json;
 
-class EndToEndImportJourneyTest : public QObject, porlu::test::JourneyFixture
+class EndToEndImportJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 

@@ -227,9 +227,9 @@ using porlu::features::profile::RoleCard;
 using porlu::features::profile::SecuritySettingsPage;
 using porlu::test::child;
 using porlu::test::currentPath;
-using porlu::test::runTask;
 using porlu::test::getFromSandbox;
 using porlu::test::postToSandbox;
+using porlu::test::runTask;
 using porlu::test::ToastLog;
 
 namespace {
@@ -366,7 +366,9 @@ bool anyContains(const QStringList &texts, const QString &part)
 
 } // namespace
 
-class EndToEndJourneyTest : public QObject, porlu::test::JourneyFixture
+class EndToEndJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
@@ -1821,13 +1823,14 @@ private Q_SLOTS:
 
         // The seller writes, signed in beside the program.
         const QString api = apiBase();
-        const auto [signedIn, seller] = postToSandbox(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
-                                                                              + m_seedPassword.toUtf8() + "\"}");
+        const auto [signedIn, seller] = postToSandbox(
+            api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
         const QString text = u"出貨囉 Your milk tea is on its way"_qs;
         QCOMPARE(postToSandbox(api + u"/chat/messages"_qs,
-                          "{\"receiverId\":1001,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}", sellerToken)
+                               "{\"receiverId\":1001,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}",
+                               sellerToken)
                      .first,
                  200);
         ChatSessionItem *mumu = nullptr;
@@ -2172,12 +2175,12 @@ private Q_SLOTS:
         const QString api = apiBase();
         const auto [signedIn, seller] =
             postToSandbox(api + u"/auth/login"_qs, "{\"username\":\"" + sellerUsername(chosen.sellerId)
-                                                  + "\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
+                                                       + "\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
         QCOMPARE(postToSandbox(api + u"/orders/ship/logistics"_qs,
-                          "{\"orderId\":\"" + orderId.toUtf8() + "\",\"shippingCompany\":\"SEVEN_ELEVEN\"}",
-                          sellerToken)
+                               "{\"orderId\":\"" + orderId.toUtf8() + "\",\"shippingCompany\":\"SEVEN_ELEVEN\"}",
+                               sellerToken)
                      .first,
                  200);
         QVERIFY(m_program.letTheGuardRest());
@@ -2517,8 +2520,7 @@ private Q_SLOTS:
             (figures = shown<SellerAnalyticsPage>()) && figures->shown() == SellerAnalyticsPage::Shown::content, 10000);
         QVERIFY2(m_sandbox.printed(u"GET /api/stores/analytics -> 200"_qs), qPrintable(m_sandbox.tail()));
         const QString token = ServiceLocator::instance().get<UserPreferences>().getTokenSync().value_or(QString());
-        const Json record =
-            getFromSandbox(apiBase() + u"/stores/analytics"_qs, token).second;
+        const Json record = getFromSandbox(apiBase() + u"/stores/analytics"_qs, token).second;
         const qint64 orders = record["salesStats"]["totalOrders"].get<qint64>();
         QVERIFY(orders >= 1);
         const auto statOf = [figures](const QString &key) {
@@ -3225,8 +3227,8 @@ private Q_SLOTS:
 
         // The sandbox lists the new product with the uploaded picture.
         const QString api = apiBase();
-        const auto [status, found] =
-            postToSandbox(api + u"/products/search"_qs, "{\"keyword\":\"" + title.toUtf8() + "\",\"page\":1,\"size\":5}");
+        const auto [status, found] = postToSandbox(api + u"/products/search"_qs,
+                                                   "{\"keyword\":\"" + title.toUtf8() + "\",\"page\":1,\"size\":5}");
         QCOMPARE(status, 200);
         QVERIFY(found.contains("content") && found["content"].size() == 1);
         const qint64 created = found["content"][0]["id"].get<qint64>();
@@ -3343,8 +3345,8 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(sent(u"POST /api/products/create -> 200"_qs) > creates, qPrintable(m_sandbox.tail()),
                                   10000);
         QTRY_VERIFY_WITH_TIMEOUT(!list->controller().isLoadingMore() && !list->controller().isLoading(), 10000);
-        const auto [status, copies] =
-            postToSandbox(api + u"/products/search"_qs, "{\"keyword\":\"(Copy)\",\"page\":1,\"size\":50,\"sellerId\":1002}");
+        const auto [status, copies] = postToSandbox(
+            api + u"/products/search"_qs, "{\"keyword\":\"(Copy)\",\"page\":1,\"size\":50,\"sellerId\":1002}");
         QCOMPARE(status, 200);
         bool copied = false;
         for (const Json &found : copies.value("content", Json::array()))
@@ -3485,8 +3487,7 @@ private Q_SLOTS:
         click(hours->confirmButton());
         QTRY_VERIFY_WITH_TIMEOUT(!openedDialog(), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.sellerStoreNotificationInfoUpdated()),
-                                  qPrintable(toasts.seen()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.sellerStoreNotificationInfoUpdated()), qPrintable(toasts.seen()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(settled() && shownValues().value(u"businessHours"_qs) == typed, 10000);
         QMap<QString, QString> after = shownValues();
         before.insert(u"businessHours"_qs, typed);
@@ -3501,8 +3502,8 @@ private Q_SLOTS:
             QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(settled() && switchOf() && switchOf()->isChecked() == active, 10000);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.sellerStoreNotificationStatusChanged()),
-                                  qPrintable(toasts.seen()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.sellerStoreNotificationStatusChanged()), qPrintable(toasts.seen()),
+                                  10000);
         QCOMPARE(shownValues(), before);
 
         // A new logo picked through the picker, uploaded, and shown when the dialog is opened again.
@@ -3527,13 +3528,12 @@ private Q_SLOTS:
                                  10000);
         click(confirm);
         QVERIFY2(m_sandbox.printed(u"POST /api/files/upload -> 200"_qs), qPrintable(m_sandbox.tail()));
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.storeImageUploadSuccess(l.storeAvatar())),
-                                  qPrintable(toasts.seen()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.storeImageUploadSuccess(l.storeAvatar())), qPrintable(toasts.seen()),
+                                  10000);
         // The dialog closes a second after the upload.
         QTRY_VERIFY_WITH_TIMEOUT(!openedDialog(), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.storeAvatarUpdateSuccess()),
-                                  qPrintable(toasts.seen()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.storeAvatarUpdateSuccess()), qPrintable(toasts.seen()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
         QCOMPARE(shownValues(), before);
 
@@ -3812,13 +3812,14 @@ private Q_SLOTS:
 
         // The buyer writes again, signed in beside the program.
         const QString api = apiBase();
-        const auto [signedIn, buyerAccount] =
-            postToSandbox(api + u"/auth/login"_qs, "{\"username\":\"buyer\",\"password\":\"" + m_password.toUtf8() + "\"}");
+        const auto [signedIn, buyerAccount] = postToSandbox(
+            api + u"/auth/login"_qs, "{\"username\":\"buyer\",\"password\":\"" + m_password.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString buyerToken = QString::fromStdString(buyerAccount.value("token", std::string()));
         const QString text = u"Are you still there?"_qs;
         QCOMPARE(postToSandbox(api + u"/chat/messages"_qs,
-                          "{\"receiverId\":1002,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}", buyerToken)
+                               "{\"receiverId\":1002,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}",
+                               buyerToken)
                      .first,
                  200);
         ChatSessionItem *back = nullptr;
@@ -4018,15 +4019,16 @@ private Q_SLOTS:
 
         // The seller, beside the program, types and answers.
         const QString api = apiBase();
-        const auto [signedIn, seller] = postToSandbox(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
-                                                                              + m_seedPassword.toUtf8() + "\"}");
+        const auto [signedIn, seller] = postToSandbox(
+            api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
         QCOMPARE(postToSandbox(api + u"/chat/typing/start?receiverId=1001"_qs, {}, sellerToken).first, 200);
         QTRY_VERIFY_WITH_TIMEOUT(view->isPartnerTyping() && view->typingIndicator()->isVisible(), 10000);
         const QString answer = u"還有三盒 Three boxes left"_qs;
         QCOMPARE(postToSandbox(api + u"/chat/messages"_qs,
-                          "{\"receiverId\":1001,\"content\":\"" + answer.toUtf8() + "\",\"imageUrls\":[]}", sellerToken)
+                               "{\"receiverId\":1001,\"content\":\"" + answer.toUtf8() + "\",\"imageUrls\":[]}",
+                               sellerToken)
                      .first,
                  200);
         QCOMPARE(postToSandbox(api + u"/chat/typing/stop?receiverId=1001"_qs, {}, sellerToken).first, 200);
@@ -4204,15 +4206,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 0, 10000);
         QCOMPARE(preferences.totalUnreadCount(), 0);
         const QString api = apiBase();
-        QCOMPARE(getFromSandbox(api + u"/auth/me"_qs, *preferences.getTokenSync()).second.value("unreadMessageCount", -1), 0);
+        QCOMPARE(
+            getFromSandbox(api + u"/auth/me"_qs, *preferences.getTokenSync()).second.value("unreadMessageCount", -1),
+            0);
 
         // The seller writes while the buyer is on the home: one unread on the badge.
-        const auto [signedIn, seller] = postToSandbox(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
-                                                                              + m_seedPassword.toUtf8() + "\"}");
+        const auto [signedIn, seller] = postToSandbox(
+            api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
         QCOMPARE(postToSandbox(api + u"/chat/messages"_qs,
-                          "{\"receiverId\":1001,\"content\":\"Tea arrives Friday\",\"imageUrls\":[]}", sellerToken)
+                               "{\"receiverId\":1001,\"content\":\"Tea arrives Friday\",\"imageUrls\":[]}", sellerToken)
                      .first,
                  200);
         QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 1, 10000);

@@ -35,7 +35,9 @@
 using namespace porlu::core;
 using porlu::test::currentPath;
 
-class EndToEndOneFigureJourneyTest : public QObject, porlu::test::JourneyFixture
+class EndToEndOneFigureJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
@@ -108,9 +110,9 @@ private Q_SLOTS:
                 return;
             open(u"/products/"_qs + key, u"/products/:productId"_qs);
             UserProductDetailPage *detail = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading,
-                10000);
+            QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserProductDetailPage>()) && detail->state().product
+                                         && !detail->state().isLoading,
+                                     10000);
             QString onProduct;
             QTRY_VERIFY_WITH_TIMEOUT(!(onProduct = textOf(detail, u"productStoreRating"_qs)).isEmpty(), 10000);
             const qint64 sellerId = detail->state().product->sellerId;
@@ -251,9 +253,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
             orders->selectTab(1);
             QPushButton *cancel = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((cancel = orders->findChild<QPushButton *>(u"orderCardCancelButton"_qs))
-                                         && cancel->isVisible(),
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (cancel = orders->findChild<QPushButton *>(u"orderCardCancelButton"_qs)) && cancel->isVisible(), 10000);
             const QString search = u"POST /api/orders/buyer/search"_qs;
             const qsizetype before = settledCount(search);
             const qsizetype from = m_sandbox.output().size();

@@ -38,7 +38,9 @@
 using namespace porlu::core;
 using namespace porlu::features::rider;
 
-class EndToEndRiderJourneyTest : public QObject, porlu::test::JourneyFixture
+class EndToEndRiderJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
@@ -202,15 +204,15 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->verifyCodeField()->lineEdit(), code);
         click(dialog->confirmButton());
         return porlu::test::waitFor(
-            [&] { return porlu::test::toastShown(detail) == porlu::l10n::catalogue().deliveryOrderStatusUpdated(); }, 10000);
+            [&] { return porlu::test::toastShown(detail) == porlu::l10n::catalogue().deliveryOrderStatusUpdated(); },
+            10000);
     }
 
     void riderReportsADeliveryAndFindsItInTheHistory()
     {
         const auto &l = porlu::l10n::catalogue();
         QVERIFY2(!m_taken.isEmpty(), "the rider accepted an order in the step before");
-        porlu::config::ServiceSettings::setMapTileUrl(
-            sandboxOrigin() + u"/tiles/{z}/{x}/{y}.png"_qs);
+        porlu::config::ServiceSettings::setMapTileUrl(sandboxOrigin() + u"/tiles/{z}/{x}/{y}.png"_qs);
         const QString code = verificationCodeOf(m_taken);
         QVERIFY2(!code.isEmpty(), qPrintable(m_sandbox.tail()));
 

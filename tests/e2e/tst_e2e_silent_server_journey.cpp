@@ -55,7 +55,9 @@ using porlu::features::rider::DeliveryPageOrdersTab;
 using porlu::test::currentPath;
 using porlu::test::runTask;
 
-class EndToEndSilentServerJourneyTest : public QObject, porlu::test::JourneyFixture
+class EndToEndSilentServerJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 

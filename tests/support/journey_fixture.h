@@ -228,7 +228,8 @@ protected:
     void startOpening(const QString &path)
     {
         QVERIFY(m_program.letTheGuardRest());
-        core::startDetached(openPath(&core::ServiceLocator::instance().get<core::AppRouter>(), path), u"journey: "_qs + path);
+        core::startDetached(openPath(&core::ServiceLocator::instance().get<core::AppRouter>(), path),
+                            u"journey: "_qs + path);
     }
 
     // Opens the path and waits for the router to stand on it; `pattern` is the route's path as the router names
