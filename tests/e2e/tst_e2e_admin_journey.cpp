@@ -30,15 +30,11 @@
 //   the tab is opened anew, and signs out.
 // - the administrator opens the chat tab, reads seller2's seeded conversation and answers it, which the member
 //   list then shows as the latest message, and signs out.
-#include "failure_text_guard.h"
-#include "program_test_support.h"
-#include "sandbox_process.h"
+#include "journey_fixture.h"
 
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
-#include "core/services/sse/sse_connection_monitoring.h"
-#include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
@@ -98,8 +94,6 @@
 #include "features/home/presentation/user_home_page.h"
 #include "features/profile/presentation/pages/profile_page.h"
 
-#include "porlu/config/app_settings.h"
-
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
@@ -107,25 +101,20 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -137,46 +126,19 @@ using porlu::features::admin::AdminShellPage;
 using porlu::features::auth::LoginPage;
 using porlu::test::currentPath;
 
-class EndToEndAdminJourneyTest : public QObject
+class EndToEndAdminJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
-    // Every toast, state panel and dialog the journey shows: none may read as program text.
-    porlu::test::FailureTextGuard m_shownTexts;
-    porlu::test::SandboxProcess m_sandbox;
-    QString m_password;
-    porlu::test::RunningProgram m_program;
     // The program's own deep-link channel, apart from any other program the tests run at the same time.
     QTemporaryDir m_runtimeDir;
-
-    QWidget *page() const { return m_program.currentPage(); }
-
-    template<class Widget = QWidget>
-    Widget *visible(const QString &name) const
-    {
-        if (!m_program.window)
-            return nullptr;
-        for (Widget *widget : m_program.window->findChildren<Widget *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
 
     // In the program's language, whichever its preference holds.
     static QString breadcrumbOf(AdminNavType tab)
     {
         return porlu::features::admin::adminBreadcrumb(tab, porlu::l10n::catalogue());
-    }
-
-    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
-    // click and drop. The pointer goes there first, as a hand on the mouse would: a click straight after the sign-in page gave
-    // way to the console is otherwise taken for the end of the press that left the sign-in page.
-    void click(QWidget *widget)
-    {
-        QVERIFY(m_program.letTheGuardRest());
-        QTest::mouseMove(widget, widget->rect().center());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
     // A console tab by the expanded sidebar.
@@ -202,7 +164,7 @@ class EndToEndAdminJourneyTest : public QObject
     {
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
         QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        signInOnThePage(u"admin"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
     }
 
@@ -215,50 +177,28 @@ class EndToEndAdminJourneyTest : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         // The sign-in page shows a turn after the route has changed.
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
 private Q_SLOTS:
-    void init() { m_shownTexts.clear(); }
-    void cleanup()
-    {
-        const QStringList raw = m_shownTexts.rawTexts();
-        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
-    }
+    void init() { beginStep(); }
+    void cleanup() { endStep(); }
 
     void initTestCase()
     {
-        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
-                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
-        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
-        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
-        porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
-        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::test::useProgramTestTimings();
-        porlu::test::MessageCapture::install();
         QVERIFY(m_runtimeDir.isValid());
-        qputenv("XDG_RUNTIME_DIR", m_runtimeDir.path().toUtf8());
-        QVERIFY(m_program.start());
-        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
-        SseTiming timing;
-        timing.reconnectBaseMs = 50;
-        timing.retryDelayUnitMs = 50;
-        ServiceLocator::instance().get<SseService>().setTiming(timing);
-        m_program.window->resize(1280, 800);
+        // The pointer goes to a control before it is clicked: a click straight after the sign-in page gave way to
+        // the console is otherwise taken for the end of the press that left the sign-in page.
+        startJourney({.beforeTheProgram = [this] { qputenv("XDG_RUNTIME_DIR", m_runtimeDir.path().toUtf8()); },
+                      .windowSize = QSize(1280, 800),
+                      .pointerMovesBeforeAClick = true});
     }
 
-    void cleanupTestCase()
-    {
-        porlu::test::MessageCapture::uninstall();
-        m_program.stop();
-        m_sandbox.stop();
-    }
+    void cleanupTestCase() { stopJourney(); }
 
     void adminSignsInMovesThroughTheConsoleAndSignsOut()
     {
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        signInOnThePage(u"admin"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/admin"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
         auto *shell = qobject_cast<AdminShellPage *>(page());
@@ -280,15 +220,13 @@ private Q_SLOTS:
         signOutByTheConfirmation();
         QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
         QVERIFY2(m_sandbox.printed(u"POST /api/auth/logout -> 200"_qs), qPrintable(m_sandbox.tail()));
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void adminSearchesOrdersJudgesADisputeAndAnswersAnIssue()
     {
         using namespace porlu::features::admin;
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        signInOnThePage(u"admin"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
         auto *shell = qobject_cast<AdminShellPage *>(page());
         QTRY_VERIFY(visible(u"adminSidebar"_qs));
@@ -364,8 +302,7 @@ private Q_SLOTS:
         using porlu::features::admin::StatChartCard;
         using porlu::features::admin::StatisticsPage;
         using porlu::features::admin::StatLineChart;
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        signInOnThePage(u"admin"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
         auto *shell = qobject_cast<AdminShellPage *>(page());
         QCOMPARE(shell->currentTab(), AdminNavType::statistics);
@@ -413,7 +350,7 @@ private Q_SLOTS:
         if (qobject_cast<LoginPage *>(page())) {
             // A second trip to the console in quick succession would look like a navigation loop.
             QVERIFY(m_program.guardClock.passTheLoopWindow());
-            QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+            signInOnThePage(u"admin"_qs);
         }
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
         auto *shell = qobject_cast<AdminShellPage *>(page());
@@ -655,25 +592,17 @@ private Q_SLOTS:
         click(visible(u"appBarBackButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/admin"_qs, 10000);
         QTRY_VERIFY(qobject_cast<AdminShellPage *>(page()));
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // Members: a search, the hand-over to the transactions tab and a direct password reset.
+    // A sign-in straight to the sandbox, beside the program: its status.
     int signInStatusBeside(const QString &username, const QString &password)
     {
-        QNetworkAccessManager nam;
-        QNetworkRequest request{QUrl(QStringLiteral("http://127.0.0.1:%1/api/auth/login").arg(m_sandbox.port()))};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
         QJsonObject body{{u"username"_qs, username}, {u"password"_qs, password}};
-        QNetworkReply *reply = nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        delete reply;
-        return status;
+        return porlu::test::postToSandbox(apiBase() + u"/auth/login"_qs,
+                                          QJsonDocument(body).toJson(QJsonDocument::Compact))
+            .first;
     }
     void searchMembers(const QString &keyword)
     {
@@ -690,7 +619,7 @@ private Q_SLOTS:
         using namespace porlu::features::admin;
         if (qobject_cast<LoginPage *>(page())) {
             QVERIFY(m_program.guardClock.passTheLoopWindow());
-            QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+            signInOnThePage(u"admin"_qs);
         }
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
         auto *shell = qobject_cast<AdminShellPage *>(page());
@@ -768,7 +697,7 @@ private Q_SLOTS:
         using namespace porlu::features::admin;
         if (qobject_cast<LoginPage *>(page())) {
             QVERIFY(m_program.guardClock.passTheLoopWindow());
-            QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+            signInOnThePage(u"admin"_qs);
         }
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
         auto *shell = qobject_cast<AdminShellPage *>(page());
@@ -914,7 +843,7 @@ private Q_SLOTS:
         click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
         QVERIFY(m_program.guardClock.passTheLoopWindow());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"buyer"_qs, m_password));
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QVERIFY(m_program.letTheGuardRest());
 
@@ -966,8 +895,7 @@ private Q_SLOTS:
         click(confirm->findChild<QPushButton *>(u"confirmButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // Scheduled jobs and the entrances' maintenance switches.
@@ -1030,8 +958,7 @@ private Q_SLOTS:
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
         click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // ---- pickup stores: the 7-ELEVEN directory paged, one store's details, a synchronisation and a check ----
@@ -1146,7 +1073,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()) || qobject_cast<AdminShellPage *>(page()), 10000);
         if (qobject_cast<LoginPage *>(page())) {
             QVERIFY(m_program.guardClock.passTheLoopWindow());
-            QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+            signInOnThePage(u"admin"_qs);
         }
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
         auto *shell = qobject_cast<AdminShellPage *>(page());

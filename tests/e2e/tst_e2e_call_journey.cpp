@@ -6,7 +6,6 @@
 // - the buyer calls the seller from their conversation and hangs up, then answers the seller's call on the card
 //   that rings above the open page, until the seller hangs up.
 
-#include "failure_text_guard.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/call/presentation/call_page.h"
 #include "features/call/presentation/incoming_call_overlay.h"
@@ -26,11 +25,9 @@
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/services/sse/global_event_bus.h"
-#include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 
 #include "porlu/api/json.h"
-#include "porlu/config/app_settings.h"
 #include "porlu/config/call_settings.h"
 
 #include "auth_test_support.h"
@@ -38,14 +35,11 @@
 #include "call_test_peer.h"
 #include "coro_test.h"
 #include "gst_thread_drain.h"
-#include "localizations_scope.h"
-#include "program_test_support.h"
-#include "sandbox_process.h"
+#include "journey_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -57,73 +51,53 @@ using porlu::features::call::IRtcEngine;
 using porlu::features::call::IWebRTCService;
 using porlu::features::call::WebRTCService;
 using porlu::test::currentPath;
-using porlu::test::SandboxProcess;
 
-namespace {
-
-QCoro::Task<> openCallJourneyPath(AppRouter *router, QString path)
-{
-    co_await router->pushPath(std::move(path));
-}
-
-void clickCallJourney(QWidget *widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-} // namespace
-
-class EndToEndCallJourneyTest : public QObject
+class EndToEndCallJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
-    // Every toast, state panel and dialog the journey shows: none may read as program text.
-    porlu::test::FailureTextGuard m_shownTexts;
-    SandboxProcess m_sandbox;
-    QString m_password;
-    porlu::test::RunningProgram m_program;
-
-    QString apiBase() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()); }
+    // The buyer signed in, again where a step before signed out, and the engine the stream handed the buyer to;
+    // none when the locator never built it.
+    WebRTCService *theBuyersEngine()
+    {
+        auto &locator = ServiceLocator::instance();
+        if (qobject_cast<LoginPage *>(page()))
+            signInOnThePage(u"buyer"_qs);
+        if (!porlu::test::waitFor([&locator] { return locator.isCreated<IWebRTCService>(); }, 10000))
+            return nullptr;
+        return dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+    }
 
 private Q_SLOTS:
-    void init() { m_shownTexts.clear(); }
-    void cleanup()
-    {
-        const QStringList raw = m_shownTexts.rawTexts();
-        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
-    }
+    void init() { beginStep(); }
+    void cleanup() { endStep(); }
 
     void initTestCase()
     {
-        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
-                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
-        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
-        QVERIFY2(m_sandbox.start(m_password, 0, {u"--heartbeat-interval"_qs, u"200"_qs}), qPrintable(m_sandbox.tail()));
-        porlu::config::AppSettings::setApiBaseUrl(apiBase());
-        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::test::useProgramTestTimings();
-        porlu::test::MessageCapture::install();
         // The program's own engine, on loopback, with a tone for its microphone.
-        porlu::config::CallSettings::setIceServers(QStringList{});
-        porlu::config::CallSettings::setLoopbackOnly(true);
-        porlu::config::CallSettings::setAudioSource(u"audiotestsrc is-live=true wave=sine volume=0.3 freq=440"_qs);
-        porlu::config::CallSettings::setAudioSink(u"fakesink sync=false"_qs);
-        QVERIFY(m_program.start());
-        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
+        startJourney({.sandboxArguments = {u"--heartbeat-interval"_qs, u"200"_qs},
+                      .beforeTheProgram =
+                          [] {
+                              porlu::config::CallSettings::setIceServers(QStringList{});
+                              porlu::config::CallSettings::setLoopbackOnly(true);
+                              porlu::config::CallSettings::setAudioSource(
+                                  u"audiotestsrc is-live=true wave=sine volume=0.3 freq=440"_qs);
+                              porlu::config::CallSettings::setAudioSink(u"fakesink sync=false"_qs);
+                          },
+                      .quickStreamRetries = false});
     }
 
     void cleanupTestCase()
     {
-        porlu::test::MessageCapture::uninstall();
-        m_program.stop();
-        m_sandbox.stop();
+        stopJourney();
         porlu::test::drainGStreamerThreads();
     }
 
     void anOfferReachesTheEngineAndEnds()
     {
-        QTRY_VERIFY(qobject_cast<LoginPage *>(m_program.currentPage()));
-        QVERIFY(porlu::test::signInThroughLoginPage(m_program.currentPage(), u"buyer"_qs, m_password));
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         auto &locator = ServiceLocator::instance();
         QTRY_VERIFY_WITH_TIMEOUT(locator.get<SseService>().isConnected(), 10000);
@@ -188,17 +162,13 @@ private Q_SLOTS:
         QCOMPARE(clearedByHeartbeat, 0);
         QVERIFY(!engine->currentCallId());
         QVERIFY(!engine->isCallActive());
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void theProgramCallsATestPeerThatHearsIt()
     {
         auto &locator = ServiceLocator::instance();
-        if (qobject_cast<LoginPage *>(m_program.currentPage()))
-            QVERIFY(porlu::test::signInThroughLoginPage(m_program.currentPage(), u"buyer"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(locator.isCreated<IWebRTCService>(), 10000);
-        auto *engine = dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+        WebRTCService *engine = theBuyersEngine();
         QVERIFY(engine);
         // The program's own engine, from the media module beside the program.
         QVERIFY(locator.isCreated<IRtcEngine>());
@@ -250,15 +220,12 @@ private Q_SLOTS:
         using porlu::features::chat::ChatSessionListPage;
         using porlu::features::chat::ChatSessionListStatus;
         auto &locator = ServiceLocator::instance();
-        if (qobject_cast<LoginPage *>(m_program.currentPage()))
-            QVERIFY(porlu::test::signInThroughLoginPage(m_program.currentPage(), u"buyer"_qs, m_password));
-        QTRY_VERIFY_WITH_TIMEOUT(locator.isCreated<IWebRTCService>(), 10000);
-        auto *engine = dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+        WebRTCService *engine = theBuyersEngine();
         QVERIFY(engine);
         QTRY_COMPARE_WITH_TIMEOUT(engine->currentUserId().value_or(QString()), u"1001"_qs, 10000);
 
         // The buyer opens the conversation with the seller from the chat list.
-        startDetached(openCallJourneyPath(&locator.get<AppRouter>(), u"/chat"_qs), u"journey chats"_qs);
+        startDetached(openPath(&locator.get<AppRouter>(), u"/chat"_qs), u"journey chats"_qs);
         QPointer<ChatSessionListPage> sessions;
         QTRY_VERIFY_WITH_TIMEOUT((sessions = qobject_cast<ChatSessionListPage *>(m_program.currentPage()))
                                      && sessions->state().status() == ChatSessionListStatus::loaded,
@@ -268,7 +235,7 @@ private Q_SLOTS:
                                      && sellerRow->isVisible(),
                                  10000);
         QVERIFY(m_program.letTheGuardRest());
-        clickCallJourney(sellerRow);
+        click(sellerRow);
         QPointer<ChatPageWrapper> chat;
         QTRY_VERIFY_WITH_TIMEOUT((chat = qobject_cast<ChatPageWrapper *>(m_program.currentPage())), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!chat->view()->isLoading(), 10000);
@@ -288,7 +255,7 @@ private Q_SLOTS:
         // The call button places the call and opens the call page, which counts once the seller answers.
         QToolButton *callButton = chat->view()->inputBar()->callButton();
         QTRY_VERIFY_WITH_TIMEOUT(callButton->isEnabled(), 10000);
-        clickCallJourney(callButton);
+        click(callButton);
         QPointer<CallPage> page;
         QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<CallPage *>(m_program.currentPage())), 20000);
         QCOMPARE(page->partner().name, u"seller"_qs);
@@ -302,7 +269,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page->header()->stateLine() != shownAt, 5000);
 
         // Hanging up returns to the conversation; the seller hears the end.
-        clickCallJourney(page->controlBar()->hangUpButton());
+        click(page->controlBar()->hangUpButton());
         QTRY_VERIFY_WITH_TIMEOUT(page.isNull(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_program.currentPage(), static_cast<QWidget *>(chat.data()), 10000);
         QCOMPARE(locator.get<AppRouter>().stackNames(), stackWithChat);
@@ -321,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(cardAvatar.has_value());
         QWidget *hit = m_program.window->childAt(m_program.window->rect().center());
         QVERIFY(hit == card || card->isAncestorOf(hit));
-        clickCallJourney(card->acceptButton());
+        click(card->acceptButton());
         QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<CallPage *>(m_program.currentPage())), 20000);
         QCOMPARE(page->partner().name, u"seller"_qs);
         QCOMPARE(page->partner().avatar, cardAvatar);
@@ -334,8 +301,7 @@ private Q_SLOTS:
         // The page's later ways back went with it: the conversation stays.
         QCOMPARE(locator.get<AppRouter>().stackNames(), stackWithChat);
         QTRY_COMPARE_WITH_TIMEOUT(peer.engine().liveCaptures(), 0, 20000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 };
 

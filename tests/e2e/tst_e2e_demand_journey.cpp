@@ -3,29 +3,17 @@
 // on "/seller/demands"; the administrator opens the console's demand pool from its menu, selects the request
 // and makes the offer visible to the buyer; the buyer compares and selects it in the request's detail sheet,
 // and the request reads matched. Each step is checked in the sandbox's log.
-#include "failure_text_guard.h"
-#include "program_test_support.h"
-#include "sandbox_process.h"
+#include "journey_fixture.h"
 
-#include "core/async/detached_task.h"
 #include "core/demand/domain/demand_labels.h"
-#include "core/router/app_router.h"
-#include "core/router/routes.h"
-#include "core/services/sse/sse_connection_monitoring.h"
-#include "core/services/sse/sse_service.h"
 #include "features/admin/demand_pool/admin_demand_pool_page.h"
-#include "features/auth/presentation/login_page.h"
 #include "features/demand/presentation/buyer_demand_detail_sheet.h"
 #include "features/demand/presentation/buyer_demand_pool_page.h"
 #include "features/demand/presentation/seller_demand_pool_page.h"
 
-#include "localizations_scope.h"
-#include "porlu/config/app_settings.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -33,46 +21,12 @@ using namespace porlu::core;
 using namespace porlu::features::demand;
 using porlu::features::admin::AdminDemandPoolPage;
 using porlu::test::currentPath;
-using porlu::test::SandboxProcess;
 
-class EndToEndDemandJourneyTest : public QObject
+class EndToEndDemandJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
-
-    // Every toast, state panel and dialog the journey shows: none may read as program text.
-    porlu::test::FailureTextGuard m_shownTexts;
-    SandboxProcess m_sandbox;
-    QString m_password;
-    porlu::test::RunningProgram m_program;
-
-    QWidget *page() const { return m_program.currentPage(); }
-
-    template<class Page>
-    Page *shown() const
-    {
-        QWidget *current = page();
-        if (!current)
-            return nullptr;
-        if (auto *direct = qobject_cast<Page *>(current))
-            return direct;
-        return current->findChild<Page *>();
-    }
-
-    template<class W = QWidget>
-    static W *named(const QObject *root, const QString &name)
-    {
-        return root ? root->findChild<W *>(name) : nullptr;
-    }
-
-    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
-    // click and drop.
-    void click(QWidget *widget)
-    {
-        QVERIFY(m_program.letTheGuardRest());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
 
     // The number the sandbox printed for the first match of `pattern` (one capture) from `from` on.
     qint64 printedNumber(const QString &pattern, qsizetype from = 0) const
@@ -85,71 +39,25 @@ class EndToEndDemandJourneyTest : public QObject
         return match.captured(1).toLongLong();
     }
 
-    // Whoever is signed in signs out; `username` signs in and lands on `home`, then `path` is opened.
-    void signInAndOpen(const QString &username, const QString &home, const QString &path)
+    // Whoever is signed in signs out; `username` signs in, then `path` is opened.
+    void signInAndOpen(const QString &username, const QString &path)
     {
-        signInTo(username, home);
-        auto &router = ServiceLocator::instance().get<AppRouter>();
-        startDetached(openPath(&router, path), u"demand journey"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), path, 10000);
-    }
-
-    void signInTo(const QString &username, const QString &home)
-    {
-        auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (currentPath() != u"/login"_qs) {
-            QVERIFY(porlu::test::runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
-            QVERIFY(m_program.letTheGuardRest());
-            QVERIFY(porlu::test::runTask(router.replaceAll({LoginRoute()})).ok());
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        }
-        QTRY_VERIFY(qobject_cast<porlu::features::auth::LoginPage *>(page()));
-        QVERIFY(m_program.letTheGuardRest());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_password));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), home, 10000);
-        QVERIFY(m_program.letTheGuardRest());
+        signInAs(username);
+        open(path);
     }
 
 private Q_SLOTS:
-    void init() { m_shownTexts.clear(); }
-    void cleanup()
-    {
-        const QStringList raw = m_shownTexts.rawTexts();
-        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
-    }
-
-    void initTestCase()
-    {
-        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
-                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
-        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
-        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
-        porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
-        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::test::useProgramTestTimings();
-        porlu::test::MessageCapture::install();
-        QVERIFY(m_program.start());
-        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
-        SseTiming timing;
-        timing.reconnectBaseMs = 50;
-        timing.retryDelayUnitMs = 50;
-        ServiceLocator::instance().get<SseService>().setTiming(timing);
-        m_program.window->resize(1280, 800);
-    }
-
-    void cleanupTestCase()
-    {
-        porlu::test::MessageCapture::uninstall();
-        m_program.stop();
-        m_sandbox.stop();
-    }
+    void init() { beginStep(); }
+    void cleanup() { endStep(); }
+    void initTestCase() { startJourney({.windowSize = QSize(1280, 800)}); }
+    void cleanupTestCase() { stopJourney(); }
 
     void aRequestIsOfferedReleasedAndSelected()
     {
         const QString title = u"Folding bike with seven gears"_qs;
 
         // The buyer posts the request and finds it in the list.
-        signInAndOpen(u"buyer"_qs, u"/home"_qs, u"/demands"_qs);
+        signInAndOpen(u"buyer"_qs, u"/demands"_qs);
         BuyerDemandPoolPage *buyerPage = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((buyerPage = shown<BuyerDemandPoolPage>()) && buyerPage->isVisible()
                                      && buyerPage->load().state() == LoadState::content,
@@ -164,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(buyerPage->titleField()->text().isEmpty());
 
         // The seller answers it with an offer.
-        signInAndOpen(u"seller"_qs, u"/seller"_qs, u"/seller/demands"_qs);
+        signInAndOpen(u"seller"_qs, u"/seller/demands"_qs);
         SellerDemandPoolPage *sellerPage = nullptr;
         QPushButton *offer = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((sellerPage = shown<SellerDemandPoolPage>())
@@ -187,7 +95,7 @@ private Q_SLOTS:
 
         // The administrator opens the demand pool from the console's menu, selects the request and makes its
         // offer visible to the buyer.
-        signInTo(u"admin"_qs, u"/admin"_qs);
+        signInAs(u"admin"_qs);
         // The sidebar's entry, folded or open.
         const auto menuEntry = [this]() -> QWidget * {
             for (const QString &name : {u"adminCollapsedItem_demandPool"_qs, u"adminSidebarItem_demandPool"_qs}) {
@@ -221,7 +129,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!adminPage->isBusy(), 10000);
 
         // The buyer compares the released offer and selects it: the request reads matched.
-        signInAndOpen(u"buyer"_qs, u"/home"_qs, u"/demands"_qs);
+        signInAndOpen(u"buyer"_qs, u"/demands"_qs);
         QWidget *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((buyerPage = shown<BuyerDemandPoolPage>())
                                      && (card = named(buyerPage, u"demandCard_"_qs + demandKey)) && card->isVisible(),
@@ -256,8 +164,7 @@ private Q_SLOTS:
         for (QLabel *label : reloaded->findChildren<QLabel *>())
             shownMatched = shownMatched || label->text() == matched;
         QVERIFY2(shownMatched, qPrintable(matched));
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 };
 

@@ -3,25 +3,17 @@
 // (standing in for another host) is picked, its pictures are fetched, uploaded to the sandbox's file storage
 // and the products created with the uploaded addresses; the AI-assistant setup page copies instructions that
 // hold the sandbox's connector address.
-#include "failure_text_guard.h"
-#include "program_test_support.h"
-#include "sandbox_process.h"
+#include "journey_fixture.h"
 
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
-#include "core/services/sse/sse_connection_monitoring.h"
-#include "core/services/sse/sse_service.h"
-#include "features/auth/presentation/login_page.h"
 #include "features/help/presentation/chatgpt_mcp_guide_page.h"
 #include "features/help/presentation/mcp_tools_catalog_page.h"
 #include "features/product_import/presentation/ai_product_import_setup_page.h"
 #include "features/product_import/presentation/narrow/mobile_import_panels.h"
 #include "features/product_import/presentation/narrow/product_import_page.h"
 
-#include "localizations_scope.h"
 #include "porlu/api/json.h"
-#include "porlu/config/app_settings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -36,83 +28,27 @@
 using namespace porlu::core;
 using namespace porlu::features::product_import;
 using porlu::api::Json;
-using porlu::test::SandboxProcess;
 
-class EndToEndImportJourneyTest : public QObject
+class EndToEndImportJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
-    // Every toast, state panel and dialog the journey shows: none may read as program text.
-    porlu::test::FailureTextGuard m_shownTexts;
-    SandboxProcess m_sandbox;
-    QString m_password;
-    porlu::test::RunningProgram m_program;
-
-    QWidget *page() const { return m_program.currentPage(); }
-
-    template<class Page>
-    Page *shown() const
-    {
-        QWidget *current = page();
-        if (!current)
-            return nullptr;
-        if (auto *direct = qobject_cast<Page *>(current))
-            return direct;
-        return current->findChild<Page *>();
-    }
-
-    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
-    // click and drop.
-    void click(QWidget *widget)
-    {
-        QVERIFY(m_program.letTheGuardRest());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    static QCoro::Task<> pushImport(AppRouter *router) { co_await router->push(ProductImportRoute()); }
-
 private Q_SLOTS:
-    void init() { m_shownTexts.clear(); }
-    void cleanup()
-    {
-        const QStringList raw = m_shownTexts.rawTexts();
-        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
-    }
-
-    void initTestCase()
-    {
-        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
-                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
-        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
-        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
-        porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
-        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::test::useProgramTestTimings();
-        porlu::test::MessageCapture::install();
-        QVERIFY(m_program.start());
-        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
-        SseTiming timing;
-        timing.reconnectBaseMs = 50;
-        timing.retryDelayUnitMs = 50;
-        ServiceLocator::instance().get<SseService>().setTiming(timing);
-    }
-
-    void cleanupTestCase()
-    {
-        porlu::test::MessageCapture::uninstall();
-        m_program.stop();
-        m_sandbox.stop();
-    }
+    void init() { beginStep(); }
+    void cleanup() { endStep(); }
+    void initTestCase() { startJourney(); }
+    void cleanupTestCase() { stopJourney(); }
 
     void sellerImportsOnANarrowWindowAndCopiesTheAssistantSetup()
     {
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        QTRY_VERIFY(qobject_cast<porlu::features::auth::LoginPage *>(page()));
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"seller"_qs, m_password));
+        signInOnThePage(u"seller"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(porlu::test::currentPath(), u"/seller"_qs, 10000);
         m_program.window->resize(900, 900);
 
-        const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(m_sandbox.port());
+        const QString origin = sandboxOrigin();
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString run = QString::number(QRandomGenerator::global()->bounded(100000));
@@ -135,7 +71,7 @@ private Q_SLOTS:
         }
 
         QVERIFY(m_program.guardClock.passTheLoopWindow());
-        startDetached(pushImport(&router), u"journey narrow import"_qs);
+        startDetached(pushRoute(&router, ProductImportRoute()), u"journey narrow import"_qs);
         ProductImportPage *import = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((import = shown<ProductImportPage>()) && import->isVisible(), 10000);
         QCOMPARE(porlu::test::currentPath(), u"/seller/product/import"_qs);

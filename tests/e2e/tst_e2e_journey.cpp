@@ -56,13 +56,10 @@
 //   mark, a picture sent as its uploaded address, and the seeded text file in the inline preview.
 // - the buyer reads a notice in the message centre and marks all read, searches the help centre, files a
 //   support issue, and revokes the assistant connector's grant on its guide.
-#include "failure_text_guard.h"
+#include "journey_fixture.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
-#include "porlu/config/app_settings.h"
-#include "program_test_support.h"
-#include "sandbox_process.h"
 #include "wheel_test_support.h"
 
 #include "core/async/detached_task.h"
@@ -183,7 +180,6 @@
 #include "features/wallet/presentation/pages/withdraw_page.h"
 
 #include "localizations_scope.h"
-#include "sandbox_process.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -202,7 +198,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -232,8 +227,10 @@ using porlu::features::profile::RoleCard;
 using porlu::features::profile::SecuritySettingsPage;
 using porlu::test::child;
 using porlu::test::currentPath;
+using porlu::test::getFromSandbox;
+using porlu::test::postToSandbox;
 using porlu::test::runTask;
-using porlu::test::SandboxProcess;
+using porlu::test::ToastLog;
 
 namespace {
 
@@ -347,30 +344,6 @@ private:
     QStringList m_sizes;
 };
 
-// Every toast message shown while it lives, so a step can look for its toast after its display time
-// has run out on a slow machine.
-class ToastLog : public QObject
-{
-public:
-    ToastLog() { qApp->installEventFilter(this); }
-    ~ToastLog() override { qApp->removeEventFilter(this); }
-    bool saw(const QString &message) const { return m_messages.contains(message); }
-    QString seen() const { return m_messages.join(u" | "_qs); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto *toast = qobject_cast<AppToastWidget *>(watched))
-                m_messages.append(toast->message());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QStringList m_messages;
-};
-
 // Every text the labels under the widget show.
 QStringList shownTexts(const QWidget *root)
 {
@@ -393,64 +366,13 @@ bool anyContains(const QStringList &texts, const QString &part)
 
 } // namespace
 
-class EndToEndJourneyTest : public QObject
+class EndToEndJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
-    // Every toast, state panel and dialog the journey shows: none may read as program text.
-    porlu::test::FailureTextGuard m_shownTexts;
-    porlu::test::SandboxProcess m_sandbox;
-    QString m_password;
     QString m_seedPassword; // every seeded account's, whatever the buyer changes theirs to
-    porlu::test::RunningProgram m_program;
-
-    QWidget *page() const { return m_program.currentPage(); }
-
-    // The shown page of that class, whether it is the routed widget itself or inside it.
-    template<class Page>
-    Page *shown() const
-    {
-        QWidget *current = page();
-        if (!current)
-            return nullptr;
-        if (auto *direct = qobject_cast<Page *>(current))
-            return direct;
-        return current->findChild<Page *>();
-    }
-
-    void signInThroughThePage(const QString &username)
-    {
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_password));
-    }
-
-    // A seeded account other than the buyer keeps the seed's password, whatever the buyer changed theirs to.
-    void signInWithTheSeedPassword(const QString &username)
-    {
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_seedPassword));
-    }
-
-    // The visible widget of that name and class in the program's window; none when none shows.
-    template<class Widget = QWidget>
-    Widget *visible(const QString &name) const
-    {
-        if (!m_program.window)
-            return nullptr;
-        for (Widget *widget : m_program.window->findChildren<Widget *>(name)) {
-            if (widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
-
-    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
-    // click and drop.
-    void click(QWidget *widget)
-    {
-        QVERIFY(m_program.letTheGuardRest());
-        porlu::test::clickWhenReady(widget);
-    }
 
     // A tile of the profile's settings list, clicked as it is found. The list is built anew when the profile's data
     // lands: a click on a list replaced in between opens nothing, and the new list's tile is clicked.
@@ -474,91 +396,18 @@ class EndToEndJourneyTest : public QObject
         QVERIFY2(opened(), qPrintable(name));
     }
 
-    // A JSON request straight to the sandbox, beside the program, as another person's client sends it.
-    static std::pair<int, Json> postJson(const QString &url, const QByteArray &body, const QString &token = {})
-    {
-        QNetworkAccessManager nam;
-        QNetworkRequest request{QUrl(url)};
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-        if (!token.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-        QNetworkReply *reply = nam.post(request, body);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const Json json = porlu::api::tryParseJson(reply->readAll()).value_or(Json());
-        delete reply;
-        return {status, json};
-    }
-
-    // A JSON answer straight from the sandbox, beside the program.
-    static Json getJson(const QString &url, const QString &token)
-    {
-        QNetworkAccessManager nam;
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-        QNetworkReply *reply = nam.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const Json json = porlu::api::tryParseJson(reply->readAll()).value_or(Json());
-        delete reply;
-        return json;
-    }
-
-    // A request straight to the sandbox, beside the program.
-    static int statusOf(const QString &url, const QString &token)
-    {
-        QNetworkAccessManager nam;
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-        QNetworkReply *reply = nam.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        delete reply;
-        return status;
-    }
-
 private Q_SLOTS:
-    void init() { m_shownTexts.clear(); }
-    void cleanup()
-    {
-        const QStringList raw = m_shownTexts.rawTexts();
-        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
-    }
+    void init() { beginStep(); }
+    void cleanup() { endStep(); }
 
     void initTestCase()
     {
-        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
-                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
-        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
+        startJourney();
         m_seedPassword = m_password;
-        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
         QVERIFY2(m_sandbox.printed(m_password), qPrintable(m_sandbox.tail())); // the sign-in details are printed
-        porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
-        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::test::useProgramTestTimings();
-        porlu::test::MessageCapture::install();
-        QVERIFY(m_program.start());
-        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
-        SseTiming timing;
-        timing.reconnectBaseMs = 50;
-        timing.retryDelayUnitMs = 50;
-        ServiceLocator::instance().get<SseService>().setTiming(timing);
     }
 
-    void cleanupTestCase()
-    {
-        porlu::test::MessageCapture::uninstall();
-        m_program.stop();
-        m_sandbox.stop();
-    }
+    void cleanupTestCase() { stopJourney(); }
 
     void buyerSignsInReceivesLiveEventsAndSignsOut()
     {
@@ -569,7 +418,7 @@ private Q_SLOTS:
                 logins << event;
             });
 
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         auto &sse = ServiceLocator::instance().get<SseService>();
         QTRY_VERIFY_WITH_TIMEOUT(sse.isConnected(), 10000);
@@ -611,8 +460,7 @@ private Q_SLOTS:
         QTRY_VERIFY(searched->done);
         QCOMPARE(searched->value.value<SearchFiltersPtr>()->keyword, std::optional<QString>(chosen));
         QCOMPARE(currentPath(), u"/home"_qs);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
 
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
@@ -694,7 +542,7 @@ private Q_SLOTS:
         click(signIn->findChild<QPushButton *>(u"emptyStatePrimaryAction"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         QCOMPARE(router.stackNames(), (QStringList{u"UserHomeRoute"_qs, u"LoginRoute"_qs}));
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QCOMPARE(router.stack().size(), 1);
         QVERIFY2(m_sandbox.printed(u"POST /api/cart/add -> 200"_qs), qPrintable(m_sandbox.tail()));
@@ -729,8 +577,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // Against a restarted sandbox the journey starts afresh; when the new session runs out, the program's
@@ -740,28 +587,23 @@ private Q_SLOTS:
         // Long enough for a sign-in and a live stream on a loaded machine.
         constexpr int kSessionS = 8;
         auto &auth = ServiceLocator::instance().get<IAuthService>();
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         const QString oldToken = runTask(ServiceLocator::instance().get<UserPreferences>().getToken())
                                      .value.value_or(std::nullopt)
                                      .value_or(QString());
         QVERIFY(!oldToken.isEmpty());
 
-        const quint16 port = m_sandbox.port();
-        m_sandbox.stop();
-        QVERIFY2(
-            m_sandbox.start(m_password, port,
-                            {u"--token-lifetime"_qs, u"2"_qs, u"--session-lifetime"_qs, QString::number(kSessionS)}),
-            qPrintable(m_sandbox.tail()));
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(port);
-        QCOMPARE(statusOf(api + u"/auth/me"_qs, oldToken), 401);
+        restartSandbox({u"--token-lifetime"_qs, u"2"_qs, u"--session-lifetime"_qs, QString::number(kSessionS)});
+        const QString api = apiBase();
+        QCOMPARE(getFromSandbox(api + u"/auth/me"_qs, oldToken).first, 401);
 
         // Signed out by the refused token, then in again on the new sandbox.
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         QElapsedTimer sinceSignIn;
         sinceSignIn.start();
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
 
@@ -777,14 +619,12 @@ private Q_SLOTS:
     // its back button returns to the buyer home on its products tab.
     void buyerOpensTheSellersStoreAndGoesBackHome()
     {
-        const quint16 port = m_sandbox.port();
-        m_sandbox.stop();
-        QVERIFY2(m_sandbox.start(m_password, port), qPrintable(m_sandbox.tail()));
+        restartSandbox();
         if (currentPath() != u"/login"_qs) {
             QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         }
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
 
         auto &router = ServiceLocator::instance().get<AppRouter>();
@@ -806,8 +646,7 @@ private Q_SLOTS:
         QCOMPARE(router.stack().size(), qsizetype(1));
         const auto *home = router.stack().last().data.route.argsAs<UserHomeRouteArgs>();
         QVERIFY(home && home->initialTab == UnifiedTabType::product);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The buyer opens the orders tab on its pending shipments, cancels one after confirming, finds it among
@@ -847,8 +686,7 @@ private Q_SLOTS:
                                  10000);
         QVERIFY(runTask(router.maybePop()).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void buyerSeesTheServersBannersAndRecommendations()
@@ -880,7 +718,7 @@ private Q_SLOTS:
     void buyerSeesTheSignInMethodsAndChangesThePassword()
     {
         if (currentPath() != u"/home"_qs) {
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         }
         QVERIFY(m_program.letTheGuardRest());
@@ -961,8 +799,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(cart->backButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The buyer opens a product of the feed: the product page shows the sandbox's record, signed in, with its
@@ -1011,8 +848,7 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.printed(u"GET /api/products/%1 -> 200"_qs.arg(chosen.id)), qPrintable(m_sandbox.tail()));
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void buyerAppliesAsARiderAndFindsTheWindowsDownload()
@@ -1057,7 +893,7 @@ private Q_SLOTS:
         auto &router = ServiceLocator::instance().get<AppRouter>();
         QVERIFY(m_program.letTheGuardRest());
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         else if (currentPath() != u"/home"_qs)
             QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -1127,7 +963,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(m_program.window->isDarkApplied());
 
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         // The next account's profile says the same theme as the window.
         QVERIFY(m_program.letTheGuardRest());
@@ -1146,8 +982,7 @@ private Q_SLOTS:
         QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
         QTRY_VERIFY_WITH_TIMEOUT((home = shown<porlu::features::home::UserHomePage>()), 10000);
         home->scaffold()->selectDestination(0);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // Edit Profile, opened from the profile tab, is left by its arrow and by Escape: the profile again.
@@ -1156,7 +991,7 @@ private Q_SLOTS:
         using porlu::features::profile::EditProfilePage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         while (router.canPop())
             QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -1188,15 +1023,14 @@ private Q_SLOTS:
             QCOMPARE(router.stack().size(), 1);
         }
         home->scaffold()->selectDestination(0);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void buyerConfirmsReceiptOnTheOrderDetail()
     {
         using porlu::features::orders::UserOrderDetailPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         // A seeded order on its way with a carrier of its own: receipt is confirmed without a code.
@@ -1215,8 +1049,7 @@ private Q_SLOTS:
                                  10000);
         QTest::mouseClick(detail->findChild<QWidget *>(u"orderDetailBackButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void buyerAddsAProductToTheCartFromItsPage()
@@ -1224,7 +1057,7 @@ private Q_SLOTS:
         using porlu::features::product::ProductActionButton;
         using porlu::features::product::UserProductDetailPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         // A product of three SKUs: the page adds the first without asking.
@@ -1253,8 +1086,7 @@ private Q_SLOTS:
         QCOMPARE(cart->badge()->count(), before + 1);
         QTest::mouseClick(detail->findChild<QWidget *>(u"userProductDetailBackButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void buyerReadsLikesAndWritesOnAProductsBoard()
@@ -1262,7 +1094,7 @@ private Q_SLOTS:
         using porlu::features::product::ProductBoardSection;
         using porlu::features::product::UserProductDetailPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openPath(&router, u"/products/5001"_qs), u"journey product board"_qs);
@@ -1288,8 +1120,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(board->posts().first().body, std::optional<QString>(u"從旅程留下的問題"_qs), 10000);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The buyer lists their creator subscriptions, opens one's product, then a seller's published storefront
@@ -1300,7 +1131,7 @@ private Q_SLOTS:
         using porlu::features::product::CreatorSubscriptionsPage;
         using porlu::features::store::PublicStorefrontHomePage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openPath(&router, u"/creator-subscriptions"_qs), u"journey creator subscriptions"_qs);
@@ -1345,8 +1176,7 @@ private Q_SLOTS:
         back.append(UserHomeRoute());
         QVERIFY(runTask(router.replaceAll(back)).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // Buy now: the product as the sandbox gives it to the signed-in buyer, with the default home address, one
@@ -1355,7 +1185,7 @@ private Q_SLOTS:
     {
         using porlu::features::product::ProductPurchaseConfirmPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
@@ -1384,15 +1214,14 @@ private Q_SLOTS:
         QTest::mouseClick(purchase->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/orders -> 200"_qs) > placedBefore, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void buyerFollowsAPaymentOnTheWalletTab()
     {
         using porlu::features::wallet::WalletPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
@@ -1401,9 +1230,9 @@ private Q_SLOTS:
                                   .value.value_or(std::nullopt)
                                   .value_or(QString());
         QVERIFY(!token.isEmpty());
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        const QString api = apiBase();
         const auto balanceText = [&api, &token] {
-            const Json me = getJson(api + u"/auth/me"_qs, token);
+            const Json me = getFromSandbox(api + u"/auth/me"_qs, token).second;
             return PurchaseMoneyFormatter::amount(porlu::api::Number(me.value("balance", 0.0)));
         };
         auto *home = shown<porlu::features::home::UserHomePage>();
@@ -1434,7 +1263,7 @@ private Q_SLOTS:
         const qsizetype meBefore = m_sandbox.output().count(u"GET /api/auth/me -> 200"_qs);
         const qsizetype listBefore = m_sandbox.output().count(u"POST /api/transactions/list -> 200"_qs);
         const auto [status, order] =
-            postJson(api + u"/orders"_qs, R"({"productId":5003,"quantity":1,"addressId":7102})", token);
+            postToSandbox(api + u"/orders"_qs, R"({"productId":5003,"quantity":1,"addressId":7102})", token);
         QCOMPARE(status, 200);
         QVERIFY2(m_sandbox.printed(u"USDT paid"_qs), qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(available(), balanceText(), 10000);
@@ -1457,7 +1286,7 @@ private Q_SLOTS:
         using porlu::features::orders::UserOrderDetailPage;
         using porlu::features::wallet::WalletPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
@@ -1512,8 +1341,7 @@ private Q_SLOTS:
             return title ? title->text() : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(topTitle(), porlu::l10n::catalogue().refund(), 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // ---- deposit, withdrawal and staking ----
@@ -1521,7 +1349,7 @@ private Q_SLOTS:
     {
         using namespace porlu::features::wallet;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
@@ -1617,7 +1445,7 @@ private Q_SLOTS:
     {
         using porlu::features::address::AddAddressPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openAddAddress(&router, u"SEVEN_ELEVEN"_qs), u"journey add address"_qs);
@@ -1639,8 +1467,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QVERIFY2(m_sandbox.printed(u"POST /api/user-addresses/create -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(currentPath() != u"/address/add"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // At checkout the buyer adds a FamilyMart pickup address for a line that needs one: saved, it is offered
@@ -1650,7 +1477,7 @@ private Q_SLOTS:
         using porlu::features::address::AddAddressPage;
         using porlu::features::checkout::CheckoutPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         while (router.canPop())
             QVERIFY(router.pop());
@@ -1745,8 +1572,7 @@ private Q_SLOTS:
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         home->scaffold()->selectDestination(0);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void buyerFollowsARefundAndRatesAnOrder()
@@ -1754,7 +1580,7 @@ private Q_SLOTS:
         using porlu::features::orders::OrderRatingPage;
         using porlu::features::orders::RefundDetailPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         // A refunded order with its seeded return: the last two steps, the reply and the return shipment.
@@ -1782,8 +1608,7 @@ private Q_SLOTS:
         QTest::mouseClick(rating->findChild<QPushButton *>(u"orderRatingSubmitButton"_qs), Qt::LeftButton);
         QVERIFY2(m_sandbox.printed(u"POST /api/reviews/create -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // From the orders tab's returns, an order's detail and its "View return details": the return page's Back leads
@@ -1797,7 +1622,7 @@ private Q_SLOTS:
         using porlu::features::orders::UserOrderDetailPage;
         constexpr int kReturnsTab = 4;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
@@ -1854,8 +1679,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kReturnsTab) + orderId), 10000);
         QCOMPARE(router.stack().size(), 1);
         home->scaffold()->selectDestination(0);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The buyer checks out one store's cart lines: the sandbox plans them for the default home address,
@@ -1864,7 +1688,7 @@ private Q_SLOTS:
     {
         using porlu::features::checkout::CheckoutPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
@@ -1901,8 +1725,7 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.printed(u"POST /api/orders/checkout-preview -> 200"_qs), qPrintable(m_sandbox.tail()));
         QVERIFY2(m_sandbox.printed(u"POST /api/orders/cart-checkout/preview -> 200"_qs), qPrintable(m_sandbox.tail()));
         QVERIFY2(m_sandbox.printed(u"1 orders placed for user 1001"_qs), qPrintable(m_sandbox.tail()));
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void buyerAsksToReturnADeliveredOrder()
@@ -1910,7 +1733,7 @@ private Q_SLOTS:
         using porlu::features::orders::RefundRequestPage;
         using porlu::features::orders::UserOrderDetailPage;
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         // A seeded order that was delivered: the buyer asks to return it from its detail.
@@ -1950,8 +1773,7 @@ private Q_SLOTS:
         QTest::mouseClick(shown<UserOrderDetailPage>()->findChild<QWidget *>(u"orderDetailBackButton"_qs),
                           Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The buyer's chats from the feed's chat button: the assistant's row, then the seeded sessions, pinned first;
@@ -1963,7 +1785,7 @@ private Q_SLOTS:
         using porlu::features::chat::ChatSessionListPage;
         using porlu::features::chat::ChatSessionListStatus;
         if (!ServiceLocator::instance().get<UserPreferences>().getTokenSync()) {
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         }
         QVERIFY(m_program.letTheGuardRest());
@@ -2000,14 +1822,15 @@ private Q_SLOTS:
             sessionIds(), (QStringList{u"0_1001"_qs, u"1001_1003"_qs, u"1001_1006"_qs, u"1001_1002"_qs}), 10000);
 
         // The seller writes, signed in beside the program.
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
-        const auto [signedIn, seller] = postJson(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
-                                                                              + m_seedPassword.toUtf8() + "\"}");
+        const QString api = apiBase();
+        const auto [signedIn, seller] = postToSandbox(
+            api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
         const QString text = u"出貨囉 Your milk tea is on its way"_qs;
-        QCOMPARE(postJson(api + u"/chat/messages"_qs,
-                          "{\"receiverId\":1001,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}", sellerToken)
+        QCOMPARE(postToSandbox(api + u"/chat/messages"_qs,
+                               "{\"receiverId\":1001,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}",
+                               sellerToken)
                      .first,
                  200);
         ChatSessionItem *mumu = nullptr;
@@ -2018,8 +1841,7 @@ private Q_SLOTS:
         QCOMPARE(list->state().currentPage(), 1);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The buyer opens a seeded conversation from the chat list by clicks: its bubbles and pictures load, a
@@ -2037,7 +1859,7 @@ private Q_SLOTS:
         using porlu::features::orders::OrderCardWidget;
         using porlu::features::orders::OrdersTabPage;
         if (!ServiceLocator::instance().get<UserPreferences>().getTokenSync()) {
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         }
         QVERIFY(m_program.letTheGuardRest());
@@ -2156,8 +1978,7 @@ private Q_SLOTS:
         QVERIFY(!porlu::core::QuickMessageStore::instance().getQuickMessages(order.sellerId));
         QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The buyer's road by clicks alone: a card of the feed, its page, Add to Cart, the cart, its store's checkout
@@ -2177,7 +1998,7 @@ private Q_SLOTS:
         using Status = porlu::api::OrderStatusEnum;
         const auto &l10n = porlu::test::catalog();
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
@@ -2351,15 +2172,15 @@ private Q_SLOTS:
 
         // The seller ships it to the store; back on the orders tab the buyer finds it among the shipped ones.
         watch.phase(u"shipped"_qs);
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        const QString api = apiBase();
         const auto [signedIn, seller] =
-            postJson(api + u"/auth/login"_qs, "{\"username\":\"" + sellerUsername(chosen.sellerId)
-                                                  + "\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
+            postToSandbox(api + u"/auth/login"_qs, "{\"username\":\"" + sellerUsername(chosen.sellerId)
+                                                       + "\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
-        QCOMPARE(postJson(api + u"/orders/ship/logistics"_qs,
-                          "{\"orderId\":\"" + orderId.toUtf8() + "\",\"shippingCompany\":\"SEVEN_ELEVEN\"}",
-                          sellerToken)
+        QCOMPARE(postToSandbox(api + u"/orders/ship/logistics"_qs,
+                               "{\"orderId\":\"" + orderId.toUtf8() + "\",\"shippingCompany\":\"SEVEN_ELEVEN\"}",
+                               sellerToken)
                      .first,
                  200);
         QVERIFY(m_program.letTheGuardRest());
@@ -2471,8 +2292,7 @@ private Q_SLOTS:
                                       + sizes.join(u", "_qs)));
         QVERIFY2(watch.longestStallMs() < kStallBudgetMs,
                  qPrintable(u"%1 ms in %2"_qs.arg(watch.longestStallMs()).arg(watch.longestStallPhase())));
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // After every buyer step, since the buyer owns a store from here on: from the profile tab's seller card the
@@ -2487,7 +2307,7 @@ private Q_SLOTS:
         const auto &l10n = porlu::test::catalog();
         auto &router = ServiceLocator::instance().get<AppRouter>();
         if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -2574,8 +2394,7 @@ private Q_SLOTS:
         const auto named = stored.find("storeName");
         QVERIFY(named != stored.end() && named->is_string());
         QCOMPARE(QString::fromStdString(named->get<std::string>()), storeName);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The seller's sign-in lands in the workspace, whose dashboard shows the sandbox's counters; its
@@ -2634,8 +2453,7 @@ private Q_SLOTS:
             return name ? name->text() : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(shownName(), u"seller"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void sellerReadsNotificationsAnalyticsAndReviews()
@@ -2648,11 +2466,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerReplyDialog;
         using porlu::features::seller::SellerReviewCard;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const qsizetype below = router.stack().size();
 
         // The notifications inside the workspace, the seeded notices among them. The workspace was on the
@@ -2704,8 +2520,7 @@ private Q_SLOTS:
             (figures = shown<SellerAnalyticsPage>()) && figures->shown() == SellerAnalyticsPage::Shown::content, 10000);
         QVERIFY2(m_sandbox.printed(u"GET /api/stores/analytics -> 200"_qs), qPrintable(m_sandbox.tail()));
         const QString token = ServiceLocator::instance().get<UserPreferences>().getTokenSync().value_or(QString());
-        const Json record =
-            getJson(QStringLiteral("http://127.0.0.1:%1/api/stores/analytics").arg(m_sandbox.port()), token);
+        const Json record = getFromSandbox(apiBase() + u"/stores/analytics"_qs, token).second;
         const qint64 orders = record["salesStats"]["totalOrders"].get<qint64>();
         QVERIFY(orders >= 1);
         const auto statOf = [figures](const QString &key) {
@@ -2780,8 +2595,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shown<SellerHomePage>(), shell, 10000);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The seller cancels an order waiting for shipment from its card in the workspace's orders tab; the
@@ -2791,11 +2605,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerHomePage;
         using porlu::features::seller::SellerOrderListCard;
         using porlu::features::seller::SellerOrderManagementPage;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
         shell->scaffold()->selectDestination(2);
@@ -2861,8 +2673,7 @@ private Q_SLOTS:
         QCOMPARE(cancelled->findChild<porlu::core::ElidedLabel *>(u"sellerOrderTaskTitle"_qs)->text(),
                  porlu::test::catalog().orderStatus());
         QVERIFY(!cancelled->findChild<QPushButton *>(u"sellerCancelOrderButton"_qs));
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The seller ships an order from its card in the orders tab by clicks: the grey confirm button says what it
@@ -2873,11 +2684,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerHomePage;
         using porlu::features::seller::SellerOrderListCard;
         using porlu::features::seller::SellerOrderManagementPage;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
         shell->scaffold()->selectDestination(2);
@@ -2945,8 +2754,7 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(1).isLoading && !stillWaiting(), 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The seller reviews a requested return from its card's "Review return" and approves it: the detail takes
@@ -2960,11 +2768,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerOrderListCard;
         using porlu::features::seller::SellerOrderManagementPage;
         const QString orderId = u"SO20294"_qs;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         auto &router = ServiceLocator::instance().get<AppRouter>();
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
@@ -3025,8 +2831,7 @@ private Q_SLOTS:
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The seller switches to the buyer's role from the workspace's profile; the switch's dialog leaves the page
@@ -3038,11 +2843,9 @@ private Q_SLOTS:
         using porlu::features::product::ProductListPage;
         using porlu::features::product::UserProductDetailPage;
         using porlu::features::seller::SellerHomePage;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         auto &router = ServiceLocator::instance().get<AppRouter>();
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
@@ -3167,8 +2970,7 @@ private Q_SLOTS:
             (dialog = profile->findChild<QDialog *>(u"switchRoleDialog"_qs)) && dialog->isVisible(), 10000);
         click(dialog->findChild<QPushButton *>(u"confirmButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The seller opens an order waiting for shipment from the orders tab, ships it from the detail's action card
@@ -3180,11 +2982,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerOrderDetailPage;
         using porlu::features::seller::SellerOrderListCard;
         using porlu::features::seller::SellerOrderManagementPage;
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
         shell->scaffold()->selectDestination(2);
@@ -3287,8 +3087,7 @@ private Q_SLOTS:
         QVERIFY(m_program.letTheGuardRest());
         click(detail->findChild<QToolButton *>(u"sellerOrderDetailBackButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(shown<SellerHomePage>(), 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The seller's creator contents list the seeded ones; a new article for the subscription product is saved and
@@ -3298,11 +3097,9 @@ private Q_SLOTS:
         using porlu::features::promo::MyPromoCodePage;
         using porlu::features::seller::SellerCreatorContentsPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const qsizetype below = router.stack().size();
         QVERIFY(m_program.guardClock.passTheLoopWindow());
         startDetached(openPath(&router, u"/seller/creator-contents"_qs), u"journey creator contents"_qs);
@@ -3366,8 +3163,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), u"MUMU2026"_qs, 10000);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // A new product: the chosen category's defaults show in the form with their toast, the seller types the
@@ -3377,11 +3173,9 @@ private Q_SLOTS:
     {
         using porlu::features::seller::SellerProductPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const auto &l = porlu::l10n::catalogue();
         const qsizetype below = router.stack().size();
         const QString title = u"Journey oolong "_qs + QString::number(QRandomGenerator::global()->bounded(100000));
@@ -3432,9 +3226,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
 
         // The sandbox lists the new product with the uploaded picture.
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
-        const auto [status, found] =
-            postJson(api + u"/products/search"_qs, "{\"keyword\":\"" + title.toUtf8() + "\",\"page\":1,\"size\":5}");
+        const QString api = apiBase();
+        const auto [status, found] = postToSandbox(api + u"/products/search"_qs,
+                                                   "{\"keyword\":\"" + title.toUtf8() + "\",\"page\":1,\"size\":5}");
         QCOMPARE(status, 200);
         QVERIFY(found.contains("content") && found["content"].size() == 1);
         const qint64 created = found["content"][0]["id"].get<qint64>();
@@ -3462,12 +3256,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(*closed, 10000);
         QCOMPARE(result->toBool(), true);
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
-        const Json changed = getJson(api + u"/products/%1"_qs.arg(created), QString());
+        const Json changed = getFromSandbox(api + u"/products/%1"_qs.arg(created)).second;
         QCOMPARE(changed.value("price", 0.0), 520.0);
         QCOMPARE(QString::fromStdString(changed.value("title", std::string())), title);
         m_program.imagePicker.answer.reset();
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The workspace's products tab lists the store's products; a keyword narrows them; the seller unpublishes one,
@@ -3482,13 +3275,11 @@ private Q_SLOTS:
         using porlu::features::seller::SellerProductManagementPage;
         using porlu::features::seller::SellerProductPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const auto &l = porlu::l10n::catalogue();
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        const QString api = apiBase();
         SellerHomePage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
         shell->scaffold()->selectDestination(1);
@@ -3519,7 +3310,7 @@ private Q_SLOTS:
                                   10000);
         QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.sellerProductNotificationStatusChanged()), qPrintable(toasts.seen()),
                                   10000);
-        const Json unpublished = getJson(api + u"/products/5007"_qs, QString());
+        const Json unpublished = getFromSandbox(api + u"/products/5007"_qs).second;
         QCOMPARE(QString::fromStdString(unpublished.value("status", std::string())), u"OFF_SALE"_qs);
         QCOMPARE(unpublished["skus"].size(), size_t(3));
         QCOMPARE(unpublished["pickupServiceTypes"].size(), size_t(3));
@@ -3554,8 +3345,8 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(sent(u"POST /api/products/create -> 200"_qs) > creates, qPrintable(m_sandbox.tail()),
                                   10000);
         QTRY_VERIFY_WITH_TIMEOUT(!list->controller().isLoadingMore() && !list->controller().isLoading(), 10000);
-        const auto [status, copies] =
-            postJson(api + u"/products/search"_qs, "{\"keyword\":\"(Copy)\",\"page\":1,\"size\":50,\"sellerId\":1002}");
+        const auto [status, copies] = postToSandbox(
+            api + u"/products/search"_qs, "{\"keyword\":\"(Copy)\",\"page\":1,\"size\":50,\"sellerId\":1002}");
         QCOMPARE(status, 200);
         bool copied = false;
         for (const Json &found : copies.value("content", Json::array()))
@@ -3603,12 +3394,11 @@ private Q_SLOTS:
                                   qPrintable(m_sandbox.tail()), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 10000);
-        QCOMPARE(getJson(api + u"/products/%1"_qs.arg(editedId), QString()).value("price", 0.0), 1290.0);
+        QCOMPARE(getFromSandbox(api + u"/products/%1"_qs.arg(editedId)).second.value("price", 0.0), 1290.0);
         QTRY_VERIFY_WITH_TIMEOUT(!list->controller().isLoading() && !list->controller().products().isEmpty()
                                      && list->controller().products().first().price.toDouble() == 1290.0,
                                  10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void sellerEditsTheStoreSettings()
@@ -3618,26 +3408,13 @@ private Q_SLOTS:
         using porlu::features::store::StoreFieldDialog;
         using porlu::features::store::StoreImageUploadDialog;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const auto &l = porlu::l10n::catalogue();
         const qsizetype below = router.stack().size();
         // Every toast the window shows, however soon the next replaces it.
-        struct ToastLog : QObject {
-            QStringList seen;
-            bool eventFilter(QObject *watched, QEvent *event) override
-            {
-                if (event->type() == QEvent::Show)
-                    if (auto *toast = qobject_cast<AppToastWidget *>(watched))
-                        seen.append(toast->message());
-                return false;
-            }
-        } toasts;
-        qApp->installEventFilter(&toasts);
-        const auto cleanup = qScopeGuard([&toasts] { qApp->removeEventFilter(&toasts); });
+        const ToastLog toasts;
 
         // The workspace's store-settings shortcut opens the page with the seeded store.
         SellerHomePage *shell = nullptr;
@@ -3710,8 +3487,7 @@ private Q_SLOTS:
         click(hours->confirmButton());
         QTRY_VERIFY_WITH_TIMEOUT(!openedDialog(), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.sellerStoreNotificationInfoUpdated()),
-                                  qPrintable(toasts.seen.join(u" | "_qs)), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.sellerStoreNotificationInfoUpdated()), qPrintable(toasts.seen()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(settled() && shownValues().value(u"businessHours"_qs) == typed, 10000);
         QMap<QString, QString> after = shownValues();
         before.insert(u"businessHours"_qs, typed);
@@ -3726,8 +3502,8 @@ private Q_SLOTS:
             QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
             QTRY_VERIFY_WITH_TIMEOUT(settled() && switchOf() && switchOf()->isChecked() == active, 10000);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.sellerStoreNotificationStatusChanged()),
-                                  qPrintable(toasts.seen.join(u" | "_qs)), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.sellerStoreNotificationStatusChanged()), qPrintable(toasts.seen()),
+                                  10000);
         QCOMPARE(shownValues(), before);
 
         // A new logo picked through the picker, uploaded, and shown when the dialog is opened again.
@@ -3752,13 +3528,12 @@ private Q_SLOTS:
                                  10000);
         click(confirm);
         QVERIFY2(m_sandbox.printed(u"POST /api/files/upload -> 200"_qs), qPrintable(m_sandbox.tail()));
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.storeImageUploadSuccess(l.storeAvatar())),
-                                  qPrintable(toasts.seen.join(u" | "_qs)), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.storeImageUploadSuccess(l.storeAvatar())), qPrintable(toasts.seen()),
+                                  10000);
         // The dialog closes a second after the upload.
         QTRY_VERIFY_WITH_TIMEOUT(!openedDialog(), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
-        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.storeAvatarUpdateSuccess()),
-                                  qPrintable(toasts.seen.join(u" | "_qs)), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.storeAvatarUpdateSuccess()), qPrintable(toasts.seen()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
         QCOMPARE(shownValues(), before);
 
@@ -3782,8 +3557,7 @@ private Q_SLOTS:
         QVERIFY(m_program.letTheGuardRest());
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     void sellerEditsPreviewsAndSubmitsTheStorefrontHome()
@@ -3792,11 +3566,9 @@ private Q_SLOTS:
         using porlu::features::store::SellerStorefrontHomePage;
         using porlu::features::store::SellerStorefrontHomePreviewPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         const auto &l = porlu::l10n::catalogue();
         const qsizetype below = router.stack().size();
 
@@ -3887,13 +3659,11 @@ private Q_SLOTS:
     {
         using namespace porlu::features::product_import;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         m_program.window->resize(1200, 900);
-        const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(m_sandbox.port());
+        const QString origin = sandboxOrigin();
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString run = QString::number(QRandomGenerator::global()->bounded(100000));
@@ -3997,8 +3767,7 @@ private Q_SLOTS:
                      ->text(),
                  u"60"_qs);
         m_program.productFilePicker.answer.reset();
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The seller deletes the buyer's conversation from the chat list; the buyer, beside the program, writes again:
@@ -4009,11 +3778,9 @@ private Q_SLOTS:
         using porlu::features::chat::ChatSessionListPage;
         using porlu::features::chat::ChatSessionListStatus;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (!currentPath().startsWith(u"/seller"_qs)) {
-            signInAsTheSeller();
-            if (QTest::currentTestFailed())
-                return;
-        }
+        toTheSellersWorkspace();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
         QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/chat"_qs), u"journey seller chats"_qs);
@@ -4044,14 +3811,15 @@ private Q_SLOTS:
                                  10000);
 
         // The buyer writes again, signed in beside the program.
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
-        const auto [signedIn, buyerAccount] =
-            postJson(api + u"/auth/login"_qs, "{\"username\":\"buyer\",\"password\":\"" + m_password.toUtf8() + "\"}");
+        const QString api = apiBase();
+        const auto [signedIn, buyerAccount] = postToSandbox(
+            api + u"/auth/login"_qs, "{\"username\":\"buyer\",\"password\":\"" + m_password.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString buyerToken = QString::fromStdString(buyerAccount.value("token", std::string()));
         const QString text = u"Are you still there?"_qs;
-        QCOMPARE(postJson(api + u"/chat/messages"_qs,
-                          "{\"receiverId\":1002,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}", buyerToken)
+        QCOMPARE(postToSandbox(api + u"/chat/messages"_qs,
+                               "{\"receiverId\":1002,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}",
+                               buyerToken)
                      .first,
                  200);
         ChatSessionItem *back = nullptr;
@@ -4060,8 +3828,7 @@ private Q_SLOTS:
                                  10000);
         QVERIFY(m_program.letTheGuardRest());
         QVERIFY(router.pop());
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // ---- transaction history, prediction markets and the slot game ----
@@ -4076,7 +3843,7 @@ private Q_SLOTS:
             QVERIFY(runTask(router.replaceAll({LoginRoute()})).ok());
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         }
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         const auto named = [](QWidget *root, const QString &name) {
             return root ? root->findChild<QWidget *>(name) : nullptr;
@@ -4217,7 +3984,7 @@ private Q_SLOTS:
             QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         }
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
         QVERIFY(m_program.letTheGuardRest());
@@ -4251,19 +4018,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(view->findChild<QWidget *>(u"chatMessage_%1"_qs.arg(asked)), 10000);
 
         // The seller, beside the program, types and answers.
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
-        const auto [signedIn, seller] = postJson(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
-                                                                              + m_seedPassword.toUtf8() + "\"}");
+        const QString api = apiBase();
+        const auto [signedIn, seller] = postToSandbox(
+            api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
-        QCOMPARE(postJson(api + u"/chat/typing/start?receiverId=1001"_qs, {}, sellerToken).first, 200);
+        QCOMPARE(postToSandbox(api + u"/chat/typing/start?receiverId=1001"_qs, {}, sellerToken).first, 200);
         QTRY_VERIFY_WITH_TIMEOUT(view->isPartnerTyping() && view->typingIndicator()->isVisible(), 10000);
         const QString answer = u"還有三盒 Three boxes left"_qs;
-        QCOMPARE(postJson(api + u"/chat/messages"_qs,
-                          "{\"receiverId\":1001,\"content\":\"" + answer.toUtf8() + "\",\"imageUrls\":[]}", sellerToken)
+        QCOMPARE(postToSandbox(api + u"/chat/messages"_qs,
+                               "{\"receiverId\":1001,\"content\":\"" + answer.toUtf8() + "\",\"imageUrls\":[]}",
+                               sellerToken)
                      .first,
                  200);
-        QCOMPARE(postJson(api + u"/chat/typing/stop?receiverId=1001"_qs, {}, sellerToken).first, 200);
+        QCOMPARE(postToSandbox(api + u"/chat/typing/stop?receiverId=1001"_qs, {}, sellerToken).first, 200);
         QTRY_VERIFY_WITH_TIMEOUT(messageWith(answer).has_value(), 10000);
         // The conversation opened for the seller is the open one: the answer is read as it arrives, raises no
         // notice over the input bar and leaves nothing unread.
@@ -4311,7 +4079,7 @@ private Q_SLOTS:
         click(view->inputBar()->imageButton());
         QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/files/upload -> 200"_qs) == uploads + 1,
                                   qPrintable(m_sandbox.tail()), 10000);
-        const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(m_sandbox.port());
+        const QString origin = sandboxOrigin();
         std::optional<porlu::api::ChatMessage> sentPicture;
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
@@ -4355,8 +4123,7 @@ private Q_SLOTS:
 
         QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The home's chat badge, the session list and the conversations agree: every conversation with unread
@@ -4371,7 +4138,7 @@ private Q_SLOTS:
         auto &router = ServiceLocator::instance().get<AppRouter>();
         auto &preferences = ServiceLocator::instance().get<UserPreferences>();
         if (!preferences.getTokenSync()) {
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         }
         QVERIFY(m_program.letTheGuardRest());
@@ -4438,16 +4205,18 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 0, 10000);
         QCOMPARE(preferences.totalUnreadCount(), 0);
-        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
-        QCOMPARE(getJson(api + u"/auth/me"_qs, *preferences.getTokenSync()).value("unreadMessageCount", -1), 0);
+        const QString api = apiBase();
+        QCOMPARE(
+            getFromSandbox(api + u"/auth/me"_qs, *preferences.getTokenSync()).second.value("unreadMessageCount", -1),
+            0);
 
         // The seller writes while the buyer is on the home: one unread on the badge.
-        const auto [signedIn, seller] = postJson(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
-                                                                              + m_seedPassword.toUtf8() + "\"}");
+        const auto [signedIn, seller] = postToSandbox(
+            api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
-        QCOMPARE(postJson(api + u"/chat/messages"_qs,
-                          "{\"receiverId\":1001,\"content\":\"Tea arrives Friday\",\"imageUrls\":[]}", sellerToken)
+        QCOMPARE(postToSandbox(api + u"/chat/messages"_qs,
+                               "{\"receiverId\":1001,\"content\":\"Tea arrives Friday\",\"imageUrls\":[]}", sellerToken)
                      .first,
                  200);
         QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 1, 10000);
@@ -4456,7 +4225,7 @@ private Q_SLOTS:
         QVERIFY(m_program.letTheGuardRest());
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        signInThroughThePage(u"buyer"_qs);
+        signInOnThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
@@ -4468,8 +4237,7 @@ private Q_SLOTS:
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(chatBadge(), 0, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // The buyer, signed in again, opens the message centre from the profile's list, reads an unread notice
@@ -4510,7 +4278,7 @@ private Q_SLOTS:
                 QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
             }
             QVERIFY(m_program.letTheGuardRest());
-            signInThroughThePage(u"buyer"_qs);
+            signInOnThePage(u"buyer"_qs);
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         }
         auto *home = shown<porlu::features::home::UserHomePage>();
@@ -4607,8 +4375,7 @@ private Q_SLOTS:
                                  10000);
         QVERIFY(router.pop());
         QVERIFY(router.pop());
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
 private:
@@ -4629,7 +4396,6 @@ private:
         }
     }
 
-    static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
     static QCoro::Task<> openPurchase(AppRouter *router, Json product)
     {
         co_await router->push(ProductPurchaseConfirmRoute(std::move(product), {}, 1));
@@ -4638,13 +4404,18 @@ private:
     {
         co_await router->push(AddAddressRoute(std::nullopt, std::move(serviceType)));
     }
-    static QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route) { co_await router->push(std::move(route)); }
     // A push whose result is kept, and whether it came.
     static QCoro::Task<> pushAndKeep(AppRouter *router, PageRouteInfo route, std::shared_ptr<QVariant> result,
                                      std::shared_ptr<bool> done)
     {
         *result = co_await router->push(std::move(route));
         *done = true;
+    }
+    // In the seller's workspace: the seller signed in, unless the journey stands there already.
+    void toTheSellersWorkspace()
+    {
+        if (!currentPath().startsWith(u"/seller"_qs))
+            signInAsTheSeller();
     }
     // From wherever the journey stands: signs out through the buyer's profile tab, then signs in as the
     // seeded seller, who lands in the workspace.
@@ -4669,7 +4440,7 @@ private:
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         }
         QVERIFY(m_program.letTheGuardRest());
-        signInWithTheSeedPassword(u"seller"_qs);
+        signInOnThePage(u"seller"_qs, m_seedPassword);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
     }
 };

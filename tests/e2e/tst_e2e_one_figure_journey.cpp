@@ -4,19 +4,13 @@
 // rider's card and on its detail; the banners buyers get, on the banner page's counter and on a buyer's rail.
 // And a change made on a list reloads that list once, counted in the sandbox's log: a seller's product deleted, a
 // buyer's order cancelled.
-#include "failure_text_guard.h"
-#include "program_test_support.h"
-#include "sandbox_process.h"
+#include "journey_fixture.h"
 
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
-#include "core/services/sse/sse_connection_monitoring.h"
-#include "core/services/sse/sse_service.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/utils/decimal_amount.h"
 #include "features/admin/catalogue/activity_banner_management_page.h"
-#include "features/auth/presentation/login_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
@@ -29,12 +23,10 @@
 
 #include "localizations_scope.h"
 #include "porlu/api/api/admin_marketplace_ui_api.h"
-#include "porlu/config/app_settings.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
@@ -42,68 +34,12 @@
 
 using namespace porlu::core;
 using porlu::test::currentPath;
-using porlu::test::SandboxProcess;
 
-class EndToEndOneFigureJourneyTest : public QObject
+class EndToEndOneFigureJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
-
-    porlu::test::FailureTextGuard m_shownTexts;
-    SandboxProcess m_sandbox;
-    QString m_password;
-    QString m_signedIn;
-    porlu::test::RunningProgram m_program;
-
-    QWidget *page() const { return m_program.currentPage(); }
-
-    template<class Page>
-    Page *shown() const
-    {
-        QWidget *current = page();
-        if (!current)
-            return nullptr;
-        if (auto *direct = qobject_cast<Page *>(current))
-            return direct;
-        return current->findChild<Page *>();
-    }
-
-    static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
-
-    void click(QWidget *widget)
-    {
-        QVERIFY(widget);
-        QVERIFY(m_program.letTheGuardRest());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    // `username` signed in and landed on `home`; nothing happens when that account is signed in already.
-    void signInTo(const QString &username, const QString &home)
-    {
-        auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (m_signedIn == username)
-            return;
-        if (currentPath() != u"/login"_qs) {
-            QVERIFY(porlu::test::runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
-            QVERIFY(m_program.letTheGuardRest());
-            QVERIFY(porlu::test::runTask(router.replaceAll({LoginRoute()})).ok());
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        }
-        QTRY_VERIFY(qobject_cast<porlu::features::auth::LoginPage *>(page()));
-        QVERIFY(m_program.letTheGuardRest());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_password));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), home, 10000);
-        QVERIFY(m_program.letTheGuardRest());
-        m_signedIn = username;
-    }
-
-    // Opens the path; `pattern` is the route's path as the router names it ("/seller/orders/:orderId").
-    void open(const QString &path, const QString &pattern = {})
-    {
-        auto &router = ServiceLocator::instance().get<AppRouter>();
-        QVERIFY(m_program.letTheGuardRest());
-        startDetached(openPath(&router, path), u"one figure journey"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), pattern.isEmpty() ? path : pattern, 10000);
-    }
 
     // The count of `line` in the sandbox's log once it has stood still for a while: the page has settled.
     qsizetype settledCount(const QString &line) const
@@ -148,38 +84,10 @@ class EndToEndOneFigureJourneyTest : public QObject
     }
 
 private Q_SLOTS:
-    void init() { m_shownTexts.clear(); }
-    void cleanup()
-    {
-        const QStringList raw = m_shownTexts.rawTexts();
-        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
-    }
-
-    void initTestCase()
-    {
-        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
-                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
-        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
-        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
-        porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
-        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::test::useProgramTestTimings();
-        porlu::test::MessageCapture::install();
-        QVERIFY(m_program.start());
-        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
-        SseTiming timing;
-        timing.reconnectBaseMs = 50;
-        timing.retryDelayUnitMs = 50;
-        ServiceLocator::instance().get<SseService>().setTiming(timing);
-        m_program.window->resize(1280, 800);
-    }
-
-    void cleanupTestCase()
-    {
-        porlu::test::MessageCapture::uninstall();
-        m_program.stop();
-        m_sandbox.stop();
-    }
+    void init() { beginStep(); }
+    void cleanup() { endStep(); }
+    void initTestCase() { startJourney({.windowSize = QSize(1280, 800)}); }
+    void cleanupTestCase() { stopJourney(); }
 
     void oneFigureOnTwoScreens_data()
     {
@@ -197,14 +105,14 @@ private Q_SLOTS:
         QFETCH(QString, key);
         if (figure == u"store rating") {
             using porlu::features::product::UserProductDetailPage;
-            signInTo(u"buyer"_qs, u"/home"_qs);
+            signInAs(u"buyer"_qs);
             if (QTest::currentTestFailed())
                 return;
             open(u"/products/"_qs + key, u"/products/:productId"_qs);
             UserProductDetailPage *detail = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading,
-                10000);
+            QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserProductDetailPage>()) && detail->state().product
+                                         && !detail->state().isLoading,
+                                     10000);
             QString onProduct;
             QTRY_VERIFY_WITH_TIMEOUT(!(onProduct = textOf(detail, u"productStoreRating"_qs)).isEmpty(), 10000);
             const qint64 sellerId = detail->state().product->sellerId;
@@ -214,7 +122,7 @@ private Q_SLOTS:
             QCOMPARE(onProduct, onStore);
         } else if (figure == u"seller order") {
             using porlu::features::seller::SellerOrderDetailPage;
-            signInTo(u"seller"_qs, u"/seller"_qs);
+            signInAs(u"seller"_qs);
             if (QTest::currentTestFailed())
                 return;
             open(u"/seller/orders/"_qs + key, u"/seller/orders/:orderId"_qs);
@@ -239,7 +147,7 @@ private Q_SLOTS:
         } else if (figure == u"buyer preview") {
             using porlu::features::admin::ActivityBannerManagementPage;
             using porlu::features::product::ProductListPage;
-            signInTo(u"admin"_qs, u"/admin"_qs);
+            signInAs(u"admin"_qs);
             if (QTest::currentTestFailed())
                 return;
             // The banner page's counter of what buyers get, read from the server as the page reads it.
@@ -254,7 +162,7 @@ private Q_SLOTS:
             QVERIFY(counted.toInt() > 0);
             banners.hide();
             // A seller's account, whose seed carries no banners, browsing as a buyer: the rail counts the same.
-            signInTo(u"seller"_qs, u"/seller"_qs);
+            signInAs(u"seller"_qs);
             if (QTest::currentTestFailed())
                 return;
             open(u"/home"_qs);
@@ -265,7 +173,7 @@ private Q_SLOTS:
                                       porlu::l10n::catalogue().productListActivityEntryCount(counted.toInt()), 10000);
         } else {
             using namespace porlu::features::rider;
-            signInTo(u"rider"_qs, u"/delivery"_qs);
+            signInAs(u"rider"_qs);
             if (QTest::currentTestFailed())
                 return;
             DeliveryPage *shell = nullptr;
@@ -310,7 +218,7 @@ private Q_SLOTS:
         QFETCH(QString, change);
         if (change == u"delete product") {
             using porlu::features::seller::SellerProductManagementPage;
-            signInTo(u"seller"_qs, u"/seller"_qs);
+            signInAs(u"seller"_qs);
             if (QTest::currentTestFailed())
                 return;
             open(u"/seller/products"_qs);
@@ -337,7 +245,7 @@ private Q_SLOTS:
                      qPrintable(m_sandbox.output().mid(from).left(900)));
         } else {
             using porlu::features::orders::OrdersTabPage;
-            signInTo(u"buyer"_qs, u"/home"_qs);
+            signInAs(u"buyer"_qs);
             if (QTest::currentTestFailed())
                 return;
             open(u"/orders"_qs);
@@ -345,9 +253,8 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
             orders->selectTab(1);
             QPushButton *cancel = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((cancel = orders->findChild<QPushButton *>(u"orderCardCancelButton"_qs))
-                                         && cancel->isVisible(),
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (cancel = orders->findChild<QPushButton *>(u"orderCardCancelButton"_qs)) && cancel->isVisible(), 10000);
             const QString search = u"POST /api/orders/buyer/search"_qs;
             const qsizetype before = settledCount(search);
             const qsizetype from = m_sandbox.output().size();

@@ -2,20 +2,16 @@
 // the rider signs in and lands in the workspace with the sandbox's status and counts, lists the offered
 // orders, switches order-taking off (the list is refused) and on again from the refusal's panel, and accepts
 // an offer, which the sandbox announces: the order leaves the offers and becomes the current task.
-#include "failure_text_guard.h"
-#include "program_test_support.h"
-#include "sandbox_process.h"
+#include "journey_fixture.h"
+#include "toast_test_support.h"
 
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
-#include "core/services/sse/sse_connection_monitoring.h"
-#include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/widgets/tile_map_widget.h"
-#include "features/auth/presentation/login_page.h"
 #include "features/rider/presentation/delivery_order_detail_page.h"
 #include "features/rider/presentation/delivery_page.h"
 #include "features/rider/presentation/delivery_page_home_tab.h"
@@ -28,13 +24,11 @@
 #include "porlu/config/service_settings.h"
 
 #include "localizations_scope.h"
-#include "porlu/config/app_settings.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -43,31 +37,14 @@
 
 using namespace porlu::core;
 using namespace porlu::features::rider;
-using porlu::test::SandboxProcess;
 
-class EndToEndRiderJourneyTest : public QObject
+class EndToEndRiderJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
-    // Every toast, state panel and dialog the journey shows: none may read as program text.
-    porlu::test::FailureTextGuard m_shownTexts;
-    SandboxProcess m_sandbox;
-    QString m_password;
     QString m_taken; // the order the rider accepted
-    porlu::test::RunningProgram m_program;
-
-    QWidget *page() const { return m_program.currentPage(); }
-
-    template<class Page>
-    Page *shown() const
-    {
-        QWidget *current = page();
-        if (!current)
-            return nullptr;
-        if (auto *direct = qobject_cast<Page *>(current))
-            return direct;
-        return current->findChild<Page *>();
-    }
 
     static QWidget *contentOf(QWidget *tab, const QString &scroll)
     {
@@ -86,75 +63,24 @@ class EndToEndRiderJourneyTest : public QObject
         return nullptr;
     }
 
-    // As a person clicks: never within the guard's interval of the last navigation, which it would take for a double
-    // click and drop.
-    void click(QWidget *widget)
-    {
-        QVERIFY(m_program.letTheGuardRest());
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-
-    // Clicks the tab's entry in the workspace's navigation rail, the narrow window's bar where there is no rail.
-    bool selectTab(DeliveryPage *shell, int index)
-    {
-        auto *entry = shell->scaffold()->findChild<QToolButton *>(u"baseScaffoldRailEntry_%1"_qs.arg(index));
-        if (!entry || !entry->isVisible()) {
-            shell->scaffold()->selectDestination(index);
-            return shell->selectedIndex() == index;
-        }
-        if (!m_program.letTheGuardRest())
-            return false;
-        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
-        return porlu::test::waitFor([&] { return shell->selectedIndex() == index; });
-    }
-
-    static QString toastText(QWidget *context)
-    {
-        AppToastWidget *toast = context ? AppToast::current(context) : nullptr;
-        return toast ? toast->message() : QString();
-    }
-
 private Q_SLOTS:
-    void init() { m_shownTexts.clear(); }
-    void cleanup()
-    {
-        const QStringList raw = m_shownTexts.rawTexts();
-        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
-    }
+    void init() { beginStep(); }
+    void cleanup() { endStep(); }
 
     void initTestCase()
     {
-        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
-                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
-        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
-        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
         // Map tiles kept by an earlier run whose sandbox had the same port would be shown without a request.
         QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/map-tiles"_qs).removeRecursively();
-        porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
-        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::test::useProgramTestTimings();
-        porlu::test::MessageCapture::install();
-        QVERIFY(m_program.start());
-        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
-        SseTiming timing;
-        timing.reconnectBaseMs = 50;
-        timing.retryDelayUnitMs = 50;
-        ServiceLocator::instance().get<SseService>().setTiming(timing);
+        startJourney();
     }
 
-    void cleanupTestCase()
-    {
-        porlu::test::MessageCapture::uninstall();
-        m_program.stop();
-        m_sandbox.stop();
-    }
+    void cleanupTestCase() { stopJourney(); }
 
     void riderSwitchesOrderTakingAndAcceptsAnOrder()
     {
         const auto &l = porlu::l10n::catalogue();
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        QTRY_VERIFY(qobject_cast<porlu::features::auth::LoginPage *>(page()));
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"rider"_qs, m_password));
+        signInOnThePage(u"rider"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(porlu::test::currentPath(), u"/delivery"_qs, 10000);
         DeliveryPage *shell = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shell = shown<DeliveryPage>()) && shell->isVisible(), 10000);
@@ -187,17 +113,17 @@ private Q_SLOTS:
 
         // Order-taking switched off on the home tab: the orders tab follows without being refreshed, showing
         // the refusal's panel and no offer to accept.
-        QVERIFY(selectTab(shell, 0));
+        QVERIFY(selectDestination(shell->scaffold(), 0));
         QTRY_VERIFY(home->isVisible());
         auto *toggle = contentOf(home, u"deliveryHomeScroll"_qs)->findChild<DeliveryWorkingSwitch *>();
         QVERIFY(toggle && toggle->isOn());
         click(toggle);
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(home), l.deliveryPausedAcceptingOrders(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porlu::test::toastShown(home), l.deliveryPausedAcceptingOrders(), 10000);
         QVERIFY(!home->isWorking());
         QVERIFY2(m_sandbox.printed(u"rider 1003 order-taking off"_qs), qPrintable(m_sandbox.tail()));
         // Off duty the home offers nothing: its count follows the switch.
         QTRY_COMPARE_WITH_TIMEOUT(home->availableOrderCount(), 0, 10000);
-        QVERIFY(selectTab(shell, 1));
+        QVERIFY(selectDestination(shell->scaffold(), 1));
         QTRY_VERIFY(orders->isVisible());
         QTRY_VERIFY2_WITH_TIMEOUT(
             contentOf(orders, u"deliveryOrdersScroll"_qs)->findChild<QWidget *>(u"deliveryWorkingDisabledPanel"_qs),
@@ -211,10 +137,10 @@ private Q_SLOTS:
         QTRY_VERIFY(
             (enable = buttonNamed(contentOf(orders, u"deliveryOrdersScroll"_qs), l.deliveryStartAcceptingOrders())));
         click(enable);
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(orders), l.deliveryAcceptingEnabled(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porlu::test::toastShown(orders), l.deliveryAcceptingEnabled(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(orders->listState().status() == DeliveryOrderListStatus::ready, 10000);
         QCOMPARE(orders->listState().orders().size(), qsizetype(2));
-        QVERIFY(selectTab(shell, 0));
+        QVERIFY(selectDestination(shell->scaffold(), 0));
         QTRY_VERIFY2_WITH_TIMEOUT(home->isWorking() && home->availableOrderCount() == 2,
                                   "the home tab still says order-taking is off after it was switched on on the "
                                   "orders tab",
@@ -222,7 +148,7 @@ private Q_SLOTS:
         QTRY_COMPARE(
             contentOf(home, u"deliveryHomeScroll"_qs)->findChild<QLabel *>(u"deliveryWorkingStatusTitle"_qs)->text(),
             l.acceptingOrders());
-        QVERIFY(selectTab(shell, 1));
+        QVERIFY(selectDestination(shell->scaffold(), 1));
         QTRY_VERIFY(orders->isVisible());
 
         // Accepted: the sandbox announces it, the tabs reload, the order leaves the offers and is the task.
@@ -232,7 +158,7 @@ private Q_SLOTS:
         QPushButton *accept = card->findChild<QPushButton *>(u"deliveryOrderCardAccept"_qs);
         QVERIFY(accept && accept->isVisible());
         click(accept);
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(orders), l.acceptOrderSuccess(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(porlu::test::toastShown(orders), l.acceptOrderSuccess(), 10000);
         QVERIFY2(m_sandbox.printed(u"accepted by rider 1003"_qs), qPrintable(m_sandbox.tail()));
         // The other offer stays open; the accepted one is counted in progress.
         QTRY_VERIFY_WITH_TIMEOUT(orders->listState().status() == DeliveryOrderListStatus::ready
@@ -250,8 +176,7 @@ private Q_SLOTS:
             contentOf(home, u"deliveryHomeScroll"_qs)->findChild<QLabel *>(u"deliveryCurrentTaskRowText"_qs)->text(),
             l.currentOrder(taken), 10000);
         QCOMPARE(router.stack().size(), 1);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 
     // ---- the accepted order reported under way and delivered, then found in the history ----
@@ -279,15 +204,15 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->verifyCodeField()->lineEdit(), code);
         click(dialog->confirmButton());
         return porlu::test::waitFor(
-            [&] { return toastText(detail) == porlu::l10n::catalogue().deliveryOrderStatusUpdated(); }, 10000);
+            [&] { return porlu::test::toastShown(detail) == porlu::l10n::catalogue().deliveryOrderStatusUpdated(); },
+            10000);
     }
 
     void riderReportsADeliveryAndFindsItInTheHistory()
     {
         const auto &l = porlu::l10n::catalogue();
         QVERIFY2(!m_taken.isEmpty(), "the rider accepted an order in the step before");
-        porlu::config::ServiceSettings::setMapTileUrl(
-            QStringLiteral("http://127.0.0.1:%1/tiles/{z}/{x}/{y}.png").arg(m_sandbox.port()));
+        porlu::config::ServiceSettings::setMapTileUrl(sandboxOrigin() + u"/tiles/{z}/{x}/{y}.png"_qs);
         const QString code = verificationCodeOf(m_taken);
         QVERIFY2(!code.isEmpty(), qPrintable(m_sandbox.tail()));
 
@@ -368,8 +293,7 @@ private Q_SLOTS:
         QCOMPARE(history->orders().first().orderId, m_taken);
         QCOMPARE(history->orders().first().status.value(), porlu::api::DeliveryDetailStatusEnum::DELIVERED);
         QVERIFY(history->content()->findChild<QWidget *>(u"historyOrderCard_"_qs + m_taken));
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        QVERIFY2(uncaughtErrors().isEmpty(), qPrintable(uncaughtErrors()));
     }
 };
 

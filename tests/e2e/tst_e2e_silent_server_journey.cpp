@@ -7,15 +7,11 @@
 // - Buy Now's confirmation;
 // - a chat: typing, then a send;
 // - the rider's offered orders.
-#include "failure_text_guard.h"
-#include "program_test_support.h"
-#include "sandbox_process.h"
+#include "journey_fixture.h"
 
 #include "core/async/detached_task.h"
-#include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
-#include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
@@ -32,14 +28,12 @@
 #include "features/rider/presentation/delivery_page_orders_tab.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api_client.h"
-#include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -61,73 +55,14 @@ using porlu::features::rider::DeliveryPageOrdersTab;
 using porlu::test::currentPath;
 using porlu::test::runTask;
 
-namespace {
-
-// Every toast message shown while it lives: an error's toast may be gone by the time a busy machine looks.
-class SilentServerToastLog : public QObject
-{
-public:
-    SilentServerToastLog() { qApp->installEventFilter(this); }
-    ~SilentServerToastLog() override { qApp->removeEventFilter(this); }
-    void clear() { m_messages.clear(); }
-    const QStringList &messages() const { return m_messages; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto *toast = qobject_cast<AppToastWidget *>(watched))
-                m_messages.append(toast->message());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QStringList m_messages;
-};
-
-QCoro::Task<> openSilentServerPath(AppRouter *router, QString path)
-{
-    co_await router->pushPath(std::move(path));
-}
-
-QCoro::Task<> openSilentServerPurchase(AppRouter *router, porlu::api::Json product)
-{
-    co_await router->push(ProductPurchaseConfirmRoute(std::move(product), {}, 1));
-}
-
-} // namespace
-
-class EndToEndSilentServerJourneyTest : public QObject
+class EndToEndSilentServerJourneyTest
+    : public QObject
+    , porlu::test::JourneyFixture
 {
     Q_OBJECT
 
-    // Every toast, state panel and dialog the journey shows: none may read as program text.
-    porlu::test::FailureTextGuard m_shownTexts;
-    SilentServerToastLog m_toasts;
-    porlu::test::SandboxProcess m_sandbox;
-    QString m_password;
-    QString m_signedIn; // the account the program is signed in as
-    porlu::test::RunningProgram m_program;
-
-    QWidget *page() const { return m_program.currentPage(); }
-
-    template<class Page>
-    Page *shown() const
-    {
-        QWidget *current = page();
-        if (!current)
-            return nullptr;
-        if (auto *direct = qobject_cast<Page *>(current))
-            return direct;
-        return current->findChild<Page *>();
-    }
-
-    void click(QWidget *widget)
-    {
-        QVERIFY(m_program.letTheGuardRest());
-        porlu::test::clickWhenReady(widget);
-    }
+    // Every toast shown: an error's toast may be gone by the time a busy machine looks.
+    porlu::test::ToastLog m_toasts;
 
     // The program's words for a server that took too long, on a label of its window or in a toast.
     bool saysTheServerTookTooLong() const
@@ -172,21 +107,11 @@ class EndToEndSilentServerJourneyTest : public QObject
         return porlu::test::waitFor([&turned] { return turned; });
     }
 
-    void signInAs(const QString &username)
+    // Signed in, and the event stream up before the step begins.
+    void signInWithTheStream(const QString &username)
     {
-        if (m_signedIn == username)
-            return;
-        if (currentPath() != u"/login"_qs) {
-            QVERIFY(m_program.letTheGuardRest());
-            QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<porlu::features::auth::LoginPage *>(page()), 10000);
-        QVERIFY(m_program.letTheGuardRest());
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_password));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), username == u"rider"_qs ? u"/delivery"_qs : u"/home"_qs, 10000);
+        signInAs(username);
         QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
-        m_signedIn = username;
     }
 
     // Back to the account's first page, with nothing above it.
@@ -196,13 +121,6 @@ class EndToEndSilentServerJourneyTest : public QObject
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
         QTRY_VERIFY_WITH_TIMEOUT(currentPath() == u"/home"_qs || currentPath() == u"/delivery"_qs, 10000);
-    }
-
-    void openPath(const QString &path)
-    {
-        QVERIFY(m_program.letTheGuardRest());
-        startDetached(openSilentServerPath(&ServiceLocator::instance().get<AppRouter>(), path),
-                      u"silent server journey"_qs);
     }
 
     // The sandbox took the request and held it, and the program gave up on it at its answer limit.
@@ -221,56 +139,24 @@ class EndToEndSilentServerJourneyTest : public QObject
         return shell;
     }
 
-    bool selectRiderTab(DeliveryPage *shell, int index)
-    {
-        auto *entry = shell->scaffold()->findChild<QToolButton *>(u"baseScaffoldRailEntry_%1"_qs.arg(index));
-        if (!entry || !entry->isVisible()) {
-            shell->scaffold()->selectDestination(index);
-        } else {
-            if (!m_program.letTheGuardRest())
-                return false;
-            QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
-        }
-        return porlu::test::waitFor([&] { return shell->selectedIndex() == index; });
-    }
-
 private Q_SLOTS:
     void init()
     {
-        m_shownTexts.clear();
+        beginStep();
         m_toasts.clear();
     }
-    void cleanup()
-    {
-        const QStringList raw = m_shownTexts.rawTexts();
-        QVERIFY2(raw.isEmpty(), qPrintable(u"the journey showed program text:\n"_qs + raw.join(u'\n')));
-    }
+    void cleanup() { endStep(); }
 
     void initTestCase()
     {
-        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
-                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
-        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
-        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
-        porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
-        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        porlu::test::useProgramTestTimings();
-        porlu::test::MessageCapture::install();
-        QVERIFY(m_program.start());
-        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
-        SseTiming timing;
-        timing.reconnectBaseMs = 50;
-        timing.retryDelayUnitMs = 50;
-        ServiceLocator::instance().get<SseService>().setTiming(timing);
+        startJourney();
         QTRY_VERIFY(qobject_cast<porlu::features::auth::LoginPage *>(page()));
     }
 
     void cleanupTestCase()
     {
         m_sandbox.answerAgain();
-        porlu::test::MessageCapture::uninstall();
-        m_program.stop();
-        m_sandbox.stop();
+        stopJourney();
     }
 
     // Each page kind under a silent server: the held request, the words and the retry, the program alive, and the
@@ -297,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QString, request);
         const QString row = QString::fromLatin1(QTest::currentDataTag());
         const auto &l = porlu::l10n::catalogue();
-        signInAs(account);
+        signInWithTheStream(account);
         if (QTest::currentTestFailed())
             return;
         backToTheStart();
@@ -310,7 +196,7 @@ private Q_SLOTS:
         NewChatPage *chat = nullptr;
         DeliveryPage *rider = nullptr;
         if (row.startsWith(u"a form"_qs)) {
-            openPath(u"/orders/SO20283/rating"_qs);
+            startOpening(u"/orders/SO20283/rating"_qs);
             QTRY_VERIFY_WITH_TIMEOUT((rating = shown<OrderRatingPage>()) && !rating->isLoading() && rating->order(),
                                      10000);
             click(rating->findChild<QWidget *>(u"orderRatingStar4"_qs));
@@ -319,15 +205,15 @@ private Q_SLOTS:
             const auto fetched = runTask(products.getProductById(5001));
             QVERIFY(fetched.ok() && fetched.value && *fetched.value);
             QVERIFY(m_program.letTheGuardRest());
-            startDetached(
-                openSilentServerPurchase(&ServiceLocator::instance().get<AppRouter>(), (**fetched.value).toJson()),
-                u"silent server journey: buy now"_qs);
+            startDetached(pushRoute(&ServiceLocator::instance().get<AppRouter>(),
+                                    ProductPurchaseConfirmRoute((**fetched.value).toJson(), {}, 1)),
+                          u"silent server journey: buy now"_qs);
             QTRY_VERIFY_WITH_TIMEOUT((purchase = shown<ProductPurchaseConfirmPage>())
                                          && purchase->body() == ProductPurchaseConfirmPage::Body::content
                                          && purchase->checkoutPreview() && !purchase->isPreviewLoading(),
                                      10000);
         } else if (row.startsWith(u"a chat"_qs)) {
-            openPath(u"/chat/new/1002"_qs);
+            startOpening(u"/chat/new/1002"_qs);
             QTRY_VERIFY_WITH_TIMEOUT((chat = shown<NewChatPage>()) && !chat->view()->isLoading(), 10000);
         } else if (account == u"rider"_qs) {
             QVERIFY((rider = riderWorkspace()));
@@ -351,9 +237,9 @@ private Q_SLOTS:
         QPushButton *retry = nullptr;
         const QString typed = u"Is the parcel on its way?"_qs;
         if (row.startsWith(u"a list"_qs)) {
-            openPath(u"/orders"_qs);
+            startOpening(u"/orders"_qs);
         } else if (row.startsWith(u"a detail"_qs)) {
-            openPath(u"/orders/SO20274"_qs);
+            startOpening(u"/orders/SO20274"_qs);
         } else if (rating) {
             click(rating->findChild<QPushButton *>(u"orderRatingSubmitButton"_qs));
         } else if (purchase) {
@@ -368,7 +254,7 @@ private Q_SLOTS:
             QCOMPARE(chat->view()->inputBar()->text(), typed);
             click(chat->view()->inputBar()->sendButton());
         } else {
-            QVERIFY(selectRiderTab(rider, 1));
+            QVERIFY(selectDestination(rider->scaffold(), 1));
         }
         if (QTest::currentTestFailed())
             return;

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace porlu::test {
@@ -106,15 +107,22 @@ private:
     quint16 m_port = 0;
 };
 
-// A JSON POST straight to the sandbox: its status and its answer (null when it is not JSON).
-inline std::pair<int, api::Json> postToSandbox(const QString &url, const QByteArray &body, const QString &token = {})
+// A request straight to the sandbox, with the account's session where a token is given: its status and its answer
+// (null when it is not JSON). A POST when it has a body to send, a GET otherwise.
+inline std::pair<int, api::Json> askSandbox(const QString &url, const std::optional<QByteArray> &body,
+                                            const QString &token)
 {
     QNetworkAccessManager nam;
     QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-    QNetworkReply *reply = nam.post(request, body);
+    QNetworkReply *reply = nullptr;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        reply = nam.post(request, *body);
+    } else {
+        reply = nam.get(request);
+    }
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // Generous: a sign-in hashes its password, slow under the sanitizers on a busy machine.
@@ -124,6 +132,18 @@ inline std::pair<int, api::Json> postToSandbox(const QString &url, const QByteAr
     const api::Json json = api::tryParseJson(reply->readAll()).value_or(api::Json());
     delete reply;
     return {status, json};
+}
+
+// A JSON POST straight to the sandbox: its status and its answer (null when it is not JSON).
+inline std::pair<int, api::Json> postToSandbox(const QString &url, const QByteArray &body, const QString &token = {})
+{
+    return askSandbox(url, body, token);
+}
+
+// A GET straight to the sandbox: its status and its answer (null when it is not JSON).
+inline std::pair<int, api::Json> getFromSandbox(const QString &url, const QString &token = {})
+{
+    return askSandbox(url, std::nullopt, token);
 }
 
 // The access token of an account signed in over REST; empty when refused.
