@@ -313,12 +313,28 @@ QNetworkAccessManager *ApiClient::makeWriteNetwork()
     return network;
 }
 
+namespace {
+
+// A request given up with the client or its network manager, before any answer.
+ApiException abortedRequest(const QString &method, const QString &path)
+{
+    const auto inner = std::make_exception_ptr(
+        TransportException(TransportException::Kind::HttpClient, QStringLiteral("request aborted")));
+    return ApiException::withInner(400, QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
+                                   inner, captureStackTrace());
+}
+
+} // namespace
+
 QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QList<QueryParam> queryParams,
                                                std::optional<Json> body, HeaderMap headerParams, HeaderMap formParams,
                                                std::optional<QString> contentType)
 {
     // Let default headers installed in this turn of the event loop apply to the request.
+    const std::weak_ptr<const bool> clientLives = m_lifetime;
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (clientLives.expired())
+        throw abortedRequest(method, path); // the client went away in that turn: nothing of it may be read
 
     HeaderMap headers = m_defaultHeaderMap;
     for (const auto &[name, value] : headerParams)
@@ -406,11 +422,7 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
         owner.release();
         if (!networkGuard)
             (void)writeNetwork.release();
-        const auto inner = std::make_exception_ptr(
-            TransportException(TransportException::Kind::HttpClient, QStringLiteral("request aborted")));
-        throw ApiException::withInner(400,
-                                      QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
-                                      inner, captureStackTrace());
+        throw abortedRequest(method, path);
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void aWaitedReplyIsLetGoWhereItsCallerResumes_data();
     void aWaitedReplyIsLetGoWhereItsCallerResumes();
     void unknownMethodIsRejected();
+    void aCallWhoseClientGoesAwayBeforeItStartsFailsUnsent();
     void redirectToAnotherOriginSendsNoCredentials_data();
     void redirectToAnotherOriginSendsNoCredentials();
     void redirectWithinTheOriginIsFollowed();
@@ -695,6 +696,23 @@ void TestApiClient::redirectWithinTheOriginIsFollowed()
              paths.join(" | ").constData());
     QCOMPARE(m_server->lastRequest().path, QByteArray("/api/v2/me"));
     QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer secret-token"));
+}
+
+void TestApiClient::aCallWhoseClientGoesAwayBeforeItStartsFailsUnsent()
+{
+    // A call starts on the next turn of the event loop; a client destroyed before then (a session's services
+    // torn down) leaves the call nothing to read: it fails as given up, and nothing is sent.
+    m_server->onJson("GET", "/api/count", "1");
+    auto client = std::make_unique<ApiClient>(m_client->basePath());
+    auto pending = client->invokeAPI(QStringLiteral("/count"), QStringLiteral("GET"), {}, std::nullopt, {}, {},
+                                     std::nullopt);
+    client.reset();
+    const auto out = runTask(std::move(pending));
+    const auto *e = out.errorAs<ApiException>();
+    QVERIFY2(e, qPrintable(out.errorText()));
+    QCOMPARE(e->code(), 400);
+    QCOMPARE(e->message(), QStringLiteral("HTTP connection failed: GET /count"));
+    QCOMPARE(m_server->requests().size(), 0);
 }
 
 void TestApiClient::unknownMethodIsRejected()

@@ -123,6 +123,8 @@ private:
     HeaderMap m_defaultHeaderMap;
     AnswerLimits m_answerLimits;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    // Held only by the client: a call that resumes after the client went away finds it expired.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 // A failure of the HTTP client, kept as the inner exception of the ApiException it becomes.
