@@ -331,7 +331,7 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
                                                std::optional<QString> contentType)
 {
     // Let default headers installed in this turn of the event loop apply to the request.
-    const std::weak_ptr<const bool> clientLives = m_lifetime;
+    const std::weak_ptr<const bool> clientLives = m_lifetime.watch();
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (clientLives.expired())
         throw abortedRequest(method, path); // the client went away in that turn: nothing of it may be read

@@ -399,7 +399,10 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
 
     try {
         // Let default headers installed in this turn of the event loop apply, as with the shared transport.
+        const std::weak_ptr<const bool> uploaderLives = m_lifetime.watch();
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (uploaderLives.expired())
+            throw UploadFailure(QStringLiteral("request aborted")); // nothing of it may be read now
 
         const QFileInfo info(args.file);
         if (!info.exists())

@@ -155,6 +155,7 @@ private Q_SLOTS:
     void refusedConnection();
     void headerInjectionIsRefused();
     void droppedConnection();
+    void anUploaderGoneBeforeItStartsSendsNothing();
     void uploadFileName_data();
     void uploadFileName();
     void sentFileName_data();
@@ -497,6 +498,20 @@ void TestFileUploadApi::refusedConnection()
         porlu::test::runTask(api.uploadFile({.file = m_photo, .businessType = QStringLiteral("product")}), kTimeoutMs);
     QVERIFY(outcome.value);
     QCOMPARE(*outcome.value, FileUploadResult::error(-1, QStringLiteral("Upload failed: Connection refused")));
+}
+
+void TestFileUploadApi::anUploaderGoneBeforeItStartsSendsNothing()
+{
+    // An upload starts on the next turn of the event loop; an uploader destroyed before then leaves it nothing
+    // to read: it fails as given up, and nothing reaches the server.
+    auto api = std::make_unique<FileUploadApi>(*m_client);
+    api->setAccessToken(QStringLiteral("tok-123"));
+    auto pending = api->uploadFile({.file = m_photo, .businessType = QStringLiteral("product")});
+    api.reset();
+    auto outcome = porlu::test::runTask(std::move(pending), kTimeoutMs);
+    QVERIFY(outcome.value);
+    QCOMPARE(*outcome.value, FileUploadResult::error(-1, QStringLiteral("Upload failed: request aborted")));
+    QCOMPARE(m_fake->requests().size(), 0);
 }
 
 void TestFileUploadApi::droppedConnection()

@@ -3,6 +3,7 @@
 #include "porlu/api/api_helper.h"
 #include "porlu/api/json.h"
 #include "porlu/api/record_codec.h"
+#include "porlu/api/reply_wait.h"
 #include "porlu/api/wire_values.h"
 
 #include <QByteArray>
@@ -123,8 +124,8 @@ private:
     HeaderMap m_defaultHeaderMap;
     AnswerLimits m_answerLimits;
     std::unique_ptr<QNetworkAccessManager> m_network;
-    // Held only by the client: a call that resumes after the client went away finds it expired.
-    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
+    // A call that resumes after the client went away finds it expired.
+    ObjectLifetime m_lifetime;
 };
 
 // A failure of the HTTP client, kept as the inner exception of the ApiException it becomes.

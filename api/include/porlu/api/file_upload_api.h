@@ -115,6 +115,8 @@ public:
 
 private:
     HttpBearerAuth m_auth;
+    // An upload that resumes after this went away finds it expired.
+    ObjectLifetime m_lifetime;
 };
 
 } // namespace porlu::api

@@ -19,6 +19,20 @@ struct DeleteLater {
 template<class T>
 using LaterOwned = std::unique_ptr<T, DeleteLater>;
 
+// What a coroutine of a plain (non-QObject) object holds across a wait, to learn whether the object is still
+// there when it resumes: `watch()` expires with the object. A copy is an object of its own, with its own token.
+class ObjectLifetime
+{
+public:
+    ObjectLifetime() = default;
+    ObjectLifetime(const ObjectLifetime &) {}
+    ObjectLifetime &operator=(const ObjectLifetime &) { return *this; }
+    std::weak_ptr<const bool> watch() const { return m_token; }
+
+private:
+    std::shared_ptr<const bool> m_token = std::make_shared<const bool>(true);
+};
+
 enum class ReplyEnd {
     finished, // the reply finished, with an answer or an error
     silent,   // no byte moved either way for the silence limit; the reply was aborted
