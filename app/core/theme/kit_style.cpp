@@ -428,8 +428,8 @@ void paintComboPopupItem(const QProxyStyle &style, const QStyleOptionMenuItem &i
     painter->fillRect(item.rect, theme.field.fill);
     QStyleOptionMenuItem plain = item;
     if ((item.state & QStyle::State_Selected) && (item.state & QStyle::State_Enabled)) {
-        paintRoundedFrame(*painter, QRectF(item.rect).adjusted(2, 1, -2, -1), 6,
-                          faded(theme.colorScheme.primary, 0.12), QColor(), 0);
+        paintRoundedFrame(*painter, QRectF(item.rect).adjusted(2, 1, -2, -1), 6, faded(theme.colorScheme.primary, 0.12),
+                          QColor(), 0);
         plain.state &= ~QStyle::State_Selected;
     }
     plain.palette.setColor(QPalette::Window, theme.field.fill);

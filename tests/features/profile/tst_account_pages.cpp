@@ -317,8 +317,9 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/bindings", "{}");
         QVERIFY(start());
         QWidget *page = which == u"editProfile" ? static_cast<QWidget *>(open<EditProfilePage>(EditProfileRoute()))
-                        : which == u"avatar"    ? static_cast<QWidget *>(open<AvatarEditPage>(AvatarEditRoute()))
-                                                : static_cast<QWidget *>(open<AccountBindingsPage>(AccountBindingsRoute()));
+                        : which == u"avatar"
+                            ? static_cast<QWidget *>(open<AvatarEditPage>(AvatarEditRoute()))
+                            : static_cast<QWidget *>(open<AccountBindingsPage>(AccountBindingsRoute()));
         QVERIFY(page);
         auto *back = page->findChild<QToolButton *>(u"backButton"_qs);
         QVERIFY(back && back->isVisible());

@@ -26,8 +26,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace porlu::core;
 using namespace porlu::features::profile;

@@ -58,9 +58,9 @@ QuickMessageBar::QuickMessageBar(QStringList messages, qint64 receiverId, std::o
     chips->addStretch(1);
     scroll->setWidget(strip);
     // As tall as the chips and the sideways scroll bar under them, so the bar never cuts a chip.
-    scroll->setFixedHeight(strip->sizeHint().height()
-                           + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                          scroll->horizontalScrollBar()));
+    scroll->setFixedHeight(
+        strip->sizeHint().height()
+        + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll->horizontalScrollBar()));
     row->addWidget(scroll, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(u"quickMessageClose"_qs);
