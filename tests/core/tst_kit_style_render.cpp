@@ -13,6 +13,7 @@
 #include "core/ui_kit/text_styles.h"
 #include "kit_look_check.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +39,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <memory>
 
 using namespace porlu::core;
@@ -1164,6 +1166,46 @@ private Q_SLOTS:
         const QImage b = page.copy(QRect(sheet->mapTo(&window, QPoint(0, 0)), sheet->size()));
         const QString difference = kitStyleDifference(a, b);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The list a combo box opens is the kit's in either theme: its entries on the field's ground, the one under the
+    // pointer on a tint of the primary colour, not on Fusion's solid bar in the window colour.
+    void aComboBoxListIsTheKits_data() { widgetsShowTheirThemesColours_data(); }
+    void aComboBoxListIsTheKits()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = themeOf(dark);
+        applyAppTheme(theme);
+        QWidget page;
+        page.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&page);
+        auto *combo = new QComboBox(&page);
+        combo->addItems({u"oo"_qs, u"ww"_qs, u"mm"_qs});
+        layout->addWidget(combo);
+        page.resize(320, 200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QWidget *popup = view->window();
+        QVERIFY(popup != &page);
+        QTRY_VERIFY(popup->isVisible());
+        view->setCurrentIndex(combo->model()->index(1, 0));
+        const QImage shot = rendered(popup);
+        const auto besideText = [&](int row) {
+            // Right of the entry's text, inside the list as it shows.
+            const QRect item = view->visualRect(combo->model()->index(row, 0));
+            const int x = std::min(item.right(), view->viewport()->width() - 1) - 8;
+            return view->viewport()->mapTo(popup, QPoint(x, item.center().y()));
+        };
+        const QColor ground = shot.pixelColor(besideText(0));
+        const QColor chosen = shot.pixelColor(besideText(1));
+        const QColor tint = blendOver(theme.field.fill, withOpacity(theme.colorScheme.primary, 0.12));
+        QVERIFY2(kitStyleNear(ground, theme.field.fill),
+                 qPrintable(kitStyleDescribe(ground) + u", the field's "_qs + kitStyleDescribe(theme.field.fill)));
+        QVERIFY2(kitStyleNear(chosen, tint),
+                 qPrintable(kitStyleDescribe(chosen) + u", the tint "_qs + kitStyleDescribe(tint)));
+        combo->hidePopup();
     }
 };
 

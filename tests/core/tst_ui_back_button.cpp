@@ -125,9 +125,19 @@ private Q_SLOTS:
     }
 
     // A button that opened a dialog has the focus back once the dialog closes, but no focus frame, even after
-    // the keyboard moved the focus earlier in that window.
+    // the keyboard moved the focus earlier in that window: closed by its own button, by Escape, or by the window's
+    // close (the title bar's button).
+    void noFocusFrameAfterADialog_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("its button") << u"button"_qs;
+        QTest::newRow("Escape") << u"escape"_qs;
+        QTest::newRow("the window's close") << u"close"_qs;
+    }
+
     void noFocusFrameAfterADialog()
     {
+        QFETCH(QString, closing);
         QWidget window;
         auto *column = new QVBoxLayout(&window);
         auto *field = new QLineEdit(&window);
@@ -138,6 +148,10 @@ private Q_SLOTS:
         connect(opener, &QPushButton::clicked, &window, [&window, &dialog] {
             dialog = new QDialog(&window);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
+            auto *cancel = new QPushButton(u"Cancel"_qs, dialog);
+            cancel->setObjectName(u"cancel"_qs);
+            connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+            (new QVBoxLayout(dialog))->addWidget(cancel);
             dialog->open();
         });
         window.show();
@@ -149,7 +163,14 @@ private Q_SLOTS:
         QTest::mouseClick(opener, Qt::LeftButton);
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        dialog->reject();
+        if (closing == u"button") {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancel"_qs), Qt::LeftButton);
+        } else if (closing == u"escape") {
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            dialog->close();
+        }
         QTRY_VERIFY(!dialog);
         // The opener keeps the window's focus, drawn without the keyboard's frame.
         QCOMPARE(window.focusWidget(), opener);

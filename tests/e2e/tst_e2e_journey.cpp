@@ -1013,7 +1013,7 @@ private Q_SLOTS:
                              || window->inherits("porlu::core::AppToast"),
                          qPrintable(window->objectName()));
             if (way == u"arrow"_qs) {
-                click(edit->findChild<QPushButton *>(u"backButton"_qs));
+                click(edit->findChild<QToolButton *>(u"backButton"_qs));
             } else {
                 QWidget *field = edit->nameField()->findChild<QLineEdit *>();
                 field->setFocus();

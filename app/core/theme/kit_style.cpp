@@ -419,6 +419,28 @@ bool isKitCombo(const QWidget *widget)
 constexpr int kComboArrowWidth = 28;
 constexpr int kComboPadding = 12;
 
+// The list a kit combo box opens: the field's ground and border, the entry under the pointer on a rounded tint of
+// the primary colour in the text's own ink, where Fusion would draw a menu in the window colour with a solid bar.
+void paintComboPopupItem(const QProxyStyle &style, const QStyleOptionMenuItem &item, QPainter *painter,
+                         const QWidget *combo)
+{
+    const AppThemeData &theme = kitTheme(combo);
+    painter->fillRect(item.rect, theme.field.fill);
+    QStyleOptionMenuItem plain = item;
+    if ((item.state & QStyle::State_Selected) && (item.state & QStyle::State_Enabled)) {
+        paintRoundedFrame(*painter, QRectF(item.rect).adjusted(2, 1, -2, -1), 6, faded(theme.colorScheme.primary, 0.12),
+                          QColor(), 0);
+        plain.state &= ~QStyle::State_Selected;
+    }
+    plain.palette.setColor(QPalette::Window, theme.field.fill);
+    style.QProxyStyle::drawControl(QStyle::CE_MenuItem, &plain, painter, combo);
+}
+
+bool isKitComboPopup(const QWidget *widget)
+{
+    return widget && widget->inherits("QComboBoxPrivateContainer") && isKitCombo(widget->parentWidget());
+}
+
 enum class PillLookKind {
     none,
     tinted,
@@ -555,6 +577,12 @@ void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         paintToolPanel(painter, option, widget);
         return;
     }
+    if (element == PE_PanelMenu && isKitComboPopup(widget)) {
+        const FieldStyleSpec &field = kitTheme(widget->parentWidget()).field;
+        painter->fillRect(option->rect, field.fill);
+        paintRoundedFrame(*painter, QRectF(option->rect), 0, QColor(Qt::transparent), field.border, 1);
+        return;
+    }
     if (element == PE_FrameFocusRect && qobject_cast<const QAbstractButton *>(widget)) {
         paintFocusRing(painter, option, widget, 6);
         return;
@@ -585,6 +613,12 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption *option, Q
                 paintButton(*this, *plain, *button, painter, widget);
                 return;
             }
+        }
+    }
+    if (element == CE_MenuItem && isKitCombo(widget)) {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            paintComboPopupItem(*this, *item, painter, widget);
+            return;
         }
     }
     if (element == CE_ShapedFrame && qobject_cast<const QFrame *>(widget)

@@ -14,6 +14,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/kit_style.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/logger_config.h"
@@ -40,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -679,6 +681,50 @@ private Q_SLOTS:
         QTRY_VERIFY((confirm = host.findChild<QPushButton *>(u"chatDeleteMessageConfirm"_qs)));
         QTest::mouseClick(confirm, Qt::LeftButton);
         QCOMPARE(deletes, 1);
+    }
+
+    void quickMessageChipsAreTheKitsChips_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    // Each chip is the kit's chip in the theme it shows in: no sheet of its own, a pill outlined in the scheme's
+    // outline-variant colour on the strip's ground, whole above the strip's scroll bar.
+    void quickMessageChipsAreTheKitsChips()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        porlu::core::applyAppTheme(theme);
+        QuickMessageStore::instance().setQuickMessages(
+            100, {u"Is this product still available?"_qs, u"When can this be shipped?"_qs});
+        m_h.server.onJson("GET", "/chat/sessions/receiver/100", sessionAnswer(pageJson(1, 100, true)));
+        NewChatPage *page = openNew(100);
+        QVERIFY(opened(page));
+        QuickMessageBar *bar = page->view()->quickMessageBar();
+        QVERIFY(bar && bar->isVisible());
+        const auto *scroll = bar->findChild<QScrollArea *>(u"quickMessageScroll"_qs);
+        QVERIFY(scroll);
+        QImage shot(page->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::magenta);
+        page->render(&shot);
+        for (QPushButton *chip : bar->chips()) {
+            QVERIFY2(chip->styleSheet().isEmpty(), qPrintable(chip->styleSheet()));
+            const QRect shown(chip->mapTo(scroll->viewport(), QPoint(0, 0)), chip->size());
+            QVERIFY2(scroll->viewport()->rect().contains(shown), qPrintable(chip->objectName()));
+            // The ground beside the chip, in the gap before it.
+            const QColor ground = shot.pixelColor(chip->mapTo(page, QPoint(-3, chip->height() / 2)));
+            const QColor fill = shot.pixelColor(chip->mapTo(page, QPoint(6, chip->height() / 2)));
+            const QColor edge = shot.pixelColor(chip->mapTo(page, QPoint(chip->width() / 2, 0)));
+            const QColor outline = blendOver(ground, theme.colorScheme.outlineVariant);
+            const auto near = [](const QColor &a, const QColor &b) {
+                return qAbs(a.red() - b.red()) <= 1 && qAbs(a.green() - b.green()) <= 1
+                       && qAbs(a.blue() - b.blue()) <= 1;
+            };
+            QVERIFY2(near(fill, ground), qPrintable(fill.name() + u" on "_qs + ground.name()));
+            QVERIFY2(near(edge, outline), qPrintable(edge.name() + u", the outline "_qs + outline.name()));
+        }
     }
 
     void quickMessagesAreOfferedOnceAndSendOne()

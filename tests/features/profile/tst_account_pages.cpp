@@ -14,6 +14,7 @@
 #include "core/router/route_guard.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
+#include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
@@ -298,6 +299,45 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::currentPath(), u"/home"_qs);
     }
 
+    // The account pages' arrow is the kit's back button, as on every other page: the back symbol at the kit's size
+    // with no box around it (Qt's push button drew an outlined one, which read as a focus frame), and one that a
+    // click leaves without the focus.
+    void theAccountPagesArrowIsTheKitsBackButton_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("edit profile") << u"editProfile"_qs;
+        QTest::newRow("avatar") << u"avatar"_qs;
+        QTest::newRow("login bindings") << u"bindings"_qs;
+    }
+
+    void theAccountPagesArrowIsTheKitsBackButton()
+    {
+        QFETCH(QString, which);
+        m_server.onJson("GET", "/auth/me", me());
+        m_server.onJson("GET", "/auth/bindings", "{}");
+        QVERIFY(start());
+        QWidget *page = which == u"editProfile" ? static_cast<QWidget *>(open<EditProfilePage>(EditProfileRoute()))
+                        : which == u"avatar"
+                            ? static_cast<QWidget *>(open<AvatarEditPage>(AvatarEditRoute()))
+                            : static_cast<QWidget *>(open<AccountBindingsPage>(AccountBindingsRoute()));
+        QVERIFY(page);
+        auto *back = page->findChild<QToolButton *>(u"backButton"_qs);
+        QVERIFY(back && back->isVisible());
+        QVERIFY(back->autoRaise());
+        QCOMPARE(back->iconSize(), QSize(AppBarBase::kBackIconSize, AppBarBase::kBackIconSize));
+        QCOMPARE(back->focusPolicy(), Qt::TabFocus);
+        // Above and below the arrow, the button shows the bar it stands on.
+        QWidget *bar = back->parentWidget();
+        const QImage shot = bar->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        const QColor ground = shot.pixelColor(QPoint(2, 2) * ratio);
+        for (const QPoint &at : {QPoint(back->width() / 2, 0), QPoint(back->width() / 2, back->height() - 1),
+                                 QPoint(0, back->height() / 2)}) {
+            const QColor seen = shot.pixelColor(back->mapTo(bar, at) * ratio);
+            QVERIFY2(seen == ground, qPrintable(seen.name() + u" on the bar's "_qs + ground.name()));
+        }
+    }
+
     // The page opened over another is left by its arrow, Escape, Alt+Left and the mouse's back button; its
     // avatar without a picture stays inside the page rather than opening a window over the arrow.
     void editProfileIsLeftByEveryBackGesture_data()
@@ -321,7 +361,7 @@ private Q_SLOTS:
         QVERIFY(!page->avatarUrl() || page->avatarUrl()->isEmpty());
         for (QWidget *window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible() || window == m_view.get(), qPrintable(window->objectName()));
-        auto *back = page->findChild<QPushButton *>(u"backButton"_qs);
+        auto *back = page->findChild<QToolButton *>(u"backButton"_qs);
         QVERIFY(back && back->isVisible());
         QCOMPARE(m_view->childAt(back->mapTo(m_view.get(), back->rect().center())), back);
         QWidget *field = page->nameField()->findChild<QLineEdit *>();

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace porlu::core;
@@ -231,7 +232,7 @@ private Q_SLOTS:
     void backButtonSendsNothing()
     {
         QVERIFY(start(true));
-        QTest::mouseClick(m_page->findChild<QPushButton *>(u"backButton"_qs), Qt::LeftButton);
+        QTest::mouseClick(m_page->findChild<QToolButton *>(u"backButton"_qs), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(m_server.requests().isEmpty());
         QDir().mkpath(QDir::currentPath() + u"/profile_renders"_qs);
@@ -276,7 +277,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
             QCOMPARE(result->toString(), u"https://cdn.test/route.png"_qs);
         } else {
-            QTest::mouseClick(m_page->findChild<QPushButton *>(u"backButton"_qs), Qt::LeftButton);
+            QTest::mouseClick(m_page->findChild<QToolButton *>(u"backButton"_qs), Qt::LeftButton);
             QTRY_VERIFY(result.has_value());
             QVERIFY(result->toString().isEmpty());
             QVERIFY(porlu::test::requestsTo(m_server, "/files/upload").isEmpty());

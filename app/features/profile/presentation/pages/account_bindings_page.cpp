@@ -310,14 +310,7 @@ AccountBindingsPage::AccountBindingsPage(AccountBindingsServices services, QWidg
     setObjectName(u"accountBindingsPage"_qs);
     const auto &l = l10n::catalogue();
     QVBoxLayout *outer = subpageColumn(this);
-    QToolButton *back =
-        iconButton(kitBackIconName(), l.cartBackSemantics(), ThemeHelper::themeOf(this).colorScheme.onSurface, this);
-    back->setObjectName(u"backButton"_qs);
-    QPointer<AccountBindingsPage> self(this);
-    connect(back, &QToolButton::clicked, this, [self] {
-        if (self)
-            self->m_services.router.pop();
-    });
+    QToolButton *back = subpageBackButton(this, l.cartBackSemantics(), [this] { m_services.router.pop(); });
     AppBarOptions bar;
     bar.titles = l.loginBindingsTitle();
     bar.leading = back;

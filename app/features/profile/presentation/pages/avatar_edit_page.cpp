@@ -31,6 +31,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -83,13 +84,7 @@ AvatarEditPage::AvatarEditPage(std::optional<QString> currentAvatarUrl, AvatarEd
 
     QVBoxLayout *outer = subpageColumn(this);
     const auto &l = l10n::catalogue();
-    auto *back = new QPushButton(this);
-    back->setObjectName(u"backButton"_qs);
-    back->setIcon(materialIcon(kitBackIconName()));
-    back->setToolTip(core::plainToolTip(l.cartBackSemantics()));
-    back->setAccessibleName(l.cartBackSemantics());
-    back->setFixedSize(36, 36);
-    connect(back, &QPushButton::clicked, this, [this] { m_services.router.pop(); });
+    QToolButton *back = subpageBackButton(this, l.cartBackSemantics(), [this] { m_services.router.pop(); });
     AppBarOptions bar;
     bar.titles = l.avatarEditTitle();
     bar.leading = back;

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace porlu::features::profile {
@@ -69,17 +70,8 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     setObjectName(u"editProfilePage"_qs);
     const auto &l = l10n::catalogue();
     QVBoxLayout *outer = subpageColumn(this);
-    auto *back = new QPushButton(this);
-    back->setObjectName(u"backButton"_qs);
-    back->setIcon(materialIcon(kitBackIconName()));
-    back->setToolTip(core::plainToolTip(l.cartBackSemantics()));
-    back->setAccessibleName(l.cartBackSemantics());
-    back->setFixedSize(36, 36);
     QPointer<EditProfilePage> self(this);
-    connect(back, &QPushButton::clicked, this, [self] {
-        if (self)
-            self->m_router.pop();
-    });
+    QToolButton *back = subpageBackButton(this, l.cartBackSemantics(), [this] { m_router.pop(); });
     AppBarOptions bar;
     bar.titles = l.editProfile();
     bar.leading = back;

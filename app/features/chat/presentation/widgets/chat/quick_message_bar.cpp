@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/services/sse/chat_sse_service.h"
+#include "core/ui_kit/kit_controls.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/utils/error_display_helper.h"
@@ -12,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 namespace porlu::features::chat {
@@ -38,7 +41,6 @@ QuickMessageBar::QuickMessageBar(QStringList messages, qint64 receiverId, std::o
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFixedHeight(48);
     auto *strip = new QWidget(scroll);
     auto *chips = new QHBoxLayout(strip);
     chips->setContentsMargins(0, 4, 0, 4);
@@ -47,11 +49,7 @@ QuickMessageBar::QuickMessageBar(QStringList messages, qint64 receiverId, std::o
     for (const QString &message : std::as_const(m_messages)) {
         auto *chip = new QPushButton(message, strip);
         chip->setObjectName(u"quickMessageChip_%1"_qs.arg(index++));
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(u"QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; "
-                            u"padding: 4px 12px; } QPushButton:disabled { color: %4; }"_qs.arg(
-                                core::cssColor(scheme.surfaceContainerHigh), core::cssColor(scheme.onSurface),
-                                core::cssColor(scheme.outlineVariant), core::cssColor(scheme.onSurfaceVariant)));
+        core::setChip(chip);
         connect(chip, &QPushButton::clicked, this,
                 [this, message] { m_actions.launch(sendQuickMessage(message), u"QuickMessageBar.send"_qs); });
         chips->addWidget(chip);
@@ -59,6 +57,10 @@ QuickMessageBar::QuickMessageBar(QStringList messages, qint64 receiverId, std::o
     }
     chips->addStretch(1);
     scroll->setWidget(strip);
+    // As tall as the chips and the sideways scroll bar under them, so the bar never cuts a chip.
+    scroll->setFixedHeight(
+        strip->sizeHint().height()
+        + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll->horizontalScrollBar()));
     row->addWidget(scroll, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(u"quickMessageClose"_qs);
