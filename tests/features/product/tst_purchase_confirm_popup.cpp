@@ -128,7 +128,10 @@ private Q_SLOTS:
         QVERIFY(confirm->isEnabled());
         QVERIFY(confirm->height() >= 44);
         const QColor expected = isAddToCart ? kitScheme(popup).tertiary : kitScheme(popup).primary;
-        QVERIFY(confirm->styleSheet().contains(cssColor(expected)));
+        const QColor ground = confirm->grab().toImage().pixelColor(6, confirm->height() / 2);
+        QVERIFY2(qAbs(ground.red() - expected.red()) <= 1 && qAbs(ground.green() - expected.green()) <= 1
+                     && qAbs(ground.blue() - expected.blue()) <= 1,
+                 qPrintable(ground.name() + u" for "_qs + expected.name()));
     }
 
     void addToCartModeWantsAChipFirst()

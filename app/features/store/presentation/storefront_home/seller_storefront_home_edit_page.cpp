@@ -481,7 +481,7 @@ QWidget *SellerStorefrontHomeEditPage::buildBottomBar()
             [this] { m_actions.launch(saveAndPreview(), u"SellerStorefrontHomeEditPage.saveAndPreview"_qs); });
     // Narrower sides than the kit's, so the three fit side by side from 420.
     for (QPushButton *button : {m_restore, m_save, m_saveAndPreview})
-        button->setStyleSheet(button->styleSheet() + u" QPushButton { padding: 10px 14px; }"_qs);
+        setButtonPadding(button, QMargins(14, 10, 14, 10));
     layoutBottomBar();
     return m_bottomBar;
 }

@@ -497,7 +497,7 @@ QWidget *SellerStorefrontHomePage::buildPublishFlowCard()
         auto *spinner = new ProgressSpinner(16, 2, m_submit);
         spinner->setObjectName(u"storefrontHomeSubmitSpinner"_qs);
         spinner->move(10, 12);
-        m_submit->setStyleSheet(m_submit->styleSheet() + u" QPushButton { padding-left: 34px; }"_qs);
+        setButtonPadding(m_submit, QMargins(34, 10, 20, 10));
     }
     connect(m_submit, &QPushButton::clicked, this,
             [this] { m_actions.launch(submitReview(), u"SellerStorefrontHomePage.submitReview"_qs); });
