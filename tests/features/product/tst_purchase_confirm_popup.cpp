@@ -128,10 +128,9 @@ private Q_SLOTS:
         QVERIFY(confirm->isEnabled());
         QVERIFY(confirm->height() >= 44);
         const QColor expected = isAddToCart ? kitScheme(popup).tertiary : kitScheme(popup).primary;
-        const QColor ground = confirm->grab().toImage().pixelColor(6, confirm->height() / 2);
-        QVERIFY2(qAbs(ground.red() - expected.red()) <= 1 && qAbs(ground.green() - expected.green()) <= 1
-                     && qAbs(ground.blue() - expected.blue()) <= 1,
-                 qPrintable(ground.name() + u" for "_qs + expected.name()));
+        // The kit's filled button in that tone: the style fills it with the tone (tst_kit_style_render).
+        QCOMPARE(confirm->property("kitRole").toString(), u"filledButton"_qs);
+        QCOMPARE(kitButtonTone(confirm, kitScheme(popup)).first, expected);
     }
 
     void addToCartModeWantsAChipFirst()
