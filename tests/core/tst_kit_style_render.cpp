@@ -1187,7 +1187,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         const char *kinds[] = {"filled", "outlined", "text"};
         for (int kind = 0; kind < 3; ++kind) {
-            for (const char *variation : {"label", "symbol", "error tone", "own ink", "disabled", "own padding"}) {
+            for (const char *variation :
+                 {"label", "symbol", "error tone", "tonal", "own ink", "disabled", "own padding"}) {
+                // The tonal look is a filled button's.
+                if (kind != 0 && QByteArrayView(variation) == "tonal")
+                    continue;
                 for (const bool dark : {false, true})
                     QTest::addRow("%s, %s, %s", kinds[kind], variation, dark ? "dark" : "light")
                         << kind << QString::fromLatin1(variation) << dark;
@@ -1218,6 +1222,10 @@ private Q_SLOTS:
             setButtonTone(kit, ButtonTone::error);
             tone = scheme.error;
             onTone = scheme.onError;
+        } else if (variation == u"tonal") {
+            setButtonTone(kit, ButtonTone::tonal);
+            tone = scheme.secondaryContainer;
+            onTone = scheme.onSecondaryContainer;
         } else if (variation == u"own ink") {
             ink = QColor(0xFF, 0x57, 0x22);
             setButtonInk(kit, ink);
@@ -1250,6 +1258,14 @@ private Q_SLOTS:
         QCOMPARE(kit->sizeHint(), sheet->sizeHint());
         QCOMPARE(kit->minimumSizeHint(), sheet->minimumSizeHint());
         QCOMPARE(kit->size(), sheet->size());
+        // A padding given once the button is shown is the one it measures by.
+        if (variation == u"own padding") {
+            const QSize before = kit->sizeHint();
+            setButtonPadding(kit, QMargins(20, 12, 20, 12));
+            QCOMPARE(kit->sizeHint(), before + QSize(12, 6));
+            setButtonPadding(kit, QMargins(14, 9, 14, 9));
+            QTRY_COMPARE(kit->size(), sheet->size());
+        }
         // A disabled symbol is greyed by each in its own way: only its ground and label are compared then.
         if (variation == u"disabled" && !icon.isEmpty())
             return;

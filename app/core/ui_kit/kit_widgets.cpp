@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
@@ -219,6 +220,9 @@ void setButtonTone(QPushButton *button, QColor tone)
 void setButtonPadding(QPushButton *button, QMargins padding)
 {
     button->setProperty("kitPadding", QVariant::fromValue(padding));
+    // The button keeps the size it measured until told its look changed.
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(button, &changed);
     button->updateGeometry();
     button->update();
 }

@@ -65,10 +65,13 @@ void setButtonInk(QPushButton *button, const QColor &ink);
 // secondary accent (its tertiary colour). The filled button takes the tone as its ground and the tone's ink as its
 // label, the outlined button as its label and border, the text button as its label; size, look and the switch to
 // a new theme stay the kit's.
+// A tonal button (a quieter action beside a filled one) is filled with the scheme's secondary container under its
+// ink.
 enum class ButtonTone {
     primary,
     error,
-    tertiary
+    tertiary,
+    tonal
 };
 void setButtonTone(QPushButton *button, ButtonTone tone);
 // The same with a colour of the page's own (a status colour), under a white label on a filled button.
