@@ -1188,7 +1188,7 @@ private Q_SLOTS:
         const char *kinds[] = {"filled", "outlined", "text"};
         for (int kind = 0; kind < 3; ++kind) {
             for (const char *variation :
-                 {"label", "symbol", "error tone", "tonal", "own ink", "disabled", "own padding"}) {
+                 {"label", "symbol", "error tone", "tonal", "own ink", "disabled", "own padding", "in a dialog"}) {
                 // The tonal look is a filled button's.
                 if (kind != 0 && QByteArrayView(variation) == "tonal")
                     continue;
@@ -1207,7 +1207,10 @@ private Q_SLOTS:
         const AppThemeData theme = themeOf(dark);
         const AppColorScheme &scheme = theme.colorScheme;
         applyAppTheme(theme);
-        QWidget window;
+        // A dialog's push buttons are its default buttons' candidates, which a style may size apart.
+        std::unique_ptr<QWidget> holder =
+            variation == u"in a dialog" ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        QWidget &window = *holder;
         window.setProperty("class", u"page"_qs);
         auto *layout = new QVBoxLayout(&window);
         const QString icon = variation == u"symbol" ? u"check"_qs : QString();
