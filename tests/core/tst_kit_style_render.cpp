@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -347,6 +348,54 @@ void verifyTextField(const QImage &image, const QRect &field, const AppThemeData
     QVERIFY2(ink >= 0, "no text drawn");
     QVERIFY2(ink - field.left() >= inset,
              qPrintable(u"text from %1 px of the edge, the kit's padding %2"_qs.arg(ink - field.left()).arg(inset)));
+}
+
+// The sheet each page button carried before the style drew them, kept here as the look they must keep: kind 0
+// filled, 1 outlined, 2 text; `tone` and `onTone` in place of the primary colours, `ink` for the label.
+QString formerPageButtonSheet(int kind, const AppColorScheme &scheme, const QColor &tone, const QColor &onTone,
+                              const QColor &ink)
+{
+    if (kind == 0) {
+        const QColor fg = ink.isValid() ? ink : tone.isValid() ? onTone : scheme.onPrimary;
+        return u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
+               " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
+                   cssColor(tone.isValid() ? tone : scheme.primary), cssColor(fg),
+                   cssColor(withOpacity(scheme.onSurface, 0.12)), cssColor(withOpacity(scheme.onSurface, 0.38)));
+    }
+    const QColor fg = ink.isValid() ? ink : tone.isValid() ? tone : scheme.primary;
+    if (kind == 1) {
+        return u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
+               " padding: 10px 20px; font-weight: 600; } QPushButton:disabled { color: %3; border-color: %4; }"_qs.arg(
+                   cssColor(fg), cssColor(tone.isValid() ? tone : scheme.outline),
+                   cssColor(withOpacity(scheme.onSurface, 0.38)), cssColor(withOpacity(scheme.onSurface, 0.12)));
+    }
+    return u"QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
+           " padding: 8px 12px; font-weight: 600; } QPushButton:disabled { color: %2; }"_qs.arg(
+               cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.38)));
+}
+
+// Where two pictures of the same size differ outside their four corners (`corner` px square, where a rounded
+// edge's smoothing may fall on other pixels), or an empty string.
+QString differenceOutsideCorners(const QImage &a, const QImage &b, int corner)
+{
+    if (a.size() != b.size())
+        return u"sizes differ"_qs;
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const bool nearX = x < corner || x >= a.width() - corner;
+            const bool nearY = y < corner || y >= a.height() - corner;
+            if (nearX && nearY)
+                continue;
+            if (!kitStyleNear(a.pixelColor(x, y), b.pixelColor(x, y)) && count++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (count == 0)
+        return QString();
+    return u"%1 pixels differ, the first at (%2, %3): %4 instead of %5"_qs.arg(count).arg(first.x()).arg(first.y()).arg(
+        kitStyleDescribe(a.pixelColor(first)), kitStyleDescribe(b.pixelColor(first)));
 }
 
 } // namespace
@@ -790,11 +839,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("dark");
-        const QStringList kinds = {u"filled button"_qs, u"outlined button"_qs, u"text button"_qs,    u"toned button"_qs,
-                                   u"plain button"_qs,  u"default button"_qs,  u"chip"_qs,           u"checked chip"_qs,
-                                   u"tool button"_qs,   u"field"_qs,           u"combo box"_qs,      u"check box"_qs,
-                                   u"tinted pill"_qs,   u"solid pill"_qs,      u"container pill"_qs, u"text area"_qs,
-                                   u"outline rule"_qs};
+        const QStringList kinds = {u"filled button"_qs,
+                                   u"outlined button"_qs,
+                                   u"text button"_qs,
+                                   u"toned button"_qs,
+                                   u"plain button"_qs,
+                                   u"default button"_qs,
+                                   u"chip"_qs,
+                                   u"checked chip"_qs,
+                                   u"tool button"_qs,
+                                   u"field"_qs,
+                                   u"combo box"_qs,
+                                   u"check box"_qs,
+                                   u"tinted pill"_qs,
+                                   u"solid pill"_qs,
+                                   u"container pill"_qs,
+                                   u"text area"_qs,
+                                   u"outline rule"_qs,
+                                   u"page filled button"_qs,
+                                   u"page outlined button"_qs,
+                                   u"page text button"_qs,
+                                   u"disabled page filled button"_qs,
+                                   u"disabled page outlined button"_qs,
+                                   u"checked segment"_qs,
+                                   u"hovered page text button"_qs};
         for (const QString &kind : kinds) {
             for (const bool dark : {false, true})
                 QTest::addRow("%s, %s", qPrintable(kind), dark ? "dark" : "light") << kind << dark;
@@ -817,7 +885,38 @@ private Q_SLOTS:
 
         ControlSamples s;
         QWidget *control = nullptr;
-        if (kind.endsWith(u"button"_qs) && kind != u"tool button") {
+        bool hovered = false;
+        if (kind.contains(u"page "_qs) || kind == u"checked segment") {
+            // The page buttons the kit's factories make: the scheme's colours, drawn by the style.
+            QPushButton *button = kind.contains(u"filled"_qs) ? makeFilledButton(u"oo"_qs, &page, u"check"_qs)
+                                  : kind.contains(u"text"_qs) ? makeTextButton(u"oo"_qs, &page, u"check"_qs)
+                                                              : makeOutlinedButton(u"oo"_qs, &page, u"check"_qs);
+            button->setParent(&page);
+            const bool filled = kind.contains(u"filled"_qs);
+            const bool outlined = kind.contains(u"outlined"_qs);
+            if (kind == u"checked segment") {
+                setButtonSegment(button);
+                button->setChecked(true);
+                s.fill = {QPoint(6, -1), scheme.primaryContainer};
+                s.border = {QPoint(-1, 0), scheme.primary};
+                s.focus = {QPoint(-1, 2), scheme.onPrimaryContainer};
+            } else if (kind.startsWith(u"disabled"_qs)) {
+                button->setEnabled(false);
+                const QColor greyed = blendOver(ground, withOpacity(scheme.onSurface, 0.12));
+                s.fill = {QPoint(6, -1), filled ? greyed : ground};
+                s.border = {QPoint(-1, 0), greyed};
+            } else if (kind.startsWith(u"hovered"_qs)) {
+                hovered = true;
+                s.fill = {QPoint(6, -1), blendOver(ground, withOpacity(scheme.primary, 0.08))};
+                s.border = {QPoint(-1, 0), s.fill.expected};
+            } else {
+                const QColor fill = filled ? scheme.primary : ground;
+                s.fill = {QPoint(6, -1), fill};
+                s.border = {QPoint(-1, 0), outlined ? blendOver(ground, scheme.outline) : fill};
+                s.focus = {QPoint(-1, 2), filled ? scheme.onPrimary : theme.field.focusedBorder};
+            }
+            control = button;
+        } else if (kind.endsWith(u"button"_qs) && kind != u"tool button") {
             auto *button = new QPushButton(u"oo"_qs, &page);
             if (kind == u"filled button" || kind == u"toned button")
                 button->setProperty("variant", u"filled"_qs);
@@ -914,6 +1013,17 @@ private Q_SLOTS:
             QTRY_VERIFY(before->hasFocus());
         }
         QVERIFY2(porlu::test::drawnByKitStyle(control), control->style()->metaObject()->className());
+        // The pointer on the control only where the row asks for it, off it elsewhere; moved off it before the
+        // page closes, or the next window shown in its place starts under it.
+        const auto pointerOff =
+            qScopeGuard([&page] { QTest::mouseMove(&page, QPoint(page.width() - 2, page.height() - 2)); });
+        if (hovered) {
+            QTest::mouseMove(control, QPoint(control->width() / 2, control->height() / 2));
+            QTRY_VERIFY(control->underMouse());
+        } else {
+            QTest::mouseMove(&page, QPoint(page.width() - 2, page.height() - 2));
+            QTRY_VERIFY(!control->underMouse());
+        }
 
         if (kind == u"check box") {
             // The box's place, as the style lays it out.
@@ -1069,6 +1179,108 @@ private Q_SLOTS:
                 differing += kitStyleNear(a.pixelColor(x, y), b.pixelColor(x, y)) ? 0 : 1;
         QCOMPARE(differing, 0);
     }
+    // The page buttons the style draws keep the size and the look of the sheets they carried: the same size hint
+    // and the same pixels on the page (but for the smoothing of the corners), bare or with a symbol, in a tone,
+    // in a colour of their own, disabled and with a padding of the page's own, in either theme.
+    void aPageButtonLooksAsItsSheetDid_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("variation");
+        QTest::addColumn<bool>("dark");
+        const char *kinds[] = {"filled", "outlined", "text"};
+        for (int kind = 0; kind < 3; ++kind) {
+            for (const char *variation :
+                 {"label", "symbol", "error tone", "tonal", "own ink", "disabled", "own padding", "in a dialog"}) {
+                // The tonal look is a filled button's.
+                if (kind != 0 && QByteArrayView(variation) == "tonal")
+                    continue;
+                for (const bool dark : {false, true})
+                    QTest::addRow("%s, %s, %s", kinds[kind], variation, dark ? "dark" : "light")
+                        << kind << QString::fromLatin1(variation) << dark;
+            }
+        }
+    }
+
+    void aPageButtonLooksAsItsSheetDid()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, variation);
+        QFETCH(bool, dark);
+        const AppThemeData theme = themeOf(dark);
+        const AppColorScheme &scheme = theme.colorScheme;
+        applyAppTheme(theme);
+        // A dialog's push buttons are its default buttons' candidates, which a style may size apart.
+        std::unique_ptr<QWidget> holder =
+            variation == u"in a dialog" ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        QWidget &window = *holder;
+        window.setProperty("class", u"page"_qs);
+        auto *layout = new QVBoxLayout(&window);
+        const QString icon = variation == u"symbol" ? u"check"_qs : QString();
+        const QString label = u"Confirm order"_qs;
+        QPushButton *kit = kind == 0   ? makeFilledButton(label, &window, icon)
+                           : kind == 1 ? makeOutlinedButton(label, &window, icon)
+                                       : makeTextButton(label, &window, icon);
+        QColor tone;
+        QColor onTone;
+        QColor ink;
+        if (variation == u"error tone") {
+            setButtonTone(kit, ButtonTone::error);
+            tone = scheme.error;
+            onTone = scheme.onError;
+        } else if (variation == u"tonal") {
+            setButtonTone(kit, ButtonTone::tonal);
+            tone = scheme.secondaryContainer;
+            onTone = scheme.onSecondaryContainer;
+        } else if (variation == u"own ink") {
+            ink = QColor(0xFF, 0x57, 0x22);
+            setButtonInk(kit, ink);
+        }
+        auto *sheet = new QPushButton(label, &window);
+        QString css = formerPageButtonSheet(kind, scheme, tone, onTone, ink);
+        if (variation == u"own padding") {
+            css += u" QPushButton { padding: 9px 14px; }"_qs;
+            setButtonPadding(kit, QMargins(14, 9, 14, 9));
+        }
+        sheet->setStyleSheet(css);
+        if (!icon.isEmpty()) {
+            sheet->setIcon(kitIcon(icon, kind == 0 ? scheme.onPrimary : scheme.primary, 18));
+            sheet->setIconSize(QSize(18, 18));
+        }
+        if (variation == u"disabled") {
+            kit->setEnabled(false);
+            sheet->setEnabled(false);
+        }
+        for (QWidget *w : {static_cast<QWidget *>(sheet), static_cast<QWidget *>(kit)}) {
+            w->setFocusPolicy(Qt::NoFocus);
+            layout->addWidget(w, 0, Qt::AlignLeft);
+        }
+        window.resize(400, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseMove(&window, QPoint(window.width() - 2, window.height() - 2));
+        QTRY_VERIFY(!kit->underMouse() && !sheet->underMouse());
+        QVERIFY(kit->styleSheet().isEmpty());
+        QCOMPARE(kit->sizeHint(), sheet->sizeHint());
+        QCOMPARE(kit->minimumSizeHint(), sheet->minimumSizeHint());
+        QCOMPARE(kit->size(), sheet->size());
+        // A padding given once the button is shown is the one it measures by.
+        if (variation == u"own padding") {
+            const QSize before = kit->sizeHint();
+            setButtonPadding(kit, QMargins(20, 12, 20, 12));
+            QCOMPARE(kit->sizeHint(), before + QSize(12, 6));
+            setButtonPadding(kit, QMargins(14, 9, 14, 9));
+            QTRY_COMPARE(kit->size(), sheet->size());
+        }
+        // A disabled symbol is greyed by each in its own way: only its ground and label are compared then.
+        if (variation == u"disabled" && !icon.isEmpty())
+            return;
+        const QImage page = rendered(&window);
+        const QImage a = page.copy(QRect(kit->mapTo(&window, QPoint(0, 0)), kit->size()));
+        const QImage b = page.copy(QRect(sheet->mapTo(&window, QPoint(0, 0)), sheet->size()));
+        const QString difference = differenceOutsideCorners(a, b, 9);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     // A kit button given a tone, and a label given its font and colour, look as the sheets they replaced on the
     // pages did: the same size and the same pixels on the page, in either theme.
     void aToneOrFontLooksAsTheSheetItReplaced_data()
@@ -1108,15 +1320,16 @@ private Q_SLOTS:
             sheet = before;
             kit = after;
         } else if (kind == u"text in the error tone") {
-            auto *before = makeTextButton(u"Delete"_qs, &window);
-            before->setStyleSheet(before->styleSheet() + u" QPushButton { color: %1; }"_qs.arg(cssColor(scheme.error)));
+            auto *before = new QPushButton(u"Delete"_qs, &window);
+            before->setStyleSheet(formerPageButtonSheet(2, scheme, {}, {}, {})
+                                  + u" QPushButton { color: %1; }"_qs.arg(cssColor(scheme.error)));
             auto *after = makeTextButton(u"Delete"_qs, &window);
             setButtonTone(after, ButtonTone::error);
             sheet = before;
             kit = after;
         } else if (kind == u"outlined in the error tone") {
-            auto *before = makeOutlinedButton(u"Delete"_qs, &window);
-            before->setStyleSheet(before->styleSheet()
+            auto *before = new QPushButton(u"Delete"_qs, &window);
+            before->setStyleSheet(formerPageButtonSheet(1, scheme, {}, {}, {})
                                   + u"QPushButton { color: %1; border-color: %1; }"_qs.arg(cssColor(scheme.error)));
             auto *after = makeOutlinedButton(u"Delete"_qs, &window);
             setButtonTone(after, ButtonTone::error);
@@ -1125,8 +1338,8 @@ private Q_SLOTS:
         } else if (kind == u"filled in a colour of its own") {
             // The pages' sheet replaced the kit's and left a tight box of the colour: the tone keeps the kit's
             // button, as the pages meant it.
-            auto *before = makeFilledButton(u"Upload"_qs, &window);
-            before->setStyleSheet(before->styleSheet()
+            auto *before = new QPushButton(u"Upload"_qs, &window);
+            before->setStyleSheet(formerPageButtonSheet(0, scheme, {}, {}, {})
                                   + u" QPushButton { background: %1; color: white; }"_qs.arg(cssColor(own)));
             auto *after = makeFilledButton(u"Upload"_qs, &window);
             setButtonTone(after, own);
@@ -1164,7 +1377,8 @@ private Q_SLOTS:
         const QImage page = rendered(&window);
         const QImage a = page.copy(QRect(kit->mapTo(&window, QPoint(0, 0)), kit->size()));
         const QImage b = page.copy(QRect(sheet->mapTo(&window, QPoint(0, 0)), sheet->size()));
-        const QString difference = kitStyleDifference(a, b);
+        // The style and a sheet smooth a rounded corner's arc onto other pixels.
+        const QString difference = differenceOutsideCorners(a, b, 9);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

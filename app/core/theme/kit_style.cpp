@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
@@ -32,20 +33,37 @@ namespace porlu::core {
 
 namespace {
 
+// The theme's own buttons ("variant"), the kit's chip, and the page buttons the kit's factories make ("kitRole"
+// "filledButton", "outlinedButton", "textButton"): those are drawn in the scheme's colours, smaller and rounded by 8.
 enum class ButtonLook {
     none,
     filled,
     outlined,
     text,
-    chip
+    chip,
+    pageFilled,
+    pageOutlined,
+    pageText
 };
+
+bool isPageButton(ButtonLook look)
+{
+    return look == ButtonLook::pageFilled || look == ButtonLook::pageOutlined || look == ButtonLook::pageText;
+}
 
 ButtonLook buttonLook(const QWidget *widget)
 {
     if (!qobject_cast<const QPushButton *>(widget))
         return ButtonLook::none;
-    if (widget->property("kitRole").toString() == u"chip")
+    const QString role = widget->property("kitRole").toString();
+    if (role == u"chip")
         return ButtonLook::chip;
+    if (role == u"filledButton")
+        return ButtonLook::pageFilled;
+    if (role == u"outlinedButton")
+        return ButtonLook::pageOutlined;
+    if (role == u"textButton")
+        return ButtonLook::pageText;
     const QString variant = widget->property("variant").toString();
     if (variant == u"filled")
         return ButtonLook::filled;
@@ -56,13 +74,19 @@ ButtonLook buttonLook(const QWidget *widget)
     return ButtonLook::none;
 }
 
-// Horizontal and vertical padding of each button look, inside its border.
-QSize buttonPadding(ButtonLook look)
+// The padding of each button look inside its border, or the button's own ("kitPadding", setButtonPadding).
+QMargins buttonPadding(ButtonLook look, const QWidget *widget)
 {
+    const QVariant own = widget ? widget->property("kitPadding") : QVariant();
+    if (isPageButton(look) && own.isValid())
+        return own.value<QMargins>();
     switch (look) {
-    case ButtonLook::text: return QSize(12, 8);
-    case ButtonLook::chip: return QSize(12, 6);
-    default: return QSize(24, 10);
+    case ButtonLook::text:
+    case ButtonLook::pageText: return QMargins(12, 8, 12, 8);
+    case ButtonLook::chip: return QMargins(12, 6, 12, 6);
+    case ButtonLook::pageFilled:
+    case ButtonLook::pageOutlined: return QMargins(20, 10, 20, 10);
+    default: return QMargins(24, 10, 24, 10);
     }
 }
 
@@ -98,22 +122,44 @@ ButtonStyleSpec buttonLookSpec(const AppThemeData &theme, ButtonLook look, const
         spec.borderWidth = 1;
         spec.radius = theme.chipRadius;
         spec.labelWeight = 500;
+    } else if (isPageButton(look)) {
+        spec.foreground = look == ButtonLook::pageFilled ? scheme.onPrimary : scheme.primary;
+        if (look == ButtonLook::pageFilled)
+            spec.background = scheme.primary;
+        if (look == ButtonLook::pageOutlined) {
+            spec.border = scheme.outline;
+            spec.borderWidth = 1;
+        }
+        const QVariant corner = widget ? widget->property("kitCorner") : QVariant();
+        spec.radius = corner.isValid() ? corner.toReal() : 8;
+        spec.labelWeight = 600;
     } else {
         spec = look == ButtonLook::filled     ? theme.filledButton
                : look == ButtonLook::outlined ? theme.outlinedButton
                                               : theme.textButton;
     }
-    const auto [tone, onTone] = kitButtonTone(widget, scheme);
-    if (!tone.isValid())
+    // A segment of a choice (setButtonSegment), checked: the primary container inside a border of the primary.
+    if (checked && look == ButtonLook::pageOutlined && widget && widget->property("kitSegment").toBool()) {
+        spec.background = scheme.primaryContainer;
+        spec.foreground = scheme.onPrimaryContainer;
+        spec.border = scheme.primary;
         return spec;
-    if (look == ButtonLook::filled) {
-        spec.background = tone;
-        spec.foreground = onTone;
-    } else if (!(look == ButtonLook::chip && checked)) {
-        spec.foreground = tone;
-        if (spec.border)
-            spec.border = tone;
     }
+    const auto [tone, onTone] = kitButtonTone(widget, scheme);
+    if (tone.isValid()) {
+        if (look == ButtonLook::filled || look == ButtonLook::pageFilled) {
+            spec.background = tone;
+            spec.foreground = onTone;
+        } else if (!(look == ButtonLook::chip && checked)) {
+            spec.foreground = tone;
+            if (spec.border)
+                spec.border = tone;
+        }
+    }
+    // A label colour of the page's own (setButtonInk), on any ground.
+    const QColor ink = isPageButton(look) && widget ? widget->property("ink").value<QColor>() : QColor();
+    if (ink.isValid())
+        spec.foreground = ink;
     return spec;
 }
 
@@ -303,7 +349,10 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
     const bool checked = button.state & QStyle::State_On;
     const bool hovered = button.state & QStyle::State_MouseOver;
     const ButtonStyleSpec spec = buttonLookSpec(theme, look, widget, checked);
-    const QColor body = theme.textStyle(TextStyle::bodyLarge).colour;
+    // The page buttons grey in the scheme's on-surface colour, the theme's own in its body text's.
+    const QColor body = isPageButton(look) ? theme.colorScheme.onSurface : theme.textStyle(TextStyle::bodyLarge).colour;
+    const bool segment =
+        checked && look == ButtonLook::pageOutlined && widget && widget->property("kitSegment").toBool();
 
     QColor fill(Qt::transparent);
     std::optional<QColor> border = spec.border;
@@ -314,7 +363,7 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
         else if (border)
             border = faded(body, 0.12);
     } else if (solid) {
-        const bool down = pressed || (checked && look != ButtonLook::chip);
+        const bool down = pressed || (checked && look != ButtonLook::chip && !segment);
         fill = down ? spec.background->darker(110) : hovered ? spec.background->lighter(110) : *spec.background;
     } else if (pressed || checked || hovered) {
         fill = faded(spec.foreground, pressed || checked ? 0.12 : 0.08);
@@ -331,9 +380,21 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             label.palette.setColor(group, QPalette::ButtonText, ink);
         // A symbol drawn in one colour takes the label's ink, so it reads on the button in either theme; a
-        // picture of several colours (a logo) stays as drawn.
-        if (!label.icon.isNull())
-            label.icon = inkedSymbol(label.icon, label.iconSize, ink, widget ? widget->devicePixelRatioF() : 1.0);
+        // picture of several colours (a logo) stays as drawn. On a page button the kit's own symbol is drawn
+        // again in the ink (greyed with the label when disabled); one the page set itself keeps its colours.
+        const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+        if (isPageButton(look)) {
+            const QString name = widget ? widget->property("iconName").toString() : QString();
+            if (!label.icon.isNull() && !name.isEmpty()
+                && widget->property("kitIconKey").toLongLong() == label.icon.cacheKey()) {
+                const QPixmap symbol = kitIconPixmap(name, ink, label.iconSize.width(), ratio);
+                QIcon inked(symbol);
+                inked.addPixmap(symbol, QIcon::Disabled);
+                label.icon = inked;
+            }
+        } else if (!label.icon.isNull()) {
+            label.icon = inkedSymbol(label.icon, label.iconSize, ink, ratio);
+        }
     }
     style.drawControl(QStyle::CE_PushButtonLabel, &label, painter, widget);
     paintFocusRing(painter, &button, widget, radius, solid && enabled ? spec.foreground : QColor());
@@ -505,6 +566,9 @@ void KitStyle::polish(QWidget *widget)
     const AppThemeData &theme = kitTheme(widget);
     if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
         widget->setAttribute(Qt::WA_Hover);
+        // A page button under a sheet of the page's own is drawn as that sheet says, in its font.
+        if (isPageButton(look) && !widget->styleSheet().isEmpty())
+            return;
         QFont font = widget->font();
         font.setWeight(static_cast<QFont::Weight>(buttonLookSpec(theme, look, widget, false).labelWeight));
         widget->setFont(font);
@@ -695,8 +759,10 @@ QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
     if (type == CT_PushButton) {
         if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
             const int border = buttonBorder(buttonLookSpec(kitTheme(widget), look, widget, false));
-            const QSize padding = buttonPadding(look);
-            return contentsSize + QSize(2 * (padding.width() + border), 2 * (padding.height() + border));
+            const QMargins padding = buttonPadding(look, widget);
+            return contentsSize
+                   + QSize(padding.left() + padding.right() + 2 * border,
+                           padding.top() + padding.bottom() + 2 * border);
         }
     }
     if (type == CT_ComboBox && isKitCombo(widget)) {
@@ -717,8 +783,8 @@ QRect KitStyle::subElementRect(SubElement element, const QStyleOption *option, c
     if (element == SE_PushButtonContents) {
         if (const ButtonLook look = buttonLook(widget); look != ButtonLook::none) {
             const int border = buttonBorder(buttonLookSpec(kitTheme(widget), look, widget, false));
-            const QSize padding = buttonPadding(look) + QSize(border, border);
-            return option->rect.adjusted(padding.width(), padding.height(), -padding.width(), -padding.height());
+            const QMargins padding = buttonPadding(look, widget) + QMargins(border, border, border, border);
+            return option->rect.adjusted(padding.left(), padding.top(), -padding.right(), -padding.bottom());
         }
     }
     if ((element == SE_LineEditContents && isKitLineEdit(widget))

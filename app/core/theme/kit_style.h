@@ -11,7 +11,8 @@ struct AppThemeData;
 // none is polished again, and a widget made after the switch costs no style sheet matching.
 //
 // Widgets choose a look by dynamic properties: "variant" ("filled", "outlined", "text" on a QPushButton;
-// "divider" on a QFrame), "kitRole" ("chip" on a QPushButton, "pill" on a QLabel, see kit_controls.h), "tone"
+// "divider" on a QFrame), "kitRole" ("chip" on a QPushButton, "pill" on a QLabel, see kit_controls.h; the page
+// buttons of the kit's factories, "filledButton", "outlinedButton" and "textButton", see kit_widgets.h), "tone"
 // (a colour of the page's own in place of the primary), "class" "page" (the page background), "textStyle"
 // "bodySmall" on a QLabel and "error" on a field in error. Every framed QLineEdit, QTextEdit, QPlainTextEdit and
 // QComboBox is drawn as a kit field; a frameless QLineEdit paints its text alone, on the box around it that draws

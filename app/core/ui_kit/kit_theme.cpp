@@ -87,6 +87,7 @@ std::pair<QColor, QColor> kitButtonTone(const QWidget *button, const AppColorSch
     switch (role.toInt()) {
     case 1: return {scheme.error, scheme.onError};
     case 2: return {scheme.tertiary, scheme.onTertiary};
+    case 3: return {scheme.secondaryContainer, scheme.onSecondaryContainer};
     default: return {scheme.primary, scheme.onPrimary};
     }
 }

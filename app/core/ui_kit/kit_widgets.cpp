@@ -1,11 +1,11 @@
 #include "core/ui_kit/kit_widgets.h"
 
-#include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
@@ -86,60 +86,35 @@ void IconLabel::setIcon(const QString &name, QColor colour)
 
 namespace {
 
-constexpr const char *kKitSheetProperty = "porluKitSheet";
+const char *const kRoles[] = {"filledButton", "outlinedButton", "textButton"};
 
-// The kit button's sheet and icon in the colours of `scheme`.
-void styleKitButton(QPushButton *button, const AppColorScheme &scheme, const QString &icon, int kind)
+// The colour the kit's symbol is drawn in when the button is built; the style inks it again as it paints, in the
+// theme and state of the moment.
+QColor buttonInk(const QPushButton *button, const AppColorScheme &scheme, int kind)
 {
-    // A label colour of its own (setButtonInk) in place of the look's; a tone (setButtonTone) in place of the
-    // primary colour.
     const QColor ink = button->property("ink").value<QColor>();
+    if (ink.isValid())
+        return ink;
     const auto [tone, onTone] = kitButtonTone(button, scheme);
-    QColor fg;
-    QString css;
-    if (kind == 0) {
-        fg = ink.isValid() ? ink : tone.isValid() ? onTone : scheme.onPrimary;
-        css = u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
-              " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
-                  cssColor(tone.isValid() ? tone : scheme.primary), cssColor(fg),
-                  cssColor(withOpacity(scheme.onSurface, 0.12)), cssColor(withOpacity(scheme.onSurface, 0.38)));
-    } else if (kind == 1) {
-        fg = ink.isValid() ? ink : tone.isValid() ? tone : scheme.primary;
-        // Greyed when disabled, as a filled button is: in the primary colour it looked ready to press.
-        css = u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
-              " padding: 10px 20px; font-weight: 600; } QPushButton:disabled { color: %3; border-color: %4; }"_qs.arg(
-                  cssColor(fg), cssColor(tone.isValid() ? tone : scheme.outline),
-                  cssColor(withOpacity(scheme.onSurface, 0.38)), cssColor(withOpacity(scheme.onSurface, 0.12)));
-    } else {
-        fg = ink.isValid() ? ink : tone.isValid() ? tone : scheme.primary;
-        css = u"QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
-              " padding: 8px 12px; font-weight: 600; } QPushButton:disabled { color: %2; }"_qs.arg(
-                  cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.38)));
-    }
-    // A caller that rewrote the sheet keeps its own; it is built again for a new theme.
-    const QVariant kitSheet = button->property(kKitSheetProperty);
-    if (kitSheet.isValid() && kitSheet.toString() != button->styleSheet())
-        return;
-    button->setProperty(kKitSheetProperty, css);
-    button->setProperty("kitButtonKind", kind);
-    button->setStyleSheet(css);
-    if (!icon.isEmpty())
-        button->setIcon(kitIcon(icon, fg, 18));
+    if (kind == 0)
+        return tone.isValid() ? onTone : scheme.onPrimary;
+    return tone.isValid() ? tone : scheme.primary;
 }
 
 } // namespace
 
+// The look is the style's (KitStyle draws the "kitRole" it is given): no sheet, nothing to redo for a new theme.
 static QPushButton *makeButton(const QString &label, QWidget *context, const QString &icon, int kind)
 {
     auto *button = new QPushButton(label);
     button->setCursor(Qt::PointingHandCursor);
-    styleKitButton(button, kitScheme(context), icon, kind);
+    button->setProperty("kitRole", QString::fromLatin1(kRoles[kind]));
     if (!icon.isEmpty()) {
+        button->setIcon(kitIcon(icon, buttonInk(button, kitScheme(context), kind), 18));
         button->setIconSize(QSize(18, 18));
         button->setProperty("iconName", icon);
+        button->setProperty("kitIconKey", button->icon().cacheKey());
     }
-    // The button follows a new theme itself, in the theme of the page it is on by then.
-    onThemeSwitch(button, [button, icon, kind] { styleKitButton(button, kitScheme(button), icon, kind); });
     return button;
 }
 
@@ -225,18 +200,13 @@ QPushButton *makeTextButton(const QString &l, QWidget *c, const QString &i)
 void setButtonInk(QPushButton *button, const QColor &ink)
 {
     button->setProperty("ink", ink);
-    const QVariant kind = button->property("kitButtonKind");
-    if (kind.isValid())
-        styleKitButton(button, kitScheme(button), button->property("iconName").toString(), kind.toInt());
+    button->update();
 }
 
 void setButtonTone(QPushButton *button, ButtonTone tone)
 {
     button->setProperty("tone", QVariant());
     button->setProperty("toneRole", static_cast<int>(tone));
-    const QVariant kind = button->property("kitButtonKind");
-    if (kind.isValid())
-        styleKitButton(button, kitScheme(button), button->property("iconName").toString(), kind.toInt());
     button->update();
 }
 
@@ -244,9 +214,29 @@ void setButtonTone(QPushButton *button, QColor tone)
 {
     button->setProperty("toneRole", QVariant());
     button->setProperty("tone", tone);
-    const QVariant kind = button->property("kitButtonKind");
-    if (kind.isValid())
-        styleKitButton(button, kitScheme(button), button->property("iconName").toString(), kind.toInt());
+    button->update();
+}
+
+void setButtonPadding(QPushButton *button, QMargins padding)
+{
+    button->setProperty("kitPadding", QVariant::fromValue(padding));
+    // The button keeps the size it measured until told its look changed.
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(button, &changed);
+    button->updateGeometry();
+    button->update();
+}
+
+void setButtonCorner(QPushButton *button, int radius)
+{
+    button->setProperty("kitCorner", radius);
+    button->update();
+}
+
+void setButtonSegment(QPushButton *button)
+{
+    button->setCheckable(true);
+    button->setProperty("kitSegment", true);
     button->update();
 }
 

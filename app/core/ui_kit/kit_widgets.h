@@ -3,6 +3,7 @@
 #include "core/ui_kit/plain_text.h"
 #include <QColor>
 #include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -51,7 +52,9 @@ private:
     QColor m_colour;
 };
 
-// The theme's buttons: filled (primary), outlined and text, radius 8.
+// The page buttons: filled (primary), outlined and text, radius 8; 20 by 10 px around the label (12 by 8 on the
+// text button), its symbol 18 px. The kit's style draws them from the scheme in the theme they paint in, with
+// their hover, pressed, disabled and focus states; the button only says which it is (its "kitRole").
 QPushButton *makeFilledButton(const QString &label, QWidget *context, const QString &icon = QString());
 QPushButton *makeOutlinedButton(const QString &label, QWidget *context, const QString &icon = QString());
 QPushButton *makeTextButton(const QString &label, QWidget *context, const QString &icon = QString());
@@ -62,14 +65,24 @@ void setButtonInk(QPushButton *button, const QColor &ink);
 // secondary accent (its tertiary colour). The filled button takes the tone as its ground and the tone's ink as its
 // label, the outlined button as its label and border, the text button as its label; size, look and the switch to
 // a new theme stay the kit's.
+// A tonal button (a quieter action beside a filled one) is filled with the scheme's secondary container under its
+// ink.
 enum class ButtonTone {
     primary,
     error,
-    tertiary
+    tertiary,
+    tonal
 };
 void setButtonTone(QPushButton *button, ButtonTone tone);
 // The same with a colour of the page's own (a status colour), under a white label on a filled button.
 void setButtonTone(QPushButton *button, QColor tone);
+// A kit button's own padding around its label (a narrow bar's, room for a spinner) and corner radius, where the
+// page gives it other than the kit's; its colours and states stay the kit's.
+void setButtonPadding(QPushButton *button, QMargins padding);
+void setButtonCorner(QPushButton *button, int radius);
+// An outlined kit button as one segment of a choice: checkable, and drawn checked in the scheme's primary
+// container inside a border of the primary colour.
+void setButtonSegment(QPushButton *button);
 
 // Sizes a dialog whose body scrolls to what it shows, within the window it opens over: wide enough for the longest
 // unbroken word of its wrapping labels (a hash, an address) unless its width is fixed, and as tall as its body

@@ -128,7 +128,9 @@ private Q_SLOTS:
         QVERIFY(confirm->isEnabled());
         QVERIFY(confirm->height() >= 44);
         const QColor expected = isAddToCart ? kitScheme(popup).tertiary : kitScheme(popup).primary;
-        QVERIFY(confirm->styleSheet().contains(cssColor(expected)));
+        // The kit's filled button in that tone: the style fills it with the tone (tst_kit_style_render).
+        QCOMPARE(confirm->property("kitRole").toString(), u"filledButton"_qs);
+        QCOMPARE(kitButtonTone(confirm, kitScheme(popup)).first, expected);
     }
 
     void addToCartModeWantsAChipFirst()

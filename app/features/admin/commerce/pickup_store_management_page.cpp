@@ -339,7 +339,7 @@ QList<QWidget *> PickupStoreManagementPage::queryFormBar(QWidget *parent)
         QPushButton *button = makeFilledButton(label, parent, icon);
         button->setObjectName(name);
         button->setAccessibleName(label);
-        button->setStyleSheet(button->styleSheet() + u"QPushButton { padding: 12px 16px; }"_qs);
+        setButtonPadding(button, QMargins(16, 12, 16, 12));
         connect(button, &QPushButton::clicked, this, std::move(run));
         return button;
     };

@@ -160,7 +160,8 @@ QList<QWidget *> StoreManagementPage::queryFormBar(QWidget *parent)
 
     QPushButton *create = makeFilledButton(u"創建商店"_qs, parent, u"add"_qs);
     create->setObjectName(u"storeCreateButton"_qs);
-    create->setStyleSheet(create->styleSheet() + u"QPushButton { border-radius: 10px; padding: 12px 16px; }"_qs);
+    setButtonCorner(create, 10);
+    setButtonPadding(create, QMargins(16, 12, 16, 12));
     connect(create, &QPushButton::clicked, this, [this] { openStoreForm(std::nullopt); });
 
     auto *bar = new QueryFormBar(

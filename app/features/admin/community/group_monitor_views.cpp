@@ -452,15 +452,6 @@ QWidget *makeMonitorStateView(bool loading, const std::optional<QString> &error,
     return makeCentredMonitorState(content);
 }
 
-void markCheckedSegment(QWidget *button, QWidget *context)
-{
-    const auto &scheme = kitScheme(context);
-    button->setStyleSheet(button->styleSheet()
-                          + u" QPushButton:checked { background: %1; color: %2; border: 1px solid %3; }"_qs.arg(
-                              core::cssColor(scheme.primaryContainer), core::cssColor(scheme.onPrimaryContainer),
-                              core::cssColor(scheme.primary)));
-}
-
 void clearMonitorLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {

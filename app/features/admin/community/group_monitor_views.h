@@ -91,8 +91,6 @@ QWidget *makeCentredMonitorState(QWidget *content);
 // "Error" or "Empty".
 QWidget *makeMonitorStateView(bool loading, const std::optional<QString> &error, bool empty, const QString &emptyText,
                               const QString &prefix);
-// A checkable button drawn filled while checked (a chosen segment, a switched-on chip).
-void markCheckedSegment(QWidget *button, QWidget *context);
 // Removes and deletes every item of the layout (widgets later, so a signal that runs there may end).
 void clearMonitorLayout(QLayout *layout);
 

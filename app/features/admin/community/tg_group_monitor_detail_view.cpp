@@ -723,7 +723,7 @@ QWidget *TGGroupMonitorPage::buildAiConfigCard()
             auto *segment = core::makeOutlinedButton(labels.at(i), this, icons.at(i));
             segment->setObjectName(prefix + codes.at(i));
             segment->setCheckable(true);
-            markCheckedSegment(segment, this);
+            core::setButtonSegment(segment);
             group->addButton(segment, i);
             flow->addWidget(segment);
             segments.append(segment);

@@ -381,7 +381,7 @@ QWidget *TGGroupMonitorPage::buildQueryBar()
     m_autoRefreshChip = core::makeOutlinedButton(l.thirtySAutoRefresh(), this, u"sync_problem"_qs);
     m_autoRefreshChip->setObjectName(u"groupMonitorAutoRefreshChip"_qs);
     m_autoRefreshChip->setCheckable(true);
-    markCheckedSegment(m_autoRefreshChip, this);
+    core::setButtonSegment(m_autoRefreshChip);
     connect(m_autoRefreshChip, &QPushButton::clicked, this, [this](bool checked) { setAutoRefresh(checked); });
     flow->addWidget(m_autoRefreshChip);
 

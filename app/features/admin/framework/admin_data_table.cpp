@@ -743,6 +743,10 @@ bool AdminDataTable::measureContents()
                             shownText->setFont(tableCellFont(this, false));
                         probe->ensurePolished();
                         widths[at] = qMax(widths[at], qreal(probe->sizeHint().width()));
+                        // A factory that built its widget outside the holder (a kit button takes its parent only
+                        // as the theme's context) leaves it to the caller.
+                        if (!holder.isAncestorOf(probe))
+                            delete probe;
                     }
                     continue;
                 }

@@ -110,11 +110,8 @@ QCoro::Task<bool> confirmOperation(OperationsConfirm settings)
         settings.confirmAccessibleName.isEmpty() ? settings.confirmText : settings.confirmAccessibleName);
     dialog->cancelButton()->setAccessibleName(settings.cancelAccessibleName.isEmpty() ? u"取消"_qs
                                                                                       : settings.cancelAccessibleName);
-    if (settings.confirmColour) {
-        dialog->confirmButton()->setStyleSheet(
-            u"QPushButton { background: %1; color: white; border: none; border-radius: 8px; padding: 10px 20px;"
-            " font-weight: 600; }"_qs.arg(cssColor(*settings.confirmColour)));
-    }
+    if (settings.confirmColour)
+        setButtonTone(dialog->confirmButton(), *settings.confirmColour);
     fitOperationsDialog(dialog, settings.context, 360);
     co_return co_await runOperationsDialog(dialog);
 }

@@ -171,8 +171,21 @@ private Q_SLOTS:
         QTRY_VERIFY(bar->horizontalScrollBar()->maximum() > 0);
         auto *remove = page->findChild<QPushButton *>(u"promoDelete_A1"_qs);
         QVERIFY(remove);
-        QVERIFY2(remove->styleSheet().contains(core::cssColor(core::kitScheme(page).error)),
-                 qPrintable(remove->styleSheet()));
+        // Its label drawn in the error colour, none of it in the primary one.
+        const QImage drawn = remove->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto shows = [&drawn](const QColor &colour) {
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor c = drawn.pixelColor(x, y);
+                    if (qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
+                        && qAbs(c.blue() - colour.blue()) <= 2)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(shows(core::kitScheme(page).error));
+        QVERIFY(!shows(core::kitScheme(page).primary));
     }
 
     void eachChipSendsItsStatus_data()

@@ -312,19 +312,14 @@ QWidget *PurchaseConfirmPopup::buildPriceSummary()
 
 QPushButton *PurchaseConfirmPopup::buildConfirmButton()
 {
-    const core::AppColorScheme &scheme = core::kitScheme(this);
+    auto *button = core::makeFilledButton(getLocalizedConfirmButtonText(), this);
+    button->setParent(this);
     // Add to cart stands apart from buying in the theme's tertiary colours.
-    const QColor background = m_isAddToCart ? scheme.tertiary : scheme.primary;
-    const QColor foreground = m_isAddToCart ? scheme.onTertiary : scheme.onPrimary;
-    auto *button = new QPushButton(getLocalizedConfirmButtonText(), this);
+    core::setButtonTone(button, m_isAddToCart ? core::ButtonTone::tertiary : core::ButtonTone::primary);
     button->setObjectName(u"purchaseConfirmButton"_qs);
     button->setAccessibleName(button->text());
-    button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(44);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
-        " font-weight: 600; }"_qs.arg(core::cssColor(background), core::cssColor(foreground)));
     connect(button, &QPushButton::clicked, this, &PurchaseConfirmPopup::confirm);
     return button;
 }

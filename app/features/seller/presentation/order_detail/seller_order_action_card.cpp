@@ -383,7 +383,6 @@ QString SellerOrderActionCard::blockedText(const api::OrderActionState &action, 
 
 QPushButton *SellerOrderActionCard::makeButton(const SellerOrderActionButton &spec)
 {
-    const AppColorScheme &scheme = kitScheme(this);
     QPushButton *button = nullptr;
     switch (spec.style) {
     case SellerOrderActionStyle::primary:
@@ -395,9 +394,7 @@ QPushButton *SellerOrderActionCard::makeButton(const SellerOrderActionButton &sp
         break;
     case SellerOrderActionStyle::dangerOutline:
         button = makeOutlinedButton(spec.label, this);
-        button->setStyleSheet(
-            u"QPushButton { background: transparent; color: %1; border: 1px solid %1;"
-            " border-radius: 8px; padding: 10px 20px; font-weight: 600; }"_qs.arg(cssColor(scheme.error)));
+        setButtonTone(button, ButtonTone::error);
         break;
     }
     static const char *const kNames[] = {"SubmitDeliveryProof", "Ship",         "Cancel",

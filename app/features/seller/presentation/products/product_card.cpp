@@ -278,7 +278,7 @@ ProductCard::ProductCard(const api::Product &product, SellerProductItemActions a
             m_actions.onToggleStatus();
     });
     for (QPushButton *button : {m_edit, m_toggle}) {
-        button->setStyleSheet(button->styleSheet().replace(u"padding: 10px 20px"_qs, u"padding: 8px 8px"_qs));
+        setButtonPadding(button, QMargins(8, 8, 8, 8));
         button->setMinimumWidth(0);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         buttons->addWidget(button, 1);

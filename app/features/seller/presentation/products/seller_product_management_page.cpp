@@ -288,7 +288,7 @@ QWidget *SellerProductManagementPage::buildCommandSection()
             [bulk] { bulk(api::ProductUpdateParamStatusEnum::OFF_SALE); });
     connect(m_clearButton, &QPushButton::clicked, this, &SellerProductManagementPage::clearSelection);
     for (QPushButton *button : {m_importButton, m_selectVisibleButton, m_bulkOnButton, m_bulkOffButton, m_clearButton})
-        button->setStyleSheet(button->styleSheet().replace(u"padding: 10px 20px"_qs, u"padding: 9px 14px"_qs));
+        setButtonPadding(button, QMargins(14, 9, 14, 9));
 
     // The narrow bar: bulk tools, or the search and the tools row.
     m_narrowBar = new QWidget(m_commandSection);
@@ -354,8 +354,7 @@ QWidget *SellerProductManagementPage::buildCommandSection()
     connect(m_narrowImport, &QToolButton::clicked, this, &SellerProductManagementPage::openImport);
     m_bulkManageButton = makeOutlinedButton(l.sellerProductBulkManage(), this, u"checklist"_qs);
     m_bulkManageButton->setObjectName(u"sellerProductBulkManageButton"_qs);
-    m_bulkManageButton->setStyleSheet(
-        m_bulkManageButton->styleSheet().replace(u"padding: 10px 20px"_qs, u"padding: 8px 12px"_qs));
+    setButtonPadding(m_bulkManageButton, QMargins(12, 8, 12, 8));
     connect(m_bulkManageButton, &QPushButton::clicked, this, [this] {
         m_bulkMode = true;
         refreshCommandBar();

@@ -91,16 +91,8 @@ QToolButton *editorBarAction(const QString &icon, const QString &tooltip, const 
 
 QPushButton *editorTonalButton(const QString &label, const QString &icon, QWidget *context)
 {
-    const AppColorScheme &scheme = kitScheme(context);
-    auto *button = new QPushButton(label);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
-        " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
-            cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer),
-            cssColor(withOpacity(scheme.onSurface, 0.12)), cssColor(withOpacity(scheme.onSurface, 0.38))));
-    button->setIcon(kitIcon(icon, scheme.onSecondaryContainer, 18));
-    button->setIconSize(QSize(18, 18));
+    QPushButton *button = makeFilledButton(label, context, icon);
+    setButtonTone(button, ButtonTone::tonal);
     return button;
 }
 
@@ -481,7 +473,7 @@ QWidget *SellerStorefrontHomeEditPage::buildBottomBar()
             [this] { m_actions.launch(saveAndPreview(), u"SellerStorefrontHomeEditPage.saveAndPreview"_qs); });
     // Narrower sides than the kit's, so the three fit side by side from 420.
     for (QPushButton *button : {m_restore, m_save, m_saveAndPreview})
-        button->setStyleSheet(button->styleSheet() + u" QPushButton { padding: 10px 14px; }"_qs);
+        setButtonPadding(button, QMargins(14, 10, 14, 10));
     layoutBottomBar();
     return m_bottomBar;
 }

@@ -77,16 +77,8 @@ QLabel *homeBodyLabel(const QString &text, QWidget *parent)
 
 QPushButton *homeTonalButton(const QString &label, const QString &icon, QWidget *context)
 {
-    const AppColorScheme &scheme = kitScheme(context);
-    auto *button = new QPushButton(label);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
-        " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
-            cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer),
-            cssColor(withOpacity(scheme.onSurface, 0.12)), cssColor(withOpacity(scheme.onSurface, 0.38))));
-    button->setIcon(kitIcon(icon, scheme.onSecondaryContainer, 18));
-    button->setIconSize(QSize(18, 18));
+    QPushButton *button = makeFilledButton(label, context, icon);
+    setButtonTone(button, ButtonTone::tonal);
     return button;
 }
 
@@ -497,7 +489,7 @@ QWidget *SellerStorefrontHomePage::buildPublishFlowCard()
         auto *spinner = new ProgressSpinner(16, 2, m_submit);
         spinner->setObjectName(u"storefrontHomeSubmitSpinner"_qs);
         spinner->move(10, 12);
-        m_submit->setStyleSheet(m_submit->styleSheet() + u" QPushButton { padding-left: 34px; }"_qs);
+        setButtonPadding(m_submit, QMargins(34, 10, 20, 10));
     }
     connect(m_submit, &QPushButton::clicked, this,
             [this] { m_actions.launch(submitReview(), u"SellerStorefrontHomePage.submitReview"_qs); });

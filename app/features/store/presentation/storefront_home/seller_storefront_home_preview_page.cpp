@@ -187,13 +187,9 @@ QWidget *SellerStorefrontHomePreviewPage::buildEmptyPanel()
     const auto &l = l10n::catalogue();
     auto *body = new QWidget(this);
     body->setObjectName(u"storefrontHomePreviewEmpty"_qs);
-    m_reload = makeOutlinedButton(l.reload(), body, u"refresh"_qs);
+    m_reload = makeFilledButton(l.reload(), body, u"refresh"_qs);
     m_reload->setObjectName(u"storefrontHomePreviewReloadButton"_qs);
-    const AppColorScheme &scheme = kitScheme(this);
-    m_reload->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
-        " font-weight: 600; }"_qs.arg(cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer)));
-    m_reload->setIcon(kitIcon(u"refresh"_qs, scheme.onSecondaryContainer, 18));
+    setButtonTone(m_reload, ButtonTone::tonal);
     connect(m_reload, &QPushButton::clicked, this, &SellerStorefrontHomePreviewPage::startFallback);
     m_previous = makeFilledButton(l.previousPage(), body, kitBackIconName());
     m_previous->setObjectName(u"storefrontHomePreviewPreviousButton"_qs);
