@@ -7,7 +7,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCursor>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsScene>
@@ -17,7 +16,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScatterSeries>
-#include <QToolTip>
 #include <QValueAxis>
 
 namespace porlu::features::admin {
@@ -117,17 +115,7 @@ public:
     QCategoryAxis *bottomAxis() override { return m_bottomAxis; }
     void setBottomMarks(const QList<StatAxisMark> &marks) override { fillMarks(m_bottomAxis, marks); }
 
-    void showTooltip(const QString &richText) override
-    {
-        m_tooltipShown = true;
-        QToolTip::showText(QCursor::pos(), richText, this);
-    }
-
-    void hideTooltip() override
-    {
-        m_tooltipShown = false;
-        QToolTip::hideText();
-    }
+    void setTooltipShown(bool shown) override { m_tooltipShown = shown; }
 
     void hovered(double at, bool entered)
     {

@@ -72,9 +72,8 @@ public:
     virtual QCategoryAxis *bottomAxis() = 0;
     // The bottom axis's labels replaced.
     virtual void setBottomMarks(const QList<StatAxisMark> &marks) = 0;
-    // Shown at the pointer, as rich text; while it shows, the scene's own tooltip (none) is not asked for.
-    virtual void showTooltip(const QString &richText) = 0;
-    virtual void hideTooltip() = 0;
+    // While a hovered point's or bar's tooltip shows, the scene's own tooltip (none) is not asked for.
+    virtual void setTooltipShown(bool shown) = 0;
 
     // The plot area as Qt Charts laid it out, on every change (each resize).
     std::function<void(const QRectF &plotArea)> onPlotArea;

@@ -9,11 +9,13 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QCursor>
 #include <QDebug>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -381,13 +383,15 @@ void StatChart::fitLabels(const QRectF &plot, int count)
 void StatChart::showTooltipAt(double x, double value)
 {
     m_lastTooltip = statTooltipText(m_labels, x, value, m_unit);
+    m_view->setTooltipShown(true);
     // Labels come from the server: shown as plain text.
-    m_view->showTooltip(core::plainToolTip(m_lastTooltip));
+    QToolTip::showText(QCursor::pos(), core::plainToolTip(m_lastTooltip), m_view->widget());
 }
 
 void StatChart::hideTooltip()
 {
-    m_view->hideTooltip();
+    m_view->setTooltipShown(false);
+    QToolTip::hideText();
 }
 
 StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QString unit, QWidget *parent,
@@ -424,9 +428,9 @@ StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QStri
     m_bottomFont = font();
     m_bottomFont.setPixelSize(10);
     m_lineView = charts->lineChart(points, axes, look(kSeriesColour, kLeftBand, kBottomBand), this);
+    placeView(m_lineView);
     m_lineView->onPlotArea = [this, count](const QRectF &plot) { fitLabels(plot, count); };
     m_lineView->onHovered = [this](double x, bool state) { hovered(x, state); };
-    placeView(m_lineView);
 }
 
 void StatLineChart::hovered(double x, bool state)
@@ -473,13 +477,13 @@ StatBarChart::StatBarChart(QList<double> values, QList<QString> labels, QString 
     m_bottomFont = font();
     m_bottomFont.setPixelSize(9);
     m_barView = charts->barChart(plotted, axes, look(kSeriesColour, kLeftBand, kBottomBand), this);
+    placeView(m_barView);
     // Qt Charts sizes bars in axis units: 8 pixels of the plot area's width.
     m_barView->onPlotArea = [this, count](const QRectF &plot) {
         m_barView->setBarWidth(kBarPixels * count / qMax(1.0, plot.width()));
         fitLabels(plot, count);
     };
     m_barView->onHovered = [this](double index, bool state) { hovered(int(index), state); };
-    placeView(m_barView);
 }
 
 void StatBarChart::hovered(int index, bool state)
