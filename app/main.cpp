@@ -35,18 +35,26 @@ qint64 residentKiB()
     return -1;
 }
 
-// The process's own memory in KiB: the private pages it has written (heap, stacks, relocated data), as the
-// kernel sums them over every mapping; shared library code and fonts read from disk are not in it.
+// The process's own memory in KiB: the private pages it has written (heap, stacks, relocated data), summed over
+// its private mappings; shared library code and fonts read from disk are not in it. Nor is a shared mapping: on
+// X11 the window's image is memory shared with the display server, which counts as private only until the server
+// has mapped it too, so that the figure would depend on which of the two came first.
 qint64 privateDirtyKiB()
 {
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Private_Dirty:"))
-            return line.mid(14).trimmed().split(' ').value(0).toLongLong();
+    qint64 total = 0;
+    bool shared = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        // A mapping's first line: "start-end perms offset device inode [path]".
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0 && line.left(space).contains('-') && line.size() > space + 4)
+            shared = line.at(space + 4) == 's';
+        else if (!shared && line.startsWith("Private_Dirty:"))
+            total += line.mid(14).trimmed().split(' ').value(0).toLongLong();
     }
-    return -1;
+    return total;
 }
 
 // The shared libraries mapped into the process, by file name, for the start-up benchmark's list of what is

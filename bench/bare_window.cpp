@@ -32,17 +32,24 @@ qint64 residentKiB()
     return -1;
 }
 
-// Private pages written (Private_Dirty of smaps_rollup), reported the same way as the program reports it.
+// Private pages written (Private_Dirty of the private mappings, not of memory shared with the display server),
+// reported the same way as the program reports it.
 qint64 privateDirtyKiB()
 {
-    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!rollup.open(QIODevice::ReadOnly))
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
         return -1;
-    for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Private_Dirty:"))
-            return line.mid(14).trimmed().split(' ').value(0).toLongLong();
+    qint64 total = 0;
+    bool shared = false;
+    for (const QByteArray &line : smaps.readAll().split('\n')) {
+        // A mapping's first line: "start-end perms offset device inode [path]".
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0 && line.left(space).contains('-') && line.size() > space + 4)
+            shared = line.at(space + 4) == 's';
+        else if (!shared && line.startsWith("Private_Dirty:"))
+            total += line.mid(14).trimmed().split(' ').value(0).toLongLong();
     }
-    return -1;
+    return total;
 }
 
 // The shared libraries mapped into the process, by file name, listed the same way as the program lists them.

@@ -1,7 +1,7 @@
 // What the program maps into its process by its first frame, run as its own process offscreen on a fresh
-// preference store: the libraries only some pages need (the protected store's, the position's, the QR codes' and
-// the calls' media modules and what they link), and every image-format plugin but the SVG one the sign-in page
-// draws with, come later. With a session bus named, the start asks the protected store for a saved session, and
+// preference store: the libraries only some pages need (the protected store's, the position's, the QR codes', the
+// dashboard charts' and the calls' media modules and what they link), and every image-format plugin but the SVG
+// one the sign-in page draws with, come later. With a session bus named, the start asks the protected store for a saved session, and
 // only then is its module loaded before the first frame.
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -54,9 +54,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sessionBus");
         QTest::addColumn<QStringList>("loaded");
         QTest::addColumn<QStringList>("notLoaded");
-        const QStringList deferred{u"libqt6keychain"_qs,   u"libQt6Positioning"_qs,    u"libqrencode"_qs,
-                                   u"libgstreamer-1.0"_qs, u"porlu-secret-service"_qs, u"porlu-position"_qs,
-                                   u"porlu-qr-code"_qs,    u"porlu-call-media"_qs};
+        // Qt Charts brings Qt's OpenGL libraries (libQt6OpenGL, libQt6OpenGLWidgets) with it.
+        const QStringList deferred{u"libqt6keychain"_qs,       u"libQt6Positioning"_qs, u"libqrencode"_qs,
+                                   u"libgstreamer-1.0"_qs,     u"libQt6Charts"_qs,      u"libQt6OpenGL"_qs,
+                                   u"porlu-secret-service"_qs, u"porlu-position"_qs,    u"porlu-qr-code"_qs,
+                                   u"porlu-call-media"_qs,     u"porlu-charts"_qs};
         QTest::newRow("no session bus") << false << QStringList{} << deferred;
         QStringList withoutStore = deferred;
         withoutStore.removeAll(u"porlu-secret-service"_qs);

@@ -18,6 +18,7 @@ expected=(
   libexec/porlu-market/porlu-secret-service.so
   libexec/porlu-market/porlu-position.so
   libexec/porlu-market/porlu-qr-code.so
+  libexec/porlu-market/porlu-charts.so
   share/applications/porlu-market.desktop
   share/metainfo/com.porlumarket.PorluMarket.metainfo.xml
   share/icons/hicolor/scalable/apps/porlu-market.svg
@@ -83,7 +84,8 @@ grep -q 'libgstreamer-1.0' <<<"$needs" || fail "the media module does not load G
 ! grep -q 'libgstreamer-1.0' <<<"$(ldd "$prefix/bin/porlu-market")" || fail "the program itself loads GStreamer"
 # So do the other modules, each with the library it holds back from the program's start.
 program_needs=$(ldd "$prefix/bin/porlu-market")
-for entry in porlu-secret-service:libqt6keychain porlu-position:libQt6Positioning porlu-qr-code:libqrencode; do
+for entry in porlu-secret-service:libqt6keychain porlu-position:libQt6Positioning porlu-qr-code:libqrencode \
+  porlu-charts:libQt6Charts; do
   name=${entry%%:*}
   library=${entry#*:}
   needs=$(ldd "$prefix/libexec/porlu-market/$name.so")

@@ -36,6 +36,7 @@ expected=(
   ./usr/libexec/porlu-market/porlu-secret-service.so
   ./usr/libexec/porlu-market/porlu-position.so
   ./usr/libexec/porlu-market/porlu-qr-code.so
+  ./usr/libexec/porlu-market/porlu-charts.so
   ./usr/share/applications/porlu-market.desktop
   ./usr/share/metainfo/com.porlumarket.PorluMarket.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/porlu-market.svg

@@ -1,5 +1,6 @@
 #include "features/admin/dashboard/stat_charts.h"
 
+#include "core/services/program_module.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/plain_text.h"
@@ -8,25 +9,14 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
-#include <QAreaSeries>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
 #include <QCursor>
-#include <QEasingCurve>
+#include <QDebug>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
-#include <QLineSeries>
 #include <QPainter>
-#include <QPixmap>
-#include <QScatterSeries>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <cmath>
 
@@ -46,82 +36,9 @@ const QColor kStatInfoChipColour = QColor(0x60, 0x7D, 0x8B);
 QLabel *statEmptyText(const QString &text, QWidget *parent)
 {
     auto *label = core::makeTextLabel(text, parent);
-    label->setObjectName(u"statChartEmpty"_qs);
     label->setAlignment(Qt::AlignCenter);
     applyTextStyle(label, UIText::bodyMedium(parent));
     return label;
-}
-
-// The colours our charts take from the theme: labels, grid and the plot's border.
-void styleStatChart(QChart *chart, const QWidget *context)
-{
-    const AppColorScheme &scheme = kitScheme(context);
-    chart->setBackgroundVisible(false);
-    chart->setBackgroundRoundness(0);
-    chart->legend()->hide();
-    chart->setPlotAreaBackgroundVisible(true);
-    chart->setPlotAreaBackgroundBrush(Qt::NoBrush);
-    chart->setPlotAreaBackgroundPen(QPen(scheme.outline, 1));
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setAnimationDuration(kStatAnimationMs);
-    chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
-}
-
-void styleStatAxis(QAbstractAxis *axis, const QWidget *context, int pointSize)
-{
-    const AppColorScheme &scheme = kitScheme(context);
-    QFont font = context->font();
-    font.setPixelSize(pointSize);
-    axis->setLabelsFont(font);
-    axis->setLabelsColor(scheme.onSurfaceVariant);
-    axis->setGridLineColor(withOpacity(scheme.outlineVariant, 0.7));
-    axis->setLinePenColor(scheme.outline);
-    axis->setGridLineVisible(true);
-    axis->setMinorGridLineVisible(false);
-}
-
-QValueAxis *statValueAxis(const StatAxisScale &scale, const QWidget *context, int pointSize)
-{
-    auto *axis = new QValueAxis;
-    axis->setRange(0, scale.top);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(scale.interval);
-    // "%d" cuts the fraction off, as our labels do.
-    axis->setLabelFormat(u"%d"_qs);
-    styleStatAxis(axis, context, pointSize);
-    return axis;
-}
-
-// The bottom labels at the chosen positions; a label already given is made unique with trailing blanks, as
-// the category axis keeps one position per text.
-void fillStatBottomAxis(QCategoryAxis *axis, const QList<QString> &labels, const QList<int> &positions)
-{
-    const QStringList old = axis->categoriesLabels();
-    for (const QString &label : old)
-        axis->remove(label);
-    QList<QString> used;
-    for (int position : positions) {
-        std::optional<QString> label = statAxisLabel(labels, position);
-        if (!label || label->isEmpty())
-            continue;
-        QString unique = *label;
-        while (used.contains(unique))
-            unique += u' ';
-        used.append(unique);
-        axis->append(unique, position);
-    }
-}
-
-QCategoryAxis *statBottomAxis(const QList<QString> &labels, const QList<int> &positions, double first, double last,
-                              const QWidget *context, int pointSize)
-{
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setRange(first, last);
-    fillStatBottomAxis(axis, labels, positions);
-    styleStatAxis(axis, context, pointSize);
-    return axis;
 }
 
 // The widest of the labels the axis may show, in its font.
@@ -365,260 +282,217 @@ void StatChartCard::paintEvent(QPaintEvent *)
                       scheme.outlineVariant, 1);
 }
 
-// ---- the chart view ----
+// ---- the charts ----
 
-StatChartView::StatChartView(QChart *chart, int leftBand, int bottomBand, QWidget *parent)
-    : QChartView(chart, parent)
+core::ProgramModule &statChartModule()
 {
-    setObjectName(u"statChartView"_qs);
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::NoFrame);
-    // Selected by type: a bare rule would reach the tooltips shown for this view too and clear their frame.
-    setStyleSheet(u"QChartView { background: transparent; }"_qs);
-    setRubberBand(QChartView::NoRubberBand);
-    setMinimumSize(120, 80);
-    // Qt Charts lays the axes out itself and places the series by that layout: a plot area we fixed would move
-    // the series only, not the grid. The bands come from the margins; the bars follow the area it chose.
-    chart->setMargins(QMargins(qMax(0, leftBand - 40), kStatPlotInset, kStatPlotInset, qMax(0, bottomBand - 24)));
-    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
-        if (onPlotArea)
-            onPlotArea(plot);
-    });
-    // Any change of the scene (animation frames, axes, theme) draws it anew; the repaint asked for covers a
-    // paint that ran before this signal came.
-    connect(scene(), &QGraphicsScene::changed, this, [this] {
-        m_picture = QPixmap();
-        viewport()->update();
-    });
+    static core::ProgramModule module(QStringLiteral(PORLU_STAT_CHART_MODULE_FILE),
+                                      QStringLiteral(PORLU_STAT_CHART_MODULE_IID));
+    return module;
 }
 
-void StatChartView::paintEvent(QPaintEvent *event)
-{
-    Q_UNUSED(event);
-    const qreal ratio = viewport()->devicePixelRatioF();
-    const QSize pixels = viewport()->size() * ratio;
-    if (m_picture.isNull() || m_picture.size() != pixels) {
-        m_picture = QPixmap(pixels);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
-        QPainter painter(&m_picture);
-        painter.setRenderHints(renderHints());
-        render(&painter, QRectF(QPointF(0, 0), viewport()->size()), viewport()->rect());
-    }
-    QPainter painter(viewport());
-    painter.drawPixmap(0, 0, m_picture);
-}
-
-bool StatChartView::viewportEvent(QEvent *event)
-{
-    // The scene answers a resting pointer's tooltip request with its items' tooltips, which are none, and
-    // would so hide the one a hovered bar or point shows until the pointer moves again.
-    if (event->type() == QEvent::ToolTip && m_tooltipShown)
-        return true;
-    return QChartView::viewportEvent(event);
-}
-
-void StatChartView::resizeEvent(QResizeEvent *event)
-{
-    m_picture = QPixmap();
-    QChartView::resizeEvent(event);
-}
-
-void StatChartView::showTooltip(const QString &text)
-{
-    m_lastTooltip = text;
-    m_tooltipShown = true;
-    // Labels come from the server: shown as plain text.
-    QToolTip::showText(QCursor::pos(), core::plainToolTip(text), this);
-}
-
-void StatChartView::hideTooltip()
-{
-    m_tooltipShown = false;
-    QToolTip::hideText();
-}
-
-// ---- line chart ----
-
-StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QString unit, QWidget *parent)
+StatChart::StatChart(const char *objectName, QList<QString> labels, QString unit, QWidget *parent)
     : QWidget(parent)
-    , m_spots(std::move(spots))
     , m_labels(std::move(labels))
     , m_unit(std::move(unit))
 {
-    setObjectName(u"statLineChart"_qs);
+    setObjectName(QString::fromLatin1(objectName));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    if (m_spots.isEmpty()) {
-        m_empty = statEmptyText(l10n::catalogue().noTrendData(), this);
-        column->addWidget(m_empty);
-        return;
-    }
-    QList<double> ys;
-    for (const StatSpot &spot : std::as_const(m_spots))
-        ys.append(spot.y);
-    const StatAxisScale scale = statAxisScale(ys);
-
-    auto *chart = new QChart;
-    styleStatChart(chart, this);
-    // The fill below the line, without an outline of its own: its outline would run along the x axis too.
-    auto *top = new QLineSeries;
-    m_line = new QLineSeries;
-    for (const StatSpot &spot : std::as_const(m_spots)) {
-        top->append(statPlottedValue(spot.x), statPlottedValue(spot.y));
-        m_line->append(statPlottedValue(spot.x), statPlottedValue(spot.y));
-    }
-    m_area = new QAreaSeries(top);
-    top->setParent(m_area); // the area series does not own its line
-    m_area->setName(u"statLineArea"_qs);
-    m_area->setPen(Qt::NoPen);
-    m_area->setBrush(withOpacity(kSeriesColour, 0.22));
-    m_area->setPointsVisible(false);
-    chart->addSeries(m_area);
-    m_line->setName(u"statLine"_qs);
-    QPen pen(kSeriesColour, kLineWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    m_line->setPen(pen);
-    m_line->setPointsVisible(false);
-    chart->addSeries(m_line);
-    // A line of one point draws nothing: that point is drawn as a dot, which also answers the pointer.
-    if (m_spots.size() == 1) {
-        m_marker = new QScatterSeries;
-        m_marker->setName(u"statPoint"_qs);
-        m_marker->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-        m_marker->setMarkerSize(kPointSize);
-        m_marker->setColor(kSeriesColour);
-        m_marker->setBorderColor(kSeriesColour);
-        m_marker->append(statPlottedValue(m_spots.first().x), statPlottedValue(m_spots.first().y));
-        chart->addSeries(m_marker);
-    }
-
-    m_valueAxis = statValueAxis(scale, this, 10);
-    double lastX = 0;
-    for (const StatSpot &spot : std::as_const(m_spots))
-        lastX = std::max(lastX, statPlottedValue(spot.x));
-    const int count = int(m_spots.size());
-    m_labelStep = statLabelStep(count, kPointThreshold);
-    m_shownStep = m_labelStep;
-    // One point stands in the middle of the plot rather than on its left edge.
-    const double firstX = count == 1 ? lastX - 1 : 0;
-    const double endX = count == 1 ? lastX + 1 : std::max(lastX, 1.0);
-    m_bottomAxis = statBottomAxis(m_labels, statLabelPositions(count, m_labelStep), firstX, endX, this, 10);
-    chart->addAxis(m_valueAxis, Qt::AlignLeft);
-    chart->addAxis(m_bottomAxis, Qt::AlignBottom);
-    m_area->attachAxis(m_valueAxis);
-    m_area->attachAxis(m_bottomAxis);
-    m_line->attachAxis(m_valueAxis);
-    m_line->attachAxis(m_bottomAxis);
-    if (m_marker) {
-        m_marker->attachAxis(m_valueAxis);
-        m_marker->attachAxis(m_bottomAxis);
-    }
-
-    m_view = new StatChartView(chart, kLeftBand, kBottomBand, this);
-    m_view->onPlotArea = [this](const QRectF &plot) { fitLabels(plot); };
-    column->addWidget(m_view);
-    connect(m_area, &QAreaSeries::hovered, this, &StatLineChart::hovered);
-    connect(m_line, &QLineSeries::hovered, this, &StatLineChart::hovered);
-    if (m_marker)
-        connect(m_marker, &QScatterSeries::hovered, this, &StatLineChart::hovered);
 }
 
-void StatLineChart::fitLabels(const QRectF &plot)
+QLabel *StatChart::placeText(const QString &text, const char *objectName)
 {
-    const int count = int(m_spots.size());
-    const int step =
-        statFittingLabelStep(count, m_labelStep, plot.width(), statWidestLabel(m_labels, m_bottomAxis->labelsFont()));
+    QLabel *label = statEmptyText(text, this);
+    label->setObjectName(QString::fromLatin1(objectName));
+    layout()->addWidget(label);
+    return label;
+}
+
+void StatChart::showEmpty(const QString &text)
+{
+    m_empty = placeText(text, "statChartEmpty");
+}
+
+IStatChartModule *StatChart::module(core::ProgramModule &programModule)
+{
+    const bool first = !programModule.wasTried();
+    auto *charts = qobject_cast<IStatChartModule *>(programModule.instance());
+    if (!charts) {
+        if (first)
+            qWarning().noquote() << "The charts module could not be loaded:" << programModule.failure();
+        m_unavailable = placeText(l10n::catalogue().statChartUnavailable(), "statChartUnavailable");
+        m_unavailable->setWordWrap(true);
+    }
+    return charts;
+}
+
+StatChartLook StatChart::look(const QColor &series, int leftBand, int bottomBand) const
+{
+    const AppColorScheme &scheme = kitScheme(this);
+    StatChartLook look;
+    look.series = series;
+    look.fill = withOpacity(series, 0.22);
+    look.plotBorder = scheme.outline;
+    look.labels = scheme.onSurfaceVariant;
+    look.grid = withOpacity(scheme.outlineVariant, 0.7);
+    look.valueFont = font();
+    look.valueFont.setPixelSize(10);
+    look.bottomFont = m_bottomFont;
+    look.leftBand = leftBand;
+    look.bottomBand = bottomBand;
+    look.plotInset = kStatPlotInset;
+    look.animationMs = kStatAnimationMs;
+    look.lineWidth = StatLineChart::kLineWidth;
+    look.pointSize = StatLineChart::kPointSize;
+    return look;
+}
+
+QList<StatAxisMark> StatChart::marks(const QList<int> &positions) const
+{
+    QList<StatAxisMark> marks;
+    QList<QString> used;
+    for (int position : positions) {
+        std::optional<QString> label = statAxisLabel(m_labels, position);
+        if (!label || label->isEmpty())
+            continue;
+        QString unique = *label;
+        while (used.contains(unique))
+            unique += u' ';
+        used.append(unique);
+        marks.append(StatAxisMark{unique, double(position)});
+    }
+    return marks;
+}
+
+void StatChart::placeView(IStatChartView *view)
+{
+    m_view = view;
+    layout()->addWidget(view->widget());
+}
+
+void StatChart::fitLabels(const QRectF &plot, int count)
+{
+    const int step = statFittingLabelStep(count, m_labelStep, plot.width(), statWidestLabel(m_labels, m_bottomFont));
     if (step == m_shownStep)
         return;
     m_shownStep = step;
-    fillStatBottomAxis(m_bottomAxis, m_labels, statLabelPositions(count, step));
+    m_view->setBottomMarks(marks(statLabelPositions(count, step)));
 }
 
-void StatLineChart::hovered(const QPointF &point, bool state)
+void StatChart::showTooltipAt(double x, double value)
+{
+    m_lastTooltip = statTooltipText(m_labels, x, value, m_unit);
+    m_view->setTooltipShown(true);
+    // Labels come from the server: shown as plain text.
+    QToolTip::showText(QCursor::pos(), core::plainToolTip(m_lastTooltip), m_view->widget());
+}
+
+void StatChart::hideTooltip()
+{
+    m_view->setTooltipShown(false);
+    QToolTip::hideText();
+}
+
+StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QString unit, QWidget *parent,
+                             core::ProgramModule &programModule)
+    : StatChart("statLineChart", std::move(labels), std::move(unit), parent)
+    , m_spots(std::move(spots))
+{
+    if (m_spots.isEmpty()) {
+        showEmpty(l10n::catalogue().noTrendData());
+        return;
+    }
+    IStatChartModule *charts = module(programModule);
+    if (!charts)
+        return;
+    QList<double> ys;
+    QList<QPointF> points;
+    double lastX = 0;
+    for (const StatSpot &spot : std::as_const(m_spots)) {
+        ys.append(spot.y);
+        points.append(QPointF(statPlottedValue(spot.x), statPlottedValue(spot.y)));
+        lastX = std::max(lastX, statPlottedValue(spot.x));
+    }
+    const StatAxisScale scale = statAxisScale(ys);
+    const int count = int(m_spots.size());
+    m_labelStep = statLabelStep(count, kPointThreshold);
+    m_shownStep = m_labelStep;
+    StatChartAxes axes;
+    axes.top = scale.top;
+    axes.interval = scale.interval;
+    // One point stands in the middle of the plot rather than on its left edge.
+    axes.first = count == 1 ? lastX - 1 : 0;
+    axes.last = count == 1 ? lastX + 1 : std::max(lastX, 1.0);
+    axes.marks = marks(statLabelPositions(count, m_labelStep));
+    m_bottomFont = font();
+    m_bottomFont.setPixelSize(10);
+    m_lineView = charts->lineChart(points, axes, look(kSeriesColour, kLeftBand, kBottomBand), this);
+    placeView(m_lineView);
+    m_lineView->onPlotArea = [this, count](const QRectF &plot) { fitLabels(plot, count); };
+    m_lineView->onHovered = [this](double x, bool state) { hovered(x, state); };
+}
+
+void StatLineChart::hovered(double x, bool state)
 {
     if (!state) {
-        m_view->hideTooltip();
+        hideTooltip();
         return;
     }
     // The point of the line nearest to where the pointer is.
     qsizetype nearest = 0;
     for (qsizetype i = 1; i < m_spots.size(); ++i) {
-        if (std::abs(m_spots.at(i).x - point.x()) < std::abs(m_spots.at(nearest).x - point.x()))
+        if (std::abs(m_spots.at(i).x - x) < std::abs(m_spots.at(nearest).x - x))
             nearest = i;
     }
     const StatSpot &spot = m_spots.at(nearest);
-    m_view->showTooltip(statTooltipText(m_labels, spot.x, spot.y, m_unit));
+    showTooltipAt(spot.x, spot.y);
 }
-
-// ---- bar chart ----
 
 StatBarChart::StatBarChart(QList<double> values, QList<QString> labels, QString unit, std::optional<int> labelStep,
-                           QWidget *parent)
-    : QWidget(parent)
+                           QWidget *parent, core::ProgramModule &programModule)
+    : StatChart("statBarChart", std::move(labels), std::move(unit), parent)
     , m_values(std::move(values))
-    , m_labels(std::move(labels))
-    , m_unit(std::move(unit))
 {
-    setObjectName(u"statBarChart"_qs);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
     if (m_values.isEmpty()) {
-        m_empty = statEmptyText(l10n::catalogue().noDistributionData(), this);
-        column->addWidget(m_empty);
+        showEmpty(l10n::catalogue().noDistributionData());
         return;
     }
+    IStatChartModule *charts = module(programModule);
+    if (!charts)
+        return;
     const StatAxisScale scale = statAxisScale(m_values);
-    auto *chart = new QChart;
-    styleStatChart(chart, this);
-    m_set = new QBarSet(u"statBars"_qs);
-    m_set->setColor(kSeriesColour);
-    m_set->setBorderColor(kSeriesColour);
+    QList<double> plotted;
     for (double value : std::as_const(m_values))
-        m_set->append(statPlottedValue(value));
-    m_bars = new QBarSeries;
-    m_bars->append(m_set);
-    chart->addSeries(m_bars);
-
+        plotted.append(statPlottedValue(value));
     const int count = int(m_values.size());
-    m_valueAxis = statValueAxis(scale, this, 10);
     m_labelStep = labelStep.value_or(statLabelStep(int(m_labels.size()), kLabelThreshold));
     m_shownStep = m_labelStep;
-    m_bottomAxis = statBottomAxis(m_labels, statLabelPositions(count, m_labelStep), -0.5, count - 0.5, this, 9);
-    chart->addAxis(m_valueAxis, Qt::AlignLeft);
-    chart->addAxis(m_bottomAxis, Qt::AlignBottom);
-    m_bars->attachAxis(m_valueAxis);
-    m_bars->attachAxis(m_bottomAxis);
-
-    m_view = new StatChartView(chart, kLeftBand, kBottomBand, this);
+    StatChartAxes axes;
+    axes.top = scale.top;
+    axes.interval = scale.interval;
+    axes.first = -0.5;
+    axes.last = count - 0.5;
+    axes.marks = marks(statLabelPositions(count, m_labelStep));
+    m_bottomFont = font();
+    m_bottomFont.setPixelSize(9);
+    m_barView = charts->barChart(plotted, axes, look(kSeriesColour, kLeftBand, kBottomBand), this);
+    placeView(m_barView);
     // Qt Charts sizes bars in axis units: 8 pixels of the plot area's width.
-    m_view->onPlotArea = [this, count](const QRectF &plot) {
-        m_bars->setBarWidth(kBarPixels * count / qMax(1.0, plot.width()));
-        fitLabels(plot);
+    m_barView->onPlotArea = [this, count](const QRectF &plot) {
+        m_barView->setBarWidth(kBarPixels * count / qMax(1.0, plot.width()));
+        fitLabels(plot, count);
     };
-    column->addWidget(m_view);
-    connect(m_bars, &QBarSeries::hovered, this, [this](bool state, int index, QBarSet *) { hovered(state, index); });
+    m_barView->onHovered = [this](double index, bool state) { hovered(int(index), state); };
 }
 
-void StatBarChart::fitLabels(const QRectF &plot)
-{
-    const int count = int(m_values.size());
-    const int step =
-        statFittingLabelStep(count, m_labelStep, plot.width(), statWidestLabel(m_labels, m_bottomAxis->labelsFont()));
-    if (step == m_shownStep)
-        return;
-    m_shownStep = step;
-    fillStatBottomAxis(m_bottomAxis, m_labels, statLabelPositions(count, step));
-}
-
-void StatBarChart::hovered(bool state, int index)
+void StatBarChart::hovered(int index, bool state)
 {
     if (!state || index < 0 || index >= m_values.size()) {
-        m_view->hideTooltip();
+        hideTooltip();
         return;
     }
-    m_view->showTooltip(statTooltipText(m_labels, index, m_values.at(index), m_unit));
+    showTooltipAt(index, m_values.at(index));
 }
 
 } // namespace porlu::features::admin

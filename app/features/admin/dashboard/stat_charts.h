@@ -1,27 +1,23 @@
 #pragma once
 
+#include "features/admin/dashboard/stat_chart_module.h"
+
 #include "porlu/api/model/daily_stat_dto.h"
 #include "porlu/api/model/hourly_stat_dto.h"
 #include "porlu/api/model/slot_daily_stat_dto.h"
 
-#include <QChartView>
 #include <QColor>
 #include <QList>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
-class QAreaSeries;
-class QBarSeries;
-class QBarSet;
-class QCategoryAxis;
 class QLabel;
-class QLineSeries;
-class QScatterSeries;
-class QValueAxis;
+
+namespace porlu::core {
+class ProgramModule;
+}
 
 namespace porlu::features::admin {
 
@@ -145,34 +141,59 @@ private:
     QWidget *m_chart;
 };
 
-// The chart view both charts draw in: margins for the label bands, the plot area Qt Charts lays out handed
-// to `onPlotArea`, and the tooltip a chart gives it. A repaint with nothing changed in the chart (a scroll of
-// the page, an expose) draws the last picture again instead of the whole scene.
-class StatChartView : public QChartView
+// The charts' module of the process, loaded by the first chart drawn.
+core::ProgramModule &statChartModule();
+
+// What both charts share: the view the module draws in, or in its place the text saying there is no data or that
+// charts cannot be drawn here (the module could not be loaded), and the tooltip of a hovered point or bar.
+class StatChart : public QWidget
 {
     Q_OBJECT
 
 public:
-    StatChartView(QChart *chart, int leftBand, int bottomBand, QWidget *parent = nullptr);
-    // Called whenever the plot area changes (each resize).
-    std::function<void(const QRectF &plotArea)> onPlotArea;
+    // Null when there is nothing to draw or the module could not be loaded.
+    QChartView *chartView() const { return m_view ? m_view->chartView() : nullptr; }
+    QValueAxis *valueAxis() const { return m_view ? m_view->valueAxis() : nullptr; }
+    QCategoryAxis *bottomAxis() const { return m_view ? m_view->bottomAxis() : nullptr; }
+    // "No trend data" or "No distribution data"; null when there is data.
+    QLabel *emptyLabel() const { return m_empty; }
+    // What stands where the chart would when the module could not be loaded; null else.
+    QLabel *unavailableLabel() const { return m_unavailable; }
     QString lastTooltip() const { return m_lastTooltip; }
-    void showTooltip(const QString &text);
-    void hideTooltip();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
+    StatChart(const char *objectName, QList<QString> labels, QString unit, QWidget *parent);
+    // The text saying there is nothing to draw, in the chart's place.
+    void showEmpty(const QString &text);
+    // The module's object; null (and the text in place) when it could not be loaded.
+    IStatChartModule *module(core::ProgramModule &programModule);
+    // The theme's colours; the bottom axis in m_bottomFont.
+    StatChartLook look(const QColor &series, int leftBand, int bottomBand) const;
+    // The marks at the positions, each label cut and made unique with trailing blanks.
+    QList<StatAxisMark> marks(const QList<int> &positions) const;
+    // The label step at which the labels stay whole on the plot's width.
+    void fitLabels(const QRectF &plot, int count);
+    void showTooltipAt(double x, double value);
+    void hideTooltip();
+    void placeView(IStatChartView *view);
+
+    int m_labelStep = 1;
+    int m_shownStep = 0;
+    QList<QString> m_labels;
+    QString m_unit;
+    QFont m_bottomFont;
 
 private:
+    QLabel *placeText(const QString &text, const char *objectName);
+
+    IStatChartView *m_view = nullptr;
+    QLabel *m_empty = nullptr;
+    QLabel *m_unavailable = nullptr;
     QString m_lastTooltip;
-    bool m_tooltipShown = false;
-    QPixmap m_picture;
 };
 
 // A line of daily points with the area below it filled, or "No trend data" without points.
-class StatLineChart : public QWidget
+class StatLineChart : public StatChart
 {
     Q_OBJECT
 
@@ -184,39 +205,24 @@ public:
     static constexpr qreal kPointSize = 10;
     static const QColor kSeriesColour;
 
-    StatLineChart(QList<StatSpot> spots, QList<QString> labels, QString unit, QWidget *parent = nullptr);
+    StatLineChart(QList<StatSpot> spots, QList<QString> labels, QString unit, QWidget *parent = nullptr,
+                  core::ProgramModule &programModule = statChartModule());
 
-    StatChartView *chartView() const { return m_view; }
-    QLabel *emptyLabel() const { return m_empty; }
-    QValueAxis *valueAxis() const { return m_valueAxis; }
-    QCategoryAxis *bottomAxis() const { return m_bottomAxis; }
-    QLineSeries *line() const { return m_line; }
-    QAreaSeries *area() const { return m_area; }
+    QLineSeries *line() const { return m_lineView ? m_lineView->line() : nullptr; }
+    QAreaSeries *area() const { return m_lineView ? m_lineView->area() : nullptr; }
     // The dot of a line of one point; null for more points.
-    QScatterSeries *marker() const { return m_marker; }
+    QScatterSeries *marker() const { return m_lineView ? m_lineView->marker() : nullptr; }
     const QList<StatSpot> &spots() const { return m_spots; }
 
 private:
-    void hovered(const QPointF &point, bool state);
-    void fitLabels(const QRectF &plot);
-
-    int m_labelStep = 1;
-    int m_shownStep = 0;
+    void hovered(double x, bool state);
 
     QList<StatSpot> m_spots;
-    QList<QString> m_labels;
-    QString m_unit;
-    StatChartView *m_view = nullptr;
-    QLabel *m_empty = nullptr;
-    QValueAxis *m_valueAxis = nullptr;
-    QCategoryAxis *m_bottomAxis = nullptr;
-    QLineSeries *m_line = nullptr;
-    QAreaSeries *m_area = nullptr;
-    QScatterSeries *m_marker = nullptr;
+    IStatLineChartView *m_lineView = nullptr;
 };
 
 // One 8-pixel bar per value, or "No distribution data" without values.
-class StatBarChart : public QWidget
+class StatBarChart : public StatChart
 {
     Q_OBJECT
 
@@ -229,32 +235,17 @@ public:
 
     // `labelStep` none: every label up to ten labels, every second one beyond.
     StatBarChart(QList<double> values, QList<QString> labels, QString unit, std::optional<int> labelStep = std::nullopt,
-                 QWidget *parent = nullptr);
+                 QWidget *parent = nullptr, core::ProgramModule &programModule = statChartModule());
 
-    StatChartView *chartView() const { return m_view; }
-    QLabel *emptyLabel() const { return m_empty; }
-    QValueAxis *valueAxis() const { return m_valueAxis; }
-    QCategoryAxis *bottomAxis() const { return m_bottomAxis; }
-    QBarSeries *bars() const { return m_bars; }
-    QBarSet *barSet() const { return m_set; }
+    QBarSeries *bars() const { return m_barView ? m_barView->bars() : nullptr; }
+    QBarSet *barSet() const { return m_barView ? m_barView->barSet() : nullptr; }
     const QList<double> &values() const { return m_values; }
 
 private:
-    void hovered(bool state, int index);
-    void fitLabels(const QRectF &plot);
-
-    int m_labelStep = 1;
-    int m_shownStep = 0;
+    void hovered(int index, bool state);
 
     QList<double> m_values;
-    QList<QString> m_labels;
-    QString m_unit;
-    StatChartView *m_view = nullptr;
-    QLabel *m_empty = nullptr;
-    QValueAxis *m_valueAxis = nullptr;
-    QCategoryAxis *m_bottomAxis = nullptr;
-    QBarSeries *m_bars = nullptr;
-    QBarSet *m_set = nullptr;
+    IStatBarChartView *m_barView = nullptr;
 };
 
 } // namespace porlu::features::admin

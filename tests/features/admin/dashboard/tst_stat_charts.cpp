@@ -1,10 +1,11 @@
 // The dashboard's charts as Qt Charts draws them, offscreen: the axes, labels, series and bar width handed to
 // it read back, the tooltip of a hovered point or bar, the series colour inside the grabbed plot area, the
-// empty texts in place of a chart, and the chips.
+// empty texts in place of a chart, the charts' module and a chart without it, and the chips.
 #include "dashboard_test_support.h"
 
 #include "features/admin/dashboard/stat_charts.h"
 
+#include "core/services/program_module.h"
 #include "core/ui_kit/kit_theme.h"
 
 #include "app_localizations.h"
@@ -15,13 +16,19 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineSeries>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 #include <QValueAxis>
@@ -66,7 +73,32 @@ std::unique_ptr<StatChartCard> shownCard(Chart *chart, int width = 640)
     return card;
 }
 
+enum class ChartModuleStandIn {
+    none,
+    textFile,
+    otherPlugin
+};
+
+// A folder holding what stands where the charts' module should be.
+bool placeChartModuleStandIn(const QTemporaryDir &dir, ChartModuleStandIn standIn)
+{
+    const QString target = QDir(dir.path()).filePath(QStringLiteral(PORLU_STAT_CHART_MODULE_FILE));
+    switch (standIn) {
+    case ChartModuleStandIn::none: return true;
+    case ChartModuleStandIn::textFile: {
+        QFile file(target);
+        return file.open(QIODevice::WriteOnly) && file.write("not a library\n") > 0;
+    }
+    case ChartModuleStandIn::otherPlugin:
+        // A real Qt plugin of another interface: the platform plugin these tests draw with.
+        return QFile::copy(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqoffscreen.so"_qs, target);
+    }
+    return false;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(ChartModuleStandIn)
 
 class StatChartsTest : public QObject
 {
@@ -134,7 +166,7 @@ private Q_SLOTS:
 
         // A hovered point names its day and rounds its count.
         Q_EMIT chart->area()->hovered(QPointF(2.2, 9.0), true);
-        QCOMPARE(chart->chartView()->lastTooltip(), u"2026-02-03\n10 人"_qs);
+        QCOMPARE(chart->lastTooltip(), u"2026-02-03\n10 人"_qs);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY(QToolTip::text().contains(u"2026-02-03"_qs));
         // Its frame is drawn: the view's own transparent background does not reach it.
@@ -192,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(holdsColour(image, plot.toRect().adjusted(1, 1, -1, -1), StatBarChart::kSeriesColour));
 
         Q_EMIT chart->bars()->hovered(true, 1, chart->barSet());
-        QCOMPARE(chart->chartView()->lastTooltip(), u"2026-02-02\n13 局"_qs);
+        QCOMPARE(chart->lastTooltip(), u"2026-02-02\n13 局"_qs);
     }
 
     void aResizeKeepsBarsEightPixelsWide()
@@ -229,7 +261,7 @@ private Q_SLOTS:
                 labels.append(QString::number(hour + 1000)); // four characters: shown whole
         }
         QWidget *chart = nullptr;
-        StatChartView *view = nullptr;
+        QChartView *view = nullptr;
         QCategoryAxis *axis = nullptr;
         if (bars) {
             auto *barChart = new StatBarChart(QList<double>(count, 4.0), labels, u"人"_qs, step);
@@ -271,7 +303,7 @@ private Q_SLOTS:
         auto *chart = new StatLineChart(spots, monthLabels(20), u"人"_qs);
         auto card = shownCard(chart, 700);
         QVERIFY(QTest::qWaitForWindowExposed(card.get()));
-        StatChartView *view = chart->chartView();
+        QChartView *view = chart->chartView();
         const auto drawnAnew = [view] {
             QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
@@ -304,8 +336,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, bars);
         const QList<double> values{4, 12, 6, 9, 3, 7};
-        QWidget *chart = nullptr;
-        StatChartView *view = nullptr;
+        StatChart *chart = nullptr;
+        QChartView *view = nullptr;
         if (bars) {
             auto *barChart = new StatBarChart(values, monthLabels(6), u"局"_qs);
             chart = barChart;
@@ -326,7 +358,7 @@ private Q_SLOTS:
         const QPoint at = view->mapFromScene(qchart->mapToScene(inScene));
         QTest::mouseMove(view->viewport(), at - QPoint(30, 0));
         QTest::mouseMove(view->viewport(), at);
-        QTRY_COMPARE(view->lastTooltip(), u"2026-02-02\n12 局"_qs);
+        QTRY_COMPARE(chart->lastTooltip(), u"2026-02-02\n12 局"_qs);
         QTRY_VERIFY(QToolTip::isVisible());
         // The pointer rests: the view's own tooltip request leaves the shown tooltip alone.
         QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
@@ -407,7 +439,7 @@ private Q_SLOTS:
         // The pointer over it shows its tooltip.
         QTest::mouseMove(chart->chartView()->viewport(), at - QPoint(40, 0));
         QTest::mouseMove(chart->chartView()->viewport(), at);
-        QTRY_COMPARE(chart->chartView()->lastTooltip(), u"09:00\n7 人"_qs);
+        QTRY_COMPARE(chart->lastTooltip(), u"09:00\n7 人"_qs);
         // A line of more points has no dot.
         auto *two = new StatLineChart({{0, 1}, {1, 2}}, {u"a"_qs, u"b"_qs}, u"人"_qs);
         auto other = shownCard(two);
@@ -421,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(chart->valueAxis()->max(), 1.0);
         QCOMPARE(chart->valueAxis()->tickInterval(), 1.0);
         Q_EMIT chart->area()->hovered(QPointF(1, 0), true);
-        QCOMPARE(chart->chartView()->lastTooltip(), u"b\n0 人"_qs);
+        QCOMPARE(chart->lastTooltip(), u"b\n0 人"_qs);
     }
 
     void aValueThatIsNotFiniteNeverReachesTheAxis()
@@ -448,6 +480,72 @@ private Q_SLOTS:
         auto barCard = shownCard(bars);
         QVERIFY(!bars->chartView());
         QCOMPARE(bars->emptyLabel()->text(), porlu::l10n::catalogue().noDistributionData());
+    }
+
+    void theChartsComeFromTheModuleBesideTheProgram()
+    {
+        auto *chart = new StatLineChart({{0, 1}, {1, 2}}, {u"a"_qs, u"b"_qs}, u"人"_qs);
+        auto card = shownCard(chart);
+        QVERIFY(chart->chartView());
+        QVERIFY(!chart->unavailableLabel());
+        const porlu::core::ProgramModule &module = statChartModule();
+        QVERIFY2(module.isLoaded(), qPrintable(module.failure()));
+        QCOMPARE(module.loadedFrom(),
+                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(PORLU_STAT_CHART_MODULE_FILE)));
+        QCOMPARE(porlu::core::ProgramModule::programFolders().first(),
+                 QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    }
+
+    void aChartWithoutItsModuleSaysSoInItsPlace_data()
+    {
+        QTest::addColumn<ChartModuleStandIn>("standIn");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<bool>("bars");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("none there, a line") << ChartModuleStandIn::none << u"not found"_qs << false << u"en"_qs;
+        QTest::newRow("not a library, bars")
+            << ChartModuleStandIn::textFile << u"not a Qt plugin"_qs << true << u"th"_qs;
+        QTest::newRow("a plugin of another interface, a line")
+            << ChartModuleStandIn::otherPlugin << u"a plugin of another interface"_qs << false << u"zh_TW"_qs;
+    }
+    void aChartWithoutItsModuleSaysSoInItsPlace()
+    {
+        QFETCH(ChartModuleStandIn, standIn);
+        QFETCH(QString, why);
+        QFETCH(bool, bars);
+        QFETCH(QString, locale);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(placeChartModuleStandIn(dir, standIn));
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const auto english = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        porlu::core::ProgramModule module(QStringLiteral(PORLU_STAT_CHART_MODULE_FILE),
+                                          QStringLiteral(PORLU_STAT_CHART_MODULE_IID), {dir.path()});
+        StatChart *chart = nullptr;
+        if (bars)
+            chart = new StatBarChart({4, 6}, {u"a"_qs, u"b"_qs}, u"局"_qs, std::nullopt, nullptr, module);
+        else
+            chart = new StatLineChart({{0, 4}, {1, 6}}, {u"a"_qs, u"b"_qs}, u"人"_qs, nullptr, module);
+        auto card = shownCard(chart);
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        // The card stands with its title; where the chart would be, the reason in the user's language.
+        QCOMPARE(card->title(), u"Title"_qs);
+        QVERIFY(!chart->chartView());
+        QVERIFY(!chart->valueAxis());
+        QVERIFY(card->findChildren<QChartView *>().isEmpty());
+        QVERIFY(!chart->emptyLabel());
+        QVERIFY(chart->unavailableLabel());
+        QVERIFY(chart->unavailableLabel()->isVisible());
+        QCOMPARE(chart->unavailableLabel()->text(), porlu::l10n::catalogue().statChartUnavailable());
+        QCOMPARE(chart->unavailableLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(!module.isLoaded());
+        QVERIFY2(module.failure().contains(why), qPrintable(module.failure()));
+        QVERIFY2(module.failure().contains(dir.path()), qPrintable(module.failure()));
+        // A second chart asks the refused module no more and says the same.
+        auto *second = new StatLineChart({{0, 1}}, {u"a"_qs}, u"人"_qs, nullptr, module);
+        auto secondCard = shownCard(second);
+        QVERIFY(!second->chartView());
+        QCOMPARE(second->unavailableLabel()->text(), porlu::l10n::catalogue().statChartUnavailable());
     }
 
     void theChips()
