@@ -272,6 +272,59 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QCOMPARE(plainToolTip(text), text);
     }
+
+    // A wrapped label asked for its height at a width answers as Qt's own label does, also after what it is laid out
+    // with changed since the last time it was asked.
+    void wrappedHeightFollowsTheLabel_data()
+    {
+        using Change = std::function<void(QLabel *)>;
+        QTest::addColumn<Change>("change");
+        QTest::newRow("longer text") << Change([](QLabel *label) { label->setText(label->text().repeated(3)); });
+        QTest::newRow("other text, as long") << Change([](QLabel *label) {
+            label->setText(u"Mmmmmmmm mmmmmmmm mmmmmmmm mmmmmmmm mmmmmmmm mmmmmmmm mmmmmmmm mmmmmmmm"_qs);
+        });
+        QTest::newRow("larger font") << Change([](QLabel *label) {
+            QFont font = label->font();
+            font.setPixelSize(30);
+            label->setFont(font);
+        });
+        QTest::newRow("style sheet font") << Change([](QLabel *label) { label->setStyleSheet(u"font-size: 30px;"_qs); });
+        QTest::newRow("style sheet padding")
+            << Change([](QLabel *label) { label->setStyleSheet(u"padding: 0 60px 20px 60px;"_qs); });
+        QTest::newRow("contents margins") << Change([](QLabel *label) { label->setContentsMargins(60, 10, 60, 10); });
+        QTest::newRow("margin") << Change([](QLabel *label) { label->setMargin(40); });
+        QTest::newRow("indent") << Change([](QLabel *label) { label->setIndent(120); });
+        QTest::newRow("frame") << Change([](QLabel *label) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(30);
+        });
+        QTest::newRow("no wrap") << Change([](QLabel *label) { label->setWordWrap(false); });
+    }
+
+    void wrappedHeightFollowsTheLabel()
+    {
+        QFETCH(std::function<void(QLabel *)>, change);
+        const QString text = u"Every seller ships within two days of the order, and a late parcel is refunded"_qs;
+        constexpr int width = 160;
+        QWidget window;
+        QLabel *label = makeTextLabel(text, &window);
+        label->setWordWrap(true);
+        window.show();
+        const int before = label->heightForWidth(width);
+        QCOMPARE(label->heightForWidth(width), before);
+        change(label);
+        // Qt's own label, changed alike but never asked before.
+        QWidget other;
+        auto *reference = new QLabel(text, &other);
+        reference->setTextFormat(Qt::PlainText);
+        reference->setWordWrap(true);
+        other.show();
+        change(reference);
+        QCoreApplication::processEvents();
+        const int expected = reference->heightForWidth(width);
+        QVERIFY2(expected != before, "the change does not move the height");
+        QCOMPARE(label->heightForWidth(width), expected);
+    }
 };
 
 QTEST_MAIN(TestUiPlainText)

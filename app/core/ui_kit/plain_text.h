@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QList>
+#include <QMargins>
 #include <QString>
 
 class QAction;
@@ -19,6 +22,28 @@ class PlainLabel : public QLabel
 public:
     explicit PlainLabel(QWidget *parent = nullptr);
     explicit PlainLabel(const QString &text, QWidget *parent = nullptr);
+
+    int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    // A layout asks a wrapped label for its height at the same few widths several times a pass (its minimum, its
+    // hint, its place), and each answer shapes the whole text again: the last answers are kept for as long as
+    // the text and what it is laid out with stay the same.
+    struct Height {
+        int width = -1;
+        int height = 0;
+        QString text;
+        QFont font;
+        QMargins margins;
+        int flags = 0;
+        int margin = 0;
+        int indent = 0;
+        int frame = 0;
+    };
+    mutable QList<Height> m_heights;
 };
 
 QLabel *makeTextLabel(QWidget *parent = nullptr);

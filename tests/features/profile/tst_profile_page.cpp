@@ -60,6 +60,22 @@ void clickCentre(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 3, widget->height() / 3));
 }
 
+// Counts the settings lists put into the place it watches.
+class ListsBuilt : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded
+            && qobject_cast<ProfileAccountSettingsList *>(static_cast<QChildEvent *>(event)->child()))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class ProfilePageTest : public QObject
@@ -277,6 +293,50 @@ private Q_SLOTS:
             QCOMPARE(m_page->findChildren<ProfileAccountSettingsList *>().size(), 1);
         }
         QTRY_COMPARE(versionShown(), u"v9.9.9"_qs);
+    }
+
+    // Out of sight after it was seen, the page takes several changes in a row with one list built, a while later
+    // or at once when shown again; it never shows the old values.
+    void aPageOutOfSightBuildsItsListOnceForSeveralChanges_data()
+    {
+        QTest::addColumn<bool>("shownAgain");
+        QTest::newRow("shown again") << true;
+        QTest::newRow("left out of sight") << false;
+    }
+    void aPageOutOfSightBuildsItsListOnceForSeveralChanges()
+    {
+        QFETCH(bool, shownAgain);
+        QVERIFY(start(Home::BUYER));
+        QTRY_VERIFY(m_page->header()->section());
+        QPointer<ProfileAccountSettingsList> first = m_page->findChild<ProfileAccountSettingsList *>();
+        QVERIFY(first);
+        QWidget *place = first->parentWidget();
+        QVERIFY(place);
+        ListsBuilt built;
+        place->installEventFilter(&built);
+        const auto versionShown = [this] {
+            auto *row = m_page->findChild<SecurityListTile *>(u"versionInfoTile"_qs);
+            return row ? row->subtitle() : QString();
+        };
+        m_page->hide();
+        m_page->setAppVersion(u"v2.0.0"_qs);
+        m_page->setAppVersion(u"v3.0.0"_qs);
+        m_page->setClearingCache(true);
+        QCOMPARE(built.count, 0);
+        if (shownAgain) {
+            m_page->show();
+            QCOMPARE(built.count, 1);
+            QCOMPARE(versionShown(), u"v3.0.0"_qs);
+        }
+        QTRY_COMPARE(versionShown(), u"v3.0.0"_qs);
+        QTRY_VERIFY(!first);
+        QCOMPARE(m_page->findChildren<ProfileAccountSettingsList *>().size(), 1);
+        QCOMPARE(built.count, 1);
+        if (!shownAgain) {
+            m_page->show();
+            QCOMPARE(versionShown(), u"v3.0.0"_qs);
+            QCOMPARE(built.count, 1);
+        }
     }
 
     void badgeFollowsTheShell_data()

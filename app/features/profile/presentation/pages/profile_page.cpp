@@ -231,21 +231,51 @@ ProfilePage::SettingsBatch::~SettingsBatch()
         return;
     // A page just made shows its list from the start, seen or not.
     if (m_page->m_settings && !m_page->isVisible()) {
-        // Left behind (a role switch went elsewhere): built a while later, apart from what the switch shows (a
-        // turn later would often share a frame with the new shell's first answers), or when shown before that.
-        QTimer::singleShot(kLeftBehindSettingsDelayMs, m_page.data(), [page = m_page] {
-            if (page && page->m_settingsStale && page->m_settingsBatches == 0)
-                page->rebuildSettings();
-        });
+        m_page->buildLeftBehindLater();
         return;
     }
     m_page->rebuildSettings();
 }
 
+void ProfilePage::buildLeftBehindLater()
+{
+    // Left behind (a role switch went elsewhere): built a while later, apart from what the switch shows (a turn
+    // later would often share a frame with the new shell's first answers), or when shown before that. The changes
+    // that come in the meantime (the profile the switch loads again) are taken by that one build.
+    if (m_leftBehindBuildQueued)
+        return;
+    m_leftBehindBuildQueued = true;
+    QTimer::singleShot(kLeftBehindSettingsDelayMs, this, [this] {
+        m_leftBehindBuildQueued = false;
+        if (m_settingsBatches > 0)
+            return;
+        m_buildingLeftBehind = true;
+        if (m_rolePartsStale)
+            rebuildRoleParts();
+        if (m_settingsStale)
+            rebuildSettings();
+        m_buildingLeftBehind = false;
+    });
+}
+
+bool ProfilePage::isLeftBehind() const
+{
+    return m_leftBehind && !m_buildingLeftBehind && !isVisible();
+}
+
+void ProfilePage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_leftBehind = true;
+}
+
 void ProfilePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Shown again before the list of a page left behind was built: built now, so it never shows old values.
+    m_leftBehind = false;
+    // Shown again before the parts of a page left behind were built: built now, so it never shows old values.
+    if (m_rolePartsStale)
+        rebuildRoleParts();
     if (m_settingsStale && m_settingsBatches == 0)
         rebuildSettings();
 }
@@ -285,6 +315,11 @@ void ProfilePage::rebuildSettings()
 {
     if (m_settingsBatches > 0) {
         m_settingsStale = true;
+        return;
+    }
+    if (m_settings && isLeftBehind()) {
+        m_settingsStale = true;
+        buildLeftBehindLater();
         return;
     }
     m_settingsStale = false;
@@ -481,6 +516,12 @@ void ProfilePage::rebuildRoleParts()
 {
     if (!m_roleServices)
         return;
+    if (m_roleSwitch && isLeftBehind()) {
+        m_rolePartsStale = true;
+        buildLeftBehindLater();
+        return;
+    }
+    m_rolePartsStale = false;
     // The old logout part may be the sender of the tap that led here; it goes once the new one shows.
     QPointer<QWidget> oldLogout = m_logout.data();
     QPointer<ProfilePage> self(this);

@@ -166,6 +166,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     // A new language: the page takes its texts again in place, keeping its scroll position and what it shows.
     void changeEvent(QEvent *event) override;
 
@@ -175,6 +176,9 @@ private:
     void showDisplaySettings();
     static std::pair<QString, QString> themeRow(const DisplaySettingsState &display);
     void rebuildRoleParts();
+    // Out of sight after it was seen: its lists wait and are built once, a while later or when shown again.
+    bool isLeftBehind() const;
+    void buildLeftBehindLater();
     void retranslate();
     ProfileData loadedOrEmpty() const;
     std::optional<api::UserInfoDefaultHomePageEnum> defaultHomePage() const;
@@ -187,6 +191,10 @@ private:
     bool m_isUpdatingHomePage = false;
     int m_settingsBatches = 0;
     bool m_settingsStale = false;
+    bool m_rolePartsStale = false;
+    bool m_leftBehind = false;
+    bool m_leftBehindBuildQueued = false;
+    bool m_buildingLeftBehind = false;
     bool m_isClearingCache = false;
     bool m_isLoading = false;
     bool m_isSwitchingRole = false;
