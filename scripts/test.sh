@@ -6,8 +6,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/setup-deps.sh"
-# The two trees build side by side, each counting on its share of the free memory: the sanitizer tree's compiles
-# fill the cores the shipped tree's first steps (its code generators) and last ones (a few long compiles and links)
+# The two trees build side by side, each counting on its share of the free memory, in about the proportion of their
+# work (a cold shipped tree takes three times the compile time of the sanitizer tree's part), so that both end
+# together; the sanitizer tree's compiles also fill the cores the shipped tree's first steps (its code generators)
 # leave idle. The sanitizer tree's output follows the shipped tree's.
 sanitizer_log=$(mktemp "${TMPDIR:-/tmp}/porlu-sanitizer.XXXXXX")
 trap 'rm -f "$sanitizer_log"' EXIT
@@ -28,13 +29,13 @@ if command -v clang++ >/dev/null && command -v clang >/dev/null; then
 fi
 # Only the tests labelled "sanitizers" and what they need; the tree is configured whole, so any other test builds
 # there by hand as ever.
-PORLU_MEMORY_PERCENT=35 PORLU_BUILD_TARGET=porlu_sanitizer_tests PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 \
+PORLU_MEMORY_PERCENT=25 PORLU_BUILD_TARGET=porlu_sanitizer_tests PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 \
   bash "$here/scripts/build.sh" "$build" "${compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPORLU_ASAN=ON -DPORLU_BUILD_TESTS=ON -DPORLU_SHARED_LIBS=ON -DPORLU_WERROR=ON \
   -DPORLU_LEAN_TEST_CODE=ON -DPORLU_UBSAN_POINTER_CHECKS=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >"$sanitizer_log" 2>&1 &
 sanitizer_build=$!
 built=0
-PORLU_MEMORY_PERCENT=65 PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$shipped" \
+PORLU_MEMORY_PERCENT=75 PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 bash "$here/scripts/build.sh" "$shipped" \
   -DCMAKE_BUILD_TYPE=Release -DPORLU_BUILD_TESTS=ON -DPORLU_LEAN_TEST_CODE=ON || built=1
 wait "$sanitizer_build" || built=1
 echo "== the sanitizer tree's build ($build)"
