@@ -325,6 +325,8 @@ private Q_SLOTS:
         porlu::api::ApiClient proxied(proxy.baseUrl());
         proxied.defaultHeaderMap() = client.defaultHeaderMap();
         porlu::api::BettingApi proxiedBets(proxied);
+        // The page calls through this client: it closes before the client goes, on every way out.
+        const auto closeThePageFirst = qScopeGuard([this] { m_page.reset(); });
         if (fault == 0) {
             m_server.onJson("POST", "/bets", R"({"code":"INTERNAL","message":"Internal error"})", 500);
         } else if (fault == 1) {

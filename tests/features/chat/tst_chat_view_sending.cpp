@@ -410,6 +410,8 @@ private Q_SLOTS:
         porlu::api::ApiClient proxied(proxy.baseUrl());
         proxied.defaultHeaderMap() = porlu::api::ApiClient::defaultApiClient().defaultHeaderMap();
         porlu::api::ChatApi api(proxied);
+        // The page calls through this client: it closes before the client goes, on every way out.
+        const auto closeThePageFirst = qScopeGuard([this] { m_page.reset(); });
         ChatView *view = open(false, sendingSession(), 200, &api);
         QVERIFY(view);
         m_h.server.onJson("POST", kSendPath, R"({"messageId":12,"sessionId":"42_100","sseStatus":"SENT"})");

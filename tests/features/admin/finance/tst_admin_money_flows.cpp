@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -690,6 +691,8 @@ private Q_SLOTS:
         api::ApiClient proxied(proxy.baseUrl());
         proxied.defaultHeaderMap() = api::ApiClient::defaultApiClient().defaultHeaderMap();
         const api::DefaultApi through(proxied);
+        // The page calls through this client: it closes before the client goes, on every way out.
+        const auto closeThePageFirst = qScopeGuard([this] { m_page.reset(); });
         const bool withdraw = path.startsWith("/withdraws");
         QWidget *page = withdraw ? static_cast<QWidget *>(openWithdraws(1280, &through))
                                  : static_cast<QWidget *>(openRecharges(1280, &through));
