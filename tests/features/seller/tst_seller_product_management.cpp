@@ -684,10 +684,14 @@ private Q_SLOTS:
         scrollToEnd(page()->listView());
         m_h.tools.server.clearRequests();
         m_h.tools.pushEvent(type, R"({"productId":1})");
-        QTRY_COMPARE(searches().size(), 1);
+        QTRY_VERIFY(!searches().isEmpty());
         QCOMPARE(queryOf(searches().first(), u"page"_qs), 0);
         QTRY_COMPARE(toastText(), text);
         QCOMPARE(toastKind(), std::optional(kind));
+        // One reload: the list is still scrolled to its end, so a full first page may page on, never reload again.
+        const QList<porlu::test::RecordedRequest> after = searches();
+        for (qsizetype i = 1; i < after.size(); ++i)
+            QVERIFY2(queryOf(after.at(i), u"page"_qs) > 0, "a second reload");
     }
 
     // A batch import announces each product it creates: the burst reloads the list once, with one notice.
