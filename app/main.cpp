@@ -3,6 +3,7 @@
 #include "core/error/guarded_application.h"
 #include "core/services/deep_link_channel.h"
 #include "core/services/launch_address.h"
+#include "core/utils/process_figures.h"
 #include "porlu/config/app_settings.h"
 #include "porlu/config/call_settings.h"
 #include "porlu/config/service_settings.h"
@@ -16,65 +17,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
 #include <QTextStream>
 
 namespace {
-
-// Resident memory in KiB, for the start-up benchmark.
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// The process's own memory in KiB: the private pages it has written (heap, stacks, relocated data), summed over
-// its private mappings; shared library code and fonts read from disk are not in it. Nor is a shared mapping: on
-// X11 the window's image is memory shared with the display server, which counts as private only until the server
-// has mapped it too, so that the figure would depend on which of the two came first.
-qint64 privateDirtyKiB()
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 total = 0;
-    bool shared = false;
-    for (const QByteArray &line : smaps.readAll().split('\n')) {
-        // A mapping's first line: "start-end perms offset device inode [path]".
-        const qsizetype space = line.indexOf(' ');
-        if (space > 0 && line.left(space).contains('-') && line.size() > space + 4)
-            shared = line.at(space + 4) == 's';
-        else if (!shared && line.startsWith("Private_Dirty:"))
-            total += line.mid(14).trimmed().split(' ').value(0).toLongLong();
-    }
-    return total;
-}
-
-// The shared libraries mapped into the process, by file name, for the start-up benchmark's list of what is
-// loaded before the first frame.
-QStringList mappedLibraries()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    QStringList names;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        if (line.indexOf('/') < 0)
-            continue;
-        const QString name = QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
-        if (name.contains(QStringLiteral(".so")) && !names.contains(name))
-            names << name;
-    }
-    names.sort();
-    return names;
-}
 
 QCoro::Task<> startUp(porlu::core::AppStartup *startup)
 {
@@ -245,9 +191,9 @@ int main(int argc, char *argv[])
         if (parser.isSet(firstFrame)) {
             QObject::connect(&startup, &porlu::core::AppStartup::firstFrame, &app, [&sinceStart] {
                 QTextStream(stdout) << "first-frame-ms=" << sinceStart.elapsed()
-                                    << " private-dirty-kib=" << privateDirtyKiB() << " rss-kib=" << residentKiB()
-                                    << Qt::endl;
-                QTextStream(stdout) << "mapped-libraries=" << mappedLibraries().join(u' ') << Qt::endl;
+                                    << " private-dirty-kib=" << porlu::core::privateDirtyKiB()
+                                    << " rss-kib=" << porlu::core::residentKiB() << Qt::endl;
+                QTextStream(stdout) << "mapped-libraries=" << porlu::core::mappedLibraries().join(u' ') << Qt::endl;
                 QCoreApplication::exit(0);
             });
         }

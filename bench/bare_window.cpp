@@ -1,9 +1,10 @@
 // The yardstick of the start-up benchmark: a bare Qt Widgets program showing one empty window, reporting
 // its first painted frame the same way the program does. With "--text" it also shows one line of text; with
 // "--sign-in" it shows what the program's first page shows, in plain Qt widgets.
+#include "core/utils/process_figures.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -19,56 +20,6 @@
 #include <QWidget>
 
 namespace {
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Private pages written (Private_Dirty of the private mappings, not of memory shared with the display server),
-// reported the same way as the program reports it.
-qint64 privateDirtyKiB()
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 total = 0;
-    bool shared = false;
-    for (const QByteArray &line : smaps.readAll().split('\n')) {
-        // A mapping's first line: "start-end perms offset device inode [path]".
-        const qsizetype space = line.indexOf(' ');
-        if (space > 0 && line.left(space).contains('-') && line.size() > space + 4)
-            shared = line.at(space + 4) == 's';
-        else if (!shared && line.startsWith("Private_Dirty:"))
-            total += line.mid(14).trimmed().split(' ').value(0).toLongLong();
-    }
-    return total;
-}
-
-// The shared libraries mapped into the process, by file name, listed the same way as the program lists them.
-QStringList mappedLibraries()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    QStringList names;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        if (line.indexOf('/') < 0)
-            continue;
-        const QString name = QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
-        if (name.contains(QStringLiteral(".so")) && !names.contains(name))
-            names << name;
-    }
-    names.sort();
-    return names;
-}
 
 class EmptyWindow : public QWidget
 {
@@ -92,9 +43,9 @@ protected:
             && static_cast<QWidget *>(watched)->window() == &m_window) {
             m_reported = true;
             QTimer::singleShot(0, [] {
-                QTextStream(stdout) << "first-frame-ms=0 private-dirty-kib=" << privateDirtyKiB()
-                                    << " rss-kib=" << residentKiB() << Qt::endl;
-                QTextStream(stdout) << "mapped-libraries=" << mappedLibraries().join(u' ') << Qt::endl;
+                QTextStream(stdout) << "first-frame-ms=0 private-dirty-kib=" << porlu::core::privateDirtyKiB()
+                                    << " rss-kib=" << porlu::core::residentKiB() << Qt::endl;
+                QTextStream(stdout) << "mapped-libraries=" << porlu::core::mappedLibraries().join(u' ') << Qt::endl;
                 QCoreApplication::exit(0);
             });
         }
