@@ -6,6 +6,26 @@ target_compile_options(porlu_warnings INTERFACE
   $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<COMPILE_LANGUAGE:CXX>>:-Wold-style-cast>
   # Designated initializers leave members at their defaults on purpose.
   $<$<CXX_COMPILER_ID:GNU,Clang>:-Wno-missing-field-initializers>)
+# GCC collects its garbage from a heap of 128 MB on, and again each time the heap doubles: a batch's compile
+# spends about a tenth of its time there (-ftime-report). Where each core has 4 GB of memory or more, collecting
+# from 2 GB on gives the build the same code in about a tenth less time, each compile holding up to a third more
+# memory (a feature batch's peak from 2.0 to 2.75 GB). The memory is counted once, at configure time, so the run
+# and test commands' builds of one machine compile with the same flags.
+cmake_host_system_information(RESULT porlu_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+execute_process(COMMAND nproc OUTPUT_VARIABLE porlu_cores OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT porlu_cores MATCHES "^[0-9]+$" OR porlu_cores EQUAL 0)
+  cmake_host_system_information(RESULT porlu_cores QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
+math(EXPR porlu_memory_per_core "${porlu_memory_mb} / ${porlu_cores}")
+set(porlu_late_collection OFF)
+if(porlu_memory_per_core GREATER_EQUAL 4096)
+  set(porlu_late_collection ON)
+endif()
+option(PORLU_GCC_LATE_COLLECTION "GCC collects its garbage from 2 GB of heap on" ${porlu_late_collection})
+if(PORLU_GCC_LATE_COLLECTION)
+  target_compile_options(porlu_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:--param=ggc-min-heapsize=2097152>)
+endif()
+
 if(PORLU_ASAN)
   # A target with PORLU_WITHOUT_UBSAN set (a test program's own code) compiles without UBSan's checks; what
   # it links keeps them, and the runtime comes with the link either way.
