@@ -13,6 +13,7 @@
 #include "program/register_auth.h"
 
 #include "porlu/api/api_client.h"
+#include "porlu/api/json_parse.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -242,6 +243,12 @@ inline QList<RecordedRequest> requestsTo(const FakeMarketplaceServer &server, co
             found.append(r);
     }
     return found;
+}
+
+// A recorded request's JSON body (null when it is none).
+inline api::Json bodyOf(const RecordedRequest &request)
+{
+    return api::tryParseJson(request.body).value_or(api::Json());
 }
 
 // The requests of one method to one path.

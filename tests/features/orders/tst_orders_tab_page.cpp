@@ -56,6 +56,7 @@ using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::test::orderPage;
 using porlu::test::OrderWire;
+using porlu::test::bodyOf;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
@@ -69,11 +70,6 @@ QList<Json> ordersTabOrders(int count, int first = 1, porlu::test::WireKeys keys
     for (int i = 0; i < count; ++i)
         list << OrderWire("A" + std::to_string(first + i)).with(keys).json();
     return list;
-}
-
-Json bodyOf(const porlu::test::RecordedRequest &request)
-{
-    return porlu::api::tryParseJson(request.body).value_or(Json());
 }
 
 porlu::test::CannedReply jsonReply(QByteArray body, int status = 200, bool held = false)

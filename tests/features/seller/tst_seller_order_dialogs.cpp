@@ -83,7 +83,7 @@ QCoro::Task<> openShipDialog(QPointer<QWidget> page, std::function<QCoro::Task<>
     *closed = true;
 }
 
-porlu::api::Order orderOf(const Json &pickupServiceType)
+porlu::api::Order orderPickedUpAs(const Json &pickupServiceType)
 {
     return OrderWire("SO-1")
         .with({{"pickupServiceType", pickupServiceType},
@@ -151,7 +151,7 @@ class SellerOrderDialogsTest : public QObject
 
     SellerCancelOrderDialog *openCancel()
     {
-        return showCancelOrderDialog(m_page.get(), onRefresh(), orderOf(Json()), u"SO-1"_qs, *m_orders);
+        return showCancelOrderDialog(m_page.get(), onRefresh(), orderPickedUpAs(Json()), u"SO-1"_qs, *m_orders);
     }
 
     static void tick(SellerOrderDialogFrame *dialog)
@@ -244,7 +244,7 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         m_server.onJson("POST", path, "");
         auto closed = std::make_shared<bool>(false);
-        QPointer<ShipOrderDialog> dialog = openShip(orderOf(pickup), closed);
+        QPointer<ShipOrderDialog> dialog = openShip(orderPickedUpAs(pickup), closed);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QVERIFY(dialog->isModal());
@@ -334,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(WheelFocusGuard::install());
         m_page->resize(900, 420);
         auto closed = std::make_shared<bool>(false);
-        QPointer<ShipOrderDialog> dialog = openShip(orderOf(Json("HOME_DELIVERY")), closed);
+        QPointer<ShipOrderDialog> dialog = openShip(orderPickedUpAs(Json("HOME_DELIVERY")), closed);
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -391,7 +391,7 @@ private Q_SLOTS:
             R"({"code":"ORDER_STATUS_INVALID","message":"Only an order pending shipment can be shipped"})";
         m_server.onJson("POST", kLogistics, refusal, 400);
         auto closed = std::make_shared<bool>(false);
-        QPointer<ShipOrderDialog> dialog = openShip(orderOf(Json("HOME_DELIVERY")), closed);
+        QPointer<ShipOrderDialog> dialog = openShip(orderPickedUpAs(Json("HOME_DELIVERY")), closed);
         QVERIFY(dialog);
         tick(dialog);
         QTest::keyClicks(dialog->trackingField()->lineEdit(), u"BC-9"_qs);
@@ -417,7 +417,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         auto closed = std::make_shared<bool>(false);
-        QPointer<ShipOrderDialog> dialog = openShip(orderOf(Json("PLATFORM_DELIVERY")), closed);
+        QPointer<ShipOrderDialog> dialog = openShip(orderPickedUpAs(Json("PLATFORM_DELIVERY")), closed);
         QVERIFY(dialog);
         tick(dialog);
         if (how == u"cancel")
@@ -647,7 +647,7 @@ private Q_SLOTS:
         if (cancel)
             opened = openCancel();
         else
-            opened = openShip(orderOf(Json("PLATFORM_DELIVERY")), closed);
+            opened = openShip(orderPickedUpAs(Json("PLATFORM_DELIVERY")), closed);
         QVERIFY(opened);
         tick(opened);
         QTest::mouseClick(opened->confirmButton(), Qt::LeftButton);
@@ -683,7 +683,7 @@ private Q_SLOTS:
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         auto closed = std::make_shared<bool>(false);
-        QPointer<ShipOrderDialog> dialog = openShip(orderOf(Json("HOME_DELIVERY")), closed);
+        QPointer<ShipOrderDialog> dialog = openShip(orderPickedUpAs(Json("HOME_DELIVERY")), closed);
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         auto *field = dialog->findChild<AppTextField *>(u"shipOrderTrackingField"_qs);
@@ -738,7 +738,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         auto closed = std::make_shared<bool>(false);
         SellerOrderDialogFrame *shown = dialog == u"cancel" ? static_cast<SellerOrderDialogFrame *>(openCancel())
-                                                            : openShip(orderOf(pickup), closed);
+                                                            : openShip(orderPickedUpAs(pickup), closed);
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         tick(shown);

@@ -236,7 +236,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<DeliveryDetailStatusEnum>, status);
         QFETCH(QString, text);
-        QCOMPARE(getDeliveryStatusText(sellerOrderLabelsTexts(), status), text);
+        QCOMPARE(porlu::features::seller::getDeliveryStatusText(sellerOrderLabelsTexts(), status), text);
     }
 
     void pickupServiceTitlesAndTexts_data()

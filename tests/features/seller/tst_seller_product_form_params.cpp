@@ -383,7 +383,7 @@ private Q_SLOTS:
             QVERIFY(shipping.feesByCompany.contains(u"BLACK_CAT"_qs));
         }
         QStringList actualTypes;
-        for (const SellerProductFormParamsServiceType type : convertShippingCompaniesToServiceTypes(shipping.companies))
+        for (const SellerProductFormParamsServiceType type : porlu::features::seller::convertShippingCompaniesToServiceTypes(shipping.companies))
             actualTypes.append(type.wireText());
         QCOMPARE(actualTypes, types);
         Json actualFees = Json::object();

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QString, toggle);
         QFETCH(QString, hint);
         QFETCH(QString, hintIcon);
-        ProductCard card(productOf(status, stock, images), {}, false, false);
+        porlu::features::seller::ProductCard card(productOf(status, stock, images), {}, false, false);
         card.resize(300, 460);
         QCOMPARE(listViewsLabelText(&card, u"sellerProductCardStatusBadge"_qs), badge);
         QCOMPARE(card.toggleButton()->text(), toggle);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         const porlu::api::Product product = porlu::api::Product::fromJson(wire).value();
         QCOMPARE(sellerProductNextStep(product),
                  restock ? SellerProductNextStep::restock : SellerProductNextStep::healthy);
-        ProductCard card(product, {}, false, false);
+        porlu::features::seller::ProductCard card(product, {}, false, false);
         QCOMPARE(listViewsLabelText(&card, u"sellerProductCardHintText"_qs),
                  restock ? u"Next: restock or take the product off sale to avoid failed buyer orders"_qs
                          : u"Good status: keep tracking sales and stock"_qs);
@@ -181,14 +181,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, category);
         QFETCH(double, aspect);
-        ProductCard card(productOf(u"ON_SALE"_qs, 5, 1, category), {}, false, false);
+        porlu::features::seller::ProductCard card(productOf(u"ON_SALE"_qs, 5, 1, category), {}, false, false);
         QCOMPARE(card.imageAspect(), aspect);
         card.resize(400, 460);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         QWidget *box = card.imageBox();
         QTRY_VERIFY(box->width() > 0);
-        QVERIFY(box->height() <= ProductCard::kImageHeight);
+        QVERIFY(box->height() <= porlu::features::seller::ProductCard::kImageHeight);
         QVERIFY(qAbs(box->width() / double(box->height()) - aspect) < 0.02);
     }
 
@@ -200,8 +200,8 @@ private Q_SLOTS:
         longTitle.title = u"Ceramic dripper with a long name that wraps onto a second line"_qs;
         QWidget row;
         auto *layout = new QHBoxLayout(&row);
-        auto *one = new ProductCard(shortTitle, {}, false, false);
-        auto *two = new ProductCard(longTitle, {}, false, false);
+        auto *one = new porlu::features::seller::ProductCard(shortTitle, {}, false, false);
+        auto *two = new porlu::features::seller::ProductCard(longTitle, {}, false, false);
         layout->addWidget(one, 1, Qt::AlignTop);
         layout->addWidget(two, 1, Qt::AlignTop);
         row.resize(640, 900);
@@ -216,7 +216,7 @@ private Q_SLOTS:
 
     void aProductWithoutRatingShowsZero()
     {
-        ProductCard card(productOf(u"ON_SALE"_qs, 5, 1, u"HOME"_qs, std::nullopt), {}, false, false);
+        porlu::features::seller::ProductCard card(productOf(u"ON_SALE"_qs, 5, 1, u"HOME"_qs, std::nullopt), {}, false, false);
         QCOMPARE(listViewsLabelText(&card, u"sellerProductCardRatingText"_qs), u"Rating: 0.0"_qs);
     }
 
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(decoded.has_value());
         const porlu::api::Product product = decoded.value();
         QCOMPARE(sellerProductPriceText(product), shown);
-        ProductCard card(product, {}, false, false);
+        porlu::features::seller::ProductCard card(product, {}, false, false);
         QCOMPARE(listViewsLabelText(&card, u"sellerProductCardPrice"_qs), shown);
         SellerProductListRow row(product, true, SellerProductItemActions{});
         QCOMPARE(listViewsLabelText(&row, u"sellerProductRowPrice"_qs), shown);
@@ -273,7 +273,7 @@ private Q_SLOTS:
         int taps = 0;
         int edits = 0;
         QString chosen;
-        ProductCard card(productOf(u"ON_SALE"_qs, 5, 1),
+        porlu::features::seller::ProductCard card(productOf(u"ON_SALE"_qs, 5, 1),
                          SellerProductItemActions{
                              .onTap = [&taps] { ++taps; },
                              .onEdit = [&edits] { ++edits; },

@@ -107,11 +107,6 @@ inline QByteArray postPage(const QList<api::Json> &posts, bool last, qint64 numb
                  {"empty", posts.isEmpty()}});
 }
 
-inline api::Json bodyOf(const RecordedRequest &request)
-{
-    return api::tryParseJson(request.body).value_or(api::Json());
-}
-
 inline CannedReply heldJson(QByteArray body, int status = 200)
 {
     CannedReply reply;
