@@ -10,9 +10,10 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}" CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 # As many compiles at once as the cores allow and the memory holds, so that a machine with many cores and little
 # memory does not lose a compile to the out-of-memory killer. A library's compile (a batch of sources) takes up to
-# PORLU_LIBRARY_COMPILE_MB (2 GB: a GCC-optimised batch peaks there; the run command and the sanitizer tree say
-# 1.5 GB); a test program's takes PORLU_TEST_COMPILE_MB (the test command says 1 GB), so the tests fill the cores
-# the libraries leave; a batch of test sources, PORLU_TEST_BATCH_COMPILE_MB (2.5 GB; the shipped tree's batches of features' tests reach 2.9).
+# PORLU_LIBRARY_COMPILE_MB (2 GB, what the largest GCC-optimised batch takes; the run and test commands say 1.5 GB,
+# what most take); a test program's takes PORLU_TEST_COMPILE_MB (the test command says 1 GB), so the tests fill the
+# cores the libraries leave; a batch of test sources, PORLU_TEST_BATCH_COMPILE_MB (2.5 GB; the test command says
+# 3 GB: a batch of the features' tests takes 2.9).
 # PORLU_MEMORY_PERCENT: the share of the free memory this build may count on, when another build runs beside it.
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
 if [ -n "$available_kb" ]; then
