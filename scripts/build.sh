@@ -34,6 +34,12 @@ jobs=$(fitting "${PORLU_TEST_COMPILE_MB:-$library_mb}")
 [ "$library_jobs" -le "$jobs" ] || library_jobs=$jobs
 test_batch_jobs=$(fitting "${PORLU_TEST_BATCH_COMPILE_MB:-2560}")
 [ "$test_batch_jobs" -le "$jobs" ] || test_batch_jobs=$jobs
+# Ninja gives a free place to the ready compile listed first, and the libraries come before the tests: with many
+# cores the test batches (the longest compiles) then wait behind every library's and end the build alone. Where they
+# take at most half the places, the libraries leave them theirs.
+if [ $((library_jobs + test_batch_jobs)) -gt "$jobs" ] && [ "$jobs" -ge $((2 * test_batch_jobs)) ]; then
+  library_jobs=$((jobs - test_batch_jobs))
+fi
 cmake -S "$here" -B "$build" -G Ninja "$@" "-DPORLU_LIBRARY_COMPILE_JOBS=$library_jobs" \
   "-DPORLU_TEST_BATCH_COMPILE_JOBS=$test_batch_jobs" >/dev/null
 # PORLU_BUILD_TARGET: one target and what it needs instead of the whole tree.
