@@ -13,7 +13,7 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 # PORLU_LIBRARY_COMPILE_MB (2 GB, what the largest GCC-optimised batch takes; the run and test commands say 1.5 GB,
 # what most take); a test program's takes PORLU_TEST_COMPILE_MB (the test command says 1 GB), so the tests fill the
 # cores the libraries leave; a batch of test sources, PORLU_TEST_BATCH_COMPILE_MB (2.5 GB; the test command says
-# 3 GB: a batch of the features' tests takes 2.9).
+# 3 GB: a batch of forty-eight features' tests takes 2.9).
 # PORLU_MEMORY_PERCENT: the share of the free memory this build may count on, when another build runs beside it.
 available_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || true)
 if [ -n "$available_kb" ]; then
@@ -34,12 +34,6 @@ jobs=$(fitting "${PORLU_TEST_COMPILE_MB:-$library_mb}")
 [ "$library_jobs" -le "$jobs" ] || library_jobs=$jobs
 test_batch_jobs=$(fitting "${PORLU_TEST_BATCH_COMPILE_MB:-2560}")
 [ "$test_batch_jobs" -le "$jobs" ] || test_batch_jobs=$jobs
-# Ninja gives a free place to the ready compile listed first, and the libraries come before the tests: with many
-# cores the test batches (the longest compiles) then wait behind every library's and end the build alone. Where they
-# take at most half the places, the libraries leave them theirs.
-if [ $((library_jobs + test_batch_jobs)) -gt "$jobs" ] && [ "$jobs" -ge $((2 * test_batch_jobs)) ]; then
-  library_jobs=$((jobs - test_batch_jobs))
-fi
 cmake -S "$here" -B "$build" -G Ninja "$@" "-DPORLU_LIBRARY_COMPILE_JOBS=$library_jobs" \
   "-DPORLU_TEST_BATCH_COMPILE_JOBS=$test_batch_jobs" >/dev/null
 # PORLU_BUILD_TARGET: one target and what it needs instead of the whole tree.
