@@ -54,7 +54,8 @@ private:
 
 // The confirmation of a role switch: the role's benefits below the question; true when confirmed.
 QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString label);
-// The confirmation of the sign-out; true when confirmed.
-QCoro::Task<bool> confirmLogout(QWidget *context);
+// The confirmation of the sign-out; true when confirmed. Confirmed, the window stays dimmed while `dimmedWhile`
+// lives.
+QCoro::Task<bool> confirmLogout(QWidget *context, QObject *dimmedWhile = nullptr);
 
 } // namespace porlu::features::profile
