@@ -981,6 +981,29 @@ private Q_SLOTS:
         QCOMPARE(painted.paints, 0);
     }
 
+    // Confirmed, a role switch keeps the window dimmed while it runs: the profile page it leaves is not painted
+    // undimmed again before the new home shows, and the dimming is gone by then.
+    void aConfirmedRoleSwitchLeavesThePageDimmed()
+    {
+        QVERIFY(ModalBackdrop::install());
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(openShellProfile());
+        const QPointer<QWidget> shell = m_view->currentPage();
+        const QPointer<ProfilePage> page = m_page;
+        startDetached(m_page->switchRole(u"seller"_qs), u"test switch"_qs);
+        QDialog *open = nullptr;
+        QVERIFY(porlu::test::waitFor([&] { return (open = dialog("switchRoleDialog")) != nullptr; }));
+        QVERIFY(QTest::qWaitForWindowExposed(open));
+        QVERIFY(ModalBackdrop::scrimOver(m_view.get()));
+        QTest::qWait(50);
+        UndimmedPaints painted(page);
+        QTest::mouseClick(open->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY(router().stackNames() == QStringList{u"SellerHomeRoute"_qs} && m_view->currentPage()
+                    && m_view->currentPage() != shell && m_view->currentPage()->isVisible());
+        QVERIFY(!ModalBackdrop::scrimOver(m_view.get()));
+        QCOMPARE(painted.paints, 0);
+    }
+
     void aSecondUserSeesTheirOwnProfile()
     {
         QVERIFY(start(account(std::nullopt, std::nullopt, false, false, 42, u"alice"_qs)));

@@ -92,7 +92,7 @@ QString recordText(const std::optional<api::Json> &record, const char *key)
 
 } // namespace
 
-QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString label)
+QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString label, QObject *dimmedWhile)
 {
     const auto &l = l10n::catalogue();
     QDialog *dialog = confirmationDialog(context, u"switchRoleDialog"_qs, l.switchRole(), l.cancelSwitchRoleSemantics(),
@@ -116,6 +116,7 @@ QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString labe
                                                  core::setTextColour(line, muted);
                                              }
                                          });
+    ModalBackdrop::keepScrimAfterAccept(dialog, dimmedWhile);
     co_return co_await awaitDialog(dialog);
 }
 
@@ -166,7 +167,10 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     const auto &l = l10n::catalogue();
     page->setSwitchingRole(true);
     const QString label = ProfilePage::getRoleDisplayName(role);
-    const bool confirmed = co_await confirmRoleSwitch(page, role, label);
+    // Confirmed, the window stays dimmed while the switch runs: the page is leaving, and is not shown (and painted)
+    // undimmed once more on its way out. It lifts for the outcome's toast, and with a failure.
+    auto dimmed = std::make_unique<QObject>();
+    const bool confirmed = co_await confirmRoleSwitch(page, role, label, dimmed.get());
     if (!confirmed) {
         if (page)
             page->setSwitchingRole(false);
@@ -202,6 +206,7 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     page->setLoading(false);
     page->setSwitchingRole(false);
     services.profile.invalidate();
+    dimmed.reset();
     page->showProfileActionToast(l.roleSwitchSuccess(), core::ToastKind::success);
     if (!page)
         co_return;
