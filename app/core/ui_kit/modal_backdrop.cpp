@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kScrimName[] = "modalScrim";
 constexpr char kBorderName[] = "modalDialogBorder";
+constexpr char kHoldName[] = "modalScrimHold";
 
 bool darkPalette(const QWidget &widget)
 {
@@ -35,6 +36,37 @@ public:
     }
 
     const QDialog *dialog() const { return m_dialog; }
+    bool held() const { return !m_holder.isNull(); }
+    // No dialog of its own shows any more.
+    bool dialogGone() const { return !m_dialog || !m_dialog->isVisible(); }
+
+    // Stays after its dialog until `holder` goes.
+    void holdUntilGone(QObject *holder)
+    {
+        m_holder = holder;
+        connect(holder, &QObject::destroyed, this, [this] {
+            m_holder = nullptr;
+            if (dialogGone())
+                delete this;
+        });
+    }
+
+    // Its dialog deleted: it goes too, unless it is held or another dialog took it over.
+    void dropWithoutDialog()
+    {
+        if (!held() && !m_dialog)
+            deleteLater();
+    }
+
+    // A dialog opened over the window while the scrim stays takes it over, as if it had opened it.
+    void adopt(QDialog *dialog)
+    {
+        if (m_holder)
+            disconnect(m_holder, nullptr, this, nullptr);
+        m_holder = nullptr;
+        m_dialog = dialog;
+        connect(dialog, &QObject::destroyed, this, [this] { dropWithoutDialog(); });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -55,6 +87,23 @@ protected:
 
 private:
     QPointer<QDialog> m_dialog;
+    QPointer<QObject> m_holder;
+};
+
+// What keeps a dialog's scrim after it is accepted.
+class ScrimHold : public QObject
+{
+public:
+    ScrimHold(QDialog *dialog, QObject *holder)
+        : QObject(dialog)
+        , m_holder(holder)
+    {
+        setObjectName(QString::fromLatin1(kHoldName));
+    }
+    QObject *holder() const { return m_holder; }
+
+private:
+    QPointer<QObject> m_holder;
 };
 
 // A line around the dialog's edge, drawn over its content, in the palette's colour for frames.
@@ -146,6 +195,12 @@ bool ModalBackdrop::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void ModalBackdrop::keepScrimAfterAccept(QDialog *dialog, QObject *holder)
+{
+    if (dialog && holder)
+        new ScrimHold(dialog, holder);
+}
+
 void ModalBackdrop::dialogShown(QDialog *dialog)
 {
     if (!dialog->isModal() && dialog->windowModality() == Qt::NonModal)
@@ -159,23 +214,32 @@ void ModalBackdrop::dialogShown(QDialog *dialog)
     if (!window || !window->isVisible())
         return;
     // One scrim a window: a second dialog over the same window keeps it.
-    if (QWidget *scrim = scrimOver(window)) {
-        scrim->raise();
+    if (QWidget *shown = scrimOver(window)) {
+        if (auto *kept = dynamic_cast<ModalScrim *>(shown); kept && kept->dialogGone())
+            kept->adopt(dialog);
+        shown->raise();
         return;
     }
     auto *scrim = new ModalScrim(window, dialog);
     scrim->raise();
     scrim->show();
     // A dialog deleted while shown takes its scrim with it.
-    connect(dialog, &QObject::destroyed, scrim, &QObject::deleteLater);
+    connect(dialog, &QObject::destroyed, scrim, [scrim] { scrim->dropWithoutDialog(); });
 }
 
 void ModalBackdrop::dialogHidden(QDialog *dialog)
 {
     QWidget *window = ownWindow(dialog);
     auto *scrim = dynamic_cast<ModalScrim *>(scrimOver(window));
-    if (scrim && scrim->dialog() == dialog)
-        delete scrim;
+    if (!scrim || scrim->dialog() != dialog)
+        return;
+    const auto *hold = dynamic_cast<const ScrimHold *>(
+        dialog->findChild<QObject *>(QString::fromLatin1(kHoldName), Qt::FindDirectChildrenOnly));
+    if (hold && hold->holder() && dialog->result() == QDialog::Accepted) {
+        scrim->holdUntilGone(hold->holder());
+        return;
+    }
+    delete scrim;
 }
 
 } // namespace porlu::core

@@ -21,6 +21,10 @@ public:
     static QWidget *scrimOver(const QWidget *window);
     // The border `dialog` wears while it shows, if any.
     static QWidget *borderOf(const QDialog *dialog);
+    // Once `dialog` is accepted, its scrim stays over the window for as long as `holder` lives (a dialog cancelled
+    // takes it as before): the page behind it is on its way out, and is neither shown undimmed nor painted again
+    // before it goes.
+    static void keepScrimAfterAccept(QDialog *dialog, QObject *holder);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace porlu::core {
@@ -80,6 +79,7 @@ ProductRecommendationSection::ProductRecommendationSection(QString title, QStrin
     connect(m_rail->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (m_scrollMemory && m_restored)
             *m_scrollMemory = value;
+        buildCardsInSight();
     });
 }
 
@@ -111,16 +111,24 @@ void ProductRecommendationSection::buildCards(qsizetype count)
         if (m_strip->isVisible())
             built->show();
     }
-    // The cards past the first few are out of sight: they come over the next turns, a few each, so that a
-    // long row never holds up the page it opens on.
-    if (m_cards.size() < m_products.size())
-        QTimer::singleShot(0, this, &ProductRecommendationSection::buildMoreCards);
 }
 
-void ProductRecommendationSection::buildMoreCards()
+void ProductRecommendationSection::buildCardsInSight()
 {
-    buildCards(kCardsPerTurn);
-    place();
+    if (m_products.isEmpty() || m_cards.size() >= m_products.size())
+        return;
+    const Geometry g = Geometry::at(width());
+    const int step = g.cardWidth + kCardGap;
+    const int seenTo = m_rail->horizontalScrollBar()->value() + m_rail->width();
+    // The card at the right edge of the view, and the next one.
+    const qsizetype wanted = qMin(m_products.size(), qsizetype(qMax(0, seenTo - g.sideInset) / step + 2));
+    const qsizetype from = m_cards.size();
+    if (wanted <= from)
+        return;
+    buildCards(wanted - from);
+    const int cardHeight = g.rowHeight - 10;
+    for (qsizetype i = from; i < m_cards.size(); ++i)
+        m_cards.at(i)->setGeometry(g.sideInset + static_cast<int>(i) * step, 0, g.cardWidth, cardHeight);
 }
 
 int ProductRecommendationSection::headerHeight() const
@@ -168,6 +176,7 @@ void ProductRecommendationSection::place()
         if (m_scrollMemory)
             m_rail->horizontalScrollBar()->setValue(*m_scrollMemory);
     }
+    buildCardsInSight();
 }
 
 } // namespace porlu::core

@@ -62,11 +62,11 @@ protected:
 private:
     int headerHeight() const;
     void place();
-    // The cards a wide window shows at once are built with the section; the rest a few per turn.
+    // The cards a wide window shows at once are built with the section; the rest when the row is scrolled (or
+    // widened) up to them, one ahead of what shows: a card never scrolled to is never built.
     static constexpr qsizetype kCardsAtOnce = 6;
-    static constexpr qsizetype kCardsPerTurn = 2;
     void buildCards(qsizetype count);
-    void buildMoreCards();
+    void buildCardsInSight();
 
     QList<api::Product> m_products;
     std::function<void(const api::Product &)> m_onProductTap;

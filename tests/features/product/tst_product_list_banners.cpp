@@ -698,6 +698,48 @@ private Q_SLOTS:
         QVERIFY(!live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs));
     }
 
+    // A long row builds the cards in sight and the one after; the others only once it is scrolled (or widened) up to
+    // them, each at its own place in the row, whose scroll range holds all of them from the start.
+    void aLongRowBuildsOnlyTheCardsInSight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1024") << 1024;
+        QTest::newRow("719") << 719;
+    }
+    void aLongRowBuildsOnlyTheCardsInSight()
+    {
+        QFETCH(int, width);
+        QList<porlu::api::Product> products;
+        for (int id = 1; id <= 20; ++id)
+            products.append(porlu::test::thaiTea(id).record());
+        ProductRecommendationSection section(u"T"_qs, u" "_qs, products, {}, u"homeRecommendationSection"_qs, {});
+        section.resize(width, section.heightForWidth(width));
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QTest::qWait(50);
+        const auto geometry = ProductRecommendationSection::Geometry::at(width);
+        const int step = geometry.cardWidth + ProductRecommendationSection::kCardGap;
+        const auto builtUpTo = [&] { return section.cards().size(); };
+        const auto shownUpTo = [&](int right) { return (right - geometry.sideInset) / step + 1; };
+        QScrollBar *bar = section.rail()->horizontalScrollBar();
+        QVERIFY(builtUpTo() >= shownUpTo(width));
+        QVERIFY2(builtUpTo() < products.size(), qPrintable(QString::number(builtUpTo())));
+        QVERIFY(bar->maximum() + section.rail()->viewport()->width() >= products.size() * step);
+
+        bar->setValue(bar->maximum() / 2);
+        QVERIFY(builtUpTo() >= shownUpTo(bar->value() + width));
+        QVERIFY(builtUpTo() < products.size());
+        bar->setValue(bar->maximum());
+        QCOMPARE(builtUpTo(), products.size());
+        for (qsizetype i = 0; i < section.cards().size(); ++i) {
+            UIProductCard *card = section.cards().at(i);
+            QCOMPARE(card->objectName(), u"recommendedProduct_%1"_qs.arg(i + 1));
+            QCOMPARE(card->x(), geometry.sideInset + int(i) * step);
+            QCOMPARE(card->width(), geometry.cardWidth);
+            QVERIFY(card->isVisible());
+        }
+    }
+
     void rowSizesFollowTheOfferedWidth_data()
     {
         QTest::addColumn<int>("width");

@@ -264,20 +264,21 @@ private Q_SLOTS:
         QVERIFY(switched.value(u"myAccountSection"_qs) != english.value(u"myAccountSection"_qs));
     }
 
-    // A page left behind by a batch (a role switch went elsewhere) builds its list a while later, apart from what
-    // the switch shows; shown again before that, it builds it at once, so it never shows the old values.
+    // A page left behind by a batch (a role switch went elsewhere) builds its list when it is shown again, however
+    // long it stayed out of sight, so it never shows the old values and does no work while unseen.
     void aPageLeftBehindShowsItsNewSettings_data()
     {
-        QTest::addColumn<bool>("shownAgain");
-        QTest::newRow("shown again at once") << true;
-        QTest::newRow("left out of sight") << false;
+        QTest::addColumn<int>("outOfSightMs");
+        QTest::newRow("shown again at once") << 0;
+        QTest::newRow("left out of sight a while") << 1000;
     }
     void aPageLeftBehindShowsItsNewSettings()
     {
-        QFETCH(bool, shownAgain);
+        QFETCH(int, outOfSightMs);
         QVERIFY(start(Home::BUYER));
         QTRY_VERIFY(m_page->header()->section());
-        QVERIFY(m_page->findChild<SecurityListTile *>(u"versionInfoTile"_qs));
+        QPointer<ProfileAccountSettingsList> first = m_page->findChild<ProfileAccountSettingsList *>();
+        QVERIFY(first);
         m_page->hide();
         {
             const ProfilePage::SettingsBatch batch(*m_page);
@@ -287,25 +288,25 @@ private Q_SLOTS:
             auto *row = m_page->findChild<SecurityListTile *>(u"versionInfoTile"_qs);
             return row ? row->subtitle() : QString();
         };
-        if (shownAgain) {
-            m_page->show();
-            QCOMPARE(versionShown(), u"v9.9.9"_qs);
-            QCOMPARE(m_page->findChildren<ProfileAccountSettingsList *>().size(), 1);
-        }
-        QTRY_COMPARE(versionShown(), u"v9.9.9"_qs);
+        QTest::qWait(outOfSightMs);
+        QVERIFY(first);
+        QVERIFY(versionShown() != u"v9.9.9"_qs);
+        m_page->show();
+        QCOMPARE(versionShown(), u"v9.9.9"_qs);
+        QCOMPARE(m_page->findChildren<ProfileAccountSettingsList *>().size(), 1);
     }
 
-    // Out of sight after it was seen, the page takes several changes in a row with one list built, a while later
-    // or at once when shown again; it never shows the old values.
+    // Out of sight after it was seen, the page takes several changes in a row with no list built while it stays
+    // out of sight, however long, and one list built when shown again; it never shows the old values.
     void aPageOutOfSightBuildsItsListOnceForSeveralChanges_data()
     {
-        QTest::addColumn<bool>("shownAgain");
-        QTest::newRow("shown again") << true;
-        QTest::newRow("left out of sight") << false;
+        QTest::addColumn<int>("outOfSightMs");
+        QTest::newRow("shown again at once") << 0;
+        QTest::newRow("left out of sight a while") << 1000;
     }
     void aPageOutOfSightBuildsItsListOnceForSeveralChanges()
     {
-        QFETCH(bool, shownAgain);
+        QFETCH(int, outOfSightMs);
         QVERIFY(start(Home::BUYER));
         QTRY_VERIFY(m_page->header()->section());
         QPointer<ProfileAccountSettingsList> first = m_page->findChild<ProfileAccountSettingsList *>();
@@ -322,21 +323,15 @@ private Q_SLOTS:
         m_page->setAppVersion(u"v2.0.0"_qs);
         m_page->setAppVersion(u"v3.0.0"_qs);
         m_page->setClearingCache(true);
+        QTest::qWait(outOfSightMs);
         QCOMPARE(built.count, 0);
-        if (shownAgain) {
-            m_page->show();
-            QCOMPARE(built.count, 1);
-            QCOMPARE(versionShown(), u"v3.0.0"_qs);
-        }
-        QTRY_COMPARE(versionShown(), u"v3.0.0"_qs);
+        QVERIFY(first);
+        m_page->show();
+        QCOMPARE(built.count, 1);
+        QCOMPARE(versionShown(), u"v3.0.0"_qs);
         QTRY_VERIFY(!first);
         QCOMPARE(m_page->findChildren<ProfileAccountSettingsList *>().size(), 1);
         QCOMPARE(built.count, 1);
-        if (!shownAgain) {
-            m_page->show();
-            QCOMPARE(versionShown(), u"v3.0.0"_qs);
-            QCOMPARE(built.count, 1);
-        }
     }
 
     void badgeFollowsTheShell_data()

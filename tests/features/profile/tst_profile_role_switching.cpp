@@ -22,6 +22,7 @@
 #include "core/services/version_check_service.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/modal_backdrop.h"
 #include "core/utils/logger_config.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/features.h"
@@ -41,9 +42,11 @@
 #include "porlu/config/app_settings.h"
 #include "test_paths.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,6 +61,33 @@ using porlu::test::runTask;
 using ProfileRoleSwitchingHome = porlu::api::UserInfoDefaultHomePageEnum;
 
 namespace {
+
+// Counts the paint events of a page and of the widgets in it that came while its window showed no scrim.
+class UndimmedPaints : public QObject
+{
+public:
+    explicit UndimmedPaints(QWidget *page)
+        : m_page(page)
+        , m_window(page->window())
+    {
+        qApp->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_page && watched->isWidgetType()
+            && (watched == m_page || m_page->isAncestorOf(static_cast<QWidget *>(watched)))
+            && !ModalBackdrop::scrimOver(m_window))
+            ++paints;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_page;
+    QPointer<QWidget> m_window;
+};
 
 const porlu::l10n::AppLocalizations &profileRoleSwitchingL()
 {
@@ -907,6 +937,71 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(), profileRoleSwitchingL().logoutFailed());
         QCOMPARE(router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Kept);
+    }
+
+    // Confirmed, the sign-out keeps the window dimmed until the profile page is gone: the page is not shown undimmed
+    // (painted without the scrim) once more on its way out. A failed one shows it again, with the error.
+    void aConfirmedSignOutLeavesThePageDimmed_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("failed") << true;
+    }
+
+    void aConfirmedSignOutLeavesThePageDimmed()
+    {
+        QFETCH(bool, fails);
+        QVERIFY(ModalBackdrop::install());
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(openShellProfile());
+        QTRY_VERIFY(m_page->findChild<QPushButton *>(u"logoutButton"_qs));
+        QVERIFY(settle());
+        if (fails)
+            m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused);
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QDialog *open = nullptr;
+        QVERIFY(porlu::test::waitFor([&] { return (open = dialog("logoutDialog")) != nullptr; }));
+        QVERIFY(QTest::qWaitForWindowExposed(open));
+        QVERIFY(ModalBackdrop::scrimOver(m_view.get()));
+        QTest::qWait(50);
+        const QPointer<ProfilePage> page = m_page;
+        UndimmedPaints painted(page);
+        QTest::mouseClick(open->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+        if (fails) {
+            QTRY_COMPARE(toastText(), profileRoleSwitchingL().logoutFailed());
+            QVERIFY(!ModalBackdrop::scrimOver(m_view.get()));
+            QTRY_VERIFY(painted.paints > 0);
+            m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Kept);
+            return;
+        }
+        QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
+        QTRY_VERIFY(qobject_cast<porlu::features::auth::LoginPage *>(m_view->currentPage())
+                    && m_view->currentPage()->isVisible());
+        QVERIFY(!ModalBackdrop::scrimOver(m_view.get()));
+        QCOMPARE(painted.paints, 0);
+    }
+
+    // Confirmed, a role switch keeps the window dimmed while it runs: the profile page it leaves is not painted
+    // undimmed again before the new home shows, and the dimming is gone by then.
+    void aConfirmedRoleSwitchLeavesThePageDimmed()
+    {
+        QVERIFY(ModalBackdrop::install());
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(openShellProfile());
+        const QPointer<QWidget> shell = m_view->currentPage();
+        const QPointer<ProfilePage> page = m_page;
+        startDetached(m_page->switchRole(u"seller"_qs), u"test switch"_qs);
+        QDialog *open = nullptr;
+        QVERIFY(porlu::test::waitFor([&] { return (open = dialog("switchRoleDialog")) != nullptr; }));
+        QVERIFY(QTest::qWaitForWindowExposed(open));
+        QVERIFY(ModalBackdrop::scrimOver(m_view.get()));
+        QTest::qWait(50);
+        UndimmedPaints painted(page);
+        QTest::mouseClick(open->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY(router().stackNames() == QStringList{u"SellerHomeRoute"_qs} && m_view->currentPage()
+                    && m_view->currentPage() != shell && m_view->currentPage()->isVisible());
+        QVERIFY(!ModalBackdrop::scrimOver(m_view.get()));
+        QCOMPARE(painted.paints, 0);
     }
 
     void aSecondUserSeesTheirOwnProfile()

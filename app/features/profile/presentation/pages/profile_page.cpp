@@ -32,7 +32,6 @@
 #include <QLocale>
 #include <QPropertyAnimation>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -54,7 +53,6 @@ Logger &profilePageLogger()
 // The settings section keeps this inset itself; the role cards, the role's shortcuts and the logout button take
 // it here, so that every section lines up with the one inset instead of running against the edges.
 constexpr int kProfileSectionInset = 20;
-constexpr int kLeftBehindSettingsDelayMs = 400;
 
 QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column, int inset = kProfileSectionInset)
 {
@@ -229,38 +227,15 @@ ProfilePage::SettingsBatch::~SettingsBatch()
 {
     if (!m_page || --m_page->m_settingsBatches > 0 || !m_page->m_settingsStale)
         return;
-    // A page just made shows its list from the start, seen or not.
-    if (m_page->m_settings && !m_page->isVisible()) {
-        m_page->buildLeftBehindLater();
+    // A page just made shows its list from the start, seen or not; one out of sight builds it when shown again.
+    if (m_page->m_settings && !m_page->isVisible())
         return;
-    }
     m_page->rebuildSettings();
-}
-
-void ProfilePage::buildLeftBehindLater()
-{
-    // Left behind (a role switch went elsewhere): built a while later, apart from what the switch shows (a turn
-    // later would often share a frame with the new shell's first answers), or when shown before that. The changes
-    // that come in the meantime (the profile the switch loads again) are taken by that one build.
-    if (m_leftBehindBuildQueued)
-        return;
-    m_leftBehindBuildQueued = true;
-    QTimer::singleShot(kLeftBehindSettingsDelayMs, this, [this] {
-        m_leftBehindBuildQueued = false;
-        if (m_settingsBatches > 0)
-            return;
-        m_buildingLeftBehind = true;
-        if (m_rolePartsStale)
-            rebuildRoleParts();
-        if (m_settingsStale)
-            rebuildSettings();
-        m_buildingLeftBehind = false;
-    });
 }
 
 bool ProfilePage::isLeftBehind() const
 {
-    return m_leftBehind && !m_buildingLeftBehind && !isVisible();
+    return m_leftBehind && !isVisible();
 }
 
 void ProfilePage::hideEvent(QHideEvent *event)
@@ -273,7 +248,7 @@ void ProfilePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_leftBehind = false;
-    // Shown again before the parts of a page left behind were built: built now, so it never shows old values.
+    // Left behind, its parts waited for it to be seen: built now, so it never shows old values.
     if (m_rolePartsStale)
         rebuildRoleParts();
     if (m_settingsStale && m_settingsBatches == 0)
@@ -319,7 +294,6 @@ void ProfilePage::rebuildSettings()
     }
     if (m_settings && isLeftBehind()) {
         m_settingsStale = true;
-        buildLeftBehindLater();
         return;
     }
     m_settingsStale = false;
@@ -518,7 +492,6 @@ void ProfilePage::rebuildRoleParts()
         return;
     if (m_roleSwitch && isLeftBehind()) {
         m_rolePartsStale = true;
-        buildLeftBehindLater();
         return;
     }
     m_rolePartsStale = false;

@@ -117,8 +117,8 @@ public:
     // Builds the settings list again, so its computed texts (the log count) read afresh.
     void refreshSettings() { rebuildSettings(); }
 
-    // While a batch lives, changes to the settings build the list once, when the last batch ends (a turn later
-    // when the page is out of sight by then, unless the list was never built): the list is the page's costliest
+    // While a batch lives, changes to the settings build the list once, when the last batch ends (when the page is
+    // shown again if it is out of sight by then, unless the list was never built): the list is the page's costliest
     // part and opening the page sets several of its inputs in a row.
     class SettingsBatch
     {
@@ -176,9 +176,8 @@ private:
     void showDisplaySettings();
     static std::pair<QString, QString> themeRow(const DisplaySettingsState &display);
     void rebuildRoleParts();
-    // Out of sight after it was seen: its lists wait and are built once, a while later or when shown again.
+    // Out of sight after it was seen: its lists wait and are built once, when it is shown again.
     bool isLeftBehind() const;
-    void buildLeftBehindLater();
     void retranslate();
     ProfileData loadedOrEmpty() const;
     std::optional<api::UserInfoDefaultHomePageEnum> defaultHomePage() const;
@@ -193,8 +192,6 @@ private:
     bool m_settingsStale = false;
     bool m_rolePartsStale = false;
     bool m_leftBehind = false;
-    bool m_leftBehindBuildQueued = false;
-    bool m_buildingLeftBehind = false;
     bool m_isClearingCache = false;
     bool m_isLoading = false;
     bool m_isSwitchingRole = false;

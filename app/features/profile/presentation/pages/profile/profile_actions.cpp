@@ -18,6 +18,7 @@
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/modal_backdrop.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -90,7 +92,7 @@ QString recordText(const std::optional<api::Json> &record, const char *key)
 
 } // namespace
 
-QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString label)
+QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString label, QObject *dimmedWhile)
 {
     const auto &l = l10n::catalogue();
     QDialog *dialog = confirmationDialog(context, u"switchRoleDialog"_qs, l.switchRole(), l.cancelSwitchRoleSemantics(),
@@ -114,15 +116,17 @@ QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString labe
                                                  core::setTextColour(line, muted);
                                              }
                                          });
+    ModalBackdrop::keepScrimAfterAccept(dialog, dimmedWhile);
     co_return co_await awaitDialog(dialog);
 }
 
-QCoro::Task<bool> confirmLogout(QWidget *context)
+QCoro::Task<bool> confirmLogout(QWidget *context, QObject *dimmedWhile)
 {
     const auto &l = l10n::catalogue();
     QDialog *dialog = confirmationDialog(
         context, u"logoutDialog"_qs, l.logoutConfirm(), l.cancelLogoutSemantics(), l.confirmLogoutSemantics(),
         [&](QDialog *frame) { addBodyLine(frame, u"logoutMessage"_qs, l.logoutConfirmMessage()); });
+    ModalBackdrop::keepScrimAfterAccept(dialog, dimmedWhile);
     co_return co_await awaitDialog(dialog);
 }
 
@@ -163,7 +167,10 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     const auto &l = l10n::catalogue();
     page->setSwitchingRole(true);
     const QString label = ProfilePage::getRoleDisplayName(role);
-    const bool confirmed = co_await confirmRoleSwitch(page, role, label);
+    // Confirmed, the window stays dimmed while the switch runs: the page is leaving, and is not shown (and painted)
+    // undimmed once more on its way out. It lifts for the outcome's toast, and with a failure.
+    auto dimmed = std::make_unique<QObject>();
+    const bool confirmed = co_await confirmRoleSwitch(page, role, label, dimmed.get());
     if (!confirmed) {
         if (page)
             page->setSwitchingRole(false);
@@ -199,6 +206,7 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     page->setLoading(false);
     page->setSwitchingRole(false);
     services.profile.invalidate();
+    dimmed.reset();
     page->showProfileActionToast(l.roleSwitchSuccess(), core::ToastKind::success);
     if (!page)
         co_return;
@@ -224,10 +232,14 @@ QCoro::Task<> ProfileActions::logout()
     QPointer<ProfilePage> page = m_page;
     if (!page)
         co_return;
-    const bool confirmed = co_await confirmLogout(page);
+    // Confirmed, the window stays dimmed until the sign-out is through: the page is leaving, and is not shown
+    // (and painted) once more on its way out. A failure shows it again with the error.
+    auto dimmed = std::make_unique<QObject>();
+    const bool confirmed = co_await confirmLogout(page, dimmed.get());
     if (!confirmed || !page)
         co_return;
     const auto done = co_await attempt(logoutSteps());
+    dimmed.reset();
     if (done)
         co_return;
     logger().warning(u"Error during logout: "_qs + done.describeForLog());

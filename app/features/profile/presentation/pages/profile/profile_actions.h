@@ -52,9 +52,11 @@ private:
     QPointer<ProfilePage> m_page;
 };
 
-// The confirmation of a role switch: the role's benefits below the question; true when confirmed.
-QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString label);
-// The confirmation of the sign-out; true when confirmed.
-QCoro::Task<bool> confirmLogout(QWidget *context);
+// The confirmation of a role switch: the role's benefits below the question; true when confirmed. Confirmed, the
+// window stays dimmed while `dimmedWhile` lives.
+QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString label, QObject *dimmedWhile = nullptr);
+// The confirmation of the sign-out; true when confirmed. Confirmed, the window stays dimmed while `dimmedWhile`
+// lives.
+QCoro::Task<bool> confirmLogout(QWidget *context, QObject *dimmedWhile = nullptr);
 
 } // namespace porlu::features::profile
