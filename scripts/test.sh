@@ -56,8 +56,8 @@ if command -v clang++ >/dev/null && command -v clang >/dev/null; then
   compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
 # The sanitizer tree builds only the tests labelled "sanitizers" and what they need (it is configured whole, so any
-# other test builds there by hand as ever), and runs them as soon as they are built: its part is a fifth of the
-# shipped tree's, so its tests run while the shipped tree still compiles, and their waits cost the run nothing.
+# other test builds there by hand as ever), and runs them as soon as they are built: its part is about a quarter
+# of the shipped tree's, so its tests run while the shipped tree still compiles, and their waits cost the run nothing.
 # Freed memory is overwritten there by the sanitizer's fill (its quarantine would keep the old bytes readable for
 # uninstrumented code such as Qt's).
 sanitizer_tree() {
