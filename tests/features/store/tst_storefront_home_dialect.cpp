@@ -1,14 +1,11 @@
 // The storefront-home dialect as text: the policy's messages and their order, and the block and card-action
-// parsers' results, including blanks outside ASCII and texts large enough to expose quadratic scans.
+// parsers' results, including blanks outside ASCII and a large text parsed and checked whole.
 #include "features/store/domain/storefront_home_block_parser.h"
 #include "features/store/domain/storefront_home_template_policy.h"
 
 #include "localizations_scope.h"
 
-#include <QElapsedTimer>
 #include <QTest>
-
-#include <limits>
 
 using namespace porlu::features::store;
 
@@ -329,35 +326,16 @@ private Q_SLOTS:
         QCOMPARE(config.actions.at(1), (ActionCardSegment{StorefrontActionType::addToCart, QString()}));
     }
 
-    // A heading search and the external-checkout rule over a large text grow with its length, not its square.
-    void largeTextsScaleLinearly()
+    // A large text of long prose full of addresses (what a backtracking heading or external-checkout pattern
+    // chokes on) is parsed and checked whole; how its cost grows with its length is bench_storefront_home's figure.
+    void aLargeTextIsParsedAndCheckedWhole()
     {
-        const auto build = [](int kilobytes) {
-            QString prose;
-            const QString chunk = u"<p>Visit https://example.com/shop/item and more words here</p>\n"_qs;
-            while (prose.size() < kilobytes * 1024)
-                prose += chunk;
-            return prose + u"<h2>x</h2>"_qs + kStorefrontHomeDialectList + prose;
-        };
-        const QString small = build(100);
-        const QString large = build(200);
-        // The fastest of several runs: a run the scheduler interrupts (a loaded machine) says nothing of the scaling.
-        const auto cost = [](const QString &doc) {
-            qint64 best = std::numeric_limits<qint64>::max();
-            for (int i = 0; i < 5; ++i) {
-                QElapsedTimer timer;
-                timer.start();
-                StorefrontHomeBlockParser::parse(doc);
-                StorefrontHomeTemplatePolicy::validate(doc, dialectL10n());
-                best = qMin(best, timer.nsecsElapsed());
-            }
-            return best;
-        };
-        cost(small);
-        const qint64 smallCost = cost(small);
-        const qint64 largeCost = cost(large);
-        qInfo("parse and check, fastest of five: 100 KB %lld us, 200 KB %lld us", smallCost / 1000, largeCost / 1000);
-        QVERIFY2(largeCost < smallCost * 4, qPrintable(u"%1 ns against %2 ns"_qs.arg(largeCost).arg(smallCost)));
+        QString prose;
+        const QString chunk = u"<p>Visit https://example.com/shop/item and more words here</p>\n"_qs;
+        while (prose.size() < 200 * 1024)
+            prose += chunk;
+        const QString large = prose + u"<h2>x</h2>"_qs + kStorefrontHomeDialectList + prose;
+        QVERIFY(!StorefrontHomeBlockParser::parse(large).isEmpty());
         QVERIFY(StorefrontHomeTemplatePolicy::validate(large, dialectL10n()).isValid());
     }
 };
