@@ -404,6 +404,7 @@ private Q_SLOTS:
         QVERIFY(!page->isTimerRunning());
         QCOMPARE(core::AppToast::current(&stage.view)->message(), porlu::l10n::catalogue().callNoAnswer());
         QTRY_COMPARE(pagePostsTo(rig, kPageHangupPath), 1);
+        QTRY_COMPARE(page->callState(), u"ended"_qs);
         stage.advance(CallPage::kBackAfterStateMs);
         QTRY_COMPARE(stage.names(), (QStringList{u"base0"_qs, u"base1"_qs}));
     }
@@ -499,6 +500,8 @@ private Q_SLOTS:
         QTRY_COMPARE(page->callState(), u"connected"_qs);
         QTest::mouseClick(page->controlBar()->hangUpButton(), Qt::LeftButton);
         QTRY_COMPARE(pagePostsTo(rig, kPageHangupPath), 1);
+        // The server has the hang-up; the page counts its wait from the answer, so the clock moves after that.
+        QTRY_COMPARE(page->callState(), u"ended"_qs);
         stage.advance(CallPage::kBackAfterHangUpMs);
         QTRY_COMPARE(stage.names(), (QStringList{u"base0"_qs, u"base1"_qs}));
         // The later "ended" paths find the page gone and leave the page below.
