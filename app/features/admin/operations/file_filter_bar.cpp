@@ -138,6 +138,7 @@ void FileFilterBar::setValues(const FileFilterValues &values)
 void FileFilterBar::toggleExpanded()
 {
     m_expanded = !m_expanded;
+    Q_EMIT expandedChanged(m_expanded);
     rebuild();
 }
 
@@ -278,8 +279,12 @@ void FileFilterBar::rebuild()
         makeTextButton(m_expanded ? u"收起"_qs : u"展開"_qs, this, m_expanded ? u"expand_less"_qs : u"expand_more"_qs);
     expand->setObjectName(u"fileFilterExpand"_qs);
     connect(expand, &QPushButton::clicked, this, [this] {
+        // The state turns at the click, so a bar the page builds anew before the queued rebuild (an answer that
+        // arrives meanwhile) opens as asked; the button itself goes on the next turn.
+        m_expanded = !m_expanded;
+        Q_EMIT expandedChanged(m_expanded);
         QMetaObject::invokeMethod(
-            this, [this] { toggleExpanded(); }, Qt::QueuedConnection);
+            this, [this] { rebuild(); }, Qt::QueuedConnection);
     });
     main->addWidget(expand);
     column->addLayout(main);

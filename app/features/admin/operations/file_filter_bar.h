@@ -44,6 +44,10 @@ public:
     // As a picked date of the start or end field.
     void pickDate(const QString &key, const QDate &date);
 
+Q_SIGNALS:
+    // The advanced area opened or closed; a page that builds the bar anew opens the new one alike.
+    void expandedChanged(bool expanded);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -140,12 +140,13 @@ QList<QWidget *> FileManagementPage::actionButtonBar(QWidget *parent)
 
 QList<QWidget *> FileManagementPage::queryFormBar(QWidget *parent)
 {
-    const bool expanded = m_filterBar && m_filterBar->isExpanded();
+    // The old bar is gone by now: whether its advanced area was open is kept here.
     m_filterBar = new FileFilterBar([this](const QString &key, const QVariant &value) { onFilterChanged(key, value); },
                                     [this] { searchRecords(); }, [this] { resetFilters(); }, parent);
     m_filterBar->setValues(m_state.filters());
-    if (expanded)
+    if (m_filterExpanded)
         m_filterBar->toggleExpanded();
+    connect(m_filterBar, &FileFilterBar::expandedChanged, this, [this](bool expanded) { m_filterExpanded = expanded; });
     return {m_filterBar};
 }
 

@@ -105,6 +105,7 @@ private:
     FileManagementState m_state;
     core::CoroutineScope m_actions;
     QPointer<FileFilterBar> m_filterBar;
+    bool m_filterExpanded = false;
     QPointer<FilePaginationBar> m_paginationBar;
     QList<QPointer<QWidget>> m_busyButtons;
     QPointer<QDialog> m_progressDialog;

@@ -372,6 +372,49 @@ private Q_SLOTS:
         QTRY_VERIFY(position().startsWith(u"第 %1 頁"_qs.arg(page.toInt() + 1)));
     }
 
+    // The page builds its query bar anew when an answer changes its sections (the first records, or none left):
+    // an advanced area the user opened stays open, also when "展開" was clicked just before.
+    void theOpenedFiltersSurviveTheBarsRebuild_data()
+    {
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("opened before") << true;
+        QTest::newRow("clicked just before") << false;
+    }
+    void theOpenedFiltersSurviveTheBarsRebuild()
+    {
+        QFETCH(bool, settled);
+        // A bar built anew leaves its old widgets hidden until they go: the shown one counts.
+        const auto shown = [this](const QString &name) -> QWidget * {
+            for (QWidget *widget : m_page->findChildren<QWidget *>(name)) {
+                if (widget->isVisible())
+                    return widget;
+            }
+            return nullptr;
+        };
+        const auto expandText = [&shown] {
+            auto *button = qobject_cast<QPushButton *>(shown(u"fileFilterExpand"_qs));
+            return button ? button->text() : QString();
+        };
+        open();
+        QTRY_COMPARE(searches(), 1);
+        QTRY_VERIFY(!m_page->isLoading());
+        QPointer<FileFilterBar> before = m_page->findChild<FileFilterBar *>(u"fileFilterBar"_qs);
+        QVERIFY(before);
+        adminFilesPageClick(shown(u"fileFilterExpand"_qs));
+        if (settled)
+            QTRY_VERIFY(shown(u"fileFilterUploader"_qs));
+        m_page->rebuildSections();
+        QVERIFY(!before);
+        QTRY_VERIFY(shown(u"fileFilterUploader"_qs));
+        QTRY_COMPARE(expandText(), u"收起"_qs);
+        // And it closes again, and stays closed.
+        adminFilesPageClick(shown(u"fileFilterExpand"_qs));
+        QTRY_VERIFY(!shown(u"fileFilterUploader"_qs));
+        m_page->rebuildSections();
+        QTRY_COMPARE(expandText(), u"展開"_qs);
+        QVERIFY(!shown(u"fileFilterUploader"_qs));
+    }
+
     // A typed uploader id or size is a filter like the others: a search shows its chip, and the next change of
     // another filter keeps it in its field and in the search.
     void typedFiltersShowTheirChipsAndStay()
