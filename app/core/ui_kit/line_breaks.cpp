@@ -232,17 +232,43 @@ QList<LineBreak> lineBreaks(const QString &text)
     return breaks;
 }
 
-QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int width, LongWords longWords, int maxLines)
+WrappedText::WrappedText(QString text, const QFontMetrics &metrics)
+    : m_text(std::move(text))
+    , m_metrics(metrics)
+{}
+
+const QList<LineBreak> &WrappedText::breaks() const
 {
-    const QList<LineBreak> breaks = lineBreaks(text);
-    QStringList lines;
+    if (!m_broken) {
+        m_breaks = lineBreaks(m_text);
+        m_broken = true;
+    }
+    return m_breaks;
+}
+
+int WrappedText::width(int from, int to) const
+{
+    const quint64 key = (quint64(quint32(from)) << 32) | quint32(to);
+    const auto known = m_widths.constFind(key);
+    if (known != m_widths.cend())
+        return *known;
+    const int measured = widthOf(m_metrics, QStringView(m_text).mid(from, to - from));
+    m_widths.insert(key, measured);
+    return measured;
+}
+
+QList<std::pair<int, int>> wrapSpans(const WrappedText &wrapped, int width, LongWords longWords, int maxLines)
+{
+    const QString &text = wrapped.text();
+    const QList<LineBreak> &breaks = wrapped.breaks();
+    QList<std::pair<int, int>> lines;
     int start = 0;
     qsizetype first = 0; // the first break after `start`
     while (first < breaks.size() && (maxLines < 0 || lines.size() < maxLines)) {
         // The best-ranked break the line fits up to, never past a mandatory one; of one rank, the last.
         qsizetype chosen = -1;
         for (qsizetype i = first; i < breaks.size(); ++i) {
-            if (widthOf(metrics, QStringView(text).mid(start, breaks[i].at - start)) > width)
+            if (wrapped.width(start, breaks[i].at) > width)
                 break;
             if (chosen < 0 || breaks[i].rank <= breaks[chosen].rank)
                 chosen = i;
@@ -250,33 +276,41 @@ QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int widt
                 break;
         }
         if (chosen >= 0) {
-            lines.append(text.mid(start, breaks[chosen].at - start).trimmed());
+            lines.append({start, breaks[chosen].at});
             start = breaks[chosen].at;
             first = chosen + 1;
             continue;
         }
         // Not even the first word fits: a line of its own, or, for a Latin word, cut between its letters.
         const int end = breaks[first].at;
-        const QString word = text.mid(start, end - start).trimmed();
-        if (longWords == LongWords::breakAnywhere && !containsThai(word)) {
+        if (longWords == LongWords::breakAnywhere && !containsThai(QStringView(text).mid(start, end - start))) {
             QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
             graphemes.setPosition(start);
             int cut = -1;
             for (int at = int(graphemes.toNextBoundary()); at != -1 && at < end; at = int(graphemes.toNextBoundary())) {
-                if (cut >= 0 && widthOf(metrics, QStringView(text).mid(start, at - start)) > width)
+                if (cut >= 0 && wrapped.width(start, at) > width)
                     break;
                 cut = at;
             }
             if (cut > start && cut < end) {
-                lines.append(text.mid(start, cut - start).trimmed());
+                lines.append({start, cut});
                 start = cut;
                 continue;
             }
         }
-        lines.append(word);
+        lines.append({start, end});
         start = end;
         ++first;
     }
+    return lines;
+}
+
+QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int width, LongWords longWords, int maxLines)
+{
+    const WrappedText wrapped(text, metrics);
+    QStringList lines;
+    for (const auto &[from, to] : wrapSpans(wrapped, width, longWords, maxLines))
+        lines.append(text.mid(from, to - from).trimmed());
     return lines;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class QFontMetrics;
+#include <utility>
 
 namespace porlu::core {
 
@@ -27,9 +29,34 @@ enum class LongWords {
     breakAnywhere, // except a Thai one: cutting a Thai word between letters is never readable, so it overflows
 };
 
+// One text in one font, its breaks and the widths of its pieces found once: wrapping it at several widths (a
+// layout's hint, its minimum, its place) measures each piece the lines share once, and shapes nothing twice.
+class WrappedText
+{
+public:
+    WrappedText(QString text, const QFontMetrics &metrics);
+    const QString &text() const { return m_text; }
+    const QFontMetrics &metrics() const { return m_metrics; }
+    const QList<LineBreak> &breaks() const;
+    // The width of text[from, to) without the blanks at either end, as QFontMetrics::horizontalAdvance gives it.
+    int width(int from, int to) const;
+    // How many pieces have been measured so far.
+    int measuredPieces() const { return int(m_widths.size()); }
+
+private:
+    QString m_text;
+    QFontMetrics m_metrics;
+    mutable QList<LineBreak> m_breaks;
+    mutable bool m_broken = false;
+    mutable QHash<quint64, int> m_widths;
+};
+
 // The text wrapped at `width`, at most `maxLines` lines of it (all when negative): each line ends at the
 // best-ranked break that lets it fit, the last of that rank; the lines trimmed.
 QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int width,
                       LongWords longWords = LongWords::overflow, int maxLines = -1);
+// The same lines as places in the text, [from, to) each, before they are trimmed.
+QList<std::pair<int, int>> wrapSpans(const WrappedText &text, int width, LongWords longWords = LongWords::overflow,
+                                     int maxLines = -1);
 
 } // namespace porlu::core
