@@ -355,28 +355,37 @@ private Q_SLOTS:
     }
 
     // The lines at a second width measure again only the pieces the first width's lines did not: a title wrapped
-    // for its hint and then for its card shapes its first line's pieces once.
+    // for its hint and then for its card shapes its first line's pieces once; another label of the same title and
+    // font (the card built again, the same product in another row) measures none of them again.
     void elidedLabelMeasuresEachPieceOnce()
     {
         const QString title = u"日式手工陶瓷咖啡濾杯 ceramic pour-over dripper with 100 filters"_qs;
+        const QFont font = titleFont();
+        const WrappedText alone(title, QFontMetrics(font));
+        wrapSpans(alone, 180, LongWords::breakAnywhere, 2);
         ElidedLabel label(title, 2);
-        label.setFont(titleFont());
-        ElidedLabel fresh(title, 2);
-        fresh.setFont(titleFont());
+        label.setFont(font);
         label.linesFor(400);
         const int afterHint = label.measuredPieces();
         QVERIFY(afterHint > 0);
-        fresh.linesFor(180);
         label.linesFor(180);
-        QVERIFY2(label.measuredPieces() - afterHint < fresh.measuredPieces(),
-                 qPrintable(u"%1 new against %2"_qs.arg(label.measuredPieces() - afterHint).arg(fresh.measuredPieces())));
-        QCOMPARE(label.linesFor(180), fresh.linesFor(180));
+        const int known = label.measuredPieces();
+        QVERIFY2(known - afterHint < alone.measuredPieces(),
+                 qPrintable(u"%1 new against %2"_qs.arg(known - afterHint).arg(alone.measuredPieces())));
+        QVERIFY(alone.measuredPieces() < known);
+        ElidedLabel other(title, 2);
+        other.setFont(font);
+        QCOMPARE(other.linesFor(180), label.linesFor(180));
+        QCOMPARE(other.measuredPieces(), known);
+        QCOMPARE(other.sizeHint(), label.sizeHint());
         // A new font measures everything again.
-        QFont larger = titleFont();
+        QFont larger = font;
         larger.setPixelSize(20);
         label.setFont(larger);
         QCOMPARE(label.measuredPieces(), 0);
         QCOMPARE(label.linesFor(180), piecesShapedAlone(title, larger, 180, 2));
+        QVERIFY(label.measuredPieces() > 0);
+        QCOMPARE(other.measuredPieces(), known);
     }
 
     // A one-line label is one line high at every width: a layout asking for its hint and heights wraps nothing, and
@@ -395,6 +404,9 @@ private Q_SLOTS:
         auto *layout = new QHBoxLayout(&row);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *label = new ElidedLabel(text, 1, &row);
+        QFont font = label->font();
+        font.setPixelSize(17);
+        label->setFont(font);
         layout->addWidget(label);
         const int lineHeight = QFontMetrics(label->font()).lineSpacing();
         QCOMPARE(label->sizeHint().height(), lineHeight);

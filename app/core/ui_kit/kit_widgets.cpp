@@ -304,7 +304,7 @@ ElidedLabel::~ElidedLabel() = default;
 const WrappedText &ElidedLabel::wrapped() const
 {
     if (!m_wrapped)
-        m_wrapped = std::make_unique<WrappedText>(m_text, QFontMetrics(font()));
+        m_wrapped = sharedWrappedText(m_text, font());
     return *m_wrapped;
 }
 
@@ -384,7 +384,7 @@ QSize ElidedLabel::sizeHint() const
 {
     // Rounded up: a width cut to the whole pixel below the text's own would elide a text that fits.
     if (m_textWidth < 0)
-        m_textWidth = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text));
+        m_textWidth = qCeil(wrapped().advance());
     const int width = qMin(m_textWidth, 400);
     return QSize(width, heightForWidth(width));
 }

@@ -169,7 +169,8 @@ public:
     QSize minimumSizeHint() const override;
     // Whether the text is cut at the label's width; a cut text shows whole in the label's tooltip.
     bool isElided() const;
-    // How many pieces of the text have been measured to wrap it, in its font.
+    // How many pieces of the text have been measured to wrap it in its font, by this label or another one of the
+    // same text and font.
     int measuredPieces() const;
 
 protected:
@@ -183,9 +184,10 @@ private:
     int m_maxLines;
     // A layout asks for the same few widths over and over, and each answer shapes the whole text: the last
     // widths' lines and the text's own width are kept until the font changes, and so are the widths of the
-    // pieces measured on the way, which the lines at another width share.
+    // pieces measured on the way, which the lines at another width share, and other labels of the same text and
+    // font.
     mutable QList<std::pair<int, QStringList>> m_linesByWidth;
-    mutable std::unique_ptr<WrappedText> m_wrapped;
+    mutable std::shared_ptr<const WrappedText> m_wrapped;
     mutable int m_textWidth = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "core/ui_kit/line_breaks.h"
 
+#include <QCache>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHash>
@@ -237,6 +238,19 @@ WrappedText::WrappedText(QString text, const QFontMetrics &metrics)
     , m_metrics(metrics)
 {}
 
+WrappedText::WrappedText(QString text, const QFont &font)
+    : m_text(std::move(text))
+    , m_metrics(font)
+    , m_font(font)
+{}
+
+qreal WrappedText::advance() const
+{
+    if (!m_advance)
+        m_advance = QFontMetricsF(m_font.value_or(QFont())).horizontalAdvance(m_text);
+    return *m_advance;
+}
+
 const QList<LineBreak> &WrappedText::breaks() const
 {
     if (!m_broken) {
@@ -255,6 +269,36 @@ int WrappedText::width(int from, int to) const
     const int measured = widthOf(m_metrics, QStringView(m_text).mid(from, to - from));
     m_widths.insert(key, measured);
     return measured;
+}
+
+namespace {
+
+// A text in a font: the font's description and its height at its resolution, which tells two screens apart.
+struct SharedTextKey {
+    QString text;
+    QString font;
+    qreal height = 0;
+    friend bool operator==(const SharedTextKey &, const SharedTextKey &) = default;
+};
+
+size_t qHash(const SharedTextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.height);
+}
+
+constexpr int kSharedTexts = 512;
+
+} // namespace
+
+std::shared_ptr<const WrappedText> sharedWrappedText(const QString &text, const QFont &font)
+{
+    static QCache<SharedTextKey, std::shared_ptr<const WrappedText>> shared(kSharedTexts);
+    SharedTextKey key{text, font.key(), QFontMetricsF(font).height()};
+    if (const auto *known = shared.object(key))
+        return *known;
+    auto made = std::make_shared<const WrappedText>(text, font);
+    shared.insert(std::move(key), new std::shared_ptr<const WrappedText>(made));
+    return made;
 }
 
 QList<std::pair<int, int>> wrapSpans(const WrappedText &wrapped, int width, LongWords longWords, int maxLines)

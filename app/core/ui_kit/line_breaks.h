@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace porlu::core {
@@ -35,6 +38,8 @@ class WrappedText
 {
 public:
     WrappedText(QString text, const QFontMetrics &metrics);
+    // In a font: its advance can be asked too.
+    WrappedText(QString text, const QFont &font);
     const QString &text() const { return m_text; }
     const QFontMetrics &metrics() const { return m_metrics; }
     const QList<LineBreak> &breaks() const;
@@ -42,14 +47,23 @@ public:
     int width(int from, int to) const;
     // How many pieces have been measured so far.
     int measuredPieces() const { return int(m_widths.size()); }
+    // The whole text's advance, as QFontMetricsF::horizontalAdvance gives it in the font it was made in.
+    qreal advance() const;
 
 private:
     QString m_text;
     QFontMetrics m_metrics;
+    std::optional<QFont> m_font;
+    mutable std::optional<qreal> m_advance;
     mutable QList<LineBreak> m_breaks;
     mutable bool m_broken = false;
     mutable QHash<quint64, int> m_widths;
 };
+
+// The one WrappedText of a text in a font for the whole program: labels that show the same text in the same font (a
+// product's title in the feed and in a recommendation row, the cards built again when the feed is shown again) share
+// the widths already measured. The last few hundred texts are kept.
+std::shared_ptr<const WrappedText> sharedWrappedText(const QString &text, const QFont &font);
 
 // The text wrapped at `width`, at most `maxLines` lines of it (all when negative): each line ends at the
 // best-ranked break that lets it fit, the last of that rank; the lines trimmed.
