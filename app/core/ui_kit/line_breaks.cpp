@@ -1,6 +1,7 @@
 #include "core/ui_kit/line_breaks.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHash>
@@ -288,11 +289,25 @@ size_t qHash(const SharedTextKey &key, size_t seed = 0)
 
 constexpr int kSharedTexts = 512;
 
+using SharedTexts = QCache<SharedTextKey, std::shared_ptr<const WrappedText>>;
+
+SharedTexts &sharedTexts()
+{
+    static SharedTexts shared(kSharedTexts);
+    // Its fonts go while the application's fonts are still there, before it is torn down.
+    static const bool clearedOnExit = [] {
+        qAddPostRoutine([] { sharedTexts().clear(); });
+        return true;
+    }();
+    Q_UNUSED(clearedOnExit)
+    return shared;
+}
+
 } // namespace
 
 std::shared_ptr<const WrappedText> sharedWrappedText(const QString &text, const QFont &font)
 {
-    static QCache<SharedTextKey, std::shared_ptr<const WrappedText>> shared(kSharedTexts);
+    SharedTexts &shared = sharedTexts();
     SharedTextKey key{text, font.key(), QFontMetricsF(font).height()};
     if (const auto *known = shared.object(key))
         return *known;
