@@ -388,6 +388,25 @@ private Q_SLOTS:
         QCOMPARE(other.measuredPieces(), known);
     }
 
+    // A long text wrapped at every width of a window dragged wider keeps a bounded number of its pieces' widths, and
+    // its lines stay those of each piece shaped alone.
+    void aLongTextKeepsABoundedNumberOfPieces()
+    {
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += u"手沖咖啡壺 ceramic pour-over ชาไทยนมสด %1 "_qs.arg(i);
+        ElidedLabel label(text, 4);
+        label.setFont(titleFont());
+        int most = 0;
+        for (int width = 60; width <= 900; width += 3) {
+            label.linesFor(width);
+            most = qMax(most, label.measuredPieces());
+        }
+        QVERIFY2(most > 900 && most <= 1024, qPrintable(QString::number(most)));
+        for (const int width : {61, 333, 899})
+            QCOMPARE(label.linesFor(width), piecesShapedAlone(text, titleFont(), width, 4));
+    }
+
     // A one-line label is one line high at every width: a layout asking for its hint and heights wraps nothing, and
     // its text is wrapped only where it is drawn.
     void aOneLineLabelWrapsOnlyToBeDrawn_data()

@@ -135,6 +135,9 @@ bool endsANumberBeforeAWord(const QString &text, int at)
     return before >= 0 && text[before].isDigit();
 }
 
+// The most piece widths one text keeps.
+constexpr qsizetype kMaxPieces = 1024;
+
 int widthOf(const QFontMetrics &metrics, QStringView line)
 {
     return metrics.horizontalAdvance(line.trimmed().toString());
@@ -268,6 +271,9 @@ int WrappedText::width(int from, int to) const
     if (known != m_widths.cend())
         return *known;
     const int measured = widthOf(m_metrics, QStringView(m_text).mid(from, to - from));
+    // A long text wrapped at many widths (a window dragged wider) would keep a piece for every pair of its breaks.
+    if (m_widths.size() >= kMaxPieces)
+        m_widths.clear();
     m_widths.insert(key, measured);
     return measured;
 }
