@@ -10,6 +10,7 @@
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/line_breaks.h"
 #include "core/ui_kit/masonry_grid.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
@@ -20,24 +21,128 @@
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 #include "localizations_scope.h"
+#include "message_format.h"
 #include "thai_line_ends.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QtMath>
 
+#include <algorithm>
+#include <memory>
+
 using namespace porlu::core;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 
 namespace {
+
+// A label's lines as they were found when every piece of the text was shaped on its own at each width asked: the
+// lines a label that keeps its pieces' widths must give at every width, in every order of widths.
+QStringList piecesShapedAlone(const QString &text, const QFont &font, int width, int maxLines)
+{
+    QStringList lines;
+    if (width <= 0)
+        return lines;
+    const QFontMetrics metrics(font);
+    const auto widthOf = [&](int from, int to) {
+        return metrics.horizontalAdvance(QStringView(text).mid(from, to - from).trimmed().toString());
+    };
+    const auto thai = [](QStringView piece) {
+        return std::any_of(piece.begin(), piece.end(),
+                           [](QChar c) { return c.unicode() >= 0x0E01 && c.unicode() <= 0x0E5B; });
+    };
+    const QList<LineBreak> breaks = lineBreaks(text);
+    QStringList wrapped;
+    int start = 0;
+    qsizetype first = 0;
+    while (first < breaks.size() && wrapped.size() < maxLines) {
+        qsizetype chosen = -1;
+        for (qsizetype i = first; i < breaks.size(); ++i) {
+            if (widthOf(start, breaks[i].at) > width)
+                break;
+            if (chosen < 0 || breaks[i].rank <= breaks[chosen].rank)
+                chosen = i;
+            if (breaks[i].mandatory)
+                break;
+        }
+        if (chosen >= 0) {
+            wrapped.append(text.mid(start, breaks[chosen].at - start).trimmed());
+            start = breaks[chosen].at;
+            first = chosen + 1;
+            continue;
+        }
+        const int end = breaks[first].at;
+        const QString word = text.mid(start, end - start).trimmed();
+        if (!thai(word)) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+            graphemes.setPosition(start);
+            int cut = -1;
+            for (int at = int(graphemes.toNextBoundary()); at != -1 && at < end; at = int(graphemes.toNextBoundary())) {
+                if (cut >= 0 && widthOf(start, at) > width)
+                    break;
+                cut = at;
+            }
+            if (cut > start && cut < end) {
+                wrapped.append(text.mid(start, cut - start).trimmed());
+                start = cut;
+                continue;
+            }
+        }
+        wrapped.append(word);
+        start = end;
+        ++first;
+    }
+    qsizetype consumed = 0;
+    for (const QString &line : wrapped) {
+        if (lines.size() == maxLines - 1 || metrics.horizontalAdvance(line) > width) {
+            lines.append(metrics.elidedText(text.mid(text.indexOf(line, consumed)).simplified(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(line);
+        consumed = text.indexOf(line, consumed) + line.size();
+    }
+    return lines;
+}
+
+QFont titleFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+// Product titles as sellers write them, and every seventh text of a catalogue, its placeholders filled.
+QStringList titlesOf(const QString &language)
+{
+    if (language == u"titles")
+        return {u"Product 7 · 手沖咖啡壺 ceramic pour-over"_qs,
+                u"ชาไทยนมสดไข่มุกหวานน้อยแก้วใหญ่ 22 ออนซ์"_qs,
+                u"日式手工陶瓷咖啡濾杯（附濾紙100張）"_qs,
+                u"Supercalifragilisticexpialidociousandevenlongerwordwithoutanyspace"_qs,
+                u"TG การตรวจสอบบัญชี 6 หลัก premium"_qs,
+                u"A title\nwith a new line"_qs,
+                u"   Leading and trailing blanks   "_qs,
+                u"限量款｜台灣製造 100% 純棉 T-shirt（白/黑/灰）"_qs,
+                u"ส่งฟรี! เคสโทรศัพท์ iPhone 15 Pro Max กันกระแทก"_qs,
+                u"x"_qs};
+    std::unique_ptr<porlu::l10n::AppLocalizations> catalogue = porlu::l10n::lookupAppLocalizations(language);
+    QStringList texts;
+    for (int i = 0; i < porlu::l10n::AppLocalizations::messageCount; i += 7)
+        texts.append(porlu::l10n::formatMessage(catalogue->rawText(i), {u"12", u"3", u"45", u"6", u"78"}));
+    return texts;
+}
+
 class RecordingGuestCart final : public IGuestCartService
 {
 public:
@@ -211,6 +316,128 @@ private Q_SLOTS:
         QVERIFY(label.linesFor(120).size() > small.size());
         QVERIFY(label.sizeHint().height() > smallHint.height());
         QVERIFY(label.heightForWidth(120) > QFontMetrics(font).lineSpacing());
+    }
+
+    // A label keeps the widths of its text's pieces: asked for its hint and then for many widths, in any order, it
+    // gives the lines each width gave when every piece was shaped alone, Thai, Chinese and Latin alike, and the
+    // height of as many lines.
+    void elidedLabelLinesAreThoseOfPiecesShapedAlone_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("maxLines");
+        for (const QString &language : {u"titles"_qs, u"th"_qs, u"zh"_qs, u"zh_TW"_qs, u"en"_qs}) {
+            QTest::addRow("%s, 2 lines", qPrintable(language)) << language << 2;
+            QTest::addRow("%s, 3 lines", qPrintable(language)) << language << 3;
+        }
+    }
+    void elidedLabelLinesAreThoseOfPiecesShapedAlone()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, maxLines);
+        const QFont font = titleFont();
+        const int lineHeight = QFontMetrics(font).lineSpacing();
+        const QStringList texts = titlesOf(language);
+        QVERIFY(texts.size() >= 10);
+        for (const QString &text : texts) {
+            ElidedLabel label(text, maxLines);
+            label.setFont(font);
+            const QSize hint = label.sizeHint();
+            const int hintWidth = qMin(qCeil(QFontMetricsF(font).horizontalAdvance(text)), 400);
+            QCOMPARE(hint.height(), qMax(1, int(piecesShapedAlone(text, font, hintWidth, maxLines).size())) * lineHeight);
+            for (const int width : {400, 220, 151, 96, 41, 7, 151, 400, 300}) {
+                const QStringList alone = piecesShapedAlone(text, font, width, maxLines);
+                QVERIFY2(label.linesFor(width) == alone,
+                         qPrintable(u"%1 at %2: %3 against %4"_qs.arg(text).arg(width).arg(
+                             label.linesFor(width).join(u" / "_qs), alone.join(u" / "_qs))));
+                QCOMPARE(label.heightForWidth(width), qMax(1, int(alone.size())) * lineHeight);
+            }
+        }
+    }
+
+    // The lines at a second width measure again only the pieces the first width's lines did not: a title wrapped
+    // for its hint and then for its card shapes its first line's pieces once; another label of the same title and
+    // font (the card built again, the same product in another row) measures none of them again.
+    void elidedLabelMeasuresEachPieceOnce()
+    {
+        const QString title = u"日式手工陶瓷咖啡濾杯 ceramic pour-over dripper with 100 filters"_qs;
+        const QFont font = titleFont();
+        const WrappedText alone(title, QFontMetrics(font));
+        wrapSpans(alone, 180, LongWords::breakAnywhere, 2);
+        ElidedLabel label(title, 2);
+        label.setFont(font);
+        label.linesFor(400);
+        const int afterHint = label.measuredPieces();
+        QVERIFY(afterHint > 0);
+        label.linesFor(180);
+        const int known = label.measuredPieces();
+        QVERIFY2(known - afterHint < alone.measuredPieces(),
+                 qPrintable(u"%1 new against %2"_qs.arg(known - afterHint).arg(alone.measuredPieces())));
+        QVERIFY(alone.measuredPieces() < known);
+        ElidedLabel other(title, 2);
+        other.setFont(font);
+        QCOMPARE(other.linesFor(180), label.linesFor(180));
+        QCOMPARE(other.measuredPieces(), known);
+        QCOMPARE(other.sizeHint(), label.sizeHint());
+        // A new font measures everything again.
+        QFont larger = font;
+        larger.setPixelSize(20);
+        label.setFont(larger);
+        QCOMPARE(label.measuredPieces(), 0);
+        QCOMPARE(label.linesFor(180), piecesShapedAlone(title, larger, 180, 2));
+        QVERIFY(label.measuredPieces() > 0);
+        QCOMPARE(other.measuredPieces(), known);
+    }
+
+    // A long text wrapped at every width of a window dragged wider keeps a bounded number of its pieces' widths, and
+    // its lines stay those of each piece shaped alone.
+    void aLongTextKeepsABoundedNumberOfPieces()
+    {
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += u"手沖咖啡壺 ceramic pour-over ชาไทยนมสด %1 "_qs.arg(i);
+        ElidedLabel label(text, 4);
+        label.setFont(titleFont());
+        int most = 0;
+        for (int width = 60; width <= 900; width += 3) {
+            label.linesFor(width);
+            most = qMax(most, label.measuredPieces());
+        }
+        QVERIFY2(most > 900 && most <= 1024, qPrintable(QString::number(most)));
+        for (const int width : {61, 333, 899})
+            QCOMPARE(label.linesFor(width), piecesShapedAlone(text, titleFont(), width, 4));
+    }
+
+    // A one-line label is one line high at every width: a layout asking for its hint and heights wraps nothing, and
+    // its text is wrapped only where it is drawn.
+    void aOneLineLabelWrapsOnlyToBeDrawn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Latin") << u"Platform delivery"_qs;
+        QTest::newRow("Thai") << u"มีสินค้าในสต็อก"_qs;
+        QTest::newRow("Chinese") << u"平台配送服務"_qs;
+    }
+    void aOneLineLabelWrapsOnlyToBeDrawn()
+    {
+        QFETCH(QString, text);
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *label = new ElidedLabel(text, 1, &row);
+        QFont font = label->font();
+        font.setPixelSize(17);
+        label->setFont(font);
+        layout->addWidget(label);
+        const int lineHeight = QFontMetrics(label->font()).lineSpacing();
+        QCOMPARE(label->sizeHint().height(), lineHeight);
+        for (const int width : {300, 60, 12})
+            QCOMPARE(label->heightForWidth(width), lineHeight);
+        row.resize(48, 40);
+        layout->activate();
+        QCOMPARE(label->measuredPieces(), 0);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QTRY_VERIFY(label->measuredPieces() > 0);
+        QCOMPARE(label->linesFor(label->width()), piecesShapedAlone(text, label->font(), label->width(), 1));
     }
 
     // On the card, every fact whose label fits its 92-wide box shows the label uncut.

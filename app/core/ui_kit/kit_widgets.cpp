@@ -299,6 +299,20 @@ ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
     setAccessibleName(text);
 }
 
+ElidedLabel::~ElidedLabel() = default;
+
+const WrappedText &ElidedLabel::wrapped() const
+{
+    if (!m_wrapped)
+        m_wrapped = sharedWrappedText(m_text, font());
+    return *m_wrapped;
+}
+
+int ElidedLabel::measuredPieces() const
+{
+    return m_wrapped ? m_wrapped->measuredPieces() : 0;
+}
+
 QStringList ElidedLabel::linesFor(int width) const
 {
     QStringList lines;
@@ -308,14 +322,15 @@ QStringList ElidedLabel::linesFor(int width) const
         if (cachedWidth == width)
             return cachedLines;
     }
-    const QFontMetrics metrics(font());
+    const WrappedText &text = wrapped();
+    const QFontMetrics &metrics = text.metrics();
     // A Latin word wider than the label breaks inside itself rather than running past the label's edge unseen;
     // a Thai one is cut with an ellipsis instead, and its line is the last.
-    const QStringList wrapped = wrapLines(m_text, metrics, width, LongWords::breakAnywhere, m_maxLines);
     qsizetype consumed = 0;
-    for (const QString &line : wrapped) {
+    for (const auto &[from, to] : wrapSpans(text, width, LongWords::breakAnywhere, m_maxLines)) {
+        const QString line = m_text.mid(from, to - from).trimmed();
         const bool last = lines.size() == m_maxLines - 1;
-        if (last || metrics.horizontalAdvance(line) > width) {
+        if (last || text.width(from, to) > width) {
             const QString rest = m_text.mid(m_text.indexOf(line, consumed));
             lines.append(metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
             break;
@@ -343,6 +358,7 @@ bool ElidedLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         m_linesByWidth.clear();
+        m_wrapped.reset();
         m_textWidth = -1;
     }
     if (event->type() == QEvent::ToolTip) {
@@ -359,14 +375,16 @@ bool ElidedLabel::event(QEvent *event)
 
 int ElidedLabel::heightForWidth(int width) const
 {
-    return qMax(1, static_cast<int>(linesFor(width).size())) * QFontMetrics(font()).lineSpacing();
+    // A label of one line is one line high at any width: its text is wrapped only to be drawn.
+    const int lineCount = m_maxLines == 1 ? 1 : qMax(1, static_cast<int>(linesFor(width).size()));
+    return lineCount * QFontMetrics(font()).lineSpacing();
 }
 
 QSize ElidedLabel::sizeHint() const
 {
     // Rounded up: a width cut to the whole pixel below the text's own would elide a text that fits.
     if (m_textWidth < 0)
-        m_textWidth = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text));
+        m_textWidth = qCeil(wrapped().advance());
     const int width = qMin(m_textWidth, 400);
     return QSize(width, heightForWidth(width));
 }

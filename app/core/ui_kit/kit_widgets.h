@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <memory>
+
 class QDialog;
 class QScrollArea;
 class QVariantAnimation;
@@ -121,6 +123,8 @@ private:
 
 namespace porlu::core {
 
+class WrappedText;
+
 // A rounded panel of one fill and an optional one-pixel border. Painted, not styled: a widget with a style
 // sheet of its own costs a style object and a polish of its subtree, and lists hold dozens of these.
 class RoundedPanel : public QWidget
@@ -154,6 +158,7 @@ class ElidedLabel : public QWidget
 
 public:
     ElidedLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
+    ~ElidedLabel() override;
     QString text() const { return m_text; }
     int maxLines() const { return m_maxLines; }
     // The lines as drawn at a width.
@@ -164,17 +169,25 @@ public:
     QSize minimumSizeHint() const override;
     // Whether the text is cut at the label's width; a cut text shows whole in the label's tooltip.
     bool isElided() const;
+    // How many pieces of the text have been measured to wrap it in its font, by this label or another one of the
+    // same text and font.
+    int measuredPieces() const;
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const WrappedText &wrapped() const;
+
     QString m_text;
     int m_maxLines;
     // A layout asks for the same few widths over and over, and each answer shapes the whole text: the last
-    // widths' lines and the text's own width are kept until the font changes.
+    // widths' lines and the text's own width are kept until the font changes, and so are the widths of the
+    // pieces measured on the way, which the lines at another width share, and other labels of the same text and
+    // font.
     mutable QList<std::pair<int, QStringList>> m_linesByWidth;
+    mutable std::shared_ptr<const WrappedText> m_wrapped;
     mutable int m_textWidth = -1;
 };
 

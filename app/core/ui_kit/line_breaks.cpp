@@ -1,5 +1,7 @@
 #include "core/ui_kit/line_breaks.h"
 
+#include <QCache>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHash>
@@ -133,6 +135,9 @@ bool endsANumberBeforeAWord(const QString &text, int at)
     return before >= 0 && text[before].isDigit();
 }
 
+// The most piece widths one text keeps.
+constexpr qsizetype kMaxPieces = 1024;
+
 int widthOf(const QFontMetrics &metrics, QStringView line)
 {
     return metrics.horizontalAdvance(line.trimmed().toString());
@@ -232,17 +237,103 @@ QList<LineBreak> lineBreaks(const QString &text)
     return breaks;
 }
 
-QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int width, LongWords longWords, int maxLines)
+WrappedText::WrappedText(QString text, const QFontMetrics &metrics)
+    : m_text(std::move(text))
+    , m_metrics(metrics)
+{}
+
+WrappedText::WrappedText(QString text, const QFont &font)
+    : m_text(std::move(text))
+    , m_metrics(font)
+    , m_font(font)
+{}
+
+qreal WrappedText::advance() const
 {
-    const QList<LineBreak> breaks = lineBreaks(text);
-    QStringList lines;
+    if (!m_advance)
+        m_advance = QFontMetricsF(m_font.value_or(QFont())).horizontalAdvance(m_text);
+    return *m_advance;
+}
+
+const QList<LineBreak> &WrappedText::breaks() const
+{
+    if (!m_broken) {
+        m_breaks = lineBreaks(m_text);
+        m_broken = true;
+    }
+    return m_breaks;
+}
+
+int WrappedText::width(int from, int to) const
+{
+    const quint64 key = (quint64(quint32(from)) << 32) | quint32(to);
+    const auto known = m_widths.constFind(key);
+    if (known != m_widths.cend())
+        return *known;
+    const int measured = widthOf(m_metrics, QStringView(m_text).mid(from, to - from));
+    // A long text wrapped at many widths (a window dragged wider) would keep a piece for every pair of its breaks.
+    if (m_widths.size() >= kMaxPieces)
+        m_widths.clear();
+    m_widths.insert(key, measured);
+    return measured;
+}
+
+namespace {
+
+// A text in a font: the font's description and its height at its resolution, which tells two screens apart.
+struct SharedTextKey {
+    QString text;
+    QString font;
+    qreal height = 0;
+    friend bool operator==(const SharedTextKey &, const SharedTextKey &) = default;
+};
+
+size_t qHash(const SharedTextKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.height);
+}
+
+constexpr int kSharedTexts = 512;
+
+using SharedTexts = QCache<SharedTextKey, std::shared_ptr<const WrappedText>>;
+
+SharedTexts &sharedTexts()
+{
+    static SharedTexts shared(kSharedTexts);
+    // Its fonts go while the application's fonts are still there, before it is torn down.
+    static const bool clearedOnExit = [] {
+        qAddPostRoutine([] { sharedTexts().clear(); });
+        return true;
+    }();
+    Q_UNUSED(clearedOnExit)
+    return shared;
+}
+
+} // namespace
+
+std::shared_ptr<const WrappedText> sharedWrappedText(const QString &text, const QFont &font)
+{
+    SharedTexts &shared = sharedTexts();
+    SharedTextKey key{text, font.key(), QFontMetricsF(font).height()};
+    if (const auto *known = shared.object(key))
+        return *known;
+    auto made = std::make_shared<const WrappedText>(text, font);
+    shared.insert(std::move(key), new std::shared_ptr<const WrappedText>(made));
+    return made;
+}
+
+QList<std::pair<int, int>> wrapSpans(const WrappedText &wrapped, int width, LongWords longWords, int maxLines)
+{
+    const QString &text = wrapped.text();
+    const QList<LineBreak> &breaks = wrapped.breaks();
+    QList<std::pair<int, int>> lines;
     int start = 0;
     qsizetype first = 0; // the first break after `start`
     while (first < breaks.size() && (maxLines < 0 || lines.size() < maxLines)) {
         // The best-ranked break the line fits up to, never past a mandatory one; of one rank, the last.
         qsizetype chosen = -1;
         for (qsizetype i = first; i < breaks.size(); ++i) {
-            if (widthOf(metrics, QStringView(text).mid(start, breaks[i].at - start)) > width)
+            if (wrapped.width(start, breaks[i].at) > width)
                 break;
             if (chosen < 0 || breaks[i].rank <= breaks[chosen].rank)
                 chosen = i;
@@ -250,33 +341,41 @@ QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int widt
                 break;
         }
         if (chosen >= 0) {
-            lines.append(text.mid(start, breaks[chosen].at - start).trimmed());
+            lines.append({start, breaks[chosen].at});
             start = breaks[chosen].at;
             first = chosen + 1;
             continue;
         }
         // Not even the first word fits: a line of its own, or, for a Latin word, cut between its letters.
         const int end = breaks[first].at;
-        const QString word = text.mid(start, end - start).trimmed();
-        if (longWords == LongWords::breakAnywhere && !containsThai(word)) {
+        if (longWords == LongWords::breakAnywhere && !containsThai(QStringView(text).mid(start, end - start))) {
             QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
             graphemes.setPosition(start);
             int cut = -1;
             for (int at = int(graphemes.toNextBoundary()); at != -1 && at < end; at = int(graphemes.toNextBoundary())) {
-                if (cut >= 0 && widthOf(metrics, QStringView(text).mid(start, at - start)) > width)
+                if (cut >= 0 && wrapped.width(start, at) > width)
                     break;
                 cut = at;
             }
             if (cut > start && cut < end) {
-                lines.append(text.mid(start, cut - start).trimmed());
+                lines.append({start, cut});
                 start = cut;
                 continue;
             }
         }
-        lines.append(word);
+        lines.append({start, end});
         start = end;
         ++first;
     }
+    return lines;
+}
+
+QStringList wrapLines(const QString &text, const QFontMetrics &metrics, int width, LongWords longWords, int maxLines)
+{
+    const WrappedText wrapped(text, metrics);
+    QStringList lines;
+    for (const auto &[from, to] : wrapSpans(wrapped, width, longWords, maxLines))
+        lines.append(text.mid(from, to - from).trimmed());
     return lines;
 }
 

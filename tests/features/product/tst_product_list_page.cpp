@@ -567,6 +567,57 @@ private Q_SLOTS:
         QCOMPARE(next->mapTo(page, QPoint()).y() - last->mapTo(page, QPoint()).y(), last->height() + 12);
     }
 
+    void aNewLanguageReachesAFeedOutOfSightWhenItShows_data()
+    {
+        QTest::addColumn<bool>("inSight");
+        QTest::newRow("in sight") << true;
+        QTest::newRow("out of sight") << false;
+    }
+    void aNewLanguageReachesAFeedOutOfSightWhenItShows()
+    {
+        QFETCH(bool, inSight);
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(1, 24)));
+        ProductListPage *page = openFeed(1200);
+        QVERIFY(page);
+        QTRY_COMPARE(page->products().size(), 24);
+        QTRY_VERIFY(liveWidget<UIProductCard>(page, u"productItem_1"_qs));
+        const auto stockText = [&] {
+            auto *card = liveWidget<UIProductCard>(page, u"productItem_1"_qs);
+            const auto labels = card ? card->findChildren<ElidedLabel *>(u"productMetadataLabel"_qs)
+                                     : QList<ElidedLabel *>();
+            QStringList texts;
+            for (const ElidedLabel *label : labels)
+                texts << label->text();
+            return texts;
+        };
+        QVERIFY(stockText().contains(catalog().productCardInStock()));
+        QPointer<UIProductCard> before = liveWidget<UIProductCard>(page, u"productItem_1"_qs);
+        QPointer<ProductListSliverAppBar> bar = page->appBar();
+        auto restore = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        if (!inSight)
+            m_view->hide();
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"th"_qs);
+        const QString thaiInStock = porlu::l10n::catalogue().productCardInStock();
+        QVERIFY(thaiInStock != u"In stock"_qs);
+        if (inSight) {
+            // In view, the cards and the bar are built again at once in the new language.
+            QVERIFY(!bar);
+            QTRY_VERIFY(!before);
+            QTRY_VERIFY(stockText().contains(thaiInStock));
+            return;
+        }
+        // Out of sight, nothing is built again until it shows.
+        QTest::qWait(50);
+        QVERIFY(before);
+        QVERIFY(bar);
+        QCOMPARE(page->appBar(), bar.data());
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(!bar);
+        QTRY_VERIFY(!before);
+        QTRY_VERIFY(stockText().contains(thaiInStock));
+    }
+
     void aFailedNextPageKeepsTheProductsAndStopsUntilRefresh()
     {
         m_server.enqueue("POST", "/products/search", pageReply(idRange(1, 24)));

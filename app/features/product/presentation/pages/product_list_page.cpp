@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace porlu::features::product {
 
@@ -156,8 +157,13 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
     if (m_services.location)
         m_location.launch(initializeLocation(), QStringLiteral("ProductListPage.initializeLocation"));
     connect(m_list, &LazyListView::scrolled, this, [this](int offset, int) { onScroll(offset); });
-    connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
-            &ProductListPage::retranslate);
+    // Out of sight (another tab in view), the feed takes the new texts when it is shown again, before it paints.
+    connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this, [this] {
+        if (isVisible())
+            retranslate();
+        else
+            m_retranslateOnShow = true;
+    });
     rebuildRows();
 }
 
@@ -223,6 +229,7 @@ void ProductListPage::slideAppBar(int shift, bool animated)
 
 void ProductListPage::retranslate()
 {
+    m_retranslateOnShow = false;
     buildAppBar();
     // Every row reads the catalogue: all are built anew.
     m_rowSignatures.clear();
@@ -488,6 +495,8 @@ void ProductListPage::syncPwaInstalledState()
 void ProductListPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (std::exchange(m_retranslateOnShow, false))
+        retranslate();
     watchWindow();
     followWindowWidth();
 }

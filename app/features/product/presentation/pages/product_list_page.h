@@ -270,6 +270,7 @@ private:
     quint64 m_productsGeneration = 0;
     std::optional<QString> m_loadError; // the first page of the query failed: shown instead of an empty list
     bool m_rebuilding = false;
+    bool m_retranslateOnShow = false; // a new language came while the feed was out of sight
     int m_overscan = kNarrowOverscan; // the window's, while no new list holds it at 0
     bool m_overscanHeld = false;
     quint64 m_overscanHold = 0;
