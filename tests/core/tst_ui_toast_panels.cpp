@@ -100,6 +100,47 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
     }
 
+    // A leaving toast fades out over several frames, drawn as it stood: its text is laid out and drawn once, not at
+    // every step of the fade.
+    void aFadingToastDrawsItsTextOnce()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AppToast::success(&window, u"已切换为深色主题，下次打开时仍然保持"_qs);
+        QPointer<AppToastWidget> toast = AppToast::current(&window);
+        QVERIFY(toast);
+        auto *label = toast->findChild<QLabel *>(u"appToastMessage"_qs);
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible() && !label->visibleRegion().isEmpty());
+        QTest::qWait(50);
+
+        struct Paints : QObject {
+            QWidget *label = nullptr;
+            QWidget *window = nullptr;
+            int text = 0;
+            int frames = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && watched == label)
+                    ++text;
+                if (event->type() == QEvent::Paint && watched == window)
+                    ++frames;
+                return false;
+            }
+        } paints;
+        paints.label = label;
+        paints.window = &window;
+        label->installEventFilter(&paints);
+        window.installEventFilter(&paints);
+        toast->dismiss();
+        QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), 5000);
+        // The window under it was drawn again at each step; the toast's text once.
+        QVERIFY2(paints.frames >= 2, qPrintable(QString::number(paints.frames)));
+        QVERIFY2(paints.text <= 1, qPrintable(QString::number(paints.text)));
+    }
+
     // The dark scheme's pale error and primary did not carry white text: the kinds keep one look in both themes.
     void kindsLookAlikeInBothThemes()
     {

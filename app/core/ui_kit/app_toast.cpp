@@ -10,15 +10,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -86,6 +86,38 @@ bool movesControls(QObject *watched, const QWidget *toast)
     }
     return true;
 }
+
+// Fades the toast out as it stood when the fade began, drawn once: its text is not laid out and drawn again at each
+// step of the fade. A change of its size or look draws it afresh.
+class FadeOut : public QGraphicsEffect
+{
+public:
+    using QGraphicsEffect::QGraphicsEffect;
+
+    void setOpacity(qreal opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+    void drawAfresh() { m_drawn = QPixmap(); }
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        if (m_drawn.isNull())
+            m_drawn = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setOpacity(m_opacity);
+        painter->drawPixmap(m_offset, m_drawn);
+        painter->restore();
+    }
+    void sourceChanged(ChangeFlags) override { drawAfresh(); }
+
+private:
+    QPixmap m_drawn;
+    QPoint m_offset;
+    qreal m_opacity = 1.0;
+};
 
 } // namespace
 
@@ -285,6 +317,16 @@ void AppToastWidget::paintEvent(QPaintEvent *)
     paintRoundedFrame(painter, QRectF(rect()), 8, m_look.background, QColor(), 0);
 }
 
+void AppToastWidget::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // A new look while it fades: the rest of the fade shows the toast in it.
+    const QEvent::Type type = event->type();
+    auto *fade = dynamic_cast<FadeOut *>(graphicsEffect());
+    if (fade && (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::StyleChange))
+        fade->drawAfresh();
+}
+
 void AppToastWidget::dismiss()
 {
     if (m_leaving)
@@ -292,13 +334,15 @@ void AppToastWidget::dismiss()
     m_leaving = true;
     if (m_timer)
         m_timer->stop();
-    auto *effect = new QGraphicsOpacityEffect(this);
+    auto *effect = new FadeOut(this);
     setGraphicsEffect(effect);
-    auto *fade = new QPropertyAnimation(effect, "opacity", this);
+    auto *fade = new QVariantAnimation(this);
     fade->setDuration(kExitMs);
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);
-    connect(fade, &QPropertyAnimation::finished, this, &QObject::deleteLater);
+    connect(fade, &QVariantAnimation::valueChanged, effect,
+            [effect](const QVariant &opacity) { effect->setOpacity(opacity.toReal()); });
+    connect(fade, &QVariantAnimation::finished, this, &QObject::deleteLater);
     fade->start();
 }
 
