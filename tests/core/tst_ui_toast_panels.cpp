@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace porlu::core;
 
 namespace {
@@ -139,6 +141,55 @@ private Q_SLOTS:
         // The window under it was drawn again at each step; the toast's text once.
         QVERIFY2(paints.frames >= 2, qPrintable(QString::number(paints.frames)));
         QVERIFY2(paints.text <= 1, qPrintable(QString::number(paints.text)));
+    }
+
+    // The window painted again under a toast (a page torn down, another built) shows the toast as it was drawn: its
+    // text is not laid out and drawn again. One with an action is drawn afresh, its button answering the pointer.
+    void aShownToastIsDrawnOnce_data()
+    {
+        QTest::addColumn<bool>("action");
+        QTest::addColumn<bool>("drawnOnce");
+        QTest::newRow("plain") << false << true;
+        QTest::newRow("with an action") << true << false;
+    }
+    void aShownToastIsDrawnOnce()
+    {
+        QFETCH(bool, action);
+        QFETCH(bool, drawnOnce);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::optional<ToastAction> undo;
+        if (action)
+            undo = ToastAction{u"Undo"_qs, [] {}};
+        AppToast::success(&window, u"已切换为深色主题"_qs, undo);
+        QPointer<AppToastWidget> toast = AppToast::current(&window);
+        QVERIFY(toast);
+        auto *label = toast->findChild<QLabel *>(u"appToastMessage"_qs);
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible() && !label->visibleRegion().isEmpty());
+        QTest::qWait(50);
+
+        struct Paints : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++count;
+                return false;
+            }
+        } paints;
+        label->installEventFilter(&paints);
+        for (int i = 0; i < 3; ++i) {
+            window.repaint();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(paints.count == 0, drawnOnce);
+        // What it shows is the toast as drawn: its colour where its text does not reach.
+        const QImage shot = window.grab().toImage();
+        const QRect place = toast->geometry();
+        QCOMPARE(shot.pixelColor(place.right() - 4, place.top() + 6), QColor::fromRgba(AppToast::kSuccessColor));
     }
 
     // The dark scheme's pale error and primary did not carry white text: the kinds keep one look in both themes.

@@ -87,9 +87,9 @@ bool movesControls(QObject *watched, const QWidget *toast)
     return true;
 }
 
-// Fades the toast out as it stood when the fade began, drawn once: its text is not laid out and drawn again at each
-// step of the fade. A change of its size or look draws it afresh.
-class FadeOut : public QGraphicsEffect
+// Shows a toast as it was drawn, and fades it out so: the pages painted again under it (one torn down, one built) and
+// the steps of its fade do not lay its text out and draw it again. A change of its size or look draws it afresh.
+class DrawnOnce : public QGraphicsEffect
 {
 public:
     using QGraphicsEffect::QGraphicsEffect;
@@ -201,6 +201,9 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, ToastKin
     if (!action)
         setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!m_persistent) {
+        // Nothing on it changes while it shows: it is drawn once. One with an action draws its button as the
+        // pointer moves over it.
+        setGraphicsEffect(new DrawnOnce(this));
         m_timer = AppToast::clock().createTimer(this);
         m_timer->setObjectName(u"appToastTimer"_qs);
         connect(m_timer, &KitTimer::timeout, this, &AppToastWidget::dismiss);
@@ -320,11 +323,11 @@ void AppToastWidget::paintEvent(QPaintEvent *)
 void AppToastWidget::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
-    // A new look while it fades: the rest of the fade shows the toast in it.
+    // A new look: the toast is shown in it.
     const QEvent::Type type = event->type();
-    auto *fade = dynamic_cast<FadeOut *>(graphicsEffect());
-    if (fade && (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::StyleChange))
-        fade->drawAfresh();
+    auto *drawn = dynamic_cast<DrawnOnce *>(graphicsEffect());
+    if (drawn && (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::StyleChange))
+        drawn->drawAfresh();
 }
 
 void AppToastWidget::dismiss()
@@ -334,8 +337,11 @@ void AppToastWidget::dismiss()
     m_leaving = true;
     if (m_timer)
         m_timer->stop();
-    auto *effect = new FadeOut(this);
-    setGraphicsEffect(effect);
+    auto *effect = dynamic_cast<DrawnOnce *>(graphicsEffect());
+    if (!effect) {
+        effect = new DrawnOnce(this);
+        setGraphicsEffect(effect);
+    }
     auto *fade = new QVariantAnimation(this);
     fade->setDuration(kExitMs);
     fade->setStartValue(1.0);
