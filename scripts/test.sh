@@ -78,7 +78,7 @@ sanitizer_tree() {
 sanitizer_tree >"$sanitizer_log" 2>&1 &
 sanitizer=$!
 status=0
-if PORLU_MEMORY_PERCENT=75 PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 PORLU_TEST_BATCH_COMPILE_MB=3072 \
+if PORLU_MEMORY_PERCENT=75 PORLU_LIBRARY_COMPILE_MB=1536 PORLU_TEST_COMPILE_MB=1024 \
   bash "$here/scripts/build.sh" "$shipped" -DCMAKE_BUILD_TYPE=Release -DPORLU_BUILD_TESTS=ON -DPORLU_LEAN_TEST_CODE=ON; then
   if [ "$build_only" -eq 0 ]; then
     # A shipped test holds up to 210 MB (a journey's program beside its sandbox, each about that); 400 MB leaves
