@@ -26,6 +26,15 @@
 using namespace porlu::core;
 
 namespace {
+// Delivers what is pending (paints, layouts), so a count that starts next sees only what follows.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 QPalette paletteFor(bool dark)
 {
     QPalette p;
@@ -116,7 +125,7 @@ private Q_SLOTS:
         auto *label = toast->findChild<QLabel *>(u"appToastMessage"_qs);
         QVERIFY(label);
         QTRY_VERIFY(label->isVisible() && !label->visibleRegion().isEmpty());
-        QTest::qWait(50);
+        settle();
 
         struct Paints : QObject {
             QWidget *label = nullptr;
@@ -169,7 +178,7 @@ private Q_SLOTS:
         auto *label = toast->findChild<QLabel *>(u"appToastMessage"_qs);
         QVERIFY(label);
         QTRY_VERIFY(label->isVisible() && !label->visibleRegion().isEmpty());
-        QTest::qWait(50);
+        settle();
 
         struct Paints : QObject {
             int count = 0;

@@ -606,8 +606,9 @@ private Q_SLOTS:
             QTRY_VERIFY(stockText().contains(thaiInStock));
             return;
         }
-        // Out of sight, nothing is built again until it shows.
-        QTest::qWait(50);
+        // Out of sight, nothing is built again until it shows (what is pending delivered, what was let go gone).
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(before);
         QVERIFY(bar);
         QCOMPARE(page->appBar(), bar.data());
