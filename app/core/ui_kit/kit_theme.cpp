@@ -172,6 +172,86 @@ QIcon kitIcon(const QString &name, const QColor &colour, int size)
     return icon;
 }
 
+namespace {
+
+// A large frame drawn from a small one of the same look, kept: its corners and sides as they are, its middle a plain
+// fill. Smoothing the whole outline of a card at each paint costs more than all the rest the card draws; along a
+// straight side every row (or column) of the outline is the same, so the small frame's stretched sides are the
+// large one's pixel for pixel. Only where the frame sits on the pixel grid as the small one does: whole sizes, the
+// painter moved by whole pixels, nothing that blends a frame drawn at once otherwise than its parts.
+bool paintFrameFromSlices(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
+                          qreal borderWidth)
+{
+    const bool filled = fill.isValid() && fill.alpha() > 0;
+    const bool bordered = border.isValid() && border.alpha() > 0 && borderWidth > 0;
+    if (!filled && !bordered)
+        return true;
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx())
+        || device.dy() != std::floor(device.dy()) || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || rect.width() != std::floor(rect.width())
+        || rect.height() != std::floor(rect.height()) || radius < 0)
+        return false;
+    // How far in from each side the outline curves or the border reaches.
+    const int edge = qCeil(radius + borderWidth) + 2;
+    const int sliced = 2 * edge + 4;
+    const QRect covered = rect.toAlignedRect();
+    if (covered.width() < 2 * sliced || covered.height() < 2 * sliced)
+        return false;
+    const QPointF offset = rect.topLeft() - QPointF(covered.topLeft());
+    const QSize small(sliced + covered.width() - qRound(rect.width()), sliced + covered.height() - qRound(rect.height()));
+    const QString key = u"%1 %2 r%3 %4 %5 w%6 +%7,%8"_qs.arg(small.width())
+                            .arg(small.height())
+                            .arg(radius)
+                            .arg(filled ? fill.rgba() : 0u)
+                            .arg(bordered ? border.rgba() : 0u)
+                            .arg(bordered ? borderWidth : 0)
+                            .arg(offset.x())
+                            .arg(offset.y());
+    static QCache<QString, QPixmap> cache(64);
+    QPixmap *pixmap = cache.object(key);
+    if (!pixmap) {
+        pixmap = new QPixmap(small);
+        pixmap->fill(Qt::transparent);
+        QPainter framePainter(pixmap);
+        framePainter.setRenderHint(QPainter::Antialiasing);
+        framePainter.setBrush(filled ? QBrush(fill) : QBrush(Qt::NoBrush));
+        framePainter.setPen(bordered ? QPen(border, borderWidth) : QPen(Qt::NoPen));
+        const qreal inset = bordered ? borderWidth / 2 : 0;
+        framePainter.drawRoundedRect(
+            QRectF(offset, QSizeF(sliced, sliced)).adjusted(inset, inset, -inset, -inset), radius, radius);
+        framePainter.end();
+        cache.insert(key, pixmap);
+    }
+    const int w = covered.width();
+    const int h = covered.height();
+    const int sw = small.width();
+    const int sh = small.height();
+    const int x = covered.x();
+    const int y = covered.y();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // The corners, then the sides stretched from the small frame's middle, then the middle filled.
+    painter.drawPixmap(QRect(x, y, edge, edge), *pixmap, QRect(0, 0, edge, edge));
+    painter.drawPixmap(QRect(x + w - (sw - edge), y, sw - edge, edge), *pixmap, QRect(edge, 0, sw - edge, edge));
+    painter.drawPixmap(QRect(x, y + h - (sh - edge), edge, sh - edge), *pixmap, QRect(0, edge, edge, sh - edge));
+    painter.drawPixmap(QRect(x + w - (sw - edge), y + h - (sh - edge), sw - edge, sh - edge), *pixmap,
+                       QRect(edge, edge, sw - edge, sh - edge));
+    painter.drawPixmap(QRect(x + edge, y, w - edge - (sw - edge), edge), *pixmap, QRect(edge, 0, 1, edge));
+    painter.drawPixmap(QRect(x + edge, y + h - (sh - edge), w - edge - (sw - edge), sh - edge), *pixmap,
+                       QRect(edge, edge, 1, sh - edge));
+    painter.drawPixmap(QRect(x, y + edge, edge, h - edge - (sh - edge)), *pixmap, QRect(0, edge, edge, 1));
+    painter.drawPixmap(QRect(x + w - (sw - edge), y + edge, sw - edge, h - edge - (sh - edge)), *pixmap,
+                       QRect(edge, edge, sw - edge, 1));
+    if (filled)
+        painter.fillRect(QRect(x + edge, y + edge, w - edge - (sw - edge), h - edge - (sh - edge)), fill);
+    painter.restore();
+    return true;
+}
+
+} // namespace
+
 void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
                        qreal borderWidth, const QColor &shadow, qreal shadowDy, qreal shadowBlur)
 {
@@ -238,13 +318,16 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
                 painter.restore();
         }
     }
-    const qreal inset = borderWidth / 2;
-    painter.setBrush(fill);
-    if (borderWidth > 0 && border.isValid())
-        painter.setPen(QPen(border, borderWidth));
-    else
-        painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
+    const bool bordered = borderWidth > 0 && border.isValid();
+    if (!paintFrameFromSlices(painter, rect, radius, fill, bordered ? border : QColor(), bordered ? borderWidth : 0)) {
+        const qreal inset = borderWidth / 2;
+        painter.setBrush(fill);
+        if (bordered)
+            painter.setPen(QPen(border, borderWidth));
+        else
+            painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
     painter.restore();
 }
 
