@@ -538,7 +538,7 @@ void ProductListPage::followWindowWidth()
     m_windowWidth = windowWidth;
     m_overscan = windowWidth > kWideWindow ? kWideOverscan : kNarrowOverscan;
     if (!m_overscanHeld)
-        m_list->setOverscan(listOverscan());
+        m_list->setOverscan(m_overscan);
     if (wideBefore != (windowWidth > kWideWindow)) {
         // The grid's bottom inset follows the window.
         ++m_productsGeneration;
@@ -693,7 +693,6 @@ QCoro::Task<> ProductListPage::loadProducts(bool refresh)
 void ProductListPage::holdOverscan()
 {
     m_overscanHeld = true;
-    m_listScrolled = false;
     m_list->setOverscan(0);
     const quint64 hold = ++m_overscanHold;
     QPointer<ProductListPage> self(this);
@@ -709,14 +708,8 @@ void ProductListPage::holdOverscan()
 void ProductListPage::releaseOverscan()
 {
     m_overscanHeld = false;
-    m_list->setOverscan(listOverscan());
+    m_list->setOverscan(m_overscan);
     m_list->relayout();
-}
-
-// The rows far below are built as the user scrolls towards them, not while the list is looked at from its top.
-int ProductListPage::listOverscan() const
-{
-    return m_listScrolled ? m_overscan : qMin(m_overscan, kUnscrolledOverscan);
 }
 
 // ---- paging while scrolling ----
@@ -730,11 +723,6 @@ void ProductListPage::onScroll(int offsetPx)
             slideAppBar(offsetPx, false);
         m_lastScrollOffset = offset;
         return;
-    }
-    if (!std::exchange(m_listScrolled, true) && !m_overscanHeld) {
-        // The rest of the overscan comes now, past the rows this scroll shows, a slice per pass.
-        m_list->setOverscan(listOverscan());
-        m_list->relayout();
     }
     const bool scrollingDown = offset > m_lastScrollOffset;
     const double step = std::abs(offset - m_lastScrollOffset);

@@ -78,9 +78,6 @@ public:
     static constexpr int kWideWindow = 768;
     static constexpr int kWideOverscan = 1800;
     static constexpr int kNarrowOverscan = 720;
-    // A list the user has not scrolled yet keeps only this much built past the window's edge: the next row, so that
-    // a first wheel turn or page finds it built and builds at most one row itself. The first scroll widens it.
-    static constexpr int kUnscrolledOverscan = 480;
     static constexpr int kScrolledPastPx = 24;
     static constexpr int kLoadMoreStepPx = 160;
     static constexpr int kBottomNavStepPx = 12;
@@ -180,7 +177,6 @@ private:
     void placeAppBar();
     void holdOverscan();
     void releaseOverscan();
-    int listOverscan() const;
     void slideAppBar(int shift, bool animated);
     void watchWindow();
 
@@ -277,7 +273,6 @@ private:
     bool m_retranslateOnShow = false; // a new language came while the feed was out of sight
     int m_overscan = kNarrowOverscan; // the window's, while no new list holds it at 0
     bool m_overscanHeld = false;
-    bool m_listScrolled = false; // by the user, since the list was shown anew
     quint64 m_overscanHold = 0;
 };
 
