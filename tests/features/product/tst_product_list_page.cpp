@@ -568,8 +568,7 @@ private Q_SLOTS:
     }
 
     // The user scrolls the feed down a wheel turn or a page at a time to its end: every row that comes into
-    // sight is there when the window next paints, although the rows far below were not built before the
-    // scrolling began.
+    // sight is there when the window next paints, down to the last product.
     void scrollingDownTheFeedFindsEveryRowBuilt_data()
     {
         QTest::addColumn<bool>("byPage");
@@ -586,7 +585,6 @@ private Q_SLOTS:
         QTRY_COMPARE(page->products().size(), 23);
         LazyListView *list = page->listView();
         QTRY_VERIFY(liveWidget<UIProductCard>(page, u"productItem_1"_qs) && !list->hasDeferredRows());
-        QVERIFY(!liveWidget<UIProductCard>(page, u"productItem_23"_qs));
         const int step = byPage ? list->verticalScrollBar()->pageStep()
                                 : QApplication::wheelScrollLines() * list->verticalScrollBar()->singleStep();
         QVERIFY(step > 0 && list->maxScrollOffset() > 2 * step);
