@@ -11,6 +11,7 @@
 #include <qdrawutil.h>
 
 #include <cmath>
+#include <vector>
 
 namespace porlu::core {
 
@@ -182,7 +183,9 @@ namespace {
 bool paintFrameFromSlices(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
                           qreal borderWidth)
 {
-    const bool filled = fill.isValid() && fill.alpha() > 0;
+    if (!fill.isValid())
+        return false;
+    const bool filled = fill.alpha() > 0;
     const bool bordered = border.isValid() && border.alpha() > 0 && borderWidth > 0;
     if (!filled && !bordered)
         return true;
@@ -196,14 +199,19 @@ bool paintFrameFromSlices(QPainter &painter, const QRectF &rect, qreal radius, c
     const int edge = qCeil(radius + borderWidth) + 2;
     const int sliced = 2 * edge + 4;
     const QRect covered = rect.toAlignedRect();
-    if (covered.width() < 2 * sliced || covered.height() < 2 * sliced)
+    // A side too short to stretch is drawn whole (a pill's height); a frame short both ways is drawn directly.
+    const bool stretchX = covered.width() >= 2 * sliced;
+    const bool stretchY = covered.height() >= 2 * sliced;
+    if (!stretchX && !stretchY)
         return false;
     const QPointF offset = rect.topLeft() - QPointF(covered.topLeft());
-    const QSize small(sliced + covered.width() - qRound(rect.width()), sliced + covered.height() - qRound(rect.height()));
+    const QSizeF smallFrame(stretchX ? sliced : rect.width(), stretchY ? sliced : rect.height());
+    const QSize small(stretchX ? sliced + covered.width() - qRound(rect.width()) : covered.width(),
+                      stretchY ? sliced + covered.height() - qRound(rect.height()) : covered.height());
     const QString key = u"%1 %2 r%3 %4 %5 w%6 +%7,%8"_qs.arg(small.width())
                             .arg(small.height())
                             .arg(radius)
-                            .arg(filled ? fill.rgba() : 0u)
+                            .arg(fill.rgba())
                             .arg(bordered ? border.rgba() : 0u)
                             .arg(bordered ? borderWidth : 0)
                             .arg(offset.x())
@@ -215,37 +223,50 @@ bool paintFrameFromSlices(QPainter &painter, const QRectF &rect, qreal radius, c
         pixmap->fill(Qt::transparent);
         QPainter framePainter(pixmap);
         framePainter.setRenderHint(QPainter::Antialiasing);
-        framePainter.setBrush(filled ? QBrush(fill) : QBrush(Qt::NoBrush));
+        framePainter.setBrush(fill);
         framePainter.setPen(bordered ? QPen(border, borderWidth) : QPen(Qt::NoPen));
         const qreal inset = bordered ? borderWidth / 2 : 0;
-        framePainter.drawRoundedRect(
-            QRectF(offset, QSizeF(sliced, sliced)).adjusted(inset, inset, -inset, -inset), radius, radius);
+        framePainter.drawRoundedRect(QRectF(offset, smallFrame).adjusted(inset, inset, -inset, -inset), radius, radius);
         framePainter.end();
         cache.insert(key, pixmap);
     }
-    const int w = covered.width();
-    const int h = covered.height();
-    const int sw = small.width();
-    const int sh = small.height();
-    const int x = covered.x();
-    const int y = covered.y();
+    // The pieces along one axis: where each starts in the small frame and how wide it is there and in the frame.
+    struct Piece {
+        int from = 0;
+        int length = 0;
+        int at = 0;
+        int span = 0;
+        bool middle = false;
+    };
+    const auto pieces = [edge](bool stretch, int start, int whole, int smallWhole) {
+        std::vector<Piece> out;
+        if (!stretch) {
+            out.push_back({0, smallWhole, start, whole, false});
+            return out;
+        }
+        const int far = smallWhole - edge;
+        out.push_back({0, edge, start, edge, false});
+        out.push_back({edge, 1, start + edge, whole - edge - far, true});
+        out.push_back({edge, far, start + whole - far, far, false});
+        return out;
+    };
+    const std::vector<Piece> columns = pieces(stretchX, covered.x(), covered.width(), small.width());
+    const std::vector<Piece> rows = pieces(stretchY, covered.y(), covered.height(), small.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // The corners, then the sides stretched from the small frame's middle, then the middle filled.
-    painter.drawPixmap(QRect(x, y, edge, edge), *pixmap, QRect(0, 0, edge, edge));
-    painter.drawPixmap(QRect(x + w - (sw - edge), y, sw - edge, edge), *pixmap, QRect(edge, 0, sw - edge, edge));
-    painter.drawPixmap(QRect(x, y + h - (sh - edge), edge, sh - edge), *pixmap, QRect(0, edge, edge, sh - edge));
-    painter.drawPixmap(QRect(x + w - (sw - edge), y + h - (sh - edge), sw - edge, sh - edge), *pixmap,
-                       QRect(edge, edge, sw - edge, sh - edge));
-    painter.drawPixmap(QRect(x + edge, y, w - edge - (sw - edge), edge), *pixmap, QRect(edge, 0, 1, edge));
-    painter.drawPixmap(QRect(x + edge, y + h - (sh - edge), w - edge - (sw - edge), sh - edge), *pixmap,
-                       QRect(edge, edge, 1, sh - edge));
-    painter.drawPixmap(QRect(x, y + edge, edge, h - edge - (sh - edge)), *pixmap, QRect(0, edge, edge, 1));
-    painter.drawPixmap(QRect(x + w - (sw - edge), y + edge, sw - edge, h - edge - (sh - edge)), *pixmap,
-                       QRect(edge, edge, sw - edge, 1));
-    if (filled)
-        painter.fillRect(QRect(x + edge, y + edge, w - edge - (sw - edge), h - edge - (sh - edge)), fill);
+    for (const Piece &row : rows) {
+        for (const Piece &column : columns) {
+            const QRect target(column.at, row.at, column.span, row.span);
+            if (row.middle && column.middle) {
+                // Inside the outline and the border: the fill alone.
+                if (filled)
+                    painter.fillRect(target, fill);
+                continue;
+            }
+            painter.drawPixmap(target, *pixmap, QRect(column.from, row.from, column.length, row.length));
+        }
+    }
     painter.restore();
     return true;
 }
