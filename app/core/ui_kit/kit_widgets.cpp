@@ -81,7 +81,23 @@ void IconLabel::setIcon(const QString &name, QColor colour)
     m_name = name;
     m_colour = colour;
     setProperty("iconName", name);
-    setPixmap(kitIconPixmap(name, colour, m_size, qMax<qreal>(1.0, devicePixelRatioF())));
+    m_iconStale = true;
+    if (isVisible())
+        drawIcon();
+}
+
+void IconLabel::drawIcon()
+{
+    m_iconStale = false;
+    setPixmap(kitIconPixmap(m_name, m_colour, m_size, qMax<qreal>(1.0, devicePixelRatioF())));
+}
+
+bool IconLabel::event(QEvent *event)
+{
+    // A label painted without being shown (grabbed into a picture) draws its symbol too.
+    if (m_iconStale && (event->type() == QEvent::Show || event->type() == QEvent::Paint))
+        drawIcon();
+    return core::PlainLabel::event(event);
 }
 
 namespace {

@@ -48,10 +48,18 @@ public:
     QColor iconColor() const { return m_colour; }
     void setIcon(const QString &name, QColor colour);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void drawIcon();
+
     QString m_name;
     int m_size;
     QColor m_colour;
+    // Drawn when first shown: the symbols of parts a page keeps hidden (a second form, a field not asked for
+    // yet) cost nothing until they show.
+    bool m_iconStale = false;
 };
 
 // The page buttons: filled (primary), outlined and text, radius 8; 20 by 10 px around the label (12 by 8 on the

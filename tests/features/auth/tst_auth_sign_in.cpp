@@ -1036,6 +1036,56 @@ private Q_SLOTS:
         QVERIFY(lightText.lightness() < 100);
         QTRY_VERIFY(symbolLightness(field->findChild<IconLabel *>()->pixmap().toImage()) > 100);
     }
+
+    // The second form's field symbols are drawn once the form shows, not while it waits hidden, and are there
+    // when the user switches to it.
+    void passwordFormSymbolsDrawnWhenShown()
+    {
+        QVERIFY(openPage());
+        QList<IconLabel *> symbols;
+        for (const char *name : {"usernameField", "passwordField"}) {
+            auto *symbol = child<AppTextField>(m_page.get(), name)->findChild<IconLabel *>();
+            QVERIFY(symbol);
+            QVERIFY(symbol->pixmap().isNull());
+            symbols << symbol;
+        }
+        usePasswordForm();
+        for (IconLabel *symbol : std::as_const(symbols)) {
+            QVERIFY(symbol->isVisible());
+            QVERIFY(symbolLightness(symbol->pixmap().toImage()) >= 0);
+        }
+    }
+
+    // A sign-in method's button takes its symbol when the server offers the method; one never offered draws none.
+    void offeredMethodsTakeTheirSymbols_data()
+    {
+        QTest::addColumn<QString>("methods");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("notOffered");
+        QTest::newRow("google") << u"[{\"type\":\"GOOGLE_OAUTH2\",\"available\":true}]"_qs
+                                << u"googleLoginButtonControl"_qs << u"telegramBotLoginButtonControl"_qs;
+        QTest::newRow("telegram") << u"[{\"type\":\"TELEGRAM_BOT\",\"available\":true}]"_qs
+                                  << u"telegramBotLoginButtonControl"_qs << u"googleLoginButtonControl"_qs;
+    }
+
+    void offeredMethodsTakeTheirSymbols()
+    {
+        QFETCH(QString, methods);
+        QFETCH(QString, offered);
+        QFETCH(QString, notOffered);
+        cannedDefaults(methods);
+        QVERIFY(openPage());
+        auto *shown = m_page->findChild<QPushButton *>(offered);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QVERIFY(symbolLightness(shown->icon().pixmap(shown->iconSize()).toImage()) >= 0);
+        for (const QString &name : {notOffered, u"walletConnectButtonControl"_qs}) {
+            auto *hidden = m_page->findChild<QPushButton *>(name);
+            QVERIFY(hidden);
+            QVERIFY(!hidden->isVisible());
+            QVERIFY(hidden->icon().isNull());
+        }
+    }
 };
 
 QTEST_MAIN(AuthSignInTest)

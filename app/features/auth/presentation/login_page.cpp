@@ -133,9 +133,29 @@ QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, c
     auto *layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     *button = makeButton(controlName, u"outlined"_qs, view);
-    (*button)->setIcon(materialIcon(icon));
+    // Drawn when the server offers the method (see offerMethod).
+    (*button)->setProperty("methodIcon", icon);
     layout->addWidget(*button);
     return view;
+}
+
+// A sign-in method's button shows once the server offers it, and takes its symbol then: the four are hidden
+// while the methods load, and most starts show two of them at most.
+void offerMethod(QWidget *view, QPushButton *button, bool offered)
+{
+    if (offered && button->icon().isNull()) {
+        // Asked only when the picture is there: the toolkit would otherwise load every image plugin it has to
+        // learn that nothing can read a missing file.
+        QIcon icon;
+        if (const QString picture = button->property("methodPicture").toString();
+            !picture.isEmpty() && QFile::exists(picture)) {
+            icon = QIcon(picture);
+            if (icon.availableSizes().isEmpty())
+                icon = QIcon();
+        }
+        button->setIcon(icon.isNull() ? materialIcon(button->property("methodIcon").toString()) : icon);
+    }
+    view->setVisible(offered);
 }
 
 // Holds the layouts of a page not shown yet while many of its parts are shown and hidden at once: Qt lays the whole
@@ -433,13 +453,7 @@ void LoginPage::buildUi()
     thirdLayout->addWidget(m_methodsLoadingText);
     m_googleView = thirdPartyButton(u"googleLoginButton"_qs, u"googleLoginButtonControl"_qs, u"login"_qs,
                                     &m_googleButton, m_thirdParty);
-    // Asked only when the picture is there: the toolkit would otherwise load every image plugin it has to
-    // learn that nothing can read a missing file.
-    if (const QString googleIcon = u":/assets/icons/google.png"_qs; QFile::exists(googleIcon)) {
-        const QIcon google(googleIcon);
-        if (!google.availableSizes().isEmpty())
-            m_googleButton->setIcon(google);
-    }
+    m_googleButton->setProperty("methodPicture", u":/assets/icons/google.png"_qs);
     thirdLayout->addWidget(m_googleView);
     m_telegramView = thirdPartyButton(u"telegramBotLoginButton"_qs, u"telegramBotLoginButtonControl"_qs, u"send"_qs,
                                       &m_telegramButton, m_thirdParty);
@@ -608,10 +622,10 @@ void LoginPage::render()
     m_methodsLoadingText->setVisible(m_methodsLoading);
     m_dividerTop->setVisible(!m_methodsLoading && anyFlag);
     m_dividerBottom->setVisible(!m_methodsLoading && anyFlag);
-    m_googleView->setVisible(!m_methodsLoading && google);
-    m_telegramView->setVisible(!m_methodsLoading && telegram);
-    m_walletView->setVisible(false);
-    m_passkeyView->setVisible(!m_methodsLoading && passkeyOffered);
+    offerMethod(m_googleView, m_googleButton, !m_methodsLoading && google);
+    offerMethod(m_telegramView, m_telegramButton, !m_methodsLoading && telegram);
+    offerMethod(m_walletView, m_walletButton, false);
+    offerMethod(m_passkeyView, m_passkeyButton, !m_methodsLoading && passkeyOffered);
     for (QPushButton *button : {m_googleButton, m_telegramButton, m_walletButton, m_passkeyButton})
         button->setEnabled(!s.isLoading);
 
