@@ -328,6 +328,65 @@ private Q_SLOTS:
         QDir().mkpath(m_out);
     }
 
+    // A large frame (or a long pill) looks as its rounded rectangle drawn directly does, on and between pixels,
+    // opaque and translucent: every pixel within two steps of each colour channel (the smoothed edge rounds apart).
+    void aLargeFrameLooksAsItsOutlineDrawnDirectly_data()
+    {
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<int>("borderWidth");
+        QTest::newRow("a card on whole pixels") << QRectF(12, 9, 321, 453) << 8 << QColor(255, 255, 255) << 1;
+        QTest::newRow("a panel between pixels")
+            << QRectF(20.5, 16.5, 600, 139) << 12 << QColor(30, 30, 30) << 1;
+        QTest::newRow("a translucent fill, no border") << QRectF(7, 5, 240, 180) << 16 << QColor(10, 90, 200, 90) << 0;
+        QTest::newRow("a border alone") << QRectF(3.5, 4.5, 200, 120) << 10 << QColor(Qt::transparent) << 2;
+        QTest::newRow("a pill") << QRectF(5, 6, 180, 34) << 17 << QColor(240, 240, 236) << 1;
+        QTest::newRow("a tall bar between pixels") << QRectF(4.5, 3.5, 30, 300) << 8 << QColor(60, 60, 64) << 1;
+    }
+    void aLargeFrameLooksAsItsOutlineDrawnDirectly()
+    {
+        QFETCH(QRectF, frame);
+        QFETCH(int, radius);
+        QFETCH(QColor, fill);
+        QFETCH(int, borderWidth);
+        const QColor border(200, 120, 60);
+        const auto canvas = [&] {
+            QImage image(frame.toAlignedRect().size() + QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
+            // A pattern under the frame, so that a piece placed wrongly shows.
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, qRgb(40 + x % 97, 90 + y % 61, 160));
+            return image;
+        };
+        QImage framed = canvas();
+        {
+            QPainter painter(&framed);
+            painter.translate(3, 2);
+            paintRoundedFrame(painter, frame, radius, fill, border, borderWidth);
+        }
+        QImage direct = canvas();
+        {
+            QPainter painter(&direct);
+            painter.translate(3, 2);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(fill);
+            painter.setPen(borderWidth > 0 ? QPen(border, borderWidth) : QPen(Qt::NoPen));
+            const qreal inset = borderWidth / 2.0;
+            painter.drawRoundedRect(frame.adjusted(inset, inset, -inset, -inset), radius, radius);
+        }
+        int worst = 0;
+        for (int y = 0; y < direct.height(); ++y) {
+            for (int x = 0; x < direct.width(); ++x) {
+                const QRgb a = framed.pixel(x, y);
+                const QRgb b = direct.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(worst <= 2, qPrintable(u"a channel off by %1"_qs.arg(worst)));
+    }
+
     // A frame whose fill hides its shadow's middle draws only the shadow's rim, and looks as one drawn over the
     // whole shadow does.
     void anOpaqueFrameOverItsShadow_data()

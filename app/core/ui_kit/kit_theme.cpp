@@ -11,6 +11,7 @@
 #include <qdrawutil.h>
 
 #include <cmath>
+#include <vector>
 
 namespace porlu::core {
 
@@ -172,6 +173,106 @@ QIcon kitIcon(const QString &name, const QColor &colour, int size)
     return icon;
 }
 
+namespace {
+
+// A large frame drawn from a small one of the same look, kept: its corners and sides as they are, its middle a plain
+// fill. Smoothing the whole outline of a card at each paint costs more than all the rest the card draws; along a
+// straight side every row (or column) of the outline is the same, so the small frame's stretched sides are the
+// large one's pixel for pixel. Only where the frame sits on the pixel grid as the small one does: whole sizes, the
+// painter moved by whole pixels, nothing that blends a frame drawn at once otherwise than its parts.
+bool paintFrameFromSlices(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
+                          qreal borderWidth)
+{
+    if (!fill.isValid())
+        return false;
+    const bool filled = fill.alpha() > 0;
+    const bool bordered = border.isValid() && border.alpha() > 0 && borderWidth > 0;
+    if (!filled && !bordered)
+        return true;
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx())
+        || device.dy() != std::floor(device.dy()) || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || rect.width() != std::floor(rect.width())
+        || rect.height() != std::floor(rect.height()) || radius < 0)
+        return false;
+    // How far in from each side the outline curves or the border reaches.
+    const int edge = qCeil(radius + borderWidth) + 2;
+    const int sliced = 2 * edge + 4;
+    const QRect covered = rect.toAlignedRect();
+    // A side too short to stretch is drawn whole (a pill's height); a frame short both ways is drawn directly.
+    const bool stretchX = covered.width() >= 2 * sliced;
+    const bool stretchY = covered.height() >= 2 * sliced;
+    if (!stretchX && !stretchY)
+        return false;
+    const QPointF offset = rect.topLeft() - QPointF(covered.topLeft());
+    const QSizeF smallFrame(stretchX ? sliced : rect.width(), stretchY ? sliced : rect.height());
+    const QSize small(stretchX ? sliced + covered.width() - qRound(rect.width()) : covered.width(),
+                      stretchY ? sliced + covered.height() - qRound(rect.height()) : covered.height());
+    const QString key = u"%1 %2 r%3 %4 %5 w%6 +%7,%8"_qs.arg(small.width())
+                            .arg(small.height())
+                            .arg(radius)
+                            .arg(fill.rgba())
+                            .arg(bordered ? border.rgba() : 0u)
+                            .arg(bordered ? borderWidth : 0)
+                            .arg(offset.x())
+                            .arg(offset.y());
+    static QCache<QString, QPixmap> cache(64);
+    QPixmap *pixmap = cache.object(key);
+    if (!pixmap) {
+        pixmap = new QPixmap(small);
+        pixmap->fill(Qt::transparent);
+        QPainter framePainter(pixmap);
+        framePainter.setRenderHint(QPainter::Antialiasing);
+        framePainter.setBrush(fill);
+        framePainter.setPen(bordered ? QPen(border, borderWidth) : QPen(Qt::NoPen));
+        const qreal inset = bordered ? borderWidth / 2 : 0;
+        framePainter.drawRoundedRect(QRectF(offset, smallFrame).adjusted(inset, inset, -inset, -inset), radius, radius);
+        framePainter.end();
+        cache.insert(key, pixmap);
+    }
+    // The pieces along one axis: where each starts in the small frame and how wide it is there and in the frame.
+    struct Piece {
+        int from = 0;
+        int length = 0;
+        int at = 0;
+        int span = 0;
+        bool middle = false;
+    };
+    const auto pieces = [edge](bool stretch, int start, int whole, int smallWhole) {
+        std::vector<Piece> out;
+        if (!stretch) {
+            out.push_back({0, smallWhole, start, whole, false});
+            return out;
+        }
+        const int far = smallWhole - edge;
+        out.push_back({0, edge, start, edge, false});
+        out.push_back({edge, 1, start + edge, whole - edge - far, true});
+        out.push_back({edge, far, start + whole - far, far, false});
+        return out;
+    };
+    const std::vector<Piece> columns = pieces(stretchX, covered.x(), covered.width(), small.width());
+    const std::vector<Piece> rows = pieces(stretchY, covered.y(), covered.height(), small.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const Piece &row : rows) {
+        for (const Piece &column : columns) {
+            const QRect target(column.at, row.at, column.span, row.span);
+            if (row.middle && column.middle) {
+                // Inside the outline and the border: the fill alone.
+                if (filled)
+                    painter.fillRect(target, fill);
+                continue;
+            }
+            painter.drawPixmap(target, *pixmap, QRect(column.from, row.from, column.length, row.length));
+        }
+    }
+    painter.restore();
+    return true;
+}
+
+} // namespace
+
 void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
                        qreal borderWidth, const QColor &shadow, qreal shadowDy, qreal shadowBlur)
 {
@@ -238,13 +339,16 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
                 painter.restore();
         }
     }
-    const qreal inset = borderWidth / 2;
-    painter.setBrush(fill);
-    if (borderWidth > 0 && border.isValid())
-        painter.setPen(QPen(border, borderWidth));
-    else
-        painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
+    const bool bordered = borderWidth > 0 && border.isValid();
+    if (!paintFrameFromSlices(painter, rect, radius, fill, bordered ? border : QColor(), bordered ? borderWidth : 0)) {
+        const qreal inset = borderWidth / 2;
+        painter.setBrush(fill);
+        if (bordered)
+            painter.setPen(QPen(border, borderWidth));
+        else
+            painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
+    }
     painter.restore();
 }
 

@@ -567,6 +567,53 @@ private Q_SLOTS:
         QCOMPARE(next->mapTo(page, QPoint()).y() - last->mapTo(page, QPoint()).y(), last->height() + 12);
     }
 
+    // The user scrolls the feed down a wheel turn or a page at a time to its end: every row that comes into
+    // sight is there when the window next paints, down to the last product.
+    void scrollingDownTheFeedFindsEveryRowBuilt_data()
+    {
+        QTest::addColumn<bool>("byPage");
+        QTest::newRow("a wheel turn at a time") << false;
+        QTest::newRow("a page at a time") << true;
+    }
+    void scrollingDownTheFeedFindsEveryRowBuilt()
+    {
+        QFETCH(bool, byPage);
+        // A short page: the feed ends with it, nothing more is asked.
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(1, 23)));
+        ProductListPage *page = openFeed(1200);
+        QVERIFY(page);
+        QTRY_COMPARE(page->products().size(), 23);
+        LazyListView *list = page->listView();
+        QTRY_VERIFY(liveWidget<UIProductCard>(page, u"productItem_1"_qs) && !list->hasDeferredRows());
+        const int step = byPage ? list->verticalScrollBar()->pageStep()
+                                : QApplication::wheelScrollLines() * list->verticalScrollBar()->singleStep();
+        QVERIFY(step > 0 && list->maxScrollOffset() > 2 * step);
+        const auto blankRowInSight = [list]() -> int {
+            const int top = list->scrollOffset();
+            const int bottom = top + list->viewport()->height();
+            for (int row = 0; row < list->rowCount(); ++row) {
+                const int rowTop = list->padding().top() + list->rowTop(row);
+                const int rowBottom = list->padding().top() + list->rowTop(row + 1);
+                if (rowBottom > top && rowTop < bottom && !list->liveRow(row))
+                    return row;
+            }
+            return -1;
+        };
+        int offset = 0;
+        while (offset < list->maxScrollOffset()) {
+            offset = qMin(offset + step, list->maxScrollOffset());
+            scrollTo(page, offset);
+            // Checked before the loop runs again: what the next paint shows.
+            QCOMPARE(blankRowInSight(), -1);
+            // The user's next turn comes a moment later, after what this one set off.
+            for (int pass = 0; pass < 100 && list->hasDeferredRows(); ++pass)
+                QCoreApplication::processEvents();
+            QVERIFY(!list->hasDeferredRows());
+        }
+        QVERIFY(liveWidget<UIProductCard>(page, u"productItem_23"_qs));
+        QCOMPARE(searches().size(), 1);
+    }
+
     void aNewLanguageReachesAFeedOutOfSightWhenItShows_data()
     {
         QTest::addColumn<bool>("inSight");
