@@ -325,6 +325,108 @@ private Q_SLOTS:
         QVERIFY2(expected != before, "the change does not move the height");
         QCOMPARE(label->heightForWidth(width), expected);
     }
+
+    // Sizes are kept for the whole run by text and look: a label measured once leaves its sizes for the next one of
+    // the same text and look, and a label that differs from it in anything its sizes depend on measures its own, as
+    // Qt's own label does; changed once shown, it answers as Qt's label changed alike (which keeps its hints when only
+    // its size limits change).
+    void keptSizesFollowTheLabel_data()
+    {
+        using Change = std::function<void(QLabel *)>;
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("whileShown");
+        QTest::addColumn<bool>("moves");
+        const QList<std::pair<const char *, Change>> changes{
+            {"longer text", [](QLabel *label) { label->setText(label->text().repeated(3)); }},
+            {"larger font",
+             [](QLabel *label) {
+                 QFont font = label->font();
+                 font.setPixelSize(30);
+                 label->setFont(font);
+             }},
+            {"bold font",
+             [](QLabel *label) {
+                 QFont font = label->font();
+                 font.setBold(true);
+                 label->setFont(font);
+             }},
+            {"contents margins", [](QLabel *label) { label->setContentsMargins(60, 10, 60, 10); }},
+            {"margin", [](QLabel *label) { label->setMargin(40); }},
+            {"indent", [](QLabel *label) { label->setIndent(120); }},
+            {"frame",
+             [](QLabel *label) {
+                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
+                 label->setLineWidth(30);
+             }},
+            {"no wrap", [](QLabel *label) { label->setWordWrap(false); }},
+            {"minimum width", [](QLabel *label) { label->setMinimumWidth(700); }},
+            {"maximum width", [](QLabel *label) { label->setMaximumWidth(120); }},
+            {"style sheet padding", [](QLabel *label) { label->setStyleSheet(u"padding: 0 60px 20px 60px;"_qs); }},
+        };
+        QTest::newRow("same look") << Change() << false << false;
+        for (const auto &[name, change] : changes) {
+            const QByteArray row(name);
+            // The contents margins are the kit style's until the label is shown.
+            if (row != "contents margins")
+                QTest::newRow(row + " before shown") << change << false << true;
+            // Shown, Qt's label keeps its hints through a new maximum width, and its heights do not depend on it.
+            QTest::newRow(row + " once shown") << change << true << (row != "maximum width");
+        }
+    }
+
+    void keptSizesFollowTheLabel()
+    {
+        QFETCH(std::function<void(QLabel *)>, change);
+        QFETCH(bool, whileShown);
+        QFETCH(bool, moves);
+        const QString text = u"A parcel that has not left the seller in two days is refunded to the buyer in full"_qs;
+        constexpr int width = 160;
+        struct Sizes {
+            QSize hint;
+            QSize minimum;
+            int height = 0;
+        };
+        const auto sizesOf = [](QLabel *label) {
+            return Sizes{label->sizeHint(), label->minimumSizeHint(), label->heightForWidth(width)};
+        };
+        const auto shown = [&](QWidget *window, QLabel *label, const std::function<void(QLabel *)> &changed) {
+            label->setText(text);
+            label->setWordWrap(true);
+            if (changed && !whileShown)
+                changed(label);
+            window->show();
+            QCoreApplication::processEvents();
+            if (changed && whileShown)
+                changed(label);
+            QCoreApplication::processEvents();
+        };
+        // The first label of this look in the run, measured.
+        QWidget first;
+        QLabel *measured = makeTextLabel(&first);
+        shown(&first, measured, {});
+        const Sizes before = sizesOf(measured);
+        // The next one, changed or not.
+        QWidget second;
+        QLabel *label = makeTextLabel(&second);
+        shown(&second, label, change);
+        // Qt's own label, as the next one.
+        QWidget other;
+        auto *reference = new QLabel(&other);
+        reference->setTextFormat(Qt::PlainText);
+        shown(&other, reference, change);
+        const Sizes expected = sizesOf(reference);
+        QCOMPARE(expected.hint != before.hint || expected.minimum != before.minimum || expected.height != before.height,
+                 moves);
+        const Sizes sizes = sizesOf(label);
+        QCOMPARE(sizes.hint, expected.hint);
+        QCOMPARE(sizes.minimum, expected.minimum);
+        QCOMPARE(sizes.height, expected.height);
+        // Asked again, the measured label still answers with its own.
+        const Sizes again = sizesOf(measured);
+        QCOMPARE(again.hint, before.hint);
+        QCOMPARE(again.minimum, before.minimum);
+        QCOMPARE(again.height, before.height);
+    }
 };
 
 QTEST_MAIN(TestUiPlainText)
