@@ -1,4 +1,5 @@
 #include "core/utils/merge_unique_by.h"
+#include "core/utils/own_property.h"
 #include "core/utils/responsive_helper.h"
 #include "core/utils/return_reason_helper.h"
 #include "core/utils/service_description_helper.h"
@@ -333,6 +334,39 @@ private Q_SLOTS:
         const QList<Item> merged =
             mergeUniqueBy(QList<Item>{{"a", 1}}, QList<Item>{{"b", 1}, {"c", 2}}, &Item::version);
         QCOMPARE(describe(merged), u"a1,c2"_qs);
+    }
+
+    // A mark reads as property() reads it: set, changed, cleared, among others, or on a widget without any.
+    void ownPropertyReadsTheMarkSet_data()
+    {
+        QTest::addColumn<QStringList>("marks"); // name=value, set in order; an empty value clears the name
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("no mark at all") << QStringList{} << u"variant"_qs << QVariant();
+        QTest::newRow("the mark") << QStringList{u"variant=divider"_qs} << u"variant"_qs << QVariant(u"divider"_qs);
+        QTest::newRow("among others") << QStringList{u"kitRole=pill"_qs, u"variant=text"_qs, u"tone=red"_qs}
+                                      << u"variant"_qs << QVariant(u"text"_qs);
+        QTest::newRow("another mark only") << QStringList{u"kitRole=pill"_qs} << u"variant"_qs << QVariant();
+        QTest::newRow("a longer name") << QStringList{u"variantLook=text"_qs} << u"variant"_qs << QVariant();
+        QTest::newRow("changed") << QStringList{u"variant=text"_qs, u"variant=filled"_qs} << u"variant"_qs
+                                 << QVariant(u"filled"_qs);
+        QTest::newRow("cleared") << QStringList{u"variant=text"_qs, u"variant="_qs} << u"variant"_qs << QVariant();
+    }
+    void ownPropertyReadsTheMarkSet()
+    {
+        QFETCH(QStringList, marks);
+        QFETCH(QString, asked);
+        QFETCH(QVariant, expected);
+        QWidget widget;
+        for (const QString &mark : std::as_const(marks)) {
+            const QString name = mark.section(u'=', 0, 0);
+            const QString value = mark.section(u'=', 1);
+            widget.setProperty(name.toUtf8().constData(), value.isEmpty() ? QVariant() : QVariant(value));
+        }
+        const QByteArray name = asked.toUtf8();
+        QCOMPARE(ownProperty(&widget, name.constData()), expected);
+        QCOMPARE(ownProperty(&widget, name.constData()), widget.property(name.constData()));
+        QCOMPARE(ownProperty(nullptr, name.constData()), QVariant());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/utils/own_property.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -55,7 +56,7 @@ ButtonLook buttonLook(const QWidget *widget)
 {
     if (!qobject_cast<const QPushButton *>(widget))
         return ButtonLook::none;
-    const QString role = widget->property("kitRole").toString();
+    const QString role = ownProperty(widget, "kitRole").toString();
     if (role == u"chip")
         return ButtonLook::chip;
     if (role == u"filledButton")
@@ -64,7 +65,7 @@ ButtonLook buttonLook(const QWidget *widget)
         return ButtonLook::pageOutlined;
     if (role == u"textButton")
         return ButtonLook::pageText;
-    const QString variant = widget->property("variant").toString();
+    const QString variant = ownProperty(widget, "variant").toString();
     if (variant == u"filled")
         return ButtonLook::filled;
     if (variant == u"outlined")
@@ -77,7 +78,7 @@ ButtonLook buttonLook(const QWidget *widget)
 // The padding of each button look inside its border, or the button's own ("kitPadding", setButtonPadding).
 QMargins buttonPadding(ButtonLook look, const QWidget *widget)
 {
-    const QVariant own = widget ? widget->property("kitPadding") : QVariant();
+    const QVariant own = ownProperty(widget, "kitPadding");
     if (isPageButton(look) && own.isValid())
         return own.value<QMargins>();
     switch (look) {
@@ -130,7 +131,7 @@ ButtonStyleSpec buttonLookSpec(const AppThemeData &theme, ButtonLook look, const
             spec.border = scheme.outline;
             spec.borderWidth = 1;
         }
-        const QVariant corner = widget ? widget->property("kitCorner") : QVariant();
+        const QVariant corner = ownProperty(widget, "kitCorner");
         spec.radius = corner.isValid() ? corner.toReal() : 8;
         spec.labelWeight = 600;
     } else {
@@ -139,7 +140,7 @@ ButtonStyleSpec buttonLookSpec(const AppThemeData &theme, ButtonLook look, const
                                               : theme.textButton;
     }
     // A segment of a choice (setButtonSegment), checked: the primary container inside a border of the primary.
-    if (checked && look == ButtonLook::pageOutlined && widget && widget->property("kitSegment").toBool()) {
+    if (checked && look == ButtonLook::pageOutlined && widget && ownProperty(widget, "kitSegment").toBool()) {
         spec.background = scheme.primaryContainer;
         spec.foreground = scheme.onPrimaryContainer;
         spec.border = scheme.primary;
@@ -157,7 +158,7 @@ ButtonStyleSpec buttonLookSpec(const AppThemeData &theme, ButtonLook look, const
         }
     }
     // A label colour of the page's own (setButtonInk), on any ground.
-    const QColor ink = isPageButton(look) && widget ? widget->property("ink").value<QColor>() : QColor();
+    const QColor ink = isPageButton(look) && widget ? ownProperty(widget, "ink").value<QColor>() : QColor();
     if (ink.isValid())
         spec.foreground = ink;
     return spec;
@@ -215,7 +216,7 @@ bool isKitTextArea(const QWidget *widget)
 
 bool isDivider(const QWidget *widget)
 {
-    return qobject_cast<const QFrame *>(widget) && widget->property("variant").toString() == u"divider";
+    return qobject_cast<const QFrame *>(widget) && ownProperty(widget, "variant").toString() == u"divider";
 }
 
 void paintDividerLine(QPainter *painter, const QRect &area, bool horizontal, const QColor &colour, qreal thickness)
@@ -229,7 +230,7 @@ void paintDividerLine(QPainter *painter, const QRect &area, bool horizontal, con
 bool isPage(const QWidget *widget)
 {
     return qobject_cast<const QMainWindow *>(widget)
-           || widget->property("class").toString().split(u' ', Qt::SkipEmptyParts).contains(u"page"_qs);
+           || ownProperty(widget, "class").toString().split(u' ', Qt::SkipEmptyParts).contains(u"page"_qs);
 }
 
 QColor faded(QColor colour, qreal alpha)
@@ -278,7 +279,7 @@ void paintField(QPainter *painter, const QRect &rect, const QStyleOption *option
     QColor border = field.border;
     qreal width = field.borderWidth;
     // An error outranks focus.
-    if (widget && widget->property("error").toBool()) {
+    if (widget && ownProperty(widget, "error").toBool()) {
         border = field.errorBorder;
         width = field.errorBorderWidth;
     } else if (option->state & QStyle::State_HasFocus) {
@@ -352,7 +353,7 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
     // The page buttons grey in the scheme's on-surface colour, the theme's own in its body text's.
     const QColor body = isPageButton(look) ? theme.colorScheme.onSurface : theme.textStyle(TextStyle::bodyLarge).colour;
     const bool segment =
-        checked && look == ButtonLook::pageOutlined && widget && widget->property("kitSegment").toBool();
+        checked && look == ButtonLook::pageOutlined && widget && ownProperty(widget, "kitSegment").toBool();
 
     QColor fill(Qt::transparent);
     std::optional<QColor> border = spec.border;
@@ -384,9 +385,9 @@ void paintButton(const QProxyStyle &style, ButtonLook look, const QStyleOptionBu
         // again in the ink (greyed with the label when disabled); one the page set itself keeps its colours.
         const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
         if (isPageButton(look)) {
-            const QString name = widget ? widget->property("iconName").toString() : QString();
+            const QString name = ownProperty(widget, "iconName").toString();
             if (!label.icon.isNull() && !name.isEmpty()
-                && widget->property("kitIconKey").toLongLong() == label.icon.cacheKey()) {
+                && ownProperty(widget, "kitIconKey").toLongLong() == label.icon.cacheKey()) {
                 const QPixmap symbol = kitIconPixmap(name, ink, label.iconSize.width(), ratio);
                 QIcon inked(symbol);
                 inked.addPixmap(symbol, QIcon::Disabled);
@@ -511,9 +512,9 @@ enum class PillLookKind {
 
 PillLookKind pillLook(const QWidget *widget)
 {
-    if (!qobject_cast<const QLabel *>(widget) || widget->property("kitRole").toString() != u"pill")
+    if (!qobject_cast<const QLabel *>(widget) || ownProperty(widget, "kitRole").toString() != u"pill")
         return PillLookKind::none;
-    const QString look = widget->property("pillLook").toString();
+    const QString look = ownProperty(widget, "pillLook").toString();
     if (look == u"solid")
         return PillLookKind::solid;
     if (look == u"container")
@@ -526,14 +527,14 @@ PillLookKind pillLook(const QWidget *widget)
 void paintPill(QPainter *painter, const QRect &rect, PillLookKind look, const QWidget *widget)
 {
     const AppColorScheme &scheme = kitTheme(widget).colorScheme;
-    QColor tone = widget->property("tone").value<QColor>();
+    QColor tone = ownProperty(widget, "tone").value<QColor>();
     if (!tone.isValid())
         tone = scheme.primary;
     const QColor fill = look == PillLookKind::solid       ? tone
                         : look == PillLookKind::container ? scheme.secondaryContainer
                                                           : withOpacity(tone, 0.1);
-    const qreal radius =
-        widget->property("pillRadius").isValid() ? widget->property("pillRadius").toReal() : rect.height() / 2.0;
+    const QVariant ownRadius = ownProperty(widget, "pillRadius");
+    const qreal radius = ownRadius.isValid() ? ownRadius.toReal() : rect.height() / 2.0;
     paintRoundedFrame(*painter, QRectF(rect), std::min<qreal>(radius, rect.height() / 2.0), fill, QColor(), 0);
 }
 
@@ -587,7 +588,7 @@ void KitStyle::polish(QWidget *widget)
         showCardBehind(widget);
     } else if (isPage(widget)) {
         widget->setAutoFillBackground(true);
-    } else if (qobject_cast<QLabel *>(widget) && widget->property("textStyle").toString() == u"bodySmall") {
+    } else if (qobject_cast<QLabel *>(widget) && ownProperty(widget, "textStyle").toString() == u"bodySmall") {
         // The palette's placeholder text is the theme's small-body colour.
         widget->setForegroundRole(QPalette::PlaceholderText);
         QFont font = widget->font();
@@ -686,7 +687,7 @@ void KitStyle::drawControl(ControlElement element, const QStyleOption *option, Q
         }
     }
     if (element == CE_ShapedFrame && qobject_cast<const QFrame *>(widget)
-        && widget->property("kitRole").toString() == u"rule" && widget->styleSheet().isEmpty()) {
+        && ownProperty(widget, "kitRole").toString() == u"rule" && widget->styleSheet().isEmpty()) {
         painter->fillRect(widget->rect(), kitTheme(widget).colorScheme.outlineVariant);
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
+#include "core/utils/own_property.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -41,7 +42,7 @@ void collectControls(QWidget *parent, QWidget *window, bool overDialog, QList<QR
         // under the cart) are not walked. Nor are other windows and the toasts.
         if (!widget || !widget->isVisible() || widget->isWindow() || qobject_cast<AppToastWidget *>(widget))
             continue;
-        if (widget->property(kKeepClearProperty).toBool()
+        if (ownProperty(widget, kKeepClearProperty).toBool()
             || (overDialog && qobject_cast<QLabel *>(widget)
                 && widget->objectName().contains(u"title"_qs, Qt::CaseInsensitive))) {
             // A bar a toast keeps clear of as a whole; over a dialog, its title.
