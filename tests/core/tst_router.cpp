@@ -10,6 +10,7 @@
 #include "coro_test.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -453,6 +454,70 @@ private Q_SLOTS:
         QVERIFY(nothing.ok());
         QVERIFY(!nothing.value->isValid());
         QCOMPARE(router.stackNames(), QStringList{u"OrdersTabRoute"_qs});
+    }
+
+    // The first page after the sign-in page is built while the sign-in page still shows and takes its place on
+    // the next turn, with the window's paint held until then; a page after any other page shows at once.
+    void firstPageAfterSignInShowsNextTurn_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("after the sign-in page") << u"/login"_qs << true;
+        QTest::newRow("after another page") << u"/cart"_qs << false;
+    }
+    void firstPageAfterSignInShowsNextTurn()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, waits);
+        AppRouter router(nullptr, nullptr);
+        RouterView view(router);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(runTask(router.replacePath(from)).ok());
+        QWidget *before = view.currentPage();
+        QVERIFY(before && before->isVisible());
+
+        auto opened = router.replacePath(u"/orders"_qs);
+        QWidget *next = view.currentPage();
+        QVERIFY(next && next != before);
+        QCOMPARE(view.currentWidget() == before, waits);
+        QCOMPARE(before->isVisible(), waits);
+        QCOMPARE(next->isVisible(), !waits);
+        QVERIFY(view.updatesEnabled());
+
+        QCoreApplication::processEvents();
+        QCOMPARE(view.currentWidget(), next);
+        QVERIFY(next->isVisible());
+        QVERIFY(!before->isVisible());
+        QTRY_VERIFY(view.updatesEnabled());
+        QVERIFY(runTask(std::move(opened)).ok());
+        QCOMPARE(view.currentPage(), next);
+    }
+
+    // A page that leaves the stack before it took the sign-in page's place is never shown: the page opened
+    // after it is.
+    void pageLeavingBeforeItShowsAfterSignIn()
+    {
+        AppRouter router(nullptr, nullptr);
+        RouterView view(router);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(runTask(router.replacePath(u"/login"_qs)).ok());
+        auto home = router.replacePath(u"/orders"_qs);
+        QPointer<QWidget> first = view.currentPage();
+        QVERIFY(first);
+        auto cart = router.replacePath(u"/cart"_qs);
+        QWidget *second = view.currentPage();
+        QVERIFY(second && second != first);
+        QTRY_COMPARE(view.currentWidget(), second);
+        QVERIFY(second->isVisible());
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(view.updatesEnabled());
+        QVERIFY(runTask(std::move(home)).ok());
+        QVERIFY(runTask(std::move(cart)).ok());
+        QCOMPARE(router.stackNames(), QStringList{u"CartRoute"_qs});
     }
 
     void silentGuardRefuses()

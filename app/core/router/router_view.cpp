@@ -352,6 +352,30 @@ void RouterView::showTop()
     Q_EMIT pageShown(shown);
 }
 
+bool RouterView::leavesSignIn(const QSet<quint64> &live) const
+{
+    for (auto it = m_pages.cbegin(); it != m_pages.cend(); ++it) {
+        if (it.value() && !live.contains(it.key()) && m_routeNames.value(it.key()) == LoginRoute::name.toString())
+            return true;
+    }
+    return false;
+}
+
+void RouterView::showAfterSignIn()
+{
+    if (!m_showAfterSignIn)
+        return;
+    // The window keeps what it shows until the page has been laid out, a turn on: its layouts and its first
+    // paint come each on a turn of their own.
+    QWidget *top = window();
+    const bool hold = top->updatesEnabled();
+    if (hold)
+        top->setUpdatesEnabled(false);
+    sync();
+    if (hold)
+        QTimer::singleShot(0, top, [top] { top->setUpdatesEnabled(true); });
+}
+
 void RouterView::sync()
 {
     if (m_holding)
@@ -385,6 +409,25 @@ void RouterView::sync()
         m_buildAfterTeardown = false;
         if (tearingDown)
             Q_EMIT teardownFinished();
+    }
+    m_showAfterSignIn = false;
+    if (!stack.isEmpty() && !m_showNextTurn && !m_pages.value(stack.last().id) && leavesSignIn(live)
+        && !m_kept.value(stack.last().data.name())) {
+        // Signed in: the first page of the account is built on this turn while the sign-in page still shows, and
+        // takes its place, laid out, on the next; its first paint comes on the turn after, so that none of the
+        // three makes a long stretch.
+        const int topIndex = int(stack.size()) - 1;
+        const AppRouter::StackEntry &top = stack.at(topIndex);
+        const quint64 topId = top.id;
+        QWidget *page = buildPage(topIndex);
+        m_pages.insert(topId, page);
+        if (!top.page) {
+            m_routeNames.insert(topId, top.data.name());
+            m_pageAccounts.insert(topId, m_account);
+        }
+        m_showAfterSignIn = true;
+        QTimer::singleShot(0, this, &RouterView::showAfterSignIn);
+        return;
     }
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (!live.contains(it.key())) {

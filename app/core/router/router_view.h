@@ -80,6 +80,9 @@ private:
     void finishTeardown();
     void buildAfterTeardown();
     void showTop();
+    // True when a page left that was the sign-in page's.
+    bool leavesSignIn(const QSet<quint64> &live) const;
+    void showAfterSignIn();
 
     AppRouter &m_router;
     QHash<quint64, QPointer<QWidget>> m_pages;
@@ -101,6 +104,8 @@ private:
     QList<Retired> m_retired;
     bool m_buildAfterTeardown = false;
     bool m_showNextTurn = false;
+    // The first page after a sign-in is built and waits a turn to take the sign-in page's place.
+    bool m_showAfterSignIn = false;
 };
 
 } // namespace porlu::core
