@@ -130,6 +130,24 @@ KitIconCache &kitIconCache()
     return *cache;
 }
 
+// The frames and shadows drawn once and stretched, kept as the icons are and gone with them.
+struct FrameCache {
+    QCache<QString, QPixmap> frames{64};
+    QCache<QString, QPixmap> shadows{64};
+};
+
+FrameCache &frameCache()
+{
+    static FrameCache *cache = [] {
+        qAddPostRoutine([] {
+            frameCache().frames.clear();
+            frameCache().shadows.clear();
+        });
+        return new FrameCache;
+    }();
+    return *cache;
+}
+
 } // namespace
 
 QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
@@ -216,7 +234,7 @@ bool paintFrameFromSlices(QPainter &painter, const QRectF &rect, qreal radius, c
                             .arg(bordered ? borderWidth : 0)
                             .arg(offset.x())
                             .arg(offset.y());
-    static QCache<QString, QPixmap> cache(64);
+    QCache<QString, QPixmap> &cache = frameCache().frames;
     QPixmap *pixmap = cache.object(key);
     if (!pixmap) {
         pixmap = new QPixmap(small);
@@ -294,7 +312,7 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
                                 .arg(shadowDy)
                                 .arg(shadowBlur)
                                 .arg(dpr);
-        static QCache<QString, QPixmap> cache(64);
+        QCache<QString, QPixmap> &cache = frameCache().shadows;
         QPixmap *pixmap = cache.object(key);
         if (!pixmap) {
             pixmap = new QPixmap(

@@ -71,25 +71,29 @@ KnownSizes &knownSizes()
     return known;
 }
 
-// The shape of a label whose sizes may be kept for the run; none while it shows no text, has a buddy (the style
-// then says how its mnemonic is drawn) or takes a style sheet (which may pad it in ways the shape does not hold).
-std::optional<PlainLabelShape> keptShape(const QLabel &label)
+PlainLabelShape shapeOf(const QLabel &label)
 {
-    if (label.text().isEmpty() || label.buddy() || label.testAttribute(Qt::WA_StyleSheetTarget))
-        return std::nullopt;
     return PlainLabelShape{label.font(),
-                      label.contentsMargins(),
-                      label.minimumSize(),
-                      label.maximumSize(),
-                      int(label.alignment()),
-                      int(label.textFormat()),
-                      int(label.textInteractionFlags()),
-                      label.margin(),
-                      label.indent(),
-                      label.frameWidth(),
-                      label.logicalDpiY(),
-                      label.wordWrap(),
-                      label.layoutDirection() == Qt::RightToLeft};
+                           label.contentsMargins(),
+                           label.minimumSize(),
+                           label.maximumSize(),
+                           int(label.alignment()),
+                           int(label.textFormat()),
+                           int(label.textInteractionFlags()),
+                           label.margin(),
+                           label.indent(),
+                           label.frameWidth(),
+                           label.logicalDpiY(),
+                           label.wordWrap(),
+                           label.layoutDirection() == Qt::RightToLeft,
+                           label.buddy() != nullptr};
+}
+
+// Whether a label's sizes may be kept for the run: not while it shows no text, has a buddy (the style then says how
+// its mnemonic is drawn) or takes a style sheet (which may pad it in ways the shape does not hold).
+bool keptForRun(const QLabel &label, const PlainLabelShape &shape)
+{
+    return !label.text().isEmpty() && !shape.buddy && !label.testAttribute(Qt::WA_StyleSheetTarget);
 }
 
 } // namespace
@@ -112,24 +116,19 @@ int PlainLabel::heightForWidth(int width) const
     const QString shown = text();
     if (shown.isEmpty())
         return QLabel::heightForWidth(width);
-    const int flags = int(alignment()) | (wordWrap() ? 1 << 30 : 0) | (buddy() ? 1 << 29 : 0)
-                      | (layoutDirection() == Qt::RightToLeft ? 1 << 28 : 0);
-    const QFont shownFont = font();
-    const QMargins shownMargins = contentsMargins();
+    const PlainLabelShape shape = shapeOf(*this);
     for (const Height &known : std::as_const(m_heights)) {
-        if (known.width == width && known.flags == flags && known.margin == margin() && known.indent == indent()
-            && known.frame == frameWidth() && known.margins == shownMargins && known.text == shown
-            && known.font == shownFont)
+        if (known.width == width && known.text == shown && known.shape == shape)
             return known.height;
     }
-    const std::optional<PlainLabelShape> shape = width >= 0 ? keptShape(*this) : std::nullopt;
-    const KnownSize *kept = shape ? knownSizes().find(shown, *shape, width) : nullptr;
+    const bool shared = width >= 0 && keptForRun(*this, shape);
+    const KnownSize *kept = shared ? knownSizes().find(shown, shape, width) : nullptr;
     const int height = kept ? kept->height : QLabel::heightForWidth(width);
-    if (shape && !kept)
-        knownSizes().add(shown, {*shape, width, {}, {}, height});
+    if (shared && !kept)
+        knownSizes().add(shown, {shape, width, {}, {}, height});
     if (m_heights.size() >= 4)
         m_heights.removeLast();
-    m_heights.prepend({width, height, shown, shownFont, shownMargins, flags, margin(), indent(), frameWidth()});
+    m_heights.prepend({width, height, shown, shape});
     return height;
 }
 
@@ -146,32 +145,32 @@ QSize PlainLabel::minimumSizeHint() const
 PlainLabel::Hints PlainLabel::hints() const
 {
     ensurePolished();
-    const std::optional<PlainLabelShape> shape = keptShape(*this);
-    if (!shape) {
+    const PlainLabelShape shape = shapeOf(*this);
+    if (!keptForRun(*this, shape)) {
         m_hints.reset();
         return {QString(), {}, sizePolicy(), QLabel::sizeHint(), QLabel::minimumSizeHint()};
     }
     const QString shown = text();
     if (m_hints && m_hints->text == shown && m_hints->policy == sizePolicy()) {
-        PlainLabelShape within = *shape;
+        PlainLabelShape within = shape;
         within.minimum = m_hints->shape.minimum;
         within.maximum = m_hints->shape.maximum;
         if (within == m_hints->shape)
             return *m_hints;
     }
-    if (const KnownSize *kept = knownSizes().find(shown, *shape, -1)) {
-        m_hints = Hints{shown, *shape, sizePolicy(), kept->hint, kept->minimum};
+    if (const KnownSize *kept = knownSizes().find(shown, shape, -1)) {
+        m_hints = Hints{shown, shape, sizePolicy(), kept->hint, kept->minimum};
         return *m_hints;
     }
     // QLabel answers from its own hints when only the limits moved since it measured them: those are not kept for
     // another label.
     const bool measuredAnew =
-        !m_hints || (m_hints->shape.minimum == shape->minimum && m_hints->shape.maximum == shape->maximum);
+        !m_hints || (m_hints->shape.minimum == shape.minimum && m_hints->shape.maximum == shape.maximum);
     const QSize minimum = QLabel::minimumSizeHint();
     const QSize hint = QLabel::sizeHint();
     if (measuredAnew)
-        knownSizes().add(shown, {*shape, -1, hint, minimum, 0});
-    m_hints = Hints{shown, *shape, sizePolicy(), hint, minimum};
+        knownSizes().add(shown, {shape, -1, hint, minimum, 0});
+    m_hints = Hints{shown, shape, sizePolicy(), hint, minimum};
     return *m_hints;
 }
 

@@ -34,6 +34,7 @@ struct PlainLabelShape {
     int dpi = 0;
     bool wrap = false;
     bool rightToLeft = false;
+    bool buddy = false;
     bool operator==(const PlainLabelShape &) const = default;
 };
 
@@ -61,12 +62,7 @@ private:
         int width = -1;
         int height = 0;
         QString text;
-        QFont font;
-        QMargins margins;
-        int flags = 0;
-        int margin = 0;
-        int indent = 0;
-        int frame = 0;
+        PlainLabelShape shape;
     };
     mutable QList<Height> m_heights;
     // The hints it last answered and what it measured them with: QLabel keeps its own until the text, what it is
