@@ -3,6 +3,7 @@
 // A theme switch after the widgets were shown gives the new theme's colours by repainting alone; the kit's pieces
 // that take colours when built show the new theme in place, as if built in it.
 #include "core/theme/app_theme.h"
+#include "core/theme/kept_text.h"
 #include "core/theme/kit_style.h"
 #include "core/theme/theme_follow.h"
 #include "core/ui_kit/base_scaffold.h"
@@ -1420,6 +1421,96 @@ private Q_SLOTS:
         QVERIFY2(kitStyleNear(chosen, tint),
                  qPrintable(kitStyleDescribe(chosen) + u", the tint "_qs + kitStyleDescribe(tint)));
         combo->hidePopup();
+    }
+    // The kit draws an item text from a layout it keeps: the same pixels as the base style's own drawing, for
+    // every alignment, wrapped or not, in Latin, Han and Thai text, on a scaled, shifted or translucent painter,
+    // enabled or not, and again from the kept layout in a rectangle that shows fewer lines. Texts it leaves to the
+    // base style (a tab, an ampersand, justified) are drawn as the base style draws them too.
+    void itemTextsLookAsTheBaseStyleDrawsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<bool>("kept");
+        const QString latin = u"Welcome back to the marketplace, where you can buy and sell  "_qs;
+        const QString han =
+            u"\u767b\u5f55\u540e\u5373\u53ef\u8d2d\u4e70\u548c\u51fa\u552e\u5546\u54c1\uff0c\u6b22\u8fce\u56de\u6765"_qs;
+        const QString thai =
+            u"\u0e22\u0e34\u0e19\u0e14\u0e35\u0e15\u0e49\u0e2d\u0e19\u0e23\u0e31\u0e1a \u0e01\u0e25\u0e31\u0e1a\u0e2a\u0e39\u0e48\u0e15\u0e25\u0e32\u0e14"_qs;
+        const QList<QPair<const char *, int>> aligns{{"left", int(Qt::AlignLeft | Qt::AlignVCenter)},
+                                                     {"centre", int(Qt::AlignCenter)},
+                                                     {"right top", int(Qt::AlignRight | Qt::AlignTop)},
+                                                     {"bottom", int(Qt::AlignLeft | Qt::AlignBottom)}};
+        for (const auto &[name, align] : aligns) {
+            const int label = align | Qt::AlignAbsolute | Qt::TextForceLeftToRight | Qt::TextExpandTabs;
+            QTest::addRow("%s word", name) << u"Sign in"_qs << QSize(120, 31) << label << true;
+            QTest::addRow("%s clipped", name) << latin << QSize(90, 11) << label << true;
+            QTest::addRow("%s wrapped", name) << latin << QSize(170, 90) << (label | Qt::TextWordWrap) << true;
+            QTest::addRow("%s wrapped, fewer lines", name)
+                << latin << QSize(170, 35) << (label | Qt::TextWordWrap) << true;
+            QTest::addRow("%s han", name) << han << QSize(110, 80) << (label | Qt::TextWordWrap) << true;
+            QTest::addRow("%s thai", name) << thai << QSize(90, 75) << (label | Qt::TextWordWrap) << true;
+            QTest::addRow("%s two lines", name) << u"First line\nsecond"_qs << QSize(140, 50) << align << true;
+            QTest::addRow("%s one line", name)
+                << u"First line\nsecond"_qs << QSize(140, 50) << (align | Qt::TextSingleLine) << true;
+        }
+        QTest::newRow("tab") << u"Name\tvalue"_qs << QSize(160, 30) << int(Qt::AlignLeft | Qt::TextExpandTabs) << false;
+        QTest::newRow("mnemonic") << u"&Save && close"_qs << QSize(160, 30)
+                                  << int(Qt::AlignCenter | Qt::TextShowMnemonic) << false;
+        QTest::newRow("justified") << latin << QSize(170, 90) << int(Qt::AlignJustify | Qt::TextWordWrap) << false;
+    }
+
+    void itemTextsLookAsTheBaseStyleDrawsThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, box);
+        QFETCH(int, flags);
+        QFETCH(bool, kept);
+        applyAppTheme(AppTheme::lightTheme());
+        QStyle *kit = QApplication::style();
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_qs));
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 130, 90));
+        const auto drawn = [&](const QStyle &style, int painter, bool enabled, QFont font, int height) {
+            QImage image((box + QSize(20, 20)) * (painter == 1 ? 2 : 1), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(painter == 1 ? 2 : 1);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            if (painter == 2)
+                p.translate(0.5, 0.25);
+            if (painter == 3) {
+                p.setOpacity(0.6);
+                p.scale(1.25, 1.25);
+            }
+            p.setFont(font);
+            QPalette pal = palette;
+            pal.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+            style.drawItemText(&p, QRect(QPoint(10, 10), QSize(box.width(), height)), flags, pal, enabled, text,
+                               QPalette::WindowText);
+            return image;
+        };
+        for (const int pixels : {11, 13, 16}) {
+            for (const bool bold : {false, true}) {
+                QFont font = QApplication::font();
+                font.setPixelSize(pixels);
+                font.setBold(bold);
+                dropKeptTexts();
+                for (int painter = 0; painter < 4; ++painter) {
+                    const bool enabled = painter != 2;
+                    // Twice in the full box (laid out, then from the kept layout), then in one line's height.
+                    for (const int height : {box.height(), box.height(), pixels + 4}) {
+                        const QImage ours = drawn(*kit, painter, enabled, font, height);
+                        const QImage base = drawn(*fusion, painter, enabled, font, height);
+                        QVERIFY2(ours == base, qPrintable(u"%1 px%2, painter %3, %4 high"_qs.arg(pixels)
+                                                              .arg(bold ? u" bold"_qs : QString())
+                                                              .arg(painter)
+                                                              .arg(height)));
+                    }
+                }
+                // One layout drew the text on every painter and at every height.
+                QCOMPARE(keptTextLayouts(), kept ? 1 : 0);
+            }
+        }
     }
 };
 

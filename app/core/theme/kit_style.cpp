@@ -1,6 +1,7 @@
 #include "core/theme/kit_style.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/kept_text.h"
 #include "core/theme/theme_follow.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/own_property.h"
@@ -777,6 +778,26 @@ QSize KitStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
         return contentsSize + 2 * inset;
     }
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
+}
+
+void KitStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                            const QString &text, QPalette::ColorRole textRole) const
+{
+    // A disabled text the base style etches or dithers is drawn by it.
+    if (text.isEmpty() || !painter
+        || (!enabled && (proxy()->styleHint(SH_DitherDisabledText) || proxy()->styleHint(SH_EtchDisabledText)))) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    // The base style's pen: the role's brush at the painter's width.
+    const QPen pen = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(palette.brush(textRole), pen.widthF()));
+    const bool drawn = drawKeptText(*painter, rect, flags, text);
+    if (textRole != QPalette::NoRole)
+        painter->setPen(pen);
+    if (!drawn)
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
 }
 
 QRect KitStyle::subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const
