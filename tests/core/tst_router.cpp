@@ -3,12 +3,14 @@
 #include "core/router/app_router.h"
 #include "core/router/not_found_page.h"
 #include "core/router/page_registry.h"
+#include "core/router/ready_page.h"
 #include "core/router/route_table.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 
 #include "coro_test.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QSet>
@@ -64,6 +66,38 @@ QCoro::Task<QVariant> pushPageAndAwait(AppRouter *router, QString objectName)
         u"RoutelessTestPage"_qs);
     co_return result;
 }
+
+// A sign-in page that gets ready when the test says so.
+class ReadyTestPage
+    : public QLabel
+    , public ReadyPage
+{
+public:
+    ReadyTestPage(bool ready, QWidget *parent)
+        : QLabel(parent)
+        , m_ready(ready)
+    {
+        setObjectName(u"readyTestPage"_qs);
+    }
+    bool isReady() const override { return m_ready; }
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        QLabel::paintEvent(event);
+    }
+    void whenReady(std::function<void()> ready) override { m_whenReady = std::move(ready); }
+    int paints = 0;
+    void becomeReady()
+    {
+        m_ready = true;
+        if (auto ready = std::exchange(m_whenReady, {}))
+            ready();
+    }
+
+private:
+    bool m_ready;
+    std::function<void()> m_whenReady;
+};
 
 } // namespace
 
@@ -527,6 +561,54 @@ private Q_SLOTS:
         QVERIFY(outcome.ok());
         QVERIFY(!*outcome.value);
         QVERIFY(router.stack().isEmpty());
+    }
+    // After a sign-out the window keeps what it showed, from the teardown of the account's pages until the
+    // sign-in page is ready, or for a short while at most when it does not get ready.
+    void signInPageAfterSignOutIsPaintedOnceReady_data()
+    {
+        QTest::addColumn<bool>("readyWhenBuilt");
+        QTest::addColumn<bool>("getsReady");
+        QTest::newRow("ready when built") << true << true;
+        QTest::newRow("ready later") << false << true;
+        QTest::newRow("never ready") << false << false;
+    }
+    void signInPageAfterSignOutIsPaintedOnceReady()
+    {
+        QFETCH(bool, readyWhenBuilt);
+        QFETCH(bool, getsReady);
+        PageRegistry::instance().registerPage<LoginRoute>([readyWhenBuilt](AppRouter &, QWidget *parent) -> QWidget * {
+            return new ReadyTestPage(readyWhenBuilt, parent);
+        });
+        AppRouter router(nullptr, nullptr);
+        RouterView view(router);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(runTask(router.replacePath(u"/orders"_qs)).ok());
+        QTRY_VERIFY(view.currentPage() && view.currentPage()->isVisible());
+        QVERIFY(view.updatesEnabled());
+
+        QElapsedTimer held;
+        held.start();
+        auto signedOut = router.replacePath(u"/login"_qs);
+        QVERIFY(!view.updatesEnabled());
+        ReadyTestPage *page = nullptr;
+        QTRY_VERIFY((page = dynamic_cast<ReadyTestPage *>(view.currentWidget())) && page->isVisible());
+        QVERIFY(runTask(std::move(signedOut)).ok());
+        if (!readyWhenBuilt) {
+            QVERIFY(!view.updatesEnabled());
+            QCoreApplication::processEvents();
+            QCOMPARE(page->paints, 0);
+            if (getsReady)
+                page->becomeReady();
+        }
+        if (getsReady)
+            QVERIFY(view.updatesEnabled());
+        else
+            QTRY_VERIFY(view.updatesEnabled());
+        QVERIFY(getsReady || held.elapsed() >= RouterView::kMaxPaintHoldMs);
+        // Then painted as it is.
+        QTRY_VERIFY(page->paints > 0);
     }
 };
 

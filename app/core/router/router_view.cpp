@@ -6,6 +6,7 @@
 #include "core/router/kept_page.h"
 #include "core/router/not_found_page.h"
 #include "core/router/page_registry.h"
+#include "core/router/ready_page.h"
 #include "core/router/routes.h"
 #include "core/theme/theme_follow.h"
 #include "core/ui_kit/plain_text.h"
@@ -62,6 +63,58 @@ RouterView::RouterView(AppRouter &router, QWidget *parent)
     connect(&m_router, &AppRouter::stackChanged, this, &RouterView::sync);
     qApp->installEventFilter(this);
     sync();
+}
+
+namespace {
+
+void paintAgain(QWidget *window)
+{
+    window->setUpdatesEnabled(true);
+    // The update request Qt sends as the window's updates come back paints nothing after a hold (the test of the
+    // hold shows it): a request of its own paints the window.
+    QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+} // namespace
+
+void RouterView::holdPaint()
+{
+    QWidget *top = window();
+    if (m_heldWindow || !top->isVisible() || !top->updatesEnabled())
+        return;
+    m_heldWindow = top;
+    top->setUpdatesEnabled(false);
+    const quint64 hold = ++m_paintHold;
+    // On the window's clock: a view that goes first (its window stays) leaves no window held.
+    QTimer::singleShot(kMaxPaintHoldMs, top, [self = QPointer<RouterView>(this), top, hold] {
+        if (self)
+            self->releasePaint(hold);
+        else if (!top->updatesEnabled())
+            paintAgain(top);
+    });
+}
+
+void RouterView::releasePaint(quint64 hold)
+{
+    if (hold != m_paintHold || !m_heldWindow)
+        return;
+    paintAgain(std::exchange(m_heldWindow, nullptr));
+}
+
+void RouterView::releasePaintWhenReady(QWidget *page)
+{
+    if (!m_heldWindow)
+        return;
+    auto *ready = dynamic_cast<ReadyPage *>(page);
+    if (!ready || ready->isReady()) {
+        releasePaint(m_paintHold);
+        return;
+    }
+    QPointer<RouterView> self(this);
+    ready->whenReady([self, hold = m_paintHold] {
+        if (self)
+            self->releasePaint(hold);
+    });
 }
 
 bool RouterView::isBackKey(const QKeyEvent *event)
@@ -344,12 +397,15 @@ void RouterView::buildAfterTeardown()
 void RouterView::showTop()
 {
     QWidget *shown = currentPage();
-    if (!shown || currentWidget() == shown)
+    if (!shown || currentWidget() == shown) {
+        releasePaintWhenReady(shown);
         return;
+    }
     if (indexOf(shown) < 0)
         addWidget(shown);
     setCurrentWidget(shown);
     Q_EMIT pageShown(shown);
+    releasePaintWhenReady(shown);
 }
 
 bool RouterView::leavesSignIn(const QSet<quint64> &live) const
@@ -452,6 +508,7 @@ void RouterView::sync()
         // the sign-out brings back then applies to a window holding nothing, and the page is built in it.
         if (m_buildAfterTeardown || (signingIn && isTearingDown())) {
             m_buildAfterTeardown = true;
+            holdPaint();
             return;
         }
         m_buildAfterTeardown = false;
@@ -480,6 +537,7 @@ void RouterView::sync()
             addWidget(shown);
         setCurrentWidget(shown);
         Q_EMIT pageShown(shown);
+        releasePaintWhenReady(shown);
     }
 }
 

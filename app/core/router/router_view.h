@@ -25,6 +25,9 @@ class RouterView : public QStackedWidget
 public:
     explicit RouterView(AppRouter &router, QWidget *parent = nullptr);
 
+    // The longest the window keeps its look after a sign-out while the sign-in page gets ready.
+    static constexpr int kMaxPaintHoldMs = 250;
+
     AppRouter &router() const { return m_router; }
     // The page of the top route; null while the stack is empty.
     QWidget *currentPage() const;
@@ -83,6 +86,11 @@ private:
     // True when a page left that was the sign-in page's.
     bool leavesSignIn(const QSet<quint64> &live) const;
     void showAfterSignIn();
+    // After a sign-out, from the teardown until the sign-in page is ready (ReadyPage) or kMaxPaintHoldMs have
+    // passed, the window shows what it showed: not an empty window, nor the page still waiting.
+    void holdPaint();
+    void releasePaint(quint64 hold);
+    void releasePaintWhenReady(QWidget *page);
 
     AppRouter &m_router;
     QHash<quint64, QPointer<QWidget>> m_pages;
@@ -106,6 +114,8 @@ private:
     bool m_showNextTurn = false;
     // The first page after a sign-in is built and waits a turn to take the sign-in page's place.
     bool m_showAfterSignIn = false;
+    QPointer<QWidget> m_heldWindow;
+    quint64 m_paintHold = 0;
 };
 
 } // namespace porlu::core

@@ -399,6 +399,31 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::requestsTo(m_server, "/auth/telegram-bot/verify-code").size(), 1);
     }
 
+    // The page is ready once its start-up loads are in, with the methods the server offers shown: after a
+    // sign-out the router view keeps the window's look until then.
+    void readyOnceTheOfferedMethodsAreIn()
+    {
+        porlu::test::CannedReply methods;
+        methods.held = true;
+        methods.body = R"({"success":true,"data":[{"type":"GOOGLE_OAUTH2","available":true}]})";
+        m_server.on("GET", "/auth/login-methods", methods);
+        AppRouter &router = ServiceLocator::instance().get<AppRouter>();
+        runTask(router.start());
+        m_page = std::make_unique<LoginPage>(router, loginPageServices(ServiceLocator::instance()));
+        int readies = 0;
+        m_page->whenReady([&readies] { ++readies; });
+        m_page->resize(1200, 900);
+        m_page->show();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QVERIFY(!m_page->isReady());
+        QCOMPARE(readies, 0);
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(m_page->isReady());
+        QCOMPARE(readies, 1);
+        QVERIFY(child<QWidget>(m_page.get(), "googleLoginButton")->isVisible());
+        QVERIFY(!child<QWidget>(m_page.get(), "loginMethodsLoadingText")->isVisible());
+    }
+
     void oauth2RoadFromAuthorizeToDeliveredCallback()
     {
         cannedDefaults(QString::fromUtf8(R"([{"type":"GOOGLE_OAUTH2","available":true}])"));
@@ -707,7 +732,9 @@ private Q_SLOTS:
         typePassword(u"alice"_qs, u"wrong"_qs);
         QWidget *user = child<AppTextField>(m_page.get(), "usernameField");
         QWidget *password = child<AppTextField>(m_page.get(), "passwordField");
-        const auto place = [this](QWidget *field) { return QRect(field->mapTo(m_page.get(), QPoint()), field->size()); };
+        const auto place = [this](QWidget *field) {
+            return QRect(field->mapTo(m_page.get(), QPoint()), field->size());
+        };
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect userBefore = place(user);
         const QRect passwordBefore = place(password);

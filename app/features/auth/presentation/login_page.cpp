@@ -225,6 +225,11 @@ LoginPage::LoginPage(AppRouter &router, LoginPageServices services, QWidget *par
 
 LoginPage::~LoginPage() = default;
 
+void LoginPage::whenReady(std::function<void()> ready)
+{
+    connect(this, &LoginPage::initialized, this, std::move(ready), Qt::SingleShotConnection);
+}
+
 void LoginPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

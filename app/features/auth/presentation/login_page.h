@@ -4,6 +4,7 @@
 #include "core/auth/login_response.h"
 #include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/router/appearance_follower.h"
+#include "core/router/ready_page.h"
 #include "core/utils/email_pattern.h"
 #include "features/auth/presentation/login_controllers.h"
 
@@ -57,6 +58,7 @@ struct LoginPageServices {
 class LoginPage
     : public QWidget
     , public core::AppearanceFollower
+    , public core::ReadyPage
 {
     Q_OBJECT
 
@@ -73,6 +75,9 @@ public:
     LoginFormNotifier &form() { return m_form; }
     const LoginMethodsState &methods() const { return m_methods; }
     bool methodsLoading() const { return m_methodsLoading; }
+    // Ready once the start-up loads are done (initialized()).
+    bool isReady() const override { return !m_methodsLoading; }
+    void whenReady(std::function<void()> ready) override;
     std::optional<QString> pendingTelegramToken() const { return m_pendingTelegramToken; }
     TelegramVerificationCodeDialog *telegramDialog() const { return m_telegramDialog; }
 
