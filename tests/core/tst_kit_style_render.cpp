@@ -1512,6 +1512,64 @@ private Q_SLOTS:
             }
         }
     }
+    // A line drawn at a baseline from a kept layout has the pixels of QPainter::drawText at that point, on every
+    // painter; a text with a line break or a tab is left to Qt.
+    void linesLookAsQtDrawsThemAtABaseline_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QPointF>("baseline");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("latin") << u"Reflective dog leash 1.5m"_qs << QPointF(0, 14) << true;
+        QTest::newRow("elided") << u"Adjustable dumbbells 10kg\u2026"_qs << QPointF(3, 15) << true;
+        QTest::newRow("trailing space") << u"Sold 96 "_qs << QPointF(0.5, 13.25) << true;
+        QTest::newRow("han") << u"\u6dfa\u7119\u8863\u7d22\u6bd4\u4e9e\u5496\u5561\u8c46 \u534a\u78c5"_qs
+                             << QPointF(2, 16) << true;
+        QTest::newRow("thai") << u"\u0e2a\u0e32\u0e22\u0e08\u0e39\u0e07\u0e2a\u0e38\u0e19\u0e31\u0e02"_qs
+                              << QPointF(1, 18) << true;
+        QTest::newRow("line break") << u"two\nlines"_qs << QPointF(0, 14) << false;
+        QTest::newRow("tab") << u"a\tb"_qs << QPointF(0, 14) << false;
+    }
+
+    void linesLookAsQtDrawsThemAtABaseline()
+    {
+        QFETCH(QString, text);
+        QFETCH(QPointF, baseline);
+        QFETCH(bool, kept);
+        const auto drawn = [&](bool ours, int painter, const QFont &font) {
+            QImage image(QSize(260, 40) * (painter == 1 ? 2 : 1), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(painter == 1 ? 2 : 1);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            if (painter == 2)
+                p.translate(0.5, 0.25);
+            if (painter == 3) {
+                p.setOpacity(0.6);
+                p.scale(1.25, 1.25);
+            }
+            p.setFont(font);
+            p.setPen(QColor(40, 60, 200));
+            if (!ours || !drawKeptLine(p, baseline, text))
+                p.drawText(baseline, text);
+            return image;
+        };
+        for (const int pixels : {11, 13, 16}) {
+            for (const bool bold : {false, true}) {
+                QFont font = QApplication::font();
+                font.setPixelSize(pixels);
+                font.setBold(bold);
+                dropKeptTexts();
+                for (int painter = 0; painter < 4; ++painter) {
+                    for (int twice = 0; twice < 2; ++twice) {
+                        QVERIFY2(drawn(true, painter, font) == drawn(false, painter, font),
+                                 qPrintable(u"%1 px%2, painter %3"_qs.arg(pixels)
+                                                .arg(bold ? u" bold"_qs : QString())
+                                                .arg(painter)));
+                    }
+                }
+                QCOMPARE(keptTextLayouts(), kept ? 1 : 0);
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestKitStyleRender)

@@ -3855,8 +3855,10 @@ private Q_SLOTS:
         home->scaffold()->selectDestination(2);
         wallet::WalletPage *walletTab = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((walletTab = shown<wallet::WalletPage>()), 10000);
-        QVERIFY(m_program.letTheGuardRest());
-        click(named(walletTab, u"walletHistoryButton"_qs));
+        // The wallet's buttons come with the account's wallet, once it has loaded.
+        QWidget *historyButton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((historyButton = named(walletTab, u"walletHistoryButton"_qs)), 10000);
+        click(historyButton);
         wallet::TransactionHistoryPage *history = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((history = shown<wallet::TransactionHistoryPage>()) && !history->isLoading()
                                      && !history->transactions().isEmpty(),

@@ -85,6 +85,9 @@ bool keepable(const QString &text, int flags)
     return !text.isRightToLeft();
 }
 
+// The flags a line drawn at a baseline is kept under: none of an item text's.
+constexpr int kLineAtBaseline = 1 << 30;
+
 // Laid out line by line as Qt lays out a text in a rectangle: each line on a whole pixel below the last.
 KeptText *layOut(const KeptTextKey &key, const QFont &deviceFont)
 {
@@ -184,6 +187,38 @@ bool drawKeptText(QPainter &painter, const QRect &rect, int flags, const QString
     }
     if (clip)
         painter.restore();
+    return true;
+}
+
+bool drawKeptLine(QPainter &painter, const QPointF &baseline, const QString &text)
+{
+    QPaintDevice *device = painter.device();
+    if (text.isEmpty() || text.size() > kLongestKept || !device
+        || QThread::currentThread() != QCoreApplication::instance()->thread()
+        || painter.layoutDirection() == Qt::RightToLeft || text.isRightToLeft())
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u'\n' || u == u'\r' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator
+            || u == 0x9c)
+            return false;
+    }
+    const QFont font = painter.font();
+    if (font.underline() || font.overline() || font.strikeOut())
+        return false;
+    const KeptTextKey key{text,           font, -1, kLineAtBaseline, device->logicalDpiX(), device->logicalDpiY(),
+                          Qt::LeftToRight};
+    KeptTexts &kept = keptTexts();
+    KeptText *drawn = kept.object(key);
+    if (!drawn) {
+        drawn = layOut(key, QFont(font, device));
+        if (!kept.insert(key, drawn))
+            return false;
+    }
+    if (drawn->layout.lineCount() != 1)
+        return false;
+    const QTextLine line = drawn->layout.lineAt(0);
+    line.draw(&painter, QPointF(baseline.x(), baseline.y() - line.ascent()));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPainter;
+class QPointF;
 class QRect;
 
 namespace porlu::core {
@@ -13,6 +14,11 @@ namespace porlu::core {
 // flags need what only Qt's own path does (tabs, mnemonics, justification, right-to-left text) or the painter is
 // not on the GUI thread.
 bool drawKeptText(QPainter &painter, const QRect &rect, int flags, const QString &text);
+
+// Draws one line of `text` with its baseline starting at `baseline`, exactly as QPainter::drawText(baseline, text)
+// does, from a layout kept as above. False, with nothing drawn, for a text with a line break or a tab, or where
+// drawKeptText leaves a text to Qt.
+bool drawKeptLine(QPainter &painter, const QPointF &baseline, const QString &text);
 
 // How many layouts are kept, and all of them let go.
 int keptTextLayouts();

@@ -1,5 +1,6 @@
 #include "core/ui_kit/kit_widgets.h"
 
+#include "core/theme/kept_text.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/plain_text.h"
 
@@ -417,7 +418,9 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     const QFontMetrics metrics(font());
     int y = metrics.ascent();
     for (const QString &line : linesFor(width())) {
-        painter.drawText(0, y, line);
+        // A product's name is drawn at every paint of its card: its lines are shaped once.
+        if (!drawKeptLine(painter, QPointF(0, y), line))
+            painter.drawText(0, y, line);
         y += metrics.lineSpacing();
     }
 }
