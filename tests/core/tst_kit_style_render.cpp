@@ -42,6 +42,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace porlu::core;
@@ -397,6 +398,26 @@ QString differenceOutsideCorners(const QImage &a, const QImage &b, int corner)
         return QString();
     return u"%1 pixels differ, the first at (%2, %3): %4 instead of %5"_qs.arg(count).arg(first.x()).arg(first.y()).arg(
         kitStyleDescribe(a.pixelColor(first)), kitStyleDescribe(b.pixelColor(first)));
+}
+
+// Text painted by `paint` on one of the four painters a kept text is checked on: 0 plain, 1 at a device pixel ratio
+// of 2, 2 shifted by a fraction of a pixel, 3 translucent and scaled.
+QImage paintedText(QSize size, int painter, const QFont &font, const std::function<void(QPainter &)> &paint)
+{
+    QImage image(size * (painter == 1 ? 2 : 1), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(painter == 1 ? 2 : 1);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    if (painter == 2)
+        p.translate(0.5, 0.25);
+    if (painter == 3) {
+        p.setOpacity(0.6);
+        p.scale(1.25, 1.25);
+    }
+    p.setFont(font);
+    paint(p);
+    p.end();
+    return image;
 }
 
 } // namespace
@@ -1471,23 +1492,13 @@ private Q_SLOTS:
         const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_qs));
         QPalette palette = QApplication::palette();
         palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 130, 90));
-        const auto drawn = [&](const QStyle &style, int painter, bool enabled, QFont font, int height) {
-            QImage image((box + QSize(20, 20)) * (painter == 1 ? 2 : 1), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(painter == 1 ? 2 : 1);
-            image.fill(Qt::white);
-            QPainter p(&image);
-            if (painter == 2)
-                p.translate(0.5, 0.25);
-            if (painter == 3) {
-                p.setOpacity(0.6);
-                p.scale(1.25, 1.25);
-            }
-            p.setFont(font);
-            QPalette pal = palette;
-            pal.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
-            style.drawItemText(&p, QRect(QPoint(10, 10), QSize(box.width(), height)), flags, pal, enabled, text,
-                               QPalette::WindowText);
-            return image;
+        const auto drawn = [&](const QStyle &style, int painter, bool enabled, const QFont &font, int height) {
+            return paintedText(box + QSize(20, 20), painter, font, [&](QPainter &p) {
+                QPalette pal = palette;
+                pal.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+                style.drawItemText(&p, QRect(QPoint(10, 10), QSize(box.width(), height)), flags, pal, enabled, text,
+                                   QPalette::WindowText);
+            });
         };
         for (const int pixels : {11, 13, 16}) {
             for (const bool bold : {false, true}) {
@@ -1512,6 +1523,7 @@ private Q_SLOTS:
             }
         }
     }
+
     // A line drawn at a baseline from a kept layout has the pixels of QPainter::drawText at that point, on every
     // painter; a text with a line break or a tab is left to Qt.
     void linesLookAsQtDrawsThemAtABaseline_data()
@@ -1536,21 +1548,11 @@ private Q_SLOTS:
         QFETCH(QPointF, baseline);
         QFETCH(bool, kept);
         const auto drawn = [&](bool ours, int painter, const QFont &font) {
-            QImage image(QSize(260, 40) * (painter == 1 ? 2 : 1), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(painter == 1 ? 2 : 1);
-            image.fill(Qt::white);
-            QPainter p(&image);
-            if (painter == 2)
-                p.translate(0.5, 0.25);
-            if (painter == 3) {
-                p.setOpacity(0.6);
-                p.scale(1.25, 1.25);
-            }
-            p.setFont(font);
-            p.setPen(QColor(40, 60, 200));
-            if (!ours || !drawKeptLine(p, baseline, text))
-                p.drawText(baseline, text);
-            return image;
+            return paintedText(QSize(260, 40), painter, font, [&](QPainter &p) {
+                p.setPen(QColor(40, 60, 200));
+                if (!ours || !drawKeptLine(p, baseline, text))
+                    p.drawText(baseline, text);
+            });
         };
         for (const int pixels : {11, 13, 16}) {
             for (const bool bold : {false, true}) {

@@ -429,7 +429,7 @@ void RouterView::showAfterSignIn()
         top->setUpdatesEnabled(false);
     sync();
     if (hold)
-        QTimer::singleShot(0, top, [top] { top->setUpdatesEnabled(true); });
+        QTimer::singleShot(0, top, [top] { paintAgain(top); });
 }
 
 void RouterView::sync()

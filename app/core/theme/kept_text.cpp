@@ -126,32 +126,45 @@ KeptText *layOut(const KeptTextKey &key, const QFont &deviceFont)
     return kept;
 }
 
+// Whether this painter's text may come from a kept layout: a text of a sensible length, painted on the GUI thread
+// (the layouts are its own), in a font without lines Qt draws apart from the glyphs.
+bool keptOn(const QPainter &painter, const QString &text)
+{
+    const QFont &font = painter.font();
+    return !text.isEmpty() && text.size() <= kLongestKept && painter.device()
+           && QThread::currentThread() == QCoreApplication::instance()->thread() && !font.underline()
+           && !font.overline() && !font.strikeOut();
+}
+
+// The kept layout for `text` at `width` (-1: not wrapped) under `flags` on the painter, laid out now the first
+// time; null when it could not be kept.
+const KeptText *keptLayout(const QPainter &painter, const QString &text, int width, int flags,
+                           Qt::LayoutDirection direction)
+{
+    QPaintDevice *device = painter.device();
+    const KeptTextKey key{text, painter.font(), width, flags, device->logicalDpiX(), device->logicalDpiY(), direction};
+    KeptTexts &kept = keptTexts();
+    if (const KeptText *drawn = kept.object(key))
+        return drawn;
+    KeptText *drawn = layOut(key, QFont(painter.font(), device));
+    return kept.insert(key, drawn) ? drawn : nullptr;
+}
+
 } // namespace
 
 bool drawKeptText(QPainter &painter, const QRect &rect, int flags, const QString &text)
 {
-    QPaintDevice *device = painter.device();
-    if (text.isEmpty() || text.size() > kLongestKept || !device
-        || QThread::currentThread() != QCoreApplication::instance()->thread() || !keepable(text, flags))
+    if (!keptOn(painter, text) || !keepable(text, flags))
         return false;
     // Laid out in the direction Qt's path takes: the one the flags force, else the painter's.
     const Qt::LayoutDirection direction =
         (flags & Qt::TextForceLeftToRight) ? Qt::LeftToRight : painter.layoutDirection();
     if (direction == Qt::RightToLeft)
         return false;
-    const QFont font = painter.font();
-    if (font.underline() || font.overline() || font.strikeOut())
-        return false;
     const bool wrap = flags & Qt::TextWordWrap;
-    const KeptTextKey key{
-        text, font, wrap ? qMax(0, rect.width()) : -1, flags, device->logicalDpiX(), device->logicalDpiY(), direction};
-    KeptTexts &kept = keptTexts();
-    KeptText *drawn = kept.object(key);
-    if (!drawn) {
-        drawn = layOut(key, QFont(font, device));
-        if (!kept.insert(key, drawn))
-            return false;
-    }
+    const KeptText *drawn = keptLayout(painter, text, wrap ? qMax(0, rect.width()) : -1, flags, direction);
+    if (!drawn)
+        return false;
 
     // The lines down to the first that reaches the rectangle's bottom, as Qt's path lays out no more.
     qsizetype lines = 0;
@@ -192,10 +205,7 @@ bool drawKeptText(QPainter &painter, const QRect &rect, int flags, const QString
 
 bool drawKeptLine(QPainter &painter, const QPointF &baseline, const QString &text)
 {
-    QPaintDevice *device = painter.device();
-    if (text.isEmpty() || text.size() > kLongestKept || !device
-        || QThread::currentThread() != QCoreApplication::instance()->thread()
-        || painter.layoutDirection() == Qt::RightToLeft || text.isRightToLeft())
+    if (!keptOn(painter, text) || painter.layoutDirection() == Qt::RightToLeft || text.isRightToLeft())
         return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -203,19 +213,8 @@ bool drawKeptLine(QPainter &painter, const QPointF &baseline, const QString &tex
             || u == 0x9c)
             return false;
     }
-    const QFont font = painter.font();
-    if (font.underline() || font.overline() || font.strikeOut())
-        return false;
-    const KeptTextKey key{text,           font, -1, kLineAtBaseline, device->logicalDpiX(), device->logicalDpiY(),
-                          Qt::LeftToRight};
-    KeptTexts &kept = keptTexts();
-    KeptText *drawn = kept.object(key);
-    if (!drawn) {
-        drawn = layOut(key, QFont(font, device));
-        if (!kept.insert(key, drawn))
-            return false;
-    }
-    if (drawn->layout.lineCount() != 1)
+    const KeptText *drawn = keptLayout(painter, text, -1, kLineAtBaseline, Qt::LeftToRight);
+    if (!drawn || drawn->layout.lineCount() != 1)
         return false;
     const QTextLine line = drawn->layout.lineAt(0);
     line.draw(&painter, QPointF(baseline.x(), baseline.y() - line.ascent()));
