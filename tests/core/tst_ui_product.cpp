@@ -15,6 +15,7 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/skeleton_loading.h"
+#include "core/ui_kit/text_styles.h"
 #include "program/register_ui_kit.h"
 
 #include "app_localizations.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -454,10 +456,74 @@ private Q_SLOTS:
         window.resize(200, 340);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const auto labels = window.findChildren<ElidedLabel *>(u"productMetadataLabel"_qs);
-        QCOMPARE(labels.size(), 3);
-        for (ElidedLabel *label : labels)
-            QCOMPARE(label->linesFor(label->width()), QStringList{label->text()});
+        const auto facts = window.findChildren<ProductTrustFact *>(u"productMetadataItem"_qs);
+        QCOMPARE(facts.size(), 3);
+        for (ProductTrustFact *fact : facts) {
+            QCOMPARE(fact->shownText(), fact->text());
+            QVERIFY(!fact->isElided());
+        }
+    }
+
+    // A fact draws itself as its symbol and its one-line label did in a row layout, at its own width and cut
+    // narrower: the same size asked and the same pixels.
+    void aTrustFactLooksAsItsSymbolAndLabelInARow_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("highlighted");
+        QTest::addColumn<int>("width"); // 0: its own
+        QTest::newRow("latin") << u"In stock"_qs << false << 0;
+        QTest::newRow("latin bold") << u"Only 3 left"_qs << true << 0;
+        QTest::newRow("cut at the widest") << u"Platform delivery to your door"_qs << false << 0;
+        QTest::newRow("cut narrower") << u"Digital service"_qs << false << 40;
+        QTest::newRow("thai") << u"\u0E21\u0E35\u0E2A\u0E34\u0E19\u0E04\u0E49\u0E32"_qs << false << 0;
+        QTest::newRow("thai cut") << u"\u0E08\u0E31\u0E14\u0E2A\u0E48\u0E07\u0E42\u0E14\u0E22\u0E41\u0E1E"
+                                     u"\u0E25\u0E15\u0E1F\u0E2D\u0E23\u0E4C\u0E21"_qs
+                                  << false << 50;
+        QTest::newRow("han") << u"\u5E73\u53F0\u914D\u9001"_qs << true << 0;
+        QTest::newRow("only the symbol") << u"Sold 8"_qs << false << 14;
+    }
+    void aTrustFactLooksAsItsSymbolAndLabelInARow()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, highlighted);
+        QFETCH(int, width);
+        const QColor colour = highlighted ? QColor(0xB3261E) : QColor(0, 0, 0, 122);
+        QWidget window;
+        window.resize(240, 60);
+        TextStyleSpec look;
+        look.size = 11;
+        look.weight = highlighted ? 600 : 400;
+        look.colour = colour;
+        // The composition a fact replaces.
+        auto *row = new QWidget(&window);
+        row->setMaximumWidth(ProductTrustMetadataRow::kMaxFactWidth);
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(3);
+        rowLayout->addWidget(new IconLabel(u"local_shipping_outlined"_qs, 11, colour, row));
+        auto *text = new ElidedLabel(label, 1, row);
+        applyTextStyle(text, look);
+        rowLayout->addWidget(text);
+        auto *fact = new ProductTrustFact(u"local_shipping_outlined"_qs, label, colour, highlighted, &window);
+        QCOMPARE(fact->sizeHint(), row->sizeHint());
+        const int w = width > 0 ? width : qMin(ProductTrustMetadataRow::kMaxFactWidth, fact->sizeHint().width());
+        row->setGeometry(0, 0, w, fact->sizeHint().height());
+        fact->setGeometry(0, 30, w, fact->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(fact->shownText(), text->linesFor(text->width()).value(0));
+        QCOMPARE(fact->isElided(), text->isElided());
+        const QImage expected = row->grab().toImage();
+        const QImage drawn = fact->grab().toImage();
+        QCOMPARE(drawn.size(), expected.size());
+        QVERIFY2(drawn == expected, qPrintable(u"%1 at %2 px"_qs.arg(label).arg(w)));
+        // A cut label shows whole in the fact's tooltip.
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), fact->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(fact, &help);
+        QCOMPARE(QToolTip::isVisible(), fact->isElided());
+        if (fact->isElided())
+            QCOMPARE(QToolTip::text(), label);
+        QToolTip::hideText();
     }
 
     void trustFacts()

@@ -1,5 +1,6 @@
 #include "core/ui_kit/product_card.h"
 
+#include "core/theme/kept_text.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/masonry_grid.h"
@@ -17,7 +18,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <cmath>
 
@@ -337,23 +340,91 @@ QWidget *UIProductCard::buildTrustMetadata(QWidget *parent)
     auto *row = new ProductTrustMetadataRow(box);
     for (const ProductMetadataItem &item : trustMetadata(m_data)) {
         const QColor colour = item.highlighted ? scheme.error : withOpacity(scheme.onSurface, 0.48);
-        auto *fact = new QWidget(row);
-        fact->setObjectName(u"productMetadataItem"_qs);
-        fact->setAccessibleName(item.label);
-        fact->setMaximumWidth(ProductTrustMetadataRow::kMaxFactWidth);
-        auto *factRow = new QHBoxLayout(fact);
-        factRow->setContentsMargins(0, 0, 0, 0);
-        factRow->setSpacing(3);
-        factRow->addWidget(new IconLabel(item.icon, 11, colour, fact));
-        auto *label = new ElidedLabel(item.label, 1, fact);
-        label->setObjectName(u"productMetadataLabel"_qs);
-        applyTextStyle(label, sized(11, item.highlighted ? 600 : 400, colour));
-        factRow->addWidget(label);
-        row->addFact(fact);
+        row->addFact(new ProductTrustFact(item.icon, item.label, colour, item.highlighted, row));
     }
     boxLayout->addWidget(row);
     box->setFixedHeight(row->sizeHint().height());
     return box;
+}
+
+ProductTrustFact::ProductTrustFact(const QString &icon, const QString &label, QColor colour, bool highlighted,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_icon(icon)
+    , m_text(label)
+    , m_colour(colour)
+{
+    setObjectName(u"productMetadataItem"_qs);
+    setAccessibleName(label);
+    setMaximumWidth(ProductTrustMetadataRow::kMaxFactWidth);
+    applyTextStyle(this, sized(11, highlighted ? 600 : 400, colour));
+}
+
+int ProductTrustFact::textWidth() const
+{
+    return qMax(0, qMin(width(), ProductTrustMetadataRow::kMaxFactWidth) - kIconSize - kIconGap);
+}
+
+QString ProductTrustFact::shownText() const
+{
+    const int width = textWidth();
+    if (width <= 0)
+        return QString();
+    if (m_elidedFor != width) {
+        m_elidedFor = width;
+        m_elided = QFontMetrics(font()).elidedText(m_text.simplified(), Qt::ElideRight, width);
+    }
+    return m_elided;
+}
+
+QSize ProductTrustFact::sizeHint() const
+{
+    // Rounded up: a width cut to the whole pixel below the label's own would cut a label that fits.
+    if (m_advance < 0)
+        m_advance = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text));
+    const int lineHeight = QFontMetrics(font()).lineSpacing();
+    return QSize(kIconSize + kIconGap + qMin(m_advance, 400), qMax(kIconSize, lineHeight));
+}
+
+QSize ProductTrustFact::minimumSizeHint() const
+{
+    return QSize(kIconSize, sizeHint().height());
+}
+
+bool ProductTrustFact::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+        m_advance = -1;
+        m_elidedFor = -1;
+        updateGeometry();
+        break;
+    case QEvent::ToolTip:
+        if (!toolTip().isEmpty())
+            break;
+        if (isElided())
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), plainToolTip(m_text), this);
+        else
+            QToolTip::hideText();
+        return true;
+    default: break;
+    }
+    return QWidget::event(event);
+}
+
+void ProductTrustFact::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const qreal ratio = qMax<qreal>(1.0, devicePixelRatioF());
+    // Where a row layout put them: the symbol centred on the fact's height, the label's line at its top.
+    painter.drawPixmap(QPoint(0, (height() - kIconSize) / 2), kitIconPixmap(m_icon, m_colour, kIconSize, ratio));
+    const QString line = shownText();
+    if (line.isEmpty())
+        return;
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QPointF baseline(kIconSize + kIconGap, QFontMetrics(font()).ascent());
+    if (!drawKeptLine(painter, baseline, line))
+        painter.drawText(baseline, line);
 }
 
 ProductTrustMetadataRow::ProductTrustMetadataRow(QWidget *parent)

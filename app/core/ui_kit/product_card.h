@@ -18,6 +18,45 @@ namespace porlu::core {
 
 class ProductCachedImage;
 
+// One trust fact of a card: its symbol and, 3 apart, its label on one line, cut with an ellipsis where the fact's
+// width (at most 92) cannot hold it; the whole label shows in its tooltip then. Drawn by the fact itself: a feed
+// builds dozens of cards, and a box, a row layout, an icon label and a text label for each fact made most of a
+// card's widgets.
+class ProductTrustFact : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kIconSize = 11;
+    static constexpr int kIconGap = 3;
+
+    ProductTrustFact(const QString &icon, const QString &label, QColor colour, bool highlighted,
+                     QWidget *parent = nullptr);
+    QString iconName() const { return m_icon; }
+    QString text() const { return m_text; }
+    QColor colour() const { return m_colour; }
+    // The label as drawn at the fact's width.
+    QString shownText() const;
+    bool isElided() const { return shownText() != m_text; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int textWidth() const;
+
+    QString m_icon;
+    QString m_text;
+    QColor m_colour;
+    mutable int m_advance = -1; // the label's own width, until the font changes
+    mutable int m_elidedFor = -1;
+    mutable QString m_elided;
+};
+
 // The card's row of trust facts: in order, each at its own width up to 92, 6 apart; the facts that do not
 // fit the row's width whole are left out from the first such one on.
 class ProductTrustMetadataRow : public QWidget

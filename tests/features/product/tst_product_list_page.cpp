@@ -630,11 +630,11 @@ private Q_SLOTS:
         QTRY_VERIFY(liveWidget<UIProductCard>(page, u"productItem_1"_qs));
         const auto stockText = [&] {
             auto *card = liveWidget<UIProductCard>(page, u"productItem_1"_qs);
-            const auto labels = card ? card->findChildren<ElidedLabel *>(u"productMetadataLabel"_qs)
-                                     : QList<ElidedLabel *>();
+            const auto facts =
+                card ? card->findChildren<ProductTrustFact *>(u"productMetadataItem"_qs) : QList<ProductTrustFact *>();
             QStringList texts;
-            for (const ElidedLabel *label : labels)
-                texts << label->text();
+            for (const ProductTrustFact *fact : facts)
+                texts << fact->text();
             return texts;
         };
         QVERIFY(stockText().contains(catalog().productCardInStock()));
