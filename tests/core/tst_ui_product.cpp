@@ -579,10 +579,53 @@ private Q_SLOTS:
         d.rating = rating;
         d.reviewCount = reviews;
         UIProductCard card(d);
-        auto *shown = card.findChild<QLabel *>(u"productCardRating"_qs);
-        QCOMPARE(shown ? shown->text() : QString(), value);
-        auto *countLabel = card.findChild<QLabel *>(u"productCardReviewCount"_qs);
-        QCOMPARE(countLabel ? countLabel->text() : QString(), count);
+        auto *badge = card.findChild<ProductRatingBadge *>(u"productCardRatingBadge"_qs);
+        QCOMPARE(badge ? badge->value() : QString(), value);
+        QCOMPARE(badge ? badge->count() : QString(), count);
+    }
+
+    // The badge draws itself as its panel, star and two labels did in a row layout: the same size and pixels.
+    void aRatingBadgeLooksAsItsPanelAndLabels_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("with reviews") << u"4.3"_qs << u"(12)"_qs;
+        QTest::newRow("many reviews") << u"5.0"_qs << u"(1.2K)"_qs;
+        QTest::newRow("no count") << u"3.8"_qs << QString();
+    }
+    void aRatingBadgeLooksAsItsPanelAndLabels()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, count);
+        QWidget window;
+        window.resize(200, 80);
+        auto *panel = new RoundedPanel(QColor(0, 0, 0, 138), QColor(), 10, &window);
+        auto *row = new QHBoxLayout(panel);
+        row->setContentsMargins(6, 3, 6, 3);
+        row->setSpacing(2);
+        row->addWidget(new IconLabel(u"star_rounded"_qs, 12, QColor::fromRgb(0xFBBF24), panel));
+        TextStyleSpec valueLook;
+        valueLook.size = 11;
+        valueLook.weight = 600;
+        valueLook.colour = Qt::white;
+        row->addWidget(makePlainLabel(value, valueLook, panel));
+        if (!count.isEmpty()) {
+            TextStyleSpec countLook;
+            countLook.size = 9;
+            countLook.colour = withOpacity(Qt::white, 0.7);
+            row->addWidget(makePlainLabel(count, countLook, panel));
+        }
+        auto *badge = new ProductRatingBadge(value, count, &window);
+        QCOMPARE(badge->sizeHint(), panel->sizeHint());
+        panel->adjustSize();
+        badge->adjustSize();
+        badge->move(0, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage expected = panel->grab().toImage();
+        const QImage drawn = badge->grab().toImage();
+        QCOMPARE(drawn.size(), expected.size());
+        QVERIFY(drawn == expected);
     }
 
     void quickAdd_data()
@@ -709,6 +752,35 @@ private Q_SLOTS:
         image.setImageUrl(server.baseUrl() + picture);
         QCOMPARE(image.state(), CachedNetworkImage::State::loaded);
         QCOMPARE(server.requests().size(), requests);
+
+        // An error view given as a maker is made when it first shows, once, and not for a picture that loads.
+        int made = 0;
+        const auto maker = [&made] {
+            ++made;
+            return new QLabel(u"made"_qs);
+        };
+        ProductCachedImage loads(server.baseUrl() + picture, 80, 80, ImageFit::cover, ProductCachedImageSize::grid,
+                                 nullptr);
+        loads.setErrorViewMaker(maker);
+        loads.show();
+        QCOMPARE(loads.state(), CachedNetworkImage::State::loaded);
+        QCOMPARE(made, 0);
+        QVERIFY(!loads.errorView());
+        loads.setImageUrl(server.baseUrl() + u"/p/404.png"_qs);
+        QTRY_COMPARE(loads.state(), CachedNetworkImage::State::failed);
+        QCOMPARE(made, 1);
+        QVERIFY(loads.errorView() && loads.errorView()->isVisible());
+        QCOMPARE(loads.errorView()->parentWidget(), &loads);
+        loads.setImageUrl(server.baseUrl() + picture);
+        QVERIFY(!loads.errorView()->isVisible());
+        loads.setImageUrl(QString());
+        QCOMPARE(made, 1);
+        QVERIFY(loads.errorView()->isVisible());
+        // Failed before the maker came (no address at all): made as it comes.
+        ProductCachedImage none(std::nullopt, 80, 80, ImageFit::cover, ProductCachedImageSize::grid, nullptr);
+        none.setErrorViewMaker(maker);
+        QCOMPARE(made, 2);
+        QVERIFY(none.errorView() && !none.errorView()->isHidden());
     }
 
     // A picture is decoded at the size it is shown at on this screen, never wider than its preset: a grid tile of

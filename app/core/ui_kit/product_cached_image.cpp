@@ -194,9 +194,21 @@ QCoro::Task<> CachedNetworkImage::loadInto(QString url)
     });
 }
 
+void CachedNetworkImage::setErrorViewMaker(std::function<QWidget *()> make)
+{
+    m_makeErrorView = std::move(make);
+    if (m_state == State::failed || m_state == State::empty)
+        setState(m_state);
+}
+
 void CachedNetworkImage::setState(State state)
 {
     m_state = state;
+    if (!m_errorView && m_makeErrorView && (state == State::failed || state == State::empty)) {
+        m_errorView = m_makeErrorView();
+        if (m_errorView)
+            m_errorView->setParent(this);
+    }
     if (m_placeholder)
         m_placeholder->setVisible(state == State::loading);
     if (m_errorView)

@@ -76,6 +76,9 @@ public:
     QWidget *placeholder() const { return m_placeholder; }
     QWidget *errorView() const { return m_errorView; }
     void setOnError(std::function<void()> onError) { m_onError = std::move(onError); }
+    // The error view made the first time it shows, for an image built without one: most pictures load, and a
+    // feed's cards would each carry a hidden one.
+    void setErrorViewMaker(std::function<QWidget *()> make);
 
 Q_SIGNALS:
     void stateChanged();
@@ -103,6 +106,7 @@ private:
     int m_decodeWidth = 0;
     CoroutineScope m_load;
     std::function<void()> m_onError;
+    std::function<QWidget *()> m_makeErrorView;
 };
 
 // Every product picture: the product store, the object-storage headers, the preset's widths.

@@ -3,6 +3,7 @@
 #include "core/theme/kept_text.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/line_breaks.h"
 #include "core/ui_kit/masonry_grid.h"
 #include "core/ui_kit/plain_text.h"
 #include "core/ui_kit/product_cached_image.h"
@@ -248,29 +249,16 @@ QWidget *UIProductCard::buildImageArea()
     QWidget *content = nullptr;
     if (m_data.imageUrl) {
         m_image = new ProductCachedImage(m_data.imageUrl, kInfinite, kInfinite, ImageFit::cover,
-                                         ProductCachedImageSize::grid, buildImageFallback(), 0, nullptr, square);
+                                         ProductCachedImageSize::grid, nullptr, 0, nullptr, square);
+        m_image->setErrorViewMaker([this] { return buildImageFallback(); });
         content = m_image;
     } else {
         content = buildImageFallback();
         content->setParent(square);
     }
     QWidget *badge = nullptr;
-    if (auto rating = ratingBadge(m_data)) {
-        badge = new RoundedPanel(QColor(0, 0, 0, 138), QColor(), 10, square);
-        badge->setObjectName(u"productCardRatingBadge"_qs);
-        auto *row = new QHBoxLayout(badge);
-        row->setContentsMargins(6, 3, 6, 3);
-        row->setSpacing(2);
-        row->addWidget(new IconLabel(u"star_rounded"_qs, 12, QColor::fromRgb(0xFBBF24), badge));
-        auto *value = makePlainLabel(rating->first, sized(11, 600, Qt::white), badge);
-        value->setObjectName(u"productCardRating"_qs);
-        row->addWidget(value);
-        if (!rating->second.isEmpty()) {
-            auto *count = makePlainLabel(rating->second, sized(9, std::nullopt, withOpacity(Qt::white, 0.7)), badge);
-            count->setObjectName(u"productCardReviewCount"_qs);
-            row->addWidget(count);
-        }
-    }
+    if (auto rating = ratingBadge(m_data))
+        badge = new ProductRatingBadge(rating->first, rating->second, square);
     const QuickAddState quick = quickAddState(m_data);
     if (quick.shown) {
         auto *quickAdd = new BoxedIconButton(square);
@@ -347,6 +335,104 @@ QWidget *UIProductCard::buildTrustMetadata(QWidget *parent)
     return box;
 }
 
+const QMargins ProductRatingBadge::kPadding(6, 3, 6, 3);
+
+namespace {
+const QColor kBadgeFill(0, 0, 0, 138);
+const QColor kStarColour = QColor::fromRgb(0xFBBF24);
+constexpr int kBadgeRadius = 10;
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter;
+
+// What a one-line plain label of this text asks for in this font.
+QSize labelSize(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font).boundingRect(0, 0, 2000, 2000, Qt::AlignLeft, text).size();
+}
+} // namespace
+
+ProductRatingBadge::ProductRatingBadge(const QString &value, const QString &count, QWidget *parent)
+    : QWidget(parent)
+    , m_value(value)
+    , m_count(count)
+{
+    setObjectName(u"productCardRatingBadge"_qs);
+    setAccessibleName(count.isEmpty() ? value : value + u' ' + count);
+}
+
+QFont ProductRatingBadge::valueFont() const
+{
+    return sized(11, 600, QColor()).font(font());
+}
+
+QFont ProductRatingBadge::countFont() const
+{
+    return sized(9, std::nullopt, QColor()).font(font());
+}
+
+QSize ProductRatingBadge::valueSize() const
+{
+    if (!m_valueSize.isValid())
+        m_valueSize = labelSize(valueFont(), m_value);
+    return m_valueSize;
+}
+
+QSize ProductRatingBadge::countSize() const
+{
+    if (!m_countSize.isValid())
+        m_countSize = m_count.isEmpty() ? QSize(0, 0) : labelSize(countFont(), m_count);
+    return m_countSize;
+}
+
+QSize ProductRatingBadge::sizeHint() const
+{
+    int width = kStarSize + kSpacing + valueSize().width();
+    int height = qMax(kStarSize, valueSize().height());
+    if (!m_count.isEmpty()) {
+        width += kSpacing + countSize().width();
+        height = qMax(height, countSize().height());
+    }
+    return QSize(width, height).grownBy(kPadding);
+}
+
+bool ProductRatingBadge::event(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_valueSize = QSize();
+        m_countSize = QSize();
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
+void ProductRatingBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kBadgeFill);
+    painter.drawRoundedRect(rect(), kBadgeRadius, kBadgeRadius);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Where a row layout put them: the star centred on the inner height, each text in a box of the inner height.
+    const QRect inner = rect().marginsRemoved(kPadding);
+    int x = inner.left();
+    const qreal ratio = qMax<qreal>(1.0, devicePixelRatioF());
+    painter.drawPixmap(QPoint(x, inner.top() + (inner.height() - kStarSize) / 2),
+                       kitIconPixmap(u"star_rounded"_qs, kStarColour, kStarSize, ratio));
+    x += kStarSize + kSpacing;
+    const auto drawText = [&](const QString &text, const QFont &font, int width, const QColor &colour) {
+        QPalette ink = palette();
+        ink.setColor(QPalette::WindowText, colour);
+        painter.setFont(font);
+        const int direction = text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight;
+        style()->drawItemText(&painter, QRect(x, inner.top(), width, inner.height()), kTextFlags | direction, ink,
+                              isEnabled(), text, QPalette::WindowText);
+        x += width + kSpacing;
+    };
+    drawText(m_value, valueFont(), valueSize().width(), Qt::white);
+    if (!m_count.isEmpty())
+        drawText(m_count, countFont(), countSize().width(), withOpacity(Qt::white, 0.7));
+}
+
 ProductTrustFact::ProductTrustFact(const QString &icon, const QString &label, QColor colour, bool highlighted,
                                    QWidget *parent)
     : QWidget(parent)
@@ -357,7 +443,9 @@ ProductTrustFact::ProductTrustFact(const QString &icon, const QString &label, QC
     setObjectName(u"productMetadataItem"_qs);
     setAccessibleName(label);
     setMaximumWidth(ProductTrustMetadataRow::kMaxFactWidth);
-    applyTextStyle(this, sized(11, highlighted ? 600 : 400, colour));
+    // The label is drawn in the fact's own colour: a palette of its own for each fact would cost a resolve and
+    // a propagation each.
+    setFont(sized(11, highlighted ? 600 : 400, colour).font(font()));
 }
 
 int ProductTrustFact::textWidth() const
@@ -381,7 +469,7 @@ QSize ProductTrustFact::sizeHint() const
 {
     // Rounded up: a width cut to the whole pixel below the label's own would cut a label that fits.
     if (m_advance < 0)
-        m_advance = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text));
+        m_advance = qCeil(sharedWrappedText(m_text, font())->advance()); // a feed's cards share a few labels
     const int lineHeight = QFontMetrics(font()).lineSpacing();
     return QSize(kIconSize + kIconGap + qMin(m_advance, 400), qMax(kIconSize, lineHeight));
 }
@@ -421,7 +509,7 @@ void ProductTrustFact::paintEvent(QPaintEvent *)
     const QString line = shownText();
     if (line.isEmpty())
         return;
-    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setPen(m_colour);
     const QPointF baseline(kIconSize + kIconGap, QFontMetrics(font()).ascent());
     if (!drawKeptLine(painter, baseline, line))
         painter.drawText(baseline, line);

@@ -5,6 +5,7 @@
 #include "porlu/api/wire_values.h"
 
 #include <QList>
+#include <QMargins>
 #include <QMarginsF>
 #include <QString>
 #include <QWidget>
@@ -55,6 +56,40 @@ private:
     mutable int m_advance = -1; // the label's own width, until the font changes
     mutable int m_elidedFor = -1;
     mutable QString m_elided;
+};
+
+// The card's rating over its picture: a star, the rating and the review count in a dark pill, drawn by the badge
+// itself where a panel, a row layout, an icon label and two text labels were.
+class ProductRatingBadge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kStarSize = 12;
+    static constexpr int kSpacing = 2;
+    static const QMargins kPadding;
+
+    ProductRatingBadge(const QString &value, const QString &count, QWidget *parent = nullptr);
+    QString value() const { return m_value; }
+    QString count() const { return m_count; } // empty: no count shown
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont valueFont() const;
+    QFont countFont() const;
+    QSize valueSize() const;
+    QSize countSize() const;
+
+    QString m_value;
+    QString m_count;
+    mutable QSize m_valueSize;
+    mutable QSize m_countSize;
 };
 
 // The card's row of trust facts: in order, each at its own width up to 92, 6 apart; the facts that do not
