@@ -503,6 +503,44 @@ private Q_SLOTS:
         }
     }
 
+    // A switch that leaves the page leaves it as the switch showed it: its role cards are not built again on the
+    // way out. One that opens a page over it (a seller's application) shows them settled when it is back.
+    void theCardsAreSettledOnlyWhereThePageStays_data()
+    {
+        QTest::addColumn<QByteArray>("refreshed");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("to the seller's home") << account(u"Shop"_qs, std::nullopt) << false;
+        QTest::newRow("to the seller's application") << account(u""_qs, std::nullopt) << true;
+    }
+    void theCardsAreSettledOnlyWhereThePageStays()
+    {
+        QFETCH(QByteArray, refreshed);
+        QFETCH(bool, stays);
+        QVERIFY(start(account(u"Shop"_qs, u"Jay"_qs)));
+        QVERIFY(openProfile(ProfileRoleSwitchingHome::BUYER));
+        QVERIFY(settle());
+        m_server.onJson("GET", "/auth/me", refreshed);
+        const QPointer<ProfilePage> page = m_page;
+        // What the cards show at the moment the route changes.
+        std::optional<bool> enabledWhenLeft;
+        const QMetaObject::Connection watch = connect(&router(), &AppRouter::stackChanged, this, [&] {
+            if (!enabledWhenLeft && page)
+                enabledWhenLeft = page->findChild<RoleCard *>(u"sellerRoleCard"_qs)->isEnabled();
+        });
+        QTest::mouseClick(card("sellerRoleCard"), Qt::LeftButton);
+        QVERIFY(answer("switchRoleDialog", "confirmButton"));
+        QTRY_VERIFY(enabledWhenLeft.has_value());
+        disconnect(watch);
+        QVERIFY(!*enabledWhenLeft);
+        QTRY_VERIFY(!page || !page->isSwitchingRole());
+        if (!stays)
+            return;
+        QVERIFY(page && !page->isLoading());
+        QVERIFY(router().pop());
+        QTRY_VERIFY(page->isVisible());
+        QVERIFY(card("sellerRoleCard")->isEnabled());
+    }
+
     // Switching to the seller's workspace and back shows the same shells with the same tab pages, nothing built
     // again; each comes back on the tab its route names, as a new one would.
     void theShellsSurviveSwitchingBackAndForth()

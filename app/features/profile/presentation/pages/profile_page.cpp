@@ -233,6 +233,19 @@ ProfilePage::SettingsBatch::~SettingsBatch()
     m_page->rebuildSettings();
 }
 
+ProfilePage::RolePartsBatch::RolePartsBatch(ProfilePage &page)
+    : m_page(&page)
+{
+    ++page.m_rolePartsBatches;
+}
+
+ProfilePage::RolePartsBatch::~RolePartsBatch()
+{
+    if (!m_page || --m_page->m_rolePartsBatches > 0 || !m_page->m_rolePartsStale || !m_page->isVisible())
+        return;
+    m_page->rebuildRoleParts();
+}
+
 bool ProfilePage::isLeftBehind() const
 {
     return m_leftBehind && !isVisible();
@@ -490,7 +503,7 @@ void ProfilePage::rebuildRoleParts()
 {
     if (!m_roleServices)
         return;
-    if (m_roleSwitch && isLeftBehind()) {
+    if (m_roleSwitch && (m_rolePartsBatches > 0 || isLeftBehind())) {
         m_rolePartsStale = true;
         return;
     }

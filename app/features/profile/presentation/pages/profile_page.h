@@ -132,6 +132,21 @@ public:
         QPointer<ProfilePage> m_page;
     };
 
+    // While a batch lives, the role cards keep the state they show and are built again once, when the last batch
+    // ends, if the page is still in sight then (else when it is shown again): a role switch that leaves the page
+    // does not build its cards anew on the way out.
+    class RolePartsBatch
+    {
+    public:
+        explicit RolePartsBatch(ProfilePage &page);
+        ~RolePartsBatch();
+        RolePartsBatch(const RolePartsBatch &) = delete;
+        RolePartsBatch &operator=(const RolePartsBatch &) = delete;
+
+    private:
+        QPointer<ProfilePage> m_page;
+    };
+
     // Where the role switching, the role context panel and the sign-out place their parts.
     QVBoxLayout *roleSwitchPlace() const { return m_roleSwitchPlace; }
     QVBoxLayout *roleContextPlace() const { return m_roleContextPlace; }
@@ -189,6 +204,7 @@ private:
     std::unique_ptr<AvatarProviderState> m_avatarState;
     bool m_isUpdatingHomePage = false;
     int m_settingsBatches = 0;
+    int m_rolePartsBatches = 0;
     bool m_settingsStale = false;
     bool m_rolePartsStale = false;
     bool m_leftBehind = false;

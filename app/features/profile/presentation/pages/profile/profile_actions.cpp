@@ -189,6 +189,8 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     if (!page)
         co_return;
     page->setLoading(true);
+    // From here the cards show the switch running until the page leaves; they are built again only if it stays.
+    const ProfilePage::RolePartsBatch cards(*page);
     co_await services.store.setString(u"role"_qs, role);
 
     std::optional<api::Json> record;
