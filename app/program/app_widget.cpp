@@ -256,6 +256,16 @@ void AppWidget::addUpdateNotices()
     banner->raise();
 }
 
+bool AppWidget::event(QEvent *event)
+{
+    // Each widget shown posts itself a repaint for later. When the window's paint is already queued (a spinner
+    // turned, an animation stepped) before a page is built and shown, that paint draws the new page and then the
+    // posted repaints draw all of it a second time. Taken in before this paint, they cost nothing more.
+    if (event->type() == QEvent::UpdateRequest)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    return QWidget::event(event);
+}
+
 bool AppWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // A page that paints its whole area leaves the window itself nothing to paint: the first frame is the first

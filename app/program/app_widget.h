@@ -104,6 +104,7 @@ public:
     bool hasUpdateNotices() const { return m_noticesAdded; }
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;

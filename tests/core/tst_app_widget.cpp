@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -42,6 +44,21 @@ QCoro::Task<> countCheck(int *count)
     ++*count;
     co_return;
 }
+
+// Counts the paints of the widgets it watches.
+class LabelPaints : public QObject
+{
+public:
+    QHash<const QObject *, int> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -227,6 +244,34 @@ private Q_SLOTS:
         window.resize(400, 500);
         QCoreApplication::processEvents();
         QCOMPARE(window.size(), QSize(400, 500));
+    }
+
+    // A page built in a posted call (a reply's continuation) while the window's paint is already queued: the paint
+    // draws it, and the repaints its widgets posted themselves when shown draw nothing again.
+    void aPageShownWhileAPaintIsQueuedIsPaintedOnce()
+    {
+        AppWidget &window = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(50);
+        auto *page = new QWidget;
+        auto *grid = new QGridLayout(page);
+        LabelPaints counter;
+        QList<QLabel *> labels;
+        for (int i = 0; i < 24; ++i) {
+            auto *label = new QLabel(u"Item %1"_qs.arg(i));
+            label->installEventFilter(&counter);
+            grid->addWidget(label, i / 4, i % 4);
+            labels << label;
+        }
+        window.routerView()->addWidget(page);
+        // Something on the page shown now asks for a paint: the window's paint is queued from here.
+        window.routerView()->currentWidget()->update(0, 0, 1, 1);
+        QMetaObject::invokeMethod(
+            &window, [&window, page] { window.routerView()->setCurrentWidget(page); }, Qt::QueuedConnection);
+        QTRY_VERIFY(counter.paints.value(labels.last()) > 0);
+        QTest::qWait(50);
+        for (const QLabel *label : std::as_const(labels))
+            QCOMPARE(counter.paints.value(label), 1);
     }
 
     void notFoundBackActsAsHomeWhenAlone()
