@@ -8,8 +8,9 @@
 // window showed after the action, or, for the theme switch, restyles as many. An action that puts another page in
 // place of the one shown (the sign-in, opening the cart, the sign-out, the role switch) does that in a bare stacked
 // widget: the new page's labels go in over a page of as many labels as the window showed before, which the switch
-// hides. The budget: each stall within twice the bare one and within two frames; for the role switch and the sign-out
-// the busy time within twice the bare one too.
+// hides. Each action starts once the toast of the one before has left on its own timer. The budget: each stall
+// within twice the bare one and within two frames; for the role switch and the sign-out the busy time within twice
+// the bare one too.
 // `bench_buyer_road [runs]` (default 3) prints the median of each.
 #include "bench_mode.h"
 #include "stall_meter.h"
@@ -22,6 +23,7 @@
 #include "core/services/secure_store.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/page_load.h"
 #include "core/ui_kit/product_card.h"
 #include "features/auth/presentation/login_page.h"
@@ -377,10 +379,19 @@ private:
         return runUntil(m_meter, done, timeoutMs, kQuietMs);
     }
 
-    // One measured action: act() as the user, then until shown() holds and the window is quiet.
+    bool toastOnScreen() const
+    {
+        const auto toasts = m_window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        return std::any_of(toasts.cbegin(), toasts.cend(), [](const QWidget *toast) { return toast->isVisible(); });
+    }
+
+    // One measured action: act() as the user, then until shown() holds and the window is quiet. It starts once the
+    // toast of the action before has left on its own timer, whose fade is that action's, not this one's.
     Measure measure(const std::function<void()> &act, const std::function<bool()> &shownResult)
     {
         Measure m;
+        if (!idle([this] { return !toastOnScreen(); }, 10000))
+            return m;
         m.widgetsBefore = shownWidgets(m_window);
         m_meter.start();
         act();
