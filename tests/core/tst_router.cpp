@@ -610,6 +610,51 @@ private Q_SLOTS:
         // Then painted as it is.
         QTRY_VERIFY(page->paints > 0);
     }
+
+    // A page shown in place of one that is gone (a role switch's home) keeps the window as it was until the page is
+    // ready; a page pushed over one that stays is shown at once.
+    void aPageInPlaceOfOneGoneIsPaintedOnceReady_data()
+    {
+        QTest::addColumn<bool>("replaces");
+        QTest::newRow("in place of a page that goes") << true;
+        QTest::newRow("over a page that stays") << false;
+    }
+    void aPageInPlaceOfOneGoneIsPaintedOnceReady()
+    {
+        QFETCH(bool, replaces);
+        PageRegistry::instance().registerPage<BuyerDemandPoolRoute>(
+            [](const BuyerDemandPoolRouteArgs &, AppRouter &, QWidget *parent) -> QWidget * {
+                return new ReadyTestPage(false, parent);
+            });
+        AppRouter router(nullptr, nullptr);
+        RouterView view(router);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(runTask(router.replacePath(u"/orders"_qs)).ok());
+        QTRY_VERIFY(view.currentPage() && view.currentPage()->isVisible());
+        QTest::qWait(20);
+
+        std::optional<QCoro::Task<QVariant>> pushed;
+        if (replaces)
+            QVERIFY(runTask(router.replacePath(u"/demands"_qs)).ok());
+        else
+            pushed.emplace(pushAndAwait(&router, BuyerDemandPoolRoute()));
+        auto *page = dynamic_cast<ReadyTestPage *>(view.currentPage());
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(view.updatesEnabled(), !replaces);
+        QTest::qWait(20);
+        if (replaces) {
+            QCOMPARE(page->paints, 0);
+            page->becomeReady();
+            QVERIFY(view.updatesEnabled());
+        }
+        QTRY_VERIFY(page->paints > 0);
+        if (pushed) {
+            QVERIFY(router.pop());
+            QVERIFY(runTask(std::move(*pushed)).ok());
+        }
+    }
 };
 
 QTEST_MAIN(RouterTest)

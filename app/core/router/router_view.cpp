@@ -101,6 +101,14 @@ void RouterView::releasePaint(quint64 hold)
     paintAgain(std::exchange(m_heldWindow, nullptr));
 }
 
+void RouterView::holdUntilReady(QWidget *page)
+{
+    // Its first paint waits for its short answers, a short while at most, instead of painting it twice.
+    const auto *ready = dynamic_cast<const ReadyPage *>(page);
+    if (ready && !ready->isReady())
+        holdPaint();
+}
+
 void RouterView::releasePaintWhenReady(QWidget *page)
 {
     if (!m_heldWindow)
@@ -436,6 +444,10 @@ void RouterView::sync()
 {
     if (m_holding)
         return;
+    // What the view showed before this change: a page it replaces, once gone, leaves the stack's current widget to
+    // whichever page comes next.
+    const QPointer<QWidget> shownBefore = currentWidget();
+    const bool hadPage = shownBefore != nullptr;
     const auto &stack = m_router.stack();
     QSet<quint64> live;
     QSet<QString> names;
@@ -533,10 +545,15 @@ void RouterView::sync()
             follower->restoreAppearance();
     }
     if (QWidget *shown = currentPage()) {
+        // A page in place of one that is gone (a role switch's home), not one pushed over a page that stays.
+        const bool replaces =
+            hadPage && shownBefore != shown && (!shownBefore || !m_pages.values().contains(shownBefore.data()));
         if (indexOf(shown) < 0)
             addWidget(shown);
         setCurrentWidget(shown);
         Q_EMIT pageShown(shown);
+        if (replaces)
+            holdUntilReady(shown);
         releasePaintWhenReady(shown);
     }
 }

@@ -91,6 +91,7 @@ private:
     void holdPaint();
     void releasePaint(quint64 hold);
     void releasePaintWhenReady(QWidget *page);
+    void holdUntilReady(QWidget *page);
 
     AppRouter &m_router;
     QHash<quint64, QPointer<QWidget>> m_pages;

@@ -163,6 +163,35 @@ private Q_SLOTS:
         QCOMPARE(frame->findChildren<ProfilePage *>().size(), qsizetype(index == 1 || index == 3));
     }
 
+    // Ready when the tab in view is: the feed once its products and recommendations are in, another tab at once.
+    void readyWhenTheTabInViewIs_data()
+    {
+        QTest::addColumn<UnifiedTabType>("tab");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("the feed") << UnifiedTabType::product << true;
+        QTest::newRow("the orders") << UnifiedTabType::orders << false;
+    }
+    void readyWhenTheTabInViewIs()
+    {
+        QFETCH(UnifiedTabType, tab);
+        QFETCH(bool, waits);
+        porlu::http::HttpReply held;
+        held.body = R"({"products":[],"fallbackUsed":true})";
+        held.held = true;
+        m_server.on("GET", "/products/recommendations", held);
+        QVERIFY(start(porlu::test::userInfoJson(42, u"USER"_qs)));
+        QVERIFY(open(tab));
+        QTRY_VERIFY(home()->scaffold() && shownTab(home()->scaffold()));
+        int announced = 0;
+        home()->whenReady([&announced] { ++announced; });
+        QTest::qWait(50);
+        QCOMPARE(home()->isReady(), !waits);
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(home()->isReady());
+        QTest::qWait(20);
+        QCOMPARE(announced, waits ? 1 : 0);
+    }
+
     void theOrdersTabSearchesAtTheServer()
     {
         QVERIFY(start(porlu::test::userInfoJson(42, u"USER"_qs)));

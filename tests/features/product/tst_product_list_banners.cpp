@@ -638,6 +638,48 @@ private Q_SLOTS:
                 < first->mapTo(list->viewport(), QPoint(0, 0)).y());
     }
 
+    // A window showing the feed in place of another page waits until it is ready: its first products and its home
+    // recommendations in, whichever comes last, a failure of either counting as in.
+    void readyOnceItsProductsAndRecommendationsAreIn_data()
+    {
+        QTest::addColumn<QByteArray>("heldPath");
+        QTest::addColumn<int>("recommendationsStatus");
+        QTest::newRow("recommendations last") << QByteArray("/products/recommendations") << 200;
+        QTest::newRow("products last") << QByteArray("/products/search") << 200;
+        QTest::newRow("recommendations fail, last") << QByteArray("/products/recommendations") << 500;
+    }
+    void readyOnceItsProductsAndRecommendationsAreIn()
+    {
+        QFETCH(QByteArray, heldPath);
+        QFETCH(int, recommendationsStatus);
+        porlu::http::HttpReply recommendations;
+        recommendations.status = recommendationsStatus;
+        recommendations.body = recommendationsStatus == 200 ? recommendationsOf({50, 51}) : QByteArray("{}");
+        porlu::http::HttpReply products;
+        products.body = pageOf({1, 2, 3});
+        (heldPath == "/products/search" ? products : recommendations).held = true;
+        m_server.on("GET", "/products/recommendations", recommendations);
+        m_server.on("POST", "/products/search", products);
+        ProductListPage *page = openFeed(600);
+        QVERIFY(page);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        int announced = 0;
+        page->whenReady([&announced] { ++announced; });
+        QTest::qWait(50);
+        QVERIFY(!page->isReady());
+        QCOMPARE(announced, 0);
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(page->isReady());
+        QCOMPARE(announced, 1);
+        QVERIFY(!page->products().isEmpty());
+        QCOMPARE(live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs) != nullptr,
+                 recommendationsStatus == 200);
+        // Ready, it takes no more waiters.
+        page->whenReady([&announced] { ++announced; });
+        QTest::qWait(20);
+        QCOMPARE(announced, 1);
+    }
+
     void homeRowGoneForGoodOnceFiltered()
     {
         m_server.onJson("GET", "/products/recommendations", recommendationsOf({60}));

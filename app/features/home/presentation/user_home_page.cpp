@@ -10,6 +10,7 @@
 #include "core/ui_kit/lazy_page.h"
 #include "porlu/api/json.h"
 
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -129,6 +130,25 @@ void UserHomePage::reopen(const RouteData &, const std::shared_ptr<const RouteAr
         buildFrame();
     else if (m_scaffold->selectedIndex() != m_selectedIndex)
         m_scaffold->selectDestination(m_selectedIndex);
+}
+
+ReadyPage *UserHomePage::tabInView() const
+{
+    auto *view = m_scaffold ? qobject_cast<QStackedWidget *>(m_scaffold->currentPageView()) : nullptr;
+    auto *tab = view ? qobject_cast<LazyPage *>(view->currentWidget()) : nullptr;
+    return tab ? dynamic_cast<ReadyPage *>(tab->content()) : nullptr;
+}
+
+bool UserHomePage::isReady() const
+{
+    const ReadyPage *tab = tabInView();
+    return !tab || tab->isReady();
+}
+
+void UserHomePage::whenReady(std::function<void()> ready)
+{
+    if (ReadyPage *tab = tabInView())
+        tab->whenReady(std::move(ready));
 }
 
 bool UserHomePage::dropPart()

@@ -3,6 +3,7 @@
 #include "core/navigation/unified_tab_type.h"
 #include "core/router/appearance_follower.h"
 #include "core/router/kept_page.h"
+#include "core/router/ready_page.h"
 
 #include <QCoroTask>
 
@@ -34,6 +35,7 @@ class UserHomePage
     : public QWidget
     , public core::AppearanceFollower
     , public core::KeptPage
+    , public core::ReadyPage
 {
     Q_OBJECT
 
@@ -59,6 +61,9 @@ public:
     // Back from another role: the route's tab, and the role recorded again on the next show.
     void reopen(const core::RouteData &route, const std::shared_ptr<const core::RouteArgs> &args) override;
     bool dropPart() override;
+    // Ready when the tab in view is (the feed: its first products and its recommendations).
+    bool isReady() const override;
+    void whenReady(std::function<void()> ready) override;
 
     // Stores "admin" or "user" under "role" from the account's role; any failure is ignored.
     QCoro::Task<> updateRolePreference();
@@ -69,6 +74,7 @@ protected:
 
 private:
     void buildFrame();
+    core::ReadyPage *tabInView() const;
 
     UserHomePageServices m_services;
     int m_selectedIndex = 0;

@@ -152,6 +152,10 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
     initializeDeepLinkFilters();
     buildAppBar();
     syncPwaInstalledState();
+    connect(this, &ProductListPage::productsShown, this, [this] {
+        m_firstPageShown = true;
+        announceReady();
+    });
     m_recommendations.launch(loadHomeRecommendations(), QStringLiteral("ProductListPage.loadHomeRecommendations"));
     loadProductListCarouselConfig(false);
     if (m_services.location)
@@ -710,6 +714,25 @@ void ProductListPage::releaseOverscan()
     m_overscanHeld = false;
     m_list->setOverscan(m_overscan);
     m_list->relayout();
+}
+
+bool ProductListPage::isReady() const
+{
+    return m_firstPageShown && m_homeRecommendations.has_value();
+}
+
+void ProductListPage::whenReady(std::function<void()> ready)
+{
+    if (ready && !isReady())
+        m_whenReady.push_back(std::move(ready));
+}
+
+void ProductListPage::announceReady()
+{
+    if (!isReady())
+        return;
+    for (const std::function<void()> &ready : std::exchange(m_whenReady, {}))
+        ready();
 }
 
 // ---- paging while scrolling ----

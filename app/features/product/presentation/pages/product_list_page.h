@@ -2,6 +2,7 @@
 
 #include "core/async/coroutine_scope.h"
 #include "core/constants/product_categories.h"
+#include "core/router/ready_page.h"
 #include "core/services/location_service.h"
 #include "core/services/product_list_cache.h"
 #include "core/services/product_recommendations.h"
@@ -70,7 +71,9 @@ struct ProductListPageServices {
 // The page size follows the window's width, the next page loads as the user nears the end, page 1 of an
 // unchanged query comes from the 5-minute cache, and the answers of a query that is no longer current are
 // dropped. The search pill, the shortcuts and the chips change the filters.
-class ProductListPage : public QWidget
+class ProductListPage
+    : public QWidget
+    , public core::ReadyPage
 {
     Q_OBJECT
 
@@ -86,6 +89,11 @@ public:
 
     // 24 from a window width of 1100, 16 from 650, else 10.
     static int pageSizeForWidth(int windowWidth);
+    // Ready once its first page of products (or the failure) and the home recommendations (or theirs) are in: a
+    // window showing it in place of another page waits for both, so the row of recommendations does not come in
+    // after the first paint and move the grid down.
+    bool isReady() const override;
+    void whenReady(std::function<void()> ready) override;
     // How close to the end the next page is asked for: 2.2 viewports, kept between 900 and 2400.
     static double loadMoreThreshold(double viewportHeight);
 
@@ -232,6 +240,9 @@ private:
     ProductListCarouselConfig m_carouselConfig;
     std::optional<core::ProductRecommendationResult> m_homeRecommendations;
     bool m_isLoadingHomeRecommendations = false;
+    bool m_firstPageShown = false;
+    std::vector<std::function<void()>> m_whenReady;
+    void announceReady();
     std::optional<core::ProductRecommendationResult> m_searchEmptyRecommendations;
     std::optional<core::ProductListCacheKey> m_searchEmptyRecommendationsKey;
     bool m_isLoadingSearchEmptyRecommendations = false;

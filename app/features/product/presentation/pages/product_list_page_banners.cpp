@@ -192,6 +192,7 @@ QCoro::Task<> ProductListPage::loadHomeRecommendations()
         m_homeRecommendations = std::move(*result);
     }
     rebuildRows();
+    announceReady();
 }
 
 void ProductListPage::maybeLoadSearchEmptyRecommendations()
