@@ -87,7 +87,8 @@ private:
     bool leavesSignIn(const QSet<quint64> &live) const;
     void showAfterSignIn();
     // After a sign-out, from the teardown until the sign-in page is ready (ReadyPage) or kMaxPaintHoldMs have
-    // passed, the window shows what it showed: not an empty window, nor the page still waiting.
+    // passed, the window shows what it showed: not an empty window, nor the page still waiting. So too for a page
+    // shown in place of one that is gone (holdUntilReady), until it is ready.
     void holdPaint();
     void releasePaint(quint64 hold);
     void releasePaintWhenReady(QWidget *page);
