@@ -16,6 +16,7 @@
 #include "core/auth/token_manager.h"
 #include "core/auth/unified_auth_manager.h"
 #include "core/services/user_preferences.h"
+#include "porlu/api/api_exception.h"
 #include "porlu/config/app_settings.h"
 #include "porlu/config/startup_links.h"
 
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <stdexcept>
 
 using namespace porlu::core;
 using porlu::test::runTask;
@@ -448,6 +451,36 @@ private Q_SLOTS:
         // Without any token the text names the missing sign-in and nothing else is cleared.
         const auto none = runTask(ServiceLocator::instance().get<AuthService>().getProfile(true));
         QCOMPARE(none.errorText(), u"Exception: Not signed in or the session has expired"_qs);
+    }
+
+    // A failed profile read signs the user out only when its text says the session is refused, never for digits in
+    // the stack trace a client failure carries (its addresses change from run to run).
+    void aProfileFailureSignsOutOnlyWhenItSaysSo_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("inner");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no answer, 401 in the trace") << 400 << u"Socket operation failed: GET /auth/me"_qs
+                                                     << u"SocketException: no answer within 1500 ms"_qs << false;
+        QTest::newRow("refused, 401") << 401 << u"{\"message\":\"expired\"}"_qs << QString() << true;
+        QTest::newRow("not signed in, in the body") << 500 << u"{\"message\":\"請先登入\"}"_qs << QString() << true;
+        QTest::newRow("not signed in, in the inner failure")
+            << 400 << u"Socket operation failed"_qs << u"User is not logged in"_qs << true;
+    }
+    void aProfileFailureSignsOutOnlyWhenItSaysSo()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, inner);
+        QFETCH(bool, refused);
+        const QString trace = u"#0 tests(+0x12ee401) [0x555663de7403]\n#1 tests(+0x401) [0x4030]"_qs;
+        const auto failure =
+            inner.isEmpty()
+                ? std::make_exception_ptr(porlu::api::ApiException(code, message))
+                : std::make_exception_ptr(porlu::api::ApiException::withInner(
+                    code, message, std::make_exception_ptr(std::runtime_error(inner.toStdString())), trace));
+        QCOMPARE(AuthService::isAuthenticationFailure(failure), refused);
     }
 
     void logoutWithoutTokenAsksNothing()

@@ -745,6 +745,24 @@ QCoro::Task<bool> AuthService::openExternalRegister()
     co_return opened;
 }
 
+bool AuthService::isAuthenticationFailure(const std::exception_ptr &failure)
+{
+    LogText text = api::describeFailureForLog(failure);
+    // The stack trace's addresses change from run to run: a "401" among them, read as a refusal, signed the user
+    // out when the server merely did not answer.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const api::ApiException &refused) {
+        text = LogText(u"ApiException %1: "_qs).arg(refused.code()) + refused.message();
+        if (refused.hasInner())
+            text += LogText(u" (Inner exception: "_qs) + api::describeFailureForLog(refused.innerException()) + u')';
+    } catch (...) {
+    }
+    return text.contains(u"403"_qs) || text.contains(u"401"_qs) || text.contains(u"尚未登入"_qs)
+           || text.contains(u"請先登入"_qs) || text.contains(u"not logged in"_qs)
+           || text.contains(u"User is not logged in"_qs);
+}
+
 QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefresh)
 {
     if (m_loggingOut) {
@@ -764,9 +782,7 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefr
     const LogText text = fetched.describeForLog();
     m_log.severe(u"Failed to get profile: "_qs + text);
     co_await logProfileDiagnostics();
-    if (text.contains(u"403"_qs) || text.contains(u"401"_qs) || text.contains(u"尚未登入"_qs)
-        || text.contains(u"請先登入"_qs) || text.contains(u"not logged in"_qs)
-        || text.contains(u"User is not logged in"_qs)) {
+    if (isAuthenticationFailure(fetched.failure())) {
         m_log.warning(u"Authentication error detected, clearing token"_qs);
         co_await m_preferences.clearToken();
         co_await clearTokenAcrossApiClients();

@@ -132,6 +132,9 @@ public:
 
     // Profile, account, sign-out.
     QCoro::Task<std::optional<api::UserInfo>> getProfile(bool forceRefresh = false) override;
+    // Whether a failed profile read says the session is refused: its text form, without the stack trace a client
+    // failure carries, names 401 or 403 or a missing sign-in.
+    static bool isAuthenticationFailure(const std::exception_ptr &failure);
     QCoro::Task<> refreshUserInfo() override;
     void clearProfileCache();
     QCoro::Task<> updateProfile(api::UserProfileUpdateParam param);
