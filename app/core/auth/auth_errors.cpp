@@ -84,6 +84,22 @@ SignInFailureKind classifySignInFailure(const std::exception_ptr &error)
     }
 }
 
+LogText failureTextWithoutTrace(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return LogText();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const api::ApiException &e) {
+        LogText text = LogText(u"ApiException %1: "_qs).arg(e.code()) + e.message();
+        if (e.hasInner())
+            text += LogText(u" (Inner exception: "_qs) + failureTextWithoutTrace(e.innerException()) + u')';
+        return text;
+    } catch (...) {
+        return api::describeFailureForLog(failure);
+    }
+}
+
 std::optional<qint64> signInRetryAfterSeconds(const std::exception_ptr &error)
 {
     if (!error)

@@ -43,6 +43,10 @@ private:
 
 // The message of an AuthException, OAuth2Exception or ApiException; otherwise the text form.
 LogText authErrorMessage(const std::exception_ptr &error);
+// The failure's text form without the stack trace a client failure carries ("ApiException <code>: <message>", and
+// its inner failure's): what a check for a status or a word in it reads, since the trace's addresses change from run
+// to run and may hold any digits.
+LogText failureTextWithoutTrace(const std::exception_ptr &failure);
 // The name of the failure's type, for the monitors.
 QString authErrorTypeName(const std::exception_ptr &error);
 // The text of a failure handed on beside the failure itself: enough for any message a server means to show.

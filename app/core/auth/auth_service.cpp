@@ -747,17 +747,9 @@ QCoro::Task<bool> AuthService::openExternalRegister()
 
 bool AuthService::isAuthenticationFailure(const std::exception_ptr &failure)
 {
-    LogText text = api::describeFailureForLog(failure);
-    // The stack trace's addresses change from run to run: a "401" among them, read as a refusal, signed the user
-    // out when the server merely did not answer.
-    try {
-        std::rethrow_exception(failure);
-    } catch (const api::ApiException &refused) {
-        text = LogText(u"ApiException %1: "_qs).arg(refused.code()) + refused.message();
-        if (refused.hasInner())
-            text += LogText(u" (Inner exception: "_qs) + api::describeFailureForLog(refused.innerException()) + u')';
-    } catch (...) {
-    }
+    // Not the stack trace: a "401" among its addresses, read as a refusal, signed the user out when the server merely
+    // did not answer.
+    const LogText text = failureTextWithoutTrace(failure);
     return text.contains(u"403"_qs) || text.contains(u"401"_qs) || text.contains(u"尚未登入"_qs)
            || text.contains(u"請先登入"_qs) || text.contains(u"not logged in"_qs)
            || text.contains(u"User is not logged in"_qs);

@@ -39,6 +39,11 @@ std::exception_ptr failureOf(int kind, int code, const QString &text)
     case 0: return std::make_exception_ptr(ProductQuickActionException(text));
     case 1: return std::make_exception_ptr(porlu::api::ApiException(code, text));
     case 3: return std::make_exception_ptr(porlu::core::GuestCartUnknownCurrency());
+    // A client failure: an inner one and the stack trace, whose addresses hold any digits.
+    case 4:
+        return std::make_exception_ptr(porlu::api::ApiException::withInner(
+            code, text, std::make_exception_ptr(std::runtime_error("SocketException: no answer within 1500 ms")),
+            u"#0 tests(+0x12ee401) [0x555663de7403]"_qs));
     default: return std::make_exception_ptr(std::runtime_error(text.toStdString()));
     }
 }
@@ -272,6 +277,7 @@ private Q_SLOTS:
         QTest::newRow("order 4010") << 2 << 0 << u"order 4010 not found"_qs << false;
         QTest::newRow("1403 items") << 2 << 0 << u"only 1403 left"_qs << false;
         QTest::newRow("another refusal") << 1 << 400 << u"invalid sku"_qs << false;
+        QTest::newRow("no answer, 401 in the trace") << 4 << 400 << u"Socket operation failed"_qs << false;
     }
     void authRequiredError()
     {

@@ -1,6 +1,7 @@
 #include "features/product/presentation/utils/product_auth_prompt.h"
 
 #include "core/async/detached_task.h"
+#include "core/auth/auth_errors.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/router_view.h"
@@ -9,7 +10,6 @@
 #include "core/ui_kit/kit_theme.h"
 
 #include "porlu/api/api_exception.h"
-#include "porlu/api/errors.h"
 
 #include "localizations_scope.h"
 
@@ -73,7 +73,7 @@ bool isProductAuthRequiredError(const std::exception_ptr &error)
             return true;
     } catch (...) {
     }
-    return isProductAuthRequiredError(api::describeFailureForLog(error));
+    return isProductAuthRequiredError(core::failureTextWithoutTrace(error));
 }
 
 } // namespace porlu::features::product
