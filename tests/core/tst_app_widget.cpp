@@ -269,7 +269,9 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(
             &window, [&window, page] { window.routerView()->setCurrentWidget(page); }, Qt::QueuedConnection);
         QTRY_VERIFY(counter.paints.value(labels.last()) > 0);
-        QTest::qWait(50);
+        // The repaints the shown labels posted themselves, and the paint they would queue, come within these turns.
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
         for (const QLabel *label : std::as_const(labels))
             QCOMPARE(counter.paints.value(label), 1);
     }

@@ -633,7 +633,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(runTask(router.replacePath(u"/orders"_qs)).ok());
         QTRY_VERIFY(view.currentPage() && view.currentPage()->isVisible());
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
 
         std::optional<QCoro::Task<QVariant>> pushed;
         if (replaces)
@@ -643,7 +643,8 @@ private Q_SLOTS:
         auto *page = dynamic_cast<ReadyTestPage *>(view.currentPage());
         QVERIFY(page && page->isVisible());
         QCOMPARE(view.updatesEnabled(), !replaces);
-        QTest::qWait(20);
+        // The posted paint comes, and paints nothing while the window is held.
+        QCoreApplication::processEvents();
         if (replaces) {
             QCOMPARE(page->paints, 0);
             page->becomeReady();
