@@ -5,10 +5,13 @@
 // work without waiting for events (a stall) and its busy time in all. The sandbox works in its own process,
 // so the time spent waiting for it is not counted. Beside each action, in the same run and by the same meter, a
 // bare Qt window does the least the action needs: it builds, lays out and paints as many labels as the program's
-// window showed after the action, or, for the theme switch, restyles as many. An action that puts another page in
-// place of the one shown (the sign-in, opening the cart, the sign-out, the role switch) does that in a bare stacked
-// widget: the new page's labels go in over a page of as many labels as the window showed before, which the switch
-// hides. Each action starts once the toast of the one before has left on its own timer. The budget: each stall
+// window showed after the action, with the texts the window showed then (a Chinese page costs its shaping in both)
+// and, in place of as many of them, the pictures it showed, drawn at their shown size; or, for the theme switch,
+// restyles as many. An action that puts another page in place of the one shown (the
+// sign-in, opening the cart, the sign-out, the role switch) does that in a bare stacked widget: the new page's labels
+// go in over a page of as many labels as the window showed before, which the switch hides, and as many of the old
+// page's widgets as the action destroyed go with it. Each action starts once the toast of the one before has left on
+// its own timer. The budget: each stall
 // within twice the bare one and within two frames; for the role switch and the sign-out the busy time within twice
 // the bare one too.
 // `bench_buyer_road [runs]` (default 3) prints the median of each.
@@ -25,6 +28,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/page_load.h"
+#include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
@@ -42,12 +46,14 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +64,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,13 +103,22 @@ enum class BareWork {
 const QStringList kActions{u"sign-in"_qs,         u"add to cart"_qs, u"open cart"_qs, u"theme switch"_qs,
                            u"language switch"_qs, u"role switch"_qs, u"sign-out"_qs};
 
+struct Picture {
+    QSize shown;
+    QImage image;
+};
+
 struct Measure {
     double longestMs = 0;
     double busyMs = 0;
     bool ok = false;
-    // The widgets the window showed once the result did, and before the action.
+    // The widgets the window showed once the result did, and before the action; those the action destroyed.
     int widgets = 0;
     int widgetsBefore = 0;
+    int widgetsGone = 0;
+    // The texts the window's labels and buttons showed once the result did, and its pictures.
+    QStringList texts;
+    QList<Picture> pictures;
 };
 
 BareWork bareWorkOf(const QString &action)
@@ -122,6 +138,59 @@ int shownWidgets(QWidget *root)
         count += widget->isVisible() ? 1 : 0;
     return count;
 }
+
+QStringList shownTexts(QWidget *root)
+{
+    QStringList texts;
+    if (!root)
+        return texts;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisible())
+            continue;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            text = button->text();
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    return texts;
+}
+
+QList<Picture> shownPictures(QWidget *root)
+{
+    QList<Picture> pictures;
+    if (!root)
+        return pictures;
+    for (auto *picture : root->findChildren<CachedNetworkImage *>()) {
+        if (picture->isVisible() && picture->state() == CachedNetworkImage::State::loaded && !picture->image().isNull())
+            pictures.append({picture->size(), picture->image()});
+    }
+    return pictures;
+}
+
+// A picture drawn into its box, the least a shown picture costs.
+class BarePicture : public QWidget
+{
+public:
+    explicit BarePicture(const Picture &picture)
+        : m_image(picture.image)
+    {
+        setFixedSize(picture.shown);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(rect()), m_image);
+    }
+
+private:
+    QImage m_image;
+};
 
 // Counts the paint events of one widget.
 class PaintCount : public QObject
@@ -150,39 +219,58 @@ private:
     int m_paints = 0;
 };
 
-QWidget *labelPage(int count, QList<QLabel *> &labels)
+// `count` widgets: the pictures, then labels showing `texts` in turn (numbered items without them).
+QWidget *labelPage(int count, QList<QLabel *> &labels, const QStringList &texts = {},
+                   const QList<Picture> &pictures = {})
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     labels.clear();
+    const int drawn = qMin(int(pictures.size()), count - 1);
     for (int i = 0; i < count; ++i) {
-        auto *label = new QLabel(u"Item %1"_qs.arg(i));
-        grid->addWidget(label, i / 8, i % 8);
-        labels.append(label);
+        QWidget *item = nullptr;
+        if (i < drawn) {
+            item = new BarePicture(pictures.at(i));
+        } else {
+            auto *label = new QLabel(texts.isEmpty() ? u"Item %1"_qs.arg(i) : texts.at(i % texts.size()));
+            labels.append(label);
+            item = label;
+        }
+        grid->addWidget(item, i / 8, i % 8);
     }
     return page;
 }
 
-// A bare window of `count` labels doing `work`, measured from the start of the work until the last label has been
-// painted and the window is quiet, as an action of the road is. A replacing work's window first shows a page of
-// `countBefore` labels.
-Measure bareAction(UiStallMeter &meter, BareWork work, int count, int countBefore)
+// A bare window of `action.widgets` labels with its texts doing `work`, measured from the start of the work until
+// the last label has been painted and the window is quiet, as an action of the road is. A replacing work's window
+// first shows a page of `action.widgetsBefore` labels; the switch destroys `action.widgetsGone` of them.
+Measure bareAction(UiStallMeter &meter, BareWork work, const Measure &action)
 {
-    count = qMax(1, count);
+    const int count = qMax(1, action.widgets);
     std::unique_ptr<QWidget> window;
     QList<QLabel *> labels;
     const auto build = [&] {
-        window.reset(labelPage(count, labels));
+        window.reset(labelPage(count, labels, action.texts, action.pictures));
         window->resize(1280, 900);
         window->show();
     };
     PaintCount painted;
     Measure m;
     QStackedWidget *stack = nullptr;
+    QPointer<QWidget> doomed;
     if (work == BareWork::replace) {
         stack = new QStackedWidget;
         window.reset(stack);
-        stack->addWidget(labelPage(qMax(1, countBefore), labels));
+        auto *old = new QWidget;
+        auto *rows = new QVBoxLayout(old);
+        QList<QLabel *> kept;
+        rows->addWidget(labelPage(qMax(1, action.widgetsBefore - action.widgetsGone), kept));
+        if (action.widgetsGone > 0) {
+            doomed = labelPage(action.widgetsGone, labels);
+            rows->addWidget(doomed);
+        }
+        labels = kept;
+        stack->addWidget(old);
         stack->resize(1280, 900);
         stack->show();
     } else if (work != BareWork::build) {
@@ -205,9 +293,11 @@ Measure bareAction(UiStallMeter &meter, BareWork work, int count, int countBefor
         window->setStyleSheet(u"QWidget { background: #202124; color: #e8eaed; }"_qs);
         break;
     case BareWork::replace: {
-        QWidget *next = labelPage(count, labels);
+        QWidget *next = labelPage(count, labels, action.texts, action.pictures);
         stack->addWidget(next);
         stack->setCurrentWidget(next);
+        if (doomed)
+            doomed->deleteLater();
         painted.watch(labels.last());
         break;
     }
@@ -393,6 +483,9 @@ private:
         if (!idle([this] { return !toastOnScreen(); }, 10000))
             return m;
         m.widgetsBefore = shownWidgets(m_window);
+        QList<QPointer<QWidget>> before;
+        for (QWidget *widget : m_window->findChildren<QWidget *>())
+            before.append(widget);
         m_meter.start();
         act();
         m.ok = runUntil(m_meter, shownResult, 20000, kQuietMs);
@@ -402,6 +495,9 @@ private:
         m.longestMs = m_meter.longestMs();
         m.busyMs = m_meter.busyMs();
         m.widgets = shownWidgets(m_window);
+        m.widgetsGone = int(std::count_if(before.cbegin(), before.cend(), [](const auto &w) { return w.isNull(); }));
+        m.texts = shownTexts(m_window);
+        m.pictures = shownPictures(m_window);
         return m;
     }
 
@@ -647,7 +743,7 @@ int main(int argc, char **argv)
 
     UiStallMeter meter;
     struct Figures {
-        std::vector<double> longest, busy, bareLongest, bareBusy, widgets;
+        std::vector<double> longest, busy, bareLongest, bareBusy, widgets, gone;
     };
     QMap<QString, Figures> figures;
     QMap<QString, int> failed;
@@ -665,7 +761,7 @@ int main(int argc, char **argv)
         // The bare window after the program's is gone, each action's work with the widgets it showed.
         for (const QString &action : kActions) {
             const Measure m = walked.value(action);
-            const Measure bare = m.ok ? bareAction(meter, bareWorkOf(action), m.widgets, m.widgetsBefore) : Measure();
+            const Measure bare = m.ok ? bareAction(meter, bareWorkOf(action), m) : Measure();
             if (!m.ok || !bare.ok) {
                 ++failed[action];
                 continue;
@@ -676,6 +772,7 @@ int main(int argc, char **argv)
             f.bareLongest.push_back(bare.longestMs);
             f.bareBusy.push_back(bare.busyMs);
             f.widgets.push_back(m.widgets);
+            f.gone.push_back(m.widgetsGone);
         }
     }
 
@@ -687,9 +784,10 @@ int main(int argc, char **argv)
                .arg(kBudgetRatio, 0, 'f', 1)
                .arg(kTwoFramesMs, 0, 'f', 1)
                .arg(kBusyBudgeted.join(u" and "_qs));
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
                .arg(u"action"_qs, -16)
                .arg(u"widgets"_qs, 8)
+               .arg(u"gone"_qs, 5)
                .arg(u"stall ms"_qs, 9)
                .arg(u"bare ms"_qs, 8)
                .arg(u"ratio"_qs, 6)
@@ -716,9 +814,10 @@ int main(int argc, char **argv)
                             && (!kBusyBudgeted.contains(action) || busyRatio <= kBudgetRatio);
         allWithin = allWithin && within;
         allFinished = allFinished && failed.value(action) == 0;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9%10\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10%11\n")
                    .arg(action, -16)
                    .arg(median(f.widgets), 8, 'f', 0)
+                   .arg(median(f.gone), 5, 'f', 0)
                    .arg(stall, 9, 'f', 1)
                    .arg(bareStall, 8, 'f', 1)
                    .arg(stallRatio, 6, 'f', 2)
