@@ -343,6 +343,7 @@ private Q_SLOTS:
         QTest::newRow("a border alone") << QRectF(3.5, 4.5, 200, 120) << 10 << QColor(Qt::transparent) << 2;
         QTest::newRow("a pill") << QRectF(5, 6, 180, 34) << 17 << QColor(240, 240, 236) << 1;
         QTest::newRow("a tall bar between pixels") << QRectF(4.5, 3.5, 30, 300) << 8 << QColor(60, 60, 64) << 1;
+        QTest::newRow("a tall translucent card") << QRectF(6, 4, 260, 430) << 12 << QColor(250, 250, 250, 150) << 1;
     }
     void aLargeFrameLooksAsItsOutlineDrawnDirectly()
     {
@@ -425,6 +426,48 @@ private Q_SLOTS:
             paintRoundedFrame(painter, frame, radius, fill, border, borderWidth, QColor(), 0, 0);
         }
         QCOMPARE(rim, whole);
+    }
+
+    // Painted in bands, a shape gives the pixels it gives in one pass: no row twice (a translucent one would
+    // darken) and none left out, under a painter moved by whole pixels, scaled twice and, not banded, moved by half.
+    // (paintRoundedFrame, which paints in bands, is held to its outline drawn in one pass above.)
+    void aShapePaintedInBandsLooksAsInOnePass_data()
+    {
+        QTest::addColumn<QTransform>("transform");
+        QTest::newRow("moved") << QTransform::fromTranslate(3, 7);
+        QTest::newRow("scaled twice") << QTransform::fromScale(2, 2);
+        QTest::newRow("moved by half a pixel") << QTransform::fromTranslate(0.5, 0.5);
+    }
+    void aShapePaintedInBandsLooksAsInOnePass()
+    {
+        QFETCH(QTransform, transform);
+        const QRectF area(4.5, 5.25, 150, 301);
+        const auto draw = [&](QPainter &painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(QColor(200, 40, 40, 120), 1.5));
+            painter.setBrush(QColor(20, 90, 200, 70));
+            painter.drawRoundedRect(area, 14, 14);
+        };
+        const auto canvas = [] {
+            QImage image(420, 720, QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, qRgb(40 + x % 97, 90 + y % 61, 160));
+            return image;
+        };
+        QImage banded = canvas();
+        {
+            QPainter painter(&banded);
+            painter.setTransform(transform);
+            paintInBands(painter, area.adjusted(-14, -14, 14, 14), [&] { draw(painter); });
+        }
+        QImage once = canvas();
+        {
+            QPainter painter(&once);
+            painter.setTransform(transform);
+            draw(painter);
+        }
+        QCOMPARE(banded, once);
     }
 
     void renderEveryComponent_data()

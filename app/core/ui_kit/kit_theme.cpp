@@ -291,8 +291,11 @@ bool paintFrameFromSlices(QPainter &painter, const QRectF &rect, qreal radius, c
 
 } // namespace
 
-void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
-                       qreal borderWidth, const QColor &shadow, qreal shadowDy, qreal shadowBlur)
+namespace {
+
+void paintRoundedFrameOnce(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
+                           const QColor &border, qreal borderWidth, const QColor &shadow, qreal shadowDy,
+                           qreal shadowBlur)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -368,6 +371,43 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
         painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
     }
     painter.restore();
+}
+
+} // namespace
+
+void paintInBands(QPainter &painter, const QRectF &area, const std::function<void()> &paint)
+{
+    // Rows of the device a band covers: under Qt's 96, with room for the spans a row of a shape's edge adds.
+    constexpr int kBandRows = 64;
+    const QTransform device = painter.deviceTransform();
+    const auto whole = [](qreal value) { return value == std::floor(value); };
+    // Only where a band of whole units is a band of whole device rows (a translation by whole pixels, a whole
+    // scale): elsewhere the bands' edges would be smoothed or shared by two bands.
+    const bool onGrid = device.type() <= QTransform::TxScale && device.m11() >= 1 && device.m22() >= 1
+                        && whole(device.m11()) && whole(device.m22()) && whole(device.dx()) && whole(device.dy());
+    if (!onGrid || area.height() * device.m22() < 96) {
+        paint();
+        return;
+    }
+    const int band = qMax(1, kBandRows / int(device.m22()));
+    const int left = qFloor(area.left()) - 1;
+    const int width = qCeil(area.right()) + 1 - left;
+    const int bottom = qCeil(area.bottom());
+    for (int top = qFloor(area.top()); top < bottom; top += band) {
+        painter.save();
+        painter.setClipRect(QRect(left, top, width, band), Qt::IntersectClip);
+        paint();
+        painter.restore();
+    }
+}
+
+void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
+                       qreal borderWidth, const QColor &shadow, qreal shadowDy, qreal shadowBlur)
+{
+    const qreal margin = shadow.isValid() && shadow.alpha() > 0 && shadowBlur > 0 ? shadowBlur + qAbs(shadowDy) : 0;
+    paintInBands(painter, rect.adjusted(-margin, -margin, margin, margin), [&] {
+        paintRoundedFrameOnce(painter, rect, radius, fill, border, borderWidth, shadow, shadowDy, shadowBlur);
+    });
 }
 
 } // namespace porlu::core
