@@ -445,13 +445,15 @@ void RoundedPanel::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     // No fill leaves what is behind the panel to show: an invalid colour would paint black.
     painter.setBrush(m_fill.isValid() ? QBrush(m_fill) : QBrush(Qt::NoBrush));
-    if (m_border.isValid() && m_border.alpha() > 0) {
-        painter.setPen(QPen(m_border, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    } else {
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(rect(), m_radius, m_radius);
-    }
+    paintInBands(painter, rect(), [&] {
+        if (m_border.isValid() && m_border.alpha() > 0) {
+            painter.setPen(QPen(m_border, 1));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+        } else {
+            painter.setPen(Qt::NoPen);
+            painter.drawRoundedRect(rect(), m_radius, m_radius);
+        }
+    });
 }
 
 PaintedToolButton::PaintedToolButton(QWidget *parent)

@@ -1,5 +1,7 @@
 #include "core/ui_kit/modal_backdrop.h"
 
+#include "core/ui_kit/kit_theme.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -82,7 +84,8 @@ protected:
     {
         QPainter painter(this);
         // Darker over a dark page, where a light scrim would not read as dimming.
-        painter.fillRect(rect(), QColor(0, 0, 0, darkPalette(*parentWidget()) ? 150 : 100));
+        const QColor dim(0, 0, 0, darkPalette(*parentWidget()) ? 150 : 100);
+        paintInBands(painter, rect(), [&] { painter.fillRect(rect(), dim); });
     }
 
 private:

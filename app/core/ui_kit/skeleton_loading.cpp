@@ -153,11 +153,12 @@ void SkeletonLoading::setBackdrop(QColor colour)
 void SkeletonLoading::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_backdrop.isValid())
-        painter.fillRect(rect(), m_backdrop);
     const QRectF box = QRectF(rect()).marginsRemoved(QMarginsF(m_margin));
-    if (box.isEmpty())
+    if (box.isEmpty()) {
+        if (m_backdrop.isValid())
+            paintInBands(painter, rect(), [&] { painter.fillRect(rect(), m_backdrop); });
         return;
+    }
     const qreal v = currentValue();
     // Positions -1 (left) .. +1 (right); the gradient runs from v - 1 to v + 1, i.e. one box width wide and
     // centred at (v + 1) / 2 of the width. A strip of base | gradient | base, one pixel high and three box
@@ -190,12 +191,17 @@ void SkeletonLoading::paintEvent(QPaintEvent *)
     brush.setTransform(QTransform::fromTranslate(box.left() - offset, 0));
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);
-    if (m_radius > 0) {
+    if (m_radius > 0)
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawRoundedRect(box, m_radius, m_radius);
-    } else {
-        painter.drawRect(box);
-    }
+    // The shimmer repaints all the time a page loads.
+    paintInBands(painter, rect(), [&] {
+        if (m_backdrop.isValid())
+            painter.fillRect(rect(), m_backdrop);
+        if (m_radius > 0)
+            painter.drawRoundedRect(box, m_radius, m_radius);
+        else
+            painter.drawRect(box);
+    });
 }
 
 AppImageLoadingPlaceholder::AppImageLoadingPlaceholder(qreal width, qreal height, qreal borderRadius,
