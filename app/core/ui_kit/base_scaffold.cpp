@@ -178,10 +178,13 @@ protected:
         painter.fillRect(rect(), scheme.surface);
         QPen pen(withOpacity(scheme.onSurface, 0.102), 0.5);
         painter.setPen(pen);
-        if (m_edge == Qt::RightEdge)
-            painter.drawLine(QPointF(width() - 0.25, 0), QPointF(width() - 0.25, height()));
-        else
-            painter.drawLine(QPointF(0, 0.25), QPointF(width(), 0.25));
+        // The rail's edge runs the window's height.
+        paintInBands(painter, rect(), [&] {
+            if (m_edge == Qt::RightEdge)
+                painter.drawLine(QPointF(width() - 0.25, 0), QPointF(width() - 0.25, height()));
+            else
+                painter.drawLine(QPointF(0, 0.25), QPointF(width(), 0.25));
+        });
     }
 
 private:
