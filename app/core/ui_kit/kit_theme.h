@@ -52,10 +52,10 @@ bool kitIconExists(const QString &name);
 // The symbol of every back button, so each page shows the same back arrow.
 QString kitBackIconName();
 
-// Runs `paint` once, or once for each band of `area` (in the painter's coordinates) clipped to it, so that no blend
-// covers more rows than Qt draws on the calling thread: from 96 rows on, Qt's raster engine splits a blend among its
-// threads and waits for them, which for a card or a scroll bar costs several times the drawing itself. The bands
-// give the same pixels as one pass.
+// Runs `paint` once, or once for each band of `area` (in the painter's coordinates) clipped to it, so that a blend
+// covers few rows: Qt's raster engine splits a blend of 96 spans or more (a row each, more along a smoothed edge)
+// among its threads and waits for them, which for a tall card or the window's scrim costs several times the drawing
+// itself. The bands give the same pixels as one pass.
 void paintInBands(QPainter &painter, const QRectF &area, const std::function<void()> &paint);
 
 // A rounded rectangle with an optional soft drop shadow (offset downwards, blur radius).
