@@ -184,6 +184,10 @@ private Q_SLOTS:
         QTRY_VERIFY(home()->scaffold() && shownTab(home()->scaffold()));
         int announced = 0;
         home()->whenReady([&announced] { ++announced; });
+        // The feed's question is at the server and held before it is let go: one asked after the release would
+        // be held for good.
+        if (waits)
+            QTRY_VERIFY(m_server.heldReplies() > 0);
         QTest::qWait(50);
         QCOMPARE(home()->isReady(), !waits);
         m_server.releaseHeldReplies();
