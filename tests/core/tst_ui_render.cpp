@@ -314,6 +314,15 @@ QList<Sample> samples()
          }},
     };
 }
+// A pattern under what is drawn, so that a piece placed wrongly, or a row drawn twice, shows.
+QImage patterned(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(40 + x % 97, 90 + y % 61, 160));
+    return image;
+}
 } // namespace
 
 class TstUiRender : public QObject
@@ -352,14 +361,7 @@ private Q_SLOTS:
         QFETCH(QColor, fill);
         QFETCH(int, borderWidth);
         const QColor border(200, 120, 60);
-        const auto canvas = [&] {
-            QImage image(frame.toAlignedRect().size() + QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
-            // A pattern under the frame, so that a piece placed wrongly shows.
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    image.setPixel(x, y, qRgb(40 + x % 97, 90 + y % 61, 160));
-            return image;
-        };
+        const auto canvas = [&] { return patterned(frame.toAlignedRect().size() + QSize(40, 40)); };
         QImage framed = canvas();
         {
             QPainter painter(&framed);
@@ -448,13 +450,7 @@ private Q_SLOTS:
             painter.setBrush(QColor(20, 90, 200, 70));
             painter.drawRoundedRect(area, 14, 14);
         };
-        const auto canvas = [] {
-            QImage image(420, 720, QImage::Format_ARGB32_Premultiplied);
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    image.setPixel(x, y, qRgb(40 + x % 97, 90 + y % 61, 160));
-            return image;
-        };
+        const auto canvas = [] { return patterned(QSize(420, 720)); };
         QImage banded = canvas();
         {
             QPainter painter(&banded);
