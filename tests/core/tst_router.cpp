@@ -99,6 +99,16 @@ private:
     std::function<void()> m_whenReady;
 };
 
+// The view shown, on the orders page: the page a change of route leaves.
+bool routerViewShownOnOrders(AppRouter &router, RouterView &view)
+{
+    view.resize(400, 300);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view) || !runTask(router.replacePath(u"/orders"_qs)).ok())
+        return false;
+    return QTest::qWaitFor([&view] { return view.currentPage() && view.currentPage()->isVisible(); });
+}
+
 } // namespace
 
 class RouterTest : public QObject
@@ -581,11 +591,7 @@ private Q_SLOTS:
         });
         AppRouter router(nullptr, nullptr);
         RouterView view(router);
-        view.resize(400, 300);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QVERIFY(runTask(router.replacePath(u"/orders"_qs)).ok());
-        QTRY_VERIFY(view.currentPage() && view.currentPage()->isVisible());
+        QVERIFY(routerViewShownOnOrders(router, view));
         QVERIFY(view.updatesEnabled());
 
         QElapsedTimer held;
@@ -628,11 +634,7 @@ private Q_SLOTS:
             });
         AppRouter router(nullptr, nullptr);
         RouterView view(router);
-        view.resize(400, 300);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QVERIFY(runTask(router.replacePath(u"/orders"_qs)).ok());
-        QTRY_VERIFY(view.currentPage() && view.currentPage()->isVisible());
+        QVERIFY(routerViewShownOnOrders(router, view));
         QCoreApplication::processEvents();
 
         std::optional<QCoro::Task<QVariant>> pushed;

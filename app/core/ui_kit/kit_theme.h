@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "core/theme/app_theme.h"
 
 #include <QColor>
@@ -9,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 class QWidget;
