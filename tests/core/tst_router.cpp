@@ -9,6 +9,7 @@
 #include "core/router/routes.h"
 
 #include "coro_test.h"
+#include "test_patience.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -106,7 +107,7 @@ bool routerViewShownOnOrders(AppRouter &router, RouterView &view)
     view.show();
     if (!QTest::qWaitForWindowExposed(&view) || !runTask(router.replacePath(u"/orders"_qs)).ok())
         return false;
-    return QTest::qWaitFor([&view] { return view.currentPage() && view.currentPage()->isVisible(); });
+    return porlu::test::waitFor([&view] { return view.currentPage() && view.currentPage()->isVisible(); });
 }
 
 } // namespace
