@@ -157,7 +157,12 @@ void buildSignInPage(QWidget &window)
 
 } // namespace
 
-int main(int argc, char *argv[])
+// Built into a copy of the program's executable, this window's entry goes by another name (see bench/CMakeLists.txt).
+#ifndef PORLU_BARE_WINDOW_MAIN
+#define PORLU_BARE_WINDOW_MAIN main
+#endif
+
+int PORLU_BARE_WINDOW_MAIN(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     EmptyWindow window;

@@ -8,9 +8,14 @@
 // takes for that page, so the ratio to it is what the program adds: at most 1.1x its first frame, 1.5x its
 // private dirty memory. The libraries each maps at its first frame are listed, the program's beyond the page's.
 // Given a second build of the program, it runs that one in the same rotation, so two builds compare side by side.
+// Beside the bare window, bench_bare_window_in_program shows the same plain page from a copy of the program's
+// executable: the ratio of that to the page is what the executable's size and libraries cost before any of the
+// program's own start-up; the program's ratio to it is what that start-up and its first page add.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -114,20 +119,24 @@ int main(int argc, char *argv[])
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
 
-    for (const QString &path : {args.at(1), args.at(2), other}) {
+    const QString inProgram = QFileInfo(args.at(2)).dir().filePath(QStringLiteral("bench_bare_window_in_program"));
+    const QString pageInProgram = QFileInfo::exists(inProgram) ? inProgram : QString();
+
+    for (const QString &path : {args.at(1), args.at(2), other, pageInProgram}) {
         if (!path.isEmpty())
             writeBack(path);
     }
 
     std::vector<double> programMs, bareMs, textMs, pageMs, programRss, bareRss, textRss, otherMs, otherRss;
-    std::vector<double> programDirty, bareDirty, textDirty, otherDirty, pageDirty;
+    std::vector<double> programDirty, bareDirty, textDirty, otherDirty, pageDirty, inProgramMs, inProgramDirty;
     QStringList programLibraries, pageLibraries, otherLibraries;
     for (int i = 0; i < runs; ++i) {
-        Sample program, bare, text, page, second;
+        Sample program, bare, text, page, second, pageThere;
         if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program)
             || (!other.isEmpty() && !runOnce(other, {QStringLiteral("--exit-after-first-frame")}, env, second))
             || !runOnce(args.at(2), {}, env, bare) || !runOnce(args.at(2), {QStringLiteral("--text")}, env, text)
-            || !runOnce(args.at(2), {QStringLiteral("--sign-in")}, env, page)) {
+            || !runOnce(args.at(2), {QStringLiteral("--sign-in")}, env, page)
+            || (!pageInProgram.isEmpty() && !runOnce(pageInProgram, {QStringLiteral("--sign-in")}, env, pageThere))) {
             QTextStream(stderr) << "a run did not report its first frame\n";
             return 1;
         }
@@ -148,6 +157,8 @@ int main(int argc, char *argv[])
         textDirty.push_back(double(text.privateDirtyKiB));
         pageDirty.push_back(double(page.privateDirtyKiB));
         otherDirty.push_back(double(second.privateDirtyKiB));
+        inProgramMs.push_back(pageThere.ms);
+        inProgramDirty.push_back(double(pageThere.privateDirtyKiB));
     }
     const double pMs = median(programMs), bMs = median(bareMs), tMs = median(textMs);
     const double pRss = median(programRss), bRss = median(bareRss), tRss = median(textRss);
@@ -173,6 +184,15 @@ int main(int argc, char *argv[])
     if (const double sDirty = median(pageDirty); pDirty >= 0 && sDirty > 0) {
         out << "against the bare sign-in page: first frame " << pMs / sMs << "x (budget 1.1x), private dirty memory "
             << pDirty / sDirty << "x (budget 1.5x; the page " << sDirty / 1024 << " MiB)\n";
+    }
+    if (!pageInProgram.isEmpty()) {
+        const double iMs = median(inProgramMs), iDirty = median(inProgramDirty);
+        out << "bare sign-in page in a copy of the program's executable: first frame " << iMs << " ms, " << iMs / sMs
+            << "x the page (the executable and its libraries); the program against it: " << pMs / iMs
+            << "x (its start-up and first page)";
+        if (const double sDirty = median(pageDirty); iDirty > 0 && sDirty > 0)
+            out << "; private dirty memory " << iDirty / sDirty << "x the page's";
+        out << "\n";
     }
     if (!programLibraries.isEmpty() && !pageLibraries.isEmpty()) {
         const QStringList extra = beyond(programLibraries, pageLibraries);
