@@ -1,5 +1,7 @@
 #include "porlu/api/endpoint_support.h"
 
+#include "porlu/api/worker_pool.h"
+
 #include <QCoroFuture>
 #include <QDateTime>
 #include <QPromise>
@@ -108,7 +110,7 @@ QCoro::Task<void> decodeBody(std::shared_ptr<BodyDecode> job, HttpResponse respo
     work->response = std::move(response);
     QFuture<void> finished = work->done.future();
     work->done.start();
-    QThreadPool::globalInstance()->start([work] {
+    workerPool().start([work] {
         try {
             decodeBodyHere(*work->job, work->response);
         } catch (...) {

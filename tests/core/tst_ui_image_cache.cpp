@@ -7,6 +7,7 @@
 #include "core/services/image_cache/product_image_cache_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/product_list_cache.h"
+#include "porlu/api/worker_pool.h"
 #include "porlu/config/service_settings.h"
 
 #include "coro_test.h"
@@ -15,12 +16,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -137,7 +140,7 @@ private Q_SLOTS:
         server.on("GET", "/img/c.png", imageReply(pngOf(30, 20)));
         NetworkImageCache cache;
         const QString url = server.baseUrl() + u"/img/c.png"_qs;
-        QThreadPool *pool = QThreadPool::globalInstance();
+        QThreadPool *pool = &porlu::api::workerPool();
         const int workers = pool->maxThreadCount();
         // Shared with the workers: one still waking from its wait must not meet a semaphore that has gone.
         const auto held = std::make_shared<QSemaphore>();
@@ -160,6 +163,50 @@ private Q_SLOTS:
         QCOMPARE(outcome.value->at(1).size(), QSize(30, 20));
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(cache.networkRequestCount(), 1);
+    }
+
+    void aFramePaintedWhileEveryWorkerDecodesIsNotHeldUp()
+    {
+        // Qt's raster engine hands the pieces of a large fill to QThreadPool's global instance and waits for
+        // them; the decodes run on the program's own workers, so a frame painted while all of them are busy is
+        // not held up, and a decode waits for a worker.
+        FakeMarketplaceServer server;
+        server.on("GET", "/img/d.png", imageReply(pngOf(40, 30)));
+        NetworkImageCache cache;
+        QThreadPool &pool = porlu::api::workerPool();
+        const int workers = pool.maxThreadCount();
+        const auto held = std::make_shared<QSemaphore>();
+        const auto outwaited = std::make_shared<std::atomic<bool>>(false);
+        for (int i = 0; i < workers; ++i) {
+            pool.start([held, outwaited] {
+                if (!held->tryAcquire(1, 20000))
+                    *outwaited = true;
+            });
+        }
+        auto release = qScopeGuard([&] { held->release(workers); });
+        QCoro::Task<QImage> load = cache.load(server.baseUrl() + u"/img/d.png"_qs, {}, 0, 0, nullptr);
+        QTRY_COMPARE(server.requests().size(), 1);
+        QTest::qWait(100); // the answer arrives and its decode waits for a worker
+
+        QImage frame(1200, 1200, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::white);
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(20, 90, 200, 120));
+        painter.drawRoundedRect(QRectF(10.5, 10.5, 1170, 1170), 40, 40);
+        painter.end();
+        QVERIFY(!*outwaited);
+        const QColor centre = frame.pixelColor(600, 600); // the colour at 120/255 over white
+        QVERIFY2(qAbs(centre.red() - 144) <= 2 && qAbs(centre.green() - 177) <= 2 && qAbs(centre.blue() - 229) <= 2,
+                 qPrintable(centre.name()));
+        QVERIFY(!load.isReady());
+
+        release.dismiss();
+        held->release(workers);
+        auto outcome = porlu::test::runTask(std::move(load));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->size(), QSize(40, 30));
     }
 
     void widthsOfThePresets_data()

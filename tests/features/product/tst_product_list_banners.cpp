@@ -31,6 +31,7 @@
 #include "features/product/services/product_recommendation_service.h"
 
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/worker_pool.h"
 #include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
@@ -901,7 +902,7 @@ private Q_SLOTS:
             section->show();
             delete section;
         }
-        QThreadPool::globalInstance()->waitForDone();
+        porlu::api::workerPool().waitForDone();
         QCoreApplication::processEvents();
         // And one that stays shows them, each in its fixed frame.
         ProductListActivityBannerSection section(all, {}, ProductListActivityBannerLayout::desktopOnly);

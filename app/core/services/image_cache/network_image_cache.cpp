@@ -3,6 +3,7 @@
 #include "core/async/completer.h"
 #include "core/services/image_cache/own_file_session.h"
 #include "porlu/api/reply_wait.h"
+#include "porlu/api/worker_pool.h"
 
 #include <QCoroFuture>
 
@@ -134,7 +135,7 @@ QFuture<std::invoke_result_t<Work>> onWorker(Work work)
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+    api::workerPool().start([promise, work = std::move(work)]() mutable {
         promise->addResult(work());
         promise->finish();
     });

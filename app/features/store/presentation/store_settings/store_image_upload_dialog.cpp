@@ -11,6 +11,7 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
+#include "porlu/api/worker_pool.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -171,7 +172,7 @@ QCoro::Task<PickedStoreImage> readPickedStoreImage(QString path, qint64 byteLimi
     Completer<PickedStoreImage> read;
     // Completed on the UI thread, where the awaiting side lives; the worker holds no share of it.
     auto *handOver = new Completer<PickedStoreImage>(read);
-    QThreadPool::globalInstance()->start([handOver, path, byteLimit, previewSide] {
+    porlu::api::workerPool().start([handOver, path, byteLimit, previewSide] {
         PickedStoreImage picked = readStoreImageOnWorker(path, byteLimit, previewSide);
         QMetaObject::invokeMethod(
             qApp,

@@ -1,5 +1,7 @@
 #include "features/product/presentation/pages/product_list/product_list_asset_picture.h"
 
+#include "porlu/api/worker_pool.h"
+
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QHash>
@@ -33,7 +35,7 @@ QFuture<QImage> decodeAssetPictureOnWorker(const QString &path, int decodeWidth)
     auto promise = std::make_shared<QPromise<QImage>>();
     QFuture<QImage> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, path, decodeWidth] {
+    porlu::api::workerPool().start([promise, path, decodeWidth] {
         promise->addResult(decodeAssetPicture(path, decodeWidth));
         promise->finish();
     });
