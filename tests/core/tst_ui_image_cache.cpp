@@ -76,6 +76,39 @@ QCoro::Task<QList<QImage>> bothOf(QCoro::Task<QImage> first, QCoro::Task<QImage>
     co_return both;
 }
 
+// Every worker of the program's pool busy until release() (or 20 s, which counts as outwaited): a decode queued
+// meanwhile waits. Shared with the workers, so one still waking from its wait never meets a semaphore that has gone.
+class HeldWorkers
+{
+public:
+    HeldWorkers()
+        : m_count(porlu::api::workerPool().maxThreadCount())
+    {
+        for (int i = 0; i < m_count; ++i) {
+            porlu::api::workerPool().start([held = m_held, outwaited = m_outwaited] {
+                if (!held->tryAcquire(1, 20000))
+                    *outwaited = true;
+            });
+        }
+    }
+    ~HeldWorkers() { release(); }
+    HeldWorkers(const HeldWorkers &) = delete;
+    HeldWorkers &operator=(const HeldWorkers &) = delete;
+
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_held->release(m_count);
+    }
+    bool outwaited() const { return *m_outwaited; }
+
+private:
+    int m_count;
+    bool m_released = false;
+    std::shared_ptr<QSemaphore> m_held = std::make_shared<QSemaphore>();
+    std::shared_ptr<std::atomic<bool>> m_outwaited = std::make_shared<std::atomic<bool>>(false);
+};
+
 porlu::api::Product uiImageCacheProduct(qint64 id, const QString &title)
 {
     porlu::api::Product p;
@@ -140,23 +173,12 @@ private Q_SLOTS:
         server.on("GET", "/img/c.png", imageReply(pngOf(30, 20)));
         NetworkImageCache cache;
         const QString url = server.baseUrl() + u"/img/c.png"_qs;
-        QThreadPool *pool = &porlu::api::workerPool();
-        const int workers = pool->maxThreadCount();
-        // Shared with the workers: one still waking from its wait must not meet a semaphore that has gone.
-        const auto held = std::make_shared<QSemaphore>();
-        for (int i = 0; i < workers; ++i)
-            pool->start([held] { held->acquire(); });
-        bool released = false;
-        const auto release = [&] {
-            if (!std::exchange(released, true))
-                held->release(workers);
-        };
-        auto releaseOnFailure = qScopeGuard(release);
+        HeldWorkers workers;
         QCoro::Task<QImage> first = cache.load(url, {}, 0, 0, nullptr);
         QTRY_COMPARE(server.requests().size(), 1);
         QTest::qWait(100); // the answer reaches the first load, which then waits for a worker to decode it
         QCoro::Task<QImage> second = cache.load(url, {}, 0, 0, nullptr);
-        release();
+        workers.release();
         auto outcome = porlu::test::runTask(bothOf(std::move(first), std::move(second)));
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->at(0).size(), QSize(30, 20));
@@ -173,17 +195,7 @@ private Q_SLOTS:
         FakeMarketplaceServer server;
         server.on("GET", "/img/d.png", imageReply(pngOf(40, 30)));
         NetworkImageCache cache;
-        QThreadPool &pool = porlu::api::workerPool();
-        const int workers = pool.maxThreadCount();
-        const auto held = std::make_shared<QSemaphore>();
-        const auto outwaited = std::make_shared<std::atomic<bool>>(false);
-        for (int i = 0; i < workers; ++i) {
-            pool.start([held, outwaited] {
-                if (!held->tryAcquire(1, 20000))
-                    *outwaited = true;
-            });
-        }
-        auto release = qScopeGuard([&] { held->release(workers); });
+        HeldWorkers workers;
         QCoro::Task<QImage> load = cache.load(server.baseUrl() + u"/img/d.png"_qs, {}, 0, 0, nullptr);
         QTRY_COMPARE(server.requests().size(), 1);
         QTest::qWait(100); // the answer arrives and its decode waits for a worker
@@ -196,14 +208,13 @@ private Q_SLOTS:
         painter.setBrush(QColor(20, 90, 200, 120));
         painter.drawRoundedRect(QRectF(10.5, 10.5, 1170, 1170), 40, 40);
         painter.end();
-        QVERIFY(!*outwaited);
+        QVERIFY(!workers.outwaited());
         const QColor centre = frame.pixelColor(600, 600); // the colour at 120/255 over white
         QVERIFY2(qAbs(centre.red() - 144) <= 2 && qAbs(centre.green() - 177) <= 2 && qAbs(centre.blue() - 229) <= 2,
                  qPrintable(centre.name()));
         QVERIFY(!load.isReady());
 
-        release.dismiss();
-        held->release(workers);
+        workers.release();
         auto outcome = porlu::test::runTask(std::move(load));
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->size(), QSize(40, 30));
